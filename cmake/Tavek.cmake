@@ -1,0 +1,45 @@
+# Shared build helpers.
+
+# tavek_library(<target> [DEPS <libs>...]): a static library of every source file in the calling folder.
+# A folder whose units have not arrived yet defines an interface library, so that dependents still link.
+function(tavek_library target)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    if(sources)
+        add_library(${target} STATIC ${sources} ${headers})
+        target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    else()
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    endif()
+endfunction()
+
+# tavek_tests(LIBS <libs>...): one test program per *_test.cpp / *_guitest.cpp in the calling folder.
+# A *_guitest.cpp runs under a QApplication on the offscreen platform, the others under a QCoreApplication.
+# Every test needs the PostgreSQL cluster fixture; a test that does not use it pays nothing for it.
+function(tavek_tests)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "_" prefix "${rel}")
+    file(GLOB plain CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+    file(GLOB gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp)
+    foreach(source IN LISTS plain gui)
+        get_filename_component(name ${source} NAME_WE)
+        set(target ${prefix}_${name})
+        add_executable(${target} ${source})
+        if(source IN_LIST gui)
+            target_link_libraries(${target} PRIVATE tavek_gui_test_main)
+        else()
+            target_link_libraries(${target} PRIVATE tavek_test_main)
+        endif()
+        target_link_libraries(${target} PRIVATE ${ARG_LIBS} tavek_test_support)
+        add_test(NAME ${target} COMMAND ${target})
+        set_tests_properties(${target} PROPERTIES
+            FIXTURES_REQUIRED pg_cluster
+            ENVIRONMENT "TAVEK_TEST_PG=${TAVEK_TEST_PG};QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;LANG=C.UTF-8;LC_ALL=C.UTF-8;TAVEK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+            TIMEOUT 300)
+    endforeach()
+endfunction()
