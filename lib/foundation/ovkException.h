@@ -40,6 +40,8 @@ TAVEK_EXCEPTION_CLASS(EovkException, Exception)
 TAVEK_EXCEPTION_CLASS(EAbort, Exception)
 // A text that does not convert to the wanted type (integer, date, ...).
 TAVEK_EXCEPTION_CLASS(EConvertError, Exception)
+// A file that cannot be opened.
+TAVEK_EXCEPTION_CLASS(EFOpenError, Exception)
 // An interface that the object behind a reference does not implement.
 TAVEK_EXCEPTION_CLASS(EIntfCastError, Exception)
 

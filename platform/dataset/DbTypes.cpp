@@ -1,0 +1,64 @@
+#include "platform/dataset/DbTypes.h"
+
+QString fieldTypeName(TFieldType type)
+{
+    static const char *const names[] = {
+        "Unknown",    "String",   "Smallint", "Integer",     "Word",      "Boolean",    "Float",
+        "Currency",   "BCD",      "Date",     "Time",        "DateTime",  "Bytes",      "VarBytes",
+        "AutoInc",    "Blob",     "Memo",     "Graphic",     "FmtMemo",   "ParadoxOle", "DBaseOle",
+        "TypedBinary", "Cursor",  "FixedChar", "WideString", "Largeint",  "OraBlob",    "OraClob",
+        "Guid",       "FMTBcd",   "FixedWideChar", "WideMemo",
+    };
+    return QString::fromLatin1(names[int(type)]);
+}
+
+bool isBlobType(TFieldType type)
+{
+    switch (type) {
+    case TFieldType::ftBlob:
+    case TFieldType::ftMemo:
+    case TFieldType::ftOraBlob:
+    case TFieldType::ftOraClob:
+    case TFieldType::ftWideMemo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isStringType(TFieldType type)
+{
+    return type == TFieldType::ftString || type == TFieldType::ftWideString;
+}
+
+bool isIntegerType(TFieldType type)
+{
+    switch (type) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftAutoInc:
+    case TFieldType::ftLargeint:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNumericType(TFieldType type)
+{
+    switch (type) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftFloat:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDateTimeType(TFieldType type)
+{
+    return type == TFieldType::ftDate || type == TFieldType::ftTime || type == TFieldType::ftDateTime;
+}

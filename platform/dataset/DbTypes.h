@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+// Field and parameter data types of the data-set family.
+enum class TFieldType {
+    ftUnknown,
+    ftString,
+    ftSmallint,
+    ftInteger,
+    ftWord,
+    ftBoolean,
+    ftFloat,
+    ftCurrency,
+    ftBCD,
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftBytes,
+    ftVarBytes,
+    ftAutoInc,
+    ftBlob,
+    ftMemo,
+    ftGraphic,
+    ftFmtMemo,
+    ftParadoxOle,
+    ftDBaseOle,
+    ftTypedBinary,
+    ftCursor,
+    ftFixedChar,
+    ftWideString,
+    ftLargeint,
+    ftOraBlob,
+    ftOraClob,
+    ftGuid,
+    ftFMTBcd,
+    ftFixedWideChar,
+    ftWideMemo,
+};
+
+// The type's name as the class library prints it ("String", "Integer", "WideMemo", ...).
+QString fieldTypeName(TFieldType type);
+
+bool isBlobType(TFieldType type);
+bool isStringType(TFieldType type);
+bool isIntegerType(TFieldType type);
+bool isNumericType(TFieldType type);
+bool isDateTimeType(TFieldType type);

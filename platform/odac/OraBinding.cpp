@@ -1,0 +1,72 @@
+#include "platform/odac/OraBinding.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace {
+
+constexpr Oid byteaOid = 17;
+constexpr Oid int8Oid = 20;
+constexpr Oid textOid = 25;
+constexpr Oid float8Oid = 701;
+constexpr Oid timestampOid = 1114;
+
+Oid typeOf(const TParam &param, bool textTyped)
+{
+    switch (param.Value().typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return int8Oid;
+    case QMetaType::Double:
+        return float8Oid;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return timestampOid;
+    case QMetaType::QByteArray:
+        return byteaOid;
+    default:
+        return textTyped ? textOid : 0;
+    }
+}
+
+} // namespace
+
+QByteArray serverText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    case QMetaType::Double:
+        return QByteArray::number(value.toDouble(), 'g', 17);
+    case QMetaType::Bool:
+        return value.toBool() ? "1" : "0";
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+OraBinding::OraBinding(const QStringList &names, const TParams *params, bool textTyped)
+{
+    for (const QString &name : names)
+        add(params ? params->FindParam(name) : nullptr, textTyped);
+    for (size_t i = 0; i < m_values.size(); ++i)
+        m_pointers.push_back(m_values[i].isNull() ? nullptr : m_values[i].constData());
+}
+
+void OraBinding::add(const TParam *param, bool textTyped)
+{
+    const bool isNull = !param || param->IsNull()
+        || (param->Value().typeId() == QMetaType::QString && param->Value().toString().isEmpty());
+    const bool binary = !isNull && param->Value().typeId() == QMetaType::QByteArray;
+    QByteArray value = isNull ? QByteArray() : binary ? param->Value().toByteArray() : serverText(param->Value());
+    if (!isNull && value.isNull())
+        value = QByteArray("");
+    m_values.push_back(value);
+    m_types.push_back(param ? typeOf(*param, textTyped) : 0);
+    m_lengths.push_back(int(value.size()));
+    m_formats.push_back(binary ? 1 : 0);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/dataset/Params.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <libpq-fe.h>
+
+#include <vector>
+
+// The parameter values of one statement in the form libpq takes them, in the order of the statement's
+// parameter names. Empty texts and unset parameters are NULL, as on Oracle. Texts bind untyped (the
+// server infers the type) unless `textTyped` asks for text.
+class OraBinding {
+public:
+    OraBinding(const QStringList &names, const TParams *params, bool textTyped = false);
+
+    int count() const { return int(m_values.size()); }
+    const Oid *types() const { return m_types.data(); }
+    const char *const *values() const { return m_pointers.data(); }
+    const int *lengths() const { return m_lengths.data(); }
+    const int *formats() const { return m_formats.data(); }
+
+private:
+    void add(const TParam *param, bool textTyped);
+
+    std::vector<QByteArray> m_values;
+    std::vector<const char *> m_pointers;
+    std::vector<Oid> m_types;
+    std::vector<int> m_lengths;
+    std::vector<int> m_formats;
+};
+
+// The text form in which a value reaches the server (dates as ISO, numbers with a point).
+QByteArray serverText(const QVariant &value);

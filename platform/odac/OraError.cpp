@@ -1,0 +1,106 @@
+#include "platform/odac/OraError.h"
+
+namespace {
+
+struct SqlStateMapping {
+    const char *sqlState;
+    int code;
+};
+
+// Oracle's numbers for the PostgreSQL errors the framework tells apart.
+constexpr SqlStateMapping sqlStateMap[] = {
+    {"42P01", 942},   {"23505", 1},     {"42601", 900},  {"23502", 1400}, {"22001", 12899},
+    {"22P02", 1722},  {"22007", 1843},  {"22008", 1843}, {"42703", 904},  {"42883", 6550},
+    {"40P01", 60},    {"55P03", 54},    {"57014", 1013}, {"P0002", 1403}, {"P0003", 1422},
+    {"P0001", 20000}, {"28P01", 1017},  {"28000", 1017}, {"08006", 3113}, {"08003", 3113},
+    {"40001", 8177},
+};
+
+// Any other server error: one fixed number below the application range, so callers still see a database error.
+constexpr int otherServerError = 600;
+
+QString field(const PGresult *result, int code)
+{
+    const char *value = result ? PQresultErrorField(result, code) : nullptr;
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+QString asciiUpper(QString text)
+{
+    for (QChar &c : text)
+        if (c.unicode() >= 'a' && c.unicode() <= 'z')
+            c = QChar(c.unicode() - 32);
+    return text;
+}
+
+QString constraintText(const PGresult *result)
+{
+    return asciiUpper(field(result, PG_DIAG_SCHEMA_NAME) + QLatin1Char('.') + field(result, PG_DIAG_CONSTRAINT_NAME));
+}
+
+// The first line of the message: Oracle's own wording where callers look for it, else the server's text.
+QString firstLine(int code, const QByteArray &sqlState, const PGresult *result, const QString &primary)
+{
+    switch (code) {
+    case 1:
+        return QStringLiteral("unique constraint (%1) violated").arg(constraintText(result));
+    case 2291:
+        return QStringLiteral("integrity constraint (%1) violated - parent key not found").arg(constraintText(result));
+    case 2292:
+        return QStringLiteral("integrity constraint (%1) violated - child record found").arg(constraintText(result));
+    case 942:
+        return QStringLiteral("table or view does not exist");
+    case otherServerError:
+        return QStringLiteral("%1 (SQLSTATE %2)").arg(primary, QString::fromLatin1(sqlState));
+    default:
+        return primary;
+    }
+}
+
+} // namespace
+
+EOraError::EOraError(int errorCode, const QString &message, int errorOffset)
+    : Exception(message)
+    , m_code(errorCode)
+    , m_offset(errorOffset)
+{
+}
+
+int oraCodeForSqlState(const QByteArray &sqlState, const QString &detail)
+{
+    if (sqlState == "23503")
+        return detail.contains(QLatin1String("is still referenced")) ? 2292 : 2291;
+    // Packages raise their application errors with SQLSTATE O2nnn, Oracle's ORA-20nnn.
+    if (sqlState.size() == 5 && sqlState.startsWith("O2"))
+        return 20000 + sqlState.mid(2).toInt();
+    for (const auto &m : sqlStateMap)
+        if (sqlState == m.sqlState)
+            return m.code;
+    return otherServerError;
+}
+
+QString oraMessage(int code, const QString &text, const QStringList &moreLines)
+{
+    QString message = QStringLiteral("ORA-%1: %2\n").arg(code, 5, 10, QLatin1Char('0')).arg(text);
+    for (const QString &line : moreLines)
+        if (!line.isEmpty())
+            message += line + QLatin1Char('\n');
+    return message;
+}
+
+EOraError oraErrorFromResult(const PGresult *result)
+{
+    const QByteArray sqlState = field(result, PG_DIAG_SQLSTATE).toLatin1();
+    const QString primary = field(result, PG_DIAG_MESSAGE_PRIMARY);
+    const QString detail = field(result, PG_DIAG_MESSAGE_DETAIL);
+    const int code = oraCodeForSqlState(sqlState, detail);
+    const QString first = firstLine(code, sqlState, result, primary);
+    QStringList more;
+    if (first != primary)
+        more << primary;
+    more << detail << field(result, PG_DIAG_MESSAGE_HINT);
+    bool ok = false;
+    const int position = field(result, PG_DIAG_STATEMENT_POSITION).toInt(&ok);
+    // The offset here is 1-based in the sent text; the session maps it back to the caller's text.
+    return EOraError(code, oraMessage(code, first, more), ok ? position : -1);
+}

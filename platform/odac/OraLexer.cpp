@@ -1,0 +1,206 @@
+#include "platform/odac/OraLexer.h"
+
+namespace {
+
+bool isIdentStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
+}
+
+bool isParamChar(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u == '$'
+        || u == '#';
+}
+
+// Length of a dollar-quote opener "$tag$" at i, or 0.
+int dollarTagLength(const QString &s, int i)
+{
+    if (s.at(i) != QLatin1Char('$'))
+        return 0;
+    int j = i + 1;
+    if (j < s.size() && s.at(j).isDigit())
+        return 0; // $1 is a positional parameter
+    while (j < s.size() && (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('_')))
+        ++j;
+    return j < s.size() && s.at(j) == QLatin1Char('$') ? j - i + 1 : 0;
+}
+
+int scanQuoted(const QString &s, int i, QChar quote)
+{
+    int j = i + 1;
+    while (j < s.size()) {
+        if (s.at(j) == quote) {
+            if (j + 1 < s.size() && s.at(j + 1) == quote) {
+                j += 2;
+                continue;
+            }
+            return j + 1;
+        }
+        ++j;
+    }
+    return j;
+}
+
+int scanNumber(const QString &s, int i)
+{
+    int j = i;
+    while (j < s.size() && s.at(j).isDigit())
+        ++j;
+    if (j + 1 < s.size() && s.at(j) == QLatin1Char('.') && s.at(j + 1).isDigit()) {
+        ++j;
+        while (j < s.size() && s.at(j).isDigit())
+            ++j;
+    }
+    if (j + 1 < s.size() && (s.at(j) == QLatin1Char('e') || s.at(j) == QLatin1Char('E'))) {
+        int k = j + 1;
+        if (k < s.size() && (s.at(k) == QLatin1Char('+') || s.at(k) == QLatin1Char('-')))
+            ++k;
+        if (k < s.size() && s.at(k).isDigit()) {
+            j = k;
+            while (j < s.size() && s.at(j).isDigit())
+                ++j;
+        }
+    }
+    return j;
+}
+
+// ":name" or ": name"; returns the end or 0 when the colon starts no parameter.
+int scanParam(const QString &s, int i)
+{
+    const bool afterColon = i > 0 && s.at(i - 1) == QLatin1Char(':');
+    if (afterColon || (i + 1 < s.size() && (s.at(i + 1) == QLatin1Char(':') || s.at(i + 1) == QLatin1Char('='))))
+        return 0;
+    int j = i + 1;
+    while (j < s.size() && (s.at(j) == QLatin1Char(' ') || s.at(j) == QLatin1Char('\t')))
+        ++j;
+    const int nameStart = j;
+    while (j < s.size() && isParamChar(s.at(j)))
+        ++j;
+    return j > nameStart ? j : 0;
+}
+
+int scanSymbol(const QString &s, int i)
+{
+    static const char *const pairs[] = {"::", ":=", "<=", ">=", "<>", "!=", "||", "=>"};
+    if (i + 1 < s.size()) {
+        const QStringView two = QStringView(s).mid(i, 2);
+        for (const char *p : pairs)
+            if (two == QLatin1String(p))
+                return i + 2;
+    }
+    return i + 1;
+}
+
+} // namespace
+
+QList<OraToken> lexOra(const QString &s)
+{
+    QList<OraToken> tokens;
+    int i = 0;
+    while (i < s.size()) {
+        const QChar c = s.at(i);
+        const QChar next = i + 1 < s.size() ? s.at(i + 1) : QChar();
+        OraTokenType type;
+        int end;
+        if (c.isSpace()) {
+            type = OraTokenType::Space;
+            end = i + 1;
+            while (end < s.size() && s.at(end).isSpace())
+                ++end;
+        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            type = OraTokenType::LineComment;
+            end = s.indexOf(QLatin1Char('\n'), i);
+            end = end < 0 ? int(s.size()) : end;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            type = OraTokenType::BlockComment;
+            end = s.indexOf(QLatin1String("*/"), i + 2);
+            end = end < 0 ? int(s.size()) : end + 2;
+        } else if (c == QLatin1Char('\'')) {
+            type = OraTokenType::String;
+            end = scanQuoted(s, i, c);
+        } else if (c == QLatin1Char('"')) {
+            type = OraTokenType::QuotedIdent;
+            end = scanQuoted(s, i, c);
+        } else if (const int tag = dollarTagLength(s, i); tag > 0) {
+            type = OraTokenType::DollarBody;
+            const int close = s.indexOf(QStringView(s).mid(i, tag), i + tag);
+            end = close < 0 ? int(s.size()) : close + tag;
+        } else if (isIdentStart(c)) {
+            type = OraTokenType::Word;
+            end = i + 1;
+            while (end < s.size() && isIdentChar(s.at(end)))
+                ++end;
+        } else if (c.isDigit()) {
+            type = OraTokenType::Number;
+            end = scanNumber(s, i);
+        } else if (c == QLatin1Char(':') && scanParam(s, i) > 0) {
+            type = OraTokenType::Param;
+            end = scanParam(s, i);
+        } else {
+            type = OraTokenType::Symbol;
+            end = scanSymbol(s, i);
+        }
+        tokens.append(OraToken{type, i, end - i});
+        i = end;
+    }
+    return tokens;
+}
+
+OraTokens::OraTokens(const QString &sql)
+    : m_sql(sql)
+{
+    for (const OraToken &t : lexOra(sql))
+        if (!t.isTrivia())
+            m_tokens.append(t);
+}
+
+QString OraTokens::text(int i) const
+{
+    const OraToken &t = m_tokens.at(i);
+    return m_sql.mid(t.start, t.length);
+}
+
+QString OraTokens::keyword(int i) const
+{
+    if (i < 0 || i >= size() || m_tokens.at(i).type != OraTokenType::Word)
+        return {};
+    QString word = text(i);
+    for (QChar &c : word)
+        if (c.unicode() >= 'a' && c.unicode() <= 'z')
+            c = QChar(c.unicode() - 32);
+    return word;
+}
+
+bool OraTokens::isKeyword(int i, const char *word) const
+{
+    return keyword(i) == QLatin1String(word);
+}
+
+bool OraTokens::isSymbol(int i, const char *symbol) const
+{
+    return i >= 0 && i < size() && m_tokens.at(i).type == OraTokenType::Symbol && text(i) == QLatin1String(symbol);
+}
+
+int OraTokens::matchingClose(int open) const
+{
+    int depth = 0;
+    for (int i = open; i < size(); ++i) {
+        if (isSymbol(i, "("))
+            ++depth;
+        else if (isSymbol(i, ")") && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString OraTokens::paramName(int i) const
+{
+    return text(i).mid(1).trimmed();
+}

@@ -1,0 +1,184 @@
+#include "platform/odac/OraLoader.h"
+
+#include "platform/odac/OraBinding.h"
+#include "platform/odac/OraError.h"
+#include "platform/odac/OraSession.h"
+#include "platform/odac/OraTypeMap.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QByteArray escapeCopyText(const QByteArray &raw)
+{
+    QByteArray out;
+    out.reserve(raw.size());
+    for (char c : raw) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray quotedIdentifier(const QString &name)
+{
+    return '"' + name.toLower().toUtf8().replace('"', "\"\"") + '"';
+}
+
+} // namespace
+
+QByteArray copyTextValue(const QVariant &value)
+{
+    if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+        return "\\N";
+    if (value.typeId() == QMetaType::QByteArray)
+        return "\\\\x" + value.toByteArray().toHex();
+    return escapeCopyText(serverText(value));
+}
+
+TOraLoader::TOraLoader(QObject *owner)
+    : QObject(owner)
+{
+}
+
+void TOraLoader::CreateColumns()
+{
+    TParams params;
+    params.CreateParam(TFieldType::ftString, QStringLiteral("tab")).setAsString(TableName.toLower());
+    const OraResult r = Session->execute(QStringLiteral(
+        "select upper(a.attname), format_type(a.atttypid, null), "
+        "       information_schema._pg_char_max_length(a.atttypid, a.atttypmod), "
+        "       information_schema._pg_numeric_precision(a.atttypid, a.atttypmod), "
+        "       information_schema._pg_numeric_scale(a.atttypid, a.atttypmod) "
+        "from pg_attribute a "
+        "where a.attrelid = to_regclass(:tab) and a.attnum > 0 and not a.attisdropped order by a.attnum"),
+        &params);
+    if (r.rowCount() == 0)
+        throw EOraError(942, oraMessage(942, QStringLiteral("table or view does not exist"), {TableName}));
+    Columns.clear();
+    const auto number = [&r](int row, int column) { return r.isNullAt(row, column) ? -1 : r.textValue(row, column).toInt(); };
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const OraColumnType type = oraColumnType(r.textValue(i, 1), number(i, 2), number(i, 3), number(i, 4),
+                                                 Session->Options.UseUnicode, Session->ClobAsWideMemo);
+        Columns.append(TDPColumn{r.textValue(i, 0), type.type, type.size});
+    }
+}
+
+void TOraLoader::PutColumnData(int column, int row, const QVariant &value)
+{
+    m_pushed[row][column] = value;
+}
+
+QByteArray TOraLoader::copyStatement() const
+{
+    QByteArray columns;
+    for (const TDPColumn &c : Columns)
+        columns += (columns.isEmpty() ? "" : ", ") + quotedIdentifier(c.Name);
+    QByteArray table;
+    for (const QString &part : TableName.split(QLatin1Char('.')))
+        table += (table.isEmpty() ? "" : ".") + quotedIdentifier(part.trimmed());
+    return "COPY " + table + " (" + columns + ") FROM STDIN";
+}
+
+QByteArray TOraLoader::nextRow(int row, bool &isEOF)
+{
+    QByteArray line;
+    for (int column = 0; column < Columns.size(); ++column) {
+        QVariant value;
+        if (OnGetColumnData) {
+            OnGetColumnData(this, column, row, value, isEOF);
+            if (isEOF)
+                return {};
+        } else {
+            value = m_pushed[row][column];
+        }
+        line += (column ? "\t" : "") + copyTextValue(value);
+    }
+    return line + '\n';
+}
+
+void TOraLoader::Load()
+{
+    Session->ensureTransaction();
+    const QByteArray savepoint = Session->uniqueName("ovk_sp").toUtf8();
+    Session->command("SAVEPOINT " + savepoint);
+    try {
+        Session->command(copyStatement());
+        sendRows();
+        Session->command("RELEASE SAVEPOINT " + savepoint);
+    } catch (...) {
+        if (Session->Connected()) {
+            Session->command("ROLLBACK TO SAVEPOINT " + savepoint);
+            Session->command("RELEASE SAVEPOINT " + savepoint);
+        }
+        m_pushed.clear();
+        throw;
+    }
+    m_pushed.clear();
+}
+
+void TOraLoader::sendRows()
+{
+    PGconn *conn = Session->handle();
+    const int pushedRows = m_pushed.empty() ? 0 : m_pushed.rbegin()->first;
+    try {
+        for (int row = 1;; ++row) {
+            bool isEOF = !OnGetColumnData && row > pushedRows;
+            const QByteArray line = isEOF ? QByteArray() : nextRow(row, isEOF);
+            if (isEOF)
+                break;
+            if (PQputCopyData(conn, line.constData(), int(line.size())) != 1)
+                failLoad(QString::fromUtf8(PQerrorMessage(conn)));
+        }
+    } catch (...) {
+        // The row source failed: leave COPY mode before the savepoint is rolled back.
+        abortCopy();
+        throw;
+    }
+    if (PQputCopyEnd(conn, nullptr) != 1)
+        failLoad(QString::fromUtf8(PQerrorMessage(conn)));
+    OraResult result(PQgetResult(conn));
+    while (PGresult *more = PQgetResult(conn))
+        PQclear(more);
+    if (PQresultStatus(result.get()) == PGRES_COMMAND_OK)
+        return;
+    EOraError error = oraErrorFromResult(result.get());
+    // The server names the failing line and column: "COPY t, line 3, column txt: ...".
+    const QString context = QString::fromUtf8(PQresultErrorField(result.get(), PG_DIAG_CONTEXT));
+    static const QRegularExpression where(QStringLiteral("line (\\d+)(?:, column (\\w+))?"));
+    const auto m = where.match(context);
+    int column = -1;
+    for (int i = 0; i < Columns.size(); ++i)
+        if (Columns.at(i).Name.compare(m.captured(2), Qt::CaseInsensitive) == 0)
+            column = i;
+    error.setErrorOffset(-1);
+    if (OnError)
+        OnError(this, m.hasMatch() ? m.captured(1).toInt() : 0, column, error);
+    throw error;
+}
+
+void TOraLoader::abortCopy()
+{
+    PQputCopyEnd(Session->handle(), "abgebrochen");
+    while (PGresult *more = PQgetResult(Session->handle()))
+        PQclear(more);
+}
+
+void TOraLoader::failLoad(const QString &message)
+{
+    throw EOraError(3113, oraMessage(3113, QStringLiteral("end-of-file on communication channel"), {message}));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/dataset/DbTypes.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <map>
+
+class Exception;
+class TOraSession;
+
+// One column the loader fills; Size is the text length (0 = unbounded).
+struct TDPColumn {
+    QString Name;
+    TFieldType DataType = TFieldType::ftString;
+    int Size = 0;
+};
+
+// Bulk load into a table through COPY ... FROM STDIN, in the session's current transaction. The rows come
+// from OnGetColumnData (rows counted from 1, each row's columns in order; isEOF before a row ends the load)
+// or, without that handler, from PutColumnData. A failing value is reported once to OnError with its row and
+// column, then its error is raised and nothing of the load remains.
+class TOraLoader : public QObject {
+    Q_OBJECT
+public:
+    using GetColumnData = std::function<void(TOraLoader *sender, int column, int row, QVariant &value, bool &isEOF)>;
+    using LoadError = std::function<void(TOraLoader *sender, int row, int column, const Exception &error)>;
+
+    explicit TOraLoader(QObject *owner = nullptr);
+
+    TOraSession *Session = nullptr;
+    QString TableName;
+    QList<TDPColumn> Columns;
+    GetColumnData OnGetColumnData;
+    LoadError OnError;
+
+    // Fills Columns from the table, in column order.
+    void CreateColumns();
+    void PutColumnData(int column, int row, const QVariant &value);
+    void Load();
+
+private:
+    QByteArray copyStatement() const;
+    QByteArray nextRow(int row, bool &isEOF);
+    void sendRows();
+    void abortCopy();
+    [[noreturn]] void failLoad(const QString &message);
+
+    std::map<int, std::map<int, QVariant>> m_pushed;
+};
+
+// A value in COPY's text format (NULL as \N, backslash escapes, bytea as hex).
+QByteArray copyTextValue(const QVariant &value);

@@ -1,0 +1,391 @@
+#include "platform/odac/OraSession.h"
+
+#include "platform/odac/OraBinding.h"
+#include "platform/odac/OraError.h"
+
+#include <QRegularExpression>
+
+// The server connection and its transaction, shared by every session that works on it.
+class OraSessionCore {
+public:
+    enum class Transaction { None, Implicit, Explicit };
+
+    ~OraSessionCore()
+    {
+        if (conn)
+            PQfinish(conn);
+    }
+
+    PGconn *conn = nullptr;
+    Transaction transaction = Transaction::None;
+    OraCatalog catalog;
+    QString serverVersion;
+    int nameCounter = 0;
+};
+
+namespace {
+
+// PostgreSQL's "could not determine data type of parameter".
+constexpr char indeterminateType[] = "42P18";
+
+[[noreturn]] void throwConnectError(const QString &message)
+{
+    int code = 12560;
+    if (message.contains(QLatin1String("authentication failed")) || message.contains(QLatin1String("password")))
+        code = 1017;
+    else if (message.contains(QLatin1String("could not translate host name"))
+             || message.contains(QLatin1String("service")))
+        code = 12154;
+    else if (message.contains(QLatin1String("Connection refused")) || message.contains(QLatin1String("No such file"))
+             || message.contains(QLatin1String("timeout")))
+        code = 12541;
+    throw EOraError(code, oraMessage(code, message.trimmed()));
+}
+
+// The alias as a libpq connection string.
+QString conninfoForAlias(const QString &alias)
+{
+    const QString a = alias.trimmed();
+    if (a.isEmpty() || a.contains(QLatin1Char('=')))
+        return a;
+    static const QRegularExpression hostDb(QStringLiteral("^([^/:\\s]+)(?::(\\d+))?/([^/\\s]+)$"));
+    const auto m = hostDb.match(a);
+    if (m.hasMatch()) {
+        QString info = QStringLiteral("host='%1' dbname='%2'").arg(m.captured(1), m.captured(3));
+        if (!m.captured(2).isEmpty())
+            info += QStringLiteral(" port='%1'").arg(m.captured(2));
+        return info;
+    }
+    return QStringLiteral("service='%1'").arg(QString(a).replace(QLatin1Char('\''), QLatin1String("\\'")));
+}
+
+OraResult exec(PGconn *conn, const QByteArray &sql)
+{
+    return OraResult(PQexec(conn, sql.constData()));
+}
+
+bool succeeded(const OraResult &r)
+{
+    const auto status = r.isNull() ? PGRES_FATAL_ERROR : PQresultStatus(r.get());
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_COPY_IN;
+}
+
+QByteArray sqlState(const OraResult &r)
+{
+    const char *state = r.isNull() ? nullptr : PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+    return state ? QByteArray(state) : QByteArray();
+}
+
+OraCatalog readCatalog(PGconn *conn)
+{
+    OraCatalog catalog;
+    const OraResult r = exec(conn, "SELECT lower(n.nspname), lower(p.proname) FROM pg_proc p "
+                                   "JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                   "WHERE p.pronargs = 0 AND n.nspname NOT IN "
+                                   "('pg_catalog', 'information_schema', 'pg_toast', 'public')");
+    for (int i = 0; i < r.rowCount(); ++i) {
+        catalog.packageSchemas.insert(r.textValue(i, 0));
+        catalog.packageFunctions.insert(r.textValue(i, 0) + QLatin1Char('.') + r.textValue(i, 1));
+    }
+    return catalog;
+}
+
+OraPreparedStatement withPrefix(const OraPreparedStatement &statement, const QString &prefix)
+{
+    OraPreparedStatement prefixed = statement;
+    prefixed.sent = prefix + statement.sent;
+    prefixed.sourcePos.insert(prefixed.sourcePos.begin(), size_t(prefix.size()), 0);
+    return prefixed;
+}
+
+} // namespace
+
+TOraSession::TOraSession(QObject *owner)
+    : QObject(owner)
+    , m_core(std::make_shared<OraSessionCore>())
+{
+}
+
+TOraSession::~TOraSession()
+{
+    try {
+        Disconnect();
+    } catch (const std::exception &) {
+        // A failing log-off while being destroyed has nobody left to tell.
+    }
+}
+
+OraSessionCore &TOraSession::core() const
+{
+    return *m_core;
+}
+
+PGconn *TOraSession::handle() const
+{
+    return m_core->conn;
+}
+
+void TOraSession::Connect()
+{
+    if (Connected())
+        return;
+    if (m_shared)
+        throw EOraError(0, QStringLiteral("Die geteilte Verbindung ist nicht geöffnet."));
+    const QByteArray info = conninfoForAlias(Server).toUtf8();
+    const QByteArray user = Username.trimmed().toUtf8();
+    const QByteArray password = Password.toUtf8();
+    const char *keywords[] = {"dbname", "user", "password", "application_name", nullptr};
+    const char *values[] = {info.constData(), user.isEmpty() ? nullptr : user.constData(),
+                            password.isEmpty() ? nullptr : password.constData(), "tavek", nullptr};
+    PGconn *conn = PQconnectdbParams(keywords, values, 1);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString message = QString::fromUtf8(PQerrorMessage(conn));
+        PQfinish(conn);
+        throwConnectError(message);
+    }
+    PQsetClientEncoding(conn, "UTF8");
+    PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
+    const OraResult settings = exec(conn,
+        "SELECT set_config('DateStyle', 'ISO, DMY', false), "
+        "set_config('search_path', '\"$user\", public, oracle, pg_catalog', false), "
+        "set_config('orafce.timezone', current_setting('TimeZone'), false), "
+        "set_config('idle_in_transaction_session_timeout', '0', false), "
+        "split_part(current_setting('server_version'), ' ', 1)");
+    if (!succeeded(settings)) {
+        const EOraError error = oraErrorFromResult(settings.get());
+        PQfinish(conn);
+        throw error;
+    }
+    auto &c = core();
+    c.conn = conn;
+    c.transaction = OraSessionCore::Transaction::None;
+    c.serverVersion = settings.textValue(0, 4);
+    c.catalog = readCatalog(conn);
+}
+
+void TOraSession::Disconnect()
+{
+    if (m_shared) {
+        detach();
+        return;
+    }
+    auto &c = core();
+    if (!c.conn)
+        return;
+    // Ending an Oracle session commits its work; so does this.
+    std::unique_ptr<EOraError> failure;
+    if (PQstatus(c.conn) == CONNECTION_OK && c.transaction != OraSessionCore::Transaction::None) {
+        const OraResult r = exec(c.conn, "COMMIT");
+        if (!succeeded(r))
+            failure = std::make_unique<EOraError>(oraErrorFromResult(r.get()));
+    }
+    PQfinish(c.conn);
+    c.conn = nullptr;
+    c.transaction = OraSessionCore::Transaction::None;
+    m_cursors.clear();
+    if (failure)
+        throw *failure;
+}
+
+void TOraSession::detach()
+{
+    // A shared session leaves the transaction to its owner: it only closes what it opened itself.
+    if (Connected())
+        for (const QString &cursor : std::as_const(m_cursors))
+            exec(core().conn, "CLOSE " + cursor.toUtf8());
+    m_cursors.clear();
+    m_core = std::make_shared<OraSessionCore>();
+    m_shared = false;
+}
+
+bool TOraSession::Connected() const
+{
+    return m_core->conn && PQstatus(m_core->conn) == CONNECTION_OK;
+}
+
+QString TOraSession::ServerVersion() const
+{
+    return m_core->serverVersion;
+}
+
+QString TOraSession::ClientLibraryName()
+{
+    return QStringLiteral("libpq.so.5");
+}
+
+QString TOraSession::ClientVersion()
+{
+    const int version = PQlibVersion();
+    return QStringLiteral("%1.%2").arg(version / 10000).arg(version % 10000);
+}
+
+void TOraSession::AssignConnect(TOraSession *source)
+{
+    if (m_shared || m_core->conn)
+        Disconnect();
+    m_core = source->m_core;
+    m_shared = true;
+    Options = source->Options;
+}
+
+void TOraSession::ensureTransaction()
+{
+    auto &c = core();
+    if (c.transaction != OraSessionCore::Transaction::None)
+        return;
+    command("BEGIN");
+    c.transaction = OraSessionCore::Transaction::Implicit;
+}
+
+void TOraSession::StartTransaction()
+{
+    ensureTransaction();
+    core().transaction = OraSessionCore::Transaction::Explicit;
+}
+
+bool TOraSession::InTransaction() const
+{
+    return m_core->transaction == OraSessionCore::Transaction::Explicit;
+}
+
+void TOraSession::Commit()
+{
+    auto &c = core();
+    if (c.transaction == OraSessionCore::Transaction::None || !Connected())
+        return;
+    c.transaction = OraSessionCore::Transaction::None;
+    const OraResult r = exec(c.conn, "COMMIT");
+    // A deferred constraint fails at commit; the transaction is gone then.
+    const bool rolledBack = succeeded(r) && QByteArray(PQcmdStatus(r.get())) == "ROLLBACK";
+    if (!succeeded(r) || rolledBack) {
+        const QString cause = succeeded(r) ? QString() : oraErrorFromResult(r.get()).message().trimmed();
+        throw EOraError(2091, oraMessage(2091, QStringLiteral("transaction rolled back"), {cause}));
+    }
+}
+
+void TOraSession::Rollback()
+{
+    auto &c = core();
+    if (c.transaction == OraSessionCore::Transaction::None || !Connected())
+        return;
+    c.transaction = OraSessionCore::Transaction::None;
+    command("ROLLBACK");
+}
+
+OraPreparedStatement TOraSession::prepare(const QString &sql) const
+{
+    return prepareOraStatement(sql, m_core->catalog);
+}
+
+OraResult TOraSession::execute(const QString &sql, const TParams *params)
+{
+    return execute(prepare(sql), params);
+}
+
+OraResult TOraSession::execute(const OraPreparedStatement &statement, const TParams *params)
+{
+    if (!Connected())
+        throw EOraError(3114, oraMessage(3114, QStringLiteral("not connected to ORACLE")));
+    switch (statement.kind) {
+    case OraStatementKind::Commit:
+        Commit();
+        return {};
+    case OraStatementKind::Rollback:
+        Rollback();
+        return {};
+    case OraStatementKind::NoOp:
+        return {};
+    case OraStatementKind::Ddl:
+        return runDdl(statement, params);
+    default:
+        return run(statement, params);
+    }
+}
+
+OraResult TOraSession::executeWithPrefix(const OraPreparedStatement &statement, const QString &prefix,
+                                         const TParams *params)
+{
+    return execute(withPrefix(statement, prefix), params);
+}
+
+OraResult TOraSession::run(const OraPreparedStatement &statement, const TParams *params)
+{
+    ensureTransaction();
+    const QByteArray savepoint = uniqueName("ovk_sp").toUtf8();
+    command("SAVEPOINT " + savepoint);
+    try {
+        OraResult r = send(statement, params, false);
+        // Untyped parameters the server cannot place (": x IS NULL") are texts.
+        if (sqlState(r) == indeterminateType) {
+            command("ROLLBACK TO SAVEPOINT " + savepoint);
+            r = send(statement, params, true);
+        }
+        checkResult(r, statement);
+        command("RELEASE SAVEPOINT " + savepoint);
+        return r;
+    } catch (...) {
+        if (Connected()) {
+            command("ROLLBACK TO SAVEPOINT " + savepoint);
+            command("RELEASE SAVEPOINT " + savepoint);
+        }
+        throw;
+    }
+}
+
+OraResult TOraSession::runDdl(const OraPreparedStatement &statement, const TParams *params)
+{
+    // As on Oracle: pending work is committed first, and the DDL is its own transaction.
+    Commit();
+    OraResult r = send(statement, params, false);
+    if (sqlState(r) == indeterminateType)
+        r = send(statement, params, true);
+    checkResult(r, statement);
+    return r;
+}
+
+OraResult TOraSession::send(const OraPreparedStatement &statement, const TParams *params, bool textTyped)
+{
+    const QByteArray sql = statement.sent.toUtf8();
+    const OraBinding binding(statement.paramNames, params, textTyped);
+    return OraResult(PQexecParams(core().conn, sql.constData(), binding.count(), binding.types(), binding.values(),
+                                  binding.lengths(), binding.formats(), 0));
+}
+
+void TOraSession::checkResult(const OraResult &r, const OraPreparedStatement &statement)
+{
+    if (succeeded(r))
+        return;
+    PGconn *conn = core().conn;
+    if (PQstatus(conn) != CONNECTION_OK)
+        throw EOraError(3113, oraMessage(3113, QStringLiteral("end-of-file on communication channel"),
+                                         {QString::fromUtf8(PQerrorMessage(conn)).trimmed()}));
+    EOraError error = oraErrorFromResult(r.get());
+    error.setErrorOffset(statement.sourceOffset(error.ErrorOffset()));
+    throw error;
+}
+
+OraResult TOraSession::command(const QByteArray &sql)
+{
+    OraResult r = exec(core().conn, sql);
+    if (!succeeded(r)) {
+        if (PQstatus(core().conn) != CONNECTION_OK)
+            throw EOraError(3113, oraMessage(3113, QStringLiteral("end-of-file on communication channel")));
+        throw oraErrorFromResult(r.get());
+    }
+    return r;
+}
+
+QString TOraSession::uniqueName(const char *prefix)
+{
+    return QString::fromLatin1(prefix) + QString::number(++core().nameCounter);
+}
+
+void TOraSession::registerCursor(const QString &name)
+{
+    m_cursors.insert(name);
+}
+
+void TOraSession::unregisterCursor(const QString &name)
+{
+    m_cursors.remove(name);
+}

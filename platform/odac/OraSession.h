@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/odac/OraResult.h"
+#include "platform/odac/OraStatement.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+class TParams;
+class OraSessionCore;
+
+// The database session of the Oracle access components, on libpq. Several sessions can share one server
+// connection (`AssignConnect`): they then share its transaction, and only the session that logged on
+// ends it.
+//
+// Transactions behave as on Oracle: the server connection is always inside a transaction, begun lazily
+// before the first statement after log-on, commit or rollback; every statement runs under a savepoint, so a
+// failed statement is undone alone; DDL commits before and after; logging off commits.
+class TOraSession : public QObject {
+    Q_OBJECT
+public:
+    explicit TOraSession(QObject *owner = nullptr);
+    ~TOraSession() override;
+
+    // Log-on data: Server is the alias (a libpq connection string, "host[:port]/dbname", a service name, or
+    // blank for libpq's defaults).
+    QString Server;
+    QString Username;
+    QString Password;
+    bool ConnectPrompt = false;
+    struct {
+        bool UseUnicode = false;
+        bool UnicodeEnvironment = false;
+    } Options;
+    // Text columns of unbounded length arrive as wide memo fields (Oracle's CLOB rule) when on.
+    bool ClobAsWideMemo = false;
+
+    void Connect();
+    void Disconnect();
+    bool Connected() const;
+    // The server version ("15.18"), the client library's file name and its version.
+    QString ServerVersion() const;
+    static QString ClientLibraryName();
+    static QString ClientVersion();
+
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    // True only inside a transaction that StartTransaction opened.
+    bool InTransaction() const;
+
+    // Works on the source's server connection from now on: no log-on of its own, the same transaction.
+    void AssignConnect(TOraSession *source);
+    bool isSharedConnection() const { return m_shared; }
+
+    // Statement execution for the components of this layer.
+    OraPreparedStatement prepare(const QString &sql) const;
+    // Runs one prepared statement with the values of `params` bound by name. Errors raise EOraError whose
+    // ErrorOffset is the 0-based offset in the caller's text (-1 when the server gives no position).
+    OraResult execute(const OraPreparedStatement &statement, const TParams *params);
+    OraResult execute(const QString &sql, const TParams *params = nullptr);
+    // Runs the statement behind a prefix such as "DECLARE c CURSOR FOR ".
+    OraResult executeWithPrefix(const OraPreparedStatement &statement, const QString &prefix, const TParams *params);
+    // Sends a command of the layer itself (FETCH, CLOSE, COPY control); no savepoint, no rewrite.
+    OraResult command(const QByteArray &sql);
+    // A name unique on the server connection ("ovk_c12").
+    QString uniqueName(const char *prefix);
+    // Cursors a session opened are closed when it detaches from a shared connection.
+    void registerCursor(const QString &name);
+    void unregisterCursor(const QString &name);
+
+    PGconn *handle() const;
+    void ensureTransaction();
+
+private:
+    OraResult run(const OraPreparedStatement &statement, const TParams *params);
+    OraResult runDdl(const OraPreparedStatement &statement, const TParams *params);
+    OraResult send(const OraPreparedStatement &statement, const TParams *params, bool textTyped);
+    void checkResult(const OraResult &result, const OraPreparedStatement &statement);
+    void detach();
+    OraSessionCore &core() const;
+
+    std::shared_ptr<OraSessionCore> m_core;
+    bool m_shared = false;
+    QSet<QString> m_cursors;
+};

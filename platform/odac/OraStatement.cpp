@@ -1,0 +1,451 @@
+#include "platform/odac/OraStatement.h"
+
+#include "platform/odac/OraError.h"
+#include "platform/odac/OraLexer.h"
+#include "platform/odac/OraTextEdit.h"
+
+#include <QHash>
+
+#include <functional>
+
+namespace {
+
+using Rule = std::function<void(const OraTokens &, OraTextEdit &)>;
+
+// Runs one rewrite over the current text: lex it, collect edits, apply them with the offsets carried along.
+OraMappedText runRule(const OraMappedText &in, const Rule &rule)
+{
+    const OraTokens tokens(in.text);
+    OraTextEdit edit;
+    rule(tokens, edit);
+    return edit.isEmpty() ? in : edit.apply(in);
+}
+
+[[noreturn]] void refuse(const QString &text)
+{
+    throw EOraError(0, text);
+}
+
+bool isOneOf(const QString &word, std::initializer_list<const char *> words)
+{
+    for (const char *w : words)
+        if (word == QLatin1String(w))
+            return true;
+    return false;
+}
+
+// Index of the last significant token, skipping one trailing ";".
+int lastSignificant(const OraTokens &t)
+{
+    int last = t.size() - 1;
+    if (last >= 0 && t.isSymbol(last, ";"))
+        --last;
+    return last;
+}
+
+// Bracket depth before each token.
+std::vector<int> depths(const OraTokens &t)
+{
+    std::vector<int> d(size_t(t.size()));
+    int depth = 0;
+    for (int i = 0; i < t.size(); ++i) {
+        if (t.isSymbol(i, ")"))
+            --depth;
+        d[size_t(i)] = depth;
+        if (t.isSymbol(i, "("))
+            ++depth;
+    }
+    return d;
+}
+
+OraStatementKind statementKind(const OraTokens &t)
+{
+    const QString first = t.keyword(0);
+    const QString second = t.keyword(1);
+    const int last = lastSignificant(t);
+    if (first == QLatin1String("COMMIT") || first == QLatin1String("ROLLBACK")) {
+        const bool plain = last == 0 || (last == 1 && second == QLatin1String("WORK"));
+        if (!plain)
+            refuse(QStringLiteral("Transaktionssteuerung in dieser Form wird nicht unterstützt: %1").arg(t.sql()));
+        return first == QLatin1String("COMMIT") ? OraStatementKind::Commit : OraStatementKind::Rollback;
+    }
+    // Transaction control of PostgreSQL's own would break the session's bookkeeping.
+    const bool bareBegin = first == QLatin1String("BEGIN")
+        && (last == 0 || isOneOf(second, {"TRANSACTION", "WORK", "ISOLATION"}));
+    if (bareBegin || isOneOf(first, {"END", "START", "SAVEPOINT", "RELEASE", "ABORT"})
+        || (first == QLatin1String("SET") && second == QLatin1String("TRANSACTION")))
+        refuse(QStringLiteral("Transaktionssteuerung in dieser Form wird nicht unterstützt: %1").arg(t.sql()));
+    if (first == QLatin1String("BEGIN") || first == QLatin1String("DECLARE"))
+        return OraStatementKind::Block;
+    if (first == QLatin1String("ALTER") && second == QLatin1String("SESSION"))
+        return OraStatementKind::NoOp;
+    if (isOneOf(first, {"CREATE", "ALTER", "DROP", "TRUNCATE", "GRANT", "REVOKE", "RENAME", "COMMENT"}))
+        return OraStatementKind::Ddl;
+    return OraStatementKind::Plain;
+}
+
+// A trailing ";" of a single statement.
+void stripTrailingSemicolon(const OraTokens &t, OraTextEdit &edit)
+{
+    const int last = t.size() - 1;
+    if (last > 0 && t.isSymbol(last, ";"))
+        edit.remove(t.at(last).start, t.at(last).end());
+}
+
+// A bare sysdate is a function call on PostgreSQL.
+void sysdateCalls(const OraTokens &t, OraTextEdit &edit)
+{
+    for (int i = 0; i < t.size(); ++i)
+        if (t.isKeyword(i, "SYSDATE") && !t.isSymbol(i + 1, "(") && !t.isSymbol(i - 1, "."))
+            edit.insert(t.at(i).end(), QStringLiteral("()"));
+}
+
+// Package functions and constants are written without brackets on Oracle.
+void packageFunctionCalls(const OraTokens &t, OraTextEdit &edit, const OraCatalog &catalog)
+{
+    for (int i = 0; i + 2 < t.size(); ++i) {
+        if (t.at(i).type != OraTokenType::Word || !t.isSymbol(i + 1, ".") || t.at(i + 2).type != OraTokenType::Word)
+            continue;
+        if (t.isSymbol(i - 1, ".") || t.isSymbol(i + 3, "(") || t.isSymbol(i + 3, "."))
+            continue;
+        const QString schema = t.text(i).toLower();
+        if (catalog.packageSchemas.contains(schema)
+            && catalog.packageFunctions.contains(schema + QLatin1Char('.') + t.text(i + 2).toLower()))
+            edit.insert(t.at(i + 2).end(), QStringLiteral("()"));
+    }
+}
+
+// FROM TABLE(f(x)): a set-returning function is a FROM item by itself.
+void tableFunctions(const OraTokens &t, OraTextEdit &edit)
+{
+    for (int i = 1; i + 1 < t.size(); ++i) {
+        if (!t.isKeyword(i, "TABLE") || !t.isSymbol(i + 1, "("))
+            continue;
+        if (!(t.isKeyword(i - 1, "FROM") || t.isKeyword(i - 1, "JOIN") || t.isSymbol(i - 1, ",")))
+            continue;
+        const int close = t.matchingClose(i + 1);
+        if (close < 0)
+            continue;
+        edit.remove(t.at(i).start, t.at(i + 1).end());
+        edit.remove(t.at(close).start, t.at(close).end());
+    }
+}
+
+bool hasOuterJoin(const OraTokens &t)
+{
+    for (int i = 0; i < t.size(); ++i) {
+        if (isOneOf(t.keyword(i), {"LEFT", "RIGHT", "FULL"}))
+            return true;
+        if (t.isSymbol(i, "(") && t.isSymbol(i + 1, "+") && t.isSymbol(i + 2, ")"))
+            return true;
+    }
+    return false;
+}
+
+// The name by which the first FROM item of the outermost query is referenced.
+QString firstFromAlias(const OraTokens &t, const std::vector<int> &depth)
+{
+    int i = 0;
+    while (i < t.size() && !(t.isKeyword(i, "FROM") && depth[size_t(i)] == 0))
+        ++i;
+    if (++i >= t.size())
+        return {};
+    QString name;
+    if (t.isSymbol(i, "(")) {
+        i = t.matchingClose(i) + 1;
+        if (i <= 0)
+            return {};
+    } else {
+        name = t.text(i);
+        while (t.isSymbol(i + 1, ".") && i + 2 < t.size()) {
+            i += 2;
+            name = t.text(i);
+        }
+        ++i;
+    }
+    if (t.isKeyword(i, "AS"))
+        ++i;
+    static const std::initializer_list<const char *> notAlias = {
+        "JOIN", "LEFT", "RIGHT", "FULL", "INNER", "CROSS", "NATURAL", "WHERE", "GROUP", "ORDER", "FOR", "ON",
+        "UNION", "HAVING", "CONNECT", "START", "LIMIT", "OFFSET", "MINUS", "INTERSECT", "EXCEPT", "WINDOW"};
+    if (i < t.size() && t.at(i).type == OraTokenType::Word && !isOneOf(t.keyword(i), notAlias))
+        return t.text(i);
+    return name;
+}
+
+// FOR UPDATE over an outer join: PostgreSQL refuses to lock the nullable side, so lock the first FROM item.
+// FOR UPDATE OF t.col names the table on PostgreSQL.
+void forUpdateOf(const OraTokens &t, OraTextEdit &edit)
+{
+    const auto depth = depths(t);
+    for (int i = 0; i + 1 < t.size(); ++i) {
+        if (depth[size_t(i)] != 0 || !t.isKeyword(i, "FOR") || !t.isKeyword(i + 1, "UPDATE"))
+            continue;
+        if (t.isKeyword(i + 2, "OF")) {
+            for (int j = i + 3; j + 2 < t.size(); ++j)
+                if (t.at(j).type == OraTokenType::Word && t.isSymbol(j + 1, ".") && !t.isSymbol(j - 1, "."))
+                    edit.remove(t.at(j + 1).start, t.at(j + 2).end());
+        } else if (hasOuterJoin(t)) {
+            const QString alias = firstFromAlias(t, depth);
+            if (!alias.isEmpty())
+                edit.insert(t.at(i + 1).end(), QStringLiteral(" OF ") + alias);
+        }
+        return;
+    }
+}
+
+// A top-level "rownum < n" or "rownum <= n" of the outermost WHERE becomes LIMIT.
+void rownumLimit(const OraTokens &t, OraTextEdit &edit)
+{
+    const auto depth = depths(t);
+    bool limited = false;
+    for (int i = 0; i < t.size(); ++i) {
+        if (!t.isKeyword(i, "ROWNUM"))
+            continue;
+        const bool less = t.isSymbol(i + 1, "<");
+        const bool lessEqual = t.isSymbol(i + 1, "<=");
+        const bool conjunct = depth[size_t(i)] == 0 && (t.isKeyword(i - 1, "WHERE") || t.isKeyword(i - 1, "AND"));
+        if (limited || !conjunct || !(less || lessEqual) || i + 2 >= t.size()
+            || t.at(i + 2).type != OraTokenType::Number)
+            refuse(QStringLiteral("rownum wird nur als Bedingung \"rownum < n\" der äußeren Abfrage unterstützt: %1")
+                       .arg(t.sql()));
+        const long long n = t.text(i + 2).toLongLong();
+        const int numberEnd = t.at(i + 2).end();
+        if (t.isKeyword(i - 1, "AND"))
+            edit.remove(t.at(i - 2).end(), numberEnd);
+        else if (t.isKeyword(i + 3, "AND"))
+            edit.remove(t.at(i).start, t.at(i + 4).start);
+        else
+            edit.remove(t.at(i - 2).end(), numberEnd);
+        const int last = lastSignificant(t);
+        edit.insert(t.at(last).end(), QStringLiteral(" LIMIT %1").arg(less ? n - 1 : n));
+        limited = true;
+    }
+}
+
+// DELETE t WHERE ... is DELETE FROM t WHERE ... on PostgreSQL.
+void deleteFrom(const OraTokens &t, OraTextEdit &edit)
+{
+    if (t.isKeyword(0, "DELETE") && t.size() > 1 && !t.isKeyword(1, "FROM"))
+        edit.insert(t.at(1).start, QStringLiteral("FROM "));
+}
+
+// The next top-level token at or after `from` that ends a MERGE branch.
+int mergeBranchEnd(const OraTokens &t, const std::vector<int> &depth, int from)
+{
+    int i = from;
+    while (i < t.size() && !(depth[size_t(i)] == 0 && (t.isKeyword(i, "WHEN") || t.isSymbol(i, ";"))))
+        ++i;
+    return i;
+}
+
+// Oracle MERGE: SET targets carry no qualifier on PostgreSQL, and the WHERE of the matched branch becomes
+// part of its WHEN condition.
+void mergeMatchedBranch(const OraTokens &t, OraTextEdit &edit)
+{
+    if (!t.isKeyword(0, "MERGE"))
+        return;
+    const auto depth = depths(t);
+    for (int i = 0; i + 4 < t.size(); ++i) {
+        if (!(t.isKeyword(i, "WHEN") && t.isKeyword(i + 1, "MATCHED") && t.isKeyword(i + 2, "THEN")
+              && t.isKeyword(i + 3, "UPDATE") && t.isKeyword(i + 4, "SET")))
+            continue;
+        const int end = mergeBranchEnd(t, depth, i + 5);
+        int where = -1;
+        for (int j = i + 5; j < end; ++j) {
+            const bool assignmentStart = t.isKeyword(j - 1, "SET") || (t.isSymbol(j - 1, ",") && depth[size_t(j)] == 0);
+            if (assignmentStart && t.at(j).type == OraTokenType::Word && t.isSymbol(j + 1, ".")
+                && t.isSymbol(j + 3, "="))
+                edit.remove(t.at(j).start, t.at(j + 1).end());
+            if (depth[size_t(j)] == 0 && t.isKeyword(j, "WHERE"))
+                where = j;
+        }
+        if (where < 0 || where + 1 >= end)
+            continue;
+        const int condStart = t.at(where + 1).start;
+        const int condEnd = t.at(end - 1).end();
+        edit.insert(t.at(i + 1).end(), QStringLiteral(" AND (") + t.sql().mid(condStart, condEnd - condStart)
+                                           + QLatin1Char(')'));
+        edit.remove(t.at(where - 1).end(), condEnd);
+    }
+}
+
+// The comma-separated top-level items between two brackets, as token ranges [first, last].
+QList<QPair<int, int>> bracketItems(const OraTokens &t, int open, int close)
+{
+    QList<QPair<int, int>> items;
+    const auto depth = depths(t);
+    const int inner = depth[size_t(open)] + 1;
+    int first = open + 1;
+    for (int i = open + 1; i <= close; ++i) {
+        if (i == close || (t.isSymbol(i, ",") && depth[size_t(i)] == inner)) {
+            if (i > first)
+                items.append({first, i - 1});
+            first = i + 1;
+        }
+    }
+    return items;
+}
+
+QString tokenRangeText(const OraTokens &t, QPair<int, int> range)
+{
+    return t.sql().mid(t.at(range.first).start, t.at(range.second).end() - t.at(range.first).start);
+}
+
+// LISTAGG(e, sep) WITHIN GROUP (ORDER BY o): orafce's listagg is no ordered-set aggregate.
+void listaggToStringAgg(const OraTokens &t, OraTextEdit &edit)
+{
+    for (int i = 0; i + 1 < t.size(); ++i) {
+        if (!t.isKeyword(i, "LISTAGG") || !t.isSymbol(i + 1, "("))
+            continue;
+        const int close = t.matchingClose(i + 1);
+        const auto args = close > 0 ? bracketItems(t, i + 1, close) : QList<QPair<int, int>>();
+        if (args.isEmpty())
+            continue;
+        const QString separator = args.size() > 1 ? QStringLiteral("COALESCE(%1, '')").arg(tokenRangeText(t, args[1]))
+                                                  : QStringLiteral("''");
+        QString orderBy;
+        int end = close;
+        if (t.isKeyword(close + 1, "WITHIN") && t.isKeyword(close + 2, "GROUP") && t.isSymbol(close + 3, "(")) {
+            const int groupClose = t.matchingClose(close + 3);
+            if (groupClose > close + 4) {
+                orderBy = QLatin1Char(' ') + tokenRangeText(t, {close + 4, groupClose - 1});
+                end = groupClose;
+            }
+        }
+        edit.replace(t.at(i).start, t.at(end).end(),
+                     QStringLiteral("string_agg(CAST(%1 AS text), %2%3)")
+                         .arg(tokenRangeText(t, args[0]), separator, orderBy));
+    }
+}
+
+bool isPlKeyword(const QString &word)
+{
+    return isOneOf(word, {"NULL", "RETURN", "EXIT", "CONTINUE", "END", "IF", "ELSIF", "ELSE", "LOOP", "WHILE",
+                          "FOR", "BEGIN", "DECLARE", "RAISE", "PERFORM", "SELECT", "INSERT", "UPDATE", "DELETE",
+                          "MERGE", "EXECUTE", "OPEN", "CLOSE", "FETCH", "CASE", "WHEN", "GOTO", "COMMIT",
+                          "ROLLBACK", "CALL", "GET", "ASSERT", "MOVE", "WITH", "LOCK", "TRUNCATE", "EXCEPTION",
+                          "THEN", "CREATE", "DROP", "ALTER", "GRANT", "REVOKE", "COMMENT", "SAVEPOINT", "SET"});
+}
+
+// Index of the token after "name", "name.name" or "name(...)" when it is a whole call statement at `i`, else -1.
+int bareCallEnd(const OraTokens &t, int i)
+{
+    if (t.at(i).type != OraTokenType::Word || isPlKeyword(t.keyword(i)))
+        return -1;
+    int j = i + 1;
+    while (t.isSymbol(j, ".") && j + 1 < t.size() && t.at(j + 1).type == OraTokenType::Word)
+        j += 2;
+    if (t.isSymbol(j, "(")) {
+        j = t.matchingClose(j);
+        if (j < 0)
+            return -1;
+        ++j;
+    }
+    return t.isSymbol(j, ";") ? j : -1;
+}
+
+// Inside a block, a procedure call standing alone is PERFORM on PostgreSQL.
+void performBareCalls(const OraTokens &t, OraTextEdit &edit)
+{
+    for (int i = 1; i < t.size(); ++i) {
+        const bool statementStart = t.isSymbol(i - 1, ";") || isOneOf(t.keyword(i - 1), {"BEGIN", "THEN", "ELSE", "LOOP"});
+        if (statementStart && bareCallEnd(t, i) > 0)
+            edit.insert(t.at(i).start, QStringLiteral("PERFORM "));
+    }
+}
+
+void refuseBlockParameters(const OraTokens &t)
+{
+    for (int i = 0; i < t.size(); ++i)
+        if (t.at(i).type == OraTokenType::Param)
+            refuse(QStringLiteral("Ein PL/SQL-Block kann keine Parameter binden: %1").arg(t.text(i)));
+}
+
+OraMappedText wrapInDo(const OraMappedText &block)
+{
+    int n = 1;
+    while (block.text.contains(QStringLiteral("$ovk%1$").arg(n)))
+        ++n;
+    const QString tag = QStringLiteral("$ovk%1$").arg(n);
+    OraTextEdit edit;
+    edit.insert(0, QStringLiteral("DO ") + tag + QLatin1Char('\n'));
+    edit.insert(int(block.text.size()), QLatin1Char('\n') + tag);
+    return edit.apply(block);
+}
+
+// :name becomes $n; a name used twice is one parameter, compared without regard to case.
+OraMappedText numberParameters(const OraMappedText &in, QStringList &names)
+{
+    const OraTokens t(in.text);
+    OraTextEdit edit;
+    QHash<QString, int> numbers;
+    for (int i = 0; i < t.size(); ++i) {
+        if (t.at(i).type != OraTokenType::Param)
+            continue;
+        const QString name = t.paramName(i);
+        const QString key = name.toUpper();
+        if (!numbers.contains(key)) {
+            names.append(name);
+            numbers.insert(key, int(names.size()));
+        }
+        edit.replace(t.at(i).start, t.at(i).end(), QLatin1Char('$') + QString::number(numbers.value(key)));
+    }
+    return edit.isEmpty() ? in : edit.apply(in);
+}
+
+bool endsWithForUpdate(const OraTokens &t)
+{
+    const auto depth = depths(t);
+    for (int i = 0; i + 1 < t.size(); ++i)
+        if (depth[size_t(i)] == 0 && t.isKeyword(i, "FOR") && t.isKeyword(i + 1, "UPDATE"))
+            return true;
+    return false;
+}
+
+} // namespace
+
+int OraPreparedStatement::sourceOffset(int sentPos1) const
+{
+    if (sentPos1 < 1 || sentPos1 > int(sourcePos.size()))
+        return -1;
+    return sourcePos[size_t(sentPos1 - 1)];
+}
+
+OraPreparedStatement prepareOraStatement(const QString &sql, const OraCatalog &catalog)
+{
+    OraPreparedStatement prepared;
+    const OraTokens original(sql);
+    prepared.kind = statementKind(original);
+    if (prepared.kind == OraStatementKind::Commit || prepared.kind == OraStatementKind::Rollback
+        || prepared.kind == OraStatementKind::NoOp)
+        return prepared;
+
+    const bool block = prepared.kind == OraStatementKind::Block;
+    OraMappedText text = OraMappedText::identity(sql);
+    if (!block) {
+        text = runRule(text, stripTrailingSemicolon);
+        text = runRule(text, listaggToStringAgg);
+        text = runRule(text, mergeMatchedBranch);
+        text = runRule(text, deleteFrom);
+        text = runRule(text, rownumLimit);
+        text = runRule(text, forUpdateOf);
+    }
+    text = runRule(text, tableFunctions);
+    text = runRule(text, sysdateCalls);
+    text = runRule(text, [&catalog](const OraTokens &t, OraTextEdit &e) { packageFunctionCalls(t, e, catalog); });
+    if (block) {
+        refuseBlockParameters(OraTokens(text.text));
+        text = runRule(text, performBareCalls);
+        text = wrapInDo(text);
+    } else {
+        text = numberParameters(text, prepared.paramNames);
+    }
+
+    const OraTokens result(text.text);
+    prepared.isSelect = !block && (result.isKeyword(0, "SELECT") || result.isKeyword(0, "WITH"));
+    prepared.hasForUpdate = prepared.isSelect && endsWithForUpdate(result);
+    prepared.sent = text.text;
+    prepared.sourcePos = std::move(text.sourcePos);
+    return prepared;
+}

@@ -1,0 +1,45 @@
+#include "platform/odac/OraTextEdit.h"
+
+#include <algorithm>
+
+OraMappedText OraMappedText::identity(const QString &text)
+{
+    OraMappedText mapped{text, std::vector<int>(size_t(text.size()))};
+    for (int i = 0; i < text.size(); ++i)
+        mapped.sourcePos[size_t(i)] = i;
+    return mapped;
+}
+
+void OraTextEdit::replace(int start, int end, const QString &with)
+{
+    m_edits.push_back(Edit{start, end, with, int(m_edits.size())});
+}
+
+OraMappedText OraTextEdit::apply(const OraMappedText &in) const
+{
+    std::vector<Edit> edits = m_edits;
+    std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) {
+        return a.start != b.start ? a.start < b.start : a.order < b.order;
+    });
+    OraMappedText out;
+    const auto sourceAt = [&in](int pos) {
+        if (in.sourcePos.empty())
+            return 0;
+        return pos < int(in.sourcePos.size()) ? in.sourcePos[size_t(pos)] : in.sourcePos.back() + 1;
+    };
+    const auto copy = [&](int from, int to) {
+        out.text += QStringView(in.text).mid(from, to - from);
+        for (int i = from; i < to; ++i)
+            out.sourcePos.push_back(in.sourcePos[size_t(i)]);
+    };
+    int pos = 0;
+    for (const Edit &e : edits) {
+        const int start = std::max(e.start, pos);
+        copy(pos, start);
+        out.text += e.text;
+        out.sourcePos.insert(out.sourcePos.end(), size_t(e.text.size()), sourceAt(start));
+        pos = std::max(pos, e.end);
+    }
+    copy(pos, int(in.text.size()));
+    return out;
+}

@@ -1,0 +1,126 @@
+// Bulk loading through COPY: values in all kinds, and a failing value reported with its row and column.
+#include "platform/odac/OraError.h"
+#include "platform/odac/OraLoader.h"
+#include "platform/odac/OraSession.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OraLoaderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = new TestDatabase;
+        db->exec("CREATE TABLE wkd_load (id integer PRIMARY KEY, bez varchar(10), bem text, datum timestamp(0), "
+                 "betrag numeric(12,2), bild bytea)");
+    }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+    void SetUp() override
+    {
+        db->exec("TRUNCATE wkd_load");
+        session.Server = db->conninfo();
+        session.Connect();
+        loader.Session = &session;
+        loader.TableName = "WKD_LOAD";
+        loader.CreateColumns();
+    }
+
+    static TestDatabase *db;
+    TOraSession session;
+    TOraLoader loader;
+};
+TestDatabase *OraLoaderTest::db = nullptr;
+
+TEST_F(OraLoaderTest, ColumnsComeFromTheTableInOrder)
+{
+    ASSERT_EQ(loader.Columns.size(), 6);
+    EXPECT_EQ(loader.Columns[0].Name, "ID");
+    EXPECT_EQ(loader.Columns[0].DataType, TFieldType::ftInteger);
+    EXPECT_EQ(loader.Columns[1].DataType, TFieldType::ftString);
+    EXPECT_EQ(loader.Columns[1].Size, 10);
+    EXPECT_EQ(loader.Columns[2].DataType, TFieldType::ftOraClob);
+    EXPECT_EQ(loader.Columns[3].DataType, TFieldType::ftDateTime);
+    EXPECT_EQ(loader.Columns[4].DataType, TFieldType::ftFloat);
+    EXPECT_EQ(loader.Columns[5].DataType, TFieldType::ftOraBlob);
+}
+
+TEST_F(OraLoaderTest, RoundTripOfEveryKindOfValue)
+{
+    const QList<QVariantList> rows = {
+        {1, "Müller", "Zeile 1\nZeile\t2 \\ Ende", QDateTime(QDate(2024, 2, 29), QTime(13, 5, 0)), 12.5,
+         QByteArray("\x00\x01\xff", 3)},
+        {2, "", QVariant(), QVariant(), QVariant(), QVariant()},
+    };
+    loader.OnGetColumnData = [&rows](TOraLoader *, int column, int row, QVariant &value, bool &isEOF) {
+        isEOF = row > rows.size();
+        if (!isEOF)
+            value = rows[row - 1][column];
+    };
+    loader.Load();
+    session.Commit();
+    EXPECT_EQ(db->scalar("SELECT bez || '|' || bem || '|' || to_char(datum, 'dd.mm.yyyy hh24:mi') || '|' || betrag "
+                         "|| '|' || rawtohex(bild) FROM wkd_load WHERE id = 1"),
+              "Müller|Zeile 1\nZeile\t2 \\ Ende|29.02.2024 13:05|12.50|0001FF");
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM wkd_load WHERE id = 2 AND bez IS NULL AND bem IS NULL"), "1")
+        << "an empty text is NULL";
+}
+
+TEST_F(OraLoaderTest, PushedRows)
+{
+    loader.PutColumnData(0, 1, 7);
+    loader.PutColumnData(1, 1, "sieben");
+    loader.PutColumnData(0, 2, 8);
+    loader.Load();
+    session.Commit();
+    EXPECT_EQ(db->scalar("SELECT string_agg(id || ':' || coalesce(bez, '-'), ',' ORDER BY id) FROM wkd_load"),
+              "7:sieben,8:-");
+}
+
+TEST_F(OraLoaderTest, FailingValueReportsRowAndColumnAndLoadsNothing)
+{
+    session.execute("insert into wkd_load (id) values (100)");
+    loader.OnGetColumnData = [](TOraLoader *, int column, int row, QVariant &value, bool &isEOF) {
+        isEOF = row > 3;
+        if (!isEOF)
+            value = column == 0 ? QVariant(row) : column == 1 ? QVariant(row == 2 ? "viel zu lang" : "ok") : QVariant();
+    };
+    int failedRow = 0, failedColumn = -2, calls = 0;
+    loader.OnError = [&](TOraLoader *, int row, int column, const Exception &) {
+        failedRow = row;
+        failedColumn = column;
+        ++calls;
+    };
+    try {
+        loader.Load();
+        FAIL();
+    } catch (const EOraError &e) {
+        EXPECT_EQ(e.ErrorCode(), 12899);
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(failedRow, 2);
+    EXPECT_EQ(failedColumn, 1);
+    session.Commit();
+    EXPECT_EQ(db->scalar("SELECT string_agg(CAST(id AS text), ',') FROM wkd_load"), "100")
+        << "the load is gone, earlier work stays";
+}
+
+TEST_F(OraLoaderTest, FailingRowSourceLeavesTheSessionUsable)
+{
+    loader.OnGetColumnData = [](TOraLoader *, int, int row, QVariant &value, bool &) {
+        if (row == 2)
+            throw EOraError(0, "Abbruch");
+        value = row;
+    };
+    EXPECT_THROW(loader.Load(), EOraError);
+    EXPECT_EQ(session.execute("select count(*) from wkd_load").textValue(0, 0), "0");
+}
+
+} // namespace

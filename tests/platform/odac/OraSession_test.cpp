@@ -1,0 +1,198 @@
+// The session on the real cluster: Oracle's transaction behaviour, sharing, errors and binding.
+#include "platform/odac/OraError.h"
+#include "platform/odac/OraSession.h"
+#include "platform/dataset/Params.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OraSessionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = new TestDatabase;
+        db->exec("CREATE TABLE probe (id integer PRIMARY KEY, txt varchar(20));"
+                 "CREATE TABLE parent (id integer PRIMARY KEY);"
+                 "CREATE TABLE child (id integer PRIMARY KEY, parent_id integer CONSTRAINT child_parent REFERENCES parent);"
+                 "CREATE SCHEMA vorlin;"
+                 "CREATE FUNCTION vorlin.const_answer() RETURNS integer LANGUAGE sql AS $$ SELECT 42 $$;"
+                 "CREATE FUNCTION vorlin.fail() RETURNS integer LANGUAGE plpgsql AS "
+                 "$$ BEGIN RAISE EXCEPTION 'Meldung ist gesperrt' USING ERRCODE = 'O2001'; END $$;");
+    }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+    void SetUp() override
+    {
+        db->exec("TRUNCATE probe, child, parent");
+        session.Server = db->conninfo();
+        session.Connect();
+    }
+
+    QString count(const QString &where = "true") const
+    {
+        return db->scalar("SELECT count(*) FROM probe WHERE " + where);
+    }
+
+    static TestDatabase *db;
+    TOraSession session;
+};
+TestDatabase *OraSessionTest::db = nullptr;
+
+TEST_F(OraSessionTest, FailedStatementIsUndoneAloneAndTheTransactionGoesOn)
+{
+    session.execute("insert into probe values (1, 'a')");
+    EXPECT_THROW(session.execute("insert into probe values (1, 'dup')"), EOraError);
+    session.execute("insert into probe values (2, 'b')");
+    EXPECT_EQ(count(), "0") << "nothing is visible before the commit";
+    session.execute("commit");
+    EXPECT_EQ(count(), "2");
+}
+
+TEST_F(OraSessionTest, RollbackStatementDiscardsPendingWork)
+{
+    session.execute("insert into probe values (1, 'a')");
+    session.execute("ROLLBACK;");
+    session.execute("insert into probe values (2, 'b')");
+    session.Commit();
+    EXPECT_EQ(count(), "1");
+    EXPECT_EQ(count("id = 2"), "1");
+}
+
+TEST_F(OraSessionTest, DdlCommitsPendingWorkEvenWhenItFails)
+{
+    session.execute("insert into probe values (1, 'a')");
+    EXPECT_THROW(session.execute("drop table does_not_exist"), EOraError);
+    EXPECT_EQ(count(), "1");
+    session.execute("insert into probe values (2, 'b')");
+    session.execute("create table scratch (x integer);");
+    EXPECT_EQ(count(), "2");
+    session.execute("drop table scratch");
+}
+
+TEST_F(OraSessionTest, LogOffCommitsButASharedSessionsDetachDoesNot)
+{
+    {
+        TOraSession clone;
+        clone.AssignConnect(&session);
+        clone.execute("insert into probe values (1, 'from clone')");
+        EXPECT_EQ(session.execute("select count(*) from probe").textValue(0, 0), "1") << "one transaction";
+        clone.Disconnect();
+        EXPECT_TRUE(session.Connected());
+    }
+    EXPECT_EQ(count(), "0");
+    session.Disconnect();
+    EXPECT_EQ(count(), "1");
+}
+
+TEST_F(OraSessionTest, ForUpdateLockIsHeldUntilCommit)
+{
+    db->exec("INSERT INTO probe VALUES (1, 'a')");
+    session.execute("select * from probe where id = 1 for update");
+    TOraSession other;
+    other.Server = db->conninfo();
+    other.Connect();
+    try {
+        other.execute("select * from probe where id = 1 for update nowait");
+        FAIL() << "the row should be locked";
+    } catch (const EOraError &e) {
+        EXPECT_EQ(e.ErrorCode(), 54);
+    }
+    session.Commit();
+    EXPECT_NO_THROW(other.execute("select * from probe where id = 1 for update nowait"));
+}
+
+TEST_F(OraSessionTest, ServerErrorsCarryOracleNumbersAndTexts)
+{
+    db->exec("INSERT INTO parent VALUES (1); INSERT INTO child VALUES (1, 1); INSERT INTO probe VALUES (1, 'a')");
+    struct Case {
+        const char *sql;
+        int code;
+        const char *firstLine;
+    } const cases[] = {
+        {"select * from no_such_table", 942, "ORA-00942: table or view does not exist"},
+        {"insert into probe values (1, 'x')", 1, "ORA-00001: unique constraint (PUBLIC.PROBE_PKEY) violated"},
+        {"insert into child values (2, 7)", 2291,
+         "ORA-02291: integrity constraint (PUBLIC.CHILD_PARENT) violated - parent key not found"},
+        {"delete from parent", 2292, "ORA-02292: integrity constraint (PUBLIC.CHILD_PARENT) violated - child record found"},
+        {"select vorlin.fail() from dual", 20001, "ORA-20001: Meldung ist gesperrt"},
+        {"insert into probe (txt) values ('x')", 1400, nullptr},
+        {"select 1 frm dual", 900, nullptr},
+    };
+    for (const auto &c : cases) {
+        try {
+            session.execute(c.sql);
+            ADD_FAILURE() << c.sql << " did not fail";
+        } catch (const EOraError &e) {
+            EXPECT_EQ(e.ErrorCode(), c.code) << c.sql;
+            if (c.firstLine)
+                EXPECT_EQ(e.message().section('\n', 0, 0).toStdString(), c.firstLine);
+            EXPECT_TRUE(e.message().endsWith('\n'));
+        }
+    }
+}
+
+TEST_F(OraSessionTest, ErrorOffsetPointsIntoTheCallersText)
+{
+    const QString sql = "select sysdate, :a, bogus from dual";
+    TParams params;
+    params.CreateParam(TFieldType::ftString, "a").setAsString("x");
+    try {
+        session.execute(sql, &params);
+        FAIL();
+    } catch (const EOraError &e) {
+        EXPECT_EQ(e.ErrorOffset(), sql.indexOf("bogus"));
+    }
+}
+
+TEST_F(OraSessionTest, ParametersBindByNameAndEmptyTextIsNull)
+{
+    TParams params;
+    params.CreateParam(TFieldType::ftInteger, "ID").setAsInteger(7);
+    params.CreateParam(TFieldType::ftString, "TXT").setAsString("");
+    session.execute("insert into probe values (:id, :txt)", &params);
+    params.ParamByName("txt").setAsString("sieben");
+    session.execute("update probe set txt = :TXT where id = :Id and :id > 0", &params);
+    EXPECT_EQ(session.execute("select txt from probe where id = 7").textValue(0, 0), "sieben");
+    params.ParamByName("txt").setAsString("");
+    session.execute("update probe set txt = :txt where id = :id", &params);
+    EXPECT_TRUE(session.execute("select txt from probe where id = 7").isNullAt(0, 0));
+    // A parameter whose type the server cannot infer is taken as text.
+    EXPECT_EQ(session.execute("select count(*) from probe where :txt is null", &params).textValue(0, 0), "1");
+}
+
+TEST_F(OraSessionTest, PackageFunctionsWithoutBracketsAndSysdate)
+{
+    EXPECT_EQ(session.execute("select vorlin.CONST_ANSWER from dual").textValue(0, 0), "42");
+    EXPECT_FALSE(session.execute("select sysdate from dual").textValue(0, 0).isEmpty());
+    EXPECT_EQ(session.ServerVersion().section('.', 0, 0), "15");
+}
+
+TEST_F(OraSessionTest, StartTransactionMarksAnExplicitTransaction)
+{
+    EXPECT_FALSE(session.InTransaction());
+    session.StartTransaction();
+    EXPECT_TRUE(session.InTransaction());
+    session.Rollback();
+    EXPECT_FALSE(session.InTransaction());
+}
+
+TEST(OraSessionConnect, RefusedLogOnRaisesAnOracleError)
+{
+    TOraSession session;
+    session.Server = "host=/nonexistent/socket dbname=x";
+    try {
+        session.Connect();
+        FAIL();
+    } catch (const EOraError &e) {
+        EXPECT_EQ(e.ErrorCode(), 12541);
+        EXPECT_TRUE(e.message().startsWith("ORA-12541: "));
+    }
+    EXPECT_FALSE(session.Connected());
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+// The Oracle forms the framework writes and what PostgreSQL receives for them.
+#include "platform/odac/OraError.h"
+#include "platform/odac/OraStatement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+OraCatalog packageCatalog()
+{
+    OraCatalog catalog;
+    catalog.packageSchemas = {QStringLiteral("vorlin")};
+    catalog.packageFunctions = {QStringLiteral("vorlin.getd0101_id"), QStringLiteral("vorlin.const_dubl_btr")};
+    return catalog;
+}
+
+struct RewriteCase {
+    const char *name;
+    const char *in;
+    const char *sent;
+};
+
+class Rewrite : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(Rewrite, SendsThePostgreSqlForm)
+{
+    const auto &c = GetParam();
+    const OraPreparedStatement st = prepareOraStatement(QString::fromUtf8(c.in), packageCatalog());
+    EXPECT_EQ(st.sent.toStdString(), c.sent);
+}
+
+const RewriteCase rewriteCases[] = {
+    // R2 anonymous blocks
+    {"block_call_gets_perform", "begin\n  vorlin.start_import( 5 );\nend;",
+     "DO $ovk1$\nbegin\n  PERFORM vorlin.start_import( 5 );\nend;\n$ovk1$"},
+    {"block_dotted_call_with_blanks", "BEGIN Ovk_sys. set_EnabledHistTrigger( 1 ); END",
+     "DO $ovk1$\nBEGIN PERFORM Ovk_sys. set_EnabledHistTrigger( 1 ); END\n$ovk1$"},
+    {"block_assignment_untouched", "declare x integer; begin x := 1; end;",
+     "DO $ovk1$\ndeclare x integer; begin x := 1; end;\n$ovk1$"},
+    {"block_tag_avoids_body", "begin null; /* $ovk1$ */ end;",
+     "DO $ovk2$\nbegin null; /* $ovk1$ */ end;\n$ovk2$"},
+    {"block_cr_only_lines", "begin\rvorlin.x;\rend;", "DO $ovk1$\nbegin\rPERFORM vorlin.x;\rend;\n$ovk1$"},
+    // R3 sysdate
+    {"bare_sysdate", "select sysdate from dual", "select sysdate() from dual"},
+    {"sysdate_in_update", "update t set upd_date = SYSDATE where id = :id",
+     "update t set upd_date = SYSDATE() where id = $1"},
+    {"sysdate_call_kept", "select sysdate() from dual", "select sysdate() from dual"},
+    {"sysdate_column_kept", "select t.sysdate from t", "select t.sysdate from t"},
+    // R4 package functions without brackets
+    {"package_function", "select vorlin.GetD0101_ID from dual", "select vorlin.GetD0101_ID() from dual"},
+    {"package_constant_in_condition", "select * from t where a = vorlin.CONST_DUBL_BTR",
+     "select * from t where a = vorlin.CONST_DUBL_BTR()"},
+    {"alias_column_untouched", "select v.getd0101_id from vorlin_x v", "select v.getd0101_id from vorlin_x v"},
+    {"package_call_with_brackets_kept", "select vorlin.GetD0101_ID() from dual",
+     "select vorlin.GetD0101_ID() from dual"},
+    // R5 TABLE()
+    {"table_function", "SELECT * FROM TABLE(ovkUtils.Get_FB2Kurzb(col))", "SELECT * FROM ovkUtils.Get_FB2Kurzb(col)"},
+    // R6 FOR UPDATE over outer joins
+    {"for_update_outer_join", "select n.* from ein_d_meldung n LEFT JOIN ein_d_protokoll prt on prt.id = n.id for update",
+     "select n.* from ein_d_meldung n LEFT JOIN ein_d_protokoll prt on prt.id = n.id for update OF n"},
+    {"for_update_of_column", "select * from t a where a.id = 1 for update of a.id",
+     "select * from t a where a.id = 1 for update of a"},
+    {"for_update_plain_kept", "select * from t where id = 1 for update", "select * from t where id = 1 for update"},
+    // R7 rownum
+    {"rownum_only_condition", "select id from t where rownum < 101", "select id from t LIMIT 100"},
+    {"rownum_after_and", "select id from t where deleted = 0 and rownum < 101",
+     "select id from t where deleted = 0 LIMIT 100"},
+    {"rownum_before_and", "select id from t where rownum <= 5 and deleted = 0",
+     "select id from t where deleted = 0 LIMIT 5"},
+    // R8 DELETE without FROM
+    {"delete_without_from", "delete plan_table where statement_id = 'x'",
+     "delete FROM plan_table where statement_id = 'x'"},
+    {"delete_with_from_kept", "DELETE FROM t WHERE id = 1", "DELETE FROM t WHERE id = 1"},
+    // R11 MERGE
+    {"merge_matched_where",
+     "MERGE INTO dest DEST USING tmp TEMP ON (DEST.id = TEMP.id) WHEN MATCHED THEN UPDATE SET DEST.a = TEMP.a, "
+     "DEST.b = TEMP.b WHERE DEST.c <> TEMP.c WHEN NOT MATCHED THEN INSERT (id) VALUES (TEMP.id)",
+     "MERGE INTO dest DEST USING tmp TEMP ON (DEST.id = TEMP.id) WHEN MATCHED AND (DEST.c <> TEMP.c) THEN UPDATE SET "
+     "a = TEMP.a, b = TEMP.b WHEN NOT MATCHED THEN INSERT (id) VALUES (TEMP.id)"},
+    // R12 LISTAGG
+    {"listagg_ordered", "select listagg(code, ', ') within group (order by code) from t",
+     "select string_agg(CAST(code AS text), COALESCE(', ', '') order by code) from t"},
+    {"listagg_no_separator", "select LISTAGG(code) WITHIN GROUP (ORDER BY sid) from t",
+     "select string_agg(CAST(code AS text), '' ORDER BY sid) from t"},
+    // R13 trailing semicolon
+    {"drop_table_semicolon", "DROP TABLE x;", "DROP TABLE x"},
+    // nothing may change inside quotes, comments and dollar bodies
+    {"quoted_texts_untouched", "select 'sysdate :a rownum', \"sysdate\" from t -- sysdate :b\n",
+     "select 'sysdate :a rownum', \"sysdate\" from t -- sysdate :b\n"},
+    {"dollar_body_untouched", "create function f() returns int as $$ select sysdate; $$ language sql",
+     "create function f() returns int as $$ select sysdate; $$ language sql"},
+    {"block_comment_untouched", "select /* :x sysdate */ 1 from dual", "select /* :x sysdate */ 1 from dual"},
+    // parameters
+    {"blank_after_colon", "update t set x = 1 where d_bts_id = : ID", "update t set x = 1 where d_bts_id = $1"},
+    {"repeated_name_is_one", "select * from t where a = :A or b = :a or c = :B", "select * from t where a = $1 or b = $1 or c = $2"},
+    {"cast_and_assign_are_no_parameters", "select CAST(x AS text) from t where y = :p",
+     "select CAST(x AS text) from t where y = $1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, Rewrite, ::testing::ValuesIn(rewriteCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PreparedStatement, ParameterNamesInOrderOfFirstOccurrence)
+{
+    const auto st = prepareOraStatement("select * from t where b = :Beta and a = :alpha and c = :BETA", {});
+    EXPECT_EQ(st.paramNames, (QStringList{"Beta", "alpha"}));
+}
+
+TEST(PreparedStatement, KindsOfStatements)
+{
+    struct Case {
+        const char *sql;
+        OraStatementKind kind;
+    } const cases[] = {
+        {"commit", OraStatementKind::Commit},          {"COMMIT WORK;", OraStatementKind::Commit},
+        {"rollback;", OraStatementKind::Rollback},     {"ALTER SESSION SET recyclebin = OFF", OraStatementKind::NoOp},
+        {"create table x (a int)", OraStatementKind::Ddl}, {"drop table x;", OraStatementKind::Ddl},
+        {"truncate table x", OraStatementKind::Ddl},   {"comment on table x is 'y'", OraStatementKind::Ddl},
+        {"begin null; end;", OraStatementKind::Block}, {"declare x int; begin null; end;", OraStatementKind::Block},
+        {"select 1 from dual", OraStatementKind::Plain}, {"update t set a = 1", OraStatementKind::Plain},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(prepareOraStatement(c.sql, {}).kind, c.kind) << c.sql;
+}
+
+TEST(PreparedStatement, RefusesFormsThatWouldBreakTheTransaction)
+{
+    for (const char *sql : {"begin", "BEGIN;", "begin transaction", "end;", "START TRANSACTION", "savepoint a",
+                            "set transaction read only", "rollback to savepoint a",
+                            "begin x := :p; end;", "select * from t where rownum > 5",
+                            "select * from (select * from t where rownum < 5)"})
+        EXPECT_THROW(prepareOraStatement(sql, {}), EOraError) << sql;
+}
+
+TEST(PreparedStatement, SelectFlags)
+{
+    EXPECT_TRUE(prepareOraStatement("select 1 from dual", {}).isSelect);
+    EXPECT_TRUE(prepareOraStatement("with q as (select 1 from dual) select * from q", {}).isSelect);
+    EXPECT_FALSE(prepareOraStatement("update t set a = 1", {}).isSelect);
+    EXPECT_TRUE(prepareOraStatement("select * from t for update", {}).hasForUpdate);
+    EXPECT_FALSE(prepareOraStatement("select * from (select * from t for update) q", {}).hasForUpdate);
+}
+
+TEST(PreparedStatement, PositionsMapBackToTheCallersText)
+{
+    // The server reports 1-based positions in the text it received.
+    const QString sql = QStringLiteral("select sysdate, :a, bogus from t");
+    const auto st = prepareOraStatement(sql, {});
+    ASSERT_EQ(st.sent, "select sysdate(), $1, bogus from t");
+    const int sentPos = int(st.sent.indexOf("bogus")) + 1;
+    EXPECT_EQ(st.sourceOffset(sentPos), sql.indexOf("bogus"));
+    EXPECT_EQ(st.sourceOffset(int(st.sent.indexOf("$1")) + 1), sql.indexOf(":a"));
+    EXPECT_EQ(st.sourceOffset(0), -1);
+    EXPECT_EQ(st.sourceOffset(int(st.sent.size()) + 1), -1);
+
+    const QString block = QStringLiteral("begin\n  vorlin.run;\n  bogus;\nend;");
+    const auto b = prepareOraStatement(block, packageCatalog());
+    EXPECT_EQ(b.sourceOffset(int(b.sent.indexOf("bogus")) + 1), block.indexOf("bogus"));
+}
+
+TEST(ScriptSplit, StatementsBlocksAndDollarBodies)
+{
+    const QString script = QStringLiteral(
+        "create table a (x int);\n"
+        "-- a comment ; with a semicolon\n"
+        "insert into a values (1);\n"
+        "begin\n  vorlin.x;\n  vorlin.y;\nend;\n/\n"
+        "create or replace function f() returns int as $$ begin return 1; end; $$ language plpgsql;\n"
+        "create or replace procedure p is begin null; end;\n/\n"
+        "select 'a;b' from dual\n/\n"
+        "  ;\n"
+        "/* only a comment */\n");
+    const auto units = splitOraScript(script);
+    QStringList texts;
+    for (const auto &u : units)
+        texts << u.text;
+    EXPECT_EQ(texts, (QStringList{"create table a (x int)",
+                                  "-- a comment ; with a semicolon\ninsert into a values (1)",
+                                  "begin\n  vorlin.x;\n  vorlin.y;\nend;",
+                                  "create or replace function f() returns int as $$ begin return 1; end; $$ language plpgsql",
+                                  "create or replace procedure p is begin null; end;",
+                                  "select 'a;b' from dual"}));
+    for (const auto &u : units)
+        EXPECT_EQ(script.mid(u.start, u.text.size()), u.text);
+}
+
+TEST(OraErrorCodes, SqlStatesMapToOracleNumbers)
+{
+    struct Case {
+        const char *state;
+        const char *detail;
+        int code;
+    } const cases[] = {
+        {"42P01", "", 942},   {"23505", "", 1},     {"23503", "Key (a)=(1) is not present in table \"p\".", 2291},
+        {"23503", "Key (id)=(1) is still referenced from table \"c\".", 2292},
+        {"55P03", "", 54},    {"57014", "", 1013},  {"O2001", "", 20001}, {"O2999", "", 20999},
+        {"P0001", "", 20000}, {"42601", "", 900},   {"XX000", "", 600},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(oraCodeForSqlState(c.state, c.detail), c.code) << c.state;
+}
+
+TEST(OraErrorCodes, MessageLayout)
+{
+    EXPECT_EQ(oraMessage(942, "table or view does not exist", {"relation \"x\" does not exist", ""}),
+              "ORA-00942: table or view does not exist\nrelation \"x\" does not exist\n");
+    EXPECT_EQ(oraMessage(20001, "Meldung gesperrt"), "ORA-20001: Meldung gesperrt\n");
+}
+
+} // namespace
