@@ -1,0 +1,43 @@
+#pragma once
+
+#include "lib/foundation/ovkException.h"
+
+#include <QString>
+
+class QIODevice;
+
+// --- Cipher and digests -----------------------------------------------------------------------------------------
+
+// The plain text of an enciphered text (hex digits spelling Base64 of RC4 output); an empty key selects the default
+// pass phrase. Bad input gives "", never an error.
+QString DecryptStr(const QString &ACipherHex, const QString &AKey);
+// MD5 of the text's bytes in the ANSI code page, as 32 upper-case hex digits.
+QString MD5String(const QString &AText);
+// MD5 of the file's contents; a file that cannot be opened raises EFOpenError.
+QString MD5File(const QString &AFileName);
+// "" for a blank text, else MD5String of the trimmed text in the system's upper case. Stored user passwords are
+// compared as these values, so the rule must not change.
+QString PasswordHash(const QString &AText);
+
+// --- UU coding --------------------------------------------------------------------------------------------------
+
+// Appends the UU text of the source's bytes (45 bytes a line, CR LF, a final "`" line) to ADest.
+void UUEncodeStream(QIODevice &ASource, QIODevice &ADest);
+// Decodes the ACount characters of UU text that follow the source's position and appends the bytes to ADest.
+void UUDecodeStream(QIODevice &ASource, QIODevice &ADest, qint64 ACount);
+// UU text of the text's bytes: UTF-8 when AUTF8, else the ANSI code page.
+QString UUEncodeString(const QString &AText, bool AUTF8);
+QString UUDecodeString(const QString &AText, bool AUTF8);
+QString UUEncodeStr(const QString &AText, bool AUTF8);
+QString UUDecodeStr(const QString &AText, bool AUTF8);
+
+// --- Hex texts --------------------------------------------------------------------------------------------------
+
+// True when the trimmed text has an even number of characters, all of them hex digits; an empty text passes.
+bool IsHexText(const QString &Text);
+// Hex digits weighted by their distance from the right end; other characters count as 0 but keep their place.
+int HexToInt(const QString &Text);
+// Two upper-case hex digits for the low byte of each character.
+QString strToHex(const QString &Text);
+// Each digit pair as one character of the ANSI code page; "" unless the text is a non-blank hex text.
+QString HexToStr(const QString &Text);

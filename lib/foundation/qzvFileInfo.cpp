@@ -1,0 +1,684 @@
+#include "lib/foundation/qzvFileInfo.h"
+
+#include "lib/foundation/qzvFileOps.h"
+#include "lib/foundation/qzvFiles.h"
+#include "lib/foundation/qzvMessages.h"
+#include "lib/foundation/qzvStrings.h"
+#include "lib/foundation/qzvTextPos.h"
+#include "lib/foundation/qzvTokens.h"
+#include "platform/win/winSystem.h"
+#include "platform/win/winVersionInfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMetaProperty>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <QUuid>
+#include <QWidget>
+
+#include <link.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+QString appFileIfEmpty(const QString &fileName)
+{
+    return fileName.isEmpty() ? GetAppFileName() : fileName;
+}
+
+// Waits up to Ms milliseconds, handling the application's events, until Done answers true.
+void waitProcessing(int ms, const std::function<bool()> &done)
+{
+    if (ms <= 0)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+}
+
+// "1.234.567": the picture ###,###,... with German thousands separators; 0 gives no digits.
+QString groupedDigits(qint64 value)
+{
+    if (value == 0)
+        return QString();
+    QString digits = QString::number(value < 0 ? -value : value);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, u'.');
+    return value < 0 ? u'-' + digits : digits;
+}
+
+// --- Key-value entries ---
+
+QString entryKey(const QString &entry)
+{
+    const qsizetype eq = entry.indexOf(u'=');
+    return eq < 0 ? entry : entry.left(eq);
+}
+
+bool keyMatches(const QString &entry, const QString &key)
+{
+    return strUpperSys(strTrim(entryKey(entry))) == strUpperSys(strTrim(key));
+}
+
+int setKeyValue(QStringList &entries, const QString &key, const QString &value)
+{
+    int index = -1;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (keyMatches(entries.at(i), key)) {
+            entries[i] = key + u'=' + value;
+            index = int(i);
+        }
+    }
+    if (index >= 0)
+        return index;
+    entries.append(key.startsWith(u';') ? key : key + u'=' + value);
+    return int(entries.size() - 1);
+}
+
+QStringList splitEntries(const QString &text, const QString &sep)
+{
+    if (sep == CRLF)
+        return strTextToLines(text);
+    QStringList entries;
+    strSplit(&entries, text, sep, true, true);
+    return entries;
+}
+
+// A merge line: the part before a "--" comment, its key before the first "=" and the rest after it.
+void mergeEntry(const QString &line, QString &key, QString &value)
+{
+    const qsizetype comment = line.indexOf(QLatin1String("--"));
+    const QString part = comment < 0 ? line : line.left(comment);
+    key = getToken(part, QStringLiteral("="), 1, 1);
+    value = getTokenRest(part, QStringLiteral("="), 2);
+}
+
+// --- Properties by name ---
+
+QWidget *asWidget(QObject *instance)
+{
+    return qobject_cast<QWidget *>(instance);
+}
+
+// The class library's Tag exists on every component; here it is a dynamic property.
+const char *const TagProperty = "Tag";
+
+enum class Alias { None, Visible, Left, Top, Width, Height, TabStop, Tag };
+
+// The class library's names whose meaning differs from a Qt property of the same name (or that Qt lacks).
+Alias aliasOf(QObject *instance, const QString &name)
+{
+    if (name.compare(QLatin1String("Tag"), Qt::CaseInsensitive) == 0)
+        return Alias::Tag;
+    if (!asWidget(instance))
+        return Alias::None;
+    static const QList<QPair<QLatin1String, Alias>> widgetAliases = {
+        { QLatin1String("Visible"), Alias::Visible },
+        { QLatin1String("Left"), Alias::Left },
+        { QLatin1String("Top"), Alias::Top },
+        { QLatin1String("Width"), Alias::Width },
+        { QLatin1String("Height"), Alias::Height },
+        { QLatin1String("TabStop"), Alias::TabStop },
+    };
+    for (const auto &alias : widgetAliases) {
+        if (name.compare(alias.first, Qt::CaseInsensitive) == 0)
+            return alias.second;
+    }
+    return Alias::None;
+}
+
+bool metaPropertyByName(QObject *instance, const QString &name, QMetaProperty &property)
+{
+    const QMetaObject *meta = instance->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        if (QString::fromLatin1(meta->property(i).name()).compare(name, Qt::CaseInsensitive) == 0) {
+            property = meta->property(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isIntegerType(const QMetaType &type)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isOrdinal(const QMetaProperty &property)
+{
+    return property.isEnumType() || property.metaType().id() == QMetaType::Bool || isIntegerType(property.metaType());
+}
+
+bool setAlias(QWidget *widget, Alias alias, int value)
+{
+    switch (alias) {
+    case Alias::Visible:
+        widget->setVisible(value != 0);
+        return true;
+    case Alias::Left:
+        widget->move(value, widget->y());
+        return true;
+    case Alias::Top:
+        widget->move(widget->x(), value);
+        return true;
+    case Alias::Width:
+        widget->resize(value, widget->height());
+        return true;
+    case Alias::Height:
+        widget->resize(widget->width(), value);
+        return true;
+    case Alias::TabStop: {
+        const int policy = widget->focusPolicy();
+        widget->setFocusPolicy(Qt::FocusPolicy(value != 0 ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+QVariant getAlias(QWidget *widget, Alias alias)
+{
+    switch (alias) {
+    case Alias::Visible:
+        return !widget->isHidden();
+    case Alias::Left:
+        return widget->x();
+    case Alias::Top:
+        return widget->y();
+    case Alias::Width:
+        return widget->width();
+    case Alias::Height:
+        return widget->height();
+    case Alias::TabStop:
+        return (widget->focusPolicy() & Qt::TabFocus) != 0;
+    default:
+        return QVariant();
+    }
+}
+
+QGuiApplication *guiApplication()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+}
+
+bool modifierDown(Qt::KeyboardModifier modifier)
+{
+    return guiApplication() && (QGuiApplication::queryKeyboardModifiers() & modifier);
+}
+
+const QStringList &idTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("vis_s301001"),
+        QStringLiteral("vis_s3103"),
+        QStringLiteral("vis_s5011"),
+        QStringLiteral("vis_s0103"),
+        QStringLiteral("vis_s04"),
+        QStringLiteral("vis_s0401"),
+        QStringLiteral("vis_s0402"),
+        QStringLiteral("vis_s06"),
+        QStringLiteral("vis_s0601"),
+        QStringLiteral("vis_s0640"),
+        QStringLiteral("vis_s0606"),
+        QStringLiteral("vis_s060606"),
+        QStringLiteral("vis_s08"),
+        QStringLiteral("vis_s0801"),
+        QStringLiteral("vis_s0802"),
+        QStringLiteral("vis_s5001"),
+        QStringLiteral("vis_s5002"),
+        QStringLiteral("vis_s5003"),
+        QStringLiteral("vis_s5004"),
+        QStringLiteral("vis_s99"),
+        QStringLiteral("vis_a0050"),
+        QStringLiteral("glo_a27"),
+        QStringLiteral("glo_a2701"),
+    };
+    return tables;
+}
+
+bool startsWithAny(const QString &text, std::initializer_list<const char *> prefixes)
+{
+    for (const char *prefix : prefixes) {
+        if (text.startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// --- File and version information -------------------------------------------------------------------------------
+
+QString CopyPath(const QString &path)
+{
+    return path;
+}
+
+QString GetShortPath(const QString &path)
+{
+    return path;
+}
+
+bool FileClearAttr(const QString &fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    return QFile::setPermissions(fileName, QFile::permissions(fileName) | QFileDevice::WriteOwner);
+}
+
+bool FileSetReadOnly(const QString &fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    const QFileDevice::Permissions writable
+        = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return QFile::setPermissions(fileName, QFile::permissions(fileName) & ~writable);
+}
+
+TDateTime FileDateTime(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QDateTime modified = info.exists() ? info.lastModified().toUTC() : QDateTime();
+    if (!modified.isValid())
+        return -1;
+    const QDate date = modified.date();
+    const QTime time = modified.time();
+    return encodeDateTime(
+        date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), time.msec());
+}
+
+QString FileDateTimeStr(const QString &fileName)
+{
+    return DateTimeToStrDE(FileDateTime(appFileIfEmpty(fileName)));
+}
+
+qint64 FileSizeOf(const QString &fileName)
+{
+    const QFileInfo info(QFileInfo(fileName).absoluteFilePath());
+    if (fileName.isEmpty() || !info.exists())
+        return -1;
+    if (info.isDir())
+        return 0;
+    return info.size();
+}
+
+QString FileSizeStr(const QString &fileName, int width)
+{
+    return strPadLeftBlank(strTrim(groupedDigits(FileSizeOf(fileName))), width);
+}
+
+QString GetVersionInfoValue(const QString &fileName, const QString &key)
+{
+    const QString notDefined = QStringLiteral("Not defined");
+    const auto resource = winVersionResource(fileName);
+    if (!resource || resource->translation() != QLatin1String("040904E4"))
+        return notDefined;
+    return resource->value(key).value_or(notDefined);
+}
+
+QString GetFileVersionByTranslation(const QString &fileName)
+{
+    const auto resource = winVersionResource(appFileIfEmpty(fileName));
+    return resource ? resource->value(QStringLiteral("FileVersion")).value_or(QString()) : QString();
+}
+
+QString GetFileVersionStr(const QString &fileName)
+{
+    const QString name = appFileIfEmpty(fileName);
+    const QString version = strPrintableOnly(GetFileVersionByTranslation(name), true);
+    return IsEmptyText(version) ? GetVersionInfoValue(name, QStringLiteral("FileVersion")) : version;
+}
+
+QString GetModulePath(const QString &moduleName)
+{
+    struct Search {
+        QString wanted;
+        QString found;
+    } search { QFileInfo(moduleName).fileName(), QString() };
+    if (search.wanted.isEmpty())
+        return QString();
+    const QString program = QCoreApplication::applicationFilePath();
+    if (QFileInfo(program).fileName() == search.wanted)
+        return program;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) -> int {
+            auto *s = static_cast<Search *>(data);
+            const QString path = QString::fromLocal8Bit(info->dlpi_name);
+            if (path.isEmpty() || QFileInfo(path).fileName() != s->wanted)
+                return 0;
+            s->found = QFileInfo(path).absoluteFilePath();
+            return 1;
+        },
+        &search);
+    return search.found;
+}
+
+void DelayMs(int ms)
+{
+    waitProcessing(ms, [] { return false; });
+}
+
+void WaitForFileAccess(int ms, const QString &fileName)
+{
+    waitProcessing(ms, [&fileName] {
+        QFile file(fileName);
+        return file.exists() && file.open(QIODevice::ReadWrite);
+    });
+}
+
+// --- Key-value texts ----------------------------------------------------------------------------------------------
+
+QString KeyValueGet(const QString &text, const QString &key, const QString &defaultValue, const QString &sep)
+{
+    QStringList entries = splitEntries(text, sep);
+    StringsTrim(entries);
+    return StringsGetValue(entries, key, defaultValue, u'=');
+}
+
+bool KeyValueGetBool(const QString &text, const QString &key, bool defaultValue)
+{
+    return StrToBool01(KeyValueGet(text, key, BoolToStr01(defaultValue)));
+}
+
+int KeyValueGetInt(const QString &text, const QString &key, int defaultValue)
+{
+    return StrToIntSafe(KeyValueGet(text, key, QString::number(defaultValue)));
+}
+
+int KeyValueSet(QString &text, const QString &key, const QString &value, const QString &sep)
+{
+    QStringList entries = splitEntries(text, sep);
+    const int index = setKeyValue(entries, key, value);
+    text = sep == CRLF ? strLinesToText(entries) : entries.join(sep);
+    return index;
+}
+
+int KeyValueSetBool(QString &text, const QString &key, bool value)
+{
+    return KeyValueSet(text, key, BoolToStr01(value));
+}
+
+int KeyValueSetInt(QString &text, const QString &key, int value)
+{
+    return KeyValueSet(text, key, QString::number(value));
+}
+
+int KeyValuesMerge(QString &target, const QString &source, bool addNew)
+{
+    int last = 0;
+    QString key;
+    QString value;
+    if (addNew) {
+        for (const QString &line : strTextToLines(source)) {
+            mergeEntry(line, key, value);
+            if (!IsEmptyText(key) && !IsEmptyText(value))
+                last = KeyValueSet(target, key, value);
+        }
+        return last;
+    }
+    for (const QString &line : strTextToLines(target)) {
+        mergeEntry(line, key, value);
+        if (IsEmptyText(key))
+            continue;
+        const QString sourceValue = KeyValueGet(source, key);
+        if (!IsEmptyText(sourceValue))
+            last = KeyValueSet(target, key, sourceValue);
+    }
+    return last;
+}
+
+int StringsSetValue(QStringList &list, const QString &key, const QString &value)
+{
+    return setKeyValue(list, key, value);
+}
+
+QString StringsGetValue(const QStringList &list, const QString &key, const QString &defaultValue, QChar delim)
+{
+    const QString wanted = strUpperSys(strDelBlanks(key)) + delim;
+    for (const QString &line : list) {
+        const QString entry = strDelBlanks(line, QString(delim));
+        if (strUpperSys(entry).startsWith(wanted))
+            return strTrim(entry.mid(wanted.size()));
+    }
+    return strTrim(defaultValue);
+}
+
+bool StringsGetBool(const QStringList &list, const QString &key, bool defaultValue)
+{
+    const QString value = StringsGetValue(list, key);
+    return IsEmptyText(value) ? defaultValue : StrToBool01(value);
+}
+
+int StringsGetInt(const QStringList &list, const QString &key, int defaultValue)
+{
+    const QString value = StringsGetValue(list, key);
+    return IsEmptyText(value) ? defaultValue : StrToIntSafe(value);
+}
+
+// --- Fills and numbers ----------------------------------------------------------------------------------------------
+
+QString strFillLeft(const QString &text, int width, const QString &fill)
+{
+    const int missing = width - int(text.size());
+    if (missing <= 0 || fill.isEmpty())
+        return text;
+    return strRepeat(fill, missing / int(fill.size()) + 1).left(missing) + text;
+}
+
+QString strFillRight(const QString &text, int width, const QString &fill)
+{
+    const int missing = width - int(text.size());
+    if (missing <= 0 || fill.isEmpty())
+        return text;
+    return text + strRepeat(fill, missing / int(fill.size()) + 1).left(missing);
+}
+
+bool strIsInteger(const QString &text, bool checkRange)
+{
+    const QString s = strTrim(text);
+    if (s.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar ch = s.at(i);
+        const bool sign = i == 0 && (ch == u'+' || ch == u'-');
+        if (!sign && (ch < u'0' || ch > u'9'))
+            return false;
+    }
+    if (!checkRange)
+        return true;
+    bool ok = false;
+    s.toInt(&ok);
+    return ok;
+}
+
+// --- Switches and small rules -------------------------------------------------------------------------------------
+
+bool IsDebugMode()
+{
+    return isDebuggerPresent();
+}
+
+bool IsMakerSite()
+{
+    return SameTextTrim(GetEnvVar(QStringLiteral("USERDOMAIN")), QStringLiteral("TAVEK"))
+        || strTrim(GetEnvVar(QStringLiteral("IS_TAVEK"))) == u"1";
+}
+
+QString strIntersectChars(const QString &a, const QString &b)
+{
+    if (a == u"%")
+        return b;
+    if (b == u"%")
+        return a;
+    if (IsEmptyText(a) || IsEmptyText(b))
+        return QString();
+    const QString upperB = strUpperAZ(b);
+    QString result;
+    for (const QChar ch : a) {
+        if (upperB.contains(strUpperAZ(QString(ch))))
+            result += ch;
+    }
+    return result;
+}
+
+QString TableKeyColumn(const QString &table, QString &keyCol)
+{
+    if (!IsEmptyText(keyCol))
+        return keyCol;
+    const QString name = strTrim(table);
+    if (StringsIndexOf(idTables(), name) >= 0 || startsWithAny(name, { "vis_s07", "vis_a00880", "vis_a00890" }))
+        keyCol = QStringLiteral("id");
+    else if (startsWithAny(name, { "vis_s", "vis_a", "glo_" }))
+        keyCol = QStringLiteral("sid");
+    else
+        keyCol = QStringLiteral("id");
+    return keyCol;
+}
+
+QString GetTableKeyColumn(const QString &table)
+{
+    QString keyCol;
+    return TableKeyColumn(table, keyCol);
+}
+
+QString TableAliasName(const QString &table, const QString &number)
+{
+    const QString name = strDelBlanks(table);
+    const QString num = strDelBlanks(number);
+    const qsizetype underscore = name.indexOf(u'_');
+    QString alias = underscore < 0 ? QString() : name.mid(underscore + 1);
+    if (!num.isEmpty())
+        alias += u'_' + (num.size() == 1 ? u'0' + num : num);
+    return alias;
+}
+
+bool SetPropOrd(QObject *instance, const QString &propName, const QVariant &value)
+{
+    if (!instance)
+        return false;
+    bool ok = false;
+    const int ordinal = value.toInt(&ok);
+    if (!ok)
+        return false;
+    const Alias alias = aliasOf(instance, propName);
+    if (alias == Alias::Tag) {
+        instance->setProperty(TagProperty, ordinal);
+        return true;
+    }
+    if (alias != Alias::None)
+        return setAlias(asWidget(instance), alias, ordinal);
+    QMetaProperty property;
+    if (!metaPropertyByName(instance, propName, property) || !property.isWritable() || !isOrdinal(property))
+        return false;
+    if (property.metaType().id() == QMetaType::Bool)
+        return property.write(instance, ordinal != 0);
+    return property.write(instance, ordinal);
+}
+
+QVariant GetPropVariant(QObject *instance, const QString &propName, const QVariant &defaultValue)
+{
+    if (!instance)
+        return defaultValue;
+    const Alias alias = aliasOf(instance, propName);
+    if (alias == Alias::Tag)
+        return instance->property(TagProperty).toInt();
+    if (alias != Alias::None)
+        return getAlias(asWidget(instance), alias);
+    QMetaProperty property;
+    if (!metaPropertyByName(instance, propName, property) || !property.isReadable())
+        return defaultValue;
+    const QVariant value = property.read(instance);
+    const QMetaType type = property.metaType();
+    if (type.id() == QMetaType::Bool)
+        return value.toBool();
+    if (property.isEnumType())
+        return QString::number(value.toInt()).startsWith(u'1');
+    if (isIntegerType(type))
+        return value.toLongLong();
+    if (type.id() == QMetaType::Double || type.id() == QMetaType::Float)
+        return value.toDouble();
+    if (type.id() == QMetaType::QVariant)
+        return value;
+    if (type.flags() & QMetaType::PointerToQObject)
+        return qlonglong(quintptr(value.value<QObject *>()));
+    return defaultValue;
+}
+
+QString NewGuidStr()
+{
+    return strUpperAZ(QUuid::createUuid().toString(QUuid::Id128));
+}
+
+bool IsCtrlDown()
+{
+    return modifierDown(Qt::ControlModifier);
+}
+
+bool IsShiftDown()
+{
+    return modifierDown(Qt::ShiftModifier);
+}
+
+QString SaveScreenshot(const QString &fileName)
+{
+    QScreen *screen = guiApplication() ? QGuiApplication::primaryScreen() : nullptr;
+    if (!screen)
+        return QString();
+    HourglassOn();
+    struct HourglassBack {
+        ~HourglassBack() { HourglassOff(); }
+    } hourglassBack;
+    const QPixmap picture = screen->grabWindow(0);
+    QString name = fileName;
+    if (IsEmptyText(name))
+        name = GetTempDir(false) + QStringLiteral("screen ") + NowStr().replace(u'.', u'_').remove(u':')
+            + QStringLiteral(".bmp");
+    EnsureDirectory(QFileInfo(name).absolutePath(), false, true);
+    picture.save(name, "BMP");
+    return QFileInfo::exists(name) ? name : QString();
+}
+
+QString IniTextUnescape(const QString &text)
+{
+    QStringList lines = strTextToLines(text);
+    const bool escaped = std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) {
+        const QString section = strTrimLeftStr(line, QStringLiteral("."));
+        return section.startsWith(u'[') && section.endsWith(u']');
+    });
+    if (escaped) {
+        for (QString &line : lines) {
+            if (line.startsWith(u'.') || line.startsWith(u' '))
+                line.remove(0, 1);
+        }
+    }
+    return strLinesToText(lines);
+}

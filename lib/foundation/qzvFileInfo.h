@@ -1,0 +1,80 @@
+#pragma once
+
+// The last third of qzvLib: file and version information and short waits, key-value texts, fills and the
+// integer test, and small switches and rules (debug mode, maker site, rights letters, key columns, table
+// aliases, properties by name, GUID texts, key states, screenshots, escaped ini texts).
+
+#include "lib/foundation/qzvDates.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QObject;
+
+// --- File and version information -------------------------------------------------------------------------------
+
+QString CopyPath(const QString &path);
+// This system has no short (8.3) names: the path itself.
+QString GetShortPath(const QString &path);
+// Makes an existing file writable again (the read-only attribute of this system); false for a missing file.
+bool FileClearAttr(const QString &fileName);
+bool FileSetReadOnly(const QString &fileName);
+// The last-write time as the file system stores it (UTC); -1 when it cannot be read.
+TDateTime FileDateTime(const QString &fileName);
+// An empty name means the running program's file.
+QString FileDateTimeStr(const QString &fileName);
+// The size in bytes (files beyond 4 GiB included); -1 when there is no such file.
+qint64 FileSizeOf(const QString &fileName);
+QString FileSizeStr(const QString &fileName, int width);
+// Version strings come from the version table compiled into the program (platform/win/winVersionInfo.h).
+QString GetVersionInfoValue(const QString &fileName, const QString &key);
+QString GetFileVersionByTranslation(const QString &fileName = QString());
+QString GetFileVersionStr(const QString &fileName = QString());
+// Full file name of a module loaded in the process, found by its file name; empty when none is loaded.
+QString GetModulePath(const QString &moduleName);
+void DelayMs(int ms);
+void WaitForFileAccess(int ms, const QString &fileName);
+
+// --- Key-value texts ----------------------------------------------------------------------------------------------
+
+// With the separator CR LF a text is split into lines at CR LF, CR or LF.
+QString KeyValueGet(const QString &text, const QString &key, const QString &defaultValue = QString(),
+    const QString &sep = QStringLiteral("\r\n"));
+bool KeyValueGetBool(const QString &text, const QString &key, bool defaultValue);
+int KeyValueGetInt(const QString &text, const QString &key, int defaultValue);
+int KeyValueSet(QString &text, const QString &key, const QString &value, const QString &sep = QStringLiteral("\r\n"));
+int KeyValueSetBool(QString &text, const QString &key, bool value);
+int KeyValueSetInt(QString &text, const QString &key, int value);
+int KeyValuesMerge(QString &target, const QString &source, bool addNew);
+int StringsSetValue(QStringList &list, const QString &key, const QString &value);
+QString StringsGetValue(
+    const QStringList &list, const QString &key, const QString &defaultValue = QString(), QChar delim = u'=');
+bool StringsGetBool(const QStringList &list, const QString &key, bool defaultValue);
+int StringsGetInt(const QStringList &list, const QString &key, int defaultValue);
+
+// --- Fills and numbers ----------------------------------------------------------------------------------------------
+
+QString strFillLeft(const QString &text, int width, const QString &fill);
+QString strFillRight(const QString &text, int width, const QString &fill);
+bool strIsInteger(const QString &text, bool checkRange = false);
+
+// --- Switches and small rules -------------------------------------------------------------------------------------
+
+bool IsDebugMode();
+bool IsMakerSite();
+QString strIntersectChars(const QString &a, const QString &b);
+QString TableKeyColumn(const QString &table, QString &keyCol);
+QString GetTableKeyColumn(const QString &table);
+QString TableAliasName(const QString &table, const QString &number = QString());
+// Properties by name: the object's Qt properties, and the class library's names that the framework uses
+// (Visible, Enabled, Tag, TabStop, Left, Top, Width, Height, ReadOnly, ...), found without regard to case.
+bool SetPropOrd(QObject *instance, const QString &propName, const QVariant &value);
+QVariant GetPropVariant(QObject *instance, const QString &propName, const QVariant &defaultValue = QVariant());
+QString NewGuidStr();
+// False where the program has no window system.
+bool IsCtrlDown();
+bool IsShiftDown();
+// Empty where the program has no screen.
+QString SaveScreenshot(const QString &fileName = QString());
+QString IniTextUnescape(const QString &text);

@@ -1,0 +1,676 @@
+#include "lib/foundation/qzvSqlText.h"
+
+#include "lib/foundation/qzvStrings.h"
+#include "lib/foundation/qzvTextPos.h"
+#include "platform/ini/ovkIniFile.h"
+#include "platform/win/winSystem.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// --- Segments ----------------------------------------------------------------------------------------------------
+
+bool isIdentifierChar(QChar ch)
+{
+    return ch.isLetterOrNumber() || ch == u'_' || ch == u'$';
+}
+
+// The end of a dollar-quoted body opening at i ($$ or $tag$; not inside a name or before a digit), the text's
+// length when it is not closed; -1 when none opens there.
+qsizetype dollarBodyEnd(const QString &sql, qsizetype i)
+{
+    if (i > 0 && isIdentifierChar(sql.at(i - 1)))
+        return -1;
+    qsizetype j = i + 1;
+    if (j < sql.size() && (sql.at(j).isLetter() || sql.at(j) == u'_'))
+        while (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'_'))
+            ++j;
+    if (j >= sql.size() || sql.at(j) != u'$')
+        return -1;
+    const QString tag = sql.mid(i, j - i + 1);
+    const qsizetype close = sql.indexOf(tag, j + 1);
+    return close < 0 ? sql.size() : close + tag.size();
+}
+
+// The end of a literal or quoted name opening at i; a doubled quote stands for one. Unclosed: the text's end.
+qsizetype quotedEnd(const QString &sql, qsizetype i)
+{
+    const QChar quote = sql.at(i);
+    qsizetype j = i + 1;
+    while (j < sql.size()) {
+        if (sql.at(j) == quote) {
+            if (j + 1 < sql.size() && sql.at(j + 1) == quote) {
+                j += 2;
+                continue;
+            }
+            return j + 1;
+        }
+        ++j;
+    }
+    return j;
+}
+
+qsizetype lineEnd(const QString &sql, qsizetype i)
+{
+    while (i < sql.size() && sql.at(i) != u'\n' && sql.at(i) != u'\r')
+        ++i;
+    return i;
+}
+
+bool opensHint(const QString &sql, qsizetype i)
+{
+    const QStringView opener = QStringView(sql).mid(i, 3);
+    return opener == u"/*+" || opener == u"/*!" || opener == u"/*#";
+}
+
+// --- Masking -----------------------------------------------------------------------------------------------------
+
+// Parts that the line rules of the stripper must not touch are stood in for by a marker without blanks, quotes
+// or line breaks: a noncharacter, the part's number and a closing noncharacter.
+const QChar MarkKept(0xFDD0);
+const QChar MarkDollar(0xFDD1);
+const QChar MarkEnd(0xFDD2);
+
+class MaskedSql {
+public:
+    QString mark(const QString &part, bool dollar)
+    {
+        m_parts.append(part);
+        return (dollar ? MarkDollar : MarkKept) + QString::number(m_parts.size() - 1) + MarkEnd;
+    }
+
+    // Puts back the parts of one kind.
+    QString restore(const QString &text, bool dollar) const
+    {
+        const QChar start = dollar ? MarkDollar : MarkKept;
+        QString out;
+        out.reserve(text.size());
+        qsizetype i = 0;
+        while (i < text.size()) {
+            const qsizetype at = text.indexOf(start, i);
+            const qsizetype end = at < 0 ? -1 : text.indexOf(MarkEnd, at);
+            if (end < 0) {
+                out += QStringView(text).mid(i);
+                break;
+            }
+            out += QStringView(text).mid(i, at - i);
+            out += m_parts.at(text.mid(at + 1, end - at - 1).toInt());
+            i = end + 1;
+        }
+        return out;
+    }
+
+private:
+    QStringList m_parts;
+};
+
+enum class LineRule {
+    StripComments, // blank lines and "--" lines go, line ends lose their "--" comment
+    KeepLineEnds, // blank lines and "--" lines go
+    CommentLinesOnly, // only "--" lines go
+};
+
+// Lines as the class library's string list reads a text: a final line break opens no further line.
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch != u'\r' && ch != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (ch == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return lines;
+}
+
+void applyLineRule(QStringList &lines, LineRule rule)
+{
+    const QString comment = QStringLiteral("--");
+    if (rule != LineRule::CommentLinesOnly) {
+        StringsStripMarkedLines(lines, comment, QString(), rule == LineRule::KeepLineEnds);
+        return;
+    }
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                    [&comment](const QString &line) { return line.trimmed().startsWith(comment); }),
+        lines.end());
+}
+
+QString stripSql(const QString &sql, bool stripBlock, bool removeHints, LineRule rule)
+{
+    MaskedSql mask;
+    QString masked;
+    for (const SqlSegment &segment : SqlSegments(sql)) {
+        QString part = sql.mid(segment.start, segment.length);
+        switch (segment.kind) {
+        case SqlSegmentKind::Code:
+        case SqlSegmentKind::LineComment:
+            masked += part;
+            break;
+        case SqlSegmentKind::BlockComment:
+            if (!stripBlock)
+                masked += mask.mark(part, false);
+            break;
+        case SqlSegmentKind::Hint:
+            if (stripBlock && removeHints && part.startsWith(QLatin1String("/*+")))
+                break;
+            if (stripBlock && part.compare(QLatin1String("/*#SELECT*/"), Qt::CaseInsensitive) == 0)
+                part = QStringLiteral("/*#REQUEST*/");
+            masked += mask.mark(part, false);
+            break;
+        case SqlSegmentKind::Quoted:
+            masked += mask.mark(part, false);
+            break;
+        case SqlSegmentKind::DollarBody:
+            masked += mask.mark(part, true);
+            break;
+        }
+    }
+    QStringList lines = splitLines(masked);
+    applyLineRule(lines, rule);
+    QString joined;
+    for (const QString &line : std::as_const(lines))
+        joined += line + QStringLiteral("\r\n");
+    joined = mask.restore(joined, false).replace(QLatin1String("'#$D#$A'"), QLatin1String("\r\n"));
+    return mask.restore(joined, true);
+}
+
+// --- Patterns and file names -------------------------------------------------------------------------------------
+
+bool isWildcard(QChar ch)
+{
+    return ch == u'#' || ch == u'%' || ch == u'*' || ch == u'?';
+}
+
+bool isAsciiAlnum(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+}
+
+bool isUmlaut(QChar ch)
+{
+    return QStringView(u"äöüÄÖÜß").contains(ch);
+}
+
+QString spellOutUmlauts(QString text)
+{
+    static const struct {
+        char16_t umlaut;
+        const char *spelled;
+    } table[] = { { u'Ä', "AE" }, { u'Ö', "OE" }, { u'Ü', "UE" }, { u'ä', "ae" }, { u'ö', "oe" }, { u'ü', "ue" },
+        { u'ß', "ss" } };
+    for (const auto &entry : table)
+        text.replace(QChar(entry.umlaut), QLatin1String(entry.spelled));
+    return text;
+}
+
+// Cleaning of a file name: blanks, path characters and umlauts kept, one trailing "_" dropped.
+QString cleanFileName(QString name)
+{
+    strValidFileChars(name, true, true, true);
+    if (name.endsWith(u'_'))
+        name.chop(1);
+    return name;
+}
+
+QString trimLeft(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).unicode() <= ' ')
+        ++i;
+    return text.mid(i);
+}
+
+QRect primaryScreenRect()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+} // namespace
+
+// --- Compare modes -----------------------------------------------------------------------------------------------
+
+QString ParseSearchPattern(QString &pattern, TovkCompareMode &mode, bool lower)
+{
+    bool openEnd = true;
+    if (pattern.endsWith(QLatin1String(".."))) {
+        pattern.chop(1);
+    } else if (pattern.endsWith(u'.')) {
+        pattern.chop(1);
+        openEnd = false;
+    }
+    bool openStart = false;
+    if (!pattern.isEmpty() && isWildcard(pattern.front())) {
+        pattern.remove(0, 1);
+        openStart = true;
+    }
+    if (!pattern.isEmpty() && isWildcard(pattern.back()))
+        pattern.chop(1);
+    if (openStart)
+        mode = openEnd ? bcm_instr : bcm_Wildleft;
+    else
+        mode = openEnd ? bcm_Wildright : bcm_exact;
+    if (lower)
+        pattern = strLowerSys(pattern);
+    return pattern;
+}
+
+bool MatchSearchPattern(const QString &pattern, const QString &text, TovkCompareMode mode, bool ignoreCase)
+{
+    QString bare = pattern;
+    QString subject = ignoreCase ? strLowerSys(text) : text;
+    // "?" stands for any one character: that place is dropped from both.
+    for (qsizetype at = bare.indexOf(u'?'); at >= 0; at = bare.indexOf(u'?')) {
+        bare.remove(at, 1);
+        subject.remove(at, 1);
+    }
+    switch (mode) {
+    case bcm_exact:
+        return subject == bare;
+    case bcm_Wildleft:
+        return subject.right(bare.size()) == bare;
+    case bcm_Wildright:
+        return subject.left(bare.size()) == bare;
+    case bcm_instr:
+        return subject.contains(bare);
+    }
+    return false;
+}
+
+bool strStartsOrContains(const QString &sub, const QString &text, bool anywhere)
+{
+    const QString upperSub = strUpperSys(sub);
+    const QString upperText = strUpperSys(text);
+    return anywhere ? upperText.contains(upperSub) : upperText.startsWith(upperSub);
+}
+
+bool MatchesNumberMask(const QString &mask, const QString &text)
+{
+    const QString m = QString(mask).remove(u' ');
+    const QString t = QString(text).remove(u' ');
+    if (m.size() != t.size())
+        return false;
+    for (qsizetype i = 0; i < m.size(); ++i) {
+        const bool dots = m.at(i) == u'.' && t.at(i) == u'.';
+        const bool digit = m.at(i) == u'9' && t.at(i) >= u'0' && t.at(i) <= u'9';
+        if (!dots && !digit)
+            return false;
+    }
+    return true;
+}
+
+// --- SQL text ----------------------------------------------------------------------------------------------------
+
+QList<SqlSegment> SqlSegments(const QString &sql)
+{
+    QList<SqlSegment> segments;
+    qsizetype codeStart = 0;
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const QChar ch = sql.at(i);
+        const QChar next = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
+        SqlSegmentKind kind = SqlSegmentKind::Code;
+        qsizetype end = -1;
+        if (ch == u'\'' || ch == u'"') {
+            kind = SqlSegmentKind::Quoted;
+            end = quotedEnd(sql, i);
+        } else if (ch == u'-' && next == u'-') {
+            kind = SqlSegmentKind::LineComment;
+            end = lineEnd(sql, i);
+        } else if (ch == u'/' && next == u'*') {
+            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+            kind = opensHint(sql, i) ? SqlSegmentKind::Hint : SqlSegmentKind::BlockComment;
+            end = close < 0 ? -1 : close + 2;
+        } else if (ch == u'$') {
+            kind = SqlSegmentKind::DollarBody;
+            end = dollarBodyEnd(sql, i);
+        }
+        if (end < 0) {
+            ++i;
+            continue;
+        }
+        if (i > codeStart)
+            segments.append({ SqlSegmentKind::Code, codeStart, i - codeStart });
+        segments.append({ kind, i, end - i });
+        i = codeStart = end;
+    }
+    if (sql.size() > codeStart)
+        segments.append({ SqlSegmentKind::Code, codeStart, sql.size() - codeStart });
+    return segments;
+}
+
+QString SQLStripComments(QString &sql, bool stripBlock, bool keepLineEndComments)
+{
+    return SQLStripCommentsEx(sql, stripBlock, keepLineEndComments, false);
+}
+
+QString SQLStripCommentsEx(QString &sql, bool stripBlock, bool keepLineEndComments, bool removeHints)
+{
+    sql = stripSql(SQLTextCopy(sql, 0), stripBlock, removeHints,
+        keepLineEndComments ? LineRule::KeepLineEnds : LineRule::StripComments);
+    return sql;
+}
+
+QString SQLStripCommentLines(QString &sql)
+{
+    sql = stripSql(SQLTextCopy(sql, 0), true, false, LineRule::CommentLinesOnly);
+    return sql;
+}
+
+bool SQLHasHint(const QString &hint, const QString &sql)
+{
+    const QString close = QStringLiteral("*/");
+    return sql.contains(QStringLiteral("/*#") + hint + close) || sql.contains(QStringLiteral("/*+") + hint + close);
+}
+
+QString SQLHintValue(const QString &name, const QString &sql)
+{
+    const QString opener = name.startsWith(QLatin1String("/*")) ? name : QStringLiteral("/*#") + name + u'=';
+    const qsizetype at = sql.indexOf(opener);
+    if (at < 0)
+        return QString();
+    const qsizetype valueStart = at + opener.size();
+    const qsizetype close = sql.indexOf(QLatin1String("*/"), valueStart);
+    return close < 0 ? QString() : sql.mid(valueStart, close - valueStart).trimmed();
+}
+
+bool SQLIsSelect(const QString &sql, bool stripComments)
+{
+    if (SQLHasHint(QStringLiteral("SELECT"), sql) || SQLHasHint(QStringLiteral("REQUEST"), sql))
+        return true;
+    if (SQLHasHint(QStringLiteral("EXEC_SQL"), sql))
+        return false;
+    QString text = sql;
+    if (stripComments)
+        SQLStripCommentsEx(text, true, false, false);
+    const int select = strPosWordEx(QStringLiteral("select"), text);
+    if (select <= 0)
+        return false;
+    for (const char *word : { "create", "replace", "insert", "update", "delete", "alter" }) {
+        const int at = strPosWordEx(QLatin1String(word), text);
+        if (at > 0 && at < select)
+            return false;
+    }
+    for (const char *word : { "into", "drop", "exec" })
+        if (strPosWordEx(QLatin1String(word), text) > 0)
+            return false;
+    return true;
+}
+
+QString SQLTextCopy(const QString &sql, int flag)
+{
+    Q_UNUSED(flag)
+    return sql;
+}
+
+// --- Registry ----------------------------------------------------------------------------------------------------
+
+QString RegReadFullPath(const QString &path)
+{
+    QString root;
+    QString subKey;
+    RegSplitPath(path, root, subKey);
+    return RegReadString(root, subKey);
+}
+
+HKEY RegRootKey(const QString &name)
+{
+    const QString upper = strUpperSys(name);
+    for (HKEY root = HKEY_CLASSES_ROOT; root <= HKEY_DYN_DATA; ++root)
+        if (upper == winRegHiveName(root))
+            return root;
+    return HKEY_CURRENT_USER;
+}
+
+void RegSplitPath(const QString &path, QString &root, QString &subKey)
+{
+    const qsizetype at = path.indexOf(u'\\');
+    root = (at < 0 ? path : path.left(at)).trimmed();
+    subKey = at < 0 ? QString() : path.mid(at);
+}
+
+QString RegReadString(const QString &root, const QString &subKey)
+{
+    if (IsEmptyText(root) || IsEmptyText(subKey))
+        return QString();
+    const QString rest = subKey.startsWith(u'\\') ? subKey.mid(1) : subKey;
+    const qsizetype last = rest.lastIndexOf(u'\\');
+    if (last < 0)
+        return QString();
+    const WinRegValueLocation location = winRegValueLocation(RegRootKey(root), rest.left(last), rest.mid(last + 1));
+    if (!location.isValid())
+        return QString();
+    try {
+        const TMemIniFile hive(location.fileName);
+        if (!hive.ValueExists(location.section, location.ident))
+            return QString();
+        return hive.ReadString(location.section, location.ident, QString()).section(QChar(0), 0, 0);
+    } catch (...) {
+        return QString();
+    }
+}
+
+// --- File names and lists ----------------------------------------------------------------------------------------
+
+QString MakeValidFileName(QString &fileName, bool isPath, bool slashToBackslash)
+{
+    QString name = fileName;
+    if (isPath) {
+        if (name.contains(u':')) {
+            name = name.left(2) + name.mid(2).replace(u':', u'_');
+            if (slashToBackslash)
+                name.replace(u'\\', u'/');
+        }
+        const qsizetype nameStart = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u':')) + 1;
+        const QString dir = name.left(nameStart);
+        QString base = name.mid(nameStart);
+        QString extension;
+        const qsizetype dot = base.lastIndexOf(u'.');
+        if (dot >= 0) {
+            extension = base.mid(dot + 1);
+            base.truncate(dot);
+        }
+        base = cleanFileName(base).left(80);
+        while (base.endsWith(u'.'))
+            base.chop(1);
+        name = IncludeBackslash(dir) + base + (extension.isEmpty() ? QString() : u'.' + extension);
+    } else {
+        name = cleanFileName(name);
+    }
+    const bool unc = name.startsWith(QLatin1String("//"));
+    name = strCollapseDoubles(name, QStringLiteral("/"));
+    if (unc)
+        name.prepend(u'/');
+    fileName = name.remove(QLatin1String("\r\n"));
+    return fileName;
+}
+
+QString strValidFileChars(QString &text, bool keepBlanks, bool pathChars, bool keepUmlauts)
+{
+    const QString source = pathChars ? text : spellOutUmlauts(text);
+    QString out;
+    out.reserve(source.size());
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const QChar ch = source.at(i);
+        const bool keep = isAsciiAlnum(ch) || ch == u'_' || (keepBlanks && ch == u' ')
+            || (pathChars && (ch == u'.' || ch == u'/' || (ch == u':' && i == 1)))
+            || (keepUmlauts && (isUmlaut(ch) || ch == u'-'));
+        out += keep ? ch : QChar(u'_');
+    }
+    text = strCollapseDoubles(out, QStringLiteral("_"));
+    return text;
+}
+
+void strSplitTrimmed(QStringList &list, const QString &text, const QString &sep, bool outsideQuotes)
+{
+    list.clear();
+    const bool blankSep = IsEmptyText(sep);
+    QString rest = (blankSep ? trimLeft(text) : text) + sep;
+    rest.replace(u'"', u'\'');
+    while (!rest.isEmpty()) {
+        const int at = sep.isEmpty() ? 0 : outsideQuotes ? strPosOutsideQuotes(rest, sep) : int(rest.indexOf(sep)) + 1;
+        if (at <= 0) {
+            list.append(rest.trimmed());
+            break;
+        }
+        list.append(rest.left(at - 1).trimmed());
+        rest = rest.mid(at - 1 + sep.size());
+        if (blankSep)
+            rest = trimLeft(rest);
+    }
+}
+
+QString StringsJoin(const QStringList &strings, const QString &sep)
+{
+    return strings.join(sep);
+}
+
+QString StringsToSemiText(const QStringList &strings)
+{
+    return StringsJoin(strings, QStringLiteral(";"));
+}
+
+QString strEscapeAll(const QString &text, bool flag)
+{
+    if (!flag)
+        return text;
+    QString out;
+    out.reserve(text.size() * 2);
+    for (const QChar ch : text)
+        out += QStringLiteral("\\") + ch;
+    return out;
+}
+
+QString strUnescape(const QString &text, bool flag)
+{
+    if (!flag)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\\' && i + 1 < text.size())
+            ++i;
+        out += text.at(i);
+    }
+    return out;
+}
+
+// --- Windows, forms and users ------------------------------------------------------------------------------------
+
+QString BrowseForComputer(QWidget *owner, const QString &title)
+{
+    bool ok = false;
+    const QString name = QInputDialog::getText(owner, title, QString(), QLineEdit::Normal, QString(), &ok);
+    return ok ? name.trimmed() : QString();
+}
+
+bool ActivateAppWindow(const QString &classOrTitle, bool foreground)
+{
+    try {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return false;
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QWidget *found = nullptr;
+        for (QWidget *window : windows)
+            if (QString::fromLatin1(window->metaObject()->className()).compare(classOrTitle, Qt::CaseInsensitive)
+                == 0) {
+                found = window;
+                break;
+            }
+        for (qsizetype i = 0; !found && i < windows.size(); ++i)
+            if (windows.at(i)->windowTitle().left(79).startsWith(classOrTitle, Qt::CaseInsensitive))
+                found = windows.at(i);
+        if (!found)
+            return false;
+        if (!foreground)
+            found->showNormal();
+        found->raise();
+        found->activateWindow();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void ControlScreenPos(const QWidget *control, int &x, int &y)
+{
+    const QPoint origin = control->mapToGlobal(QPoint(0, 0));
+    x = origin.x();
+    y = origin.y();
+}
+
+void CenterForm(QWidget *form)
+{
+    int left = 0;
+    int top = 0;
+    FormCenterPos(form, left, top);
+    form->move(left, top);
+}
+
+void FormCenterPos(const QWidget *form, int &left, int &top)
+{
+    const bool inParent = !form->isWindow() && form->parentWidget();
+    const QRect area = inParent ? QRect(QPoint(0, 0), form->parentWidget()->size()) : primaryScreenRect();
+    left = area.left() + (form->width() < area.width() ? (area.width() - form->width()) / 2 : 0);
+    top = area.top() + (form->height() < area.height() ? (area.height() - form->height()) / 2 : 0);
+}
+
+void FitFormToDesktop(QWidget *form, int margin)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect desktop = screen->virtualGeometry();
+    if (form->width() > desktop.width() - margin || form->width() < 2 * margin)
+        form->resize(desktop.width() - margin, form->height());
+    if (form->height() > desktop.height() - margin || form->height() < margin)
+        form->resize(form->width(), desktop.height() - margin);
+    if (form->x() + form->width() > desktop.x() + desktop.width()
+        || form->y() + form->height() > desktop.y() + desktop.height())
+        CenterForm(form);
+}
+
+int TextWidthOf(const QFont &font, const QString &text)
+{
+    return QFontMetrics(font).horizontalAdvance(text);
+}
+
+bool OnOffToBool(const QString &text)
+{
+    return strLowerSys(text) == QLatin1String("on");
+}
+
+QString BoolToOnOff(bool flag)
+{
+    return flag ? QStringLiteral("on") : QStringLiteral("off");
+}
+
+QString GetComputerNameStr()
+{
+    return computerName();
+}
+
+QString GetWinUserName()
+{
+    return userName();
+}
+
+QString GetUserAndComputer()
+{
+    return GetWinUserName() + QStringLiteral(" (") + GetComputerNameStr() + u')';
+}

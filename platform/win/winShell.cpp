@@ -1,0 +1,131 @@
+#include "platform/win/winShell.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+struct ShellPrograms {
+    QString opener = QStringLiteral("xdg-open");
+    QString printer = QStringLiteral("lp");
+};
+
+ShellPrograms &shellPrograms()
+{
+    static ShellPrograms programs;
+    return programs;
+}
+
+// "mailto:x", "https://..." - but not a file that happens to contain a colon.
+bool isAddress(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && url.scheme().size() > 1 && !url.isLocalFile() && !QFileInfo::exists(text);
+}
+
+QString resolveFile(const QString &fileName, const QString &dir)
+{
+    if (QDir::isAbsolutePath(fileName))
+        return fileName;
+    const QString inDir = QDir(dir.isEmpty() ? QDir::currentPath() : dir).absoluteFilePath(fileName);
+    if (QFileInfo::exists(inDir) || fileName.contains(QLatin1Char('/')))
+        return inDir;
+    const QString onPath = QStandardPaths::findExecutable(fileName);
+    return onPath.isEmpty() ? inDir : onPath;
+}
+
+int startHelper(const QString &program, const QString &argument, const QString &dir, qint64 *pid)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty() && !QFileInfo(program).isExecutable())
+        return ShellNoAssociation;
+    return QProcess::startDetached(program, { argument }, dir, pid) ? ShellStarted : ShellNoAssociation;
+}
+
+} // namespace
+
+int shellExecute(const QString &verb, const QString &fileName, const QString &params, const QString &dir, qint64 *pid)
+{
+    const QString name = fileName.trimmed();
+    const QString folder = dir.trimmed();
+    const QString action = verb.trimmed().toLower();
+    if (name.isEmpty())
+        return ShellFileNotFound;
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        return ShellPathNotFound;
+
+    if (isAddress(name))
+        return action == QLatin1String("print") ? ShellNoAssociation
+                                                : startHelper(shellPrograms().opener, name, folder, pid);
+
+    const QString path = resolveFile(name, folder);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return info.dir().exists() ? ShellFileNotFound : ShellPathNotFound;
+    if (!info.isReadable())
+        return ShellAccessDenied;
+
+    if (action.isEmpty() || action == QLatin1String("open")) {
+        if (info.isFile() && info.isExecutable()) {
+            return QProcess::startDetached(path, shellArguments(params), folder, pid) ? ShellStarted
+                                                                                      : ShellAccessDenied;
+        }
+        return startHelper(shellPrograms().opener, path, folder, pid);
+    }
+    if (action == QLatin1String("edit") || action == QLatin1String("explore"))
+        return startHelper(shellPrograms().opener, path, folder, pid);
+    if (action == QLatin1String("print"))
+        return startHelper(shellPrograms().printer, path, folder, pid);
+    return ShellNoAssociation;
+}
+
+QStringList shellArguments(const QString &params)
+{
+    QStringList result;
+    QString current;
+    bool started = false;
+    bool quoted = false;
+    const qsizetype size = params.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = params.at(i);
+        if (c == QLatin1Char('\\')) {
+            qsizetype run = 0;
+            while (i + run < size && params.at(i + run) == QLatin1Char('\\'))
+                ++run;
+            const bool beforeQuote = i + run < size && params.at(i + run) == QLatin1Char('"');
+            current += QString(beforeQuote ? run / 2 : run, QLatin1Char('\\'));
+            started = true;
+            i += run - 1;
+            if (beforeQuote && run % 2 == 1) {
+                current += QLatin1Char('"');
+                ++i;
+            }
+        } else if (c == QLatin1Char('"')) {
+            started = true;
+            if (quoted && i + 1 < size && params.at(i + 1) == QLatin1Char('"')) {
+                current += QLatin1Char('"');
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
+            if (started)
+                result.append(current);
+            current.clear();
+            started = false;
+        } else {
+            current += c;
+            started = true;
+        }
+    }
+    if (started)
+        result.append(current);
+    return result;
+}
+
+void setShellPrograms(const QString &opener, const QString &printer)
+{
+    shellPrograms() = ShellPrograms { opener, printer };
+}

@@ -1,0 +1,45 @@
+#include "platform/win/winTempFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool isPrivateFolder(const QByteArray &path)
+{
+    struct stat info { };
+    return lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid()
+        && (info.st_mode & 077) == 0;
+}
+
+} // namespace
+
+QString privateTempFolder()
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/tavek-") + QString::number(getuid());
+    const QByteArray native = QFile::encodeName(folder);
+    mkdir(native.constData(), 0700);
+    return isPrivateFolder(native) ? folder : QString();
+}
+
+QString createTempFile(const QString &dir, const QString &prefix, const QString &suffix, int *fd)
+{
+    QString base = dir;
+    if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    QByteArray name = QFile::encodeName(base + prefix + QStringLiteral("XXXXXX") + suffix);
+    const QByteArray suffixBytes = QFile::encodeName(suffix);
+    const int handle = mkstemps(name.data(), int(suffixBytes.size()));
+    if (handle < 0)
+        return QString();
+    if (fd)
+        *fd = handle;
+    else
+        close(handle);
+    return QFile::decodeName(name);
+}

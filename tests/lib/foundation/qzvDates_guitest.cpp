@@ -1,0 +1,17 @@
+#include "lib/foundation/qzvDates.h"
+#include "tests/support/ScriptedIO.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+TEST(qzvDatesGui, TextGoesToTheClipboard)
+{
+    InstalledScriptedIO io;
+    SetClipboardText(QStringLiteral("Zeile 1\r\nÄrger"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Zeile 1\r\nÄrger"));
+    SetClipboardText(QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
+    EXPECT_TRUE(io.messages().isEmpty());
+}

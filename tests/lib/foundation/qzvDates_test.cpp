@@ -1,0 +1,437 @@
+#include "lib/foundation/ovkException.h"
+#include "lib/foundation/qzvDates.h"
+#include "tests/support/ScriptedIO.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TDateTime d(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0)
+{
+    return encodeDateTime(year, month, day, hour, minute, second, msec);
+}
+
+bool matches(const QString &text, const char *pattern)
+{
+    return QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(pattern))).match(text).hasMatch();
+}
+
+} // namespace
+
+TEST(qzvDates, DateTimeValueCountsDaysSince1899)
+{
+    EXPECT_EQ(d(1899, 12, 30), 0.0);
+    EXPECT_EQ(d(1920, 12, 31), NullDateLow);
+    EXPECT_EQ(d(9999, 1, 1), NullDateHigh);
+    EXPECT_EQ(d(1753, 1, 1), NullDate1753);
+    EXPECT_DOUBLE_EQ(d(2024, 3, 5, 12), 45356.5);
+    // Below 0 the fraction still counts forwards from midnight.
+    EXPECT_DOUBLE_EQ(d(1899, 12, 29, 6), -1.25);
+    EXPECT_EQ(qDateTimeFromDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+    const QDateTime moment(QDate(2024, 3, 5), QTime(14, 30, 15, 250));
+    EXPECT_EQ(qDateTimeFromDateTime(dateTimeFromQDateTime(moment)), moment);
+    EXPECT_EQ(qDateFromDateTime(d(2024, 3, 5, 23, 59)), QDate(2024, 3, 5));
+    EXPECT_EQ(dateTimeFromQDateTime(QDateTime()), 0.0);
+}
+
+TEST(qzvDates, NullDatesAndDateTexts)
+{
+    EXPECT_EQ(ValidDateOrZero(d(1920, 12, 31)), 0.0);
+    EXPECT_EQ(ValidDateOrZero(d(9999, 1, 1)), 0.0);
+    EXPECT_EQ(ValidDateOrZero(d(1921, 1, 1)), d(1921, 1, 1));
+    EXPECT_EQ(ValidDateOrZero(d(1753, 1, 1)), 0.0);
+    EXPECT_TRUE(IsEmptyDate(0));
+    EXPECT_FALSE(IsEmptyDate(d(2024, 1, 1)));
+    EXPECT_EQ(DateIfEmpty(d(1920, 12, 31), 7.0), 7.0);
+    EXPECT_EQ(DateIfEmpty(d(2024, 1, 1), 7.0), d(2024, 1, 1));
+
+    for (const char *nullText : { "31.12.1920", "01.01.9999", "01.01.1753" })
+        EXPECT_FALSE(DateStrIsSet(QLatin1String(nullText))) << nullText;
+    EXPECT_TRUE(DateStrIsSet(QString()));
+    EXPECT_TRUE(DateStrIsSet(QStringLiteral("02.01.1921")));
+
+    const struct {
+        const char *text;
+        bool shape;
+    } shapes[] = { { "05.03.2024", true }, { "31.19.2024", true }, { "41.01.2024", false }, { "01.21.2024", false },
+        { "5.3.2024", false }, { "05-03-2024", false }, { "05.03.20x4", false }, { "05.03.2024 ", false } };
+    for (const auto &c : shapes)
+        EXPECT_EQ(IsDateStrDE(QLatin1String(c.text)), c.shape) << c.text;
+
+    EXPECT_EQ(DateToStrDE(d(2024, 3, 5, 14)), QStringLiteral("05.03.2024"));
+    EXPECT_EQ(DateToStrQuoted(d(2024, 3, 5), true), QStringLiteral("'05.03.2024'"));
+    EXPECT_EQ(DateToStrQuoted(d(2024, 3, 5), false), QStringLiteral("05.03.2024"));
+}
+
+TEST(qzvDates, MacroTextsHaveTheirFixedShapes)
+{
+    EXPECT_TRUE(matches(TodayStr(), R"(\d\d\.\d\d\.\d{4})")) << TodayStr().toStdString();
+    EXPECT_TRUE(matches(TimeStr(), R"(\d\d:\d\d:\d\d)"));
+    EXPECT_TRUE(matches(NowStr(), R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d)"));
+    EXPECT_TRUE(matches(TodayFileStr(), R"(\d{4}_\d\d_\d\d)"));
+    EXPECT_TRUE(matches(TimeFileStr(), R"(\d{6})"));
+    EXPECT_TRUE(matches(NowFileStr(), R"(\d{4}_\d\d_\d\d_\d{6})"));
+    EXPECT_EQ(TodayStr(), DateToStrDE(todayDateTime()));
+}
+
+TEST(qzvDates, YearAndMonthOfZeroAreTheCurrentOnes)
+{
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(YearOf(0), today.year());
+    EXPECT_EQ(MonthOf(0), today.month());
+    EXPECT_EQ(YearStr(0), QString::number(today.year()));
+    EXPECT_EQ(YearOf(-5), 0);
+    EXPECT_EQ(MonthOf(-5), 0);
+    EXPECT_EQ(YearOf(d(2024, 3, 5)), 2024);
+    EXPECT_EQ(MonthOf(d(2024, 3, 5)), 3);
+    EXPECT_EQ(YearStr(d(1999, 12, 31)), QStringLiteral("1999"));
+}
+
+TEST(qzvDates, RoundedTimesCarryUpToTwentyFourHours)
+{
+    EXPECT_EQ(TimeToStrRounded(d(2024, 3, 5, 10, 15, 59, 500)), QStringLiteral("10:16:00"));
+    EXPECT_EQ(TimeToStrRounded(d(2024, 3, 5, 10, 15, 59, 499)), QStringLiteral("10:15:59"));
+    EXPECT_EQ(TimeToStrRounded(d(2024, 3, 5, 23, 59, 59, 600)), QStringLiteral("24:00:00"));
+    EXPECT_EQ(TimeToStrRounded(d(2024, 3, 5)), QStringLiteral("00:00:00"));
+    EXPECT_EQ(DateTimeToStrDE(d(2024, 3, 5, 23, 59, 59, 600)), QStringLiteral("05.03.2024 24:00:00"));
+    EXPECT_EQ(DateTimeToStrDE(d(2024, 3, 5, 8, 5, 3)), QStringLiteral("05.03.2024 08:05:03"));
+    EXPECT_EQ(DateTimeToStrDE(0), QString());
+}
+
+TEST(qzvDates, DurationsHaveUnlimitedHoursAndASign)
+{
+    const TDateTime day = d(2024, 3, 5);
+    EXPECT_EQ(DurationStr(day, day), QStringLiteral("00:00:00"));
+    EXPECT_EQ(DurationStr(d(2024, 3, 5, 10), d(2024, 3, 5, 8, 30)), QStringLiteral("-01:30:00"));
+    EXPECT_EQ(DurationStr(d(2024, 3, 5, 10), d(2024, 3, 7, 12)), QStringLiteral("50:00:00"));
+    EXPECT_EQ(DurationStr(d(2024, 3, 5, 10), d(2024, 3, 5, 10, 0, 59, 500)), QStringLiteral("00:01:00"));
+    EXPECT_EQ(DurationStr(day, d(2024, 4, 16, 1, 2, 3)), QStringLiteral("1009:02:03"));
+}
+
+TEST(qzvDates, MillisecondTextsAndTheStopwatch)
+{
+    EXPECT_EQ(MsecToStr(3723004, true), QStringLiteral("02:03.004"));
+    EXPECT_EQ(MsecToStr(3723004, false), QStringLiteral("03.004"));
+    EXPECT_EQ(MsecToStr(0, true), QStringLiteral("00:00.000"));
+
+    EXPECT_EQ(StopwatchElapsed(), 0); // never started in this program
+    StopwatchStart();
+    EXPECT_GE(StopwatchElapsed(), 0);
+    EXPECT_TRUE(matches(StopwatchText(true), R"(\d\d:\d\d\.\d{3})"));
+    EXPECT_TRUE(matches(StopwatchText(false), R"(\d\d\.\d{3})"));
+}
+
+TEST(qzvDates, DayNamesAndWeekdays)
+{
+    EXPECT_EQ(DayOfWeekISO(d(2024, 3, 4)), 1);
+    EXPECT_EQ(DayOfWeekISO(d(2024, 3, 10, 18)), 7);
+    EXPECT_EQ(DayOfWeekISO(0), 0);
+    EXPECT_EQ(DayNameDE(d(2024, 3, 4), false), QStringLiteral("Montag"));
+    EXPECT_EQ(DayNameDE(d(2024, 3, 7), true), QStringLiteral("Do"));
+    EXPECT_EQ(DayNameDE(d(2024, 3, 10), false), QStringLiteral("Sonntag"));
+    EXPECT_EQ(DayNameDE(-3, false), QString());
+    EXPECT_EQ(DaysInMonthOf(d(2024, 2, 10)), 29);
+    EXPECT_EQ(DaysInMonthOf(d(2023, 2, 10)), 28);
+}
+
+TEST(qzvDates, CalendarWeeksFollowIso8601)
+{
+    const struct {
+        int year, month, day, week;
+    } cases[] = {
+        // 2015 has 53 weeks; 2016 begins on a Friday.
+        { 2015, 12, 28, 53 },
+        { 2015, 12, 31, 53 },
+        { 2016, 1, 1, 53 },
+        { 2016, 1, 3, 53 },
+        { 2016, 1, 4, 1 },
+        // 2020 has 53 weeks; 2021 begins on a Friday.
+        { 2020, 12, 31, 53 },
+        { 2021, 1, 1, 53 },
+        { 2021, 1, 3, 53 },
+        { 2021, 1, 4, 1 },
+        // 2026 begins on a Thursday and has 53 weeks.
+        { 2026, 1, 1, 1 },
+        { 2026, 12, 31, 53 },
+        { 2027, 1, 3, 53 },
+        { 2027, 1, 4, 1 },
+        // The last days of a year that belong to week 1 of the next.
+        { 2025, 12, 29, 1 },
+        { 2025, 12, 28, 52 },
+        { 2024, 12, 30, 1 },
+        { 2024, 12, 29, 52 },
+        { 2024, 1, 1, 1 },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CalendarWeek(d(c.year, c.month, c.day, 13)), c.week) << c.day << "." << c.month << "." << c.year;
+    EXPECT_EQ(CalendarWeek(d(1920, 12, 31)), 0);
+    EXPECT_EQ(CalendarWeek(0), 0);
+
+    // Every day of two centuries agrees with Qt's own ISO week number.
+    for (QDate day(1922, 1, 1); day.year() < 2100; day = day.addDays(1))
+        ASSERT_EQ(CalendarWeek(dateTimeFromQDate(day)), day.weekNumber()) << day.toString(Qt::ISODate).toStdString();
+}
+
+TEST(qzvDates, MonthAndWeekBoundaries)
+{
+    EXPECT_EQ(FirstDayOfYear(2024), d(2024, 1, 1));
+    EXPECT_EQ(LastDayOfYear(2024), d(2024, 12, 31));
+    EXPECT_EQ(FirstDayOfMonth(d(2024, 2, 10, 15)), d(2024, 2, 1));
+    EXPECT_EQ(LastDayOfMonth(d(2024, 2, 10, 15)), d(2024, 2, 29));
+    EXPECT_EQ(LastDayOfMonth(d(2023, 12, 2)), d(2023, 12, 31));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(FirstDayOfMonth(0), dateTimeFromQDate(QDate(today.year(), today.month(), 1)));
+    EXPECT_EQ(LastDayOfMonth(0), dateTimeFromQDate(QDate(today.year(), today.month(), today.daysInMonth())));
+
+    // Monday 04.03.2024 to Sunday 10.03.2024; the time of day stays.
+    for (int day = 4; day <= 10; ++day) {
+        EXPECT_DOUBLE_EQ(FirstDayOfWeek(d(2024, 3, day, 9, 30)), d(2024, 3, 4, 9, 30)) << day;
+        EXPECT_DOUBLE_EQ(LastDayOfWeek(d(2024, 3, day, 9, 30)), d(2024, 3, 10, 9, 30)) << day;
+    }
+    EXPECT_EQ(FirstDayOfWeek(d(2025, 1, 1)), d(2024, 12, 30));
+    EXPECT_EQ(QDate(qDateFromDateTime(FirstDayOfWeek(0))).dayOfWeek(), 1);
+    EXPECT_EQ(FirstDayOfWeek(0), std::trunc(FirstDayOfWeek(0)));
+}
+
+TEST(qzvDates, DatesReadByPicture)
+{
+    const TDateTime march5 = d(2024, 3, 5);
+    const struct {
+        const char *picture;
+        const char *text;
+        TDateTime expected;
+    } cases[] = {
+        // Guessed pictures.
+        { "", "050324", march5 },
+        { "", "05-03-2024", march5 },
+        { "", "05/03/2024", march5 },
+        { "", "05,03,2024", march5 },
+        { "", "05.03.2024", march5 },
+        { "", "05032024", march5 },
+        { "", "05.03.24", march5 },
+        { "", "05-03-24", march5 },
+        // Given pictures, German letters too.
+        { "dd.mm.yyyy", "05.03.2024", march5 },
+        { " TT.MM.JJJJ ", "05.03.2024", march5 },
+        { "yyyymmdd", "20240305", march5 },
+        { "tt.mm.jjjj hh:nn", "05.03.2024 14:30", d(2024, 3, 5, 14, 30) },
+        { "dd.mm.yyyy hh:nn:ss", "05.03.2024 14:30:15", d(2024, 3, 5, 14, 30, 15) },
+        { "dd.mm.yyyy hh:nn:ss", "05.03.2024", march5 },
+        { "dd.mm.yyyy hh:nn:ss", "05.03.2024 14", d(2024, 3, 5, 14) },
+        { "dd.mm.yyyy", " 5. 3.2024", march5 },
+        // Empty and unreadable texts.
+        { "dd.mm.yyyy", "", 0 },
+        { "dd.mm.yyyy", "00.01.2024", 0 },
+        { "dd.mm.yyyy", "32.01.2024", -1 },
+        { "dd.mm.yyyy", "29.02.2023", -1 },
+        { "dd.mm.yyyy", "05.13.2024", -1 },
+        { "dd.mm.yyyy", "aa.03.2024", -1 },
+        { "dd.mm.yyyy", "05.03", -1 },
+        { "dd.mm.yyyy hh:nn", "05.03.2024 24:00", -1 },
+        { "dd.mm.yyyy hh:nn", "05.03.2024 12:61", -1 },
+        { "mm.yyyy", "03.2024", -1 },
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(StrToDateTimeEx(QLatin1String(c.picture), QLatin1String(c.text)), c.expected)
+            << "'" << c.picture << "' '" << c.text << "'";
+
+    EXPECT_EQ(StrToDateTimePic(QStringLiteral("05.03.2024"), QStringLiteral("tt.mm.jjjj")), march5);
+    EXPECT_EQ(StrToDateDE(QStringLiteral("05.03.2024")), march5);
+    EXPECT_EQ(StrYMDToDate(QStringLiteral("20240305")), march5);
+    EXPECT_EQ(StrYMDToDate(QStringLiteral("  ")), 0.0);
+}
+
+TEST(qzvDates, TwoDigitYearsFallIntoTheHundredYearsFromFiftyYearsBack)
+{
+    const int year = QDate::currentDate().year();
+    const auto read = [](int y) {
+        return YearOf(StrToDateTimeEx(
+            QStringLiteral("dd.mm.yy"), QStringLiteral("15.06.") + QString::number(y % 100).rightJustified(2, u'0')));
+    };
+    EXPECT_EQ(read(year - 50), year - 50);
+    EXPECT_EQ(read(year - 51), year + 49);
+    EXPECT_EQ(read(year), year);
+    EXPECT_EQ(read(year + 10), year + 10);
+}
+
+TEST(qzvDates, SerialPictureReadsDaysWithDecimalComma)
+{
+    EXPECT_DOUBLE_EQ(StrToDateTimeEx(QStringLiteral("99999"), QStringLiteral("45356,5")), 45356.5);
+    EXPECT_DOUBLE_EQ(StrToDateTimeEx(QStringLiteral("99999"), QStringLiteral("45356")), 45356.0);
+    EXPECT_THROW(StrToDateTimeEx(QStringLiteral("99999"), QStringLiteral("gestern")), EConvertError);
+}
+
+TEST(qzvDates, PicturesOfTheClassLibraryInGermanForms)
+{
+    const TDateTime t = d(2024, 3, 5, 14, 7, 9, 45);
+    const struct {
+        const char *picture;
+        const char *text;
+    } cases[] = {
+        { "dd.mm.yyyy hh:nn:ss", "05.03.2024 14:07:09" },
+        { "d.m.yy", "5.3.24" },
+        { "dddd, d. mmmm yyyy", "Dienstag, 5. März 2024" },
+        { "ddd dd mmm", "Di 05 Mrz" },
+        { "hh:mm", "14:07" },
+        { "yyyy/mm/dd", "2024.03.05" },
+        { "'Tag' d \"um\" h", "Tag 5 um 14" },
+        { "hh:nn:ss.zzz", "14:07:09.045" },
+        { "ddddd", "05.03.2024" },
+        { "t", "14:07" },
+        { "tt", "14:07:09" },
+        { "c", "05.03.2024 14:07:09" },
+        { "h am/pm", "2 pm" },
+        { "yyyy_mm_dd", "2024_03_05" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DateToStrFmt(QString::fromUtf8(c.picture), t), QString::fromUtf8(c.text)) << c.picture;
+    EXPECT_EQ(DateToStrFmt(QStringLiteral("c"), d(2024, 3, 5)), QStringLiteral("05.03.2024"));
+}
+
+TEST(qzvDates, CommandLineSwitches)
+{
+    const QStringList arguments
+        = { QStringLiteral("/opt/tavek/update"), QStringLiteral("/INIPATH=C:\\X"), QStringLiteral("-Mode=Batch=1"),
+              QStringLiteral(" user = Admin"), QStringLiteral("/quiet"), QStringLiteral("-m=Kurz") };
+    const struct {
+        const char *name;
+        bool allowInitial;
+        bool lowerValue;
+        bool found;
+        const char *value;
+    } cases[] = {
+        { "inipath", false, false, true, "C:\\X" },
+        { "IniPath", false, true, true, "c:\\x" },
+        { "mode", false, false, true, "Batch=1" },
+        { "user", false, false, true, " Admin" },
+        { "quiet", false, false, true, "" },
+        { "inipath", true, false, true, "C:\\X" },
+        { "mxyz", true, false, true, "Kurz" },
+        { "mxyz", true, true, true, "kurz" },
+        { "mxyz", false, false, false, "" },
+        { "ixyz", true, false, false, "" },
+        { "", false, false, false, "" },
+    };
+    for (const auto &c : cases) {
+        QString value = QStringLiteral("stale");
+        EXPECT_EQ(GetCmdLineParam(arguments, QLatin1String(c.name), value, c.allowInitial, c.lowerValue), c.found)
+            << c.name;
+        EXPECT_EQ(value, QLatin1String(c.value)) << c.name;
+    }
+
+    // An argument without a key ends the search.
+    QString value;
+    EXPECT_FALSE(GetCmdLineParam({ QStringLiteral("prog"), QStringLiteral("=x"), QStringLiteral("/inipath=a") },
+        QStringLiteral("inipath"), value, false, false));
+    EXPECT_TRUE(GetCmdLineParam(
+        { QStringLiteral("prog"), QStringLiteral("inipath=a") }, QStringLiteral("inipath"), value, false, false));
+    EXPECT_EQ(value, QStringLiteral("a"));
+    // The process's own command line holds no such switch.
+    EXPECT_FALSE(GetCmdLineParam(QStringLiteral("no_such_switch_here"), value));
+}
+
+TEST(qzvDates, FlagStrings)
+{
+    EXPECT_EQ(BoolToFlagStr(true), QStringLiteral("1"));
+    EXPECT_EQ(BoolToFlagStr(false), QStringLiteral("0"));
+    EXPECT_FALSE(FlagStrToBool(QStringLiteral("0")));
+    EXPECT_TRUE(FlagStrToBool(QString()));
+    EXPECT_TRUE(FlagStrToBool(QStringLiteral("00")));
+
+    const QString flags = QStringLiteral("0101");
+    EXPECT_FALSE(GetFlagAt(flags, 1));
+    EXPECT_TRUE(GetFlagAt(flags, 2));
+    EXPECT_FALSE(GetFlagAt(flags, 0));
+    EXPECT_FALSE(GetFlagAt(flags, 5));
+
+    QString changed = flags;
+    EXPECT_TRUE(SetFlagAt(changed, 1, true));
+    EXPECT_TRUE(SetFlagAt(changed, 4, false));
+    EXPECT_EQ(changed, QStringLiteral("1100"));
+    for (int index : { 0, 5, -1 }) {
+        EXPECT_FALSE(SetFlagAt(changed, index, true)) << index;
+        EXPECT_EQ(changed, QStringLiteral("1100"));
+    }
+}
+
+TEST(qzvDates, DirectoriesAreCreatedLevelByLevel)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString nested = temp.filePath(QStringLiteral("a/b/c"));
+    EXPECT_TRUE(CreateDirLevels(nested));
+    EXPECT_TRUE(QDir(nested).exists());
+    EXPECT_TRUE(CreateDirLevels(nested + u'/')); // existing levels are fine
+
+    QFile file(temp.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_FALSE(CreateDirLevels(temp.filePath(QStringLiteral("file/sub"))));
+
+    EXPECT_TRUE(IsDriveRoot(QStringLiteral("c:"), QStringLiteral("C:")));
+    EXPECT_TRUE(IsDriveRoot(QStringLiteral(" C:/"), QStringLiteral("c:")));
+    EXPECT_FALSE(IsDriveRoot(QStringLiteral("C:/daten"), QStringLiteral("C:")));
+    EXPECT_FALSE(IsDriveRoot(QStringLiteral("C:"), QString()));
+}
+
+TEST(qzvDates, EnsureDirectoryAsksAndReports)
+{
+    InstalledScriptedIO io;
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+
+    EXPECT_TRUE(EnsureDirectory(temp.path(), true, true));
+    EXPECT_TRUE(io.questions().isEmpty());
+
+    const QString missing = temp.filePath(QStringLiteral("neu/tiefer"));
+    io.answer(1); // No
+    EXPECT_FALSE(EnsureDirectory(missing, true, true));
+    ASSERT_EQ(io.questions().size(), 1);
+    EXPECT_EQ(io.questions().at(0).text,
+        QStringLiteral("Das Verzeichnis '") + missing + QStringLiteral("' existiert nicht. Wollen Sie es anlegen?"));
+    EXPECT_FALSE(QDir(missing).exists());
+
+    io.answer(0); // Yes
+    EXPECT_TRUE(EnsureDirectory(missing, true, true));
+    EXPECT_TRUE(QDir(missing).exists());
+
+    QFile file(temp.filePath(QStringLiteral("datei")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString blocked = temp.filePath(QStringLiteral("datei/sub"));
+    EXPECT_FALSE(EnsureDirectory(blocked, false, true));
+    EXPECT_FALSE(EnsureDirectory(blocked, false, false));
+    EXPECT_EQ(io.texts(QStringLiteral("Error")),
+        QStringList({ QStringLiteral("Verzeichnis '") + blocked + QStringLiteral("' kann nicht erstellt werden.") }));
+
+    EXPECT_FALSE(EnsureDirectory(QStringLiteral("Q:"), false, true));
+    EXPECT_EQ(io.texts(QStringLiteral("Error")).last(), QStringLiteral("Laufwerk oder Freigabe 'Q:' existiert nicht."));
+}
+
+TEST(qzvDates, ClipboardFailureIsReportedWithoutAGuiApplication)
+{
+    InstalledScriptedIO io;
+    SetClipboardText(QStringLiteral("x"));
+    EXPECT_EQ(io.texts(QStringLiteral("Error")),
+        QStringList({ QStringLiteral("Die Zwischenablage konnte nicht wieder hergestellt werden.") }));
+}
+
+TEST(qzvDates, SmallTexts)
+{
+    EXPECT_EQ(strFirstLine(QStringLiteral("  erste Zeile \r\nzweite")), QStringLiteral("erste Zeile"));
+    EXPECT_EQ(strFirstLine(QStringLiteral(" nur eine ")), QStringLiteral("nur eine"));
+    EXPECT_EQ(MemoryManagerInfo(), QStringLiteral("MemoryManager           : ShareMem"));
+
+    const QStringList lines = BuildOptionsText().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines.first(), QStringLiteral("EUREKALOG               : True"));
+    EXPECT_EQ(lines.at(4), QStringLiteral("RBTEECHART              : False"));
+    EXPECT_EQ(lines.at(8), QStringLiteral("USE_SYNEDIT             : True"));
+    EXPECT_EQ(lines.last(), QStringLiteral("DLL_NOGUI               : False"));
+    EXPECT_FALSE(BuildOptionsText().endsWith(QStringLiteral("\r\n")));
+}

@@ -1,0 +1,254 @@
+#include "platform/ini/ovkIniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    QString path(const QString &name = QStringLiteral("test.ini")) const { return dir.filePath(name); }
+
+    void writeBytes(const QByteArray &bytes, const QString &name = QStringLiteral("test.ini")) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray readBytes(const QString &name = QStringLiteral("test.ini")) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(IniFileTest, findsSectionsAndKeysWithoutRegardToCase)
+{
+    writeBytes("[Login]\r\nUser = scott \r\n[\xc4nderung]\r\n\xdc\x62\x65rsicht=ja\r\n");
+    TIniFile ini(path());
+    EXPECT_EQ(
+        ini.ReadString(QStringLiteral("LOGIN"), QStringLiteral("user"), QStringLiteral("-")), QStringLiteral("scott"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("änderung"), QStringLiteral("ÜBERSICHT"), QString()), QStringLiteral("ja"));
+    EXPECT_TRUE(ini.SectionExists(QStringLiteral("login")));
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("Debug")));
+}
+
+TEST_F(IniFileTest, emptyValueIsAValueAndMissingKeyGivesTheDefault)
+{
+    writeBytes("[A]\nEmpty=\nNumber=$10\nNeg=-7\nWord=true\nTwo=2\nOne=1\n");
+    TMemIniFile ini(path());
+    EXPECT_TRUE(ini.ValueExists(QStringLiteral("A"), QStringLiteral("Empty")));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("Empty"), QStringLiteral("d")), QString());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("Missing"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("B"), QStringLiteral("Empty"), QStringLiteral("d")), QStringLiteral("d"));
+
+    struct IntCase {
+        const char *key;
+        int expected;
+    };
+    const IntCase ints[] = { { "Number", 16 }, { "Neg", -7 }, { "Word", 5 }, { "Empty", 5 }, { "Missing", 5 } };
+    for (const IntCase &c : ints)
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QLatin1String(c.key), 5), c.expected) << c.key;
+
+    // The class library's flag: any number but 0 is true, a word keeps the default.
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("A"), QStringLiteral("Two"), false));
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("A"), QStringLiteral("One"), false));
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("A"), QStringLiteral("Word"), false));
+}
+
+TEST_F(IniFileTest, numberedContinuationKeysAreOrdinaryKeys)
+{
+    writeBytes("[Sql]\nText=\nText#1=select *\nText#2=from dual\n#3=x\n");
+    TMemIniFile ini(path());
+    QStringList keys;
+    ini.ReadSection(QStringLiteral("sql"), keys);
+    EXPECT_EQ(keys,
+        (QStringList {
+            QStringLiteral("Text"), QStringLiteral("Text#1"), QStringLiteral("Text#2"), QStringLiteral("#3") }));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Sql"), QStringLiteral("text#2"), QString()), QStringLiteral("from dual"));
+}
+
+TEST_F(IniFileTest, writingKeepsCommentsBlankLinesAndOrder)
+{
+    const QByteArray original = "; Verbindung\r\n"
+                                "\r\n"
+                                "[Login]\r\n"
+                                "; der Benutzer\r\n"
+                                "User=scott\r\n"
+                                "Alias = prod\r\n"
+                                "eine Zeile ohne Gleichheitszeichen\r\n"
+                                "\r\n"
+                                "; Schalter\r\n"
+                                "[Debug]\r\n"
+                                "ProtUse=0\r\n"
+                                "[login]\r\n"
+                                "User=zweiter\r\n"
+                                "; Ende\r\n";
+    writeBytes(original);
+    TIniFile ini(path());
+    ini.WriteString(QStringLiteral("LOGIN"), QStringLiteral("alias"), QStringLiteral("test"));
+    ini.WriteString(QStringLiteral("Login"), QStringLiteral("Passw"), QStringLiteral("abc"));
+    ini.WriteBool(QStringLiteral("Options"), QStringLiteral("UseUnicode"), true);
+    const QByteArray expected = "; Verbindung\r\n"
+                                "\r\n"
+                                "[Login]\r\n"
+                                "; der Benutzer\r\n"
+                                "User=scott\r\n"
+                                "Alias=test\r\n"
+                                "Passw=abc\r\n"
+                                "eine Zeile ohne Gleichheitszeichen\r\n"
+                                "\r\n"
+                                "; Schalter\r\n"
+                                "[Debug]\r\n"
+                                "ProtUse=0\r\n"
+                                "[login]\r\n"
+                                "User=zweiter\r\n"
+                                "; Ende\r\n"
+                                "\r\n"
+                                "[Options]\r\n"
+                                "UseUnicode=1\r\n";
+    EXPECT_EQ(readBytes(), expected);
+    // The first of two equal sections counts.
+    EXPECT_EQ(ini.ReadString(QStringLiteral("login"), QStringLiteral("User"), QString()), QStringLiteral("scott"));
+}
+
+TEST_F(IniFileTest, repeatedKeysAreListedAndTheFirstIsRead)
+{
+    writeBytes("[COMMON]\nA=S;eins.sql\nB=S;zwei.sql\na=S;drei.sql\n");
+    TIniFile ini(path());
+    QStringList keys;
+    ini.ReadSection(QStringLiteral("common"), keys);
+    EXPECT_EQ(keys, (QStringList { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("a") }));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("COMMON"), QStringLiteral("a"), QString()), QStringLiteral("S;eins.sql"));
+    QStringList lines;
+    ini.ReadSectionValues(QStringLiteral("COMMON"), lines);
+    EXPECT_EQ(lines.value(2), QStringLiteral("a=S;drei.sql"));
+}
+
+TEST_F(IniFileTest, eraseSectionAndDeleteKey)
+{
+    writeBytes("[A]\nx=1\ny=2\n[B]\nz=3\n[C]\n");
+    TIniFile ini(path());
+    ini.DeleteKey(QStringLiteral("a"), QStringLiteral("X"));
+    ini.EraseSection(QStringLiteral("b"));
+    EXPECT_EQ(readBytes(), QByteArray("[A]\ny=2\n[C]\n"));
+    QStringList sections;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections, (QStringList { QStringLiteral("A"), QStringLiteral("C") }));
+}
+
+// Each file is read, gets one more value and is written back.
+TEST_F(IniFileTest, readsAndKeepsItsEncoding)
+{
+    const struct {
+        QByteArray before;
+        const char16_t *name;
+        const char16_t *added;
+        QByteArray after;
+    } cases[] = {
+        // Windows-1252 stays Windows-1252, with its CR LF line ends.
+        { "[A]\r\nName=M\xfcller \x80\r\n", u"Müller €", u"Köln", "[A]\r\nName=M\xfcller \x80\r\nAdded=K\xf6ln\r\n" },
+        // UTF-8 with byte order mark stays so, with its LF line ends.
+        { "\xef\xbb\xbf[A]\nName=\xce\xa9mega\n", u"Ωmega", u"Köln",
+            "\xef\xbb\xbf[A]\nName=\xce\xa9mega\nAdded=K\xc3\xb6ln\n" },
+        // A character that Windows-1252 lacks turns the file into UTF-8 rather than into a "?".
+        { "[A]\r\nName=M\xfcller\r\n", u"Müller", u"Ω", "\xef\xbb\xbf[A]\r\nName=M\xc3\xbcller\r\nAdded=\xce\xa9\r\n" },
+    };
+    for (const auto &c : cases) {
+        writeBytes(c.before);
+        TIniFile ini(path());
+        EXPECT_EQ(ini.ReadString(QStringLiteral("a"), QStringLiteral("NAME"), QString()), QString::fromUtf16(c.name));
+        ini.WriteString(QStringLiteral("A"), QStringLiteral("Added"), QString::fromUtf16(c.added));
+        EXPECT_EQ(readBytes(), c.after);
+        EXPECT_EQ(TIniFile(path()).ReadString(QStringLiteral("A"), QStringLiteral("Added"), QString()),
+            QString::fromUtf16(c.added));
+    }
+}
+
+TEST_F(IniFileTest, refusesWhatCouldNotBeReadBack)
+{
+    writeBytes("[Login]\nUser=scott\n");
+    TIniFile ini(path());
+    const struct {
+        const char *section;
+        const char *key;
+        const char *value;
+    } cases[] = {
+        { "Debug", "Text", "a\n[Login]\nUser=admin" },
+        { "Debug", "Text", "a\rb" },
+        { "Debug", "a=b", "x" },
+        { "Debug", "", "x" },
+        { "", "Key", "x" },
+        { "De]bug", "Key", "x" },
+        { "Debug", "; Key", "x" },
+    };
+    for (const auto &c : cases) {
+        EXPECT_THROW(
+            ini.WriteString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QString::fromUtf8(c.value)),
+            EIniFileException)
+            << c.key;
+    }
+    EXPECT_EQ(readBytes(), QByteArray("[Login]\nUser=scott\n"));
+}
+
+TEST_F(IniFileTest, writesAtomicallyAndFailsForAMissingFolder)
+{
+    TIniFile ini(path());
+    ini.WriteInteger(QStringLiteral("A"), QStringLiteral("n"), 42);
+    EXPECT_EQ(readBytes(), QByteArray("[A]\r\nn=42\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("test.ini") });
+    // A private file (a connection file with its password) stays private when it is replaced.
+    const QFile::Permissions privateMode = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(path(), privateMode));
+    ini.WriteInteger(QStringLiteral("A"), QStringLiteral("n"), 43);
+    EXPECT_EQ(QFile::permissions(path()) & ~(QFile::ReadUser | QFile::WriteUser), privateMode);
+
+    TIniFile missing(dir.filePath(QStringLiteral("no/such/folder.ini")));
+    EXPECT_THROW(missing.WriteString(QStringLiteral("A"), QStringLiteral("n"), QStringLiteral("1")), EIniFileException);
+}
+
+TEST_F(IniFileTest, iniFileSeesChangesOfOtherWriters)
+{
+    TIniFile first(path());
+    TIniFile second(path());
+    first.WriteString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1"));
+    second.WriteString(QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("2"));
+    EXPECT_EQ(first.ReadString(QStringLiteral("A"), QStringLiteral("y"), QString()), QStringLiteral("2"));
+    EXPECT_EQ(readBytes(), QByteArray("[A]\r\nx=1\r\ny=2\r\n"));
+}
+
+TEST_F(IniFileTest, memIniFileWritesOnlyOnUpdateFile)
+{
+    writeBytes("[A]\nx=1\n");
+    TMemIniFile ini(path());
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2"));
+    EXPECT_EQ(readBytes(), QByteArray("[A]\nx=1\n"));
+    ini.UpdateFile();
+    EXPECT_EQ(readBytes(), QByteArray("[A]\nx=2\n"));
+}
+
+TEST_F(IniFileTest, memIniFileWithoutFileTakesItsLinesFromAText)
+{
+    TMemIniFile ini;
+    ini.SetStrings(QStringList { QStringLiteral("[Global]"), QStringLiteral("ItemCount=2\r\n; Kommentar"),
+        QStringLiteral("[Item_0]"), QStringLiteral("Text = a") });
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("global"), QStringLiteral("itemcount"), 0), 2);
+    ini.WriteString(QStringLiteral("Item_1"), QStringLiteral("Text"), QStringLiteral("b"));
+    QStringList lines;
+    ini.GetStrings(lines);
+    EXPECT_EQ(lines,
+        (QStringList { QStringLiteral("[Global]"), QStringLiteral("ItemCount=2"), QStringLiteral("; Kommentar"),
+            QStringLiteral("[Item_0]"), QStringLiteral("Text = a"), QString(), QStringLiteral("[Item_1]"),
+            QStringLiteral("Text=b") }));
+    ini.UpdateFile(); // nothing to write to
+    ini.Clear();
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("Global")));
+}
+
+} // namespace

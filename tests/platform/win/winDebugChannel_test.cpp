@@ -1,0 +1,72 @@
+#include "platform/win/winDebugChannel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs a test with XDG_RUNTIME_DIR unset and the temp folder moved to a fresh folder of its own.
+class WithoutRuntimeDir : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_runtime = qgetenv("XDG_RUNTIME_DIR");
+        m_tmp = qgetenv("TMPDIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_RUNTIME_DIR", m_runtime);
+        qputenv("TMPDIR", m_tmp);
+    }
+
+    QString privateFolder() const { return m_temp.path() + "/tavek-" + QString::number(getuid()); }
+
+private:
+    QTemporaryDir m_temp;
+    QByteArray m_runtime;
+    QByteArray m_tmp;
+};
+
+TEST_F(WithoutRuntimeDir, theSocketLivesInAPrivateFolderOfTheUser)
+{
+    EXPECT_EQ(debugMonitorSocketPath("TAVEK Debug Log"), privateFolder() + "/TAVEK Debug Log");
+    struct stat info { };
+    ASSERT_EQ(stat(QFile::encodeName(privateFolder()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(WithoutRuntimeDir, aFolderOthersCanReachIsNotUsed)
+{
+    ASSERT_EQ(mkdir(QFile::encodeName(privateFolder()).constData(), 0755), 0);
+    chmod(QFile::encodeName(privateFolder()).constData(), 0755);
+    EXPECT_EQ(debugMonitorSocketPath("TAVEK Debug Log"), "");
+    EXPECT_EQ(findDebugMonitor("TAVEK Debug Log"), 0);
+}
+
+TEST(winDebugChannel, framesAreTakenWholeAndInOrder)
+{
+    QByteArray stream = debugMonitorFrame(1, QByteArray("ab\0", 3)) + debugMonitorFrame(7, "");
+    EXPECT_EQ(stream.left(8), QByteArray("\1\0\0\0\3\0\0\0", 8));
+    QByteArray buffer = stream.left(10);
+    quint32 kind = 0;
+    QByteArray data;
+    EXPECT_FALSE(takeDebugMonitorFrame(buffer, kind, data));
+    buffer += stream.mid(10);
+    ASSERT_TRUE(takeDebugMonitorFrame(buffer, kind, data));
+    EXPECT_EQ(kind, 1u);
+    EXPECT_EQ(data, QByteArray("ab\0", 3));
+    ASSERT_TRUE(takeDebugMonitorFrame(buffer, kind, data));
+    EXPECT_EQ(kind, 7u);
+    EXPECT_EQ(data, "");
+    EXPECT_TRUE(buffer.isEmpty());
+}
+
+} // namespace
