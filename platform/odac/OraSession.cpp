@@ -3,6 +3,7 @@
 #include "platform/odac/OraBinding.h"
 #include "platform/odac/OraError.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 // The server connection and its transaction, shared by every session that works on it.
@@ -21,6 +22,8 @@ public:
     OraCatalog catalog;
     QString serverVersion;
     int nameCounter = 0;
+    QHash<unsigned, QString> typeNames;
+    QHash<unsigned, QHash<int, TOraSession::TableColumn>> tableColumns;
 };
 
 namespace {
@@ -90,12 +93,14 @@ OraCatalog readCatalog(PGconn *conn)
     return catalog;
 }
 
-OraPreparedStatement withPrefix(const OraPreparedStatement &statement, const QString &prefix)
+OraPreparedStatement wrapped(const OraPreparedStatement &statement, const QString &prefix, const QString &suffix)
 {
-    OraPreparedStatement prefixed = statement;
-    prefixed.sent = prefix + statement.sent;
-    prefixed.sourcePos.insert(prefixed.sourcePos.begin(), size_t(prefix.size()), 0);
-    return prefixed;
+    OraPreparedStatement w = statement;
+    w.sent = prefix + statement.sent + suffix;
+    w.sourcePos.insert(w.sourcePos.begin(), size_t(prefix.size()), 0);
+    const int end = statement.sourcePos.empty() ? 0 : statement.sourcePos.back() + 1;
+    w.sourcePos.insert(w.sourcePos.end(), size_t(suffix.size()), end);
+    return w;
 }
 
 } // namespace
@@ -302,10 +307,10 @@ OraResult TOraSession::execute(const OraPreparedStatement &statement, const TPar
     }
 }
 
-OraResult TOraSession::executeWithPrefix(const OraPreparedStatement &statement, const QString &prefix,
-                                         const TParams *params)
+OraResult TOraSession::executeWrapped(const OraPreparedStatement &statement, const QString &prefix,
+                                      const QString &suffix, const TParams *params)
 {
-    return execute(withPrefix(statement, prefix), params);
+    return execute(wrapped(statement, prefix, suffix), params);
 }
 
 OraResult TOraSession::run(const OraPreparedStatement &statement, const TParams *params)
@@ -388,4 +393,57 @@ void TOraSession::registerCursor(const QString &name)
 void TOraSession::unregisterCursor(const QString &name)
 {
     m_cursors.remove(name);
+}
+
+namespace {
+
+// One catalogue query with text parameters, outside the statement pipeline (no savepoint needed: it cannot
+// fail on valid input, and it changes nothing).
+OraResult catalogQuery(PGconn *conn, const char *sql, const QList<QByteArray> &values)
+{
+    std::vector<const char *> pointers;
+    for (const QByteArray &v : values)
+        pointers.push_back(v.constData());
+    return OraResult(PQexecParams(conn, sql, int(pointers.size()), nullptr, pointers.data(), nullptr, nullptr, 0));
+}
+
+} // namespace
+
+QString TOraSession::typeName(unsigned typeOid)
+{
+    auto &names = core().typeNames;
+    const auto it = names.constFind(typeOid);
+    if (it != names.constEnd())
+        return *it;
+    const OraResult r = catalogQuery(core().conn, "SELECT format_type($1, NULL)", {QByteArray::number(typeOid)});
+    const QString name = r.rowCount() == 1 ? r.textValue(0, 0) : QString();
+    names.insert(typeOid, name);
+    return name;
+}
+
+TOraSession::TableColumn TOraSession::tableColumn(unsigned tableOid, int column)
+{
+    auto &tables = core().tableColumns;
+    if (!tables.contains(tableOid)) {
+        QHash<int, TableColumn> columns;
+        const OraResult r = catalogQuery(core().conn,
+                                         "SELECT attnum, attname, format_type(atttypid, NULL) FROM pg_attribute "
+                                         "WHERE attrelid = $1 AND attnum > 0 AND NOT attisdropped",
+                                         {QByteArray::number(tableOid)});
+        for (int i = 0; i < r.rowCount(); ++i)
+            columns.insert(r.textValue(i, 0).toInt(), TableColumn{r.textValue(i, 1), r.textValue(i, 2)});
+        tables.insert(tableOid, columns);
+    }
+    return tables.value(tableOid).value(column);
+}
+
+unsigned TOraSession::tableOid(const QString &tableName, QString *quotedName)
+{
+    const OraResult r = catalogQuery(core().conn,
+                                     "SELECT CAST(to_regclass($1) AS oid), CAST(to_regclass($1) AS text)",
+                                     {tableName.toUtf8()});
+    const bool found = r.rowCount() == 1 && !r.isNullAt(0, 0);
+    if (quotedName)
+        *quotedName = found ? r.textValue(0, 1) : QString();
+    return found ? r.textValue(0, 0).toUInt() : 0;
 }

@@ -62,8 +62,9 @@ public:
     // ErrorOffset is the 0-based offset in the caller's text (-1 when the server gives no position).
     OraResult execute(const OraPreparedStatement &statement, const TParams *params);
     OraResult execute(const QString &sql, const TParams *params = nullptr);
-    // Runs the statement behind a prefix such as "DECLARE c CURSOR FOR ".
-    OraResult executeWithPrefix(const OraPreparedStatement &statement, const QString &prefix, const TParams *params);
+    // Runs the statement wrapped in other text, such as "DECLARE c CURSOR FOR " + statement.
+    OraResult executeWrapped(const OraPreparedStatement &statement, const QString &prefix, const QString &suffix,
+                             const TParams *params);
     // Sends a command of the layer itself (FETCH, CLOSE, COPY control); no savepoint, no rewrite.
     OraResult command(const QByteArray &sql);
     // A name unique on the server connection ("ovk_c12").
@@ -74,6 +75,17 @@ public:
 
     PGconn *handle() const;
     void ensureTransaction();
+
+    // Catalogue look-ups the components need to describe result columns, cached for the server connection.
+    struct TableColumn {
+        QString name;
+        QString declaredType; // format_type of the declared type, domains by their own name ("clob")
+    };
+    QString typeName(unsigned typeOid);
+    TableColumn tableColumn(unsigned tableOid, int column);
+    // The table a name refers to on the search path: its oid (0 when there is none) and its name as PostgreSQL
+    // quotes it, safe to put into SQL.
+    unsigned tableOid(const QString &tableName, QString *quotedName = nullptr);
 
 private:
     OraResult run(const OraPreparedStatement &statement, const TParams *params);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/dataset/DbTypes.h"
+#include "platform/odac/OraResult.h"
+#include "platform/odac/OraStatement.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class TOraSession;
+class TParams;
+
+// A result column as the data sets see it.
+struct OraFieldDesc {
+    QString name;          // upper case; a repeated name gets "_1", "_2", ...
+    TFieldType type = TFieldType::ftUnknown;
+    int size = 0;
+    unsigned tableOid = 0; // the table the column comes from, 0 for an expression
+    QString columnName;    // its name in that table (not the alias)
+};
+
+using OraRow = QVector<QVariant>;
+
+// Reads the rows of one query. Scrollable reads fetch everything at open; a unidirectional read goes through
+// a cursor held across commits and fetches in batches. A statement with FOR UPDATE is always read whole, so
+// that every row is locked at open as on Oracle.
+class OraCursor {
+public:
+    explicit OraCursor(TOraSession *session);
+    ~OraCursor();
+    OraCursor(const OraCursor &) = delete;
+    OraCursor &operator=(const OraCursor &) = delete;
+
+    void open(const OraPreparedStatement &statement, const TParams *params, bool uniDirectional, int fetchRows);
+    void close();
+    bool isOpen() const { return m_open; }
+    const QList<OraFieldDesc> &fields() const { return m_fields; }
+    // Appends the next batch to rows; false once the rows are exhausted (then nothing was appended).
+    bool fetch(QList<OraRow> &rows);
+    // Rows the server counted for a statement without result set, or fetched so far.
+    qint64 rowsAffected() const { return m_rowsAffected; }
+
+    // The number of rows the statement yields, by a count query with the same parameters.
+    static qint64 countRows(TOraSession *session, const OraPreparedStatement &statement, const TParams *params);
+
+private:
+    void describe(const OraResult &result);
+    void takeRows(const OraResult &result, QList<OraRow> &rows);
+
+    TOraSession *m_session;
+    QString m_cursorName;
+    int m_fetchRows = 0;
+    bool m_open = false;
+    bool m_exhausted = false;
+    OraResult m_pending; // rows read at open, handed out by the first fetch
+    QList<OraFieldDesc> m_fields;
+    QVector<int> m_kinds;
+    qint64 m_rowsAffected = 0;
+};
+
+// The value of one result cell in the field's type.
+QVariant oraCellValue(const OraResult &result, int row, int column, TFieldType type);

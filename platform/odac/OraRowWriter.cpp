@@ -1,0 +1,121 @@
+#include "platform/odac/OraRowWriter.h"
+
+#include "platform/dataset/Params.h"
+#include "platform/odac/OraError.h"
+#include "platform/odac/OraLexer.h"
+#include "platform/odac/OraSession.h"
+
+namespace {
+
+constexpr int clientError = 99;
+
+QString quotedIdentifier(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+void bind(TParams &params, const QString &name, const QVariant &value)
+{
+    params.CreateParam(TFieldType::ftUnknown, name).setValue(value);
+}
+
+} // namespace
+
+OraRowWriter::OraRowWriter(TOraSession *session, const QList<OraFieldDesc> &fields, const QString &updatingTable,
+                           const QStringList &keyFields)
+    : m_session(session)
+    , m_fields(fields)
+    , m_tableOid(session->tableOid(updatingTable.trimmed(), &m_table))
+{
+    // The table goes into the statements by the name the server gave it back, never as the caller wrote it.
+    if (m_tableOid == 0)
+        throw EOraError(942, oraMessage(942, QStringLiteral("table or view does not exist"), {updatingTable}));
+    for (const QString &key : keyFields)
+        for (int i = 0; i < m_fields.size(); ++i)
+            if (m_fields.at(i).name.compare(key.trimmed(), Qt::CaseInsensitive) == 0)
+                m_keyColumns << i;
+}
+
+QList<int> OraRowWriter::writableColumns(const QList<bool> &flags) const
+{
+    QList<int> columns;
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (flags.value(i) && m_fields.at(i).tableOid == m_tableOid && !m_fields.at(i).columnName.isEmpty())
+            columns << i;
+    return columns;
+}
+
+QString OraRowWriter::whereKey(TParams &params, const OraRow &oldValues) const
+{
+    if (m_keyColumns.isEmpty())
+        throw EOraError(clientError, QStringLiteral("Unable to find record. No key specified."));
+    QStringList conditions;
+    for (int i : m_keyColumns) {
+        const QString name = QStringLiteral("k%1").arg(i);
+        bind(params, name, oldValues.value(i));
+        const QString column = quotedIdentifier(m_fields.at(i).columnName.isEmpty() ? m_fields.at(i).name.toLower()
+                                                                                   : m_fields.at(i).columnName);
+        conditions << column + QStringLiteral(" = :") + name;
+    }
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+void OraRowWriter::insertRow(const OraRow &values, const QList<bool> &assigned)
+{
+    TParams params;
+    QStringList columns, placeholders;
+    for (int i : writableColumns(assigned)) {
+        columns << quotedIdentifier(m_fields.at(i).columnName);
+        placeholders << QStringLiteral(":v%1").arg(i);
+        bind(params, QStringLiteral("v%1").arg(i), values.value(i));
+    }
+    const QString sql = columns.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(m_table, columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
+    run(sql, params, false);
+}
+
+void OraRowWriter::updateRow(const OraRow &oldValues, const OraRow &values, const QList<bool> &modified)
+{
+    const QList<int> columns = writableColumns(modified);
+    if (columns.isEmpty())
+        return;
+    TParams params;
+    QStringList assignments;
+    for (int i : columns) {
+        assignments << quotedIdentifier(m_fields.at(i).columnName) + QStringLiteral(" = :v%1").arg(i);
+        bind(params, QStringLiteral("v%1").arg(i), values.value(i));
+    }
+    const QString where = whereKey(params, oldValues);
+    run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, assignments.join(QStringLiteral(", ")), where),
+        params, true);
+}
+
+void OraRowWriter::deleteRow(const OraRow &oldValues)
+{
+    TParams params;
+    const QString where = whereKey(params, oldValues);
+    run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), params, true);
+}
+
+void OraRowWriter::run(const QString &sql, const TParams &params, bool mustTouchRow)
+{
+    const OraResult r = m_session->execute(sql, &params);
+    if (mustTouchRow && r.rowsAffected() == 0)
+        throw EOraError(clientError, QStringLiteral("Record not found or changed by another user"));
+}
+
+QString OraRowWriter::firstTableOf(const QString &sql)
+{
+    const OraTokens t(sql);
+    for (int i = 0; i + 1 < t.size(); ++i) {
+        if (!t.isKeyword(i, "FROM") || t.at(i + 1).type != OraTokenType::Word)
+            continue;
+        int j = i + 1;
+        while (t.isSymbol(j + 1, ".") && j + 2 < t.size())
+            j += 2;
+        return t.text(j);
+    }
+    return {};
+}

@@ -1,0 +1,155 @@
+// Reading query results (types, names, batches through a held cursor) and writing rows back by key.
+#include "platform/dataset/Params.h"
+#include "platform/odac/OraCursor.h"
+#include "platform/odac/OraError.h"
+#include "platform/odac/OraRowWriter.h"
+#include "platform/odac/OraSession.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OraCursorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = new TestDatabase;
+        db->exec("CREATE DOMAIN clob AS text;"
+                 "CREATE TABLE vis_probe (id varchar(32) PRIMARY KEY, sid integer, bez varchar(40), bem clob, "
+                 "betrag numeric(12,2), anzahl numeric(10,0), gross bigint, datum timestamp(0), bild bytea);"
+                 "CREATE TABLE vis_other (id varchar(32) PRIMARY KEY, info varchar(10));"
+                 "INSERT INTO vis_probe SELECT 'ID' || i, i, 'Bez ' || i, NULL, i * 1.5, i, i * 10000000000, "
+                 "  timestamp '2024-01-01 08:30:00' + i * interval '1 day', NULL FROM generate_series(1, 1203) i;"
+                 "INSERT INTO vis_other VALUES ('ID1', 'andere')");
+    }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+    void SetUp() override
+    {
+        session.Server = db->conninfo();
+        session.Connect();
+    }
+
+    QList<OraRow> readAll(OraCursor &cursor)
+    {
+        QList<OraRow> rows;
+        while (cursor.fetch(rows)) {
+        }
+        return rows;
+    }
+
+    static TestDatabase *db;
+    TOraSession session;
+};
+TestDatabase *OraCursorTest::db = nullptr;
+
+TEST_F(OraCursorTest, FieldTypesNamesAndValues)
+{
+    OraCursor cursor(&session);
+    cursor.open(session.prepare("select p.*, p.bez, upper(p.bez) as gross_bez, o.info from vis_probe p "
+                                "left join vis_other o on o.id = p.id where p.sid = 1"),
+                nullptr, false, 0);
+    const auto &f = cursor.fields();
+    QStringList names;
+    for (const auto &field : f)
+        names << field.name;
+    EXPECT_EQ(names, (QStringList{"ID", "SID", "BEZ", "BEM", "BETRAG", "ANZAHL", "GROSS", "DATUM", "BILD", "BEZ_1",
+                                  "GROSS_BEZ", "INFO"}));
+    EXPECT_EQ(f[0].type, TFieldType::ftString);
+    EXPECT_EQ(f[0].size, 32);
+    EXPECT_EQ(f[1].type, TFieldType::ftInteger);
+    EXPECT_EQ(f[3].type, TFieldType::ftOraClob);
+    EXPECT_EQ(f[4].type, TFieldType::ftFloat);
+    EXPECT_EQ(f[5].type, TFieldType::ftInteger);
+    EXPECT_EQ(f[6].type, TFieldType::ftLargeint);
+    EXPECT_EQ(f[7].type, TFieldType::ftDateTime);
+    EXPECT_EQ(f[8].type, TFieldType::ftOraBlob);
+    EXPECT_EQ(f[10].type, TFieldType::ftString) << "an expression is no CLOB";
+    EXPECT_EQ(f[10].size, 4000);
+    EXPECT_EQ(f[10].tableOid, 0u);
+    EXPECT_EQ(f[11].columnName, "info");
+    const auto rows = readAll(cursor);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0], QVariant("ID1"));
+    EXPECT_EQ(rows[0][1].toInt(), 1);
+    EXPECT_TRUE(rows[0][3].isNull());
+    EXPECT_DOUBLE_EQ(rows[0][4].toDouble(), 1.5);
+    EXPECT_EQ(rows[0][6].toLongLong(), 10000000000LL);
+    EXPECT_EQ(rows[0][7].toDateTime(), QDateTime(QDate(2024, 1, 2), QTime(8, 30)));
+    EXPECT_EQ(rows[0][11], QVariant("andere"));
+}
+
+TEST_F(OraCursorTest, UnidirectionalCursorFetchesInBatchesAndSurvivesACommit)
+{
+    OraCursor cursor(&session);
+    cursor.open(session.prepare("select sid from vis_probe order by sid"), nullptr, true, 500);
+    QList<OraRow> rows;
+    ASSERT_TRUE(cursor.fetch(rows));
+    EXPECT_EQ(rows.size(), 500);
+    session.execute("insert into vis_other values ('X', 'y')");
+    session.Commit();
+    while (cursor.fetch(rows)) {
+    }
+    EXPECT_EQ(rows.size(), 1203);
+    EXPECT_EQ(rows.last()[0].toInt(), 1203);
+    EXPECT_EQ(cursor.rowsAffected(), 1203);
+    cursor.close();
+    session.execute("delete from vis_other where id = 'X'");
+    session.Commit();
+}
+
+TEST_F(OraCursorTest, CountQueryUsesTheSameParameters)
+{
+    TParams params;
+    params.CreateParam(TFieldType::ftInteger, "bis").setAsInteger(100);
+    EXPECT_EQ(OraCursor::countRows(&session, session.prepare("select * from vis_probe where sid <= :bis"), &params),
+              100);
+}
+
+TEST_F(OraCursorTest, WriterTouchesOnlyItsTablesColumnsByKey)
+{
+    OraCursor cursor(&session);
+    cursor.open(session.prepare("select p.id, p.bez, o.info from vis_probe p join vis_other o on o.id = p.id"),
+                nullptr, false, 0);
+    const auto rows = readAll(cursor);
+    ASSERT_EQ(rows.size(), 1);
+    OraRowWriter writer(&session, cursor.fields(), "VIS_PROBE", {"ID"});
+    OraRow changed = rows[0];
+    changed[1] = "geändert";
+    changed[2] = "nicht schreiben";
+    writer.updateRow(rows[0], changed, {false, true, true});
+    EXPECT_EQ(session.execute("select bez from vis_probe where id = 'ID1'").textValue(0, 0), "geändert");
+    EXPECT_EQ(session.execute("select info from vis_other where id = 'ID1'").textValue(0, 0), "andere");
+
+    writer.insertRow(OraRow{"NEU", "neu", "x"}, {true, true, true});
+    EXPECT_EQ(session.execute("select bez from vis_probe where id = 'NEU'").textValue(0, 0), "neu");
+    writer.deleteRow(OraRow{"NEU", QVariant(), QVariant()});
+    EXPECT_EQ(session.execute("select count(*) from vis_probe where id = 'NEU'").textValue(0, 0), "0");
+    try {
+        writer.deleteRow(OraRow{"NEU", QVariant(), QVariant()});
+        FAIL();
+    } catch (const EOraError &e) {
+        EXPECT_EQ(e.ErrorCode(), 99);
+        EXPECT_EQ(e.message(), "Record not found or changed by another user");
+    }
+    session.Rollback();
+}
+
+TEST_F(OraCursorTest, WriterNeedsAKeyAndATable)
+{
+    OraCursor cursor(&session);
+    cursor.open(session.prepare("select id, bez from vis_probe where sid = 1"), nullptr, false, 0);
+    EXPECT_THROW(OraRowWriter(&session, cursor.fields(), "no_such_table", {"ID"}), EOraError);
+    OraRowWriter keyless(&session, cursor.fields(), "vis_probe", {});
+    EXPECT_THROW(keyless.deleteRow(OraRow{"ID1", "x"}), EOraError);
+    EXPECT_EQ(OraRowWriter::firstTableOf("select a.x from vorlin.ein_d_meldung a, b"), "ein_d_meldung");
+}
+
+} // namespace
