@@ -18,8 +18,9 @@ public:
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
+        // Names carry their arguments ("BM_X/min_time:2.000"); the pairs name the function.
         for (const Run &run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            m_times[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 

@@ -31,12 +31,13 @@ void BM_RawLibpq(benchmark::State &state)
     PGconn *conn = PQconnectdb(benchConninfo().toUtf8().constData());
     for (auto _ : state) {
         PGresult *r = PQexecParams(conn, selectRows, 0, nullptr, nullptr, nullptr, nullptr, 0);
-        qint64 bytes = 0;
+        // Every value becomes a text of the program, as any reader of the rows needs it.
+        qint64 chars = 0;
         const int rows = PQntuples(r), columns = PQnfields(r);
         for (int row = 0; row < rows; ++row)
             for (int column = 0; column < columns; ++column)
-                bytes += qstrlen(PQgetvalue(r, row, column));
-        benchmark::DoNotOptimize(bytes);
+                chars += QString::fromUtf8(PQgetvalue(r, row, column), PQgetlength(r, row, column)).size();
+        benchmark::DoNotOptimize(chars);
         PQclear(r);
     }
     PQfinish(conn);

@@ -2,6 +2,7 @@
 
 #include "platform/odac/OraBinding.h"
 #include "platform/odac/OraError.h"
+#include "platform/win/winSystem.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -109,6 +110,8 @@ TOraSession::TOraSession(QObject *owner)
     : QObject(owner)
     , m_core(std::make_shared<OraSessionCore>())
 {
+    // Every date read from the server becomes a local date-time.
+    cacheLocalTimeZone();
 }
 
 TOraSession::~TOraSession()

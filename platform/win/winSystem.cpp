@@ -53,3 +53,10 @@ QString computerName()
 {
     return QSysInfo::machineHostName();
 }
+
+void cacheLocalTimeZone()
+{
+    // ":/etc/localtime" is the same zone as an unset TZ, but glibc reads the file only once.
+    if (!qEnvironmentVariableIsSet("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
+}

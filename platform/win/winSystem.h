@@ -13,3 +13,7 @@ void overrideDebuggerPresent(std::optional<bool> present);
 QString userName();
 // The computer's host name.
 QString computerName();
+
+// Makes local-time conversions read the system's zone once instead of on every conversion (glibc looks at
+// /etc/localtime again for each date when TZ is unset). Leaves a TZ that is set alone.
+void cacheLocalTimeZone();
