@@ -26,16 +26,6 @@ QString protFileOf(const QString &protPath, const QString &name)
     return protPath + strTrim(name) + QLatin1Char(' ');
 }
 
-// The alias may be a libpq connection string or URI, and those can carry a password.
-QString aliasWithoutSecrets(const QString &alias)
-{
-    static const QRegularExpression keyword(QStringLiteral("((?:^|[\\s?&])(?:ssl)?password\\s*=\\s*)"
-                                                           "('(?:[^'\\\\]|\\\\.)*'?|\\S*)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression userInfo(QStringLiteral("(://[^/@\\s:]*:)[^/@\\s]*@"));
-    return QString(alias).replace(keyword, QStringLiteral("\\1***")).replace(userInfo, QStringLiteral("\\1***@"));
-}
-
 QString infoLine(const QString &name, const QString &value)
 {
     return kCrLf + strPadRightBlank(name, 24) + QStringLiteral(": ") + value;
@@ -52,6 +42,15 @@ QString flagLine(const QString &name, bool value)
 }
 
 } // namespace
+
+QString aliasWithoutSecrets(const QString &alias)
+{
+    static const QRegularExpression keyword(QStringLiteral("((?:^|[\\s?&])(?:ssl)?password\\s*=\\s*)"
+                                                           "('(?:[^'\\\\]|\\\\.)*'?|\\S*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression userInfo(QStringLiteral("(://[^/@\\s:]*:)[^/@\\s]*@"));
+    return QString(alias).replace(keyword, QStringLiteral("\\1***")).replace(userInfo, QStringLiteral("\\1***@"));
+}
 
 TovkConnectIni::TovkConnectIni(const QString &_sInifile, bool _bUseIniFile)
     : sIniFile(_sInifile)

@@ -41,3 +41,6 @@ public:
     bool bShowBeforeOpenSql = false;
     bool bShowAfterOpenSql = true;
 };
+
+// The alias as it may be shown: a libpq connection string or URI with its passwords as "***".
+QString aliasWithoutSecrets(const QString &alias);

@@ -1,0 +1,204 @@
+#pragma once
+
+// The framework's database connection: log-on and log-off with the settings of the connection file, the version
+// texts of server and client, single statements, scripts, a one-parameter stored-procedure call, transactions and
+// the column lists of tables. `TovkODACConnection` is the one concrete kind; every connection is created as one
+// and used through `TovkCustomConnection`.
+//
+// A connection is either stand-alone (Init, optionally setUser/setPassword, Connect ... Disconnect) or a clone
+// (CloneConnection) that works in another connection's open session and transaction and never logs on itself.
+
+#include "lib/data/ovkConnectIni.h"
+#include "lib/data/ovkRunLog.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Exception;
+class OraCursor;
+class TOraSQL;
+class TOraScript;
+class TOraSession;
+class TOraStoredProc;
+enum class TErrorAction;
+
+class TovkCustomConnection : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool Connected READ GetConnected WRITE SetConnected)
+
+public:
+    // Init or CloneConnection must follow before any other use.
+    explicit TovkCustomConnection(QObject *Owner = nullptr);
+    ~TovkCustomConnection() override;
+
+    // Optional run log that receives statement and script errors; the owner sets it and keeps it alive.
+    IovkRunLog *Protokoll = nullptr;
+    bool IsPrimary = false;
+
+    // --- Life cycle ---
+    virtual void DoAfterCreate();
+    // Reads the connection file; the settings raise for a blank name or faulty entries. 0 otherwise.
+    virtual int Init(const QString &ConnIniFileName);
+    virtual void CloneConnection(TovkCustomConnection *Source, const QString &ConnConfig) = 0;
+    void Connect();
+    // Logs off; the result of logoff is dropped.
+    void Disconnect();
+    virtual bool GetConnected() const;
+    // True connects, false disconnects; nothing while the connection is being destroyed.
+    virtual void SetConnected(bool Value);
+    bool Connected() const { return GetConnected(); }
+    TovkConnectIni *Ini() const { return oIni.get(); }
+
+    // --- Log-on and versions ---
+    virtual void doConnect(bool Force) = 0;
+    // 0 on success; -1 with the reason in Error (empty when there is none) otherwise. Never raises for a refused
+    // log-on.
+    virtual int login(const QString &User, const QString &Passw, const QString &Alias, QString &Error) = 0;
+    virtual int logoff(const QString &Alias) = 0;
+    QString getUser() const { return sLoginUser; }
+    void setUser(const QString &User);
+    void setPassword(const QString &Password);
+    QString getAlias() const;
+    // The update user is kept in the system's upper case.
+    void setUpdUser(const QString &User);
+    QString getUpdUser() const { return sUpdUser; }
+    virtual QString DBVersion() const;
+    // The number before the first "." of DBVersion, -1 when that is no integer.
+    virtual int DBMainVersion() const;
+    virtual QString ClientVersion() const;
+    int getNextStatementID();
+    virtual bool isADO() const = 0;
+    virtual bool isOracle() const = 0;
+    // The session object of the database access layer.
+    virtual QObject *GetConnection() const = 0;
+    virtual void AttachDataSet(QObject *DataSet) = 0;
+
+    // --- Information texts; none of them ever shows a password ---
+    QString getIniInfo(int Modus) const;
+    QString GetInfo() const;
+    // Stores the connection's information as the trace parameter "ConnectionInfo" of the context.
+    void refreshInfo() const;
+    // Tells the debug monitor who is logged on.
+    void SendInitInfo() const;
+
+    // --- SQL log switch ---
+    void setProtUse(bool On);
+    bool getProtUse() const;
+
+    // --- Statements, scripts, transactions ---
+    virtual QString getErrorText(const Exception &E) const;
+    // Each returns an empty text on success and the error text otherwise.
+    virtual QString open_sql(const QString &SQL);
+    virtual QString exec_sql(const QString &SQL);
+    virtual QString exec_script(const QString &SQL);
+    // 0 on success, -1 on failure.
+    virtual int exec_script_file(const QString &FileName);
+    // Errors of the call propagate.
+    virtual QString storedProcWrite(const QString &Name, const QString &Param);
+    virtual void startTransaction();
+    virtual void commit();
+    virtual void rollBack();
+    // "Row;Col" of the last script or statement error (empty when unknown); for "data_request" the offset of the
+    // last error of the data-request query.
+    virtual QString getErrorPos(const QString &ProviderName) const;
+
+    // 0 when every name of the ";"-list Fields is a column of Table; 1 when one is missing or Table is blank.
+    int TableFieldsExists(const QString &Table, const QString &Fields);
+
+protected:
+    // Lines of the SQL log: numbered ones and detail lines.
+    virtual void protNumbered(const QString &Text);
+    virtual void protDetail(const QString &Text);
+    // The field names of the internal query after open_sql, upper case.
+    virtual QStringList internFieldNames() const;
+
+    // Row and Col of the character at the 1-based Offset of Text; both 0 when Offset is below 1.
+    void setErrorRowCol(const QString &Text, int Offset);
+    // An error entry in the run log, when there is one and it is open.
+    void logStatementError(
+        const QString &Code, const QString &Bez, const QString &ErrorText, const QString &Statement) const;
+    // The alias as information texts and messages may show it.
+    QString shownAlias() const;
+
+    bool bExternalConn = false;
+    int Row = 0;
+    int Col = 0;
+    QString sLoginUser;
+    QString sUpdUser;
+    QString sAlias;
+    QString sVersion;
+    QString sDBVersionApi;
+    std::unique_ptr<TovkConnectIni> oIni;
+    bool m_destroying = false;
+
+private:
+    // ";ID;SID;BEZ;" for a table of the columns id, sid and bez; cached for the life of the connection.
+    QString getMainFields(const QString &Table);
+
+    int iStatementID = 0;
+    bool bRecordInit = false;
+    QStringList ssTables;
+    QStringList ssFields;
+};
+
+class TovkODACConnection : public TovkCustomConnection {
+    Q_OBJECT
+
+public:
+    explicit TovkODACConnection(QObject *Owner = nullptr);
+    ~TovkODACConnection() override;
+
+    // Owned by the connection.
+    TOraSession *OraSession = nullptr;
+    TOraScript *odac_script = nullptr;
+    TOraStoredProc *odac_storedproc = nullptr;
+    TOraSQL *odac_D92_Log = nullptr;
+    TOraSession *Session() const { return OraSession; }
+
+    void DoAfterCreate() override;
+    int Init(const QString &ConnIniFileName) override;
+    // Source must be an Oracle connection; the clone shares its open session.
+    void CloneConnection(TovkCustomConnection *Source, const QString &ConnConfig) override;
+    bool GetConnected() const override;
+    void doConnect(bool Force) override;
+    int login(const QString &User, const QString &Passw, const QString &Alias, QString &Error) override;
+    int logoff(const QString &Alias) override;
+    bool isADO() const override { return false; }
+    bool isOracle() const override { return true; }
+    QObject *GetConnection() const override;
+    void AttachDataSet(QObject *DataSet) override;
+
+    QString open_sql(const QString &SQL) override;
+    QString exec_sql(const QString &SQL) override;
+    QString exec_script(const QString &SQL) override;
+    int exec_script_file(const QString &FileName) override;
+    QString storedProcWrite(const QString &Name, const QString &Param) override;
+    void startTransaction() override;
+    void commit() override;
+    void rollBack() override;
+    QString getErrorPos(const QString &ProviderName) const override;
+
+protected:
+    QStringList internFieldNames() const override;
+
+private:
+    // The one way to the internal query: opens SQL (Open) or executes it, after closing what was open.
+    void runIntern(const QString &SQL, bool Open);
+    void doScriptError(TOraScript *Sender, const Exception &E, const QString &Statement, TErrorAction &Action);
+
+    std::unique_ptr<OraCursor> m_intern;
+    QStringList m_internFields;
+    qint64 m_internRows = 0;
+    int m_internErrorOffset = -1; // 0-based in the query's SQL, -1 when unknown
+};
+
+// The version of the Oracle access pack the connection is built for.
+QString OdacVersionText();
+
+// The framework's default connection: empty at load; the plug-in frame sets it for the length of a call. The
+// global SQL routines use it when they are given no connection. It empties itself when the connection goes.
+TovkCustomConnection *GetDefaultConnection();
+void SetDefaultConnection(TovkCustomConnection *Connection);
