@@ -46,3 +46,6 @@ bool isStringType(TFieldType type);
 bool isIntegerType(TFieldType type);
 bool isNumericType(TFieldType type);
 bool isDateTimeType(TFieldType type);
+// Types whose values are texts (strings, fixed chars, memos, CLOBs, GUIDs) and bytes (bytes, blobs, graphics).
+bool isTextFieldType(TFieldType type);
+bool isBinaryFieldType(TFieldType type);

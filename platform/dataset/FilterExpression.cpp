@@ -137,13 +137,6 @@ QVariant toDateTime(const QString &text)
     throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
 }
 
-bool isTextType(TFieldType type)
-{
-    return isStringType(type) || type == TFieldType::ftFixedChar || type == TFieldType::ftFixedWideChar
-        || type == TFieldType::ftMemo || type == TFieldType::ftWideMemo || type == TFieldType::ftOraClob
-        || type == TFieldType::ftGuid || type == TFieldType::ftFmtMemo;
-}
-
 bool isNumberType(TFieldType type)
 {
     return isIntegerType(type) || type == TFieldType::ftFloat || type == TFieldType::ftCurrency
@@ -418,8 +411,9 @@ private:
     {
         if (literal.field >= 0 || literal.isNull || field.field < 0)
             return;
-        literal.literal = literal.isText || !isTextType(field.type) ? convertTextForField(literal.raw, field.type)
-                                                                  : QVariant(literal.raw);
+        literal.literal = literal.isText || !isTextFieldType(field.type)
+            ? convertTextForField(literal.raw, field.type)
+            : QVariant(literal.raw);
     }
 
     NodePtr parsePredicate()
@@ -513,7 +507,7 @@ private:
             node->negated = inequality;
             return node;
         }
-        if (right.isText && right.raw.endsWith(QLatin1Char('*')) && left.field >= 0 && isTextType(left.type)
+        if (right.isText && right.raw.endsWith(QLatin1Char('*')) && left.field >= 0 && isTextFieldType(left.type)
             && (equality || inequality)) {
             auto node = std::make_unique<Prefix>();
             node->field = left;

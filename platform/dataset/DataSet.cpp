@@ -1,0 +1,1288 @@
+#include "platform/dataset/DataSet.h"
+
+#include "platform/dataset/BlobFields.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/FieldValue.h"
+#include "platform/dataset/FilterExpression.h"
+#include "platform/dataset/StdFields.h"
+
+#include <QPointer>
+#include <QScopeGuard>
+
+#include <algorithm>
+
+namespace {
+
+[[noreturn]] void raise(const QString &message)
+{
+    throw EDatabaseError(message);
+}
+
+bool isEditing(TDataSetState state)
+{
+    return state == TDataSetState::dsEdit || state == TDataSetState::dsInsert;
+}
+
+void fire(const TDataSetNotifyEvent &event, TDataSet *dataSet)
+{
+    if (event)
+        event(dataSet);
+}
+
+// A search value in the stored form of the field's type; nullopt when it cannot be one (then nothing matches).
+std::optional<QVariant> searchKey(const QVariant &value, TFieldType type)
+{
+    if (value.isNull())
+        return QVariant();
+    if (!isTextFieldType(type) && value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+        return std::nullopt;
+    try {
+        return storageValue(value, type);
+    } catch (const EConvertError &) {
+        return std::nullopt;
+    }
+}
+
+bool keyMatches(const QVariant &stored, const QVariant &key, TLocateOptions options)
+{
+    if (key.isNull() || stored.isNull())
+        return key.isNull() && stored.isNull();
+    const Qt::CaseSensitivity cs
+        = options.testFlag(TLocateOption::loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (options.testFlag(TLocateOption::loPartialKey) && stored.typeId() == QMetaType::QString)
+        return stored.toString().startsWith(key.toString(), cs);
+    return compareFieldValues(stored, key, cs) == 0;
+}
+
+bool sameValues(const QVariantList &a, const QVariantList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (compareFieldValues(a.at(i), b.at(i)) != 0 || a.at(i).isNull() != b.at(i).isNull())
+            return false;
+    return true;
+}
+
+} // namespace
+
+// ---- helpers ---------------------------------------------------------------------------------------------
+
+// Points the fields at one view row for as long as it lives.
+class TDataSet::ReadRowScope {
+public:
+    ReadRowScope(const TDataSet &dataSet, int viewIndex)
+        : m_dataSet(dataSet)
+        , m_saved(dataSet.m_readIndex)
+    {
+        dataSet.m_readIndex = viewIndex;
+    }
+    ~ReadRowScope() { m_dataSet.m_readIndex = m_saved; }
+
+private:
+    const TDataSet &m_dataSet;
+    int m_saved;
+};
+
+// The filter language sees the fields by their record column, which stays put while fields come and go.
+class TDataSet::FilterFieldsAdapter : public FilterFields {
+public:
+    explicit FilterFieldsAdapter(const TDataSet &dataSet)
+        : m_dataSet(dataSet)
+    {
+    }
+    int fieldIndex(const QString &name) const override
+    {
+        const TField *field = m_dataSet.FindField(name);
+        return field ? field->m_fieldNo : -1;
+    }
+    TFieldType fieldType(int column) const override
+    {
+        for (const TField *field : m_dataSet.m_fields)
+            if (field->m_fieldNo == column)
+                return field->DataType();
+        return m_dataSet.m_fieldDefs[column].DataType;
+    }
+
+private:
+    const TDataSet &m_dataSet;
+};
+
+// Follows the master source of a detail data set.
+class TDataSet::MasterLink : public TDataLink {
+public:
+    explicit MasterLink(TDataSet &detail)
+        : m_detail(detail)
+    {
+    }
+
+protected:
+    void ActiveChanged() override { m_detail.masterChanged(); }
+    void DataSetChanged() override { m_detail.masterChanged(); }
+    void DataSetScrolled(int) override { m_detail.masterChanged(); }
+    void RecordChanged(TField *) override { m_detail.masterChanged(); }
+
+private:
+    TDataSet &m_detail;
+};
+
+// ---- construction ----------------------------------------------------------------------------------------
+
+TDataSet::TDataSet(QObject *Owner)
+    : QObject(Owner)
+    , m_masterLink(std::make_unique<MasterLink>(*this))
+{
+}
+
+TDataSet::~TDataSet()
+{
+    m_masterLink.reset();
+    m_state = TDataSetState::dsInactive;
+    m_pending.reset();
+    for (TDataSource *source : QList<TDataSource *>(m_dataSources))
+        source->dataSetGone();
+    for (TField *field : QList<TField *>(m_fields)) {
+        field->m_dataSet = nullptr;
+        if (m_defaultFields)
+            delete field;
+    }
+}
+
+void TDataSet::CheckActive() const
+{
+    if (!Active())
+        raise(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void TDataSet::CheckInactive() const
+{
+    if (Active())
+        raise(QStringLiteral("Cannot perform this operation on an open dataset"));
+}
+
+void TDataSet::CheckCanModify() const
+{
+    if (!CanModify())
+        raise(QStringLiteral("Cannot modify a read-only dataset"));
+}
+
+// ---- fields ----------------------------------------------------------------------------------------------
+
+TField *TDataSet::FindField(const QString &FieldName) const
+{
+    for (TField *field : m_fields)
+        if (field->FieldName().compare(FieldName, Qt::CaseInsensitive) == 0)
+            return field;
+    return nullptr;
+}
+
+TField *TDataSet::FieldByName(const QString &FieldName) const
+{
+    TField *field = FindField(FieldName);
+    if (!field)
+        raise(QStringLiteral("Field '%1' not found").arg(FieldName));
+    return field;
+}
+
+void TDataSet::attachField(TField *Field)
+{
+    CheckInactive();
+    m_fields.append(Field);
+}
+
+void TDataSet::detachField(TField *Field)
+{
+    m_fields.removeOne(Field);
+}
+
+void TDataSet::ClearFields()
+{
+    CheckInactive();
+    destroyFields();
+    m_defaultFields = false;
+}
+
+void TDataSet::destroyFields()
+{
+    const QList<TField *> fields = m_fields;
+    m_fields.clear();
+    for (TField *field : fields) {
+        field->m_dataSet = nullptr;
+        delete field;
+    }
+}
+
+TFieldClass TDataSet::GetFieldClass(TFieldType DataType) const
+{
+    switch (DataType) {
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+        return fieldClassOf<TStringField>();
+    case TFieldType::ftWideString:
+    case TFieldType::ftFixedWideChar:
+        return fieldClassOf<TWideStringField>();
+    case TFieldType::ftGuid:
+        return fieldClassOf<TGuidField>();
+    case TFieldType::ftSmallint:
+        return fieldClassOf<TSmallintField>();
+    case TFieldType::ftInteger:
+        return fieldClassOf<TIntegerField>();
+    case TFieldType::ftWord:
+        return fieldClassOf<TWordField>();
+    case TFieldType::ftAutoInc:
+        return fieldClassOf<TAutoIncField>();
+    case TFieldType::ftLargeint:
+        return fieldClassOf<TLargeintField>();
+    case TFieldType::ftFloat:
+        return fieldClassOf<TFloatField>();
+    case TFieldType::ftCurrency:
+        return fieldClassOf<TCurrencyField>();
+    case TFieldType::ftBCD:
+        return fieldClassOf<TBCDField>();
+    case TFieldType::ftFMTBcd:
+        return fieldClassOf<TFMTBCDField>();
+    case TFieldType::ftBoolean:
+        return fieldClassOf<TBooleanField>();
+    case TFieldType::ftDate:
+        return fieldClassOf<TDateField>();
+    case TFieldType::ftTime:
+        return fieldClassOf<TTimeField>();
+    case TFieldType::ftDateTime:
+        return fieldClassOf<TDateTimeField>();
+    case TFieldType::ftBytes:
+        return fieldClassOf<TBytesField>();
+    case TFieldType::ftVarBytes:
+        return fieldClassOf<TVarBytesField>();
+    case TFieldType::ftBlob:
+    case TFieldType::ftParadoxOle:
+    case TFieldType::ftDBaseOle:
+    case TFieldType::ftTypedBinary:
+    case TFieldType::ftOraBlob:
+        return fieldClassOf<TBlobField>();
+    case TFieldType::ftGraphic:
+        return fieldClassOf<TGraphicField>();
+    case TFieldType::ftMemo:
+    case TFieldType::ftFmtMemo:
+    case TFieldType::ftOraClob:
+        return fieldClassOf<TMemoField>();
+    case TFieldType::ftWideMemo:
+        return fieldClassOf<TWideMemoField>();
+    default:
+        return nullptr;
+    }
+}
+
+void TDataSet::createFields()
+{
+    m_defaultFields = true;
+    for (int i = 0; i < m_fieldDefs.Count(); ++i) {
+        const TFieldDef &def = m_fieldDefs[i];
+        const TFieldClass fieldClass = GetFieldClass(def.DataType);
+        if (!fieldClass)
+            raise(QStringLiteral("Field '%1' is of an unknown type").arg(def.Name));
+        TField *field = fieldClass(this);
+        field->setFieldName(def.Name);
+        field->setDataType(def.DataType);
+        field->setSize(def.Size);
+        field->setRequired(def.Required);
+        field->m_dataSet = this;
+        field->m_fieldNo = i;
+        m_fields.append(field);
+    }
+}
+
+void TDataSet::bindFields()
+{
+    m_defaultFields = false;
+    for (TField *field : m_fields)
+        field->m_fieldNo = m_fieldDefs.IndexOf(field->FieldName());
+    for (TField *field : m_fields)
+        if (field->m_fieldNo < 0 && field->FieldKind() == TFieldKind::fkData)
+            raise(QStringLiteral("Field '%1' not found").arg(field->FieldName()));
+}
+
+void TDataSet::fieldDefsFromFields()
+{
+    for (const TField *field : m_fields)
+        if (field->FieldKind() == TFieldKind::fkData)
+            m_fieldDefs.Add(field->FieldName(), field->DataType(), field->Size(), field->Required());
+}
+
+// ---- open and close --------------------------------------------------------------------------------------
+
+void TDataSet::setActive(bool Active)
+{
+    if (Active)
+        Open();
+    else
+        Close();
+}
+
+void TDataSet::Open()
+{
+    if (Active())
+        return;
+    DoBeforeOpen();
+    openCursor();
+    m_state = TDataSetState::dsBrowse;
+    resetToFirst();
+    DataEvent(TDataEvent::deUpdateState);
+    DataEvent(TDataEvent::deDataSetChange);
+    DoAfterOpen();
+    if (!IsEmpty())
+        DoAfterScroll();
+}
+
+void TDataSet::openCursor()
+{
+    try {
+        InternalOpen();
+        if (m_fields.isEmpty())
+            createFields();
+        else
+            bindFields();
+        const auto range = masterValues();
+        m_rangeValid = range.has_value();
+        m_rangeValues = range.value_or(QVariantList());
+        if (m_filtered)
+            m_filter = parseFilter(m_filterText, m_filterOptions);
+        m_view.setOrder(orderKeys());
+        rebuildView();
+    } catch (...) {
+        try {
+            InternalClose();
+        } catch (...) {
+        }
+        releaseCursor();
+        throw;
+    }
+}
+
+void TDataSet::CreateDataSet()
+{
+    Close();
+    if (m_fieldDefs.Count() == 0)
+        fieldDefsFromFields();
+    if (m_fieldDefs.Count() == 0)
+        raise(QStringLiteral("Cannot create a dataset without fields"));
+    m_creating = true;
+    const auto done = qScopeGuard([this] { m_creating = false; });
+    Open();
+}
+
+void TDataSet::Close()
+{
+    if (!Active())
+        return;
+    DoBeforeClose();
+    InternalClose();
+    releaseCursor();
+    m_state = TDataSetState::dsInactive;
+    DataEvent(TDataEvent::deUpdateState);
+    DoAfterClose();
+}
+
+void TDataSet::releaseCursor()
+{
+    endEdit();
+    m_pending.reset();
+    m_view.clear();
+    m_store.clear();
+    m_filter.reset();
+    m_cursor = -1;
+    m_bof = m_eof = true;
+    m_indexDefs.removeTemporary();
+    if (!m_indexName.isEmpty() && m_indexDefs.IndexOf(m_indexName) < 0)
+        m_indexName.clear();
+    if (m_defaultFields)
+        destroyFields();
+}
+
+// ---- view and cursor -------------------------------------------------------------------------------------
+
+TRecord *TDataSet::CurrentRecord() const
+{
+    return m_cursor >= 0 && m_cursor < m_view.size() ? m_view.at(m_cursor) : nullptr;
+}
+
+QStringList TDataSet::indexFields() const
+{
+    if (m_indexName.isEmpty())
+        return fieldNameList(m_indexFieldNames);
+    const int index = m_indexDefs.IndexOf(m_indexName);
+    return index < 0 ? QStringList() : fieldNameList(m_indexDefs[index].Fields);
+}
+
+QList<TSortKey> TDataSet::orderKeys() const
+{
+    const TIndexDef *def = m_indexName.isEmpty() ? nullptr : &m_indexDefs.Find(m_indexName);
+    QList<TSortKey> keys;
+    for (const QString &name : indexFields())
+        keys.append(TSortKey {FieldByName(name)->m_fieldNo, def && def->isDescending(name)});
+    return keys;
+}
+
+bool TDataSet::rangeActive() const
+{
+    return MasterSource() && !fieldNameList(m_masterFields).isEmpty();
+}
+
+QList<int> TDataSet::rangeColumns() const
+{
+    const QStringList index = indexFields();
+    const QStringList masters = fieldNameList(m_masterFields);
+    QList<int> columns;
+    for (int i = 0; i < masters.size(); ++i) {
+        const TField *field = FindField(i < index.size() ? index.at(i) : masters.at(i));
+        columns.append(field ? field->m_fieldNo : -1);
+    }
+    return columns;
+}
+
+bool TDataSet::inRange(const TRecord &Record) const
+{
+    if (!rangeActive())
+        return true;
+    if (!m_rangeValid)
+        return false;
+    for (int i = 0; i < m_rangeColumns.size(); ++i) {
+        const int column = m_rangeColumns.at(i);
+        if (column < 0 || !keyMatches(Record.values.at(column), m_rangeValues.value(i), {}))
+            return false;
+    }
+    return true;
+}
+
+bool TDataSet::accepts(const TRecord &Record) const
+{
+    if (!inRange(Record))
+        return false;
+    return !m_filter || m_filter->matches([&Record](int column) { return Record.values.value(column); });
+}
+
+void TDataSet::rebuildView()
+{
+    m_rangeColumns = rangeColumns();
+    m_view.rebuild(m_store, [this](const TRecord &record) { return accepts(record); });
+}
+
+void TDataSet::resetToFirst()
+{
+    m_cursor = m_view.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.isEmpty();
+}
+
+void TDataSet::moveTo(int ViewIndex)
+{
+    const TRecord *previous = CurrentRecord();
+    const int previousIndex = m_cursor;
+    m_cursor = ViewIndex;
+    m_bof = m_eof = false;
+    scrolledFrom(previous, previousIndex);
+}
+
+void TDataSet::scrolledFrom(const TRecord *Previous, int PreviousIndex)
+{
+    if (CurrentRecord() != Previous)
+        DataEvent(TDataEvent::deDataSetScroll, nullptr, m_cursor - PreviousIndex);
+}
+
+// Rows only come in while browsing; the cursor keeps its row.
+bool TDataSet::fetchMore()
+{
+    if (m_state != TDataSetState::dsBrowse)
+        return false;
+    const int before = m_store.size();
+    if (!FetchMoreRows() || m_store.size() == before)
+        return false;
+    const TRecord *current = CurrentRecord();
+    rebuildView();
+    m_cursor = current ? m_view.indexOf(current) : -1;
+    return true;
+}
+
+void TDataSet::FetchAllRows()
+{
+    while (fetchMore()) { }
+}
+
+void TDataSet::StoreChanged()
+{
+    rebuildView();
+    resetToFirst();
+    DataEvent(TDataEvent::deDataSetChange);
+}
+
+int TDataSet::GetRecordCount() const
+{
+    return m_view.size() - (m_pending ? 1 : 0);
+}
+
+bool TDataSet::IsEmpty() const
+{
+    return m_view.isEmpty();
+}
+
+int TDataSet::RecNo() const
+{
+    if (m_state == TDataSetState::dsInsert)
+        return -1;
+    return m_cursor + 1;
+}
+
+TUpdateStatus TDataSet::UpdateStatus() const
+{
+    if (m_state == TDataSetState::dsInsert)
+        return TUpdateStatus::usInserted;
+    const TRecord *record = CurrentRecord();
+    return record ? record->status : TUpdateStatus::usUnmodified;
+}
+
+// ---- navigation ------------------------------------------------------------------------------------------
+
+void TDataSet::First()
+{
+    CheckActive();
+    CheckBrowseMode();
+    DoBeforeScroll();
+    const TRecord *previous = CurrentRecord();
+    const int previousIndex = m_cursor;
+    resetToFirst();
+    scrolledFrom(previous, previousIndex);
+    DoAfterScroll();
+}
+
+void TDataSet::Last()
+{
+    CheckActive();
+    CheckBrowseMode();
+    DoBeforeScroll();
+    FetchAllRows();
+    const TRecord *previous = CurrentRecord();
+    const int previousIndex = m_cursor;
+    m_cursor = m_view.size() - 1;
+    m_eof = true;
+    m_bof = m_view.isEmpty();
+    scrolledFrom(previous, previousIndex);
+    DoAfterScroll();
+}
+
+int TDataSet::MoveBy(int Distance)
+{
+    CheckActive();
+    CheckBrowseMode();
+    if (Distance == 0)
+        return 0;
+    DoBeforeScroll();
+    const TRecord *previous = CurrentRecord();
+    const int previousIndex = m_cursor;
+    const int step = Distance > 0 ? 1 : -1;
+    int moved = 0;
+    while (moved != Distance) {
+        const int next = m_cursor + step;
+        if (next < 0 || (next >= m_view.size() && (step < 0 || !fetchMore() || next >= m_view.size())))
+            break;
+        m_cursor = next;
+        moved += step;
+    }
+    const bool hitEnd = moved != Distance;
+    if (moved == 0) {
+        (step > 0 ? m_eof : m_bof) = true;
+        return 0;
+    }
+    m_eof = hitEnd && step > 0;
+    m_bof = hitEnd && step < 0;
+    scrolledFrom(previous, previousIndex);
+    DoAfterScroll();
+    return moved;
+}
+
+void TDataSet::setRecNo(int Value)
+{
+    CheckActive();
+    CheckBrowseMode();
+    if (Value < 1 || Value > m_view.size() || Value - 1 == m_cursor)
+        return;
+    DoBeforeScroll();
+    moveTo(Value - 1);
+    DoAfterScroll();
+}
+
+// ---- editing ---------------------------------------------------------------------------------------------
+
+void TDataSet::Edit()
+{
+    CheckActive();
+    if (isEditing(m_state))
+        return;
+    if (m_view.isEmpty()) {
+        Insert();
+        return;
+    }
+    CheckCanModify();
+    DoBeforeEdit();
+    m_buffer = CurrentRecord()->values;
+    m_modified = false;
+    m_state = TDataSetState::dsEdit;
+    DataEvent(TDataEvent::deUpdateState);
+    DoAfterEdit();
+}
+
+void TDataSet::beginInsert(bool Append)
+{
+    CheckActive();
+    CheckBrowseMode();
+    CheckCanModify();
+    DoBeforeInsert();
+    DoBeforeScroll();
+    TRecord *current = CurrentRecord();
+    const int index = Append || !current ? m_view.size() : m_cursor;
+    m_insertBefore = Append ? nullptr : current;
+    m_insertReturn = Append ? (m_view.isEmpty() ? nullptr : m_view.at(m_view.size() - 1)) : current;
+    m_pending = m_store.newRecord(m_fieldDefs.Count());
+    m_view.insertAt(index, m_pending.get());
+    m_cursor = index;
+    m_bof = m_eof = false;
+    m_buffer = m_pending->values;
+    m_state = TDataSetState::dsInsert;
+    DoOnNewRecord();
+    m_modified = false;
+    DataEvent(TDataEvent::deDataSetChange);
+    DataEvent(TDataEvent::deUpdateState);
+    DoAfterInsert();
+    DoAfterScroll();
+}
+
+void TDataSet::UpdateRecord()
+{
+    if (!isEditing(m_state))
+        raise(QStringLiteral("Dataset not in edit or insert mode"));
+    DataEvent(TDataEvent::deUpdateRecord);
+}
+
+void TDataSet::Post()
+{
+    CheckActive();
+    UpdateRecord();
+    postRecord();
+}
+
+void TDataSet::postRecord()
+{
+    DoBeforePost();
+    InternalPost();
+    const int oldIndex = m_cursor;
+    TRecord *record = storeBuffer();
+    endEdit();
+    repositionAfterPost(record, oldIndex);
+    DataEvent(TDataEvent::deUpdateState);
+    DataEvent(TDataEvent::deDataSetChange);
+    DoAfterPost();
+}
+
+TRecord *TDataSet::storeBuffer()
+{
+    TRecord *record = nullptr;
+    if (m_state == TDataSetState::dsInsert) {
+        m_pending->values = m_buffer;
+        record = m_store.storeInserted(std::move(m_pending), m_insertBefore);
+    } else {
+        record = CurrentRecord();
+        if (m_modified)
+            m_store.storeModified(record, m_buffer);
+    }
+    if (!LogsChanges() && record->status != TUpdateStatus::usUnmodified)
+        m_store.merge(record);
+    return record;
+}
+
+// The posted row moves to its place in the order, or leaves the view when the filter or range drops it; then the
+// cursor stands on the row that now holds its old position.
+void TDataSet::repositionAfterPost(TRecord *Record, int OldIndex)
+{
+    m_view.removeAt(OldIndex);
+    if (accepts(*Record))
+        m_cursor = m_view.place(Record);
+    else
+        m_cursor = std::min(OldIndex, m_view.size() - 1);
+    m_bof = m_eof = m_view.isEmpty();
+}
+
+void TDataSet::endEdit()
+{
+    if (m_state != TDataSetState::dsInactive)
+        m_state = TDataSetState::dsBrowse;
+    m_buffer.clear();
+    m_modified = false;
+    m_insertBefore = m_insertReturn = nullptr;
+}
+
+void TDataSet::Cancel()
+{
+    if (!isEditing(m_state))
+        return;
+    DoBeforeCancel();
+    if (m_state == TDataSetState::dsInsert) {
+        m_view.removeAt(m_cursor);
+        m_pending.reset();
+        const int back = m_insertReturn ? m_view.indexOf(m_insertReturn) : -1;
+        m_cursor = back >= 0 ? back : std::min(m_cursor, m_view.size() - 1);
+    }
+    endEdit();
+    m_bof = m_eof = m_view.isEmpty();
+    DataEvent(TDataEvent::deUpdateState);
+    DataEvent(TDataEvent::deDataSetChange);
+    DoAfterCancel();
+}
+
+void TDataSet::Delete()
+{
+    CheckActive();
+    if (m_state == TDataSetState::dsInsert) {
+        Cancel();
+        return;
+    }
+    TRecord *record = CurrentRecord();
+    if (!record)
+        raise(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    CheckCanModify();
+    const bool wasEditing = m_state == TDataSetState::dsEdit;
+    endEdit();
+    DoBeforeDelete();
+    DoBeforeScroll();
+    InternalDelete();
+    const int index = m_cursor;
+    m_view.removeAt(index);
+    if (LogsChanges())
+        m_store.storeDeleted(record);
+    else
+        m_store.remove(record);
+    m_cursor = std::min(index, m_view.size() - 1);
+    m_bof = m_eof = m_view.isEmpty();
+    if (wasEditing)
+        DataEvent(TDataEvent::deUpdateState);
+    DataEvent(TDataEvent::deDataSetChange);
+    DoAfterDelete();
+    DoAfterScroll();
+}
+
+void TDataSet::CheckBrowseMode()
+{
+    CheckActive();
+    if (!isEditing(m_state))
+        return;
+    DataEvent(TDataEvent::deCheckBrowseMode);
+    UpdateRecord();
+    if (m_modified)
+        postRecord();
+    else
+        Cancel();
+}
+
+// ---- field values ----------------------------------------------------------------------------------------
+
+QVariant TDataSet::GetFieldValue(const TField *Field) const
+{
+    const int row = m_readIndex >= 0 ? m_readIndex : m_cursor;
+    if (!Active() || Field->m_fieldNo < 0 || row < 0 || row >= m_view.size())
+        return QVariant();
+    if (row == m_cursor && isEditing(m_state))
+        return m_buffer.value(Field->m_fieldNo);
+    return m_view.at(row)->values.value(Field->m_fieldNo);
+}
+
+void TDataSet::SetFieldValue(TField *Field, const QVariant &Value)
+{
+    CheckActive();
+    if (!isEditing(m_state))
+        raise(QStringLiteral("Dataset not in edit or insert mode"));
+    if (Field->ReadOnly() || Field->m_fieldNo < 0)
+        raise(QStringLiteral("Field '%1' cannot be modified").arg(Field->DisplayName()));
+    m_buffer[Field->m_fieldNo] = Value;
+    m_modified = true;
+    Field->Change();
+    DataEvent(TDataEvent::deFieldChange, Field);
+}
+
+QVariant TDataSet::GetOldValue(const TField *Field) const
+{
+    const int row = m_readIndex >= 0 ? m_readIndex : m_cursor;
+    if (!Active() || Field->m_fieldNo < 0 || row < 0 || row >= m_view.size())
+        return QVariant();
+    return m_view.at(row)->original.value(Field->m_fieldNo);
+}
+
+QVariant TDataSet::GetNewValue(const TField *Field) const
+{
+    return QVariant();
+}
+
+void TDataSet::SetNewValue(TField *Field, const QVariant &Value)
+{
+    SetFieldValue(Field, storageValue(Value, Field->DataType()));
+}
+
+QVariant TDataSet::GetCurValue(const TField *Field) const
+{
+    return QVariant();
+}
+
+std::unique_ptr<QIODevice> TDataSet::CreateBlobStream(TField *Field, TBlobStreamMode Mode)
+{
+    CheckActive();
+    if (Mode != TBlobStreamMode::bmRead && !isEditing(m_state))
+        raise(QStringLiteral("Dataset not in edit or insert mode"));
+    return std::make_unique<TBlobStream>(Field, Mode);
+}
+
+// ---- rows for views --------------------------------------------------------------------------------------
+
+QVariant TDataSet::fieldValue(int ViewIndex, const TField *Field) const
+{
+    const ReadRowScope scope(*this, ViewIndex);
+    return Field->Value();
+}
+
+QString TDataSet::displayText(int ViewIndex, const TField *Field) const
+{
+    const ReadRowScope scope(*this, ViewIndex);
+    return Field->DisplayText();
+}
+
+QString TDataSet::fieldText(int ViewIndex, const TField *Field) const
+{
+    const ReadRowScope scope(*this, ViewIndex);
+    return Field->Text();
+}
+
+// ---- bookmarks -------------------------------------------------------------------------------------------
+
+TBookmark TDataSet::bookmarkAt(int ViewIndex) const
+{
+    if (ViewIndex < 0 || ViewIndex >= m_view.size() || m_view.at(ViewIndex) == m_pending.get())
+        return TBookmark();
+    return QByteArray::number(m_view.at(ViewIndex)->id);
+}
+
+int TDataSet::viewIndexOf(const TBookmark &Bookmark) const
+{
+    bool ok = false;
+    const quint64 id = Bookmark.toULongLong(&ok);
+    if (!ok)
+        return -1;
+    for (int i = 0; i < m_view.size(); ++i)
+        if (m_view.at(i)->id == id && m_view.at(i) != m_pending.get())
+            return i;
+    return -1;
+}
+
+TBookmark TDataSet::GetBookmark() const
+{
+    return bookmarkAt(m_cursor);
+}
+
+bool TDataSet::BookmarkValid(const TBookmark &Bookmark) const
+{
+    return viewIndexOf(Bookmark) >= 0;
+}
+
+void TDataSet::GotoBookmark(const TBookmark &Bookmark)
+{
+    CheckActive();
+    CheckBrowseMode();
+    const int index = viewIndexOf(Bookmark);
+    if (index < 0)
+        raise(QStringLiteral("Record not found"));
+    DoBeforeScroll();
+    moveTo(index);
+    DoAfterScroll();
+}
+
+int TDataSet::CompareBookmarks(const TBookmark &A, const TBookmark &B) const
+{
+    const int a = viewIndexOf(A), b = viewIndexOf(B);
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// ---- controls and notifications --------------------------------------------------------------------------
+
+void TDataSet::DisableControls()
+{
+    ++m_disableCount;
+}
+
+void TDataSet::EnableControls()
+{
+    if (m_disableCount == 0 || --m_disableCount > 0)
+        return;
+    DataEvent(TDataEvent::deUpdateState);
+    if (Active())
+        DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TDataSet::DataEvent(TDataEvent Event, TField *Field, int Distance)
+{
+    if (ControlsDisabled())
+        return;
+    QList<QPointer<TDataSource>> sources;
+    for (TDataSource *source : m_dataSources)
+        sources.append(source);
+    for (const QPointer<TDataSource> &source : sources)
+        if (source && source->DataSet() == this)
+            source->dataEvent(Event, Field, Distance);
+}
+
+// ---- filter ----------------------------------------------------------------------------------------------
+
+std::unique_ptr<FilterExpression> TDataSet::parseFilter(const QString &Text, TFilterOptions Options) const
+{
+    if (Text.trimmed().isEmpty())
+        return nullptr;
+    const FilterFieldsAdapter fields(*this);
+    return FilterExpression::parse(Text, fields, Options.testFlag(TFilterOption::foCaseInsensitive));
+}
+
+void TDataSet::setFilter(const QString &Text)
+{
+    if (!Active() || !m_filtered) {
+        m_filterText = Text;
+        return;
+    }
+    auto expression = parseFilter(Text, m_filterOptions);
+    CheckBrowseMode();
+    m_filterText = Text;
+    applyFilter(std::move(expression));
+}
+
+void TDataSet::setFiltered(bool Filtered)
+{
+    if (Filtered == m_filtered)
+        return;
+    if (!Active()) {
+        m_filtered = Filtered;
+        return;
+    }
+    auto expression = Filtered ? parseFilter(m_filterText, m_filterOptions) : nullptr;
+    CheckBrowseMode();
+    m_filtered = Filtered;
+    applyFilter(std::move(expression));
+}
+
+void TDataSet::setFilterOptions(TFilterOptions Options)
+{
+    if (Options == m_filterOptions)
+        return;
+    if (!Active() || !m_filtered) {
+        m_filterOptions = Options;
+        return;
+    }
+    auto expression = parseFilter(m_filterText, Options);
+    CheckBrowseMode();
+    m_filterOptions = Options;
+    applyFilter(std::move(expression));
+}
+
+// The new view starts on its first row, with scroll events.
+void TDataSet::applyFilter(std::unique_ptr<FilterExpression> Expression)
+{
+    DoBeforeScroll();
+    m_filter = std::move(Expression);
+    rebuildView();
+    resetToFirst();
+    DataEvent(TDataEvent::deDataSetChange);
+    DoAfterScroll();
+}
+
+// ---- searching -------------------------------------------------------------------------------------------
+
+QList<const TField *> TDataSet::fieldsOf(const QStringList &Names) const
+{
+    QList<const TField *> fields;
+    for (const QString &name : Names)
+        fields.append(FieldByName(name));
+    if (fields.isEmpty())
+        raise(QStringLiteral("No key fields given"));
+    return fields;
+}
+
+QVariantList TDataSet::keyValueList(const QVariant &KeyValues, int Count) const
+{
+    const bool isList = KeyValues.typeId() == QMetaType::QVariantList || KeyValues.typeId() == QMetaType::QStringList;
+    const QVariantList list = isList ? KeyValues.toList() : QVariantList {KeyValues};
+    if (list.size() != Count)
+        raise(QStringLiteral("Number of key values does not match the key fields"));
+    return list;
+}
+
+int TDataSet::findRow(const QList<const TField *> &Fields, const QVariantList &Values, TLocateOptions Options) const
+{
+    QVariantList keys;
+    for (int i = 0; i < Fields.size(); ++i) {
+        const auto key = searchKey(Values.at(i), Fields.at(i)->DataType());
+        if (!key)
+            return -1;
+        keys.append(*key);
+    }
+    for (int row = 0; row < m_view.size(); ++row) {
+        const TRecord *record = m_view.at(row);
+        if (record == m_pending.get())
+            continue;
+        bool match = true;
+        for (int i = 0; match && i < Fields.size(); ++i)
+            match = keyMatches(record->values.at(Fields.at(i)->m_fieldNo), keys.at(i), Options);
+        if (match)
+            return row;
+    }
+    return -1;
+}
+
+// Locate's moves: posts first; found: the row becomes current with scroll events; not found: BeforeScroll only.
+bool TDataSet::locateRow(const QList<const TField *> &Fields, const QVariantList &Values, TLocateOptions Options)
+{
+    CheckBrowseMode();
+    DoBeforeScroll();
+    FetchAllRows();
+    const int row = findRow(Fields, Values, Options);
+    if (row < 0)
+        return false;
+    moveTo(row);
+    DoAfterScroll();
+    return true;
+}
+
+bool TDataSet::Locate(const QString &KeyFields, const QVariant &KeyValues, TLocateOptions Options)
+{
+    CheckActive();
+    const auto fields = fieldsOf(fieldNameList(KeyFields));
+    return locateRow(fields, keyValueList(KeyValues, fields.size()), Options);
+}
+
+bool TDataSet::FindKey(const QVariantList &KeyValues)
+{
+    CheckActive();
+    const QStringList index = indexFields();
+    if (index.isEmpty())
+        raise(QStringLiteral("No index currently active"));
+    if (KeyValues.isEmpty() || KeyValues.size() > index.size())
+        raise(QStringLiteral("Number of key values does not match the index fields"));
+    return locateRow(fieldsOf(index.mid(0, KeyValues.size())), KeyValues, {});
+}
+
+QVariant TDataSet::Lookup(const QString &KeyFields, const QVariant &KeyValues, const QString &ResultFields)
+{
+    CheckActive();
+    const auto keys = fieldsOf(fieldNameList(KeyFields));
+    const auto results = fieldsOf(fieldNameList(ResultFields));
+    const QVariantList values = keyValueList(KeyValues, keys.size());
+    FetchAllRows();
+    const int row = findRow(keys, values, {});
+    if (row < 0)
+        return QVariant();
+    const TRecord *record = m_view.at(row);
+    if (results.size() == 1)
+        return record->values.at(results.first()->m_fieldNo);
+    QVariantList list;
+    for (const TField *field : results)
+        list.append(record->values.at(field->m_fieldNo));
+    return list;
+}
+
+// ---- indexes ---------------------------------------------------------------------------------------------
+
+void TDataSet::setIndexFieldNames(const QString &Names)
+{
+    changeOrder(QString(), Names);
+}
+
+void TDataSet::setIndexName(const QString &Name)
+{
+    changeOrder(Name, QString());
+}
+
+// The current row stays current; links get DataSetChanged. Unknown names raise and change nothing.
+void TDataSet::changeOrder(const QString &Name, const QString &FieldNames)
+{
+    const QString oldName = m_indexName, oldFieldNames = m_indexFieldNames;
+    m_indexName = Name;
+    m_indexFieldNames = FieldNames;
+    if (!Active())
+        return;
+    QList<TSortKey> keys;
+    try {
+        keys = orderKeys();
+        CheckBrowseMode();
+    } catch (...) {
+        m_indexName = oldName;
+        m_indexFieldNames = oldFieldNames;
+        throw;
+    }
+    FetchAllRows();
+    const TRecord *current = CurrentRecord();
+    m_view.setOrder(keys);
+    rebuildView();
+    const int index = m_view.indexOf(current);
+    m_cursor = index >= 0 ? index : (m_view.isEmpty() ? -1 : 0);
+    m_bof = m_eof = m_view.isEmpty();
+    DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TDataSet::AddIndex(const QString &Name, const QString &Fields, TIndexOptions Options, const QString &DescFields)
+{
+    if (Active())
+        fieldsOf(fieldNameList(Fields));
+    m_indexDefs.Add(Name, Fields, Options, DescFields, true);
+}
+
+void TDataSet::DeleteIndex(const QString &Name)
+{
+    m_indexDefs.Find(Name);
+    if (m_indexName.compare(Name, Qt::CaseInsensitive) == 0)
+        changeOrder(QString(), QString());
+    m_indexDefs.Delete(m_indexDefs.IndexOf(Name));
+}
+
+// ---- master-detail ---------------------------------------------------------------------------------------
+
+TDataSource *TDataSet::MasterSource() const
+{
+    return m_masterLink ? m_masterLink->DataSource() : nullptr;
+}
+
+void TDataSet::setMasterSource(TDataSource *Source)
+{
+    if (Source && Source->DataSet() == this)
+        raise(QStringLiteral("Circular datalinks are not allowed"));
+    m_masterLink->setDataSource(Source);
+    masterChanged();
+}
+
+void TDataSet::setMasterFields(const QString &Names)
+{
+    m_masterFields = Names;
+    masterChanged();
+}
+
+// The master's values of MasterFields; nullopt while the master has no current row (the detail is then empty).
+std::optional<QVariantList> TDataSet::masterValues() const
+{
+    if (!rangeActive())
+        return QVariantList();
+    const TDataSet *master = MasterSource()->DataSet();
+    if (!master || !master->Active() || master->IsEmpty())
+        return std::nullopt;
+    QVariantList values;
+    for (const QString &name : fieldNameList(m_masterFields)) {
+        const TField *field = master->FindField(name);
+        if (!field)
+            return std::nullopt;
+        values.append(field->Value());
+    }
+    return values;
+}
+
+// A new range puts the detail on its first row, with scroll events.
+void TDataSet::masterChanged()
+{
+    if (!Active())
+        return;
+    const auto values = masterValues();
+    if (values.has_value() == m_rangeValid && (!m_rangeValid || sameValues(*values, m_rangeValues)))
+        return;
+    CheckBrowseMode();
+    DoBeforeScroll();
+    m_rangeValid = values.has_value();
+    m_rangeValues = values.value_or(QVariantList());
+    rebuildView();
+    resetToFirst();
+    DataEvent(TDataEvent::deDataSetChange);
+    DoAfterScroll();
+}
+
+// ---- events ----------------------------------------------------------------------------------------------
+
+void TDataSet::DoBeforeOpen()
+{
+    fire(BeforeOpen, this);
+}
+
+void TDataSet::DoAfterOpen()
+{
+    fire(AfterOpen, this);
+}
+
+void TDataSet::DoBeforeClose()
+{
+    fire(BeforeClose, this);
+}
+
+void TDataSet::DoAfterClose()
+{
+    fire(AfterClose, this);
+}
+
+void TDataSet::DoBeforeInsert()
+{
+    fire(BeforeInsert, this);
+}
+
+void TDataSet::DoAfterInsert()
+{
+    fire(AfterInsert, this);
+}
+
+void TDataSet::DoBeforeEdit()
+{
+    fire(BeforeEdit, this);
+}
+
+void TDataSet::DoAfterEdit()
+{
+    fire(AfterEdit, this);
+}
+
+void TDataSet::DoBeforePost()
+{
+    fire(BeforePost, this);
+}
+
+void TDataSet::DoAfterPost()
+{
+    fire(AfterPost, this);
+}
+
+void TDataSet::DoBeforeCancel()
+{
+    fire(BeforeCancel, this);
+}
+
+void TDataSet::DoAfterCancel()
+{
+    fire(AfterCancel, this);
+}
+
+void TDataSet::DoBeforeDelete()
+{
+    fire(BeforeDelete, this);
+}
+
+void TDataSet::DoAfterDelete()
+{
+    fire(AfterDelete, this);
+}
+
+void TDataSet::DoBeforeScroll()
+{
+    fire(BeforeScroll, this);
+}
+
+void TDataSet::DoAfterScroll()
+{
+    fire(AfterScroll, this);
+}
+
+void TDataSet::DoOnNewRecord()
+{
+    fire(OnNewRecord, this);
+}

@@ -1,0 +1,196 @@
+#include "platform/dataset/DataSetTableModel.h"
+
+#include "lib/foundation/ovkException.h"
+#include "platform/dataset/DataSource.h"
+
+class DataSetTableModel::Link : public TDataLink {
+public:
+    explicit Link(DataSetTableModel &model)
+        : m_model(model)
+    {
+    }
+
+protected:
+    void ActiveChanged() override { m_model.reset(); }
+    void DataSetChanged() override { m_model.reset(); }
+    void LayoutChanged() override { m_model.reset(); }
+    void DataSetScrolled(int) override { m_model.scrolled(); }
+    void RecordChanged(TField *field) override { m_model.recordChanged(field); }
+    void EditingChanged() override { m_model.editingChanged(); }
+
+private:
+    DataSetTableModel &m_model;
+};
+
+DataSetTableModel::DataSetTableModel(TDataSource *Source, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_link(std::make_unique<Link>(*this))
+{
+    setDataSource(Source);
+}
+
+DataSetTableModel::~DataSetTableModel() = default;
+
+TDataSource *DataSetTableModel::dataSource() const
+{
+    return m_link->DataSource();
+}
+
+void DataSetTableModel::setDataSource(TDataSource *Source)
+{
+    m_link->setDataSource(Source);
+    reset();
+}
+
+TDataSet *DataSetTableModel::dataSet() const
+{
+    return m_link->Active() ? m_link->DataSet() : nullptr;
+}
+
+TField *DataSetTableModel::fieldAt(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns.at(column).data() : nullptr;
+}
+
+int DataSetTableModel::columnOf(const TField *field) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i) == field)
+            return i;
+    return -1;
+}
+
+void DataSetTableModel::reset()
+{
+    beginResetModel();
+    m_columns.clear();
+    const TDataSet *ds = dataSet();
+    if (ds)
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            if (ds->Fields(i)->Visible())
+                m_columns.append(ds->Fields(i));
+    m_rows = ds ? ds->viewCount() : 0;
+    endResetModel();
+    scrolled();
+}
+
+int DataSetTableModel::currentRow() const
+{
+    const TDataSet *ds = dataSet();
+    return ds ? ds->currentViewIndex() : -1;
+}
+
+void DataSetTableModel::scrolled()
+{
+    const int previous = m_shownCurrent;
+    m_shownCurrent = currentRow();
+    if (previous >= 0 && previous < m_rows)
+        Q_EMIT headerDataChanged(Qt::Vertical, previous, previous);
+    editingChanged();
+    Q_EMIT currentRowChanged(m_shownCurrent);
+}
+
+void DataSetTableModel::editingChanged()
+{
+    if (m_shownCurrent >= 0 && m_shownCurrent < m_rows)
+        Q_EMIT headerDataChanged(Qt::Vertical, m_shownCurrent, m_shownCurrent);
+}
+
+void DataSetTableModel::recordChanged(TField *field)
+{
+    const int row = currentRow();
+    if (row < 0 || row >= m_rows || m_columns.isEmpty())
+        return;
+    const int column = field ? columnOf(field) : -1;
+    if (field && column < 0)
+        return;
+    Q_EMIT dataChanged(index(row, field ? column : 0), index(row, field ? column : m_columns.size() - 1));
+}
+
+void DataSetTableModel::setCurrentRow(int row)
+{
+    TDataSet *ds = dataSet();
+    if (!ds || row == ds->currentViewIndex())
+        return;
+    const TBookmark bookmark = ds->bookmarkAt(row);
+    if (!bookmark.isEmpty())
+        ds->GotoBookmark(bookmark);
+}
+
+int DataSetTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int DataSetTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant DataSetTableModel::data(const QModelIndex &index, int role) const
+{
+    const TDataSet *ds = dataSet();
+    const TField *field = fieldAt(index.column());
+    if (!ds || !field || index.row() >= ds->viewCount())
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return ds->displayText(index.row(), field);
+    case Qt::EditRole:
+        return ds->fieldText(index.row(), field);
+    case ValueRole:
+        return ds->fieldValue(index.row(), field);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        const TField *field = fieldAt(section);
+        if (field && role == Qt::DisplayRole)
+            return field->DisplayName();
+        return QVariant();
+    }
+    const TDataSet *ds = dataSet();
+    if (role == RowStateRole && ds && section == ds->currentViewIndex())
+        return int(ds->State());
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags DataSetTableModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    const TDataSet *ds = dataSet();
+    const TField *field = fieldAt(index.column());
+    if (m_editable && ds && field && ds->CanModify() && !field->ReadOnly())
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool DataSetTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    try {
+        return editCell(index, value);
+    } catch (const Exception &e) {
+        m_lastError = e.message();
+        return false;
+    }
+}
+
+// The row's bookmark is taken first: moving there may post another row and shift the rows.
+bool DataSetTableModel::editCell(const QModelIndex &index, const QVariant &value)
+{
+    TField *field = fieldAt(index.column());
+    setCurrentRow(index.row());
+    if (!m_link->Edit())
+        return false;
+    if (value.typeId() == QMetaType::QString)
+        field->setText(value.toString());
+    else
+        field->setValue(value);
+    return true;
+}

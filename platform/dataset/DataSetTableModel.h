@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/dataset/DataSet.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+#include <memory>
+
+class TDataSource;
+
+// A table model over a data source: one row per view row (a pending inserted row included), one column per
+// visible field. Cells are read through the field objects without moving the cursor; editing goes through Edit
+// and the field's Text. Notifications while controls are disabled are held back, so the model stays frozen.
+class DataSetTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Role {
+        ValueRole = Qt::UserRole + 1, // the field's value
+        RowStateRole, // vertical header: the state of the current row (TDataSetState as int)
+    };
+
+    explicit DataSetTableModel(TDataSource *Source, QObject *parent = nullptr);
+    ~DataSetTableModel() override;
+
+    TDataSource *dataSource() const;
+    void setDataSource(TDataSource *Source);
+    TDataSet *dataSet() const;
+    TField *fieldAt(int column) const;
+    int columnOf(const TField *field) const;
+    // Cells are editable when this is on, the data set can be modified and the field is writable.
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool editable) { m_editable = editable; }
+    // The message of the last failed setData.
+    QString lastError() const { return m_lastError; }
+
+    // The cursor's row, -1 without one.
+    int currentRow() const;
+    // Moves the cursor to a row (posting a pending edit first, with scroll events); errors propagate.
+    void setCurrentRow(int row);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+Q_SIGNALS:
+    void currentRowChanged(int row);
+
+private:
+    class Link;
+    friend class Link;
+
+    void reset();
+    void recordChanged(TField *field);
+    void scrolled();
+    void editingChanged();
+    bool editCell(const QModelIndex &index, const QVariant &value);
+
+    std::unique_ptr<Link> m_link;
+    QList<QPointer<TField>> m_columns;
+    int m_rows = 0;
+    int m_shownCurrent = -1;
+    bool m_editable = true;
+    QString m_lastError;
+};

@@ -1,0 +1,241 @@
+#include "platform/dataset/FieldValue.h"
+
+#include "lib/foundation/qzvDates.h"
+#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/FilterExpression.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QDate TimeBaseDate(1899, 12, 30);
+
+bool isFloatFieldType(TFieldType type)
+{
+    return type == TFieldType::ftFloat || type == TFieldType::ftCurrency || type == TFieldType::ftBCD
+        || type == TFieldType::ftFMTBcd;
+}
+
+bool isIntegralVariant(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNumberVariant(int typeId)
+{
+    return isIntegralVariant(typeId) || typeId == QMetaType::Double || typeId == QMetaType::Float;
+}
+
+template <typename T> int sign(const T &a, const T &b)
+{
+    return a < b ? -1 : b < a ? 1 : 0;
+}
+
+[[noreturn]] void notValid(const QVariant &value, const char *what)
+{
+    throw EConvertError(QStringLiteral("'%1' is not a valid %2").arg(value.toString(), QLatin1String(what)));
+}
+
+qint64 integerFromText(const QString &text)
+{
+    const QVariant v = convertTextForField(text, TFieldType::ftInteger);
+    if (v.typeId() != QMetaType::LongLong)
+        notValid(text, "integer value");
+    return v.toLongLong();
+}
+
+QVariant integerValue(const QVariant &value, TFieldType type)
+{
+    qint64 n = 0;
+    if (value.typeId() == QMetaType::QString) {
+        n = integerFromText(value.toString());
+    } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        n = qRound64(value.toDouble());
+    } else if (isIntegralVariant(value.typeId())) {
+        n = value.toLongLong();
+    } else {
+        notValid(value, "integer value");
+    }
+    return type == TFieldType::ftLargeint ? QVariant(n) : QVariant(int(n));
+}
+
+QVariant floatValue(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return convertTextForField(value.toString(), TFieldType::ftFloat).toDouble();
+    if (value.typeId() == QMetaType::QDateTime)
+        return dateTimeFromQDateTime(value.toDateTime());
+    if (!isNumberVariant(value.typeId()))
+        notValid(value, "floating point value");
+    return value.toDouble();
+}
+
+// A date keeps midnight, a time sits on the day zero.
+QDateTime normalizedDateTime(const QDateTime &value, TFieldType type)
+{
+    if (type == TFieldType::ftDate)
+        return QDateTime(value.date(), QTime(0, 0));
+    if (type == TFieldType::ftTime)
+        return QDateTime(TimeBaseDate, value.time());
+    return value;
+}
+
+QDateTime dateTimeFromText(const QString &text, TFieldType type)
+{
+    static const QRegularExpression timeOnly(QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*$"));
+    const auto m = timeOnly.match(text);
+    if (m.hasMatch()) {
+        const QTime time(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (!time.isValid())
+            notValid(text, "time");
+        return QDateTime(TimeBaseDate, time);
+    }
+    return convertTextForField(text, type).toDateTime();
+}
+
+QVariant dateTimeValue(const QVariant &value, TFieldType type)
+{
+    QDateTime result;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        result = dateTimeFromText(value.toString(), type);
+        break;
+    case QMetaType::QDateTime:
+        result = value.toDateTime();
+        break;
+    case QMetaType::QDate:
+        result = QDateTime(value.toDate(), QTime(0, 0));
+        break;
+    case QMetaType::QTime:
+        result = QDateTime(TimeBaseDate, value.toTime());
+        break;
+    default:
+        if (!isNumberVariant(value.typeId()))
+            notValid(value, "date and time");
+        result = qDateTimeFromDateTime(value.toDouble());
+    }
+    if (!result.isValid())
+        return {};
+    return normalizedDateTime(result, type);
+}
+
+QVariant booleanValue(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return isNumberVariant(value.typeId()) ? QVariant(value.toDouble() != 0) : QVariant(value.toBool());
+    const QString text = value.toString().trimmed().toUpper();
+    static const QStringList yes = {"TRUE", "T", "1", "J", "Y"};
+    static const QStringList no = {"FALSE", "F", "0", "N"};
+    if (yes.contains(text))
+        return true;
+    if (no.contains(text))
+        return false;
+    notValid(value, "boolean value");
+}
+
+// A non-text value written to a text field, in the German form of its own kind.
+QString textOf(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return floatText(value.toDouble());
+    case QMetaType::QDateTime:
+        return dateTimeText(value.toDateTime());
+    case QMetaType::Bool:
+        return valueText(value, TFieldType::ftBoolean);
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace
+
+QVariant storageValue(const QVariant &value, TFieldType type)
+{
+    if (value.isNull())
+        return {};
+    if (isTextFieldType(type))
+        return value.typeId() == QMetaType::QString ? value : QVariant(textOf(value));
+    if (isBinaryFieldType(type))
+        return value.typeId() == QMetaType::QString ? value.toString().toUtf8() : value.toByteArray();
+    if (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
+        return {};
+    if (isIntegerType(type))
+        return integerValue(value, type);
+    if (isFloatFieldType(type))
+        return floatValue(value);
+    if (isDateTimeType(type))
+        return dateTimeValue(value, type);
+    if (type == TFieldType::ftBoolean)
+        return booleanValue(value);
+    return value;
+}
+
+QString floatText(double value)
+{
+    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString dateTimeText(const QDateTime &value)
+{
+    if (!value.isValid())
+        return QString();
+    if (value.time() == QTime(0, 0))
+        return value.toString(QStringLiteral("dd.MM.yyyy"));
+    return value.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+QString valueText(const QVariant &value, TFieldType type)
+{
+    if (value.isNull())
+        return QString();
+    switch (type) {
+    case TFieldType::ftDate:
+        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy"));
+    case TFieldType::ftTime:
+        return value.toDateTime().toString(QStringLiteral("hh:mm:ss"));
+    case TFieldType::ftDateTime:
+        return dateTimeText(value.toDateTime());
+    case TFieldType::ftBoolean:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        break;
+    }
+    if (isFloatFieldType(type))
+        return floatText(value.toDouble());
+    return textOf(value);
+}
+
+int compareFieldValues(const QVariant &a, const QVariant &b, Qt::CaseSensitivity cs)
+{
+    const bool aNull = a.isNull(), bNull = b.isNull();
+    if (aNull || bNull)
+        return aNull == bNull ? 0 : aNull ? -1 : 1;
+    const int ta = a.typeId(), tb = b.typeId();
+    if (isIntegralVariant(ta) && isIntegralVariant(tb))
+        return sign(a.toLongLong(), b.toLongLong());
+    if (isNumberVariant(ta) && isNumberVariant(tb))
+        return sign(a.toDouble(), b.toDouble());
+    if (ta == QMetaType::QDateTime && tb == QMetaType::QDateTime)
+        return sign(a.toDateTime(), b.toDateTime());
+    if (ta == QMetaType::QByteArray && tb == QMetaType::QByteArray)
+        return sign(a.toByteArray(), b.toByteArray());
+    const int c = QString::compare(a.toString(), b.toString(), cs);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/dataset/DbTypes.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+// How the data sets hold, convert, print and compare field values.
+// Stored forms: text types QString; smallint/integer/word/autoinc int; largeint qint64; float/currency/BCD double;
+// date, time and date-time QDateTime (a date at midnight, a time on 30.12.1899); boolean bool; binary QByteArray.
+// A null QVariant is the database's NULL.
+
+// The stored form of a value for a field of that type. Texts convert in German forms, an empty text to a
+// non-text type gives NULL; a value that does not convert raises EConvertError.
+QVariant storageValue(const QVariant &value, TFieldType type);
+
+// The German text of a stored value: dates "dd.MM.yyyy", date-times "dd.MM.yyyy hh:mm:ss" (midnight without the
+// time), times "hh:mm:ss", floats with a decimal comma, booleans "True"/"False". NULL gives "".
+QString valueText(const QVariant &value, TFieldType type);
+QString floatText(double value);
+QString dateTimeText(const QDateTime &value);
+
+// Orders two stored values: NULL first, numbers by value, texts by code unit (optionally without case).
+int compareFieldValues(const QVariant &a, const QVariant &b, Qt::CaseSensitivity cs = Qt::CaseSensitive);

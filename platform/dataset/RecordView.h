@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/dataset/RecordStore.h"
+
+#include <QList>
+
+#include <functional>
+#include <vector>
+
+// One key of a data set's order: a column, ascending or descending.
+struct TSortKey {
+    int column;
+    bool descending;
+};
+
+// The rows a data set shows, in its order: the keys, then physical order. NULL sorts first ascending.
+class TRecordView {
+public:
+    using Accept = std::function<bool(const TRecord &)>;
+
+    void setOrder(const QList<TSortKey> &keys) { m_order = keys; }
+    const QList<TSortKey> &order() const { return m_order; }
+
+    // Every stored row that is not deleted and passes `accept`, in order.
+    void rebuild(const TRecordStore &store, const Accept &accept);
+    void clear() { m_rows.clear(); }
+
+    int size() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    TRecord *at(int index) const { return m_rows.at(size_t(index)); }
+    int indexOf(const TRecord *record) const;
+    void insertAt(int index, TRecord *record) { m_rows.insert(m_rows.begin() + index, record); }
+    void removeAt(int index) { m_rows.erase(m_rows.begin() + index); }
+    // Inserts the row at its place in the order and returns that index.
+    int place(TRecord *record);
+
+private:
+    bool lessThan(const TRecord *a, const TRecord *b) const;
+
+    std::vector<TRecord *> m_rows;
+    QList<TSortKey> m_order;
+};

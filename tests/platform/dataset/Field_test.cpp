@@ -1,0 +1,413 @@
+// Field classes: made by type, German text conversions, NULL reads, write rules, the virtual hooks, old values
+// and blob streams and files.
+#include "DataSetFixture.h"
+#include "platform/dataset/BlobFields.h"
+#include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/StdFields.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<TDataSet> singleField(TFieldType type, int size = 0)
+{
+    auto ds = std::make_unique<TDataSet>();
+    ds->FieldDefs().Add(QStringLiteral("F"), type, size);
+    ds->CreateDataSet();
+    ds->Append();
+    return ds;
+}
+
+TEST(Field, DataSetMakesTheFieldClassOfEachType)
+{
+    const struct {
+        TFieldType type;
+        const char *className;
+    } cases[] = {
+        {TFieldType::ftString, "TStringField"},
+        {TFieldType::ftFixedChar, "TStringField"},
+        {TFieldType::ftWideString, "TWideStringField"},
+        {TFieldType::ftFixedWideChar, "TWideStringField"},
+        {TFieldType::ftSmallint, "TSmallintField"},
+        {TFieldType::ftInteger, "TIntegerField"},
+        {TFieldType::ftWord, "TWordField"},
+        {TFieldType::ftAutoInc, "TAutoIncField"},
+        {TFieldType::ftLargeint, "TLargeintField"},
+        {TFieldType::ftFloat, "TFloatField"},
+        {TFieldType::ftCurrency, "TCurrencyField"},
+        {TFieldType::ftBCD, "TBCDField"},
+        {TFieldType::ftBoolean, "TBooleanField"},
+        {TFieldType::ftDate, "TDateField"},
+        {TFieldType::ftTime, "TTimeField"},
+        {TFieldType::ftDateTime, "TDateTimeField"},
+        {TFieldType::ftBytes, "TBytesField"},
+        {TFieldType::ftVarBytes, "TVarBytesField"},
+        {TFieldType::ftBlob, "TBlobField"},
+        {TFieldType::ftOraBlob, "TBlobField"},
+        {TFieldType::ftMemo, "TMemoField"},
+        {TFieldType::ftOraClob, "TMemoField"},
+        {TFieldType::ftWideMemo, "TWideMemoField"},
+        {TFieldType::ftGraphic, "TGraphicField"},
+        {TFieldType::ftGuid, "TGuidField"},
+    };
+    TDataSet ds;
+    for (const auto &c : cases)
+        ds.FieldDefs().Add(QStringLiteral("F%1").arg(ds.FieldDefs().Count()), c.type, 10);
+    ds.CreateDataSet();
+    ASSERT_EQ(ds.FieldCount(), int(std::size(cases)));
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        EXPECT_EQ(ds.Fields(i)->className(), cases[i].className) << i;
+        EXPECT_EQ(ds.Fields(i)->DataType(), cases[i].type) << i;
+        EXPECT_EQ(ds.Fields(i)->Index(), i);
+        EXPECT_EQ(ds.Fields(i)->DataSet(), &ds);
+    }
+    EXPECT_TRUE(ds.DefaultFields());
+
+    TDataSet cursorSet;
+    cursorSet.FieldDefs().Add(QStringLiteral("C"), TFieldType::ftCursor);
+    EXPECT_EQ(failure([&] { cursorSet.CreateDataSet(); }), "Field 'C' is of an unknown type");
+    EXPECT_FALSE(cursorSet.Active());
+}
+
+TEST(Field, TextConvertsInGermanForms)
+{
+    const struct {
+        TFieldType type;
+        const char *text;
+        QVariant value;
+        const char *asString;
+    } cases[] = {
+        {TFieldType::ftDateTime, "01.03.2026 12:30:05", QDateTime(QDate(2026, 3, 1), QTime(12, 30, 5)),
+            "01.03.2026 12:30:05"},
+        {TFieldType::ftDateTime, "01.03.2026", QDateTime(QDate(2026, 3, 1), QTime(0, 0)), "01.03.2026"},
+        {TFieldType::ftDateTime, "1.3.2026 7:05", QDateTime(QDate(2026, 3, 1), QTime(7, 5)), "01.03.2026 07:05:00"},
+        {TFieldType::ftDate, "31.12.1920", QDateTime(QDate(1920, 12, 31), QTime(0, 0)), "31.12.1920"},
+        {TFieldType::ftTime, "12:30", QDateTime(QDate(1899, 12, 30), QTime(12, 30)), "12:30:00"},
+        {TFieldType::ftFloat, "1,5", 1.5, "1,5"},
+        {TFieldType::ftFloat, "-0.25", -0.25, "-0,25"},
+        {TFieldType::ftCurrency, "1234,56", 1234.56, "1234,56"},
+        {TFieldType::ftInteger, " 42 ", 42, "42"},
+        {TFieldType::ftLargeint, "-9000000000", qint64(-9000000000LL), "-9000000000"},
+        {TFieldType::ftBoolean, "J", true, "True"},
+        {TFieldType::ftBoolean, "false", false, "False"},
+        {TFieldType::ftWideString, "  Mül ler ", QStringLiteral("  Mül ler "), "  Mül ler "},
+        {TFieldType::ftInteger, "", QVariant(), ""},
+        {TFieldType::ftDateTime, "", QVariant(), ""},
+        {TFieldType::ftWideString, "", QStringLiteral(""), ""},
+    };
+    for (const auto &c : cases) {
+        auto ds = singleField(c.type);
+        TField *f = ds->Fields(0);
+        f->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(f->Value(), c.value) << c.text;
+        EXPECT_EQ(f->Value().isNull(), c.value.isNull()) << c.text;
+        EXPECT_EQ(f->AsString(), QString::fromUtf8(c.asString)) << c.text;
+        EXPECT_EQ(f->DisplayText(), QString::fromUtf8(c.asString)) << c.text;
+    }
+}
+
+TEST(Field, NullReadsAsEmptyAndZero)
+{
+    for (TFieldType type : {TFieldType::ftInteger, TFieldType::ftFloat, TFieldType::ftDateTime,
+             TFieldType::ftWideString, TFieldType::ftBoolean}) {
+        auto ds = singleField(type);
+        const TField *f = ds->Fields(0);
+        EXPECT_TRUE(f->IsNull());
+        EXPECT_TRUE(f->Value().isNull());
+        EXPECT_EQ(f->AsString(), "");
+        EXPECT_EQ(f->AsInteger(), 0);
+        EXPECT_EQ(f->AsFloat(), 0.0);
+        EXPECT_EQ(f->AsDateTime(), 0.0);
+        EXPECT_FALSE(f->AsBoolean());
+    }
+}
+
+TEST(Field, TypedAccessorsConvert)
+{
+    auto ds = singleField(TFieldType::ftDateTime);
+    TField *date = ds->Fields(0);
+    date->setAsDateTime(-1.25);
+    EXPECT_EQ(date->AsString(), "29.12.1899 06:00:00");
+    EXPECT_LT(date->AsDateTime(), 0);
+    date->setValue(QDate(1899, 12, 31));
+    EXPECT_EQ(date->AsDateTime(), 1.0);
+    EXPECT_EQ(date->AsFloat(), 1.0);
+
+    auto text = singleField(TFieldType::ftWideString);
+    TField *s = text->Fields(0);
+    s->setAsFloat(2.5);
+    EXPECT_EQ(s->AsString(), "2,5");
+    EXPECT_EQ(s->AsFloat(), 2.5);
+    s->setAsInteger(7);
+    EXPECT_EQ(s->AsInteger(), 7);
+    s->setAsString(QStringLiteral("Yes"));
+    EXPECT_TRUE(s->AsBoolean());
+
+    auto number = singleField(TFieldType::ftFloat);
+    number->Fields(0)->setValue(QStringLiteral("2,6"));
+    EXPECT_EQ(number->Fields(0)->AsInteger(), 3);
+}
+
+TEST(Field, UnconvertibleTextRaisesAndKeepsTheValue)
+{
+    const struct {
+        TFieldType type;
+        const char *text;
+    } cases[] = {
+        {TFieldType::ftInteger, "abc"},
+        {TFieldType::ftInteger, "5,5"},
+        {TFieldType::ftFloat, "1,2,3"},
+        {TFieldType::ftDateTime, "31.02.2026"},
+        {TFieldType::ftDate, "2026-03-01"},
+        {TFieldType::ftBoolean, "vielleicht"},
+    };
+    for (const auto &c : cases) {
+        auto ds = singleField(c.type);
+        TField *f = ds->Fields(0);
+        f->setAsInteger(1);
+        const QVariant before = f->Value();
+        EXPECT_THROW(f->setText(QString::fromUtf8(c.text)), EConvertError) << c.text;
+        EXPECT_EQ(f->Value(), before) << c.text;
+    }
+}
+
+TEST(Field, WritesNeedEditOrInsertAndAWritableField)
+{
+    auto ds = makeNumbered(2);
+    TField *name = ds->FieldByName(QStringLiteral("name"));
+    EXPECT_EQ(failure([&] { name->setAsString(QStringLiteral("x")); }), "Dataset not in edit or insert mode");
+    ds->Edit();
+    name->setReadOnly(true);
+    EXPECT_EQ(failure([&] { name->setAsString(QStringLiteral("x")); }), "Field 'NAME' cannot be modified");
+    EXPECT_FALSE(name->CanModify());
+    name->setReadOnly(false);
+    ds->Cancel();
+    ds->Close(); // the field made at open is gone; a field without data set refuses writes
+    EXPECT_EQ(ds->FindField(QStringLiteral("NAME")), nullptr);
+    TWideStringField loose;
+    EXPECT_EQ(failure([&] { loose.setAsString(QStringLiteral("x")); }), "Field '' has no dataset");
+}
+
+TEST(Field, EveryWriteMarksModifiedAndRunsChange)
+{
+    auto ds = makeNumbered(1);
+    TField *name = ds->FieldByName(QStringLiteral("NAME"));
+    QStringList seen;
+    name->OnChange = [&](TField *f) { seen << f->AsString() + (f->DataSet()->Modified() ? "+" : "-"); };
+    ds->Edit();
+    EXPECT_FALSE(ds->Modified());
+    name->setAsString(QStringLiteral("A"));
+    EXPECT_TRUE(ds->Modified());
+    name->Clear();
+    EXPECT_EQ(seen, QStringList({"A+", "+"}));
+    EXPECT_TRUE(name->IsNull());
+}
+
+// A field class of the framework's kind: trims on write, hides a placeholder date, wider by default.
+class TrimmingField : public TWideStringField {
+public:
+    using TWideStringField::TWideStringField;
+    QStringList log;
+
+protected:
+    void SetAsString(const QString &Text) override
+    {
+        QString t = Text;
+        while (!t.isEmpty() && t.back().isSpace())
+            t.chop(1);
+        TWideStringField::SetAsString(t);
+    }
+    QString GetText(bool DisplayText) const override
+    {
+        const QString text = TWideStringField::GetText(DisplayText);
+        return DisplayText && text == QLatin1String("01.01.9999") ? QString() : text;
+    }
+    void Change() override
+    {
+        TWideStringField::Change();
+        log << AsString();
+    }
+    int GetDefaultWidth() const override { return 100; }
+};
+
+class FrameworkDataSet : public TDataSet {
+protected:
+    TFieldClass GetFieldClass(TFieldType DataType) const override
+    {
+        return DataType == TFieldType::ftWideString ? fieldClassOf<TrimmingField>() : TDataSet::GetFieldClass(DataType);
+    }
+};
+
+TEST(Field, SubclassHooksTakePart)
+{
+    FrameworkDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("S"), TFieldType::ftWideString, 250);
+    ds.CreateDataSet();
+    auto *field = dynamic_cast<TrimmingField *>(ds.Fields(0));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->DisplayWidth(), 100);
+    ds.Append();
+    field->setText(QStringLiteral("abc  \t"));
+    EXPECT_EQ(field->Value(), QStringLiteral("abc"));
+    field->setAsString(QStringLiteral("01.01.9999"));
+    EXPECT_EQ(field->DisplayText(), "");
+    EXPECT_EQ(field->Text(), "01.01.9999");
+    EXPECT_EQ(field->log, QStringList({"abc", "01.01.9999"}));
+}
+
+TEST(Field, PropertiesAndWidths)
+{
+    auto ds = makeNumbered(1);
+    TField *name = ds->FieldByName(QStringLiteral("NAME"));
+    EXPECT_EQ(name->DisplayName(), "NAME");
+    name->setDisplayLabel(QStringLiteral("Name"));
+    EXPECT_EQ(name->DisplayName(), "Name");
+    EXPECT_EQ(name->Size(), 50);
+    EXPECT_EQ(name->DisplayWidth(), 50);
+    name->setDisplayWidth(7);
+    EXPECT_EQ(name->DisplayWidth(), 7);
+    EXPECT_EQ(name->ProviderFlags(), TProviderFlags(TProviderFlag::pfInUpdate) | TProviderFlag::pfInWhere);
+    EXPECT_EQ(name->FieldKind(), TFieldKind::fkData);
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("id"))->DisplayWidth(), 11);
+    EXPECT_EQ(ds->FindField(QStringLiteral("nosuch")), nullptr);
+    EXPECT_EQ(failure([&] { ds->FieldByName(QStringLiteral("nosuch")); }), "Field 'nosuch' not found");
+}
+
+TEST(Field, OldValueIsTheOriginalInEveryState)
+{
+    auto ds = makeNumbered(2);
+    TField *name = ds->FieldByName(QStringLiteral("NAME"));
+    EXPECT_EQ(name->OldValue(), QStringLiteral("A"));
+    ds->Edit();
+    name->setAsString(QStringLiteral("X"));
+    EXPECT_EQ(name->OldValue(), QStringLiteral("A"));
+    ds->Post();
+    EXPECT_EQ(name->AsString(), "X");
+    EXPECT_EQ(name->OldValue(), QStringLiteral("A"));
+    EXPECT_EQ(ds->UpdateStatus(), TUpdateStatus::usModified);
+    EXPECT_FALSE(name->NewValue().isValid());
+    EXPECT_FALSE(name->CurValue().isValid());
+    ds->Append();
+    name->setAsString(QStringLiteral("N"));
+    EXPECT_TRUE(name->OldValue().isNull());
+    EXPECT_EQ(ds->UpdateStatus(), TUpdateStatus::usInserted);
+}
+
+TEST(Field, BlobStreams)
+{
+    TDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("B"), TFieldType::ftOraBlob);
+    ds.FieldDefs().Add(QStringLiteral("M"), TFieldType::ftWideMemo);
+    ds.CreateDataSet();
+    auto *blob = dynamic_cast<TBlobField *>(ds.Fields(0));
+    auto *memo = dynamic_cast<TBlobField *>(ds.Fields(1));
+    ASSERT_TRUE(blob && memo);
+    ds.Append();
+    {
+        auto out = ds.CreateBlobStream(blob, TBlobStreamMode::bmWrite);
+        out->write("\x01\x02payload");
+        out->close();
+    }
+    EXPECT_EQ(blob->Value().toByteArray(), QByteArray("\x01\x02payload"));
+    EXPECT_EQ(blob->BlobSize(), 9);
+    EXPECT_EQ(blob->DisplayText(), "(BLOB)");
+    memo->setAsString(QStringLiteral("Zeile 1\nÄnderung"));
+    EXPECT_EQ(memo->DisplayText(), QStringLiteral("Zeile 1\nÄnderung"));
+    EXPECT_EQ(memo->BlobSize(), QStringLiteral("Zeile 1\nÄnderung").toUtf8().size());
+    ds.Post();
+
+    auto in = ds.CreateBlobStream(blob, TBlobStreamMode::bmRead);
+    EXPECT_EQ(in->readAll(), QByteArray("\x01\x02payload"));
+    EXPECT_THROW(ds.CreateBlobStream(blob, TBlobStreamMode::bmWrite), EDatabaseError);
+
+    ds.Edit();
+    ds.CreateBlobStream(blob, TBlobStreamMode::bmWrite)->close(); // truncates
+    EXPECT_TRUE(blob->IsNull());
+    {
+        auto rw = ds.CreateBlobStream(memo, TBlobStreamMode::bmReadWrite);
+        rw->seek(rw->size());
+        rw->write(" ok");
+    }
+    EXPECT_EQ(memo->AsString(), QStringLiteral("Zeile 1\nÄnderung ok"));
+}
+
+TEST(Field, BlobFiles)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("in.bin"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x00\xff text ß", 11));
+    file.close();
+
+    TDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("B"), TFieldType::ftBlob);
+    ds.FieldDefs().Add(QStringLiteral("M"), TFieldType::ftWideMemo);
+    ds.CreateDataSet();
+    auto *blob = static_cast<TBlobField *>(ds.Fields(0));
+    auto *memo = static_cast<TBlobField *>(ds.Fields(1));
+    ds.Append();
+    blob->LoadFromFile(source);
+    EXPECT_EQ(blob->BlobSize(), 11);
+    const QString copy = dir.filePath(QStringLiteral("out.bin"));
+    blob->SaveToFile(copy);
+    QFile written(copy);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("\x00\xff text ß", 11));
+
+    QFile text(dir.filePath(QStringLiteral("t.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QStringLiteral("Größe\n").toUtf8());
+    text.close();
+    memo->LoadFromFile(text.fileName());
+    EXPECT_EQ(memo->AsString(), QStringLiteral("Größe\n"));
+
+    EXPECT_THROW(blob->LoadFromFile(dir.filePath(QStringLiteral("missing"))), EFOpenError);
+    EXPECT_THROW(blob->SaveToFile(dir.filePath(QStringLiteral("no/such/dir/x"))), EFOpenError);
+}
+
+TEST(Field, PersistentFieldsSurviveCloseAndBindByName)
+{
+    QObject owner;
+    TDataSet ds(&owner);
+    auto *name = new TWideStringField(&owner);
+    name->setFieldName(QStringLiteral("NAME"));
+    name->setSize(20);
+    name->setDataSet(&ds);
+    auto *id = new TIntegerField(&owner);
+    id->setFieldName(QStringLiteral("ID"));
+    id->setDataSet(&ds);
+    ds.CreateDataSet(); // definitions from the persistent fields
+    EXPECT_FALSE(ds.DefaultFields());
+    EXPECT_EQ(ds.FieldDefs().Count(), 2);
+    ds.Append();
+    id->setAsInteger(3);
+    name->setAsString(QStringLiteral("drei"));
+    ds.Post();
+
+    TIntegerField extra;
+    extra.setFieldName(QStringLiteral("X"));
+    EXPECT_EQ(failure([&] { extra.setDataSet(&ds); }), "Cannot perform this operation on an open dataset");
+    ds.Close();
+    EXPECT_EQ(ds.FieldCount(), 2);
+    EXPECT_EQ(name->DataSet(), &ds);
+    extra.setDataSet(&ds);
+    EXPECT_EQ(failure([&] { ds.Open(); }), "Field 'X' not found");
+    EXPECT_FALSE(ds.Active());
+    extra.setDataSet(nullptr);
+    ds.Open();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("id")), id);
+    EXPECT_TRUE(ds.IsEmpty()); // the rows went with Close
+
+    auto *detached = new TDataSet(&owner);
+    id->setDataSet(nullptr);
+    ds.Close();
+    id->setDataSet(detached);
+    delete detached;
+    EXPECT_EQ(id->DataSet(), nullptr);
+}
+
+} // namespace
