@@ -1,8 +1,9 @@
-// Opening and reading 100,000 rows of 20 columns through the query layer, against a plain libpq loop.
+// Opening and reading 100,000 rows of 20 columns through the query component, against a plain libpq loop;
+// both sides turn every value into a text.
 #include "BenchDatabase.h"
 #include "BenchRatio.h"
 
-#include "platform/odac/OraCursor.h"
+#include "platform/odac/OraQuery.h"
 #include "platform/odac/OraSession.h"
 
 #include <libpq-fe.h>
@@ -43,28 +44,33 @@ void BM_RawLibpq(benchmark::State &state)
     PQfinish(conn);
 }
 
-void BM_QueryLayer(benchmark::State &state)
+void BM_QueryComponent(benchmark::State &state)
 {
     TOraSession session;
     session.Server = benchConninfo();
     session.Connect();
+    TOraQuery query;
+    query.Session = &session;
+    query.setSQL(QString::fromLatin1(selectRows));
     for (auto _ : state) {
-        OraCursor cursor(&session);
-        cursor.open(session.prepare(QString::fromLatin1(selectRows)), nullptr, false, 0);
-        QList<OraRow> rows;
-        while (cursor.fetch(rows)) {
-        }
-        benchmark::DoNotOptimize(rows.size());
+        query.Open();
+        qint64 chars = 0;
+        const int columns = query.FieldCount();
+        for (; !query.Eof(); query.Next())
+            for (int column = 0; column < columns; ++column)
+                chars += query.Fields(column)->AsString().size();
+        benchmark::DoNotOptimize(chars);
+        query.Close();
     }
 }
 
 BENCHMARK(BM_RawLibpq)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_QueryLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_QueryComponent)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     createRows();
-    return runWithRatios(argc, argv, {{"BM_QueryLayer", "BM_RawLibpq"}});
+    return runWithRatios(argc, argv, {{"BM_QueryComponent", "BM_RawLibpq"}});
 }

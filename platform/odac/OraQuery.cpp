@@ -1,0 +1,222 @@
+#include "platform/odac/OraQuery.h"
+
+#include "platform/dataset/DatabaseError.h"
+#include "platform/odac/OraError.h"
+#include "platform/odac/OraRowWriter.h"
+#include "platform/odac/OraSession.h"
+
+TOraQuery::TOraQuery(QObject *Owner)
+    : TDataSet(Owner)
+{
+}
+
+TOraQuery::~TOraQuery()
+{
+    // Closing needs the subclass still alive; the base destructor would be too late.
+    if (Active())
+        Close();
+}
+
+void TOraQuery::setSQL(const QString &Sql)
+{
+    if (Sql == m_sql)
+        return;
+    Close();
+    m_sql = Sql;
+    m_prepared = false;
+    try {
+        Params.setNames(prepareOraStatement(Sql, {}).paramNames);
+    } catch (const Exception &) {
+        // A refused form is reported when the statement runs.
+        Params.Clear();
+    }
+}
+
+OraPreparedStatement TOraQuery::prepared() const
+{
+    if (!Session)
+        throw EDatabaseError(QStringLiteral("%1: Session nicht gesetzt").arg(Name()));
+    return Session->prepare(m_sql);
+}
+
+// Keeps the offset of a failing statement for ErrorOffset.
+template <class Action>
+auto TOraQuery::remembering(Action action) -> decltype(action())
+{
+    m_errorOffset = -1;
+    try {
+        return action();
+    } catch (const EOraError &error) {
+        m_errorOffset = error.ErrorOffset();
+        throw;
+    }
+}
+
+void TOraQuery::Execute()
+{
+    if (BeforeExecute)
+        BeforeExecute(this);
+    remembering([this] { m_rowsAffected = Session->execute(prepared(), &Params).rowsAffected(); });
+}
+
+void TOraQuery::InternalOpen()
+{
+    m_writer.reset();
+    m_countedRows = -1;
+    m_cursor = std::make_unique<OraCursor>(Session);
+    const bool uni = UniDirectional && !FetchAll;
+    remembering([&] { m_cursor->open(prepared(), &Params, uni, FetchRows); });
+    FieldDefs().Clear();
+    for (const OraFieldDesc &f : m_cursor->fields())
+        FieldDefs().Add(f.name, f.type, f.size);
+    QList<OraRow> rows;
+    if (uni) {
+        m_cursor->fetch(rows);
+    } else {
+        while (m_cursor->fetch(rows)) {
+        }
+    }
+    appendRows(rows);
+    m_rowsAffected = m_cursor->rowsAffected();
+    if (!uni)
+        m_cursor->close();
+}
+
+void TOraQuery::appendRows(QList<OraRow> &rows)
+{
+    for (const OraRow &row : std::as_const(rows))
+        AppendRecord(row);
+    rows.clear();
+}
+
+bool TOraQuery::FetchMoreRows()
+{
+    if (!m_cursor || !m_cursor->isOpen())
+        return false;
+    QList<OraRow> rows;
+    const bool more = m_cursor->fetch(rows);
+    appendRows(rows);
+    m_rowsAffected = m_cursor->rowsAffected();
+    return more;
+}
+
+void TOraQuery::InternalClose()
+{
+    m_cursor.reset();
+    m_writer.reset();
+}
+
+int TOraQuery::GetRecordCount() const
+{
+    if (!UniDirectional || FetchAll)
+        return TDataSet::GetRecordCount();
+    if (!QueryRecCount)
+        return -1;
+    if (m_countedRows < 0)
+        m_countedRows = OraCursor::countRows(Session, prepared(), &Params);
+    return int(m_countedRows);
+}
+
+bool TOraQuery::GetCanModify() const
+{
+    return TDataSet::GetCanModify() && (LocalUpdate || !m_updatingTable.isEmpty() || !KeyFields.isEmpty());
+}
+
+OraRowWriter &TOraQuery::writer()
+{
+    if (!m_writer) {
+        const QString table = m_updatingTable.isEmpty() ? OraRowWriter::firstTableOf(m_sql) : m_updatingTable;
+        const QStringList keys = KeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        m_writer = std::make_unique<OraRowWriter>(Session, m_cursor ? m_cursor->fields() : QList<OraFieldDesc>(),
+                                                  table, keys);
+    }
+    return *m_writer;
+}
+
+OraRow TOraQuery::currentValues(bool old) const
+{
+    OraRow values(FieldCount());
+    for (int i = 0; i < FieldCount(); ++i)
+        values[i] = old ? Fields(i)->OldValue() : Fields(i)->Value();
+    return values;
+}
+
+void TOraQuery::InternalPost()
+{
+    if (LocalUpdate || CachedUpdates)
+        return;
+    const OraRow values = currentValues(false);
+    QList<bool> written(FieldCount());
+    if (State() == TDataSetState::dsInsert) {
+        for (int i = 0; i < FieldCount(); ++i)
+            written[i] = !values[i].isNull();
+        writer().insertRow(values, written);
+        return;
+    }
+    const OraRow old = currentValues(true);
+    for (int i = 0; i < FieldCount(); ++i)
+        written[i] = values[i] != old[i];
+    writer().updateRow(old, values, written);
+}
+
+void TOraQuery::InternalDelete()
+{
+    if (LocalUpdate || CachedUpdates)
+        return;
+    writer().deleteRow(currentValues(true));
+}
+
+void TOraQuery::writeChange(const TRecord &record)
+{
+    const OraRow &values = record.values;
+    const OraRow &old = record.original;
+    QList<bool> written(values.size());
+    switch (record.status) {
+    case TUpdateStatus::usInserted:
+        for (int i = 0; i < values.size(); ++i)
+            written[i] = !values[i].isNull();
+        writer().insertRow(values, written);
+        break;
+    case TUpdateStatus::usModified:
+        for (int i = 0; i < values.size(); ++i)
+            written[i] = values[i] != old.value(i);
+        writer().updateRow(old, values, written);
+        break;
+    case TUpdateStatus::usDeleted:
+        writer().deleteRow(old);
+        break;
+    default:
+        break;
+    }
+}
+
+void TOraQuery::ApplyUpdates()
+{
+    CheckBrowseMode();
+    if (LocalUpdate)
+        return;
+    for (TRecord *record : Store().changes()) {
+        writeChange(*record);
+        Store().merge(record);
+    }
+    StoreChanged();
+}
+
+void TOraQuery::CommitUpdates()
+{
+    Store().mergeAll();
+    StoreChanged();
+}
+
+void TOraQuery::CancelUpdates()
+{
+    if (State() == TDataSetState::dsEdit || State() == TDataSetState::dsInsert)
+        Cancel();
+    Store().revertAll();
+    StoreChanged();
+}
+
+bool TOraQuery::UpdatesPending() const
+{
+    return Store().changeCount() > 0;
+}

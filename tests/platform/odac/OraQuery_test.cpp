@@ -1,0 +1,150 @@
+// The query component: parameters, scrollable and unidirectional reading, writing through the updating table.
+#include "platform/odac/OraError.h"
+#include "platform/odac/OraQuery.h"
+#include "platform/odac/OraSession.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OraQueryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = new TestDatabase;
+        db->exec("CREATE TABLE vis_q (id varchar(32) PRIMARY KEY, sid integer, bez varchar(40), betrag numeric(12,2));"
+                 "CREATE TABLE vis_kat (sid integer PRIMARY KEY, kurz varchar(10))");
+    }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+    void SetUp() override
+    {
+        db->exec("TRUNCATE vis_q, vis_kat;"
+                 "INSERT INTO vis_q SELECT 'ID' || i, i, 'Bez ' || i, i * 0.5 FROM generate_series(1, 1250) i;"
+                 "INSERT INTO vis_kat VALUES (1, 'eins')");
+        session.Server = db->conninfo();
+        session.Connect();
+        query.Session = &session;
+    }
+
+    static TestDatabase *db;
+    TOraSession session;
+    TOraQuery query;
+};
+TestDatabase *OraQueryTest::db = nullptr;
+
+TEST_F(OraQueryTest, ParametersByNameAndIndex)
+{
+    query.setSQL("select id, bez from vis_q where sid between :von and :bis or sid = :VON order by sid");
+    ASSERT_EQ(query.Params.Count(), 2);
+    query.Params[0].setAsInteger(3);
+    query.Params.ParamByName("BIS").setAsString("5");
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), 3);
+    EXPECT_EQ(query.FieldByName("bez")->AsString(), "Bez 3");
+    query.Last();
+    EXPECT_EQ(query.FieldByName("ID")->AsString(), "ID5");
+}
+
+TEST_F(OraQueryTest, UnidirectionalReadingSurvivesACommitAndCountsOnRequest)
+{
+    query.setSQL("select sid from vis_q order by sid");
+    query.UniDirectional = true;
+    query.FetchAll = false;
+    query.FetchRows = 100;
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), -1);
+    int rows = 0, last = 0;
+    while (!query.Eof()) {
+        ++rows;
+        last = query.Fields(0)->AsInteger();
+        if (rows == 150) {
+            session.execute("insert into vis_kat values (2, 'zwei')");
+            session.Commit();
+        }
+        query.Next();
+    }
+    EXPECT_EQ(rows, 1250);
+    EXPECT_EQ(last, 1250);
+    query.Close();
+    query.QueryRecCount = true;
+    query.Open();
+    EXPECT_EQ(query.RecordCount(), 1250);
+}
+
+TEST_F(OraQueryTest, PostAndDeleteWriteTheUpdatingTableOnly)
+{
+    query.setSQL("select q.id, q.bez, k.kurz from vis_q q left join vis_kat k on k.sid = q.sid where q.sid <= 2 "
+                 "order by q.sid");
+    query.setUpdatingTable("VIS_Q");
+    query.KeyFields = "ID";
+    query.Open();
+    query.Edit();
+    query.FieldByName("BEZ")->setAsString("geändert");
+    query.FieldByName("KURZ")->setAsString("nie");
+    query.Post();
+    EXPECT_EQ(session.execute("select bez from vis_q where id = 'ID1'").textValue(0, 0), "geändert");
+    EXPECT_EQ(session.execute("select kurz from vis_kat where sid = 1").textValue(0, 0), "eins");
+
+    query.Append();
+    query.FieldByName("ID")->setAsString("NEU");
+    query.FieldByName("BEZ")->setAsString("neu");
+    query.Post();
+    EXPECT_EQ(session.execute("select bez from vis_q where id = 'NEU'").textValue(0, 0), "neu");
+    query.Delete();
+    EXPECT_EQ(session.execute("select count(*) from vis_q where id = 'NEU'").textValue(0, 0), "0");
+    session.Commit();
+}
+
+TEST_F(OraQueryTest, PostOfAVanishedRowFailsAndStaysInEdit)
+{
+    query.setSQL("select id, bez from vis_q where sid = 1");
+    query.KeyFields = "ID";
+    query.Open();
+    db->exec("DELETE FROM vis_q WHERE sid = 1");
+    query.Edit();
+    query.Fields(1)->setAsString("x");
+    EXPECT_THROW(query.Post(), EOraError);
+    EXPECT_EQ(query.State(), TDataSetState::dsEdit);
+    query.Cancel();
+}
+
+TEST_F(OraQueryTest, CachedUpdatesWriteOnApply)
+{
+    query.setSQL("select id, bez from vis_q where sid <= 3 order by sid");
+    query.KeyFields = "ID";
+    query.CachedUpdates = true;
+    query.Open();
+    query.Edit();
+    query.Fields(1)->setAsString("eins");
+    query.Post();
+    query.Next();
+    query.Delete();
+    EXPECT_TRUE(query.UpdatesPending());
+    EXPECT_EQ(session.execute("select bez from vis_q where id = 'ID1'").textValue(0, 0), "Bez 1");
+    query.ApplyUpdates();
+    EXPECT_FALSE(query.UpdatesPending());
+    EXPECT_EQ(session.execute("select bez from vis_q where id = 'ID1'").textValue(0, 0), "eins");
+    EXPECT_EQ(session.execute("select count(*) from vis_q where id = 'ID2'").textValue(0, 0), "0");
+}
+
+TEST_F(OraQueryTest, ErrorOffsetAndExecute)
+{
+    query.setSQL("select id, bogus from vis_q");
+    EXPECT_THROW(query.Open(), EOraError);
+    EXPECT_FALSE(query.Active());
+    EXPECT_TRUE(query.HasErrorPosition());
+    EXPECT_EQ(query.ErrorOffset(), query.SQL().indexOf("bogus"));
+    query.setSQL("update vis_q set bez = :b where sid <= 10");
+    query.Params[0].setAsString("zehn");
+    query.Execute();
+    EXPECT_EQ(query.RowsAffected(), 10);
+    EXPECT_FALSE(query.HasErrorPosition());
+}
+
+} // namespace
