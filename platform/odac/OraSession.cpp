@@ -158,6 +158,7 @@ void TOraSession::Connect()
         "set_config('search_path', '\"$user\", public, oracle, pg_catalog', false), "
         "set_config('orafce.timezone', current_setting('TimeZone'), false), "
         "set_config('idle_in_transaction_session_timeout', '0', false), "
+        "set_config('orafce.varchar2_null_safe_concat', 'on', false), "
         "split_part(current_setting('server_version'), ' ', 1)");
     if (!succeeded(settings)) {
         const EOraError error = oraErrorFromResult(settings.get());
@@ -167,7 +168,7 @@ void TOraSession::Connect()
     auto &c = core();
     c.conn = conn;
     c.transaction = OraSessionCore::Transaction::None;
-    c.serverVersion = settings.textValue(0, 4);
+    c.serverVersion = settings.textValue(0, 5);
     c.catalog = readCatalog(conn);
 }
 

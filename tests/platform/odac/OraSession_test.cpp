@@ -170,6 +170,9 @@ TEST_F(OraSessionTest, PackageFunctionsWithoutBracketsAndSysdate)
     EXPECT_EQ(session.execute("select vorlin.CONST_ANSWER from dual").textValue(0, 0), "42");
     EXPECT_FALSE(session.execute("select sysdate from dual").textValue(0, 0).isEmpty());
     EXPECT_EQ(session.ServerVersion().section('.', 0, 0), "15");
+    // As on Oracle, a NULL text adds nothing to a concatenation.
+    EXPECT_EQ(session.execute("select CAST('a' AS varchar2(5)) || CAST(NULL AS varchar2(5)) from dual").textValue(0, 0),
+              "a");
 }
 
 TEST_F(OraSessionTest, StartTransactionMarksAnExplicitTransaction)
