@@ -1,0 +1,265 @@
+#include "platform/office/officeAutomation.h"
+
+#include "platform/office/officeProgram.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+const QString WordClass = QStringLiteral("Word.Application");
+const QString ExcelClass = QStringLiteral("Excel.Application");
+
+// Applications that have been started and not ended, oldest first.
+std::vector<OleVariant> &runningApplications()
+{
+    static std::vector<OleVariant> applications;
+    return applications;
+}
+
+OleFactory &oleFactory()
+{
+    static OleFactory factory;
+    return factory;
+}
+
+bool knownClass(const QString &className)
+{
+    return className.compare(WordClass, Qt::CaseInsensitive) == 0
+        || className.compare(ExcelClass, Qt::CaseInsensitive) == 0;
+}
+
+QString invalidClassText()
+{
+    return QStringLiteral("Ungültige Klassenzeichenfolge");
+}
+
+OleVariant officeApplication(const QString &className)
+{
+    if (!knownClass(className) || !QFileInfo(officeProgram()).isExecutable())
+        throw EOleSysError(invalidClassText());
+    return std::make_shared<TOfficeApplication>(
+        className.compare(WordClass, Qt::CaseInsensitive) == 0 ? WordClass : ExcelClass);
+}
+
+// Moves a finished file to its place; a file of that name is replaced.
+void replaceFile(const QString &source, const QString &target)
+{
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        throw EOleException(QStringLiteral("Die Datei ") + target + QStringLiteral(" kann nicht ersetzt werden."));
+    if (!QFile::rename(source, target) && !QFile::copy(source, target))
+        throw EOleException(QStringLiteral("Die Datei ") + target + QStringLiteral(" kann nicht geschrieben werden."));
+}
+
+} // namespace
+
+// --- Document --------------------------------------------------------------------------------------------------
+
+TOfficeDocument::TOfficeDocument(TOfficeApplication *application, const QString &fullName, bool readOnly)
+    : m_application(application)
+    , m_fullName(fullName)
+    , m_readOnly(readOnly)
+{
+}
+
+TOfficeDocument::~TOfficeDocument() = default;
+
+void TOfficeDocument::Activate()
+{
+    if (m_application->Visible() && !m_window)
+        m_window = std::make_unique<OfficeWindow>(m_fullName, m_readOnly);
+}
+
+void TOfficeDocument::Save()
+{
+    if (m_window && m_window->isRunning())
+        throw EOleException(QStringLiteral("Das Dokument ") + m_fullName
+            + QStringLiteral(" ist im Office-Programm noch geöffnet. Speichern und schließen Sie es bitte dort."));
+}
+
+void TOfficeDocument::Close(bool saveChanges)
+{
+    if (saveChanges)
+        Save();
+    closeWindow();
+    m_application->removeDocument(this);
+}
+
+void TOfficeDocument::PrintOut(int copies)
+{
+    for (int copy = 0; copy < std::max(1, copies); ++copy)
+        runOfficeJob(officePrintArguments(m_fullName, m_application->ActivePrinter()));
+}
+
+void TOfficeDocument::ExportAsFixedFormat(const QString &outputFileName)
+{
+    const std::unique_ptr<QTemporaryDir> outDir = officeTempDir(QStringLiteral("pdf"));
+    const QString output = runOfficeJob(officeConvertArguments(m_fullName, outDir->path(), QStringLiteral("pdf")));
+    const QString produced = outDir->filePath(QFileInfo(m_fullName).completeBaseName() + QStringLiteral(".pdf"));
+    if (!QFileInfo::exists(produced))
+        throw EOleException(QStringLiteral("Das Dokument ") + m_fullName
+            + QStringLiteral(" wurde nicht als PDF ausgegeben: ") + output);
+    replaceFile(produced, QFileInfo(outputFileName).absoluteFilePath());
+}
+
+bool TOfficeDocument::WindowClosed() const
+{
+    return m_window && !m_window->isRunning();
+}
+
+void TOfficeDocument::closeWindow()
+{
+    if (m_window)
+        m_window->close();
+}
+
+// --- Application -----------------------------------------------------------------------------------------------
+
+TOfficeApplication::TOfficeApplication(const QString &className)
+    : m_className(className)
+{
+}
+
+TOfficeApplication::~TOfficeApplication() = default;
+
+bool TOfficeApplication::Visible() const
+{
+    checkRunning();
+    return m_visible;
+}
+
+void TOfficeApplication::setVisible(bool visible)
+{
+    checkRunning();
+    m_visible = visible;
+    if (visible)
+        Activate();
+}
+
+QString TOfficeApplication::ActivePrinter() const
+{
+    checkRunning();
+    return m_activePrinter;
+}
+
+void TOfficeApplication::setActivePrinter(const QString &printer)
+{
+    checkRunning();
+    m_activePrinter = printer;
+}
+
+TOfficeDocument *TOfficeApplication::Open(const QString &fileName, bool readOnly)
+{
+    checkRunning();
+    const QFileInfo file(fileName);
+    if (!file.isFile())
+        throw EOleException(QStringLiteral("Die Datei ") + fileName + QStringLiteral(" wurde nicht gefunden."));
+    m_documents.push_back(newDocument(file.absoluteFilePath(), readOnly));
+    TOfficeDocument *document = m_documents.back().get();
+    if (m_visible)
+        document->Activate();
+    return document;
+}
+
+int TOfficeApplication::Count() const
+{
+    checkRunning();
+    return static_cast<int>(m_documents.size());
+}
+
+TOfficeDocument *TOfficeApplication::Item(int index) const
+{
+    checkRunning();
+    if (index < 1 || index > Count())
+        throw EOleException(QStringLiteral("Der angeforderte Member der Auflistung existiert nicht."));
+    return m_documents.at(index - 1).get();
+}
+
+TOfficeDocument *TOfficeApplication::ActiveDocument() const
+{
+    checkRunning();
+    return m_documents.empty() ? nullptr : m_documents.back().get();
+}
+
+TOfficeDocument &TOfficeApplication::RequireActiveDocument() const
+{
+    TOfficeDocument *document = ActiveDocument();
+    if (!document)
+        throw EOleException(oleNoDocumentOpenText());
+    return *document;
+}
+
+void TOfficeApplication::Activate()
+{
+    checkRunning();
+    for (const auto &document : m_documents)
+        document->Activate();
+}
+
+void TOfficeApplication::Quit()
+{
+    checkRunning();
+    m_quit = true;
+    m_documents.clear();
+    auto &running = runningApplications();
+    running.erase(
+        std::remove_if(running.begin(), running.end(), [this](const OleVariant &app) { return app.get() == this; }),
+        running.end());
+}
+
+void TOfficeApplication::removeDocument(TOfficeDocument *document)
+{
+    m_documents.erase(std::remove_if(m_documents.begin(), m_documents.end(),
+                          [document](const auto &own) { return own.get() == document; }),
+        m_documents.end());
+}
+
+std::unique_ptr<TOfficeDocument> TOfficeApplication::newDocument(const QString &fullName, bool readOnly)
+{
+    return std::make_unique<TOfficeDocument>(this, fullName, readOnly);
+}
+
+void TOfficeApplication::checkRunning() const
+{
+    if (m_quit)
+        throw EOleSysError(oleRpcServerUnavailableText());
+}
+
+// --- Objects ---------------------------------------------------------------------------------------------------
+
+OleVariant CreateOleObject(const QString &className)
+{
+    OleVariant application = oleFactory() ? oleFactory()(className) : officeApplication(className);
+    if (!application)
+        throw EOleSysError(invalidClassText());
+    runningApplications().push_back(application);
+    return application;
+}
+
+OleVariant GetActiveOleObject(const QString &className)
+{
+    const auto &running = runningApplications();
+    const auto found = std::find_if(running.rbegin(), running.rend(),
+        [&className](const OleVariant &app) { return app->ClassName().compare(className, Qt::CaseInsensitive) == 0; });
+    if (found == running.rend())
+        throw EOleSysError(QStringLiteral("Vorgang nicht verfügbar"));
+    return *found;
+}
+
+void setOleFactory(OleFactory factory)
+{
+    oleFactory() = std::move(factory);
+}
+
+QString oleRpcServerUnavailableText()
+{
+    return QStringLiteral("Der RPC-Server ist nicht verfügbar.");
+}
+
+QString oleNoDocumentOpenText()
+{
+    return QStringLiteral("Dieser Befehl ist nicht verfügbar, weil kein Dokument geöffnet ist.");
+}
