@@ -342,6 +342,7 @@ void TDataSet::openCursor()
             createFields();
         else
             bindFields();
+        InternalInitFields();
         const auto range = masterValues();
         m_rangeValid = range.has_value();
         m_rangeValues = range.value_or(QVariantList());
@@ -508,10 +509,15 @@ void TDataSet::FetchAllRows()
     while (fetchMore()) { }
 }
 
-void TDataSet::StoreChanged()
+void TDataSet::StoreChanged(const TRecord *Current)
 {
     rebuildView();
     resetToFirst();
+    const int index = Current ? m_view.indexOf(Current) : -1;
+    if (index > 0) {
+        m_cursor = index;
+        m_bof = false;
+    }
     DataEvent(TDataEvent::deDataSetChange);
 }
 

@@ -221,6 +221,8 @@ protected:
 
     // Fills FieldDefs and the store (AppendRecord); an exception leaves the data set closed.
     virtual void InternalOpen() { }
+    // At open, once the fields exist and are bound to the columns.
+    virtual void InternalInitFields() { }
     virtual void InternalClose() { }
     // A cursor that fetches on demand appends the next rows here and returns true while there were any.
     virtual bool FetchMoreRows() { return false; }
@@ -249,9 +251,9 @@ protected:
     void FetchAllRows();
     // True inside CreateDataSet: the rows are not fetched from anywhere.
     bool CreatingDataSet() const { return m_creating; }
-    // After the store changed behind the cursor (emptied, reverted, merged): view rebuilt, cursor on the first
-    // row, links get DataSetChanged.
-    void StoreChanged();
+    // After the store changed behind the cursor (emptied, reverted, merged): view rebuilt, cursor on Current
+    // when it is still in the view, else on the first row; links get DataSetChanged.
+    void StoreChanged(const TRecord *Current = nullptr);
     TRecord *CurrentRecord() const;
 
     void CheckActive() const;

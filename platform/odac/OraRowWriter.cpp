@@ -30,6 +30,33 @@ OraRowWriter::OraRowWriter(TOraSession *session, const QList<OraFieldDesc> &fiel
     // The table goes into the statements by the name the server gave it back, never as the caller wrote it.
     if (m_tableOid == 0)
         throw EOraError(942, oraMessage(942, QStringLiteral("table or view does not exist"), {updatingTable}));
+    setKeyFields(keyFields);
+}
+
+OraRowWriter OraRowWriter::forFieldNames(TOraSession *session, const QList<OraFieldDesc> &fields,
+                                         const QString &updatingTable)
+{
+    OraRowWriter writer(session, fields, updatingTable, {});
+    TParams params;
+    bind(params, QStringLiteral("t"), QString::number(writer.m_tableOid));
+    const OraResult r = session->execute(
+        QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = :t AND attnum > 0 AND NOT attisdropped"),
+        &params);
+    for (int row = 0; row < r.rowCount(); ++row) {
+        const QString column = r.textValue(row, 0);
+        for (OraFieldDesc &field : writer.m_fields) {
+            if (field.name.compare(column, Qt::CaseInsensitive) == 0) {
+                field.tableOid = writer.m_tableOid;
+                field.columnName = column;
+            }
+        }
+    }
+    return writer;
+}
+
+void OraRowWriter::setKeyFields(const QStringList &keyFields)
+{
+    m_keyColumns.clear();
     for (const QString &key : keyFields)
         for (int i = 0; i < m_fields.size(); ++i)
             if (m_fields.at(i).name.compare(key.trimmed(), Qt::CaseInsensitive) == 0)
@@ -99,23 +126,52 @@ void OraRowWriter::deleteRow(const OraRow &oldValues)
     run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), params, true);
 }
 
+OraRow OraRowWriter::readRow(const OraRow &oldValues)
+{
+    const QList<int> columns = writableColumns(QList<bool>(m_fields.size(), true));
+    if (columns.isEmpty())
+        return {};
+    TParams params;
+    QStringList names;
+    for (int i : columns)
+        names << quotedIdentifier(m_fields.at(i).columnName);
+    const QString where = whereKey(params, oldValues);
+    m_lastStatement
+        = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(names.join(QStringLiteral(", ")), m_table, where);
+    const OraResult r = m_session->execute(m_lastStatement, &params);
+    if (r.rowCount() != 1)
+        return {};
+    OraRow row(m_fields.size());
+    for (int k = 0; k < columns.size(); ++k) {
+        const int i = columns.at(k);
+        row[i] = r.isNullAt(0, k) ? QVariant::fromValue(nullptr) : oraCellValue(r, 0, k, m_fields.at(i).type);
+    }
+    return row;
+}
+
 void OraRowWriter::run(const QString &sql, const TParams &params, bool mustTouchRow)
 {
+    m_lastStatement = sql;
+    m_missedRow = false;
     const OraResult r = m_session->execute(sql, &params);
-    if (mustTouchRow && r.rowsAffected() == 0)
+    m_missedRow = mustTouchRow && r.rowsAffected() == 0;
+    if (m_missedRow)
         throw EOraError(clientError, QStringLiteral("Record not found or changed by another user"));
 }
 
-QString OraRowWriter::firstTableOf(const QString &sql)
+QString OraRowWriter::firstTableOf(const QString &sql, bool withSchema)
 {
     const OraTokens t(sql);
     for (int i = 0; i + 1 < t.size(); ++i) {
         if (!t.isKeyword(i, "FROM") || t.at(i + 1).type != OraTokenType::Word)
             continue;
         int j = i + 1;
-        while (t.isSymbol(j + 1, ".") && j + 2 < t.size())
+        QString name = t.text(j);
+        while (t.isSymbol(j + 1, ".") && j + 2 < t.size()) {
             j += 2;
-        return t.text(j);
+            name += QLatin1Char('.') + t.text(j);
+        }
+        return withSchema ? name : t.text(j);
     }
     return {};
 }

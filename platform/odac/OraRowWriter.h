@@ -16,13 +16,28 @@ public:
     OraRowWriter(TOraSession *session, const QList<OraFieldDesc> &fields, const QString &updatingTable,
                  const QStringList &keyFields);
 
+    // A writer for fields known by name only (a provider's change records): each field whose name is a column
+    // of the table (without regard to case) is written to that column; the others never are.
+    static OraRowWriter forFieldNames(TOraSession *session, const QList<OraFieldDesc> &fields,
+                                      const QString &updatingTable);
+
+    // The fields that find the row (by name); replaces those given at construction.
+    void setKeyFields(const QStringList &keyFields);
+
     // Writes the columns whose `assigned` flag is set; values by field index.
     void insertRow(const OraRow &values, const QList<bool> &assigned);
     void updateRow(const OraRow &oldValues, const OraRow &values, const QList<bool> &modified);
     void deleteRow(const OraRow &oldValues);
+    // The row as it is now, found by the key fields' old values: one value per field, unassigned (invalid) for
+    // fields that are no column of the table; an empty row when there is no such row.
+    OraRow readRow(const OraRow &oldValues);
+    // The last statement sent (for error reports).
+    QString lastStatement() const { return m_lastStatement; }
+    // True when the last update or delete found no row.
+    bool missedRow() const { return m_missedRow; }
 
-    // The first table of a statement, without schema, as the target when none is named.
-    static QString firstTableOf(const QString &sql);
+    // The first table of a statement, as the target when none is named; with its schema when asked.
+    static QString firstTableOf(const QString &sql, bool withSchema = false);
 
 private:
     QList<int> writableColumns(const QList<bool> &flags) const;
@@ -34,4 +49,6 @@ private:
     QString m_table;
     unsigned m_tableOid;
     QList<int> m_keyColumns;
+    QString m_lastStatement;
+    bool m_missedRow = false;
 };

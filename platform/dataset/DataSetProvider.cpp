@@ -1,0 +1,171 @@
+#include "platform/dataset/DataSetProvider.h"
+
+#include "platform/dataset/LocalConnection.h"
+#include "platform/dataset/PacketDataSet.h"
+
+#include <memory>
+
+TDataSetProvider::TDataSetProvider(QObject *Owner)
+    : QObject(Owner)
+{
+    if (auto *connection = qobject_cast<TLocalConnection *>(Owner))
+        connection->RegisterProvider(this);
+}
+
+TDataSetProvider::~TDataSetProvider()
+{
+    if (auto *connection = qobject_cast<TLocalConnection *>(parent()))
+        connection->UnRegisterProvider(this);
+}
+
+QVariant TDataSetProvider::DataRequest(const QVariant &Input)
+{
+    return OnDataRequest ? OnDataRequest(this, Input) : QVariant();
+}
+
+void TDataSetProvider::SetCommandText(const QString &CommandText)
+{
+    Q_UNUSED(CommandText);
+    throw EDatabaseError(QStringLiteral("%1: the dataset takes no command text").arg(Name()));
+}
+
+void TDataSetProvider::SetParams(const TParams &Params)
+{
+    Q_UNUSED(Params);
+}
+
+void TDataSetProvider::GetParams(TParams &Params) const
+{
+    Q_UNUSED(Params);
+}
+
+namespace {
+
+TPacketField packetFieldOf(const TField *field)
+{
+    TPacketField f;
+    f.Name = field->FieldName();
+    f.DataType = field->DataType();
+    f.Size = field->Size();
+    f.ProviderFlags = field->ProviderFlags();
+    f.ReadOnly = field->ReadOnly();
+    f.FieldKind = field->FieldKind();
+    return f;
+}
+
+} // namespace
+
+TDataPacket TDataSetProvider::GetRecords(const QString &CommandText, TParams &Params)
+{
+    TDataSet *dataSet = DataSet();
+    if (!dataSet)
+        throw EDatabaseError(QStringLiteral("%1: Missing DataSet property").arg(Name()));
+    if (!CommandText.isEmpty()) {
+        if (!Options.testFlag(TProviderOption::poAllowCommandText))
+            throw EDatabaseError(QStringLiteral("%1: CommandText changes are not allowed").arg(Name()));
+        SetCommandText(CommandText);
+    }
+    SetParams(Params);
+    const bool opened = !dataSet->Active();
+    dataSet->Open();
+    TDataPacket packet;
+    QList<TField *> fields;
+    for (int i = 0; i < dataSet->FieldCount(); ++i) {
+        TField *field = dataSet->Fields(i);
+        if (field->FieldKind() != TFieldKind::fkData)
+            continue;
+        fields.append(field);
+        packet.Fields.append(packetFieldOf(field));
+    }
+    for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
+        QVariantList row;
+        for (const TField *field : std::as_const(fields))
+            row.append(field->Value());
+        packet.Rows.append(row);
+    }
+    GetParams(Params);
+    if (opened)
+        dataSet->Close();
+    if (OnGetData) {
+        TPacketDataSet view;
+        view.setName(dataSet->Name());
+        view.OpenPacket(packet);
+        OnGetData(this, &view);
+    }
+    return packet;
+}
+
+TDataSetProvider::TRowWrite TDataSetProvider::RowWriteOf(TDataSet *Delta, TUpdateKind UpdateKind)
+{
+    TRowWrite write;
+    for (int i = 0; i < Delta->FieldCount(); ++i) {
+        TField *field = Delta->Fields(i);
+        if (field->FieldKind() != TFieldKind::fkData)
+            continue;
+        if (field->ProviderFlags().testFlag(TProviderFlag::pfInKey)) {
+            write.KeyFields.append(field);
+            write.KeyValues.append(field->OldValue());
+        }
+        if (UpdateKind == TUpdateKind::ukDelete || !field->ProviderFlags().testFlag(TProviderFlag::pfInUpdate)
+            || field->ReadOnly())
+            continue;
+        if (UpdateKind == TUpdateKind::ukInsert && !field->IsNull()) {
+            write.Fields.append(field);
+            write.Values.append(field->Value());
+        } else if (UpdateKind == TUpdateKind::ukModify && field->NewValue().isValid()) {
+            write.Fields.append(field);
+            write.Values.append(field->NewValue().isNull() ? QVariant() : field->NewValue());
+        }
+    }
+    return write;
+}
+
+void TDataSetProvider::ResolveRecord(TDataSet *Delta, TUpdateKind UpdateKind)
+{
+    Q_UNUSED(Delta);
+    Q_UNUSED(UpdateKind);
+    throw EDatabaseError(QStringLiteral("%1: the provider cannot write changes").arg(Name()));
+}
+
+void TDataSetProvider::DescribeError(const Exception &E, TUpdateError &Error) const
+{
+    Error.Message = E.message();
+}
+
+TApplyResult TDataSetProvider::ApplyUpdates(const TDeltaPacket &Delta, int MaxErrors)
+{
+    TApplyResult result;
+    TDeltaDataSet delta;
+    delta.setName(DataSet() ? DataSet()->Name() : Name());
+    delta.OpenDelta(Delta);
+    BeginApply();
+    for (int i = 0; i < Delta.Changes.size(); ++i) {
+        if (MaxErrors >= 0 && result.ErrorCount > MaxErrors)
+            break;
+        result.ProcessedCount = i + 1;
+        const TUpdateKind kind = Delta.Changes.at(i).UpdateKind;
+        delta.GotoChange(i);
+        BeginRecord();
+        try {
+            bool applied = false;
+            if (BeforeUpdateRecord)
+                BeforeUpdateRecord(this, DataSet(), &delta, kind, applied);
+            delta.CheckBrowseMode();
+            if (!applied)
+                ResolveRecord(&delta, kind);
+            EndRecord(true);
+        } catch (const Exception &e) {
+            EndRecord(false);
+            TUpdateError error;
+            error.Index = i;
+            DescribeError(e, error);
+            if (delta.State() != TDataSetState::dsBrowse)
+                delta.Cancel();
+            error.CurValues = ReadCurrentValues(&delta);
+            result.Errors.append(error);
+            ++result.ErrorCount;
+        }
+    }
+    EndApply();
+    return result;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/dataset/DataPacket.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Params.h"
+
+#include <QFlags>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class Exception;
+class TDataSetProvider;
+
+enum class TProviderOption { poAllowCommandText = 0x1, poRetainServerOrder = 0x2 };
+Q_DECLARE_FLAGS(TProviderOptions, TProviderOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TProviderOptions)
+
+// Updates and deletes find their row by the pfInKey fields' old values.
+enum class TUpdateMode { upWhereKeyOnly };
+
+using TDataRequestEvent = std::function<QVariant(TDataSetProvider *Sender, const QVariant &Input)>;
+using TGetDataEvent = std::function<void(TDataSetProvider *Sender, TDataSet *DataSet)>;
+using TBeforeUpdateRecordEvent = std::function<void(
+    TDataSetProvider *Sender, TDataSet *SourceDS, TDataSet *DeltaDS, TUpdateKind UpdateKind, bool &Applied)>;
+using TRemoteEvent = std::function<void(TDataSetProvider *Sender, QVariant &OwnerData)>;
+
+// The server side of client data sets: delivers the rows of its data set and applies change records.
+// Writing a change is left to a subclass (ResolveRecord), so this layer knows no database.
+// A provider owned by a TLocalConnection registers there and is found by its Name.
+class TDataSetProvider : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataSetProvider(QObject *Owner = nullptr);
+    ~TDataSetProvider() override;
+
+    QString className() const { return QString::fromLatin1(metaObject()->className()); }
+    QString Name() const { return objectName(); }
+    void setName(const QString &Name) { setObjectName(Name); }
+    QObject *Owner() const { return parent(); }
+
+    TDataSet *DataSet() const { return m_dataSet; }
+    void setDataSet(TDataSet *DataSet) { m_dataSet = DataSet; }
+    TProviderOptions Options;
+    TUpdateMode UpdateMode = TUpdateMode::upWhereKeyOnly;
+    bool ResolveToDataSet = false;
+
+    TDataRequestEvent OnDataRequest;
+    TGetDataEvent OnGetData;
+    TBeforeUpdateRecordEvent BeforeUpdateRecord;
+    TRemoteEvent BeforeExecute;
+
+    // OnDataRequest's answer; an unassigned QVariant without handler.
+    virtual QVariant DataRequest(const QVariant &Input);
+    // Every row of the data set. A non-empty CommandText replaces the data set's statement (needs
+    // poAllowCommandText); Params go to the data set by name and come back as the data set holds them.
+    // The data set is closed again when this call opened it. Errors of the data set raise.
+    virtual TDataPacket GetRecords(const QString &CommandText, TParams &Params);
+    // Applies the changes in order, each on its own (BeforeUpdateRecord, then ResolveRecord); a failing
+    // change becomes an error record and the next one goes on. MaxErrors -1: no limit; otherwise the apply
+    // stops once more than MaxErrors changes failed.
+    virtual TApplyResult ApplyUpdates(const TDeltaPacket &Delta, int MaxErrors);
+
+protected:
+    // The data set takes CommandText as its statement; the base has none to take and raises.
+    virtual void SetCommandText(const QString &CommandText);
+    // Parameter values for and from the data set; the base has none.
+    virtual void SetParams(const TParams &Params);
+    virtual void GetParams(TParams &Params) const;
+
+    // Around the whole apply and around each change (transaction and savepoints in a database subclass).
+    // EndApply runs after the last change, also when changes failed; an exception there fails the apply.
+    virtual void BeginApply() { }
+    virtual void EndApply() { }
+    virtual void BeginRecord() { }
+    virtual void EndRecord(bool Succeeded) { }
+    // Writes the change the delta stands on; raises on failure. The base cannot write and raises.
+    virtual void ResolveRecord(TDataSet *Delta, TUpdateKind UpdateKind);
+    // The row's values now in the database after ResolveRecord failed (by delta column; unassigned items for
+    // unknown columns), or an empty list when not known.
+    virtual QVariantList ReadCurrentValues(TDataSet *Delta) { return {}; }
+    // Fills the error record of a failed change; the base takes the message.
+    virtual void DescribeError(const Exception &E, TUpdateError &Error) const;
+
+    // What a change writes, decided from the delta's fields:
+    // insert: data fields with pfInUpdate, not ReadOnly, value not NULL; modify: such fields whose NewValue is
+    // assigned (value = NewValue); delete: none. Key: the pfInKey fields with their OldValue.
+    struct TRowWrite {
+        QList<TField *> Fields;
+        QVariantList Values;
+        QList<TField *> KeyFields;
+        QVariantList KeyValues;
+    };
+    static TRowWrite RowWriteOf(TDataSet *Delta, TUpdateKind UpdateKind);
+
+private:
+    QPointer<TDataSet> m_dataSet;
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/dataset/DataPacket.h"
+#include "platform/dataset/DataSet.h"
+
+#include <QHash>
+
+// A read-only data set over the rows of a data packet (what a provider's OnGetData sees).
+class TPacketDataSet : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TPacketDataSet(QObject *Owner = nullptr);
+    ~TPacketDataSet() override;
+
+    // Closes the data set and opens it on these rows; the fields take the packet's flags and kinds.
+    void OpenPacket(const TDataPacket &Packet);
+
+protected:
+    void InternalOpen() override;
+    void InternalInitFields() override;
+    bool LogsChanges() const override { return false; }
+    bool GetCanModify() const override { return false; }
+
+    // Fields and rows of the next open.
+    TPacketFields m_packetFields;
+    QList<QVariantList> m_rows;
+};
+
+// A view of change records, one row per change: Value is the new value where one was written, else the old
+// one; OldValue, NewValue (unassigned when not written) and CurValue come from the change record.
+// The provider positions it on each change (the delta, writable: Edit and field writes set NewValue, and its
+// fields' ProviderFlags and ReadOnly can be changed per change); the client data set hands a read-only one to
+// its reconcile handler, where NewValue stays writable (raCorrect).
+class TDeltaDataSet : public TPacketDataSet {
+    Q_OBJECT
+public:
+    explicit TDeltaDataSet(QObject *Owner = nullptr);
+    ~TDeltaDataSet() override;
+
+    // Closes the data set and opens it on these changes; CurValues (optional) holds the re-read row of each.
+    void OpenDelta(const TDeltaPacket &Delta, const QList<QVariantList> &CurValues = {});
+    // Read-only: Edit and Insert refuse, setNewValue still works.
+    void setReadOnlyView(bool ReadOnly) { m_readOnlyView = ReadOnly; }
+
+    // Posts a pending edit and moves to change Index (0-based) with scroll events.
+    void GotoChange(int Index);
+    // The change the cursor stands on, -1 without one.
+    int ChangeIndex() const;
+    TUpdateKind UpdateKind() const;
+    // The change records with every write so far.
+    const QList<TChangeRecord> &Changes() const { return m_changes; }
+
+protected:
+    void InternalOpen() override;
+    bool GetCanModify() const override { return !m_readOnlyView; }
+    void SetFieldValue(TField *Field, const QVariant &Value) override;
+    QVariant GetOldValue(const TField *Field) const override;
+    QVariant GetNewValue(const TField *Field) const override;
+    void SetNewValue(TField *Field, const QVariant &Value) override;
+    QVariant GetCurValue(const TField *Field) const override;
+    void DoBeforeEdit() override;
+    void DoBeforeCancel() override;
+
+private:
+    int changeOf(const TRecord *Record) const;
+    int columnOf(const TField *Field) const;
+    void recordNewValue(const TField *Field, const QVariant &Stored);
+
+    QList<TChangeRecord> m_changes;
+    QList<QVariantList> m_curValues;
+    QHash<quint64, int> m_changeOfRecord; // record id -> change index
+    QVariantList m_savedNewValues; // of the current change at Edit, back at Cancel
+    bool m_readOnlyView = false;
+};
+
+// The stored form of a NewValue/CurValue item: NULL as null-but-valid, unassigned stays invalid.
+QVariant assignedValue(const QVariant &Value);

@@ -1,0 +1,256 @@
+// The query provider on PostgreSQL: fetching with command text and parameters, and applying a client data set's
+// changes with key-only updates, row savepoints, the commit rule and the database's messages.
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/LocalConnection.h"
+#include "platform/odac/OraError.h"
+#include "platform/odac/OraProvider.h"
+#include "platform/odac/OraQuery.h"
+#include "platform/odac/OraSession.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString childSql = QStringLiteral("select id, parent_id, bez, bem, betrag from prv_child order by id");
+
+struct Seen {
+    QString message;
+    int errorCode = 0;
+    QString context;
+    TUpdateKind kind;
+    QVariant curBez;
+};
+
+class OraProviderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = new TestDatabase;
+        db->exec("CREATE TABLE prv_parent (id varchar(32) PRIMARY KEY, bez varchar(40));"
+                 "CREATE TABLE prv_child (id varchar(32) PRIMARY KEY, parent_id varchar(32), bez varchar(40),"
+                 "  bem varchar(40), betrag numeric(12,2),"
+                 "  CONSTRAINT \"PRV_CHILD.PARENT_ID\" FOREIGN KEY (parent_id) REFERENCES prv_parent (id));"
+                 // A row marked 'locked' silently refuses updates: the update touches no row although it exists.
+                 "CREATE FUNCTION prv_keep_locked() RETURNS trigger LANGUAGE plpgsql AS "
+                 "$$ BEGIN IF OLD.bem = 'locked' THEN RETURN NULL; END IF; RETURN NEW; END $$;"
+                 "CREATE TRIGGER prv_child_locked BEFORE UPDATE ON prv_child FOR EACH ROW "
+                 "EXECUTE FUNCTION prv_keep_locked()");
+    }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+    void SetUp() override
+    {
+        db->exec("TRUNCATE prv_child, prv_parent;"
+                 "INSERT INTO prv_parent VALUES ('P1', 'Eltern 1'), ('P2', 'Eltern 2');"
+                 "INSERT INTO prv_child VALUES ('C1', 'P1', 'eins', 'x', 1), ('C2', 'P1', 'zwei', 'x', 2),"
+                 "  ('C3', 'P2', 'drei', 'x', 3)");
+        session.Server = db->conninfo();
+        session.Connect();
+        query.Session = &session;
+        query.setName(QStringLiteral("odac_qry_0"));
+        provider = new TOraProvider(&connection);
+        provider->setName(QStringLiteral("p0"));
+        provider->setDataSet(&query);
+        provider->Options
+            = TProviderOptions(TProviderOption::poAllowCommandText) | TProviderOption::poRetainServerOrder;
+        // The key as the framework flags it: "id" of the delta.
+        provider->BeforeUpdateRecord = [](TDataSetProvider *, TDataSet *, TDataSet *delta, TUpdateKind, bool &) {
+            TField *id = delta->FindField(QStringLiteral("id"));
+            id->setProviderFlags(id->ProviderFlags() | TProviderFlag::pfInKey);
+        };
+        cds.setName(QStringLiteral("cdsChild"));
+        cds.setRemoteServer(&connection);
+        cds.setProviderName(QStringLiteral("p0"));
+        cds.OnReconcileError = [this](TDataSet *ds, EReconcileError &e, TUpdateKind kind, TReconcileAction &) {
+            seen.append({ e.message(), e.ErrorCode(), e.Context(), kind, ds->FieldByName("BEZ")->CurValue() });
+        };
+    }
+    void TearDown() override
+    {
+        cds.Close();
+        session.Rollback();
+    }
+
+    void openChildren(const QString &sql = childSql)
+    {
+        cds.setCommandText(sql);
+        cds.Open();
+    }
+    void set(const char *id, const char *field, const QVariant &value)
+    {
+        ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), QString::fromLatin1(id), {}));
+        cds.Edit();
+        cds.FieldByName(QLatin1String(field))->setValue(value);
+        cds.Post();
+    }
+    // What another connection sees: committed data only.
+    static QString committed(const char *sql) { return db->scalar(QLatin1String(sql)); }
+
+    static TestDatabase *db;
+    TOraSession session;
+    TSmartQuery query;
+    TLocalConnection connection;
+    TOraProvider *provider = nullptr;
+    TClientDataSet cds;
+    QList<Seen> seen;
+};
+TestDatabase *OraProviderTest::db = nullptr;
+
+TEST_F(OraProviderTest, FetchesEveryRowWithTheClientsTextAndParameters)
+{
+    openChildren(QStringLiteral("select id, bez from prv_child where parent_id = :PID or bez = :pid order by id"));
+    EXPECT_EQ(cds.RecordCount(), 0) << "an unset parameter is NULL";
+    cds.Close();
+    ASSERT_EQ(cds.Params.Count(), 1);
+    cds.Params[0].setAsString(QStringLiteral("P1"));
+    cds.Open();
+    EXPECT_EQ(cds.RecordCount(), 2);
+    EXPECT_EQ(cds.FieldByName("BEZ")->Size(), 40);
+    EXPECT_FALSE(query.Active()) << "the provider closes the query it opened";
+    EXPECT_EQ(query.SQL(), cds.CommandText());
+    EXPECT_EQ(query.Params.ParamByName(QStringLiteral("PID")).AsString(), "P1");
+
+    cds.Close();
+    cds.setCommandText(QStringLiteral("select bogus from prv_child"));
+    EXPECT_THROW(cds.Open(), EOraError);
+    EXPECT_FALSE(cds.Active());
+}
+
+TEST_F(OraProviderTest, OneFailingRowOfThreeIsReportedAndTheOthersAreCommitted)
+{
+    openChildren();
+    set("C1", "BEZ", QStringLiteral("neu1"));
+    set("C2", "PARENT_ID", QStringLiteral("PX"));
+    set("C3", "BEZ", QStringLiteral("neu3"));
+    // Work done for a row before it fails is undone with it.
+    const auto keyOnly = provider->BeforeUpdateRecord;
+    provider->BeforeUpdateRecord
+        = [&, keyOnly](TDataSetProvider *p, TDataSet *source, TDataSet *delta, TUpdateKind kind, bool &applied) {
+              keyOnly(p, source, delta, kind, applied);
+              TParams params;
+              params.CreateParam(TFieldType::ftString, QStringLiteral("id"))
+                  .setAsString(QStringLiteral("L") + delta->FieldByName(QStringLiteral("ID"))->AsString());
+              session.execute(QStringLiteral("insert into prv_parent values (:id, 'log')"), &params);
+          };
+
+    EXPECT_EQ(cds.ApplyUpdates(-1), 1);
+    EXPECT_EQ(committed("select string_agg(id, ',' order by id) from prv_parent where bez = 'log'"), "LC1,LC3");
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].message.startsWith(
+        "ORA-02291: integrity constraint (PUBLIC.PRV_CHILD.PARENT_ID) violated - parent key not found\n"))
+        << seen[0].message.toStdString();
+    EXPECT_EQ(seen[0].errorCode, 2291);
+    EXPECT_TRUE(seen[0].context.startsWith("UPDATE ")) << seen[0].context.toStdString();
+    EXPECT_EQ(seen[0].kind, TUpdateKind::ukModify);
+    EXPECT_FALSE(seen[0].curBez.isValid());
+
+    EXPECT_EQ(committed("select bez from prv_child where id = 'C1'"), "neu1");
+    EXPECT_EQ(committed("select bez from prv_child where id = 'C3'"), "neu3");
+    EXPECT_EQ(committed("select parent_id from prv_child where id = 'C2'"), "P1");
+    EXPECT_FALSE(session.InTransaction());
+    EXPECT_EQ(cds.ChangeCount(), 1) << "the refused change stays in the log";
+    ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), QStringLiteral("C2"), {}));
+    EXPECT_EQ(cds.UpdateStatus(), TUpdateStatus::usModified);
+    EXPECT_EQ(cds.FieldByName("PARENT_ID")->AsString(), "PX");
+}
+
+TEST_F(OraProviderTest, InsertDeleteAndEmptyTextAsNull)
+{
+    openChildren();
+    cds.Append();
+    cds.FieldByName("ID")->setAsString(QStringLiteral("C4"));
+    cds.FieldByName("PARENT_ID")->setAsString(QStringLiteral("P2"));
+    cds.FieldByName("BEZ")->setAsString(QString());
+    cds.FieldByName("BETRAG")->setAsFloat(4.5);
+    cds.Post();
+    set("C1", "BEZ", QString());
+    ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), QStringLiteral("C3"), {}));
+    cds.Delete();
+
+    EXPECT_EQ(cds.ApplyUpdates(-1), 0);
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(committed("select count(*) from prv_child where bez is null"), "2");
+    EXPECT_EQ(committed("select bem is null and betrag = 4.5 from prv_child where id = 'C4'"), "t")
+        << "NULL fields of an insert are left to the database";
+    EXPECT_EQ(committed("select count(*) from prv_child where id = 'C3'"), "0");
+    EXPECT_EQ(cds.ChangeCount(), 0);
+}
+
+TEST_F(OraProviderTest, KeyOnlyWhereWithALowerCaseIdAndRowsNotFound)
+{
+    openChildren(QStringLiteral("select id, bez, bem from prv_child order by id"));
+    db->exec("UPDATE prv_child SET bez = 'fremd' WHERE id = 'C1';"
+             "UPDATE prv_child SET bem = 'locked' WHERE id = 'C2';"
+             "DELETE FROM prv_child WHERE id = 'C3'");
+    set("C1", "BEM", QStringLiteral("y"));
+    set("C2", "BEZ", QStringLiteral("zwei neu"));
+    set("C3", "BEZ", QStringLiteral("drei neu"));
+
+    EXPECT_EQ(cds.ApplyUpdates(-1), 2);
+    EXPECT_EQ(committed("select bez || '/' || bem from prv_child where id = 'C1'"), "fremd/y")
+        << "only the key finds the row; other changes do not stand in the way";
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0].message, "Record not found or changed by another user");
+    EXPECT_EQ(seen[0].curBez, QVariant("zwei")) << "the row that is still there is read again";
+    EXPECT_EQ(seen[1].message, "Record not found or changed by another user");
+    EXPECT_FALSE(seen[1].curBez.isValid()) << "a vanished row has no current values";
+}
+
+TEST_F(OraProviderTest, OnlyColumnsOfTheUpdatingTableThatAreNotReadOnlyAreWritten)
+{
+    openChildren(QStringLiteral("select c.id, c.betrag, p.bez, p.bez as parent_bez from prv_parent p "
+                                "join prv_child c on c.parent_id = p.id order by c.id"));
+    query.setUpdatingTable(QStringLiteral("prv_child"));
+    const auto keyOnly = provider->BeforeUpdateRecord;
+    provider->BeforeUpdateRecord
+        = [keyOnly](TDataSetProvider *p, TDataSet *source, TDataSet *delta, TUpdateKind kind, bool &applied) {
+              keyOnly(p, source, delta, kind, applied);
+              delta->FieldByName(QStringLiteral("BEZ"))->setReadOnly(true);
+          };
+    ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), QStringLiteral("C1"), {}));
+    cds.Edit();
+    cds.FieldByName("BETRAG")->setAsFloat(7);
+    cds.FieldByName("BEZ")->setAsString(QStringLiteral("joined"));
+    cds.FieldByName("PARENT_BEZ")->setAsString(QStringLiteral("computed"));
+    cds.Post();
+
+    EXPECT_EQ(cds.ApplyUpdates(-1), 0);
+    EXPECT_EQ(committed("select bez || '/' || betrag from prv_child where id = 'C1'"), "eins/7.00");
+    EXPECT_EQ(committed("select bez from prv_parent where id = 'P1'"), "Eltern 1");
+
+    // An updating table that does not exist fails each row with the database's message.
+    query.setUpdatingTable(QStringLiteral("no_such_table"));
+    set("C2", "BETRAG", 8);
+    EXPECT_EQ(cds.ApplyUpdates(-1), 1);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].message.startsWith("ORA-00942: table or view does not exist\n"))
+        << seen[0].message.toStdString();
+}
+
+TEST_F(OraProviderTest, InsideAnExplicitTransactionOnlySavepointsAreUsed)
+{
+    openChildren();
+    session.StartTransaction();
+    set("C1", "BEZ", QStringLiteral("neu1"));
+    set("C2", "PARENT_ID", QStringLiteral("PX"));
+    EXPECT_EQ(cds.ApplyUpdates(-1), 1);
+    EXPECT_TRUE(session.InTransaction());
+    EXPECT_EQ(committed("select bez from prv_child where id = 'C1'"), "eins") << "not committed yet";
+    EXPECT_EQ(session.execute(QStringLiteral("select bez from prv_child where id = 'C1'")).textValue(0, 0), "neu1")
+        << "the failed row did not spoil the transaction";
+    session.Rollback();
+    EXPECT_EQ(committed("select bez from prv_child where id = 'C1'"), "eins");
+
+    session.StartTransaction();
+    set("C2", "PARENT_ID", QStringLiteral("P2"));
+    EXPECT_EQ(cds.ApplyUpdates(-1), 0);
+    session.Commit();
+    EXPECT_EQ(committed("select bez || '/' || parent_id from prv_child where id = 'C2'"), "zwei/P2");
+}
+
+} // namespace
