@@ -1,0 +1,195 @@
+#include "lib/data/ovkDBFields.h"
+
+#include "lib/data/ovkClientDataSet.h"
+#include "lib/foundation/qzvStrings.h"
+#include "platform/win/winAnsi.h"
+
+namespace {
+
+// Every line break (CR, LF or CR LF) as CR LF.
+QString normalizedLineBreaks(const QString &text)
+{
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    QString result;
+    result.reserve(text.size() + text.size() / 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch == u'\r' || ch == u'\n') {
+            result += QLatin1String("\r\n");
+            if (ch == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            result += ch;
+        }
+    }
+    return result;
+}
+
+// The text as the ANSI code page holds it (characters it lacks become "?").
+QVariant ansiTextValue(const QString &text)
+{
+    return stringFromAnsi(ansiFromString(text));
+}
+
+// Placeholder dates (before day zero, 01.01.9999) are shown as no date.
+QString dateDisplayText(const TField &field, const QString &text, bool displayText)
+{
+    if (displayText && (field.AsDateTime() < 0 || text == QLatin1String("01.01.9999")))
+        return QString();
+    return text;
+}
+
+} // namespace
+
+// ---- callbacks -------------------------------------------------------------------------------------------
+
+void TovkFieldCallBacks::AddFieldCallBack(const TFieldCallBack &FieldCallBack)
+{
+    m_callBacks.append(FieldCallBack);
+    if (auto *dataSet = qobject_cast<TovkClientDataSet *>(m_field->DataSet()))
+        dataSet->AddCallBackField(m_field);
+}
+
+void TovkFieldCallBacks::DeleteCallBack(const TFieldCallBack &FieldCallBack)
+{
+    for (TFieldCallBack &entry : m_callBacks)
+        if (entry.sameCode(FieldCallBack))
+            entry = TFieldCallBack();
+}
+
+void TovkFieldCallBacks::DoCallback()
+{
+    // By index: a callback may add or remove callbacks.
+    for (qsizetype i = 0; i < m_callBacks.size(); ++i) {
+        const TFieldCallBack entry = m_callBacks.at(i);
+        if (entry)
+            entry(m_field, CallbackValue());
+    }
+}
+
+// ---- text fields -----------------------------------------------------------------------------------------
+
+TovkStringField::TovkStringField(QObject *Owner)
+    : TStringField(Owner)
+    , TovkFieldCallBacks(this)
+{
+}
+
+QString TovkStringField::GetAsString() const
+{
+    return normalizedLineBreaks(TStringField::GetAsString());
+}
+
+void TovkStringField::Change()
+{
+    TStringField::Change();
+    DoCallback();
+}
+
+QVariant TovkStringField::CallbackValue() const
+{
+    return ansiTextValue(AsString());
+}
+
+TovkWideStringField::TovkWideStringField(QObject *Owner)
+    : TWideStringField(Owner)
+    , TovkFieldCallBacks(this)
+{
+}
+
+QString TovkWideStringField::GetAsString() const
+{
+    return normalizedLineBreaks(TWideStringField::GetAsString());
+}
+
+void TovkWideStringField::SetAsString(const QString &Text)
+{
+    TWideStringField::SetAsString(strTrimRight(Text));
+}
+
+void TovkWideStringField::Change()
+{
+    TWideStringField::Change();
+    DoCallback();
+}
+
+QVariant TovkWideStringField::CallbackValue() const
+{
+    return AsString();
+}
+
+TovkMemoField::TovkMemoField(QObject *Owner)
+    : TMemoField(Owner)
+    , TovkFieldCallBacks(this)
+{
+}
+
+QString TovkMemoField::GetAsString() const
+{
+    return normalizedLineBreaks(TMemoField::GetAsString());
+}
+
+void TovkMemoField::Change()
+{
+    TMemoField::Change();
+    DoCallback();
+}
+
+QVariant TovkMemoField::CallbackValue() const
+{
+    return ansiTextValue(AsString());
+}
+
+TovkWideMemoField::TovkWideMemoField(QObject *Owner)
+    : TWideMemoField(Owner)
+    , TovkFieldCallBacks(this)
+{
+}
+
+QString TovkWideMemoField::GetAsString() const
+{
+    return normalizedLineBreaks(TWideMemoField::GetAsString());
+}
+
+void TovkWideMemoField::Change()
+{
+    TWideMemoField::Change();
+    DoCallback();
+}
+
+QVariant TovkWideMemoField::CallbackValue() const
+{
+    return AsString();
+}
+
+// ---- integer field ---------------------------------------------------------------------------------------
+
+TovkIntegerField::TovkIntegerField(QObject *Owner)
+    : TIntegerField(Owner)
+    , TovkFieldCallBacks(this)
+{
+}
+
+void TovkIntegerField::Change()
+{
+    TIntegerField::Change();
+    DoCallback();
+}
+
+QVariant TovkIntegerField::CallbackValue() const
+{
+    return AsInteger();
+}
+
+// ---- date fields -----------------------------------------------------------------------------------------
+
+QString TovkDateField::GetText(bool DisplayText) const
+{
+    return dateDisplayText(*this, TDateField::GetText(DisplayText), DisplayText);
+}
+
+QString TovkDateTimeField::GetText(bool DisplayText) const
+{
+    return dateDisplayText(*this, TDateTimeField::GetText(DisplayText), DisplayText);
+}
