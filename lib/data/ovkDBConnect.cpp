@@ -9,8 +9,6 @@
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvTokens.h"
 #include "lib/foundation/sqlQuote.h"
-#include "platform/odac/OraCursor.h"
-#include "platform/odac/OraError.h"
 #include "platform/odac/OraSQL.h"
 #include "platform/odac/OraScript.h"
 #include "platform/odac/OraSession.h"
@@ -35,13 +33,12 @@ QString withoutTrailingLineEnds(const QString &text)
     return strTrimRightStr(strTrimRightStr(strTrimRightStr(text, CRLF), QStringLiteral("\n")), QStringLiteral("\r"));
 }
 
-
 } // namespace
 
 // --- TovkCustomConnection ----------------------------------------------------------------------------------------
 
 TovkCustomConnection::TovkCustomConnection(QObject *Owner)
-    : QObject(Owner)
+    : TLocalConnection(Owner)
 {
 }
 
@@ -54,8 +51,15 @@ void TovkCustomConnection::DoAfterCreate()
 {
     sUpdUser.clear();
     bRecordInit = true;
+    p0 = GetProviderClass()(this);
+    p0->setName(QStringLiteral("p0"));
+    setupProvider(p0);
+    p0Config = std::make_unique<TovkProviderConfig>();
     ssTables.clear();
     ssFields.clear();
+    slRequestedProviders.clear();
+    slReleasedProviders.clear();
+    iNewProviderIdx = 0;
 }
 
 int TovkCustomConnection::Init(const QString &ConnIniFileName)
@@ -230,9 +234,15 @@ QString TovkCustomConnection::getErrorPos(const QString &) const
     return QString();
 }
 
-void TovkCustomConnection::protNumbered(const QString &) { }
+void TovkCustomConnection::protNumbered(const QString &Text)
+{
+    sqlLog(Text, true);
+}
 
-void TovkCustomConnection::protDetail(const QString &) { }
+void TovkCustomConnection::protDetail(const QString &Text)
+{
+    sqlLog(Text, false);
+}
 
 QStringList TovkCustomConnection::internFieldNames() const
 {
@@ -303,10 +313,12 @@ TovkODACConnection::TovkODACConnection(QObject *Owner)
 {
 }
 
-// Members go before the owned components: the internal query is closed while its session still exists.
+// The owned queries are closed while their session still exists.
 TovkODACConnection::~TovkODACConnection()
 {
     m_destroying = true;
+    for (TovkOdacProviderQuery *query : findChildren<TovkOdacProviderQuery *>(Qt::FindDirectChildrenOnly))
+        query->Close();
 }
 
 void TovkODACConnection::DoAfterCreate()
@@ -317,7 +329,8 @@ void TovkODACConnection::DoAfterCreate()
         OraSession = new TOraSession(this);
     else if (!OraSession)
         throw EovkException(QStringLiteral("TovkODACConnection.DoAfterCreate : Externe Connection nicht gesetzt"));
-    m_intern = std::make_unique<OraCursor>(OraSession);
+    odac_qry_0 = newProviderQuery(QStringLiteral("odac_qry_0"));
+    odac_ds_Intern = newProviderQuery(QStringLiteral("odac_ds_Intern"));
     odac_script = new TOraScript(this);
     odac_script->Session = OraSession;
     odac_script->OnError = [this](TOraScript *Sender, const Exception &E, const QString &Statement,
@@ -326,6 +339,7 @@ void TovkODACConnection::DoAfterCreate()
     odac_storedproc->Session = OraSession;
     odac_D92_Log = new TOraSQL(this);
     odac_D92_Log->Session = OraSession;
+    p0->setDataSet(odac_qry_0);
 }
 
 int TovkODACConnection::Init(const QString &ConnIniFileName)
@@ -420,29 +434,20 @@ void TovkODACConnection::AttachDataSet(QObject *DataSet)
 
 void TovkODACConnection::runIntern(const QString &SQL, bool Open)
 {
-    m_intern->close();
-    m_internFields.clear();
-    m_internRows = 0;
-    m_internErrorOffset = -1;
-    try {
-        const OraPreparedStatement statement = OraSession->prepare(SQL);
-        if (Open) {
-            m_intern->open(statement, nullptr, false, 0);
-            for (const OraFieldDesc &field : m_intern->fields())
-                m_internFields << field.name;
-            m_internRows = m_intern->rowsAffected();
-        } else {
-            m_internRows = OraSession->execute(statement, nullptr).rowsAffected();
-        }
-    } catch (const EOraError &E) {
-        m_internErrorOffset = E.ErrorOffset();
-        throw;
-    }
+    odac_ds_Intern->Close();
+    odac_ds_Intern->setSQL(SQL);
+    if (Open)
+        odac_ds_Intern->Open();
+    else
+        odac_ds_Intern->Execute();
 }
 
 QStringList TovkODACConnection::internFieldNames() const
 {
-    return m_internFields;
+    QStringList names;
+    for (int i = 0; i < odac_ds_Intern->FieldCount(); ++i)
+        names << odac_ds_Intern->Fields(i)->FieldName();
+    return names;
 }
 
 QString TovkODACConnection::open_sql(const QString &SQL)
@@ -463,11 +468,12 @@ QString TovkODACConnection::exec_sql(const QString &SQL)
     protNumbered(QStringLiteral("exec_sql: ") + SQL);
     try {
         runIntern(SQL, false);
-        protDetail(QStringLiteral("exec_sql: ") + StopwatchText(false) + QStringLiteral(" Ok, Datensaetze: ")
-            + QString::number(m_internRows) + QLatin1Char('/') + QString::number(m_internRows));
+        const QString rows = QString::number(odac_ds_Intern->RowsAffected());
+        protDetail(QStringLiteral("exec_sql: ") + StopwatchText(false) + QStringLiteral(" Ok, Datensaetze: ") + rows
+            + QLatin1Char('/') + rows);
         return QString();
     } catch (const Exception &E) {
-        setErrorRowCol(SQL, m_internErrorOffset + 1);
+        setErrorRowCol(SQL, odac_ds_Intern->HasErrorPosition() ? odac_ds_Intern->ErrorOffset() + 1 : 0);
         const QString error = QStringLiteral("exec_sql: ") + StopwatchText(false) + QLatin1Char(' ') + CRLF
             + getErrorText(E) + CRLF + SQL;
         protDetail(error);
@@ -557,7 +563,7 @@ void TovkODACConnection::rollBack()
 QString TovkODACConnection::getErrorPos(const QString &ProviderName) const
 {
     if (ProviderName == QLatin1String("data_request"))
-        return QString::number(std::max(m_internErrorOffset, 0));
+        return QString::number(odac_qry_0->ErrorOffset());
     return Row < 1 || Col < 1 ? QString() : QString::number(Row) + QLatin1Char(';') + QString::number(Col);
 }
 

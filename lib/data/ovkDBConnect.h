@@ -7,10 +7,19 @@
 //
 // A connection is either stand-alone (Init, optionally setUser/setPassword, Connect ... Disconnect) or a clone
 // (CloneConnection) that works in another connection's open session and transaction and never logs on itself.
+//
+// The connection is also the server side of the client data sets: its providers ("p0" and the pooled "s1",
+// "s2", ...) fetch rows with the parameters queued by setParam, stamp user and time on every inserted or changed
+// row and write the changes. Its SQL log goes to the debug monitor and to a file per day; statement statistics
+// go to VIS_D92.
 
 #include "lib/data/ovkConnectIni.h"
 #include "lib/data/ovkRunLog.h"
+#include "platform/dataset/DataSetProvider.h"
+#include "platform/dataset/LocalConnection.h"
+#include "platform/odac/OraQuery.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -18,14 +27,51 @@
 #include <memory>
 
 class Exception;
-class OraCursor;
 class TOraSQL;
 class TOraScript;
 class TOraSession;
 class TOraStoredProc;
 enum class TErrorAction;
 
-class TovkCustomConnection : public QObject {
+// The update settings of the provider p0.
+class TovkProviderConfig {
+public:
+    TovkProviderConfig() { Reset(); }
+    void Reset();
+
+    // The next data request of p0 determines the updating table.
+    bool bUpdateAktiv = false;
+    // Before each applied row: the updating table's columns are written, the others are read-only.
+    bool bSetProviderflags = true;
+    bool bRecordUpdateUser = true;
+    bool bRecordUpdateDate = true;
+    QString sUpdatingTable;
+};
+
+// The query of a provider and the connection's internal query: a smart query whose updating table the
+// connection sets.
+class TovkOdacProviderQuery : public TSmartQuery {
+    Q_OBJECT
+public:
+    using TSmartQuery::TSmartQuery;
+};
+
+// The provider kind of a connection without a database of its own.
+class TovkDataSetProvider : public TDataSetProvider {
+    Q_OBJECT
+public:
+    using TDataSetProvider::TDataSetProvider;
+};
+
+// The class of the providers a connection makes: creates one owned by Owner.
+using TProviderClass = TDataSetProvider *(*)(QObject *Owner);
+
+template <class T> TProviderClass providerClassOf()
+{
+    return [](QObject *Owner) -> TDataSetProvider * { return new T(Owner); };
+}
+
+class TovkCustomConnection : public TLocalConnection {
     Q_OBJECT
     Q_PROPERTY(bool Connected READ GetConnected WRITE SetConnected)
 
@@ -36,6 +82,9 @@ public:
 
     // Optional run log that receives statement and script errors; the owner sets it and keeps it alive.
     IovkRunLog *Protokoll = nullptr;
+    // The main provider, owned by the connection; made by DoAfterCreate.
+    TDataSetProvider *p0 = nullptr;
+    std::unique_ptr<TovkProviderConfig> p0Config;
     bool IsPrimary = false;
 
     // --- Life cycle ---
@@ -108,10 +157,52 @@ public:
     // 0 when every name of the ";"-list Fields is a column of Table; 1 when one is missing or Table is blank.
     int TableFieldsExists(const QString &Table, const QString &Fields);
 
+    // --- Providers ---
+    virtual TProviderClass GetProviderClass() const;
+    virtual TDataSetProvider *CreateProvider(const QString &ProviderName) = 0;
+    // A pooled provider: the last released one, else a new one ("s1", "s2", ...).
+    TDataSetProvider *requestProvider();
+    // 0 for "p0" and for a requested provider, which goes back to the pool; -1 for an unknown name.
+    int releaseProvider(const QString &ProviderName);
+    // Queues a parameter of the next data request; a blank Name empties the queue.
+    void setParam(const QString &Name, const QString &Value);
+    // Only for "p0"; other names raise.
+    void setUpdateMode(const QString &ProviderName, bool Value);
+    bool getUpdateMode(const QString &ProviderName) const;
+    // Switches the stamping of user and time on applied rows.
+    void setRecordinit(bool Value);
+    // The work of p0's data request: the query gets SQL and the queued parameters; returns the SQL as the query
+    // holds it. Other providers raise. A query that cannot take the request fails it (after the log line).
+    virtual QString doDataRequest(QObject *Sender, const QString &SQL);
+    // DataSet takes SQL and the Values by position (Names are not used); a count other than the statement's
+    // parameters raises.
+    virtual void setDatasetSql(
+        TDataSet *DataSet, const QString &SQL, const QStringList &Names, const QStringList &Values)
+        = 0;
+    virtual QString getDatasetSql(TDataSet *DataSet) = 0;
+    virtual void setDatasetUpdatingTable(TDataSet *DataSet, const QString &TableName);
+
+    // --- SQL log and statement statistics ---
+    // One line of the SQL log, numbered with bIncLfdNr; nothing unless the log is switched on.
+    void sqlLog(const QString &Message, bool bIncLfdNr);
+    // One row of statement statistics; the base connection writes none. Params is not used.
+    virtual void LogSQLStatement(const QString &SQL, const QString &Code, const QString &Bez, const QString &Bem,
+        const QString &OBJ_CODE, const QString &SQL_Filter, const QString &SQL_Error, int DAUER_BEFORE,
+        int DAUER_DATA_REQUEST, int DAUER_OPEN, int DAUER_AFTER, int DAUER, int ANZAHL, int S1711_SID,
+        const QString &EXPLAIN_PLAN, int COST, const QStringList &Params);
+
 protected:
     // Lines of the SQL log: numbered ones and detail lines.
     virtual void protNumbered(const QString &Text);
     virtual void protDetail(const QString &Text);
+    // Options and handlers every provider of the connection gets.
+    void setupProvider(TDataSetProvider *Provider);
+    // Handlers of the provider queries and of the providers.
+    void doBeforeOpen(TDataSet *DataSet);
+    void doAfterOpen(TDataSet *DataSet);
+    void doGetData(TDataSetProvider *Sender, TDataSet *DataSet);
+    void doBeforeExecute(TDataSetProvider *Sender);
+    void doBeforeUpdateRecord(TDataSetProvider *Sender, TDataSet *DeltaDS, TUpdateKind UpdateKind);
     // The field names of the internal query after open_sql, upper case.
     virtual QStringList internFieldNames() const;
 
@@ -132,16 +223,28 @@ protected:
     QString sVersion;
     QString sDBVersionApi;
     std::unique_ptr<TovkConnectIni> oIni;
+    // The parameter queue: each item followed by the character 2.
+    QString sParamName;
+    QString sParamValue;
     bool m_destroying = false;
 
 private:
     // ";ID;SID;BEZ;" for a table of the columns id, sid and bez; cached for the life of the connection.
     QString getMainFields(const QString &Table);
+    // The queue as two lists of equal length, the texts trimmed and stored back.
+    void takeQueue(QStringList &Names, QStringList &Values);
+    // Writes the update user and the current time into the row the delta stands on.
+    void stampRecord(TDataSet *Delta, bool Insert, bool User, bool Date) const;
+    void setProviderFlags(TDataSet *Delta, const QString &Columns) const;
 
     int iStatementID = 0;
+    int iProtLfdnr = 0;
     bool bRecordInit = false;
     QStringList ssTables;
     QStringList ssFields;
+    QList<TDataSetProvider *> slRequestedProviders;
+    QList<TDataSetProvider *> slReleasedProviders;
+    int iNewProviderIdx = 0;
 };
 
 class TovkODACConnection : public TovkCustomConnection {
@@ -153,6 +256,8 @@ public:
 
     // Owned by the connection.
     TOraSession *OraSession = nullptr;
+    TovkOdacProviderQuery *odac_qry_0 = nullptr;
+    TovkOdacProviderQuery *odac_ds_Intern = nullptr;
     TOraScript *odac_script = nullptr;
     TOraStoredProc *odac_storedproc = nullptr;
     TOraSQL *odac_D92_Log = nullptr;
@@ -181,18 +286,26 @@ public:
     void rollBack() override;
     QString getErrorPos(const QString &ProviderName) const override;
 
+    TProviderClass GetProviderClass() const override;
+    TDataSetProvider *CreateProvider(const QString &ProviderName) override;
+    void setDatasetSql(
+        TDataSet *DataSet, const QString &SQL, const QStringList &Names, const QStringList &Values) override;
+    QString getDatasetSql(TDataSet *DataSet) override;
+    void setDatasetUpdatingTable(TDataSet *DataSet, const QString &TableName) override;
+    void LogSQLStatement(const QString &SQL, const QString &Code, const QString &Bez, const QString &Bem,
+        const QString &OBJ_CODE, const QString &SQL_Filter, const QString &SQL_Error, int DAUER_BEFORE,
+        int DAUER_DATA_REQUEST, int DAUER_OPEN, int DAUER_AFTER, int DAUER, int ANZAHL, int S1711_SID,
+        const QString &EXPLAIN_PLAN, int COST, const QStringList &Params) override;
+
 protected:
     QStringList internFieldNames() const override;
 
 private:
+    // A provider query on the connection's session with the connection's handlers.
+    TovkOdacProviderQuery *newProviderQuery(const QString &Name);
     // The one way to the internal query: opens SQL (Open) or executes it, after closing what was open.
     void runIntern(const QString &SQL, bool Open);
     void doScriptError(TOraScript *Sender, const Exception &E, const QString &Statement, TErrorAction &Action);
-
-    std::unique_ptr<OraCursor> m_intern;
-    QStringList m_internFields;
-    qint64 m_internRows = 0;
-    int m_internErrorOffset = -1; // 0-based in the query's SQL, -1 when unknown
 };
 
 // The version of the Oracle access pack the connection is built for.

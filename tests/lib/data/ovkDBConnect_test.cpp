@@ -7,11 +7,10 @@
 #include "lib/foundation/qzvMessages.h"
 #include "platform/host/ovkMemoryHost.h"
 #include "platform/odac/OraSession.h"
-#include "platform/win/winAnsi.h"
+#include "tests/lib/data/ConnectionTestSupport.h"
 #include "tests/support/DebugLogCapture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedIO.h"
-#include "tests/support/TestCipher.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
@@ -48,18 +47,6 @@ public:
     }
 };
 
-// A connection that keeps its SQL-log lines: numbered ones as "N " + text, detail lines as "D " + text.
-class RecordingConnection : public TovkODACConnection {
-public:
-    using TovkODACConnection::TovkODACConnection;
-    QStringList lines;
-    void markExternal() { bExternalConn = true; }
-
-protected:
-    void protNumbered(const QString &Text) override { lines << QStringLiteral("N ") + Text; }
-    void protDetail(const QString &Text) override { lines << QStringLiteral("D ") + Text; }
-};
-
 class DBConnect : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -91,13 +78,7 @@ protected:
     QString writeConnFile(const QString &login, const QString &alias = QString(), const QStringList &more = {}) const
     {
         const QString fileName = dir.filePath(QStringLiteral("conn%1.ini").arg(++fileCount));
-        const QStringList lines = QStringList { QStringLiteral("[Login]"), QStringLiteral("User=") + login,
-            QStringLiteral("Passw=") + EncryptStrForTest(QStringLiteral("Geheim123")),
-            QStringLiteral("Alias=") + (alias.isEmpty() ? db->conninfo() : alias) }
-            + more;
-        QFile file(fileName);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(ansiFromString(lines.join(CRLF) + CRLF));
+        writeConnectionFile(fileName, login, alias.isEmpty() ? db->conninfo() : alias, more);
         return fileName;
     }
 
@@ -124,16 +105,6 @@ protected:
 TestDatabase *DBConnect::db = nullptr;
 QString DBConnect::user;
 QString DBConnect::version;
-
-void expectMatch(const QString &text, const QString &pattern)
-{
-    EXPECT_TRUE(
-        QRegularExpression(QRegularExpression::anchoredPattern(pattern), QRegularExpression::DotMatchesEverythingOption)
-            .match(text)
-            .hasMatch())
-        << text.toStdString() << "\n  does not match\n"
-        << pattern.toStdString();
-}
 
 // --- Log-on and log-off -------------------------------------------------------------------------------------------
 
@@ -271,7 +242,8 @@ TEST_F(DBConnect, ExecSqlLogsSuccessAndReturnsTheErrorWithItsPosition)
             + QRegularExpression::escape(bad));
     EXPECT_EQ(conn.lines.last(), QStringLiteral("D ") + error);
     EXPECT_EQ(conn.getErrorPos(QStringLiteral("probe")), QStringLiteral("2;6"));
-    EXPECT_EQ(conn.getErrorPos(QStringLiteral("data_request")), QStringLiteral("15"));
+    EXPECT_EQ(conn.getErrorPos(QStringLiteral("data_request")), QStringLiteral("0"))
+        << "the data-request position belongs to p0's query, not to the internal one";
 
     // Only a failure changes the position.
     ASSERT_EQ(conn.exec_sql(QStringLiteral("delete from probe")), QString());

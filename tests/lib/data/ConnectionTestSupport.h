@@ -1,0 +1,50 @@
+#pragma once
+
+// Helpers of the connection tests: a connection that keeps its SQL-log lines, connection files and text patterns.
+
+#include "lib/data/ovkDBConnect.h"
+#include "platform/win/winAnsi.h"
+#include "tests/support/TestCipher.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+// Keeps the SQL-log lines: numbered ones as "N " + text, detail lines as "D " + text.
+class RecordingConnection : public TovkODACConnection {
+public:
+    using TovkODACConnection::TovkODACConnection;
+    QStringList lines;
+    void markExternal() { bExternalConn = true; }
+    QString queuedNames() const { return sParamName; }
+    QString queuedValues() const { return sParamValue; }
+
+protected:
+    void protNumbered(const QString &Text) override { lines << QStringLiteral("N ") + Text; }
+    void protDetail(const QString &Text) override { lines << QStringLiteral("D ") + Text; }
+};
+
+// A connection file whose password is "Geheim123", enciphered; `more` lines follow the login section.
+inline void writeConnectionFile(
+    const QString &fileName, const QString &login, const QString &alias, const QStringList &more = {})
+{
+    const QStringList lines = QStringList { QStringLiteral("[Login]"), QStringLiteral("User=") + login,
+        QStringLiteral("Passw=") + EncryptStrForTest(QStringLiteral("Geheim123")), QStringLiteral("Alias=") + alias }
+        + more;
+    QFile file(fileName);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(ansiFromString(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+}
+
+inline void expectMatch(const QString &text, const QString &pattern)
+{
+    EXPECT_TRUE(
+        QRegularExpression(QRegularExpression::anchoredPattern(pattern), QRegularExpression::DotMatchesEverythingOption)
+            .match(text)
+            .hasMatch())
+        << text.toStdString() << "\n  does not match\n"
+        << pattern.toStdString();
+}
