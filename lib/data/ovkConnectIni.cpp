@@ -1,5 +1,7 @@
 #include "lib/data/ovkConnectIni.h"
 
+#include "lib/data/ovkSecretMask.h"
+
 #include "lib/foundation/qzvCipher.h"
 #include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvMessages.h"
@@ -42,15 +44,6 @@ QString flagLine(const QString &name, bool value)
 }
 
 } // namespace
-
-QString aliasWithoutSecrets(const QString &alias)
-{
-    static const QRegularExpression keyword(QStringLiteral("((?:^|[\\s?&])(?:ssl)?password\\s*=\\s*)"
-                                                           "('(?:[^'\\\\]|\\\\.)*'?|\\S*)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression userInfo(QStringLiteral("(://[^/@\\s:]*:)[^/@\\s]*@"));
-    return QString(alias).replace(keyword, QStringLiteral("\\1***")).replace(userInfo, QStringLiteral("\\1***@"));
-}
 
 TovkConnectIni::TovkConnectIni(const QString &_sInifile, bool _bUseIniFile)
     : sIniFile(_sInifile)

@@ -42,5 +42,3 @@ public:
     bool bShowAfterOpenSql = true;
 };
 
-// The alias as it may be shown: a libpq connection string or URI with its passwords as "***".
-QString aliasWithoutSecrets(const QString &alias);

@@ -1,5 +1,7 @@
 #include "lib/data/ovkDBConnect.h"
 
+#include "lib/data/ovkSecretMask.h"
+
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/ovkException.h"
 #include "lib/foundation/qzvDates.h"
@@ -265,9 +267,12 @@ void TovkCustomConnection::logStatementError(
     const QString position = Row > 0 && Col > 0
         ? QStringLiteral("Zeile: ") + QString::number(Row) + QStringLiteral(" Spalte ") + QString::number(Col)
         : QString();
-    Protokoll->Log(4, Code, Bez, ErrorText, strFirstLine(Statement), position, QString(), 0, 0, 0, 0,
-        QStringLiteral("Fehler:") + CRLF + ErrorText + CRLF + CRLF + QStringLiteral("SQL:") + CRLF + Statement,
-        QString(), QString(), QString());
+    // The run log keeps statements for good: no password may stay in them.
+    const QString error = sqlWithoutSecrets(ErrorText);
+    const QString statement = sqlWithoutSecrets(Statement);
+    Protokoll->Log(4, Code, Bez, error, strFirstLine(statement), position, QString(), 0, 0, 0, 0,
+        QStringLiteral("Fehler:") + CRLF + error + CRLF + CRLF + QStringLiteral("SQL:") + CRLF + statement, QString(),
+        QString(), QString());
 }
 
 QString TovkCustomConnection::getMainFields(const QString &Table)

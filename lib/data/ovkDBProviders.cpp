@@ -1,5 +1,6 @@
 // Providers of the connection, the parameter queue, update stamping, the SQL log and statement statistics.
 #include "lib/data/ovkDBConnect.h"
+#include "lib/data/ovkSecretMask.h"
 
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/ovkException.h"
@@ -388,10 +389,12 @@ void TovkCustomConnection::setProviderFlags(TDataSet *Delta, const QString &Colu
 
 // --- SQL log -----------------------------------------------------------------------------------------------------
 
-void TovkCustomConnection::sqlLog(const QString &Message, bool bIncLfdNr)
+void TovkCustomConnection::sqlLog(const QString &Text, bool bIncLfdNr)
 {
     if (!oIni || !oIni->bProtUse)
         return;
+    // Statements go to a file and the debug channel: never with a password in them.
+    const QString Message = sqlWithoutSecrets(Text);
     WriteLogLine(Message, QStringLiteral("CONNECT_LOG"), !bIncLfdNr, true);
     const bool blank = IsEmptyText(Message);
     if (blank && !oIni->bProt2File)
@@ -509,9 +512,9 @@ void TovkODACConnection::LogSQLStatement(const QString &SQL, const QString &Code
     integer("DAUER_AFTER", DAUER_AFTER);
     integer("DAUER", DAUER);
     integer("ANZAHL", ANZAHL);
-    setClob(params, "SQL_TEXT", SQL);
-    setClob(params, "SQL_FILTER", SQL_Filter);
-    setClob(params, "SQL_ERROR", SQL_Error);
+    setClob(params, "SQL_TEXT", sqlWithoutSecrets(SQL));
+    setClob(params, "SQL_FILTER", sqlWithoutSecrets(SQL_Filter));
+    setClob(params, "SQL_ERROR", sqlWithoutSecrets(SQL_Error));
     integer("S1711_SID", S1711_SID);
     integer("COST", COST);
     setClob(params, "EXPLAIN_PLAN", EXPLAIN_PLAN);

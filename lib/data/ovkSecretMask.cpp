@@ -1,0 +1,33 @@
+#include "lib/data/ovkSecretMask.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString replaced(QString text, const QRegularExpression &pattern, const QString &with)
+{
+    return text.replace(pattern, with);
+}
+
+} // namespace
+
+QString aliasWithoutSecrets(const QString &alias)
+{
+    static const QRegularExpression keyword(QStringLiteral("((?:^|[\\s?&])(?:ssl)?password\\s*=\\s*)"
+                                                           "('(?:[^'\\\\]|\\\\.)*'?|\\S*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression userInfo(QStringLiteral("(://[^/@\\s:]*:)[^/@\\s]*@"));
+    return replaced(replaced(alias, keyword, QStringLiteral("\\1***")), userInfo, QStringLiteral("\\1***@"));
+}
+
+QString sqlWithoutSecrets(const QString &sql)
+{
+    static const auto ci = QRegularExpression::CaseInsensitiveOption;
+    static const QRegularExpression passwordClause(QStringLiteral("\\b(PASSWORD\\s+)('(?:[^']|'')*'?|\"[^\"]*\"?)"), ci);
+    static const QRegularExpression identifiedBy(QStringLiteral("\\b(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"?|[^\\s;]+)"), ci);
+    static const QRegularExpression passwordColumn(QStringLiteral("\\b(\\w*PASSW\\w*\\s*=\\s*)'(?:[^']|'')*'?"), ci);
+    QString text = aliasWithoutSecrets(sql);
+    text = replaced(text, passwordClause, QStringLiteral("\\1***"));
+    text = replaced(text, identifiedBy, QStringLiteral("\\1***"));
+    return replaced(text, passwordColumn, QStringLiteral("\\1***"));
+}

@@ -1,0 +1,40 @@
+// Passwords never reach a log: the masking of aliases and statements.
+#include "lib/data/ovkSecretMask.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char *text;
+    const char *shown;
+};
+
+TEST(SecretMask, Aliases)
+{
+    const Case cases[] = {
+        {"host=db password=tiger dbname=tavek", "host=db password=*** dbname=tavek"},
+        {"postgresql://scott:tiger@db/tavek", "postgresql://scott:***@db/tavek"},
+        {"db/tavek", "db/tavek"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(aliasWithoutSecrets(c.text), QString::fromUtf8(c.shown)) << c.text;
+}
+
+TEST(SecretMask, Statements)
+{
+    const Case cases[] = {
+        {"ALTER USER scott PASSWORD 'ti''ger'", "ALTER USER scott PASSWORD ***"},
+        {"create role x login password \"geheim\";", "create role x login password ***;"},
+        {"alter user scott identified by tiger;", "alter user scott identified by ***;"},
+        {"update vis_s50 set passwort = 'abc', name = 'x' where sid = 1",
+         "update vis_s50 set passwort = ***, name = 'x' where sid = 1"},
+        {"select passwort, name from vis_s50", "select passwort, name from vis_s50"},
+        {"select * from vis_d0101 where bez = 'Passwort'", "select * from vis_d0101 where bez = 'Passwort'"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sqlWithoutSecrets(c.text), QString::fromUtf8(c.shown)) << c.text;
+}
+
+} // namespace
