@@ -22,14 +22,6 @@ const QString WordClass = QStringLiteral("Word.Application");
 const QString ExcelClass = QStringLiteral("Excel.Application");
 const QString CRLF = QStringLiteral("\r\n");
 
-class Hourglass {
-public:
-    Hourglass() { HourglassOn(); }
-    ~Hourglass() { HourglassOff(); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-};
-
 QPointer<TfrmHinweisNonModal> &notice()
 {
     static QPointer<TfrmHinweisNonModal> form;
@@ -182,7 +174,7 @@ bool waitForUser(const OleVariant &v, const QString &docName, bool isWord, const
             answerNotice(1);
     }
     trace(QStringLiteral("after  : Application.ProcessMessages()"));
-    const Hourglass hourglass;
+    const HourglassScope hourglass;
     const bool chosen = notice() && notice()->iResult == 1;
     trace(QStringLiteral("before : ReleaseHinweisNonModal"));
     ReleaseHinweisNonModal();
@@ -194,7 +186,7 @@ bool waitForUser(const OleVariant &v, const QString &docName, bool isWord, const
 // may be the user's own work in a shared office program.
 void saveAndClose(const OleVariant &v, const QString &docName, bool resetMailMerge, bool save)
 {
-    const Hourglass hourglass;
+    const HourglassScope hourglass;
     trace(QStringLiteral("before : access ole1.ActiveDocument )"));
     if (!v)
         throw EOleSysError(oleRpcServerUnavailableText());
@@ -271,7 +263,7 @@ void closeAllDocuments(const OleVariant &v)
 // to the user; Excel ends after a wait when it was not visible before, and otherwise stays for the user.
 void finishOffice(const OfficeKind &kind, OleVariant &v, bool wasVisible, const OpenRequest &request, bool leftOnScreen)
 {
-    const Hourglass hourglass;
+    const HourglassScope hourglass;
     try {
         if (!v)
             return;

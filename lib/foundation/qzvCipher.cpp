@@ -172,15 +172,15 @@ QString MD5File(const QString &AFileName)
         throw EFOpenError(
             QStringLiteral("Datei \"%1\" kann nicht geöffnet werden. %2").arg(AFileName, file.errorString()));
     ovkCrypto::Md5Context md5;
-    qint64 remaining = file.size();
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
-    while (remaining > 0) {
-        const qint64 read = file.read(buffer.data(), std::min<qint64>(remaining, buffer.size()));
-        if (read <= 0)
-            break;
+    // Read up to the end rather than the reported size: /proc files and pipes report none, and a read error must
+    // not pass off the digest of a part as the file's.
+    qint64 read = 0;
+    while ((read = file.read(buffer.data(), buffer.size())) > 0)
         md5.addData(buffer.constData(), read);
-        remaining -= read;
-    }
+    if (read < 0)
+        throw EFOpenError(
+            QStringLiteral("Datei \"%1\" kann nicht gelesen werden. %2").arg(AFileName, file.errorString()));
     return upperHex(md5.result());
 }
 

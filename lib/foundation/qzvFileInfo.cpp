@@ -653,10 +653,7 @@ QString SaveScreenshot(const QString &fileName)
     QScreen *screen = guiApplication() ? QGuiApplication::primaryScreen() : nullptr;
     if (!screen)
         return QString();
-    HourglassOn();
-    struct HourglassBack {
-        ~HourglassBack() { HourglassOff(); }
-    } hourglassBack;
+    const HourglassScope hourglass;
     const QPixmap picture = screen->grabWindow(0);
     QString name = fileName;
     if (IsEmptyText(name))

@@ -30,13 +30,6 @@ const QString CRLF = QStringLiteral("\r\n");
 const QString PlacementSection = QStringLiteral("View");
 constexpr int PlacementMargin = 60;
 
-struct Hourglass {
-    Hourglass() { HourglassOn(); }
-    ~Hourglass() { HourglassOff(); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-};
-
 QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
@@ -156,7 +149,7 @@ bool isSecretName(const QString &name)
 
 bool FileCopy(const QString &src, const QString &dest, bool check)
 {
-    Hourglass hourglass;
+    const HourglassScope hourglass;
     if (check ? !CheckFileExists(src) : !FileExists(src))
         return false;
     QString target = dest;

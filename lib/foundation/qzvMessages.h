@@ -73,6 +73,14 @@ TCursor HourglassOff();
 TCursor HourglassReset();
 // Returns the cursor now current.
 TCursor ArrowCursor();
+// Shows the hourglass while in scope, also when the scope is left by an exception.
+class HourglassScope {
+public:
+    HourglassScope() { HourglassOn(); }
+    ~HourglassScope() { HourglassOff(); }
+    HourglassScope(const HourglassScope &) = delete;
+    HourglassScope &operator=(const HourglassScope &) = delete;
+};
 // While suspended, the hourglass routines leave depth and cursor alone (code running a long batch of its own).
 bool HourglassSuspended();
 void SetHourglassSuspended(bool Suspended);

@@ -18,28 +18,6 @@ namespace {
 
 // --- Segments ----------------------------------------------------------------------------------------------------
 
-bool isIdentifierChar(QChar ch)
-{
-    return ch.isLetterOrNumber() || ch == u'_' || ch == u'$';
-}
-
-// The end of a dollar-quoted body opening at i ($$ or $tag$; not inside a name or before a digit), the text's
-// length when it is not closed; -1 when none opens there.
-qsizetype dollarBodyEnd(const QString &sql, qsizetype i)
-{
-    if (i > 0 && isIdentifierChar(sql.at(i - 1)))
-        return -1;
-    qsizetype j = i + 1;
-    if (j < sql.size() && (sql.at(j).isLetter() || sql.at(j) == u'_'))
-        while (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'_'))
-            ++j;
-    if (j >= sql.size() || sql.at(j) != u'$')
-        return -1;
-    const QString tag = sql.mid(i, j - i + 1);
-    const qsizetype close = sql.indexOf(tag, j + 1);
-    return close < 0 ? sql.size() : close + tag.size();
-}
-
 // The end of a literal or quoted name opening at i; a doubled quote stands for one. Unclosed: the text's end.
 qsizetype quotedEnd(const QString &sql, qsizetype i)
 {
@@ -118,25 +96,6 @@ enum class LineRule {
     CommentLinesOnly, // only "--" lines go
 };
 
-// Lines as the class library's string list reads a text: a final line break opens no further line.
-QStringList splitLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (ch != u'\r' && ch != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (ch == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
-}
-
 void applyLineRule(QStringList &lines, LineRule rule)
 {
     const QString comment = QStringLiteral("--");
@@ -179,7 +138,7 @@ QString stripSql(const QString &sql, bool stripBlock, bool removeHints, LineRule
             break;
         }
     }
-    QStringList lines = splitLines(masked);
+    QStringList lines = strTextToLines(masked);
     applyLineRule(lines, rule);
     QString joined;
     for (const QString &line : std::as_const(lines))
@@ -225,14 +184,6 @@ QString cleanFileName(QString name)
     if (name.endsWith(u'_'))
         name.chop(1);
     return name;
-}
-
-QString trimLeft(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).unicode() <= ' ')
-        ++i;
-    return text.mid(i);
 }
 
 QRect primaryScreenRect()
@@ -338,7 +289,7 @@ QList<SqlSegment> SqlSegments(const QString &sql)
             end = close < 0 ? -1 : close + 2;
         } else if (ch == u'$') {
             kind = SqlSegmentKind::DollarBody;
-            end = dollarBodyEnd(sql, i);
+            end = dollarQuoteEnd(sql, i);
         }
         if (end < 0) {
             ++i;
@@ -520,7 +471,7 @@ void strSplitTrimmed(QStringList &list, const QString &text, const QString &sep,
 {
     list.clear();
     const bool blankSep = IsEmptyText(sep);
-    QString rest = (blankSep ? trimLeft(text) : text) + sep;
+    QString rest = (blankSep ? strTrimLeft(text) : text) + sep;
     rest.replace(u'"', u'\'');
     while (!rest.isEmpty()) {
         const int at = sep.isEmpty() ? 0 : outsideQuotes ? strPosOutsideQuotes(rest, sep) : int(rest.indexOf(sep)) + 1;
@@ -531,7 +482,7 @@ void strSplitTrimmed(QStringList &list, const QString &text, const QString &sep,
         list.append(rest.left(at - 1).trimmed());
         rest = rest.mid(at - 1 + sep.size());
         if (blankSep)
-            rest = trimLeft(rest);
+            rest = strTrimLeft(rest);
     }
 }
 

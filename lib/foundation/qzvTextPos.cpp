@@ -36,33 +36,6 @@ QString filterChars(const QString &text, bool blankOthers, bool (*keep)(QChar))
     return result;
 }
 
-// --- Dollar quotes ----------------------------------------------------------------------------------------------
-
-bool isIdentifierChar(QChar ch)
-{
-    return ch.isLetterOrNumber() || ch == u'_' || ch == u'$';
-}
-
-// When a dollar quote ($$ or $tag$) opens at index i: the index behind its closing delimiter, or the text's
-// length when it is not closed. -1 when no dollar quote opens there. Inside a name ("v$session") or before a
-// digit ("$1") a dollar sign opens nothing.
-qsizetype dollarQuoteEnd(const QString &text, qsizetype i)
-{
-    const qsizetype length = text.size();
-    if (text.at(i) != u'$' || (i > 0 && isIdentifierChar(text.at(i - 1))))
-        return -1;
-    qsizetype j = i + 1;
-    if (j < length && (text.at(j).isLetter() || text.at(j) == u'_')) {
-        while (j < length && (text.at(j).isLetterOrNumber() || text.at(j) == u'_'))
-            ++j;
-    }
-    if (j >= length || text.at(j) != u'$')
-        return -1;
-    const QString delimiter = text.mid(i, j - i + 1);
-    const qsizetype close = text.indexOf(delimiter, j + 1);
-    return close < 0 ? length : close + delimiter.size();
-}
-
 // --- The outside searches ---------------------------------------------------------------------------------------
 
 enum class Outside { BracketsAndQuotes, Quotes, Brackets };
@@ -455,6 +428,28 @@ int strPosWordOutsideQuotes(const QString &word, const QString &text)
 int strPosWord(const QString &word, const QString &text)
 {
     return posWord(word, text, plainPos, true);
+}
+
+bool isIdentifierChar(QChar ch)
+{
+    return ch.isLetterOrNumber() || ch == u'_' || ch == u'$';
+}
+
+qsizetype dollarQuoteEnd(const QString &text, qsizetype i)
+{
+    const qsizetype length = text.size();
+    if (text.at(i) != u'$' || (i > 0 && isIdentifierChar(text.at(i - 1))))
+        return -1;
+    qsizetype j = i + 1;
+    if (j < length && (text.at(j).isLetter() || text.at(j) == u'_')) {
+        while (j < length && (text.at(j).isLetterOrNumber() || text.at(j) == u'_'))
+            ++j;
+    }
+    if (j >= length || text.at(j) != u'$')
+        return -1;
+    const QString delimiter = text.mid(i, j - i + 1);
+    const qsizetype close = text.indexOf(delimiter, j + 1);
+    return close < 0 ? length : close + delimiter.size();
 }
 
 bool IsWordChar(QChar ch)

@@ -14,10 +14,11 @@ namespace {
 constexpr int kAnswerTimeoutMs = 2000;
 constexpr int kConnectTimeoutMs = 1000;
 
+// The runtime folder only when nobody else can reach it: a socket there would receive every message.
 QString privateFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime))
         return runtime;
     return privateTempFolder();
 }

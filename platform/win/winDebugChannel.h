@@ -9,8 +9,8 @@
 // A message on the wire: a header of two little-endian 32-bit numbers, the message kind and the byte count
 // of the data, then the data. The monitor answers every message with one byte once it has handled it.
 
-// Where a monitor with this title listens: in $XDG_RUNTIME_DIR, else in a private per-user folder below the
-// temp folder. Empty when no folder that only this user can reach is available.
+// Where a monitor with this title listens: in $XDG_RUNTIME_DIR when only this user can reach it, else in a
+// private per-user folder below the temp folder. Empty when no folder that only this user can reach is available.
 QString debugMonitorSocketPath(const QString &title);
 
 // Connects to the monitor that listens under the title (keeping an open connection to it) and returns a

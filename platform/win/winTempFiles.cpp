@@ -8,23 +8,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-bool isPrivateFolder(const QByteArray &path)
+bool isPrivateFolder(const QString &path)
 {
     struct stat info { };
-    return lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid()
+    return lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid()
         && (info.st_mode & 077) == 0;
 }
-
-} // namespace
 
 QString privateTempFolder()
 {
     const QString folder = QDir::tempPath() + QStringLiteral("/tavek-") + QString::number(getuid());
-    const QByteArray native = QFile::encodeName(folder);
-    mkdir(native.constData(), 0700);
-    return isPrivateFolder(native) ? folder : QString();
+    mkdir(QFile::encodeName(folder).constData(), 0700);
+    return isPrivateFolder(folder) ? folder : QString();
 }
 
 QString createTempFile(const QString &dir, const QString &prefix, const QString &suffix, int *fd)

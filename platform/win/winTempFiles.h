@@ -9,6 +9,9 @@
 // enter; otherwise the result is empty. No trailing "/".
 QString privateTempFolder();
 
+// A real folder (no link) of this user that nobody else can enter.
+bool isPrivateFolder(const QString &path);
+
 // Creates a new, empty file Dir + "/" + Prefix + six random characters + Suffix with mode 0600 that no other
 // caller can have got (mkstemp). Returns its full name, or an empty text with errno set when it cannot be
 // created. With fd the open descriptor is handed to the caller, otherwise it is closed.

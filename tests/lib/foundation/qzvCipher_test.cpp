@@ -234,6 +234,29 @@ TEST(MD5File, RaisesForAFileThatCannotBeOpened)
     EXPECT_THROW(MD5File(dir.filePath(QStringLiteral("missing.txt"))), EFOpenError);
 }
 
+TEST(MD5File, HashesAFileThatReportsNoSize)
+{
+    // Files under /proc report the size 0 but have contents.
+    QFile file(QStringLiteral("/proc/version"));
+    if (!file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no /proc/version";
+    const QByteArray contents = file.readAll();
+    ASSERT_FALSE(contents.isEmpty());
+    ASSERT_EQ(file.size(), 0);
+    EXPECT_EQ(MD5File(file.fileName()), QString::fromLatin1(ovkCrypto::md5(contents).toHex().toUpper()));
+}
+
+TEST(MD5File, RaisesForAReadError)
+{
+    // Our own memory at address 0 opens but cannot be read.
+    QFile file(QStringLiteral("/proc/self/mem"));
+    if (!file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no /proc/self/mem";
+    char byte = 0;
+    ASSERT_LT(file.read(&byte, 1), 0);
+    EXPECT_THROW(MD5File(file.fileName()), EFOpenError);
+}
+
 TEST(PasswordHash, IgnoresSurroundingBlanksAndCase)
 {
     // Digests of the upper-cased Windows-1252 bytes; "ß" has no upper case of its own and stays.

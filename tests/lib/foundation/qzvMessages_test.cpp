@@ -332,6 +332,22 @@ TEST(HourglassState, nestsAndRespectsTheSqlWaitCursor)
     EXPECT_EQ(ScreenCursor(), crDefault);
 }
 
+TEST(HourglassState, aScopeEndsItsHourglassAlsoOnAnException)
+{
+    HourglassReset();
+    HourglassOn();
+    try {
+        const HourglassScope hourglass;
+        EXPECT_EQ(ScreenCursor(), crHourGlass);
+        throw EovkException("Abbruch");
+    } catch (const EovkException &) {
+    }
+    // Only the scope's own level has ended.
+    EXPECT_EQ(ScreenCursor(), crHourGlass);
+    HourglassOff();
+    EXPECT_EQ(ScreenCursor(), crDefault);
+}
+
 TEST(HourglassState, suspendedRoutinesChangeNothing)
 {
     HourglassReset();

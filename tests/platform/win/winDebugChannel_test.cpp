@@ -1,5 +1,7 @@
 #include "platform/win/winDebugChannel.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,6 +51,22 @@ TEST_F(WithoutRuntimeDir, aFolderOthersCanReachIsNotUsed)
     chmod(QFile::encodeName(privateFolder()).constData(), 0755);
     EXPECT_EQ(debugMonitorSocketPath("TAVEK Debug Log"), "");
     EXPECT_EQ(findDebugMonitor("TAVEK Debug Log"), 0);
+}
+
+TEST_F(WithoutRuntimeDir, theRuntimeFolderIsUsedOnlyWhenNobodyElseCanReachIt)
+{
+    const struct {
+        mode_t mode;
+        bool used;
+    } cases[] = { { 0700, true }, { 0777, false }, { 0755, false } };
+    for (const auto &c : cases) {
+        QTemporaryDir runtime;
+        ASSERT_TRUE(runtime.isValid());
+        ASSERT_EQ(chmod(QFile::encodeName(runtime.path()).constData(), c.mode), 0);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        const QString folder = c.used ? runtime.path() : privateFolder();
+        EXPECT_EQ(debugMonitorSocketPath("TAVEK Debug Log"), folder + "/TAVEK Debug Log") << std::oct << c.mode;
+    }
 }
 
 TEST(winDebugChannel, framesAreTakenWholeAndInOrder)
