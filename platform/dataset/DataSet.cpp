@@ -185,6 +185,15 @@ TField *TDataSet::FieldByName(const QString &FieldName) const
     return field;
 }
 
+// Calculated and lookup fields hold no value in the records, so nothing can search or sort by them.
+const TField *TDataSet::columnFieldByName(const QString &FieldName) const
+{
+    const TField *field = FieldByName(FieldName);
+    if (field->m_fieldNo < 0)
+        raise(QStringLiteral("Field '%1' is not a data field").arg(FieldName));
+    return field;
+}
+
 void TDataSet::attachField(TField *Field)
 {
     CheckInactive();
@@ -420,7 +429,7 @@ QList<TSortKey> TDataSet::orderKeys() const
     const TIndexDef *def = m_indexName.isEmpty() ? nullptr : &m_indexDefs.Find(m_indexName);
     QList<TSortKey> keys;
     for (const QString &name : indexFields())
-        keys.append(TSortKey {FieldByName(name)->m_fieldNo, def && def->isDescending(name)});
+        keys.append(TSortKey {columnFieldByName(name)->m_fieldNo, def && def->isDescending(name)});
     return keys;
 }
 
@@ -1007,7 +1016,7 @@ QList<const TField *> TDataSet::fieldsOf(const QStringList &Names) const
 {
     QList<const TField *> fields;
     for (const QString &name : Names)
-        fields.append(FieldByName(name));
+        fields.append(columnFieldByName(name));
     if (fields.isEmpty())
         raise(QStringLiteral("No key fields given"));
     return fields;

@@ -268,6 +268,7 @@ private:
     class ReadRowScope;
 
     // fields
+    const TField *columnFieldByName(const QString &FieldName) const;
     void attachField(TField *Field);
     void detachField(TField *Field);
     void createFields();

@@ -54,6 +54,12 @@ void TField::setValue(const QVariant &Value)
     m_dataSet->SetFieldValue(this, storageValue(Value, m_dataType));
 }
 
+int TField::AsInteger() const
+{
+    const QVariant v = Value();
+    return v.isNull() ? 0 : storageValue(v, TFieldType::ftInteger).toInt();
+}
+
 qint64 TField::AsLargeInt() const
 {
     const QVariant v = Value();
@@ -74,7 +80,7 @@ TDateTime TField::AsDateTime() const
 
 void TField::setAsDateTime(TDateTime Value)
 {
-    setValue(qDateTimeFromDateTime(Value));
+    setValue(storageValue(Value, TFieldType::ftDateTime));
 }
 
 bool TField::AsBoolean() const

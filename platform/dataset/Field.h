@@ -85,7 +85,8 @@ public:
     void setAsVariant(const QVariant &Value) { setValue(Value); }
     QString AsString() const { return GetAsString(); }
     void setAsString(const QString &Text) { SetAsString(Text); }
-    int AsInteger() const { return int(AsLargeInt()); }
+    // A value beyond int raises EConvertError instead of losing its high bits.
+    int AsInteger() const;
     void setAsInteger(int Value) { setValue(Value); }
     qint64 AsLargeInt() const;
     void setAsLargeInt(qint64 Value) { setValue(Value); }

@@ -6,6 +6,9 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 const QDate TimeBaseDate(1899, 12, 30);
@@ -44,6 +47,15 @@ template <typename T> int sign(const T &a, const T &b)
     return a < b ? -1 : b < a ? 1 : 0;
 }
 
+// NaN sorts after every number and equals only NaN, as in the database; a NaN that compared equal to
+// everything would let searches stop on any row and break the sort order.
+int compareDoubles(double a, double b)
+{
+    if (std::isnan(a) || std::isnan(b))
+        return int(std::isnan(a)) - int(std::isnan(b));
+    return sign(a, b);
+}
+
 [[noreturn]] void notValid(const QVariant &value, const char *what)
 {
     throw EConvertError(QStringLiteral("'%1' is not a valid %2").arg(value.toString(), QLatin1String(what)));
@@ -57,18 +69,53 @@ qint64 integerFromText(const QString &text)
     return v.toLongLong();
 }
 
+qint64 integerFromDouble(const QVariant &value)
+{
+    const double d = value.toDouble();
+    // Rounding is only defined inside [-2^63, 2^63); NaN fails the test as well.
+    if (!(d >= -0x1p63 && d < 0x1p63))
+        notValid(value, "integer value");
+    return qRound64(d);
+}
+
+// An unsigned value above 2^63 - 1 would turn negative.
+qint64 integerFromIntegral(const QVariant &value)
+{
+    const bool isUnsigned = value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::ULong;
+    if (isUnsigned && value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+        notValid(value, "integer value");
+    return value.toLongLong();
+}
+
+// The values the type holds; anything outside is refused rather than cut down to its low bits.
+bool fitsIntegerType(qint64 n, TFieldType type)
+{
+    switch (type) {
+    case TFieldType::ftLargeint:
+        return true;
+    case TFieldType::ftSmallint:
+        return n >= std::numeric_limits<qint16>::min() && n <= std::numeric_limits<qint16>::max();
+    case TFieldType::ftWord:
+        return n >= 0 && n <= std::numeric_limits<quint16>::max();
+    default:
+        return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+    }
+}
+
 QVariant integerValue(const QVariant &value, TFieldType type)
 {
     qint64 n = 0;
     if (value.typeId() == QMetaType::QString) {
         n = integerFromText(value.toString());
     } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
-        n = qRound64(value.toDouble());
+        n = integerFromDouble(value);
     } else if (isIntegralVariant(value.typeId())) {
-        n = value.toLongLong();
+        n = integerFromIntegral(value);
     } else {
         notValid(value, "integer value");
     }
+    if (!fitsIntegerType(n, type))
+        notValid(value, "integer value");
     return type == TFieldType::ftLargeint ? QVariant(n) : QVariant(int(n));
 }
 
@@ -106,6 +153,18 @@ QDateTime dateTimeFromText(const QString &text, TFieldType type)
     return convertTextForField(text, type).toDateTime();
 }
 
+// A day count beyond the calendar raises instead of turning into NULL.
+QDateTime dateTimeFromNumber(const QVariant &value)
+{
+    if (!isNumberVariant(value.typeId()))
+        notValid(value, "date and time");
+    const double days = value.toDouble();
+    const QDateTime result = std::fabs(days) < 0x1p53 ? qDateTimeFromDateTime(days) : QDateTime();
+    if (!result.isValid())
+        notValid(value, "date and time");
+    return result;
+}
+
 QVariant dateTimeValue(const QVariant &value, TFieldType type)
 {
     QDateTime result;
@@ -123,9 +182,7 @@ QVariant dateTimeValue(const QVariant &value, TFieldType type)
         result = QDateTime(TimeBaseDate, value.toTime());
         break;
     default:
-        if (!isNumberVariant(value.typeId()))
-            notValid(value, "date and time");
-        result = qDateTimeFromDateTime(value.toDouble());
+        result = dateTimeFromNumber(value);
     }
     if (!result.isValid())
         return {};
@@ -231,7 +288,7 @@ int compareFieldValues(const QVariant &a, const QVariant &b, Qt::CaseSensitivity
     if (isIntegralVariant(ta) && isIntegralVariant(tb))
         return sign(a.toLongLong(), b.toLongLong());
     if (isNumberVariant(ta) && isNumberVariant(tb))
-        return sign(a.toDouble(), b.toDouble());
+        return compareDoubles(a.toDouble(), b.toDouble());
     if (ta == QMetaType::QDateTime && tb == QMetaType::QDateTime)
         return sign(a.toDateTime(), b.toDateTime());
     if (ta == QMetaType::QByteArray && tb == QMetaType::QByteArray)

@@ -12,7 +12,7 @@
 // A null QVariant is the database's NULL.
 
 // The stored form of a value for a field of that type. Texts convert in German forms, an empty text to a
-// non-text type gives NULL; a value that does not convert raises EConvertError.
+// non-text type gives NULL; a value that does not convert or does not fit the type raises EConvertError.
 QVariant storageValue(const QVariant &value, TFieldType type);
 
 // The German text of a stored value: dates "dd.MM.yyyy", date-times "dd.MM.yyyy hh:mm:ss" (midnight without the
@@ -21,5 +21,6 @@ QString valueText(const QVariant &value, TFieldType type);
 QString floatText(double value);
 QString dateTimeText(const QDateTime &value);
 
-// Orders two stored values: NULL first, numbers by value, texts by code unit (optionally without case).
+// Orders two stored values: NULL first, numbers by value (NaN after them), texts by code unit (optionally
+// without case).
 int compareFieldValues(const QVariant &a, const QVariant &b, Qt::CaseSensitivity cs = Qt::CaseSensitive);

@@ -1,6 +1,7 @@
 #include "platform/dataset/FilterExpression.h"
 
 #include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/FieldValue.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -79,6 +80,8 @@ std::vector<Token> lex(const QString &s)
                     op = o;
                     break;
                 }
+            if (!op) // a lone "!"
+                illegal();
             i += int(qstrlen(op));
             tokens.push_back({Tok::Op, QString::fromLatin1(op), start, i});
         } else {
@@ -151,8 +154,8 @@ int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
         const QDateTime x = a.toDateTime(), y = b.toDateTime();
         return x < y ? -1 : y < x ? 1 : 0;
     }
-    const double x = a.toDouble(), y = b.toDouble();
-    return x < y ? -1 : y < x ? 1 : 0;
+    // Whole numbers beyond 2^53 would collapse as doubles.
+    return compareFieldValues(a, b);
 }
 
 // SQL LIKE: % any run, _ one character, the whole value.

@@ -3,6 +3,9 @@
 #include "DataSetFixture.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/StdFields.h"
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +132,69 @@ TEST(DataSetSearch, LocateConvertsAndMatches)
     EXPECT_EQ(failure([&] { ds->Locate(QStringLiteral("NOPE"), 1, {}); }), "Field 'NOPE' not found");
     EXPECT_EQ(failure([&] { ds->Locate(QStringLiteral("ID;NAME"), 1, {}); }),
         "Number of key values does not match the key fields");
+}
+
+TEST(DataSetSearch, AKeyBeyondTheFieldTypeFindsNothing)
+{
+    // a fetched value may come as a 64-bit integer
+    auto ds = makeDataSet({{1, "eins", 0, 1.0, QVariant()}, {qint64(4294967297LL), "groß", 0, 2.0, QVariant()},
+        {qint64(7), "sieben", 0, 7.0, QVariant()}});
+    ds->setRecNo(2);
+    EXPECT_FALSE(ds->Locate(QStringLiteral("ID"), qint64(4294967297LL), {}));
+    EXPECT_EQ(ds->RecNo(), 2);
+    EXPECT_FALSE(ds->Locate(QStringLiteral("ID"), QStringLiteral("4294967297"), {}));
+    EXPECT_TRUE(ds->Lookup(QStringLiteral("ID"), qint64(4294967297LL), QStringLiteral("NAME")).isNull());
+    EXPECT_TRUE(ds->Locate(QStringLiteral("ID"), qint64(7), {}));
+    EXPECT_EQ(ds->RecNo(), 3);
+}
+
+TEST(DataSetSearch, NotANumberSortsLastAndFindsOnlyItself)
+{
+    auto ds = people();
+    EXPECT_FALSE(ds->Locate(QStringLiteral("BETRAG"), QStringLiteral("nan"), {}));
+    ds->setRecNo(3);
+    ds->Edit();
+    ds->FieldByName(QStringLiteral("BETRAG"))->setAsFloat(std::numeric_limits<double>::quiet_NaN());
+    ds->Post();
+    ds->setIndexFieldNames(QStringLiteral("BETRAG"));
+    EXPECT_EQ(viewIds(*ds), QList<int>({6, 2, 1, 4, 5, 3}));
+    ds->First();
+    EXPECT_TRUE(ds->Locate(QStringLiteral("BETRAG"), std::numeric_limits<double>::quiet_NaN(), {}));
+    EXPECT_EQ(currentId(*ds), 3);
+    EXPECT_TRUE(ds->Locate(QStringLiteral("BETRAG"), 10, {}));
+    EXPECT_EQ(currentId(*ds), 1);
+}
+
+TEST(DataSetSearch, FieldsWithoutAColumnCannotBeSearchedOrSorted)
+{
+    QObject owner;
+    TDataSet ds(&owner);
+    auto *id = new TIntegerField(&owner);
+    id->setFieldName(QStringLiteral("ID"));
+    id->setDataSet(&ds);
+    auto *calc = new TIntegerField(&owner);
+    calc->setFieldName(QStringLiteral("CALC"));
+    calc->setFieldKind(TFieldKind::fkCalculated);
+    calc->setDataSet(&ds);
+    ds.CreateDataSet();
+    for (int i : {2, 1}) {
+        ds.Append();
+        id->setAsInteger(i);
+        ds.Post();
+    }
+    const QString refused = QStringLiteral("Field 'CALC' is not a data field");
+    EXPECT_EQ(failure([&] { ds.Locate(QStringLiteral("CALC"), 1, {}); }), refused);
+    EXPECT_EQ(failure([&] { ds.Lookup(QStringLiteral("ID"), 1, QStringLiteral("CALC")); }), refused);
+    EXPECT_EQ(failure([&] { ds.Lookup(QStringLiteral("CALC"), 1, QStringLiteral("ID")); }), refused);
+    EXPECT_EQ(failure([&] { ds.AddIndex(QStringLiteral("byCalc"), QStringLiteral("CALC")); }), refused);
+    EXPECT_EQ(failure([&] { ds.setIndexFieldNames(QStringLiteral("ID;CALC")); }), refused);
+    EXPECT_EQ(ds.IndexFieldNames(), "");
+    EXPECT_EQ(viewIds(ds), QList<int>({2, 1}));
+
+    ds.Close();
+    ds.setIndexFieldNames(QStringLiteral("CALC"));
+    EXPECT_EQ(failure([&] { ds.Open(); }), refused);
+    EXPECT_FALSE(ds.Active());
 }
 
 TEST(DataSetSearch, LocateWorksOnTheViewAndPostsFirst)

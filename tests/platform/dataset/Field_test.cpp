@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -172,6 +174,71 @@ TEST(Field, UnconvertibleTextRaisesAndKeepsTheValue)
         EXPECT_THROW(f->setText(QString::fromUtf8(c.text)), EConvertError) << c.text;
         EXPECT_EQ(f->Value(), before) << c.text;
     }
+}
+
+TEST(Field, IntegerTypesRefuseValuesBeyondTheirRange)
+{
+    const struct {
+        TFieldType type;
+        QVariant value;
+        QVariant stored; // null: refused
+    } cases[] = {
+        {TFieldType::ftInteger, qint64(4294967297LL), {}},
+        {TFieldType::ftInteger, QStringLiteral("2147483648"), {}},
+        {TFieldType::ftInteger, 3e9, {}},
+        {TFieldType::ftInteger, qint64(2147483647), 2147483647},
+        {TFieldType::ftInteger, qint64(-2147483648LL), int(-2147483647 - 1)},
+        {TFieldType::ftAutoInc, qint64(-2147483649LL), {}},
+        {TFieldType::ftSmallint, 32768, {}},
+        {TFieldType::ftSmallint, -32768, -32768},
+        {TFieldType::ftWord, 65535, 65535},
+        {TFieldType::ftWord, 65536, {}},
+        {TFieldType::ftWord, -1, {}},
+        {TFieldType::ftLargeint, 1e30, {}},
+        {TFieldType::ftLargeint, std::numeric_limits<double>::quiet_NaN(), {}},
+        {TFieldType::ftLargeint, quint64(1) << 63, {}},
+        {TFieldType::ftLargeint, QStringLiteral("9223372036854775807"), std::numeric_limits<qint64>::max()},
+    };
+    for (const auto &c : cases) {
+        auto ds = singleField(c.type);
+        TField *f = ds->Fields(0);
+        f->setAsInteger(1);
+        const std::string what = QString(fieldTypeName(c.type) + QLatin1Char(' ') + c.value.toString()).toStdString();
+        if (c.stored.isNull()) {
+            EXPECT_EQ(failure([&] { f->setValue(c.value); }),
+                QStringLiteral("'%1' is not a valid integer value").arg(c.value.toString()))
+                << what;
+            EXPECT_EQ(f->AsInteger(), 1) << what;
+        } else {
+            f->setValue(c.value);
+            EXPECT_EQ(f->Value(), c.stored) << what;
+        }
+    }
+}
+
+TEST(Field, DateFieldsRefuseDayCountsBeyondTheCalendar)
+{
+    auto ds = singleField(TFieldType::ftDateTime);
+    TField *f = ds->Fields(0);
+    f->setAsDateTime(1.5);
+    EXPECT_EQ(f->AsString(), "31.12.1899 12:00:00");
+    for (const double days : {1e300, -1e20, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(failure([&] { f->setAsDateTime(days); }),
+            QStringLiteral("'%1' is not a valid date and time").arg(QVariant(days).toString()))
+            << days;
+        EXPECT_EQ(f->AsString(), "31.12.1899 12:00:00") << days;
+    }
+}
+
+TEST(Field, AsIntegerRefusesALargeintBeyondInt)
+{
+    auto ds = singleField(TFieldType::ftLargeint);
+    TField *f = ds->Fields(0);
+    f->setAsLargeInt(4294967297LL);
+    EXPECT_EQ(f->AsLargeInt(), 4294967297LL);
+    EXPECT_THROW(f->AsInteger(), EConvertError);
+    f->setAsLargeInt(-5);
+    EXPECT_EQ(f->AsInteger(), -5);
 }
 
 TEST(Field, WritesNeedEditOrInsertAndAWritableField)

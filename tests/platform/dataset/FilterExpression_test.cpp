@@ -97,7 +97,8 @@ TEST(FilterExpression, Errors)
 {
     const Fixture f;
     for (const char *bad : {"NAME = 'O'Brien'", "DELETED = ", "(DELETED = 0", "DELETED 0", "t.NAME = 'x'",
-                            "NAME LIKE 5", "DELETED IN (0, ", "AND DELETED = 0", "DELETED = 0 DELETED = 1", "#"}) {
+                            "NAME LIKE 5", "DELETED IN (0, ", "AND DELETED = 0", "DELETED = 0 DELETED = 1", "#",
+                            "ID ! 1", "NAME !", "!"}) {
         try {
             f.select(bad);
             ADD_FAILURE() << bad;
@@ -108,6 +109,25 @@ TEST(FilterExpression, Errors)
     EXPECT_THROW(f.select("NOSUCH = 1"), EDatabaseError);
     EXPECT_THROW(f.select("DELETED = 'abc'"), EConvertError);
     EXPECT_THROW(f.select("DATUM = '31.02.2026'"), EConvertError);
+}
+
+TEST(FilterExpression, LargeIntegersCompareExactly)
+{
+    Fixture f;
+    f.names << "BIG";
+    f.types << TFieldType::ftLargeint;
+    const qint64 twoTo53 = qint64(1) << 53; // the last whole number a double tells from its neighbour
+    for (int i = 0; i < f.rows.size(); ++i)
+        f.rows[i] << (i < 3 ? QVariant(twoTo53 + i) : QVariant());
+    const Case cases[] = {
+        {"BIG = 9007199254740993", {2}},
+        {"BIG <> 9007199254740993", {1, 3}},
+        {"BIG > 9007199254740992", {2, 3}},
+        {"BIG IN (9007199254740994)", {3}},
+        {"9007199254740993 >= BIG", {1, 2}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(f.select(c.filter), c.ids) << c.filter;
 }
 
 } // namespace
