@@ -33,6 +33,11 @@ QString sqlQuoted(const QString &value)
     return split ? u'(' + literal + u')' : literal;
 }
 
+QString sqlQuotedIdentifier(const QString &name)
+{
+    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
 bool sqlIsNumber(const QString &text)
 {
     static const QRegularExpression number(

@@ -10,6 +10,10 @@
 // literal is split between its two characters and joined again with "||", so that no macro can form.
 QString sqlQuoted(const QString &value);
 
+// The name as a quoted SQL identifier: enclosed in double quotes, every double quote doubled. The name keeps its
+// case and may hold any character.
+QString sqlQuotedIdentifier(const QString &name);
+
 // True when the trimmed text is a plain decimal number: optional sign, digits with an optional "." and an
 // optional exponent.
 bool sqlIsNumber(const QString &text);

@@ -133,8 +133,7 @@ void OraCursor::open(const OraPreparedStatement &statement, const TParams *param
         m_session->executeWrapped(statement, QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR ").arg(m_cursorName),
                                   QString(), params);
         m_session->registerCursor(m_cursorName);
-        m_pending = m_session->command(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(m_fetchRows).arg(m_cursorName)
-                                           .toUtf8());
+        m_pending = fetchBatch();
     } else {
         m_pending = m_session->execute(statement, params);
         m_exhausted = true;
@@ -153,9 +152,18 @@ void OraCursor::close()
         return;
     const QString name = m_cursorName;
     m_cursorName.clear();
-    m_session->unregisterCursor(name);
-    if (m_session->Connected())
-        m_session->command("CLOSE " + name.toUtf8());
+    m_session->closeCursor(name);
+}
+
+// A failing batch (a division by zero in a later row) must not take the caller's transaction with it.
+OraResult OraCursor::fetchBatch()
+{
+    OraResult batch;
+    m_session->underSavepoint([&] {
+        batch = m_session->command(
+            QStringLiteral("FETCH FORWARD %1 FROM %2").arg(m_fetchRows).arg(m_cursorName).toUtf8());
+    });
+    return batch;
 }
 
 bool OraCursor::fetch(QList<OraRow> &rows)
@@ -165,8 +173,7 @@ bool OraCursor::fetch(QList<OraRow> &rows)
     if (m_pending.isNull()) {
         if (m_exhausted || m_cursorName.isEmpty())
             return false;
-        m_pending = m_session->command(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(m_fetchRows).arg(m_cursorName)
-                                           .toUtf8());
+        m_pending = fetchBatch();
     }
     const OraResult batch = m_pending;
     m_pending = OraResult();

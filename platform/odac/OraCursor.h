@@ -46,6 +46,7 @@ public:
     static qint64 countRows(TOraSession *session, const OraPreparedStatement &statement, const TParams *params);
 
 private:
+    OraResult fetchBatch();
     void describe(const OraResult &result);
     void takeRows(const OraResult &result, QList<OraRow> &rows);
 

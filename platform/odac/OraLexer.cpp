@@ -1,5 +1,7 @@
 #include "platform/odac/OraLexer.h"
 
+#include "lib/foundation/qzvTextPos.h"
+
 namespace {
 
 bool isIdentStart(QChar c)
@@ -17,19 +19,6 @@ bool isParamChar(QChar c)
     const ushort u = c.unicode();
     return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u == '$'
         || u == '#';
-}
-
-// Length of a dollar-quote opener "$tag$" at i, or 0.
-int dollarTagLength(const QString &s, int i)
-{
-    if (s.at(i) != QLatin1Char('$'))
-        return 0;
-    int j = i + 1;
-    if (j < s.size() && s.at(j).isDigit())
-        return 0; // $1 is a positional parameter
-    while (j < s.size() && (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('_')))
-        ++j;
-    return j < s.size() && s.at(j) == QLatin1Char('$') ? j - i + 1 : 0;
 }
 
 int scanQuoted(const QString &s, int i, QChar quote)
@@ -128,10 +117,9 @@ QList<OraToken> lexOra(const QString &s)
         } else if (c == QLatin1Char('"')) {
             type = OraTokenType::QuotedIdent;
             end = scanQuoted(s, i, c);
-        } else if (const int tag = dollarTagLength(s, i); tag > 0) {
+        } else if (const qsizetype bodyEnd = dollarQuoteEnd(s, i); bodyEnd >= 0) {
             type = OraTokenType::DollarBody;
-            const int close = s.indexOf(QStringView(s).mid(i, tag), i + tag);
-            end = close < 0 ? int(s.size()) : close + tag;
+            end = int(bodyEnd);
         } else if (isIdentStart(c)) {
             type = OraTokenType::Word;
             end = i + 1;

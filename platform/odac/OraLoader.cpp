@@ -1,5 +1,6 @@
 #include "platform/odac/OraLoader.h"
 
+#include "lib/foundation/sqlQuote.h"
 #include "platform/odac/OraBinding.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraSession.h"
@@ -34,9 +35,10 @@ QByteArray escapeCopyText(const QByteArray &raw)
     return out;
 }
 
-QByteArray quotedIdentifier(const QString &name)
+// Names as the server folds unquoted ones.
+QByteArray foldedIdentifier(const QString &name)
 {
-    return '"' + name.toLower().toUtf8().replace('"', "\"\"") + '"';
+    return sqlQuotedIdentifier(name.toLower()).toUtf8();
 }
 
 } // namespace
@@ -87,10 +89,10 @@ QByteArray TOraLoader::copyStatement() const
 {
     QByteArray columns;
     for (const TDPColumn &c : Columns)
-        columns += (columns.isEmpty() ? "" : ", ") + quotedIdentifier(c.Name);
+        columns += (columns.isEmpty() ? "" : ", ") + foldedIdentifier(c.Name);
     QByteArray table;
     for (const QString &part : TableName.split(QLatin1Char('.')))
-        table += (table.isEmpty() ? "" : ".") + quotedIdentifier(part.trimmed());
+        table += (table.isEmpty() ? "" : ".") + foldedIdentifier(part.trimmed());
     return "COPY " + table + " (" + columns + ") FROM STDIN";
 }
 
@@ -114,17 +116,12 @@ QByteArray TOraLoader::nextRow(int row, bool &isEOF)
 void TOraLoader::Load()
 {
     Session->ensureTransaction();
-    const QByteArray savepoint = Session->uniqueName("ovk_sp").toUtf8();
-    Session->command("SAVEPOINT " + savepoint);
     try {
-        Session->command(copyStatement());
-        sendRows();
-        Session->command("RELEASE SAVEPOINT " + savepoint);
+        Session->underSavepoint([this] {
+            Session->command(copyStatement());
+            sendRows();
+        });
     } catch (...) {
-        if (Session->Connected()) {
-            Session->command("ROLLBACK TO SAVEPOINT " + savepoint);
-            Session->command("RELEASE SAVEPOINT " + savepoint);
-        }
         m_pushed.clear();
         throw;
     }

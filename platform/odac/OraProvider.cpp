@@ -77,20 +77,12 @@ void TOraProvider::BeginRecord()
 {
     m_rowNotFound = false;
     m_context.clear();
-    TOraSession &s = session();
-    s.ensureTransaction();
-    m_savepoint = s.uniqueName("ovk_row").toUtf8();
-    s.command("SAVEPOINT " + m_savepoint);
+    m_savepoint = session().beginSavepoint();
 }
 
 void TOraProvider::EndRecord(bool Succeeded)
 {
-    TOraSession &s = session();
-    if (!s.Connected())
-        return;
-    if (!Succeeded)
-        s.command("ROLLBACK TO SAVEPOINT " + m_savepoint);
-    s.command("RELEASE SAVEPOINT " + m_savepoint);
+    session().endSavepoint(m_savepoint, !Succeeded);
 }
 
 // The target table: the query's updating table, else the first table of its SQL; fields that are no column

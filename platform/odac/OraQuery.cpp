@@ -133,11 +133,21 @@ OraRowWriter &TOraQuery::writer()
     return *m_writer;
 }
 
+// The row in result-column order, as the writer reads it: persistent fields may be declared in another order,
+// and a column without a field keeps its stored value.
 OraRow TOraQuery::currentValues(bool old) const
 {
-    OraRow values(FieldCount());
-    for (int i = 0; i < FieldCount(); ++i)
-        values[i] = old ? Fields(i)->OldValue() : Fields(i)->Value();
+    const TRecord *record = CurrentRecord();
+    OraRow values = record ? (old ? record->original : record->values) : OraRow();
+    values.resize(FieldDefs().Count());
+    if (old)
+        return values;
+    for (int i = 0; i < FieldCount(); ++i) {
+        const TField *field = Fields(i);
+        const int column = FieldDefs().IndexOf(field->FieldName());
+        if (field->FieldKind() == TFieldKind::fkData && column >= 0)
+            values[column] = field->Value();
+    }
     return values;
 }
 
@@ -146,15 +156,15 @@ void TOraQuery::InternalPost()
     if (LocalUpdate || CachedUpdates)
         return;
     const OraRow values = currentValues(false);
-    QList<bool> written(FieldCount());
+    QList<bool> written(values.size());
     if (State() == TDataSetState::dsInsert) {
-        for (int i = 0; i < FieldCount(); ++i)
+        for (int i = 0; i < values.size(); ++i)
             written[i] = !values[i].isNull();
         writer().insertRow(values, written);
         return;
     }
     const OraRow old = currentValues(true);
-    for (int i = 0; i < FieldCount(); ++i)
+    for (int i = 0; i < values.size(); ++i)
         written[i] = values[i] != old[i];
     writer().updateRow(old, values, written);
 }
@@ -195,10 +205,17 @@ void TOraQuery::ApplyUpdates()
     CheckBrowseMode();
     if (LocalUpdate)
         return;
-    for (TRecord *record : Store().changes()) {
-        writeChange(*record);
-        Store().merge(record);
+    const QList<TRecord *> changes = Store().changes();
+    if (!changes.isEmpty()) {
+        // All or nothing: a failing row undoes the rows written before it, and every change stays pending.
+        Session->ensureTransaction();
+        Session->underSavepoint([&] {
+            for (const TRecord *record : changes)
+                writeChange(*record);
+        });
     }
+    for (TRecord *record : changes)
+        Store().merge(record);
     StoreChanged();
 }
 

@@ -51,6 +51,8 @@ public:
     int ErrorOffset() const { return m_errorOffset > 0 ? m_errorOffset : 0; }
     bool HasErrorPosition() const { return m_errorOffset >= 0; }
 
+    // Writes every pending change, all or none: when one fails, the others are undone as well, every change stays
+    // pending, and the error is raised.
     void ApplyUpdates();
     void CommitUpdates();
     void CancelUpdates();

@@ -1,5 +1,6 @@
 #include "platform/odac/OraRowWriter.h"
 
+#include "lib/foundation/sqlQuote.h"
 #include "platform/dataset/Params.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraLexer.h"
@@ -8,11 +9,6 @@
 namespace {
 
 constexpr int clientError = 99;
-
-QString quotedIdentifier(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
 
 void bind(TParams &params, const QString &name, const QVariant &value)
 {
@@ -80,8 +76,9 @@ QString OraRowWriter::whereKey(TParams &params, const OraRow &oldValues) const
     for (int i : m_keyColumns) {
         const QString name = QStringLiteral("k%1").arg(i);
         bind(params, name, oldValues.value(i));
-        const QString column = quotedIdentifier(m_fields.at(i).columnName.isEmpty() ? m_fields.at(i).name.toLower()
-                                                                                   : m_fields.at(i).columnName);
+        const OraFieldDesc &field = m_fields.at(i);
+        const QString column
+            = sqlQuotedIdentifier(field.columnName.isEmpty() ? field.name.toLower() : field.columnName);
         conditions << column + QStringLiteral(" = :") + name;
     }
     return conditions.join(QStringLiteral(" AND "));
@@ -92,7 +89,7 @@ void OraRowWriter::insertRow(const OraRow &values, const QList<bool> &assigned)
     TParams params;
     QStringList columns, placeholders;
     for (int i : writableColumns(assigned)) {
-        columns << quotedIdentifier(m_fields.at(i).columnName);
+        columns << sqlQuotedIdentifier(m_fields.at(i).columnName);
         placeholders << QStringLiteral(":v%1").arg(i);
         bind(params, QStringLiteral("v%1").arg(i), values.value(i));
     }
@@ -111,7 +108,7 @@ void OraRowWriter::updateRow(const OraRow &oldValues, const OraRow &values, cons
     TParams params;
     QStringList assignments;
     for (int i : columns) {
-        assignments << quotedIdentifier(m_fields.at(i).columnName) + QStringLiteral(" = :v%1").arg(i);
+        assignments << sqlQuotedIdentifier(m_fields.at(i).columnName) + QStringLiteral(" = :v%1").arg(i);
         bind(params, QStringLiteral("v%1").arg(i), values.value(i));
     }
     const QString where = whereKey(params, oldValues);
@@ -134,7 +131,7 @@ OraRow OraRowWriter::readRow(const OraRow &oldValues)
     TParams params;
     QStringList names;
     for (int i : columns)
-        names << quotedIdentifier(m_fields.at(i).columnName);
+        names << sqlQuotedIdentifier(m_fields.at(i).columnName);
     const QString where = whereKey(params, oldValues);
     m_lastStatement
         = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(names.join(QStringLiteral(", ")), m_table, where);

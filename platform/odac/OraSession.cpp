@@ -29,6 +29,11 @@ public:
 
 namespace {
 
+EOraError notConnected()
+{
+    return EOraError(3114, oraMessage(3114, QStringLiteral("not connected to ORACLE")));
+}
+
 // PostgreSQL's "could not determine data type of parameter".
 constexpr char indeterminateType[] = "42P18";
 
@@ -139,6 +144,11 @@ void TOraSession::Connect()
         return;
     if (m_shared)
         throw EOraError(0, QStringLiteral("Die geteilte Verbindung ist nicht geöffnet."));
+    // A connection the server dropped is freed before the new log-on.
+    if (core().conn) {
+        PQfinish(core().conn);
+        core().conn = nullptr;
+    }
     const QByteArray info = conninfoForAlias(Server).toUtf8();
     const QByteArray user = Username.trimmed().toUtf8();
     const QByteArray password = Password.toUtf8();
@@ -183,10 +193,10 @@ void TOraSession::Disconnect()
         return;
     // Ending an Oracle session commits its work; so does this.
     std::unique_ptr<EOraError> failure;
-    if (PQstatus(c.conn) == CONNECTION_OK && c.transaction != OraSessionCore::Transaction::None) {
-        const OraResult r = exec(c.conn, "COMMIT");
-        if (!succeeded(r))
-            failure = std::make_unique<EOraError>(oraErrorFromResult(r.get()));
+    try {
+        Commit();
+    } catch (const EOraError &e) {
+        failure = std::make_unique<EOraError>(e);
     }
     PQfinish(c.conn);
     c.conn = nullptr;
@@ -199,10 +209,9 @@ void TOraSession::Disconnect()
 void TOraSession::detach()
 {
     // A shared session leaves the transaction to its owner: it only closes what it opened itself.
-    if (Connected())
-        for (const QString &cursor : std::as_const(m_cursors))
-            exec(core().conn, "CLOSE " + cursor.toUtf8());
-    m_cursors.clear();
+    const QSet<QString> cursors = m_cursors;
+    for (const QString &cursor : cursors)
+        closeCursor(cursor);
     m_core = std::make_shared<OraSessionCore>();
     m_shared = false;
 }
@@ -260,9 +269,12 @@ bool TOraSession::InTransaction() const
 void TOraSession::Commit()
 {
     auto &c = core();
-    if (c.transaction == OraSessionCore::Transaction::None || !Connected())
+    if (c.transaction == OraSessionCore::Transaction::None)
         return;
     c.transaction = OraSessionCore::Transaction::None;
+    // The server has rolled back what was pending when the connection went.
+    if (!Connected())
+        throw notConnected();
     const OraResult r = exec(c.conn, "COMMIT");
     // A deferred constraint fails at commit; the transaction is gone then.
     const bool rolledBack = succeeded(r) && QByteArray(PQcmdStatus(r.get())) == "ROLLBACK";
@@ -275,10 +287,12 @@ void TOraSession::Commit()
 void TOraSession::Rollback()
 {
     auto &c = core();
-    if (c.transaction == OraSessionCore::Transaction::None || !Connected())
+    if (c.transaction == OraSessionCore::Transaction::None)
         return;
     c.transaction = OraSessionCore::Transaction::None;
-    command("ROLLBACK");
+    // Without a connection the server has rolled back already.
+    if (Connected())
+        command("ROLLBACK");
 }
 
 OraPreparedStatement TOraSession::prepare(const QString &sql) const
@@ -294,7 +308,7 @@ OraResult TOraSession::execute(const QString &sql, const TParams *params)
 OraResult TOraSession::execute(const OraPreparedStatement &statement, const TParams *params)
 {
     if (!Connected())
-        throw EOraError(3114, oraMessage(3114, QStringLiteral("not connected to ORACLE")));
+        throw notConnected();
     switch (statement.kind) {
     case OraStatementKind::Commit:
         Commit();
@@ -320,25 +334,22 @@ OraResult TOraSession::executeWrapped(const OraPreparedStatement &statement, con
 OraResult TOraSession::run(const OraPreparedStatement &statement, const TParams *params)
 {
     ensureTransaction();
-    const QByteArray savepoint = uniqueName("ovk_sp").toUtf8();
-    command("SAVEPOINT " + savepoint);
+    OraResult r;
+    const auto attempt = [&](bool textTyped) {
+        underSavepoint([&] {
+            r = send(statement, params, textTyped);
+            checkResult(r, statement);
+        });
+    };
     try {
-        OraResult r = send(statement, params, false);
+        attempt(false);
+    } catch (const EOraError &) {
         // Untyped parameters the server cannot place (": x IS NULL") are texts.
-        if (sqlState(r) == indeterminateType) {
-            command("ROLLBACK TO SAVEPOINT " + savepoint);
-            r = send(statement, params, true);
-        }
-        checkResult(r, statement);
-        command("RELEASE SAVEPOINT " + savepoint);
-        return r;
-    } catch (...) {
-        if (Connected()) {
-            command("ROLLBACK TO SAVEPOINT " + savepoint);
-            command("RELEASE SAVEPOINT " + savepoint);
-        }
-        throw;
+        if (sqlState(r) != indeterminateType)
+            throw;
+        attempt(true);
     }
+    return r;
 }
 
 OraResult TOraSession::runDdl(const OraPreparedStatement &statement, const TParams *params)
@@ -376,12 +387,52 @@ void TOraSession::checkResult(const OraResult &r, const OraPreparedStatement &st
 OraResult TOraSession::command(const QByteArray &sql)
 {
     OraResult r = exec(core().conn, sql);
-    if (!succeeded(r)) {
-        if (PQstatus(core().conn) != CONNECTION_OK)
-            throw EOraError(3113, oraMessage(3113, QStringLiteral("end-of-file on communication channel")));
-        throw oraErrorFromResult(r.get());
-    }
+    checkCommand(r);
     return r;
+}
+
+void TOraSession::checkCommand(const OraResult &r)
+{
+    if (succeeded(r))
+        return;
+    if (PQstatus(core().conn) != CONNECTION_OK)
+        throw EOraError(3113, oraMessage(3113, QStringLiteral("end-of-file on communication channel")));
+    throw oraErrorFromResult(r.get());
+}
+
+void TOraSession::underSavepoint(const std::function<void()> &work)
+{
+    // Outside a transaction a failure has nothing to spoil.
+    if (core().transaction == OraSessionCore::Transaction::None) {
+        work();
+        return;
+    }
+    const QByteArray savepoint = beginSavepoint();
+    try {
+        work();
+    } catch (...) {
+        endSavepoint(savepoint, true);
+        throw;
+    }
+    endSavepoint(savepoint, false);
+}
+
+QByteArray TOraSession::beginSavepoint()
+{
+    ensureTransaction();
+    const QByteArray savepoint = uniqueName("ovk_sp").toUtf8();
+    command("SAVEPOINT " + savepoint);
+    return savepoint;
+}
+
+void TOraSession::endSavepoint(const QByteArray &savepoint, bool undo)
+{
+    // A lost connection has taken the transaction with it.
+    if (!Connected())
+        return;
+    if (undo)
+        command("ROLLBACK TO SAVEPOINT " + savepoint);
+    command("RELEASE SAVEPOINT " + savepoint);
 }
 
 QString TOraSession::uniqueName(const char *prefix)
@@ -394,15 +445,22 @@ void TOraSession::registerCursor(const QString &name)
     m_cursors.insert(name);
 }
 
-void TOraSession::unregisterCursor(const QString &name)
+void TOraSession::closeCursor(const QString &name)
 {
     m_cursors.remove(name);
+    if (!Connected())
+        return;
+    try {
+        underSavepoint([&] { command("CLOSE " + name.toUtf8()); });
+    } catch (const EOraError &) {
+        // A rollback has dropped it already.
+    }
 }
 
 namespace {
 
-// One catalogue query with text parameters, outside the statement pipeline (no savepoint needed: it cannot
-// fail on valid input, and it changes nothing).
+// One catalogue query with text parameters, outside the statement pipeline: it changes nothing, and it cannot
+// fail on valid input (a caller whose input may be refused runs it under a savepoint).
 OraResult catalogQuery(PGconn *conn, const char *sql, const QList<QByteArray> &values)
 {
     std::vector<const char *> pointers;
@@ -443,9 +501,19 @@ TOraSession::TableColumn TOraSession::tableColumn(unsigned tableOid, int column)
 
 unsigned TOraSession::tableOid(const QString &tableName, QString *quotedName)
 {
-    const OraResult r = catalogQuery(core().conn,
-                                     "SELECT CAST(to_regclass($1) AS oid), CAST(to_regclass($1) AS text)",
-                                     {tableName.toUtf8()});
+    OraResult r;
+    try {
+        underSavepoint([&] {
+            r = catalogQuery(core().conn, "SELECT CAST(to_regclass($1) AS oid), CAST(to_regclass($1) AS text)",
+                { tableName.toUtf8() });
+            checkCommand(r);
+        });
+    } catch (const EOraError &) {
+        // A name the server cannot even parse ("a b", "a.b.c.d") names no table.
+        if (!Connected())
+            throw;
+        r = OraResult();
+    }
     const bool found = r.rowCount() == 1 && !r.isNullAt(0, 0);
     if (quotedName)
         *quotedName = found ? r.textValue(0, 1) : QString();

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TParams;
@@ -67,11 +68,19 @@ public:
                              const TParams *params);
     // Sends a command of the layer itself (FETCH, CLOSE, COPY control); no savepoint, no rewrite.
     OraResult command(const QByteArray &sql);
+    // Runs work under a savepoint when a transaction is open: when it raises, only its own changes are undone,
+    // the transaction stays usable, and the error is raised on.
+    void underSavepoint(const std::function<void()> &work);
+    // The same in two steps, for work spread over several calls: a savepoint (the transaction begun first) and
+    // its end, undone back to it when the work failed.
+    QByteArray beginSavepoint();
+    void endSavepoint(const QByteArray &savepoint, bool undo);
     // A name unique on the server connection ("ovk_c12").
     QString uniqueName(const char *prefix);
     // Cursors a session opened are closed when it detaches from a shared connection.
     void registerCursor(const QString &name);
-    void unregisterCursor(const QString &name);
+    // Closes a registered cursor; one that a rollback has dropped already is no error.
+    void closeCursor(const QString &name);
 
     PGconn *handle() const;
     void ensureTransaction();
@@ -91,6 +100,7 @@ private:
     OraResult run(const OraPreparedStatement &statement, const TParams *params);
     OraResult runDdl(const OraPreparedStatement &statement, const TParams *params);
     OraResult send(const OraPreparedStatement &statement, const TParams *params, bool textTyped);
+    void checkCommand(const OraResult &result);
     void checkResult(const OraResult &result, const OraPreparedStatement &statement);
     void detach();
     OraSessionCore &core() const;

@@ -38,14 +38,14 @@ void TOraStoredProc::resolve(bool preferOneArgument)
     lookup.CreateParam(TFieldType::ftString, QStringLiteral("routine")).setAsString(routine);
     lookup.CreateParam(TFieldType::ftString, QStringLiteral("schema")).setAsString(schema);
     // Input arguments of each overload; the search path decides when no schema is named.
-    const OraResult r = Session->execute(QStringLiteral(
-        "select n.nspname, p.prokind, "
-        "       array_to_string(array(select coalesce(nullif(p.proargnames[i], ''), 'P' || i) "
-        "                             from generate_series(1, p.pronargs) i), ',') "
-        "from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
-        "where lower(p.proname) = :routine "
-        "  and (n.nspname = :schema or (:schema is null and n.nspname = any (current_schemas(false)))) "
-        "order by p.pronargs"),
+    const OraResult r = Session->execute(
+        QStringLiteral("select quote_ident(n.nspname) || '.' || quote_ident(p.proname), p.prokind, "
+                       "       array_to_string(array(select coalesce(nullif(p.proargnames[i], ''), 'P' || i) "
+                       "                             from generate_series(1, p.pronargs) i), ',') "
+                       "from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
+                       "where lower(p.proname) = :routine "
+                       "  and (n.nspname = :schema or (:schema is null and n.nspname = any (current_schemas(false)))) "
+                       "order by p.pronargs"),
         &lookup);
     int chosen = -1;
     for (int i = 0; i < r.rowCount(); ++i) {
@@ -63,8 +63,9 @@ void TOraStoredProc::resolve(bool preferOneArgument)
     QStringList placeholders;
     for (const QString &name : names)
         placeholders << QLatin1Char(':') + name;
-    const QString target = r.textValue(chosen, 0) + QLatin1Char('.') + routine;
-    const QString call = target + QLatin1Char('(') + placeholders.join(QStringLiteral(", ")) + QLatin1Char(')');
+    // The routine by the name the server quoted, never as the caller wrote it.
+    const QString call
+        = r.textValue(chosen, 0) + QLatin1Char('(') + placeholders.join(QStringLiteral(", ")) + QLatin1Char(')');
     m_callText = r.textValue(chosen, 1) == QLatin1String("p") ? QStringLiteral("CALL ") + call
                                                              : QStringLiteral("SELECT ") + call;
 }

@@ -28,11 +28,29 @@ TEST(sqlQuote, QuotesValues)
 
 TEST(sqlQuote, NoMacroPairSurvives)
 {
-    for (const QString value : { QStringLiteral("::a::"), QStringLiteral("<:b:>"), QStringLiteral("x::<::>y") }) {
+    for (const QString &value : { QStringLiteral("::a::"), QStringLiteral("<:b:>"), QStringLiteral("x::<::>y") }) {
         const QString literal = sqlQuoted(value);
         for (const char *pair : { "::", "<:", ":>" })
             EXPECT_FALSE(literal.contains(QLatin1String(pair))) << literal.toStdString();
     }
+}
+
+TEST(sqlQuote, QuotesIdentifiers)
+{
+    struct Case {
+        QString name;
+        QString quoted;
+    };
+    const Case cases[] = {
+        { QStringLiteral("abc"), QStringLiteral("\"abc\"") },
+        { QStringLiteral("LogIt"), QStringLiteral("\"LogIt\"") },
+        { QStringLiteral("a b"), QStringLiteral("\"a b\"") },
+        { QStringLiteral("a\"b"), QStringLiteral("\"a\"\"b\"") },
+        { QStringLiteral("\"; drop table x; --"), QStringLiteral("\"\"\"; drop table x; --\"") },
+        { QString(), QStringLiteral("\"\"") },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sqlQuotedIdentifier(c.name), c.quoted) << c.name.toStdString();
 }
 
 TEST(sqlQuote, Numbers)

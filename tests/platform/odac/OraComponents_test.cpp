@@ -4,6 +4,7 @@
 #include "platform/odac/OraScript.h"
 #include "platform/odac/OraSession.h"
 #include "platform/odac/OraStoredProc.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QTemporaryDir>
@@ -23,6 +24,8 @@ protected:
                  "$$ BEGIN PERFORM set_config('ovk_sys.flag', p_value, false); END $$;"
                  "CREATE FUNCTION ovk_sys.get_flag() RETURNS varchar LANGUAGE sql AS "
                  "$$ SELECT current_setting('ovk_sys.flag', true) $$;"
+                 "CREATE FUNCTION ovk_sys.\"LogIt\"(p_text varchar) RETURNS void LANGUAGE sql AS "
+                 "$$ SELECT set_config('ovk_sys.flag', 'log ' || p_text, false) $$;"
                  "CREATE PROCEDURE ovk_sys.add_probe(p_id integer) LANGUAGE sql AS "
                  "$$ INSERT INTO probe VALUES (p_id, 'proc') $$;");
     }
@@ -114,6 +117,20 @@ TEST_F(OraComponents, StoredProcedureWithOneParameter)
     proc.Params[0].setAsString("5");
     proc.ExecProc();
     EXPECT_EQ(session.execute("select txt from probe where id = 5").textValue(0, 0), "proc");
+}
+
+TEST_F(OraComponents, StoredProcedureWithAMixedCaseName)
+{
+    for (const char *name : { "ovk_sys.LogIt", "OVK_SYS.LOGIT" }) {
+        TOraStoredProc proc;
+        proc.Session = &session;
+        proc.setStoredProcName(name);
+        proc.Prepare();
+        ASSERT_EQ(proc.ParamCount(), 1) << name;
+        proc.Params[0].setAsString(name);
+        proc.ExecProc();
+        EXPECT_EQ(session.execute("select ovk_sys.get_flag from dual").textValue(0, 0), QString("log ") + name);
+    }
 }
 
 TEST_F(OraComponents, StoredProcedureWithoutParametersAndMissingRoutine)

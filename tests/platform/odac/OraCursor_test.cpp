@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +45,21 @@ protected:
         while (cursor.fetch(rows)) {
         }
         return rows;
+    }
+
+    // Work pending before a failing cursor step is committed together with work done after it.
+    void expectPendingWorkSurvives(const std::function<void()> &step)
+    {
+        session.execute("insert into vis_other values ('P1', 'vorher')");
+        try {
+            step();
+        } catch (const EOraError &) {
+            // The step may fail; the transaction must not.
+        }
+        session.execute("insert into vis_other values ('P2', 'nachher')");
+        session.Commit();
+        EXPECT_EQ(db->scalar("SELECT string_agg(id, ',' ORDER BY id) FROM vis_other WHERE id LIKE 'P_'"), "P1,P2");
+        db->exec("DELETE FROM vis_other WHERE id LIKE 'P_'");
     }
 
     static TestDatabase *db;
@@ -103,6 +120,35 @@ TEST_F(OraCursorTest, UnidirectionalCursorFetchesInBatchesAndSurvivesACommit)
     cursor.close();
     session.execute("delete from vis_other where id = 'X'");
     session.Commit();
+}
+
+TEST_F(OraCursorTest, ErrorInALaterBatchKeepsTheTransaction)
+{
+    OraCursor cursor(&session);
+    cursor.open(session.prepare("select 100 / (150 - i) from generate_series(1, 300) i"), nullptr, true, 100);
+    expectPendingWorkSurvives([&] {
+        QList<OraRow> rows;
+        EXPECT_THROW(while (cursor.fetch(rows)) {}, EOraError);
+        EXPECT_EQ(rows.size(), 100);
+    });
+}
+
+TEST_F(OraCursorTest, ClosingACursorARollbackDroppedKeepsTheTransaction)
+{
+    OraCursor cursor(&session);
+    cursor.open(session.prepare("select sid from vis_probe"), nullptr, true, 10);
+    session.Rollback();
+    expectPendingWorkSurvives([&] { cursor.close(); });
+}
+
+TEST_F(OraCursorTest, DetachingAfterARollbackKeepsTheOwnersTransaction)
+{
+    TOraSession clone;
+    clone.AssignConnect(&session);
+    OraCursor cursor(&clone);
+    cursor.open(clone.prepare("select sid from vis_probe"), nullptr, true, 10);
+    session.Rollback();
+    expectPendingWorkSurvives([&] { clone.Disconnect(); });
 }
 
 TEST_F(OraCursorTest, CountQueryUsesTheSameParameters)

@@ -1,4 +1,5 @@
 // The query component: parameters, scrollable and unidirectional reading, writing through the updating table.
+#include "platform/dataset/StdFields.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraQuery.h"
 #include "platform/odac/OraSession.h"
@@ -15,7 +16,8 @@ protected:
     {
         db = new TestDatabase;
         db->exec("CREATE TABLE vis_q (id varchar(32) PRIMARY KEY, sid integer, bez varchar(40), betrag numeric(12,2));"
-                 "CREATE TABLE vis_kat (sid integer PRIMARY KEY, kurz varchar(10))");
+                 "CREATE TABLE vis_kat (sid integer PRIMARY KEY, kurz varchar(10));"
+                 "CREATE TABLE vis_ord (k varchar(10) PRIMARY KEY, a varchar(10), b varchar(10))");
     }
     static void TearDownTestSuite()
     {
@@ -24,12 +26,25 @@ protected:
     }
     void SetUp() override
     {
-        db->exec("TRUNCATE vis_q, vis_kat;"
+        db->exec("TRUNCATE vis_q, vis_kat, vis_ord;"
                  "INSERT INTO vis_q SELECT 'ID' || i, i, 'Bez ' || i, i * 0.5 FROM generate_series(1, 1250) i;"
-                 "INSERT INTO vis_kat VALUES (1, 'eins')");
+                 "INSERT INTO vis_kat VALUES (1, 'eins');"
+                 "INSERT INTO vis_ord VALUES ('1', 'a1', 'b1'), ('2', 'a2', 'b2')");
         session.Server = db->conninfo();
         session.Connect();
         query.Session = &session;
+    }
+
+    // The first three rows with cached updates, BEZ of the first changed to "eins".
+    void openCachedAndChangeFirstRow()
+    {
+        query.setSQL("select id, bez from vis_q where sid <= 3 order by sid");
+        query.KeyFields = "ID";
+        query.CachedUpdates = true;
+        query.Open();
+        query.Edit();
+        query.Fields(1)->setAsString("eins");
+        query.Post();
     }
 
     static TestDatabase *db;
@@ -116,13 +131,7 @@ TEST_F(OraQueryTest, PostOfAVanishedRowFailsAndStaysInEdit)
 
 TEST_F(OraQueryTest, CachedUpdatesWriteOnApply)
 {
-    query.setSQL("select id, bez from vis_q where sid <= 3 order by sid");
-    query.KeyFields = "ID";
-    query.CachedUpdates = true;
-    query.Open();
-    query.Edit();
-    query.Fields(1)->setAsString("eins");
-    query.Post();
+    openCachedAndChangeFirstRow();
     query.Next();
     query.Delete();
     EXPECT_TRUE(query.UpdatesPending());
@@ -131,6 +140,59 @@ TEST_F(OraQueryTest, CachedUpdatesWriteOnApply)
     EXPECT_FALSE(query.UpdatesPending());
     EXPECT_EQ(session.execute("select bez from vis_q where id = 'ID1'").textValue(0, 0), "eins");
     EXPECT_EQ(session.execute("select count(*) from vis_q where id = 'ID2'").textValue(0, 0), "0");
+}
+
+TEST_F(OraQueryTest, PersistentFieldsInAnotherOrderWriteTheirOwnColumns)
+{
+    QObject owner;
+    TOraQuery ordered;
+    ordered.Session = &session;
+    for (const char *name : { "A", "K", "B" }) {
+        auto *field = new TStringField(&owner);
+        field->setFieldName(name);
+        field->setSize(10);
+        field->setDataSet(&ordered);
+    }
+    ordered.setSQL("select k, a, b from vis_ord order by k");
+    ordered.KeyFields = "K";
+    ordered.Open();
+    ordered.Next();
+    ordered.Edit();
+    ordered.FieldByName("A")->setAsString("geändert");
+    ordered.Post();
+    ordered.Append();
+    ordered.FieldByName("B")->setAsString("b3");
+    ordered.FieldByName("K")->setAsString("3");
+    ordered.FieldByName("A")->setAsString("a3");
+    ordered.Post();
+    ordered.First();
+    ordered.Delete();
+    EXPECT_EQ(
+        session.execute("select string_agg(k || ':' || a || ':' || b, ',' order by k) from vis_ord").textValue(0, 0),
+        "2:geändert:b2,3:a3:b3");
+}
+
+TEST_F(OraQueryTest, FailedApplyKeepsEveryChangePendingAndWritesNothing)
+{
+    openCachedAndChangeFirstRow();
+    query.Next();
+    query.Edit();
+    query.Fields(1)->setAsString("zwei");
+    query.Post();
+    db->exec("DELETE FROM vis_q WHERE id = 'ID2'");
+
+    EXPECT_THROW(query.ApplyUpdates(), EOraError);
+    EXPECT_TRUE(query.UpdatesPending());
+    EXPECT_EQ(session.execute("select bez from vis_q where id = 'ID1'").textValue(0, 0), "Bez 1")
+        << "the row written before the failure is undone";
+
+    // The caller gives up, mends the cause and applies again: every change is still there to be written.
+    session.Rollback();
+    db->exec("INSERT INTO vis_q VALUES ('ID2', 2, 'Bez 2', 1)");
+    query.ApplyUpdates();
+    EXPECT_FALSE(query.UpdatesPending());
+    session.Commit();
+    EXPECT_EQ(db->scalar("select string_agg(bez, ',' order by sid) from vis_q where sid <= 2"), "eins,zwei");
 }
 
 TEST_F(OraQueryTest, ErrorOffsetAndExecute)

@@ -1,7 +1,8 @@
 // The session on the real cluster: Oracle's transaction behaviour, sharing, errors and binding.
+#include "platform/dataset/Params.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraSession.h"
-#include "platform/dataset/Params.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -129,8 +130,9 @@ TEST_F(OraSessionTest, ServerErrorsCarryOracleNumbersAndTexts)
             ADD_FAILURE() << c.sql << " did not fail";
         } catch (const EOraError &e) {
             EXPECT_EQ(e.ErrorCode(), c.code) << c.sql;
-            if (c.firstLine)
+            if (c.firstLine) {
                 EXPECT_EQ(e.message().section('\n', 0, 0).toStdString(), c.firstLine);
+            }
             EXPECT_TRUE(e.message().endsWith('\n'));
         }
     }
@@ -173,6 +175,53 @@ TEST_F(OraSessionTest, PackageFunctionsWithoutBracketsAndSysdate)
     // As on Oracle, a NULL text adds nothing to a concatenation.
     EXPECT_EQ(session.execute("select CAST('a' AS varchar2(5)) || CAST(NULL AS varchar2(5)) from dual").textValue(0, 0),
               "a");
+}
+
+TEST_F(OraSessionTest, UnparsableTableNameIsNoTableAndKeepsTheTransaction)
+{
+    session.execute("insert into probe values (1, 'a')");
+    for (const char *name : { "a b", "\"abc", "a.b.c.d", "no_such_table" }) {
+        QString quoted = "stale";
+        EXPECT_EQ(session.tableOid(name, &quoted), 0u) << name;
+        EXPECT_TRUE(quoted.isEmpty()) << name;
+    }
+    QString quoted;
+    EXPECT_NE(session.tableOid("PROBE", &quoted), 0u);
+    EXPECT_EQ(quoted, "probe");
+    session.execute("insert into probe values (2, 'b')");
+    session.Commit();
+    EXPECT_EQ(count(), "2");
+}
+
+TEST_F(OraSessionTest, EndingWorkOnALostConnectionReportsItsLoss)
+{
+    const std::pair<const char *, void (TOraSession::*)()> ends[] = {
+        { "Commit", &TOraSession::Commit },
+        { "Disconnect", &TOraSession::Disconnect },
+    };
+    for (const auto &[name, end] : ends) {
+        TOraSession lost;
+        lost.Server = db->conninfo();
+        lost.Connect();
+        lost.execute("insert into probe values (1, 'a')");
+        const QString pid = lost.execute("select pg_backend_pid()").textValue(0, 0);
+        db->exec("SELECT pg_terminate_backend(" + pid + ", 10000)");
+        try {
+            lost.execute("insert into probe values (2, 'b')");
+            ADD_FAILURE() << name << ": the connection should be gone";
+        } catch (const EOraError &e) {
+            EXPECT_EQ(e.ErrorCode(), 3113) << name;
+        }
+        EXPECT_FALSE(lost.Connected());
+        try {
+            (lost.*end)();
+            ADD_FAILURE() << name << ": the pending work was lost, not committed";
+        } catch (const EOraError &e) {
+            EXPECT_EQ(e.message().section('\n', 0, 0), "ORA-03114: not connected to ORACLE") << name;
+        }
+        EXPECT_NO_THROW(lost.Commit()) << name << ": nothing is pending any more";
+        EXPECT_EQ(count(), "0");
+    }
 }
 
 TEST_F(OraSessionTest, StartTransactionMarksAnExplicitTransaction)
