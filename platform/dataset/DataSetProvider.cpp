@@ -79,6 +79,7 @@ TDataPacket TDataSetProvider::GetRecords(const QString &CommandText, TParams &Pa
     }
     for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
         QVariantList row;
+        row.reserve(fields.size());
         for (const TField *field : std::as_const(fields))
             row.append(field->Value());
         packet.Rows.append(row);

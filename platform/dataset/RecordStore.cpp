@@ -20,6 +20,7 @@ TRecord *TRecordStore::appendFetched(const QVariantList &values)
     record->physKey = m_records.empty() ? KeyGap : m_records.back()->physKey + KeyGap;
     record->values = values;
     record->original = values;
+    m_byId.insert(record->id, record.get());
     m_records.push_back(std::move(record));
     return m_records.back().get();
 }
@@ -55,6 +56,7 @@ TRecord *TRecordStore::storeInserted(std::unique_ptr<TRecord> record, const TRec
     record->status = TUpdateStatus::usInserted;
     record->original.clear();
     logChange(record.get());
+    m_byId.insert(record->id, record.get());
     return m_records.insert(it, std::move(record))->get();
 }
 
@@ -85,16 +87,15 @@ void TRecordStore::storeDeleted(TRecord *record)
 void TRecordStore::remove(const TRecord *record)
 {
     const auto it = position(record);
-    if (it != m_records.end())
-        m_records.erase(it);
+    if (it == m_records.end())
+        return;
+    m_byId.remove(record->id);
+    m_records.erase(it);
 }
 
 TRecord *TRecordStore::find(quint64 id) const
 {
-    for (const auto &r : m_records)
-        if (r->id == id)
-            return r.get();
-    return nullptr;
+    return m_byId.value(id, nullptr);
 }
 
 QList<TRecord *> TRecordStore::changes() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QVariant>
 
@@ -25,7 +26,11 @@ public:
 
     const Records &records() const { return m_records; }
     int size() const { return int(m_records.size()); }
-    void clear() { m_records.clear(); }
+    void clear()
+    {
+        m_records.clear();
+        m_byId.clear();
+    }
 
     // A fetched row: unmodified, original = values.
     TRecord *appendFetched(const QVariantList &values);
@@ -58,6 +63,8 @@ private:
     void renumber();
 
     Records m_records;
+    // Rows by id: applying and reconciling look rows up once per change.
+    QHash<quint64, TRecord *> m_byId;
     quint64 m_nextId = 1;
     quint64 m_nextChange = 1;
 };
