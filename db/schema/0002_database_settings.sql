@@ -5,5 +5,7 @@ BEGIN
     EXECUTE format('ALTER DATABASE %I SET search_path = "$user", public, oracle, pg_catalog', current_database());
     EXECUTE format('ALTER DATABASE %I SET DateStyle = %L', current_database(), 'ISO, DMY');
     EXECUTE format('ALTER DATABASE %I SET TimeZone = %L', current_database(), 'Europe/Berlin');
+    -- sysdate answers in the site's zone, not in GMT.
+    EXECUTE format('ALTER DATABASE %I SET orafce.timezone = %L', current_database(), 'Europe/Berlin');
 END
 $settings$;

@@ -42,6 +42,8 @@ TEST_F(SchemaTest, SessionsGetTheDatabaseSettings)
     EXPECT_EQ(db->scalar("SHOW DateStyle"), "ISO, DMY");
     EXPECT_EQ(db->scalar("SHOW TimeZone"), "Europe/Berlin");
     EXPECT_EQ(db->scalar("SHOW server_encoding"), "UTF8");
+    // sysdate is the site's local time, as Oracle's is, not GMT.
+    EXPECT_EQ(db->scalar("SELECT abs(extract(epoch FROM CAST(sysdate() AS timestamp) - localtimestamp)) < 5"), "t");
 }
 
 TEST_F(SchemaTest, GermanDateLiteralComparesWithTimestampColumn)
