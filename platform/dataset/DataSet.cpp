@@ -335,6 +335,8 @@ void TDataSet::Open()
     DoBeforeOpen();
     openCursor();
     m_state = TDataSetState::dsBrowse;
+    // A cursor that fetches on demand may have delivered only rows the filter or range hides.
+    fetchUntilVisible(0);
     resetToFirst();
     DataEvent(TDataEvent::deUpdateState);
     DataEvent(TDataEvent::deDataSetChange);
@@ -513,6 +515,15 @@ bool TDataSet::fetchMore()
     return true;
 }
 
+bool TDataSet::fetchUntilVisible(int ViewIndex)
+{
+    // Fetched rows may all be hidden by the filter or the master range: fetch on until the row is in the view.
+    while (ViewIndex >= m_view.size())
+        if (!fetchMore())
+            return false;
+    return true;
+}
+
 void TDataSet::FetchAllRows()
 {
     while (fetchMore()) { }
@@ -597,7 +608,7 @@ int TDataSet::MoveBy(int Distance)
     int moved = 0;
     while (moved != Distance) {
         const int next = m_cursor + step;
-        if (next < 0 || (next >= m_view.size() && (step < 0 || !fetchMore() || next >= m_view.size())))
+        if (next < 0 || (step > 0 && !fetchUntilVisible(next)))
             break;
         m_cursor = next;
         moved += step;

@@ -291,6 +291,7 @@ private:
     void moveTo(int ViewIndex);
     void scrolledFrom(const TRecord *Previous, int PreviousIndex);
     bool fetchMore();
+    bool fetchUntilVisible(int ViewIndex);
     // editing
     void beginInsert(bool Append);
     void postRecord();

@@ -496,6 +496,28 @@ protected:
     }
 };
 
+TEST(DataSetCursor, FilteredRowsFetchedOnDemandAreAllReached)
+{
+    struct Case {
+        const char *filter;
+        QList<int> ids;
+    } const cases[] = {
+        {"ID > 3", {4, 5}}, // the first batch is hidden completely
+        {"ID = 1 OR ID = 5", {1, 5}}, // a whole batch in between is hidden
+        {"ID > 9", {}},
+    };
+    for (const auto &c : cases) {
+        OnDemandDataSet ds;
+        ds.setFilter(QString::fromLatin1(c.filter));
+        ds.setFiltered(true);
+        ds.Open();
+        QList<int> visited;
+        for (; !ds.Eof(); ds.Next())
+            visited << ds.Fields(0)->AsInteger();
+        EXPECT_EQ(visited, c.ids) << c.filter;
+    }
+}
+
 TEST(DataSetCursor, RowsAreFetchedOnDemand)
 {
     OnDemandDataSet ds;
