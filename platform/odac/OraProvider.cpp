@@ -103,6 +103,8 @@ OraRowWriter &TOraProvider::writer(TDataSet *Delta)
         if (table.isEmpty())
             table = OraRowWriter::firstTableOf(query().SQL(), true);
         m_writer = std::make_unique<OraRowWriter>(OraRowWriter::forFieldNames(&session(), fields, table));
+        // Every row already runs under its own savepoint (BeginRecord).
+        m_writer->setCallerHoldsSavepoint(true);
     }
     return *m_writer;
 }

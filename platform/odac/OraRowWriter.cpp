@@ -150,7 +150,8 @@ void OraRowWriter::run(const QString &sql, const TParams &params, bool mustTouch
 {
     m_lastStatement = sql;
     m_missedRow = false;
-    const OraResult r = m_session->execute(sql, &params);
+    const OraResult r = m_callerHoldsSavepoint ? m_session->executeInCallerSavepoint(sql, &params)
+                                               : m_session->execute(sql, &params);
     m_missedRow = mustTouchRow && r.rowsAffected() == 0;
     if (m_missedRow)
         throw EOraError(clientError, QStringLiteral("Record not found or changed by another user"));

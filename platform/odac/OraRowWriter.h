@@ -23,6 +23,8 @@ public:
 
     // The fields that find the row (by name); replaces those given at construction.
     void setKeyFields(const QStringList &keyFields);
+    // The caller runs each write under a savepoint of its own, so the statement needs none.
+    void setCallerHoldsSavepoint(bool holds) { m_callerHoldsSavepoint = holds; }
 
     // Writes the columns whose `assigned` flag is set; values by field index.
     void insertRow(const OraRow &values, const QList<bool> &assigned);
@@ -51,4 +53,5 @@ private:
     QList<int> m_keyColumns;
     QString m_lastStatement;
     bool m_missedRow = false;
+    bool m_callerHoldsSavepoint = false;
 };
