@@ -7,6 +7,7 @@
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "platform/ini/ovkIniFile.h"
 
 #include <QRegularExpression>
 
@@ -38,6 +39,19 @@ QString flagLine(const QString &name, bool value)
     return infoLine(name, value ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
+// An empty value counts as a missing key.
+QString iniValue(const TCustomIniFile &ini, const QString &section, const QString &key, const QString &defaultValue)
+{
+    const QString value = ini.ReadString(section, key, QString());
+    return value.isEmpty() ? defaultValue : value;
+}
+
+// On only for the value "1".
+bool iniFlag(const TCustomIniFile &ini, const QString &section, const QString &key, bool defaultValue)
+{
+    return iniValue(ini, section, key, defaultValue ? QStringLiteral("1") : QStringLiteral("0")) == u"1";
+}
+
 [[noreturn]] void raiseFileError(const QString &what)
 {
     RaiseError(QStringLiteral("Fehler in Connectiondatei: ") + what);
@@ -62,39 +76,39 @@ void TovkConnectIni::reinit(const QString &_sInifile)
         IntWarning(QStringLiteral("Die angegebene Connectiondatei ") + _sInifile + QStringLiteral(" existiert nicht"));
         return;
     }
-    const QString &file = _sInifile;
-    sIniFile = file;
+    sIniFile = _sInifile;
+    const TMemIniFile file(_sInifile);
+    const QString login = QStringLiteral("Login");
     // Only a login of the database's own kind has to name user, password and database.
-    const bool oracleLogin = !readIniBool(file, QStringLiteral("Login"), QStringLiteral("UseUdl"), false)
-        && readIniBool(file, QStringLiteral("Login"), QStringLiteral("Oracle"), true);
+    const bool oracleLogin
+        = !iniFlag(file, login, QStringLiteral("UseUdl"), false) && iniFlag(file, login, QStringLiteral("Oracle"), true);
 
-    sIniUser = readIni(file, QStringLiteral("login"), QStringLiteral("user"), sIniUser);
+    sIniUser = iniValue(file, login, QStringLiteral("user"), sIniUser);
     if (oracleLogin && IsEmptyText(sIniUser))
         raiseFileError(QStringLiteral("es wurde kein User angegeben"));
 
-    const QString storedPassw = readIni(file, QStringLiteral("login"), QStringLiteral("passw"));
+    const QString storedPassw = iniValue(file, login, QStringLiteral("passw"), QString());
     if (oracleLogin && IsEmptyText(storedPassw))
         raiseFileError(QStringLiteral("es wurde kein Passwort angegeben"));
     sIniPassw = DecryptStr(storedPassw, QString());
     if (oracleLogin && IsEmptyText(sIniPassw))
         raiseFileError(QStringLiteral("das  angegebene Passwort konnte nicht entschlüsselt werden"));
 
-    sIniAlias = readIni(file, QStringLiteral("login"), QStringLiteral("alias"));
+    sIniAlias = iniValue(file, login, QStringLiteral("alias"), QString());
     if (oracleLogin && IsEmptyText(sIniAlias))
         raiseFileError(QStringLiteral("es wurde keine Datenbank angegeben"));
 
-    bOraUseUnicode = readIniBool(file, QStringLiteral("Options"), QStringLiteral("UseUnicode"), bOraUseUnicode);
-    bProtUse = readIniBool(file, QStringLiteral("Debug"), QStringLiteral("ProtUse"), bProtUse);
-    bProt2File = readIniBool(file, QStringLiteral("Debug"), QStringLiteral("Prot2File"), bProt2File);
-    sProtPath = protPathOf(readIni(file, QStringLiteral("Debug"), QStringLiteral("ProtPath"), sProtPath));
-    sProtFile
-        = protFileOf(sProtPath, readIni(file, QStringLiteral("Debug"), QStringLiteral("ProtFile"), kDefaultProtFile));
-
     const QString debug = QStringLiteral("Debug");
-    bShowDatarequestSql = readIniBool(file, debug, QStringLiteral("showDatarequestSql"), bShowDatarequestSql);
-    bShowBeforeExecuteSql = readIniBool(file, debug, QStringLiteral("showBeforeExecuteSql"), bShowBeforeExecuteSql);
-    bShowBeforeOpenSql = readIniBool(file, debug, QStringLiteral("showBeforeOpenSql"), bShowBeforeOpenSql);
-    bShowAfterOpenSql = readIniBool(file, debug, QStringLiteral("showAfterOpenSql"), bShowAfterOpenSql);
+    bOraUseUnicode = iniFlag(file, QStringLiteral("Options"), QStringLiteral("UseUnicode"), bOraUseUnicode);
+    bProtUse = iniFlag(file, debug, QStringLiteral("ProtUse"), bProtUse);
+    bProt2File = iniFlag(file, debug, QStringLiteral("Prot2File"), bProt2File);
+    sProtPath = protPathOf(iniValue(file, debug, QStringLiteral("ProtPath"), sProtPath));
+    sProtFile = protFileOf(sProtPath, iniValue(file, debug, QStringLiteral("ProtFile"), kDefaultProtFile));
+
+    bShowDatarequestSql = iniFlag(file, debug, QStringLiteral("showDatarequestSql"), bShowDatarequestSql);
+    bShowBeforeExecuteSql = iniFlag(file, debug, QStringLiteral("showBeforeExecuteSql"), bShowBeforeExecuteSql);
+    bShowBeforeOpenSql = iniFlag(file, debug, QStringLiteral("showBeforeOpenSql"), bShowBeforeOpenSql);
+    bShowAfterOpenSql = iniFlag(file, debug, QStringLiteral("showAfterOpenSql"), bShowAfterOpenSql);
 }
 
 QString TovkConnectIni::getInfo() const

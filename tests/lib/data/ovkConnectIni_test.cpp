@@ -14,6 +14,9 @@
 
 #include <functional>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,7 +93,7 @@ void PrintTo(const Flags &f, std::ostream *os)
 
 const Flags defaultFlags { false, false, false, false, false, false, true };
 
-} // namespace
+
 
 // --- Defaults ---------------------------------------------------------------------------------------------------
 
@@ -334,3 +337,29 @@ TEST_F(ConnectIni, theListingHidesPasswordsInAConnectionString)
         EXPECT_FALSE(ini.getInfo().contains(QStringLiteral("tiger"))) << c.alias.toStdString();
     }
 }
+
+// The kernel reports every opening of the file (each followed by its closing, so that no two equal events merge);
+// the settings come from one reading.
+TEST_F(ConnectIni, FileIsOpenedOnceForAllItsKeys)
+{
+    const QString file = writeFile(login({ QStringLiteral("[Options]"), QStringLiteral("UseUnicode=1"),
+        QStringLiteral("[Debug]"), QStringLiteral("ProtUse=1"), QStringLiteral("showBeforeOpenSql=1") }));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(file).constData(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+
+    const TovkConnectIni ini(file, true);
+    EXPECT_EQ(ini.sIniUser, QStringLiteral("scott"));
+    EXPECT_TRUE(ini.bOraUseUnicode);
+    EXPECT_TRUE(ini.bShowBeforeOpenSql);
+
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+        for (char *at = buffer; at < buffer + n; at += sizeof(inotify_event) + reinterpret_cast<inotify_event *>(at)->len)
+            opens += (reinterpret_cast<inotify_event *>(at)->mask & IN_OPEN) ? 1 : 0;
+    close(watch);
+    EXPECT_EQ(opens, 1);
+}
+
+} // namespace
