@@ -1,5 +1,6 @@
 #include "lib/data/ovkDBConnect.h"
 
+#include "lib/data/ovkDBConnect_p.h"
 #include "lib/data/ovkSecretMask.h"
 
 #include "lib/foundation/ovkContext.h"
@@ -7,20 +8,19 @@
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/foundation/qzvSqlText.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvTokens.h"
 #include "lib/foundation/sqlQuote.h"
-#include "platform/odac/OraSQL.h"
-#include "platform/odac/OraScript.h"
-#include "platform/odac/OraSession.h"
-#include "platform/odac/OraStoredProc.h"
+#include "platform/odac/OraRowWriter.h"
 
 #include <QPointer>
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
+const QString &CRLF = kConnCrLf;
+const QString P0 = QStringLiteral("p0");
 
 QPointer<TovkCustomConnection> g_defaultConnection;
 
@@ -33,6 +33,35 @@ QString infoLabel(const QString &name)
 QString withoutTrailingLineEnds(const QString &text)
 {
     return strTrimRightStr(strTrimRightStr(strTrimRightStr(text, CRLF), QStringLiteral("\n")), QStringLiteral("\r"));
+}
+
+QString withoutTrailingCrLf(const QString &text)
+{
+    return strTrimRightStr(text, CRLF);
+}
+
+// An updating table is a plain name: no schema, no brackets.
+bool isValidTableName(const QString &Name)
+{
+    for (const QChar ch : Name) {
+        const char16_t c = ch.unicode();
+        const bool asciiLetter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        if (!asciiLetter && !(c >= u'0' && c <= u'9') && c != u'_' && c != u'#' && c != u'$')
+            return false;
+    }
+    return true;
+}
+
+void editRow(TDataSet *DataSet)
+{
+    if (DataSet->State() == TDataSetState::dsBrowse)
+        DataSet->Edit();
+}
+
+void setIfPresent(TDataSet *DataSet, const QString &FieldName, const QVariant &Value)
+{
+    if (TField *field = DataSet->FindField(FieldName))
+        field->setValue(Value);
 }
 
 } // namespace
@@ -59,9 +88,7 @@ void TovkCustomConnection::DoAfterCreate()
     p0Config = std::make_unique<TovkProviderConfig>();
     ssTables.clear();
     ssFields.clear();
-    slRequestedProviders.clear();
-    slReleasedProviders.clear();
-    iNewProviderIdx = 0;
+    m_providerPool = ProviderPool();
 }
 
 int TovkCustomConnection::Init(const QString &ConnIniFileName)
@@ -200,9 +227,43 @@ QString TovkCustomConnection::getErrorText(const Exception &E) const
     return E.message();
 }
 
-QString TovkCustomConnection::open_sql(const QString &)
+QString TovkCustomConnection::open_sql(const QString &SQL)
+{
+    const QString error = openIntern(SQL);
+    ShowError(error);
+    return error;
+}
+
+QString TovkCustomConnection::openIntern(const QString &)
 {
     return QString();
+}
+
+StatementOutcome TovkCustomConnection::runStatement(const StatementRoutine &Routine, const QString &Subject,
+    const std::function<QString()> &Work, const std::function<void()> &PlaceError)
+{
+    const QString name = QLatin1String(Routine.Name) + QStringLiteral(": ");
+    if (Routine.Logged) {
+        StopwatchStart();
+        protNumbered(name + Subject);
+    }
+    const auto elapsed = [&Routine] { return Routine.Logged ? StopwatchText(false) : QString(); };
+    try {
+        const QString ok = Work();
+        if (Routine.Logged)
+            protDetail(name + elapsed() + ok);
+        return {};
+    } catch (const Exception &E) {
+        if (PlaceError)
+            PlaceError();
+        StatementOutcome failure;
+        failure.error = getErrorText(E);
+        failure.text = name + elapsed() + QLatin1String(Routine.ErrorJoin) + failure.error
+            + (Routine.ErrorEndsWithSubject ? CRLF + Subject : QString());
+        if (Routine.Logged)
+            protDetail(failure.text);
+        return failure;
+    }
 }
 
 QString TovkCustomConnection::exec_sql(const QString &)
@@ -287,7 +348,7 @@ QString TovkCustomConnection::getMainFields(const QString &Table)
         const QString sql = QStringLiteral("/* getMainFields - Feldliste ermitteln */") + CRLF
             + QStringLiteral("select * ") + CRLF + QStringLiteral("from ") + sqlIdentifier(strTrim(Table)) + CRLF
             + (ownTable ? QStringLiteral(" where id = '-9999'") : QStringLiteral(" where 1 = 2 "));
-        const QString error = open_sql(sql);
+        const QString error = openIntern(sql);
         if (!error.isEmpty())
             throw EovkException(error);
         ssTables.append(Table);
@@ -301,9 +362,17 @@ int TovkCustomConnection::TableFieldsExists(const QString &Table, const QString 
 {
     if (IsEmptyText(Table))
         return 1;
+    QString mainFields;
+    try {
+        mainFields = getMainFields(Table);
+    } catch (const EovkException &E) {
+        // The column query's error is shown here, where it is answered; an apply only raises it.
+        ShowError(E.message());
+        throw;
+    }
     QStringList columns;
     QStringList wanted;
-    strSplit(&columns, getMainFields(Table), QStringLiteral(";"), true, true);
+    strSplit(&columns, mainFields, QStringLiteral(";"), true, true);
     strSplit(&wanted, Fields, QStringLiteral(";"), true, true);
     for (const QString &field : std::as_const(wanted))
         if (StringsIndexOf(columns, field) < 0)
@@ -311,266 +380,273 @@ int TovkCustomConnection::TableFieldsExists(const QString &Table, const QString 
     return 0;
 }
 
-// --- TovkODACConnection ------------------------------------------------------------------------------------------
 
-TovkODACConnection::TovkODACConnection(QObject *Owner)
-    : TovkCustomConnection(Owner)
+// --- TovkProviderConfig ------------------------------------------------------------------------------------------
+
+void TovkProviderConfig::Reset()
 {
+    bUpdateAktiv = false;
+    bSetProviderflags = true;
+    bRecordUpdateUser = true;
+    bRecordUpdateDate = true;
+    sUpdatingTable.clear();
 }
 
-// The owned queries are closed while their session still exists.
-TovkODACConnection::~TovkODACConnection()
+// --- Providers of the connection ---------------------------------------------------------------------------------
+
+TProviderClass TovkCustomConnection::GetProviderClass() const
 {
-    m_destroying = true;
-    for (TovkOdacProviderQuery *query : findChildren<TovkOdacProviderQuery *>(Qt::FindDirectChildrenOnly))
-        query->Close();
+    return providerClassOf<TovkDataSetProvider>();
 }
 
-void TovkODACConnection::DoAfterCreate()
+void TovkCustomConnection::setupProvider(TDataSetProvider *Provider)
 {
-    // Integer columns up to NUMBER(10) are read as 32-bit integer fields by the access layer's type mapping.
-    TovkCustomConnection::DoAfterCreate();
-    if (!bExternalConn)
-        OraSession = new TOraSession(this);
-    else if (!OraSession)
-        throw EovkException(QStringLiteral("TovkODACConnection.DoAfterCreate : Externe Connection nicht gesetzt"));
-    odac_qry_0 = newProviderQuery(QStringLiteral("odac_qry_0"));
-    odac_ds_Intern = newProviderQuery(QStringLiteral("odac_ds_Intern"));
-    odac_script = new TOraScript(this);
-    odac_script->Session = OraSession;
-    odac_script->OnError = [this](TOraScript *Sender, const Exception &E, const QString &Statement,
-                               TErrorAction &Action) { doScriptError(Sender, E, Statement, Action); };
-    odac_storedproc = new TOraStoredProc(this);
-    odac_storedproc->Session = OraSession;
-    odac_D92_Log = new TOraSQL(this);
-    odac_D92_Log->Session = OraSession;
-    p0->setDataSet(odac_qry_0);
+    Provider->Options = TProviderOptions(TProviderOption::poAllowCommandText) | TProviderOption::poRetainServerOrder;
+    Provider->UpdateMode = TUpdateMode::upWhereKeyOnly;
+    Provider->OnDataRequest = [this](TDataSetProvider *Sender, const QVariant &Input) {
+        return QVariant(doDataRequest(Sender, Input.toString()));
+    };
+    Provider->OnGetData = [this](TDataSetProvider *Sender, TDataSet *DataSet) { doGetData(Sender, DataSet); };
+    Provider->BeforeUpdateRecord
+        = [this](TDataSetProvider *Sender, TDataSet *, TDataSet *DeltaDS, TUpdateKind UpdateKind, bool &) {
+              doBeforeUpdateRecord(Sender, DeltaDS, UpdateKind);
+          };
+    Provider->BeforeExecute = [this](TDataSetProvider *Sender, QVariant &) { doBeforeExecute(Sender); };
 }
 
-int TovkODACConnection::Init(const QString &ConnIniFileName)
+TDataSetProvider *TovkCustomConnection::requestProvider()
 {
-    const int result = TovkCustomConnection::Init(ConnIniFileName);
-    if (oIni->bOraUseUnicode) {
-        OraSession->Options.UseUnicode = true;
-        OraSession->Options.UnicodeEnvironment = true;
-        OraSession->ClobAsWideMemo = true;
+    return m_providerPool.request([this](const QString &Name) { return CreateProvider(Name); });
+}
+
+int TovkCustomConnection::releaseProvider(const QString &ProviderName)
+{
+    if (ProviderName == P0 || m_providerPool.release(ProviderName))
+        return 0;
+    protNumbered(QStringLiteral("releaseProvider: Provider ") + ProviderName
+        + QStringLiteral(" wurde nicht in der Requestliste gefunden"));
+    return -1;
+}
+
+void TovkCustomConnection::setParam(const QString &Name, const QString &Value)
+{
+    m_paramQueue.set(Name, Value);
+}
+
+void TovkCustomConnection::setUpdateMode(const QString &ProviderName, bool Value)
+{
+    if (ProviderName != P0)
+        throw EovkException(QStringLiteral("setUpdateMode fuer diesen Provider nicht erlaubt: ") + ProviderName);
+    p0Config->bUpdateAktiv = Value;
+}
+
+bool TovkCustomConnection::getUpdateMode(const QString &ProviderName) const
+{
+    if (ProviderName != P0)
+        throw EovkException(QStringLiteral("getUpdateMode fuer diesen Provider nicht erlaubt: ") + ProviderName);
+    return p0Config->bUpdateAktiv;
+}
+
+void TovkCustomConnection::setRecordinit(bool Value)
+{
+    bRecordInit = Value;
+}
+
+QString TovkCustomConnection::doDataRequest(QObject *Sender, const QString &SQL)
+{
+    auto *provider = qobject_cast<TDataSetProvider *>(Sender);
+    if (!provider) {
+        protNumbered(QStringLiteral("Sender ist kein TDataSetProvider: ") + classNameOf(Sender));
+        return QString();
+    }
+    if (provider->Name() != P0)
+        throw EovkException(QStringLiteral("ungueltiger Provider"));
+
+    QString &table = p0Config->sUpdatingTable;
+    table.clear();
+    if (p0Config->bUpdateAktiv) {
+        table = OraRowWriter::firstTableOf(SQL, true);
+        if (!isValidTableName(table))
+            table.clear();
+    }
+    if (IsEmptyText(SQL))
+        IntWarning(QStringLiteral("doDataRequest : SQL-Anweisung ist leer"));
+    TDataSet *dataSet = provider->DataSet();
+    setDatasetUpdatingTable(dataSet, table);
+
+    QString result;
+    try {
+        QStringList names;
+        QStringList values;
+        m_paramQueue.take(names, values);
+        setDatasetSql(dataSet, SQL, names, values);
+        result = withoutTrailingCrLf(getDatasetSql(dataSet));
+        if (oIni->bShowDatarequestSql) {
+            if (!table.isEmpty())
+                protDetail(QStringLiteral("-- DataRequest / UpdatingTable: ") + table);
+            if (!names.isEmpty()) {
+                protDetail(QStringLiteral("-- DataRequest / Params: "));
+                for (int i = 0; i < names.size(); ++i)
+                    protDetail(QStringLiteral("-- PARAM_") + QString::number(i) + QStringLiteral(": ") + names.at(i)
+                        + QStringLiteral(" = ") + values.at(i));
+            }
+            protNumbered(QStringLiteral("-- DataRequest (SQL): ") + nameOf(dataSet) + CRLF + result);
+        }
+    } catch (const Exception &E) {
+        protNumbered(QStringLiteral("DataRequest: ") + nameOf(dataSet) + CRLF + E.message() + CRLF + SQL);
+        // A query left with its previous text or parameter values must not be opened for this request.
+        throw;
     }
     return result;
 }
 
-void TovkODACConnection::CloneConnection(TovkCustomConnection *Source, const QString &ConnConfig)
-{
-    auto *source = qobject_cast<TovkODACConnection *>(Source);
-    if (!source)
-        throw EovkException(QStringLiteral("Ungültige Typumwandlung"));
-    bExternalConn = true;
-    OraSession = new TOraSession(this);
-    OraSession->Options.UseUnicode = source->OraSession->Options.UseUnicode;
-    OraSession->Options.UnicodeEnvironment = source->OraSession->Options.UnicodeEnvironment;
-    OraSession->ClobAsWideMemo = OraSession->Options.UseUnicode;
-    OraSession->AssignConnect(source->OraSession);
-    DoAfterCreate();
-    oIni = std::make_unique<TovkConnectIni>(ConnConfig, !IsEmptyText(ConnConfig));
-    setProtUse(source->getProtUse());
-    setUpdUser(source->getUpdUser());
-}
+void TovkCustomConnection::setDatasetUpdatingTable(TDataSet *, const QString &) { }
 
-bool TovkODACConnection::GetConnected() const
-{
-    return OraSession && OraSession->Connected();
-}
+// --- Handlers of provider queries and providers ------------------------------------------------------------------
 
-void TovkODACConnection::doConnect(bool Force)
-{
-    if (!Force && !oIni->bAutoLogin)
-        return;
-    QString error;
-    if (login(oIni->sIniUser, oIni->sIniPassw, oIni->sIniAlias, error) != 0 && !IsEmptyText(error))
-        ShowError(error);
-}
-
-int TovkODACConnection::login(const QString &User, const QString &Passw, const QString &Alias, QString &Error)
-{
-    Error.clear();
-    sUpdUser.clear();
-    sVersion.clear();
-    sLoginUser = strTrim(User);
-    sAlias = strTrim(Alias);
-    OraSession->Disconnect();
-    OraSession->ConnectPrompt = false;
-    OraSession->Server = sAlias;
-    OraSession->Username = sLoginUser;
-    OraSession->Password = Passw;
-    try {
-        OraSession->Connect();
-    } catch (const Exception &E) {
-        Error = QStringLiteral("connect: ") + E.message() + CRLF + QStringLiteral("User: ") + sLoginUser
-            + QStringLiteral(" Alias: ") + shownAlias();
-        return -1;
-    }
-    if (!OraSession->Connected())
-        return -1;
-    protNumbered(sLoginUser + QStringLiteral(" connected on ") + shownAlias());
-    sVersion = OraSession->ServerVersion();
-    sDBVersionApi = TOraSession::ClientLibraryName() + QLatin1Char(' ') + TOraSession::ClientVersion();
-    return 0;
-}
-
-int TovkODACConnection::logoff(const QString &)
-{
-    OraSession->Disconnect();
-    return OraSession->Connected() ? -1 : 0;
-}
-
-QObject *TovkODACConnection::GetConnection() const
-{
-    return OraSession;
-}
-
-void TovkODACConnection::AttachDataSet(QObject *DataSet)
-{
-    if (auto *statement = qobject_cast<TOraSQL *>(DataSet))
-        statement->Session = OraSession;
-    else if (auto *script = qobject_cast<TOraScript *>(DataSet))
-        script->Session = OraSession;
-    else if (auto *proc = qobject_cast<TOraStoredProc *>(DataSet))
-        proc->Session = OraSession;
-}
-
-void TovkODACConnection::runIntern(const QString &SQL, bool Open)
-{
-    odac_ds_Intern->Close();
-    odac_ds_Intern->setSQL(SQL);
-    if (Open)
-        odac_ds_Intern->Open();
-    else
-        odac_ds_Intern->Execute();
-}
-
-QStringList TovkODACConnection::internFieldNames() const
-{
-    QStringList names;
-    for (int i = 0; i < odac_ds_Intern->FieldCount(); ++i)
-        names << odac_ds_Intern->Fields(i)->FieldName();
-    return names;
-}
-
-QString TovkODACConnection::open_sql(const QString &SQL)
-{
-    try {
-        runIntern(SQL, true);
-        return QString();
-    } catch (const Exception &E) {
-        const QString error = QStringLiteral("open_sql: ") + E.message() + CRLF + SQL;
-        ShowError(error);
-        return error;
-    }
-}
-
-QString TovkODACConnection::exec_sql(const QString &SQL)
-{
-    StopwatchStart();
-    protNumbered(QStringLiteral("exec_sql: ") + SQL);
-    try {
-        runIntern(SQL, false);
-        const QString rows = QString::number(odac_ds_Intern->RowsAffected());
-        protDetail(QStringLiteral("exec_sql: ") + StopwatchText(false) + QStringLiteral(" Ok, Datensaetze: ") + rows
-            + QLatin1Char('/') + rows);
-        return QString();
-    } catch (const Exception &E) {
-        setErrorRowCol(SQL, odac_ds_Intern->HasErrorPosition() ? odac_ds_Intern->ErrorOffset() + 1 : 0);
-        const QString error = QStringLiteral("exec_sql: ") + StopwatchText(false) + QLatin1Char(' ') + CRLF
-            + getErrorText(E) + CRLF + SQL;
-        protDetail(error);
-        return error;
-    }
-}
-
-QString TovkODACConnection::exec_script(const QString &SQL)
+void TovkCustomConnection::doBeforeOpen(TDataSet *DataSet)
 {
     Row = 0;
     Col = 0;
     StopwatchStart();
-    protNumbered(QStringLiteral("exec_script: ") + SQL);
+    if (!oIni || !oIni->bShowBeforeOpenSql)
+        return;
+    QString text;
     try {
-        odac_script->SQL = SQL;
-        odac_script->Execute();
-        protDetail(QStringLiteral("exec_script: ") + StopwatchText(false) + QStringLiteral(" Ok"));
-        return QString();
+        text = QStringLiteral("-- BeforeOpen (SQL): ") + nameOf(DataSet) + CRLF
+            + withoutTrailingCrLf(getDatasetSql(DataSet));
+        if (!m_paramQueue.names().isEmpty())
+            text += CRLF + QStringLiteral("-- Params: ") + m_paramQueue.names() + QStringLiteral(" = ")
+                + m_paramQueue.values();
+        protNumbered(text);
     } catch (const Exception &E) {
-        setErrorRowCol(odac_script->SQL, odac_script->ErrorOffset());
-        const QString error = QStringLiteral("exec_script: ") + StopwatchText(false) + QStringLiteral(" Fehler") + CRLF
-            + getErrorText(E);
-        protDetail(error);
-        return error;
+        protNumbered(QStringLiteral("BeforeOpen: ") + nameOf(DataSet) + CRLF + E.message() + CRLF + text);
     }
 }
 
-void TovkODACConnection::doScriptError(
-    TOraScript *Sender, const Exception &E, const QString &Statement, TErrorAction &Action)
+void TovkCustomConnection::doAfterOpen(TDataSet *DataSet)
 {
-    const QString error = getErrorText(E);
-    protNumbered(QStringLiteral("Fehler beim Ausfuehren eines Scriptes: ") + error);
-    if (Sender == odac_script)
-        setErrorRowCol(odac_script->SQL, odac_script->ErrorOffset());
-    protDetail(QStringLiteral("SQL: ") + Statement);
-    logStatementError(
-        QStringLiteral("EXEC_SCRIPT"), QStringLiteral("Fehler beim Ausfuehren eines SQL-Scriptes"), error, Statement);
-    Action = TErrorAction::eaFail;
-}
-
-int TovkODACConnection::exec_script_file(const QString &FileName)
-{
-    StopwatchStart();
-    protNumbered(QStringLiteral("exec_script_file: ") + FileName);
     try {
-        odac_script->ExecuteFile(FileName);
-        protDetail(QStringLiteral("exec_script_file: ") + StopwatchText(false) + QStringLiteral(" Ok"));
-        return 0;
+        for (int i = 0; i < DataSet->FieldCount(); ++i)
+            DataSet->Fields(i)->setReadOnly(false);
+    } catch (const Exception &) {
+        ShowError(QStringLiteral("Fehler im doAfterOpen"));
+    }
+}
+
+void TovkCustomConnection::doGetData(TDataSetProvider *Sender, TDataSet *DataSet)
+{
+    if (!oIni->bShowAfterOpenSql)
+        return;
+    TDataSet *source = Sender->DataSet();
+    QString sql;
+    try {
+        QStringList names;
+        QStringList values;
+        m_paramQueue.take(names, values);
+        sql = getDatasetSql(source);
+        protNumbered(QStringLiteral("AfterOpen/SQL: ") + nameOf(source) + QLatin1Char(' ') + StopwatchText(true)
+            + QStringLiteral(" Recordcount: ") + QString::number(DataSet->RecordCount()));
+        for (int i = 0; i < names.size(); ++i)
+            protDetail(QStringLiteral("-- PARAM_") + QString::number(i) + QStringLiteral(": ") + names.at(i)
+                + QStringLiteral(" = ") + values.at(i));
+        protDetail(sql);
     } catch (const Exception &E) {
-        const QString error = getErrorText(E);
-        protDetail(QStringLiteral("exec_script_file: ") + StopwatchText(false) + QStringLiteral(" failed: ") + error);
-        logStatementError(QStringLiteral("EXEC_SCRIPT_ERR"), QStringLiteral("Fehler beim Ausführen eines Script-Files"),
-            error, QStringLiteral("File: ") + FileName);
-        return -1;
+        protNumbered(QStringLiteral("AfterOpen: ") + nameOf(source) + CRLF + E.message() + CRLF + sql);
     }
 }
 
-QString TovkODACConnection::storedProcWrite(const QString &Name, const QString &Param)
+void TovkCustomConnection::doBeforeExecute(TDataSetProvider *Sender)
 {
-    odac_storedproc->setStoredProcName(Name);
-    if (!IsEmptyText(Param)) {
-        odac_storedproc->Prepare();
-        if (odac_storedproc->ParamCount() != 1)
-            throw EovkException(QStringLiteral("storedProcWrite (") + Name
-                + QStringLiteral("): es werden nur Prozeduren mit einem Parameter unterstuetzt"));
-        odac_storedproc->Params[0].setAsString(Param);
+    Row = 0;
+    Col = 0;
+    if (!oIni->bShowBeforeExecuteSql)
+        return;
+    TDataSet *dataSet = Sender->DataSet();
+    QString sql;
+    try {
+        sql = withoutTrailingCrLf(getDatasetSql(dataSet));
+        protNumbered(QStringLiteral("-- BeforeExecute / SQL) ") + nameOf(dataSet) + CRLF + sql);
+    } catch (const Exception &E) {
+        ShowError(QStringLiteral("BeforeExecute: ") + nameOf(dataSet) + CRLF + E.message() + CRLF + sql);
     }
-    odac_storedproc->ExecProc();
-    return QString();
 }
 
-void TovkODACConnection::startTransaction()
+// Pooled providers are applied with p0's settings too.
+void TovkCustomConnection::doBeforeUpdateRecord(TDataSetProvider *, TDataSet *DeltaDS, TUpdateKind UpdateKind)
 {
-    OraSession->StartTransaction();
+    const TovkProviderConfig &config = *p0Config;
+    if (!config.bUpdateAktiv)
+        IntWarning(QStringLiteral("p0Config: bUpdateAktiv nicht aktiv "));
+    QString columns;
+    if (config.bSetProviderflags) {
+        if (IsEmptyText(config.sUpdatingTable))
+            IntWarning(QStringLiteral("UpdateRecord : UpdatingTable ist leer"));
+        else
+            columns = getMainFields(config.sUpdatingTable);
+    }
+    if (bRecordInit && UpdateKind != TUpdateKind::ukDelete)
+        stampRecord(DeltaDS, UpdateKind == TUpdateKind::ukInsert, config.bRecordUpdateUser, config.bRecordUpdateDate);
+    if (!config.bSetProviderflags)
+        return;
+    if (!columns.isEmpty())
+        setProviderFlags(DeltaDS, columns);
+    TField *key = DeltaDS->FindField(QStringLiteral("id"));
+    if (!key)
+        key = DeltaDS->FindField(QStringLiteral("sid"));
+    if (key && !key->ProviderFlags().testFlag(TProviderFlag::pfInKey))
+        key->setProviderFlags(TProviderFlags(TProviderFlag::pfInUpdate) | TProviderFlag::pfInKey);
 }
 
-void TovkODACConnection::commit()
+void TovkCustomConnection::stampRecord(TDataSet *Delta, bool Insert, bool User, bool Date) const
 {
-    OraSession->Commit();
+    if (Delta->State() == TDataSetState::dsBrowse && Delta->IsEmpty())
+        return;
+    if (User && !IsEmptyText(sUpdUser)) {
+        editRow(Delta);
+        if (Insert)
+            setIfPresent(Delta, QStringLiteral("ins_user"), sUpdUser);
+        setIfPresent(Delta, QStringLiteral("upd_user"), sUpdUser);
+    }
+    if (Date) {
+        editRow(Delta);
+        const QDateTime now = QDateTime::currentDateTime();
+        if (Insert)
+            setIfPresent(Delta, QStringLiteral("ins_date"), now);
+        setIfPresent(Delta, QStringLiteral("upd_date"), now);
+    }
 }
 
-void TovkODACConnection::rollBack()
+// Columns of the updating table are written; the others (joined tables, expressions) are left alone.
+void TovkCustomConnection::setProviderFlags(TDataSet *Delta, const QString &Columns) const
 {
-    OraSession->Rollback();
+    const QString list
+        = QLatin1Char(';') + strUpperSys(strTrimRightStr(Columns, QStringLiteral(";"))) + QLatin1Char(';');
+    QString search;
+    try {
+        for (int i = 0; i < Delta->FieldCount(); ++i) {
+            TField *field = Delta->Fields(i);
+            search = QLatin1Char(';') + strUpperSys(field->FieldName()) + QLatin1Char(';');
+            if (list.contains(search))
+                field->setProviderFlags(TProviderFlag::pfInUpdate);
+            else
+                field->setReadOnly(true);
+        }
+    } catch (const Exception &E) {
+        ShowError(QStringLiteral("doBeforeUpdateRecord: Fehler beim Überprüfen der JOIN-Felder, ") + CRLF + E.message()
+            + CRLF + search);
+    }
 }
 
-QString TovkODACConnection::getErrorPos(const QString &ProviderName) const
+// --- SQL log -----------------------------------------------------------------------------------------------------
+
+void TovkCustomConnection::sqlLog(const QString &Message, bool bIncLfdNr)
 {
-    if (ProviderName == QLatin1String("data_request"))
-        return QString::number(odac_qry_0->ErrorOffset());
-    return Row < 1 || Col < 1 ? QString() : QString::number(Row) + QLatin1Char(';') + QString::number(Col);
+    if (oIni)
+        m_sqlLog.write(*oIni, Message, bIncLfdNr);
 }
+
+void TovkCustomConnection::LogSQLStatement(const SqlStatementStats &) { }
 
 // --- Unit functions ----------------------------------------------------------------------------------------------
 

@@ -14,7 +14,11 @@
 // go to VIS_D92.
 
 #include "lib/data/ovkConnectIni.h"
+#include "lib/data/ovkParamQueue.h"
+#include "lib/data/ovkProviderPool.h"
 #include "lib/data/ovkRunLog.h"
+#include "lib/data/ovkSqlLog.h"
+#include "lib/data/ovkStatementStats.h"
 #include "platform/dataset/DataSetProvider.h"
 #include "platform/dataset/LocalConnection.h"
 #include "platform/odac/OraQuery.h"
@@ -24,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class Exception;
@@ -61,6 +66,19 @@ class TovkDataSetProvider : public TDataSetProvider {
     Q_OBJECT
 public:
     using TDataSetProvider::TDataSetProvider;
+};
+
+// How a statement routine words its SQL-log lines and its error text.
+struct StatementRoutine {
+    const char *Name; // "exec_sql"
+    bool Logged; // timed, with a numbered line before the work and a detail line after it
+    const char *ErrorJoin; // between the time and the error
+    bool ErrorEndsWithSubject; // the error text ends with CR LF and the statement
+};
+// A failed routine's error text, and the error alone; both empty on success.
+struct StatementOutcome {
+    QString text;
+    QString error;
 };
 
 // The class of the providers a connection makes: creates one owned by Owner.
@@ -139,7 +157,7 @@ public:
 
     // --- Statements, scripts, transactions ---
     virtual QString getErrorText(const Exception &E) const;
-    // Each returns an empty text on success and the error text otherwise.
+    // Each returns an empty text on success and the error text otherwise; open_sql also shows its error.
     virtual QString open_sql(const QString &SQL);
     virtual QString exec_sql(const QString &SQL);
     virtual QString exec_script(const QString &SQL);
@@ -185,13 +203,19 @@ public:
     // --- SQL log and statement statistics ---
     // One line of the SQL log, numbered with bIncLfdNr; nothing unless the log is switched on.
     void sqlLog(const QString &Message, bool bIncLfdNr);
-    // One row of statement statistics; the base connection writes none. Params is not used.
-    virtual void LogSQLStatement(const QString &SQL, const QString &Code, const QString &Bez, const QString &Bem,
-        const QString &OBJ_CODE, const QString &SQL_Filter, const QString &SQL_Error, int DAUER_BEFORE,
-        int DAUER_DATA_REQUEST, int DAUER_OPEN, int DAUER_AFTER, int DAUER, int ANZAHL, int S1711_SID,
-        const QString &EXPLAIN_PLAN, int COST, const QStringList &Params);
+    // One row of statement statistics; the base connection writes none.
+    virtual void LogSQLStatement(const SqlStatementStats &Stats);
 
 protected:
+    // The one path of the statement routines: the numbered line "Name: " + Subject, the work (which answers the
+    // text of the success line after the time), and on an error PlaceError (Row and Col), the error text and
+    // its detail line. Nothing raises.
+    StatementOutcome runStatement(const StatementRoutine &Routine, const QString &Subject,
+        const std::function<QString()> &Work, const std::function<void()> &PlaceError = {});
+    // Opens SQL on the internal query; the error text, or empty. Shows nothing: open_sql and TableFieldsExists
+    // show what they report.
+    virtual QString openIntern(const QString &SQL);
+
     // Lines of the SQL log: numbered ones and detail lines.
     virtual void protNumbered(const QString &Text);
     virtual void protDetail(const QString &Text);
@@ -223,28 +247,22 @@ protected:
     QString sVersion;
     QString sDBVersionApi;
     std::unique_ptr<TovkConnectIni> oIni;
-    // The parameter queue: each item followed by the character 2.
-    QString sParamName;
-    QString sParamValue;
+    ParamQueue m_paramQueue;
     bool m_destroying = false;
 
 private:
     // ";ID;SID;BEZ;" for a table of the columns id, sid and bez; cached for the life of the connection.
     QString getMainFields(const QString &Table);
-    // The queue as two lists of equal length, the texts trimmed and stored back.
-    void takeQueue(QStringList &Names, QStringList &Values);
     // Writes the update user and the current time into the row the delta stands on.
     void stampRecord(TDataSet *Delta, bool Insert, bool User, bool Date) const;
     void setProviderFlags(TDataSet *Delta, const QString &Columns) const;
 
     int iStatementID = 0;
-    int iProtLfdnr = 0;
+    SqlLog m_sqlLog;
     bool bRecordInit = false;
     QStringList ssTables;
     QStringList ssFields;
-    QList<TDataSetProvider *> slRequestedProviders;
-    QList<TDataSetProvider *> slReleasedProviders;
-    int iNewProviderIdx = 0;
+    ProviderPool m_providerPool;
 };
 
 class TovkODACConnection : public TovkCustomConnection {
@@ -276,7 +294,6 @@ public:
     QObject *GetConnection() const override;
     void AttachDataSet(QObject *DataSet) override;
 
-    QString open_sql(const QString &SQL) override;
     QString exec_sql(const QString &SQL) override;
     QString exec_script(const QString &SQL) override;
     int exec_script_file(const QString &FileName) override;
@@ -292,12 +309,10 @@ public:
         TDataSet *DataSet, const QString &SQL, const QStringList &Names, const QStringList &Values) override;
     QString getDatasetSql(TDataSet *DataSet) override;
     void setDatasetUpdatingTable(TDataSet *DataSet, const QString &TableName) override;
-    void LogSQLStatement(const QString &SQL, const QString &Code, const QString &Bez, const QString &Bem,
-        const QString &OBJ_CODE, const QString &SQL_Filter, const QString &SQL_Error, int DAUER_BEFORE,
-        int DAUER_DATA_REQUEST, int DAUER_OPEN, int DAUER_AFTER, int DAUER, int ANZAHL, int S1711_SID,
-        const QString &EXPLAIN_PLAN, int COST, const QStringList &Params) override;
+    void LogSQLStatement(const SqlStatementStats &Stats) override;
 
 protected:
+    QString openIntern(const QString &SQL) override;
     QStringList internFieldNames() const override;
 
 private:
@@ -305,6 +320,9 @@ private:
     TovkOdacProviderQuery *newProviderQuery(const QString &Name);
     // The one way to the internal query: opens SQL (Open) or executes it, after closing what was open.
     void runIntern(const QString &SQL, bool Open);
+    // Logs the session off; work that can no longer be committed (the connection was lost) is reported, and the
+    // session ends all the same.
+    void endSession();
     void doScriptError(TOraScript *Sender, const Exception &E, const QString &Statement, TErrorAction &Action);
 };
 

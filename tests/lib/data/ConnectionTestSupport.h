@@ -19,8 +19,8 @@ public:
     using TovkODACConnection::TovkODACConnection;
     QStringList lines;
     void markExternal() { bExternalConn = true; }
-    QString queuedNames() const { return sParamName; }
-    QString queuedValues() const { return sParamValue; }
+    QString queuedNames() const { return m_paramQueue.names(); }
+    QString queuedValues() const { return m_paramQueue.values(); }
 
 protected:
     void protNumbered(const QString &Text) override { lines << QStringLiteral("N ") + Text; }

@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,6 +166,52 @@ TEST_F(DBConnect, LogOffOfAConnectionThatNeverLoggedOnSucceeds)
     TovkODACConnection conn;
     ASSERT_EQ(conn.Init(writeConnFile(user)), 0);
     EXPECT_EQ(conn.logoff(QString()), 0);
+}
+
+// The server ends the session behind the connection's back, with work pending; the next statement notices.
+void loseConnection(TovkODACConnection &conn, const TestDatabase &db)
+{
+    ASSERT_EQ(conn.exec_sql(QStringLiteral("insert into probe values (1, 'a')")), QString());
+    ASSERT_EQ(conn.open_sql(QStringLiteral("select pg_backend_pid()")), QString());
+    db.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(conn.odac_ds_Intern->Fields(0)->AsString()));
+    EXPECT_NE(conn.exec_sql(QStringLiteral("insert into probe values (2, 'b')")), QString());
+}
+
+TEST_F(DBConnect, LostConnectionReportsTheLostWorkAndLogsOffOrOnAgain)
+{
+    const struct {
+        const char *name;
+        std::function<void(TovkODACConnection &)> act;
+        bool connectedAfter;
+    } cases[] = {
+        { "logoff", [](TovkODACConnection &c) { EXPECT_EQ(c.logoff(c.getAlias()), 0); }, false },
+        { "Disconnect", [](TovkODACConnection &c) { c.Disconnect(); }, false },
+        { "login",
+            [](TovkODACConnection &c) {
+                QString error;
+                EXPECT_EQ(c.login(user, c.Ini()->sIniPassw, db->conninfo(), error), 0);
+                EXPECT_EQ(error, QString());
+            },
+            true },
+        { "Connect", [](TovkODACConnection &c) { c.Connect(); }, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        io.clear();
+        TovkODACConnection conn;
+        logOn(conn);
+        loseConnection(conn, *db);
+        EXPECT_NO_THROW(c.act(conn));
+        EXPECT_EQ(conn.Connected(), c.connectedAfter);
+        const QStringList errors = io.texts(QStringLiteral("Error"));
+        ASSERT_EQ(errors.size(), 1) << errors.join(CRLF).toStdString();
+        expectMatch(errors.first(),
+            QStringLiteral("logoff: Die offenen Änderungen konnten nicht gespeichert werden\\.\r\nORA-03114: .*"));
+        EXPECT_EQ(count(), QStringLiteral("0")) << "the pending work is gone";
+        if (c.connectedAfter) {
+            EXPECT_EQ(conn.exec_sql(QStringLiteral("select 1 from dual")), QString()) << "the new session works";
+        }
+    }
 }
 
 // --- Clones ---------------------------------------------------------------------------------------------------------

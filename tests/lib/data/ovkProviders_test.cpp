@@ -11,6 +11,7 @@
 #include "platform/odac/OraProvider.h"
 #include "platform/odac/OraSession.h"
 #include "platform/win/winAnsi.h"
+#include "platform/win/winSystem.h"
 #include "tests/lib/data/ConnectionTestSupport.h"
 #include "tests/support/DebugLogCapture.h"
 #include "tests/support/QtPrinters.h"
@@ -190,6 +191,28 @@ TEST_F(Providers, ApplyStampsInsertedAndChangedRows)
         EXPECT_EQ(stampOf(QStringLiteral("ins_date"), QStringLiteral("E1")), QString::fromLatin1(c.changedInsDate));
         EXPECT_EQ(stampOf(QStringLiteral("upd_date"), QStringLiteral("E1")), QString::fromLatin1(c.changedUpdDate));
     }
+}
+
+// The column query of a table of the system's own families asks for an id; a table without one fails it.
+TEST_F(Providers, FailingColumnQueryFailsTheApplyWithoutADialogOfItsOwn)
+{
+    db->exec("CREATE TABLE vis_noid (sid integer PRIMARY KEY, bez varchar(50)); INSERT INTO vis_noid VALUES (1, 'a')");
+    const QString sql = QStringLiteral("select sid, bez from VIS_NOID");
+    TovkODACConnection conn;
+    logOn(conn);
+    TClientDataSet cds;
+    QStringList reconciled;
+    cds.OnReconcileError = [&reconciled](TDataSet *, EReconcileError &E, TUpdateKind, TReconcileAction &) {
+        reconciled << E.message();
+    };
+    open(conn, cds, sql);
+    changeRow(cds, false, { QStringLiteral("BEZ=b") });
+    EXPECT_EQ(apply(conn, cds, sql), 1);
+    ASSERT_EQ(reconciled.size(), 1);
+    expectMatch(reconciled.first(), QStringLiteral("open_sql: ORA-00904: .*"));
+    EXPECT_EQ(io.texts(QStringLiteral("Error")), QStringList()) << "the reconcile handler shows it";
+    conn.rollBack();
+    db->exec("DROP TABLE vis_noid");
 }
 
 TEST_F(Providers, OnlyColumnsOfTheDeltaAreStamped)
@@ -511,6 +534,33 @@ TEST_F(Providers, SqlLogFollowsItsSwitches)
     }
 }
 
+TEST_F(Providers, UnwritableLogFileNeverStopsAStatementAndIsReportedOncePerFile)
+{
+    // Internal warnings then reach the scripted service.
+    overrideDebuggerPresent(true);
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    TovkODACConnection conn;
+    logOn(conn,
+        { QStringLiteral("[Debug]"), QStringLiteral("ProtUse=1"), QStringLiteral("Prot2File=1"),
+            QStringLiteral("ProtPath=") + missing });
+    EXPECT_EQ(conn.exec_sql(QStringLiteral("update t_plain set bez = 'zwei'")), QString());
+    EXPECT_EQ(conn.exec_script(QStringLiteral("update t_plain set bez = 'drei';")), QString());
+    QStringList warnings = io.texts(QStringLiteral("IntWarn"));
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(CRLF).toStdString();
+    EXPECT_TRUE(warnings.first().startsWith(QStringLiteral("sqlLog: ")));
+    EXPECT_TRUE(warnings.first().contains(missing)) << warnings.first().toStdString();
+
+    // Another file is reported again, once.
+    conn.Ini()->sProtFile = dir.filePath(QStringLiteral("other/log "));
+    conn.sqlLog(QStringLiteral("eins"), true);
+    conn.sqlLog(QStringLiteral("zwei"), true);
+    warnings = io.texts(QStringLiteral("IntWarn"));
+    EXPECT_EQ(warnings.size(), 2);
+    conn.commit();
+    EXPECT_EQ(db->scalar("SELECT bez FROM t_plain"), QStringLiteral("drei"));
+    overrideDebuggerPresent(std::nullopt);
+}
+
 // --- Statement statistics -------------------------------------------------------------------------------------------
 
 TEST_F(Providers, LogSQLStatementWritesOneRowOfVisD92)
@@ -522,10 +572,24 @@ TEST_F(Providers, LogSQLStatementWritesOneRowOfVisD92)
     GlobalContext = std::make_unique<TovkContext>(host->rootInterface());
     TovkODACConnection conn;
     logOn(conn);
+    SqlStatementStats stats;
+    stats.SQL = QStringLiteral("select * from t_stamp");
+    stats.Code = QStringLiteral("GUID.0000000001");
+    stats.Bez = QStringLiteral("Report - Abfrage #17");
+    stats.Bem = QStringLiteral("Erzeugt aus data_request");
+    stats.OBJ_CODE = QStringLiteral("OBJ");
+    stats.SQL_Filter = QStringLiteral("a=1");
+    stats.DAUER_BEFORE = 1;
+    stats.DAUER_DATA_REQUEST = 2;
+    stats.DAUER_OPEN = 3;
+    stats.DAUER_AFTER = 4;
+    stats.DAUER = 10;
+    stats.ANZAHL = 5;
+    stats.S1711_SID = 17;
+    stats.EXPLAIN_PLAN = QStringLiteral("PLAN");
+    stats.COST = 9;
     for (int i = 0; i < 2; ++i)
-        conn.LogSQLStatement(QStringLiteral("select * from t_stamp"), QStringLiteral("GUID.0000000001"),
-            QStringLiteral("Report - Abfrage #17"), QStringLiteral("Erzeugt aus data_request"), QStringLiteral("OBJ"),
-            QStringLiteral("a=1"), QString(), 1, 2, 3, 4, 10, 5, 17, QStringLiteral("PLAN"), 9, {});
+        conn.LogSQLStatement(stats);
     conn.commit();
     EXPECT_EQ(db->scalar("SELECT count(DISTINCT id) FROM vis_d92"), QStringLiteral("2"))
         << "the prepared insert is used again";
@@ -546,9 +610,7 @@ TEST_F(Providers, StatisticsErrorsReachTheCaller)
     TovkODACConnection conn;
     logOn(conn);
     conn.exec_sql(QStringLiteral("alter table vis_d92 rename to vis_d92_weg"));
-    EXPECT_THROW(conn.LogSQLStatement(QString(), QString(), QString(), QString(), QString(), QString(), QString(), 0, 0,
-                     0, 0, 0, 0, -1, QString(), 0, {}),
-        Exception);
+    EXPECT_THROW(conn.LogSQLStatement(SqlStatementStats()), Exception);
     conn.rollBack();
     conn.exec_sql(QStringLiteral("alter table vis_d92_weg rename to vis_d92"));
 }
