@@ -13,6 +13,11 @@
 #include "platform/odac/OraSession.h"
 #include "platform/odac/OraStoredProc.h"
 
+// libpq stays inside the access layer: its types never reach the framework.
+#ifdef LIBPQ_FE_H
+#error "libpq-fe.h reaches lib/data"
+#endif
+
 namespace {
 
 const QString &CRLF = kConnCrLf;

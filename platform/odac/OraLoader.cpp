@@ -4,6 +4,7 @@
 #include "platform/odac/OraBinding.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraSession.h"
+#include "platform/odac/OraSession_p.h"
 #include "platform/odac/OraTypeMap.h"
 
 #include <QRegularExpression>
@@ -130,7 +131,7 @@ void TOraLoader::Load()
 
 void TOraLoader::sendRows()
 {
-    PGconn *conn = Session->handle();
+    PGconn *conn = OraSessionAccess::handle(*Session);
     const int pushedRows = m_pushed.empty() ? 0 : m_pushed.rbegin()->first;
     try {
         for (int row = 1;; ++row) {
@@ -170,8 +171,8 @@ void TOraLoader::sendRows()
 
 void TOraLoader::abortCopy()
 {
-    PQputCopyEnd(Session->handle(), "abgebrochen");
-    while (PGresult *more = PQgetResult(Session->handle()))
+    PQputCopyEnd(OraSessionAccess::handle(*Session), "abgebrochen");
+    while (PGresult *more = PQgetResult(OraSessionAccess::handle(*Session)))
         PQclear(more);
 }
 

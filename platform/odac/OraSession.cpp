@@ -1,4 +1,5 @@
 #include "platform/odac/OraSession.h"
+#include "platform/odac/OraSession_p.h"
 
 #include "platform/odac/OraBinding.h"
 #include "platform/odac/OraError.h"
@@ -133,9 +134,9 @@ OraSessionCore &TOraSession::core() const
     return *m_core;
 }
 
-PGconn *TOraSession::handle() const
+PGconn *OraSessionAccess::handle(const TOraSession &session)
 {
-    return m_core->conn;
+    return session.m_core->conn;
 }
 
 void TOraSession::Connect()

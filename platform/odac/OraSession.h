@@ -85,7 +85,6 @@ public:
     // Closes a registered cursor; one that a rollback has dropped already is no error.
     void closeCursor(const QString &name);
 
-    PGconn *handle() const;
     void ensureTransaction();
 
     // Catalogue look-ups the components need to describe result columns, cached for the server connection.
@@ -100,6 +99,9 @@ public:
     unsigned tableOid(const QString &tableName, QString *quotedName = nullptr);
 
 private:
+    // Hands the server connection to this layer's components (OraSession_p.h).
+    friend struct OraSessionAccess;
+
     OraResult run(const OraPreparedStatement &statement, const TParams *params);
     OraResult runDdl(const OraPreparedStatement &statement, const TParams *params);
     OraResult send(const OraPreparedStatement &statement, const TParams *params, bool textTyped);
