@@ -258,7 +258,8 @@ StatementOutcome TovkCustomConnection::runStatement(const StatementRoutine &Rout
             PlaceError();
         StatementOutcome failure;
         failure.error = getErrorText(E);
-        failure.text = name + elapsed() + QLatin1String(Routine.ErrorJoin) + failure.error
+        failure.text = name + elapsed() + QLatin1String(Routine.ErrorJoin)
+            + (Routine.ErrorOnNewLine ? CRLF : QString()) + failure.error
             + (Routine.ErrorEndsWithSubject ? CRLF + Subject : QString());
         if (Routine.Logged)
             protDetail(failure.text);

@@ -73,6 +73,7 @@ struct StatementRoutine {
     const char *Name; // "exec_sql"
     bool Logged; // timed, with a numbered line before the work and a detail line after it
     const char *ErrorJoin; // between the time and the error
+    bool ErrorOnNewLine; // the error follows on a line of its own
     bool ErrorEndsWithSubject; // the error text ends with CR LF and the statement
 };
 // A failed routine's error text, and the error alone; both empty on success.

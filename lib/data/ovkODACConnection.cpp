@@ -192,10 +192,10 @@ QStringList TovkODACConnection::internFieldNames() const
 
 namespace {
 
-const StatementRoutine kOpenSql { "open_sql", false, "", true };
-const StatementRoutine kExecSql { "exec_sql", true, " \r\n", true };
-const StatementRoutine kExecScript { "exec_script", true, " Fehler\r\n", false };
-const StatementRoutine kExecScriptFile { "exec_script_file", true, " failed: ", false };
+const StatementRoutine kOpenSql { "open_sql", false, "", false, true };
+const StatementRoutine kExecSql { "exec_sql", true, " ", true, true };
+const StatementRoutine kExecScript { "exec_script", true, " Fehler", true, false };
+const StatementRoutine kExecScriptFile { "exec_script_file", true, " failed: ", false, false };
 
 } // namespace
 
