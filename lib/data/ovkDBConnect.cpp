@@ -2,6 +2,7 @@
 
 #include "lib/data/ovkDBConnect_p.h"
 #include "lib/data/ovkSecretMask.h"
+#include "lib/data/ovkUpdateStamp.h"
 
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/ovkException.h"
@@ -50,18 +51,6 @@ bool isValidTableName(const QString &Name)
             return false;
     }
     return true;
-}
-
-void editRow(TDataSet *DataSet)
-{
-    if (DataSet->State() == TDataSetState::dsBrowse)
-        DataSet->Edit();
-}
-
-void setIfPresent(TDataSet *DataSet, const QString &FieldName, const QVariant &Value)
-{
-    if (TField *field = DataSet->FindField(FieldName))
-        field->setValue(Value);
 }
 
 } // namespace
@@ -587,56 +576,13 @@ void TovkCustomConnection::doBeforeUpdateRecord(TDataSetProvider *, TDataSet *De
             columns = getMainFields(config.sUpdatingTable);
     }
     if (bRecordInit && UpdateKind != TUpdateKind::ukDelete)
-        stampRecord(DeltaDS, UpdateKind == TUpdateKind::ukInsert, config.bRecordUpdateUser, config.bRecordUpdateDate);
+        stampRecord(DeltaDS, UpdateKind == TUpdateKind::ukInsert, sUpdUser, config.bRecordUpdateUser,
+            config.bRecordUpdateDate);
     if (!config.bSetProviderflags)
         return;
     if (!columns.isEmpty())
         setProviderFlags(DeltaDS, columns);
-    TField *key = DeltaDS->FindField(QStringLiteral("id"));
-    if (!key)
-        key = DeltaDS->FindField(QStringLiteral("sid"));
-    if (key && !key->ProviderFlags().testFlag(TProviderFlag::pfInKey))
-        key->setProviderFlags(TProviderFlags(TProviderFlag::pfInUpdate) | TProviderFlag::pfInKey);
-}
-
-void TovkCustomConnection::stampRecord(TDataSet *Delta, bool Insert, bool User, bool Date) const
-{
-    if (Delta->State() == TDataSetState::dsBrowse && Delta->IsEmpty())
-        return;
-    if (User && !IsEmptyText(sUpdUser)) {
-        editRow(Delta);
-        if (Insert)
-            setIfPresent(Delta, QStringLiteral("ins_user"), sUpdUser);
-        setIfPresent(Delta, QStringLiteral("upd_user"), sUpdUser);
-    }
-    if (Date) {
-        editRow(Delta);
-        const QDateTime now = QDateTime::currentDateTime();
-        if (Insert)
-            setIfPresent(Delta, QStringLiteral("ins_date"), now);
-        setIfPresent(Delta, QStringLiteral("upd_date"), now);
-    }
-}
-
-// Columns of the updating table are written; the others (joined tables, expressions) are left alone.
-void TovkCustomConnection::setProviderFlags(TDataSet *Delta, const QString &Columns) const
-{
-    const QString list
-        = QLatin1Char(';') + strUpperSys(strTrimRightStr(Columns, QStringLiteral(";"))) + QLatin1Char(';');
-    QString search;
-    try {
-        for (int i = 0; i < Delta->FieldCount(); ++i) {
-            TField *field = Delta->Fields(i);
-            search = QLatin1Char(';') + strUpperSys(field->FieldName()) + QLatin1Char(';');
-            if (list.contains(search))
-                field->setProviderFlags(TProviderFlag::pfInUpdate);
-            else
-                field->setReadOnly(true);
-        }
-    } catch (const Exception &E) {
-        ShowError(QStringLiteral("doBeforeUpdateRecord: Fehler beim Überprüfen der JOIN-Felder, ") + CRLF + E.message()
-            + CRLF + search);
-    }
+    setKeyFlags(DeltaDS);
 }
 
 // --- SQL log -----------------------------------------------------------------------------------------------------

@@ -254,9 +254,6 @@ protected:
 private:
     // ";ID;SID;BEZ;" for a table of the columns id, sid and bez; cached for the life of the connection.
     QString getMainFields(const QString &Table);
-    // Writes the update user and the current time into the row the delta stands on.
-    void stampRecord(TDataSet *Delta, bool Insert, bool User, bool Date) const;
-    void setProviderFlags(TDataSet *Delta, const QString &Columns) const;
 
     int iStatementID = 0;
     SqlLog m_sqlLog;
