@@ -47,7 +47,8 @@ struct OraScriptUnit {
     QString text;
     int start = 0;
 };
-// Splits a script as SQL*Plus would: ";" ends a statement, a line holding only "/" ends a block or a
-// CREATE FUNCTION/PROCEDURE/PACKAGE/TRIGGER/TYPE without a dollar-quoted body; quotes, comments and dollar
-// bodies are respected; blank and comment-only units are dropped.
+// Splits a script as SQL*Plus would: ";" ends a statement, a line holding only "/" ends an anonymous block or
+// stored code written in Oracle's style with a body (CREATE FUNCTION/PROCEDURE ... IS|AS followed by
+// statements, PACKAGE, TRIGGER with DECLARE/BEGIN, TYPE ... AS OBJECT and TYPE BODY); quotes, comments and
+// dollar bodies are respected; blank and comment-only units are dropped.
 QList<OraScriptUnit> splitOraScript(const QString &script);

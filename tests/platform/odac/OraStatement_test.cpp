@@ -184,6 +184,53 @@ TEST(ScriptSplit, StatementsBlocksAndDollarBodies)
         EXPECT_EQ(script.mid(u.start, u.text.size()), u.text);
 }
 
+// Only stored code written in Oracle's style, with a body of statements, runs to the "/" line; PostgreSQL's
+// own CREATE TYPE, CREATE TRIGGER and functions with a quoted body end at their ";".
+TEST(ScriptSplit, OnlyOracleStyleStoredCodeRunsToTheSlash)
+{
+    struct Case {
+        const char *script;
+        QStringList units;
+    } const cases[] = {
+        {"create type t_bez as (bez varchar(40), kurz varchar(10));\ninsert into a values (1);\n/\n",
+         {"create type t_bez as (bez varchar(40), kurz varchar(10))", "insert into a values (1)"}},
+        {"CREATE TYPE farbe AS ENUM ('rot', 'gruen');\nselect 1 from dual;",
+         {"CREATE TYPE farbe AS ENUM ('rot', 'gruen')", "select 1 from dual"}},
+        {"create trigger trg_a before insert on a for each row execute function trg_a();\nselect 1 from dual;",
+         {"create trigger trg_a before insert on a for each row execute function trg_a()", "select 1 from dual"}},
+        {"create or replace trigger trg_a before insert on a for each row when (new.x is null) "
+         "execute procedure trg_a();\nselect 1 from dual;",
+         {"create or replace trigger trg_a before insert on a for each row when (new.x is null) execute procedure "
+          "trg_a()",
+          "select 1 from dual"}},
+        {"create function f(a int) returns int language sql as 'select a + 1';\nselect f(1) from dual;",
+         {"create function f(a int) returns int language sql as 'select a + 1'", "select f(1) from dual"}},
+        {"create function f(a int) returns int language sql return a + 1;\nselect f(1) from dual;",
+         {"create function f(a int) returns int language sql return a + 1", "select f(1) from dual"}},
+        // Oracle's stored code with a body
+        {"create or replace trigger trg_b before insert on b for each row\nbegin\n  :new.x := 1;\nend;\n/\n"
+         "select 1 from dual;",
+         {"create or replace trigger trg_b before insert on b for each row\nbegin\n  :new.x := 1;\nend;",
+          "select 1 from dual"}},
+        {"create trigger trg_c after delete on c for each row declare n integer; begin n := 1; end;\n/\nselect 1;",
+         {"create trigger trg_c after delete on c for each row declare n integer; begin n := 1; end;", "select 1"}},
+        {"create or replace function g return number is\nbegin\n  return 1;\nend;\n/\nselect 1;",
+         {"create or replace function g return number is\nbegin\n  return 1;\nend;", "select 1"}},
+        {"create package body p as procedure x is begin null; end; end p;\n/\nselect 1;",
+         {"create package body p as procedure x is begin null; end; end p;", "select 1"}},
+        {"create or replace type t_obj as object (a number, member function f return number);\n/\nselect 1;",
+         {"create or replace type t_obj as object (a number, member function f return number);", "select 1"}},
+        {"create type body t_obj as member function f return number is begin return 1; end; end;\n/\nselect 1;",
+         {"create type body t_obj as member function f return number is begin return 1; end; end;", "select 1"}},
+    };
+    for (const auto &c : cases) {
+        QStringList texts;
+        for (const auto &u : splitOraScript(QString::fromUtf8(c.script)))
+            texts << u.text;
+        EXPECT_EQ(texts, c.units) << c.script;
+    }
+}
+
 TEST(OraErrorCodes, SqlStatesMapToOracleNumbers)
 {
     struct Case {
