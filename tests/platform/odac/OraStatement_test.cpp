@@ -61,12 +61,21 @@ const RewriteCase rewriteCases[] = {
     {"for_update_of_column", "select * from t a where a.id = 1 for update of a.id",
      "select * from t a where a.id = 1 for update of a"},
     {"for_update_plain_kept", "select * from t where id = 1 for update", "select * from t where id = 1 for update"},
+    {"for_update_of_bare_column", "select * from t a where a.id = 1 for update of id",
+     "select * from t a where a.id = 1 for update of a"},
+    {"for_update_of_bare_column_without_alias", "select * from own.vis_t where id = 1 for update of bez nowait",
+     "select * from own.vis_t where id = 1 for update of vis_t nowait"},
+    {"for_update_of_alias_kept", "select * from t a join u b on b.id = a.id for update of b",
+     "select * from t a join u b on b.id = a.id for update of b"},
     // R7 rownum
     {"rownum_only_condition", "select id from t where rownum < 101", "select id from t LIMIT 100"},
     {"rownum_after_and", "select id from t where deleted = 0 and rownum < 101",
      "select id from t where deleted = 0 LIMIT 100"},
     {"rownum_before_and", "select id from t where rownum <= 5 and deleted = 0",
      "select id from t where deleted = 0 LIMIT 5"},
+    {"rownum_after_bracketed_or", "select id from t where (a = 1 or a = 2) and rownum < 101",
+     "select id from t where (a = 1 or a = 2) LIMIT 100"},
+    {"rownum_before_order_by", "select id from t where rownum < 3 order by id", "select id from t order by id LIMIT 2"},
     // R8 DELETE without FROM
     {"delete_without_from", "delete plan_table where statement_id = 'x'",
      "delete FROM plan_table where statement_id = 'x'"},
@@ -82,6 +91,13 @@ const RewriteCase rewriteCases[] = {
      "select string_agg(CAST(code AS text), COALESCE(', ', '') order by code) from t"},
     {"listagg_no_separator", "select LISTAGG(code) WITHIN GROUP (ORDER BY sid) from t",
      "select string_agg(CAST(code AS text), '' ORDER BY sid) from t"},
+    // a window aggregate takes no ORDER BY of its own: the order goes into the window, over the whole partition
+    {"listagg_over_partition", "select listagg(code, ',') within group (order by code) over (partition by grp) from t",
+     "select string_agg(CAST(code AS text), COALESCE(',', '')) over (partition by grp order by code ROWS BETWEEN "
+     "UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) from t"},
+    {"listagg_over_empty_window", "select listagg(code) within group (order by sid) over () from t",
+     "select string_agg(CAST(code AS text), '') over (order by sid ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED "
+     "FOLLOWING) from t"},
     // R13 trailing semicolon
     {"drop_table_semicolon", "DROP TABLE x;", "DROP TABLE x"},
     // nothing may change inside quotes, comments and dollar bodies
@@ -90,6 +106,14 @@ const RewriteCase rewriteCases[] = {
     {"dollar_body_untouched", "create function f() returns int as $$ select sysdate; $$ language sql",
      "create function f() returns int as $$ select sysdate; $$ language sql"},
     {"block_comment_untouched", "select /* :x sysdate */ 1 from dual", "select /* :x sysdate */ 1 from dual"},
+    {"nested_block_comment", "select /* a /* :x */ sysdate :y */ 1 from t where a = :z",
+     "select /* a /* :x */ sysdate :y */ 1 from t where a = $1"},
+    {"escape_string_with_quote", "select E'it\\'s :x sysdate' from t where a = :y",
+     "select E'it\\'s :x sysdate' from t where a = $1"},
+    {"escape_string_ending_in_backslash", "select e'\\\\', :y from t", "select e'\\\\', $1 from t"},
+    {"plain_string_backslash_is_a_character", "select '\\', :y from t", "select '\\', $1 from t"},
+    {"array_slices_are_no_parameters", "select a[1:2], a[:n], a[2 : 3] from t where b = :y",
+     "select a[1:2], a[:n], a[2 : 3] from t where b = $1"},
     // parameters
     {"blank_after_colon", "update t set x = 1 where d_bts_id = : ID", "update t set x = 1 where d_bts_id = $1"},
     {"repeated_name_is_one", "select * from t where a = :A or b = :a or c = :B", "select * from t where a = $1 or b = $1 or c = $2"},
@@ -132,6 +156,33 @@ TEST(PreparedStatement, RefusesFormsThatWouldBreakTheTransaction)
         EXPECT_THROW(prepareOraStatement(sql, {}), EOraError) << sql;
 }
 
+// LIMIT cuts the result, rownum the rows one WHERE reads: they agree only for a plain query whose condition is a
+// conjunction. Any other form is refused rather than answered differently.
+TEST(PreparedStatement, RefusesRownumWhereLimitWouldChangeTheResult)
+{
+    for (const char *sql : {"select * from t where a <= 3 or a > 5 and rownum < 2",
+                            "select * from t where rownum < 2 or a = 1",
+                            "select a from t where rownum < 3 union select a from u",
+                            "select a from u union all select a from t where rownum < 3",
+                            "select a from t where rownum < 3 intersect select a from u",
+                            "select a from t where rownum < 3 minus select a from u",
+                            "select a from t where rownum < 3 except select a from u",
+                            "select a, count(*) from t where rownum < 3 group by a",
+                            "select distinct a from t where rownum < 3",
+                            "select * from t where rownum < 3 + 1",
+                            "delete from t where rownum < 3",
+                            // malformed around the condition: nothing may be read outside the statement
+                            "where rownum < 2", "rownum < 2", "select * from t where rownum < 3 and",
+                            "select * from t where rownum <", "select * from t where x = 1 and rownum"}) {
+        try {
+            prepareOraStatement(sql, {});
+            ADD_FAILURE() << "not refused: " << sql;
+        } catch (const EOraError &e) {
+            EXPECT_TRUE(e.message().startsWith("rownum wird nur")) << sql << ": " << e.message().toStdString();
+        }
+    }
+}
+
 TEST(PreparedStatement, SelectFlags)
 {
     EXPECT_TRUE(prepareOraStatement("select 1 from dual", {}).isSelect);
@@ -156,6 +207,29 @@ TEST(PreparedStatement, PositionsMapBackToTheCallersText)
     const QString block = QStringLiteral("begin\n  vorlin.run;\n  bogus;\nend;");
     const auto b = prepareOraStatement(block, packageCatalog());
     EXPECT_EQ(b.sourceOffset(int(b.sent.indexOf("bogus")) + 1), block.indexOf("bogus"));
+}
+
+TEST(PreparedStatement, PositionsAtOrPastTheEndMapToTheTextsLength)
+{
+    for (const char *sql : {"begin x := sysdate", "select sysdate from dual where a = sysdate",
+                            "select listagg(a) within group (order by a) from t"}) {
+        const QString text = QString::fromUtf8(sql);
+        const auto st = prepareOraStatement(text, {});
+        for (int pos = 1; pos <= st.sent.size(); ++pos)
+            ASSERT_LE(st.sourceOffset(pos), text.size()) << sql << " at " << pos;
+    }
+    const auto block = prepareOraStatement("begin x := sysdate", {});
+    EXPECT_EQ(block.sourceOffset(int(block.sent.size())), 18);
+}
+
+// The server counts characters; a character outside the Basic Multilingual Plane is two UTF-16 units here.
+TEST(PreparedStatement, ServerPositionsCountCharactersNotUtf16Units)
+{
+    const QString sql = QString::fromUtf8("select '\U0001F600\U0001F600', sysdate, bogus from t");
+    const auto st = prepareOraStatement(sql, {});
+    const int characterPos = int(st.sent.left(st.sent.indexOf("bogus")).toUcs4().size()) + 1;
+    EXPECT_EQ(st.sourceOffset(characterPos), sql.indexOf("bogus"));
+    EXPECT_EQ(st.sourceOffset(int(st.sent.toUcs4().size())), sql.size() - 1);
 }
 
 TEST(ScriptSplit, StatementsBlocksAndDollarBodies)
