@@ -7,16 +7,18 @@ namespace {
 // Words that follow a FROM item and are never its alias.
 bool isClauseWord(const QString &keyword)
 {
-    return isOneOf(keyword, {"JOIN", "LEFT", "RIGHT", "FULL", "INNER", "OUTER", "CROSS", "NATURAL", "ON", "USING",
-                             "WHERE", "GROUP", "ORDER", "HAVING", "FOR", "UNION", "INTERSECT", "MINUS", "EXCEPT",
-                             "CONNECT", "START", "LIMIT", "OFFSET", "FETCH", "WINDOW", "RETURNING"});
+    return isOneOf(keyword,
+        { "JOIN", "LEFT", "RIGHT", "FULL", "INNER", "OUTER", "CROSS", "NATURAL", "ON", "USING", "WHERE", "GROUP",
+            "ORDER", "HAVING", "FOR", "UNION", "INTERSECT", "MINUS", "EXCEPT", "CONNECT", "START", "LIMIT", "OFFSET",
+            "FETCH", "WINDOW", "RETURNING" });
 }
 
 bool endsFromClause(const OraTokens &t, int i)
 {
     return t.isSymbol(i, ";")
-        || isOneOf(t.keyword(i), {"WHERE", "GROUP", "ORDER", "HAVING", "FOR", "UNION", "INTERSECT", "MINUS",
-                                  "EXCEPT", "CONNECT", "START", "LIMIT", "OFFSET", "FETCH", "WINDOW", "RETURNING"});
+        || isOneOf(t.keyword(i),
+            { "WHERE", "GROUP", "ORDER", "HAVING", "FOR", "UNION", "INTERSECT", "MINUS", "EXCEPT", "CONNECT", "START",
+                "LIMIT", "OFFSET", "FETCH", "WINDOW", "RETURNING" });
 }
 
 bool isName(const OraTokens &t, int i)
@@ -31,7 +33,7 @@ int readItem(const OraTokens &t, int i, OraFromItem &item)
         const int close = t.matchingClose(i);
         i = close < 0 ? t.size() : close + 1;
     } else if (isName(t, i)) {
-        QStringList parts{t.text(i)};
+        QStringList parts { t.text(i) };
         while (t.isSymbol(i + 1, ".") && isName(t, i + 2)) {
             i += 2;
             parts << t.text(i);

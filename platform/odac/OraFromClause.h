@@ -9,7 +9,7 @@ class OraTokens;
 // (no table) with its alias.
 struct OraFromItem {
     QString schema; // the qualifier as written ("own", "a.b"); empty when none
-    QString table;  // empty for a sub-select or a function call
+    QString table; // empty for a sub-select or a function call
     QString alias;
 
     // The name the statement refers to the item by.

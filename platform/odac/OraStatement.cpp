@@ -210,7 +210,7 @@ WhereClause outerWhere(const OraTokens &t, const std::vector<int> &depth)
 }
 
 // LIMIT cuts the result; rownum counts the rows the WHERE lets through before they are combined, grouped or
-// made distinct, and an OR beside it lets other rows through unlimited. Only a plain query agrees.
+// made distinct or aggregated, and an OR beside it lets other rows through unlimited. Only a plain query agrees.
 bool limitMeansRownum(const OraTokens &t, const std::vector<int> &depth, const WhereClause &clause)
 {
     if (!(t.isKeyword(0, "SELECT") || t.isKeyword(0, "WITH")))
@@ -219,6 +219,10 @@ bool limitMeansRownum(const OraTokens &t, const std::vector<int> &depth, const W
         if (depth[size_t(i)] != 0)
             continue;
         if (isOneOf(t.keyword(i), {"UNION", "INTERSECT", "MINUS", "EXCEPT", "GROUP", "HAVING", "DISTINCT"}))
+            return false;
+        // An aggregate of the select list would count all rows, not the first n.
+        if (i < clause.where && t.isSymbol(i + 1, "(")
+            && isOneOf(t.keyword(i), {"COUNT", "SUM", "AVG", "MIN", "MAX", "LISTAGG", "STRING_AGG"}))
             return false;
         if (t.isKeyword(i, "OR") && i > clause.where && i < clause.end)
             return false;

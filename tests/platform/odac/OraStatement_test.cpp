@@ -169,6 +169,8 @@ TEST(PreparedStatement, RefusesRownumWhereLimitWouldChangeTheResult)
                             "select a from t where rownum < 3 except select a from u",
                             "select a, count(*) from t where rownum < 3 group by a",
                             "select distinct a from t where rownum < 3",
+                            "select count(*) from t where rownum < 10",
+                            "select max(a) from t where x = 1 and rownum <= 5",
                             "select * from t where rownum < 3 + 1",
                             "delete from t where rownum < 3",
                             // malformed around the condition: nothing may be read outside the statement
