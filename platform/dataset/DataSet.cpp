@@ -44,10 +44,16 @@ std::optional<QVariant> searchKey(const QVariant &value, TFieldType type)
     }
 }
 
+// An empty text is stored as NULL, so a search takes the two for one value.
+bool isNullOrEmptyText(const QVariant &value)
+{
+    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+}
+
 bool keyMatches(const QVariant &stored, const QVariant &key, TLocateOptions options)
 {
-    if (key.isNull() || stored.isNull())
-        return key.isNull() && stored.isNull();
+    if (isNullOrEmptyText(key) || isNullOrEmptyText(stored))
+        return isNullOrEmptyText(key) && isNullOrEmptyText(stored);
     const Qt::CaseSensitivity cs
         = options.testFlag(TLocateOption::loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     if (options.testFlag(TLocateOption::loPartialKey) && stored.typeId() == QMetaType::QString)

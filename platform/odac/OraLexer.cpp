@@ -37,6 +37,56 @@ int scanQuoted(const QString &s, int i, QChar quote)
     return j;
 }
 
+// E'...': a backslash escapes the next character, so \' does not end the text.
+int scanEscapeString(const QString &s, int i)
+{
+    int j = i + 1;
+    while (j < s.size()) {
+        const QChar c = s.at(j);
+        if (c == QLatin1Char('\\')) {
+            j += 2;
+            continue;
+        }
+        if (c == QLatin1Char('\'')) {
+            if (j + 1 < s.size() && s.at(j + 1) == QLatin1Char('\''))
+                j += 2;
+            else
+                return j + 1;
+            continue;
+        }
+        ++j;
+    }
+    return int(s.size());
+}
+
+// Block comments nest in PostgreSQL.
+int scanBlockComment(const QString &s, int i)
+{
+    int depth = 0;
+    int j = i;
+    while (j + 1 < s.size()) {
+        const QChar c = s.at(j);
+        const QChar next = s.at(j + 1);
+        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            ++depth;
+            j += 2;
+        } else if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
+            j += 2;
+            if (--depth == 0)
+                return j;
+        } else {
+            ++j;
+        }
+    }
+    return int(s.size());
+}
+
+bool startsEscapeString(const QString &s, int i)
+{
+    return (s.at(i) == QLatin1Char('E') || s.at(i) == QLatin1Char('e')) && i + 1 < s.size()
+        && s.at(i + 1) == QLatin1Char('\'');
+}
+
 int scanNumber(const QString &s, int i)
 {
     int j = i;
@@ -93,6 +143,7 @@ QList<OraToken> lexOra(const QString &s)
 {
     QList<OraToken> tokens;
     int i = 0;
+    int subscripts = 0; // open "[": a colon inside is an array slice, never a parameter
     while (i < s.size()) {
         const QChar c = s.at(i);
         const QChar next = i + 1 < s.size() ? s.at(i + 1) : QChar();
@@ -109,8 +160,10 @@ QList<OraToken> lexOra(const QString &s)
             end = end < 0 ? int(s.size()) : end;
         } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
             type = OraTokenType::BlockComment;
-            end = s.indexOf(QLatin1String("*/"), i + 2);
-            end = end < 0 ? int(s.size()) : end + 2;
+            end = scanBlockComment(s, i);
+        } else if (startsEscapeString(s, i)) {
+            type = OraTokenType::String;
+            end = scanEscapeString(s, i + 1);
         } else if (c == QLatin1Char('\'')) {
             type = OraTokenType::String;
             end = scanQuoted(s, i, c);
@@ -128,17 +181,29 @@ QList<OraToken> lexOra(const QString &s)
         } else if (c.isDigit()) {
             type = OraTokenType::Number;
             end = scanNumber(s, i);
-        } else if (c == QLatin1Char(':') && scanParam(s, i) > 0) {
+        } else if (c == QLatin1Char(':') && subscripts == 0 && scanParam(s, i) > 0) {
             type = OraTokenType::Param;
             end = scanParam(s, i);
         } else {
             type = OraTokenType::Symbol;
             end = scanSymbol(s, i);
+            if (c == QLatin1Char('['))
+                ++subscripts;
+            else if (c == QLatin1Char(']') && subscripts > 0)
+                --subscripts;
         }
         tokens.append(OraToken{type, i, end - i});
         i = end;
     }
     return tokens;
+}
+
+bool isOneOf(const QString &word, std::initializer_list<const char *> words)
+{
+    for (const char *w : words)
+        if (word == QLatin1String(w))
+            return true;
+    return false;
 }
 
 OraTokens::OraTokens(const QString &sql)
@@ -186,6 +251,20 @@ int OraTokens::matchingClose(int open) const
             return i;
     }
     return -1;
+}
+
+std::vector<int> OraTokens::depths() const
+{
+    std::vector<int> d(static_cast<size_t>(size()));
+    int depth = 0;
+    for (int i = 0; i < size(); ++i) {
+        if (isSymbol(i, ")"))
+            --depth;
+        d[size_t(i)] = depth;
+        if (isSymbol(i, "("))
+            ++depth;
+    }
+    return d;
 }
 
 QString OraTokens::paramName(int i) const

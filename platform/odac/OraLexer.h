@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 // The tokens of an SQL text as the statement pipeline sees them. Quotes, comments and dollar-quoted bodies
 // are single tokens, so nothing inside them is ever taken for a keyword, a parameter or a statement end.
 enum class OraTokenType {
@@ -33,6 +35,9 @@ struct OraToken {
 
 QList<OraToken> lexOra(const QString &sql);
 
+// True when word equals one of words (as keyword() gives them: upper case).
+bool isOneOf(const QString &word, std::initializer_list<const char *> words);
+
 // Convenience over a lexed text: the significant tokens (no blanks, no comments) with their words.
 class OraTokens {
 public:
@@ -48,6 +53,8 @@ public:
     bool isSymbol(int i, const char *symbol) const;
     // Index of the token that closes the bracket opened at i, or -1.
     int matchingClose(int open) const;
+    // The bracket depth before each token: 0 for the outermost statement.
+    std::vector<int> depths() const;
     // The parameter name of a Param token (without ':' and blanks).
     QString paramName(int i) const;
 

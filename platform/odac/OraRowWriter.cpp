@@ -3,6 +3,7 @@
 #include "lib/foundation/sqlQuote.h"
 #include "platform/dataset/Params.h"
 #include "platform/odac/OraError.h"
+#include "platform/odac/OraFromClause.h"
 #include "platform/odac/OraLexer.h"
 #include "platform/odac/OraSession.h"
 
@@ -15,17 +16,26 @@ void bind(TParams &params, const QString &name, const QVariant &value)
     params.CreateParam(TFieldType::ftUnknown, name).setValue(value);
 }
 
+// The table to write, by the name the server gave it back; refused when there is none.
+unsigned targetTable(TOraSession *session, const QString &updatingTable, QString &quotedName)
+{
+    if (updatingTable.trimmed().isEmpty())
+        throw EOraError(clientError, QStringLiteral("Keine Tabelle zum Schreiben: UpdatingTable ist leer, und die "
+                                                    "Anweisung liest aus keiner Tabelle"));
+    const unsigned oid = session->tableOid(updatingTable.trimmed(), &quotedName);
+    if (oid == 0)
+        throw EOraError(942, oraMessage(942, QStringLiteral("table or view does not exist"), {updatingTable}));
+    return oid;
+}
+
 } // namespace
 
 OraRowWriter::OraRowWriter(TOraSession *session, const QList<OraFieldDesc> &fields, const QString &updatingTable,
                            const QStringList &keyFields)
     : m_session(session)
     , m_fields(fields)
-    , m_tableOid(session->tableOid(updatingTable.trimmed(), &m_table))
+    , m_tableOid(targetTable(session, updatingTable, m_table))
 {
-    // The table goes into the statements by the name the server gave it back, never as the caller wrote it.
-    if (m_tableOid == 0)
-        throw EOraError(942, oraMessage(942, QStringLiteral("table or view does not exist"), {updatingTable}));
     setKeyFields(keyFields);
 }
 
@@ -74,12 +84,15 @@ QString OraRowWriter::whereKey(TParams &params, const OraRow &oldValues) const
         throw EOraError(clientError, QStringLiteral("Unable to find record. No key specified."));
     QStringList conditions;
     for (int i : m_keyColumns) {
+        const OraFieldDesc &field = m_fields.at(i);
+        // A key read from another table would find a row of this one by a foreign value.
+        if (field.tableOid != m_tableOid || field.columnName.isEmpty())
+            throw EOraError(clientError, QStringLiteral("Das Schlüsselfeld %1 gehört nicht zur Tabelle %2, in die "
+                                                        "geschrieben wird")
+                                             .arg(field.name, m_table));
         const QString name = QStringLiteral("k%1").arg(i);
         bind(params, name, oldValues.value(i));
-        const OraFieldDesc &field = m_fields.at(i);
-        const QString column
-            = sqlQuotedIdentifier(field.columnName.isEmpty() ? field.name.toLower() : field.columnName);
-        conditions << column + QStringLiteral(" = :") + name;
+        conditions << sqlQuotedIdentifier(field.columnName) + QStringLiteral(" = :") + name;
     }
     return conditions.join(QStringLiteral(" AND "));
 }
@@ -159,17 +172,8 @@ void OraRowWriter::run(const QString &sql, const TParams &params, bool mustTouch
 
 QString OraRowWriter::firstTableOf(const QString &sql, bool withSchema)
 {
-    const OraTokens t(sql);
-    for (int i = 0; i + 1 < t.size(); ++i) {
-        if (!t.isKeyword(i, "FROM") || t.at(i + 1).type != OraTokenType::Word)
-            continue;
-        int j = i + 1;
-        QString name = t.text(j);
-        while (t.isSymbol(j + 1, ".") && j + 2 < t.size()) {
-            j += 2;
-            name += QLatin1Char('.') + t.text(j);
-        }
-        return withSchema ? name : t.text(j);
-    }
-    return {};
+    const OraFromItem first = outerFromItems(OraTokens(sql)).value(0);
+    if (withSchema && !first.table.isEmpty() && !first.schema.isEmpty())
+        return first.schema + QLatin1Char('.') + first.table;
+    return first.table;
 }

@@ -38,7 +38,8 @@ public:
     // True when the last update or delete found no row.
     bool missedRow() const { return m_missedRow; }
 
-    // The first table of a statement, as the target when none is named; with its schema when asked.
+    // The table of the first item of the statement's outermost FROM clause, as the target when none is named;
+    // with its schema when asked; empty when that item is a sub-select or a function call.
     static QString firstTableOf(const QString &sql, bool withSchema = false);
 
 private:

@@ -27,13 +27,70 @@ QString upperWord(const QString &s, const OraToken &t)
     return t.type == OraTokenType::Word ? s.mid(t.start, t.length).toUpper() : QString();
 }
 
-// Units that run to the next "/" line: anonymous blocks and stored code written in Oracle's style.
-bool startsSlashTerminated(const QString &s, const QList<OraToken> &tokens, int first)
+// The significant tokens of a unit up to its first ";" outside brackets (the header of stored code), as upper-case
+// words, "(" and ")" for brackets and "'" for a quoted text or body; nothing else is needed to tell the forms apart.
+QStringList headerWords(const QString &s, const QList<OraToken> &tokens, int first)
 {
     QStringList words;
-    for (int i = first; i < tokens.size() && words.size() < 4; ++i)
-        if (!tokens.at(i).isTrivia())
-            words << upperWord(s, tokens.at(i));
+    int depth = 0;
+    for (int i = first; i < tokens.size(); ++i) {
+        const OraToken &t = tokens.at(i);
+        if (t.isTrivia())
+            continue;
+        const QChar c = s.at(t.start);
+        if (t.type == OraTokenType::Symbol && c == QLatin1Char(';') && depth == 0)
+            break;
+        if (t.type == OraTokenType::Symbol && c == QLatin1Char('('))
+            ++depth;
+        if (t.type == OraTokenType::Symbol && c == QLatin1Char(')'))
+            --depth;
+        const bool quoted = t.type == OraTokenType::String || t.type == OraTokenType::DollarBody;
+        words << (quoted ? QStringLiteral("'") : t.type == OraTokenType::Symbol ? QString(c) : upperWord(s, t));
+    }
+    return words;
+}
+
+// FUNCTION/PROCEDURE ... IS|AS followed by declarations or BEGIN; PostgreSQL's AS takes a quoted body.
+bool routineHasBody(const QStringList &words, int from)
+{
+    int depth = 0;
+    for (int i = from; i < words.size(); ++i) {
+        depth += words.at(i) == QLatin1String("(") ? 1 : words.at(i) == QLatin1String(")") ? -1 : 0;
+        if (depth == 0 && (words.at(i) == QLatin1String("IS") || words.at(i) == QLatin1String("AS")))
+            return i + 1 < words.size() && words.at(i + 1) != QLatin1String("'");
+    }
+    return false;
+}
+
+// A trigger with a body of its own: PostgreSQL's trigger executes a function instead.
+bool triggerHasBody(const QStringList &words, int from)
+{
+    for (int i = from; i < words.size(); ++i)
+        if (words.at(i) == QLatin1String("BEGIN") || words.at(i) == QLatin1String("DECLARE")
+            || words.at(i) == QLatin1String("COMPOUND"))
+            return true;
+    return false;
+}
+
+// Oracle's object types and type bodies; PostgreSQL's composite, enum, range and base types end at ";".
+bool isOracleType(const QStringList &words, int from)
+{
+    if (words.value(from) == QLatin1String("BODY"))
+        return true;
+    for (int i = from; i + 1 < words.size(); ++i) {
+        if (words.at(i) == QLatin1String("UNDER"))
+            return true;
+        if (words.at(i) == QLatin1String("IS") || words.at(i) == QLatin1String("AS"))
+            return words.at(i + 1) == QLatin1String("OBJECT") || words.at(i + 1) == QLatin1String("TABLE")
+                || words.at(i + 1) == QLatin1String("VARRAY") || words.at(i + 1) == QLatin1String("VARYING");
+    }
+    return false;
+}
+
+// Units that run to the next "/" line: anonymous blocks and stored code written in Oracle's style with a body.
+bool startsSlashTerminated(const QString &s, const QList<OraToken> &tokens, int first)
+{
+    const QStringList words = headerWords(s, tokens, first);
     if (words.isEmpty())
         return false;
     if (words.first() == QLatin1String("BEGIN") || words.first() == QLatin1String("DECLARE"))
@@ -43,18 +100,16 @@ bool startsSlashTerminated(const QString &s, const QList<OraToken> &tokens, int 
     int k = 1;
     if (words.value(k) == QLatin1String("OR") && words.value(k + 1) == QLatin1String("REPLACE"))
         k += 2;
-    static const QStringList stored = {QStringLiteral("FUNCTION"), QStringLiteral("PROCEDURE"),
-                                       QStringLiteral("PACKAGE"), QStringLiteral("TRIGGER"), QStringLiteral("TYPE")};
-    if (!stored.contains(words.value(k)))
-        return false;
-    // A body in dollar quotes is PostgreSQL's own form: its ";" ends it.
-    for (int i = first; i < tokens.size(); ++i) {
-        if (tokens.at(i).type == OraTokenType::DollarBody)
-            return false;
-        if (tokens.at(i).type == OraTokenType::Symbol && s.at(tokens.at(i).start) == QLatin1Char(';'))
-            break;
-    }
-    return true;
+    const QString kind = words.value(k);
+    if (kind == QLatin1String("FUNCTION") || kind == QLatin1String("PROCEDURE"))
+        return routineHasBody(words, k + 1);
+    if (kind == QLatin1String("PACKAGE"))
+        return true;
+    if (kind == QLatin1String("TRIGGER"))
+        return triggerHasBody(words, k + 1);
+    if (kind == QLatin1String("TYPE"))
+        return isOracleType(words, k + 1);
+    return false;
 }
 
 void appendUnit(QList<OraScriptUnit> &units, const QString &s, const QList<OraToken> &tokens, int first, int endToken)

@@ -102,11 +102,12 @@ OraCatalog readCatalog(PGconn *conn)
 
 OraPreparedStatement wrapped(const OraPreparedStatement &statement, const QString &prefix, const QString &suffix)
 {
+    // The suffix starts on a line of its own: a statement may end in a "--" comment.
+    const QString tail = suffix.isEmpty() ? suffix : QLatin1Char('\n') + suffix;
     OraPreparedStatement w = statement;
-    w.sent = prefix + statement.sent + suffix;
+    w.sent = prefix + statement.sent + tail;
     w.sourcePos.insert(w.sourcePos.begin(), size_t(prefix.size()), 0);
-    const int end = statement.sourcePos.empty() ? 0 : statement.sourcePos.back() + 1;
-    w.sourcePos.insert(w.sourcePos.end(), size_t(suffix.size()), end);
+    w.sourcePos.insert(w.sourcePos.end(), size_t(tail.size()), statement.sourceLength);
     return w;
 }
 

@@ -1,10 +1,13 @@
 #include "platform/odac/OraStatement.h"
 
 #include "platform/odac/OraError.h"
+#include "platform/odac/OraFromClause.h"
 #include "platform/odac/OraLexer.h"
 #include "platform/odac/OraTextEdit.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -26,14 +29,6 @@ OraMappedText runRule(const OraMappedText &in, const Rule &rule)
     throw EOraError(0, text);
 }
 
-bool isOneOf(const QString &word, std::initializer_list<const char *> words)
-{
-    for (const char *w : words)
-        if (word == QLatin1String(w))
-            return true;
-    return false;
-}
-
 // Index of the last significant token, skipping one trailing ";".
 int lastSignificant(const OraTokens &t)
 {
@@ -41,21 +36,6 @@ int lastSignificant(const OraTokens &t)
     if (last >= 0 && t.isSymbol(last, ";"))
         --last;
     return last;
-}
-
-// Bracket depth before each token.
-std::vector<int> depths(const OraTokens &t)
-{
-    std::vector<int> d(size_t(t.size()));
-    int depth = 0;
-    for (int i = 0; i < t.size(); ++i) {
-        if (t.isSymbol(i, ")"))
-            --depth;
-        d[size_t(i)] = depth;
-        if (t.isSymbol(i, "("))
-            ++depth;
-    }
-    return d;
 }
 
 OraStatementKind statementKind(const OraTokens &t)
@@ -143,50 +123,54 @@ bool hasOuterJoin(const OraTokens &t)
 }
 
 // The name by which the first FROM item of the outermost query is referenced.
-QString firstFromAlias(const OraTokens &t, const std::vector<int> &depth)
+QString firstFromName(const OraTokens &t)
 {
-    int i = 0;
-    while (i < t.size() && !(t.isKeyword(i, "FROM") && depth[size_t(i)] == 0))
-        ++i;
-    if (++i >= t.size())
-        return {};
-    QString name;
-    if (t.isSymbol(i, "(")) {
-        i = t.matchingClose(i) + 1;
-        if (i <= 0)
-            return {};
-    } else {
-        name = t.text(i);
-        while (t.isSymbol(i + 1, ".") && i + 2 < t.size()) {
-            i += 2;
-            name = t.text(i);
+    return outerFromItems(t).value(0).name();
+}
+
+// The tables Oracle's "FOR UPDATE OF" list locks, as PostgreSQL names them: "t.col" is t; a name of a FROM item
+// stays; a bare column is taken for one of the first FROM item (its table is not known without the catalogue).
+QStringList lockedTables(const OraTokens &t, int first, int last)
+{
+    QStringList names;
+    for (const OraFromItem &item : outerFromItems(t))
+        names << item.name();
+    QStringList tables;
+    const auto add = [&tables](const QString &name) {
+        if (!name.isEmpty() && !tables.contains(name, Qt::CaseInsensitive))
+            tables << name;
+    };
+    for (int j = first; j <= last; ++j) {
+        if (t.at(j).type != OraTokenType::Word && t.at(j).type != OraTokenType::QuotedIdent)
+            continue;
+        if (t.isSymbol(j + 1, ".")) {
+            add(t.text(j));
+            j += 2;
+        } else {
+            add(names.contains(t.text(j), Qt::CaseInsensitive) ? t.text(j) : firstFromName(t));
         }
-        ++i;
     }
-    if (t.isKeyword(i, "AS"))
-        ++i;
-    static const std::initializer_list<const char *> notAlias = {
-        "JOIN", "LEFT", "RIGHT", "FULL", "INNER", "CROSS", "NATURAL", "WHERE", "GROUP", "ORDER", "FOR", "ON",
-        "UNION", "HAVING", "CONNECT", "START", "LIMIT", "OFFSET", "MINUS", "INTERSECT", "EXCEPT", "WINDOW"};
-    if (i < t.size() && t.at(i).type == OraTokenType::Word && !isOneOf(t.keyword(i), notAlias))
-        return t.text(i);
-    return name;
+    return tables;
 }
 
 // FOR UPDATE over an outer join: PostgreSQL refuses to lock the nullable side, so lock the first FROM item.
-// FOR UPDATE OF t.col names the table on PostgreSQL.
+// FOR UPDATE OF names tables on PostgreSQL, columns on Oracle.
 void forUpdateOf(const OraTokens &t, OraTextEdit &edit)
 {
-    const auto depth = depths(t);
+    const auto depth = t.depths();
     for (int i = 0; i + 1 < t.size(); ++i) {
         if (depth[size_t(i)] != 0 || !t.isKeyword(i, "FOR") || !t.isKeyword(i + 1, "UPDATE"))
             continue;
         if (t.isKeyword(i + 2, "OF")) {
-            for (int j = i + 3; j + 2 < t.size(); ++j)
-                if (t.at(j).type == OraTokenType::Word && t.isSymbol(j + 1, ".") && !t.isSymbol(j - 1, "."))
-                    edit.remove(t.at(j + 1).start, t.at(j + 2).end());
+            int last = i + 3;
+            while (last + 1 < t.size() && !isOneOf(t.keyword(last + 1), {"NOWAIT", "SKIP", "WAIT"})
+                   && !t.isSymbol(last + 1, ";"))
+                ++last;
+            if (last < t.size())
+                edit.replace(t.at(i + 3).start, t.at(last).end(),
+                             lockedTables(t, i + 3, last).join(QStringLiteral(", ")));
         } else if (hasOuterJoin(t)) {
-            const QString alias = firstFromAlias(t, depth);
+            const QString alias = firstFromName(t);
             if (!alias.isEmpty())
                 edit.insert(t.at(i + 1).end(), QStringLiteral(" OF ") + alias);
         }
@@ -194,33 +178,88 @@ void forUpdateOf(const OraTokens &t, OraTextEdit &edit)
     }
 }
 
-// A top-level "rownum < n" or "rownum <= n" of the outermost WHERE becomes LIMIT.
+[[noreturn]] void refuseRownum(const OraTokens &t)
+{
+    refuse(QStringLiteral("rownum wird nur als Bedingung \"rownum < n\" der äußeren Abfrage unterstützt: %1")
+               .arg(t.sql()));
+}
+
+// The outermost WHERE: its keyword and the index after its condition; where < 0 when there is none.
+struct WhereClause {
+    int where = -1;
+    int end = -1;
+};
+
+WhereClause outerWhere(const OraTokens &t, const std::vector<int> &depth)
+{
+    WhereClause clause;
+    for (int i = 0; i < t.size() && clause.where < 0; ++i)
+        if (depth[size_t(i)] == 0 && t.isKeyword(i, "WHERE"))
+            clause.where = i;
+    if (clause.where < 0)
+        return clause;
+    clause.end = clause.where + 1;
+    while (clause.end < t.size()
+           && !(depth[size_t(clause.end)] == 0
+                && (t.isSymbol(clause.end, ";")
+                    || isOneOf(t.keyword(clause.end), {"GROUP", "ORDER", "HAVING", "FOR", "LIMIT", "OFFSET", "FETCH",
+                                                       "UNION", "INTERSECT", "MINUS", "EXCEPT", "WINDOW", "CONNECT",
+                                                       "START"}))))
+        ++clause.end;
+    return clause;
+}
+
+// LIMIT cuts the result; rownum counts the rows the WHERE lets through before they are combined, grouped or
+// made distinct or aggregated, and an OR beside it lets other rows through unlimited. Only a plain query agrees.
+bool limitMeansRownum(const OraTokens &t, const std::vector<int> &depth, const WhereClause &clause)
+{
+    if (!(t.isKeyword(0, "SELECT") || t.isKeyword(0, "WITH")))
+        return false;
+    for (int i = 0; i < t.size(); ++i) {
+        if (depth[size_t(i)] != 0)
+            continue;
+        if (isOneOf(t.keyword(i), {"UNION", "INTERSECT", "MINUS", "EXCEPT", "GROUP", "HAVING", "DISTINCT"}))
+            return false;
+        // An aggregate of the select list would count all rows, not the first n.
+        if (i < clause.where && t.isSymbol(i + 1, "(")
+            && isOneOf(t.keyword(i), {"COUNT", "SUM", "AVG", "MIN", "MAX", "LISTAGG", "STRING_AGG"}))
+            return false;
+        if (t.isKeyword(i, "OR") && i > clause.where && i < clause.end)
+            return false;
+    }
+    return true;
+}
+
+// A top-level "rownum < n" or "rownum <= n" conjunct of the outermost WHERE of a plain query becomes LIMIT.
 void rownumLimit(const OraTokens &t, OraTextEdit &edit)
 {
-    const auto depth = depths(t);
-    bool limited = false;
-    for (int i = 0; i < t.size(); ++i) {
-        if (!t.isKeyword(i, "ROWNUM"))
-            continue;
-        const bool less = t.isSymbol(i + 1, "<");
-        const bool lessEqual = t.isSymbol(i + 1, "<=");
-        const bool conjunct = depth[size_t(i)] == 0 && (t.isKeyword(i - 1, "WHERE") || t.isKeyword(i - 1, "AND"));
-        if (limited || !conjunct || !(less || lessEqual) || i + 2 >= t.size()
-            || t.at(i + 2).type != OraTokenType::Number)
-            refuse(QStringLiteral("rownum wird nur als Bedingung \"rownum < n\" der äußeren Abfrage unterstützt: %1")
-                       .arg(t.sql()));
-        const long long n = t.text(i + 2).toLongLong();
-        const int numberEnd = t.at(i + 2).end();
-        if (t.isKeyword(i - 1, "AND"))
-            edit.remove(t.at(i - 2).end(), numberEnd);
-        else if (t.isKeyword(i + 3, "AND"))
-            edit.remove(t.at(i).start, t.at(i + 4).start);
-        else
-            edit.remove(t.at(i - 2).end(), numberEnd);
-        const int last = lastSignificant(t);
-        edit.insert(t.at(last).end(), QStringLiteral(" LIMIT %1").arg(less ? n - 1 : n));
-        limited = true;
-    }
+    int i = 0;
+    while (i < t.size() && !t.isKeyword(i, "ROWNUM"))
+        ++i;
+    if (i == t.size())
+        return;
+    const auto depth = t.depths();
+    const WhereClause clause = outerWhere(t, depth);
+    const int number = i + 2;
+    const bool less = t.isSymbol(i + 1, "<");
+    const bool conjunctStart = t.isKeyword(i - 1, "WHERE") || t.isKeyword(i - 1, "AND");
+    const bool conjunctEnd = number + 1 == clause.end || (t.isKeyword(number + 1, "AND") && number + 2 < clause.end);
+    if (depth[size_t(i)] != 0 || i <= clause.where || number >= clause.end || !conjunctStart || !conjunctEnd
+        || !(less || t.isSymbol(i + 1, "<=")) || t.at(number).type != OraTokenType::Number
+        || !limitMeansRownum(t, depth, clause))
+        refuseRownum(t);
+    for (int j = number + 1; j < t.size(); ++j)
+        if (t.isKeyword(j, "ROWNUM"))
+            refuseRownum(t);
+    // The conjunct goes with its AND; alone it takes the WHERE along.
+    if (t.isKeyword(i - 1, "AND"))
+        edit.remove(t.at(i - 2).end(), t.at(number).end());
+    else if (t.isKeyword(number + 1, "AND"))
+        edit.remove(t.at(i).start, t.at(number + 2).start);
+    else
+        edit.remove(t.at(clause.where - 1).end(), t.at(number).end());
+    const long long n = t.text(number).toLongLong();
+    edit.insert(t.at(lastSignificant(t)).end(), QStringLiteral(" LIMIT %1").arg(less ? n - 1 : n));
 }
 
 // DELETE t WHERE ... is DELETE FROM t WHERE ... on PostgreSQL.
@@ -245,7 +284,7 @@ void mergeMatchedBranch(const OraTokens &t, OraTextEdit &edit)
 {
     if (!t.isKeyword(0, "MERGE"))
         return;
-    const auto depth = depths(t);
+    const auto depth = t.depths();
     for (int i = 0; i + 4 < t.size(); ++i) {
         if (!(t.isKeyword(i, "WHEN") && t.isKeyword(i + 1, "MATCHED") && t.isKeyword(i + 2, "THEN")
               && t.isKeyword(i + 3, "UPDATE") && t.isKeyword(i + 4, "SET")))
@@ -274,7 +313,7 @@ void mergeMatchedBranch(const OraTokens &t, OraTextEdit &edit)
 QList<QPair<int, int>> bracketItems(const OraTokens &t, int open, int close)
 {
     QList<QPair<int, int>> items;
-    const auto depth = depths(t);
+    const auto depth = t.depths();
     const int inner = depth[size_t(open)] + 1;
     int first = open + 1;
     for (int i = open + 1; i <= close; ++i) {
@@ -292,7 +331,9 @@ QString tokenRangeText(const OraTokens &t, QPair<int, int> range)
     return t.sql().mid(t.at(range.first).start, t.at(range.second).end() - t.at(range.first).start);
 }
 
-// LISTAGG(e, sep) WITHIN GROUP (ORDER BY o): orafce's listagg is no ordered-set aggregate.
+// LISTAGG(e, sep) WITHIN GROUP (ORDER BY o): orafce's listagg is no ordered-set aggregate. As a window
+// function (OVER) the aggregate takes no ORDER BY of its own on PostgreSQL: the order moves into the window,
+// whose frame then has to span the whole partition, as Oracle's does.
 void listaggToStringAgg(const OraTokens &t, OraTextEdit &edit)
 {
     for (int i = 0; i + 1 < t.size(); ++i) {
@@ -309,13 +350,22 @@ void listaggToStringAgg(const OraTokens &t, OraTextEdit &edit)
         if (t.isKeyword(close + 1, "WITHIN") && t.isKeyword(close + 2, "GROUP") && t.isSymbol(close + 3, "(")) {
             const int groupClose = t.matchingClose(close + 3);
             if (groupClose > close + 4) {
-                orderBy = QLatin1Char(' ') + tokenRangeText(t, {close + 4, groupClose - 1});
+                orderBy = tokenRangeText(t, {close + 4, groupClose - 1});
                 end = groupClose;
             }
         }
-        edit.replace(t.at(i).start, t.at(end).end(),
-                     QStringLiteral("string_agg(CAST(%1 AS text), %2%3)")
-                         .arg(tokenRangeText(t, args[0]), separator, orderBy));
+        const QString aggregate = QStringLiteral("string_agg(CAST(%1 AS text), %2").arg(tokenRangeText(t, args[0]), separator);
+        const int windowClose = t.isKeyword(end + 1, "OVER") && t.isSymbol(end + 2, "(") ? t.matchingClose(end + 2) : -1;
+        if (windowClose < 0) {
+            edit.replace(t.at(i).start, t.at(end).end(),
+                         aggregate + (orderBy.isEmpty() ? QString() : QLatin1Char(' ') + orderBy) + QLatin1Char(')'));
+            continue;
+        }
+        edit.replace(t.at(i).start, t.at(end).end(), aggregate + QLatin1Char(')'));
+        if (!orderBy.isEmpty())
+            edit.insert(t.at(windowClose).start,
+                        (windowClose == end + 3 ? QString() : QStringLiteral(" ")) + orderBy
+                            + QStringLiteral(" ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING"));
     }
 }
 
@@ -396,7 +446,7 @@ OraMappedText numberParameters(const OraMappedText &in, QStringList &names)
 
 bool endsWithForUpdate(const OraTokens &t)
 {
-    const auto depth = depths(t);
+    const auto depth = t.depths();
     for (int i = 0; i + 1 < t.size(); ++i)
         if (depth[size_t(i)] == 0 && t.isKeyword(i, "FOR") && t.isKeyword(i + 1, "UPDATE"))
             return true;
@@ -407,9 +457,15 @@ bool endsWithForUpdate(const OraTokens &t)
 
 int OraPreparedStatement::sourceOffset(int sentPos1) const
 {
-    if (sentPos1 < 1 || sentPos1 > int(sourcePos.size()))
+    if (sentPos1 < 1)
         return -1;
-    return sourcePos[size_t(sentPos1 - 1)];
+    // The character's first UTF-16 unit: a character outside the Basic Multilingual Plane takes two.
+    int unit = 0;
+    for (int character = 1; character < sentPos1 && unit < sent.size(); ++character)
+        unit += sent.at(unit).isHighSurrogate() && unit + 1 < sent.size() && sent.at(unit + 1).isLowSurrogate() ? 2 : 1;
+    if (unit >= int(sourcePos.size()))
+        return -1;
+    return std::min(sourcePos[size_t(unit)], sourceLength);
 }
 
 OraPreparedStatement prepareOraStatement(const QString &sql, const OraCatalog &catalog)
@@ -447,5 +503,6 @@ OraPreparedStatement prepareOraStatement(const QString &sql, const OraCatalog &c
     prepared.hasForUpdate = prepared.isSelect && endsWithForUpdate(result);
     prepared.sent = text.text;
     prepared.sourcePos = std::move(text.sourcePos);
+    prepared.sourceLength = text.sourceLength;
     return prepared;
 }

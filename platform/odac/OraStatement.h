@@ -30,10 +30,11 @@ struct OraPreparedStatement {
     OraStatementKind kind = OraStatementKind::Plain;
     bool isSelect = false;       // the first keyword is SELECT or WITH
     bool hasForUpdate = false;   // ... FOR UPDATE [OF ...] at the end
-    std::vector<int> sourcePos;  // for each character of `sent`, the 0-based offset in the caller's text
+    std::vector<int> sourcePos;  // for each UTF-16 unit of `sent`, the 0-based offset in the caller's text
+    int sourceLength = 0;        // length of the caller's text
 
-    // Maps a 1-based character position in `sent` (as PostgreSQL reports it) to the 0-based offset in the
-    // caller's text; -1 when pos is out of range.
+    // Maps a 1-based character position in `sent` (as PostgreSQL reports it: characters, not UTF-16 units) to
+    // the 0-based offset in the caller's text, at most its length; -1 when pos is out of range.
     int sourceOffset(int sentPos1) const;
 };
 
@@ -47,7 +48,8 @@ struct OraScriptUnit {
     QString text;
     int start = 0;
 };
-// Splits a script as SQL*Plus would: ";" ends a statement, a line holding only "/" ends a block or a
-// CREATE FUNCTION/PROCEDURE/PACKAGE/TRIGGER/TYPE without a dollar-quoted body; quotes, comments and dollar
-// bodies are respected; blank and comment-only units are dropped.
+// Splits a script as SQL*Plus would: ";" ends a statement, a line holding only "/" ends an anonymous block or
+// stored code written in Oracle's style with a body (CREATE FUNCTION/PROCEDURE ... IS|AS followed by
+// statements, PACKAGE, TRIGGER with DECLARE/BEGIN, TYPE ... AS OBJECT and TYPE BODY); quotes, comments and
+// dollar bodies are respected; blank and comment-only units are dropped.
 QList<OraScriptUnit> splitOraScript(const QString &script);

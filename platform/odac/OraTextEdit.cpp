@@ -4,7 +4,7 @@
 
 OraMappedText OraMappedText::identity(const QString &text)
 {
-    OraMappedText mapped{text, std::vector<int>(size_t(text.size()))};
+    OraMappedText mapped{text, std::vector<int>(size_t(text.size())), int(text.size())};
     for (int i = 0; i < text.size(); ++i)
         mapped.sourcePos[size_t(i)] = i;
     return mapped;
@@ -22,10 +22,9 @@ OraMappedText OraTextEdit::apply(const OraMappedText &in) const
         return a.start != b.start ? a.start < b.start : a.order < b.order;
     });
     OraMappedText out;
+    out.sourceLength = in.sourceLength;
     const auto sourceAt = [&in](int pos) {
-        if (in.sourcePos.empty())
-            return 0;
-        return pos < int(in.sourcePos.size()) ? in.sourcePos[size_t(pos)] : in.sourcePos.back() + 1;
+        return pos < int(in.sourcePos.size()) ? in.sourcePos[size_t(pos)] : in.sourceLength;
     };
     const auto copy = [&](int from, int to) {
         out.text += QStringView(in.text).mid(from, to - from);

@@ -9,6 +9,7 @@
 struct OraMappedText {
     QString text;
     std::vector<int> sourcePos;
+    int sourceLength = 0; // length of the original: text added at its end maps there
 
     static OraMappedText identity(const QString &text);
 };

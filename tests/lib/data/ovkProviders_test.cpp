@@ -288,6 +288,27 @@ TEST_F(Providers, SchemaQualifiedTableGivesNoUpdatingTableAndIsStillApplied)
         << monitor.lines().join(QLatin1Char('\n')).toStdString();
 }
 
+// A sub-select in the FROM clause names no table: the updating table stays empty, the warning says so and the
+// change is refused instead of written into the sub-select's table.
+TEST_F(Providers, SubSelectInTheFromClauseGivesNoUpdatingTableAndIsNotWritten)
+{
+    DebugLogCapture monitor;
+    TovkODACConnection conn;
+    logOn(conn);
+    const QString sql = QStringLiteral("select * from (select id, bez from t_stamp) x");
+    TClientDataSet cds;
+    open(conn, cds, sql);
+    changeRow(cds, false, { QStringLiteral("BEZ=neu") });
+    ASSERT_TRUE(FindDebugLogWindow());
+    monitor.clear();
+    EXPECT_EQ(apply(conn, cds, sql), 1);
+    EXPECT_EQ(conn.p0Config->sUpdatingTable, QString());
+    EXPECT_EQ(db->scalar("SELECT bez FROM t_stamp WHERE id = 'E1'"), QStringLiteral("alt"));
+    EXPECT_EQ(
+        monitor.lines().filter(QStringLiteral("interne Warnung: UpdateRecord : UpdatingTable ist leer")).size(), 1)
+        << monitor.lines().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(Providers, UpdateModeOnlyForP0AndStartsOff)
 {
     TovkODACConnection conn;

@@ -112,6 +112,8 @@ TEST(DataSetSearch, LocateConvertsAndMatches)
         {"id", QStringLiteral("abc"), {}, 0},
         {"ID", QStringLiteral(""), {}, 0},
         {"NAME", QVariant(), {}, 3},
+        {"NAME", QStringLiteral(""), {}, 3},
+        {"NAME;DELETED", QVariantList {QStringLiteral(""), 0}, TLocateOption::loCaseInsensitive, 3},
         {"NAME", QStringLiteral("Meier"), {}, 4},
         {"NAME", QStringLiteral("MEIER"), TLocateOption::loCaseInsensitive, 1},
         {"NAME;DELETED", QVariantList {QStringLiteral("meier"), 1}, {}, 5},
@@ -132,6 +134,17 @@ TEST(DataSetSearch, LocateConvertsAndMatches)
     EXPECT_EQ(failure([&] { ds->Locate(QStringLiteral("NOPE"), 1, {}); }), "Field 'NOPE' not found");
     EXPECT_EQ(failure([&] { ds->Locate(QStringLiteral("ID;NAME"), 1, {}); }),
         "Number of key values does not match the key fields");
+}
+
+// An empty text is stored as NULL: the two find each other in either direction.
+TEST(DataSetSearch, EmptyTextAndNullFindEachOther)
+{
+    auto ds = makeDataSet({{1, "eins", 0, 1.0, QVariant()}, {2, "", 0, 2.0, QVariant()}});
+    EXPECT_TRUE(ds->Locate(QStringLiteral("NAME"), QVariant(), {}));
+    EXPECT_EQ(currentId(*ds), 2);
+    ds->First();
+    EXPECT_TRUE(ds->Locate(QStringLiteral("NAME"), QStringLiteral(""), {}));
+    EXPECT_EQ(currentId(*ds), 2);
 }
 
 TEST(DataSetSearch, AKeyBeyondTheFieldTypeFindsNothing)

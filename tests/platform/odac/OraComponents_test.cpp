@@ -27,7 +27,13 @@ protected:
                  "CREATE FUNCTION ovk_sys.\"LogIt\"(p_text varchar) RETURNS void LANGUAGE sql AS "
                  "$$ SELECT set_config('ovk_sys.flag', 'log ' || p_text, false) $$;"
                  "CREATE PROCEDURE ovk_sys.add_probe(p_id integer) LANGUAGE sql AS "
-                 "$$ INSERT INTO probe VALUES (p_id, 'proc') $$;");
+                 "$$ INSERT INTO probe VALUES (p_id, 'proc') $$;"
+                 // Output arguments before the input argument.
+                 "CREATE FUNCTION ovk_sys.out_first(OUT p_old varchar, OUT p_len integer, p_text varchar) "
+                 "LANGUAGE sql AS $$ SELECT current_setting('ovk_sys.flag', true), "
+                 "  length(set_config('ovk_sys.flag', 'out ' || p_text, false)) $$;"
+                 "CREATE PROCEDURE ovk_sys.add_probe_out(OUT p_count integer, p_id integer) LANGUAGE plpgsql AS "
+                 "$$ BEGIN INSERT INTO probe VALUES (p_id, 'out'); SELECT count(*) INTO p_count FROM probe; END $$;");
     }
     static void TearDownTestSuite()
     {
@@ -131,6 +137,27 @@ TEST_F(OraComponents, StoredProcedureWithAMixedCaseName)
         proc.ExecProc();
         EXPECT_EQ(session.execute("select ovk_sys.get_flag from dual").textValue(0, 0), QString("log ") + name);
     }
+}
+
+TEST_F(OraComponents, StoredProcedureNamesItsInputArgumentsWhenOutputsComeFirst)
+{
+    TOraStoredProc proc;
+    proc.Session = &session;
+    proc.setStoredProcName("ovk_sys.out_first");
+    proc.Prepare();
+    ASSERT_EQ(proc.ParamCount(), 1);
+    EXPECT_EQ(proc.Params[0].Name, "p_text");
+    proc.Params[0].setAsString("eins");
+    proc.ExecProc();
+    EXPECT_EQ(session.execute("select ovk_sys.get_flag from dual").textValue(0, 0), "out eins");
+
+    proc.setStoredProcName("ovk_sys.add_probe_out");
+    proc.Prepare();
+    ASSERT_EQ(proc.ParamCount(), 1);
+    EXPECT_EQ(proc.Params[0].Name, "p_id");
+    proc.Params[0].setAsString("7");
+    proc.ExecProc();
+    EXPECT_EQ(session.execute("select txt from probe where id = 7").textValue(0, 0), "out");
 }
 
 TEST_F(OraComponents, StoredProcedureWithoutParametersAndMissingRoutine)

@@ -157,6 +157,10 @@ TEST_F(OraCursorTest, CountQueryUsesTheSameParameters)
     params.CreateParam(TFieldType::ftInteger, "bis").setAsInteger(100);
     EXPECT_EQ(OraCursor::countRows(&session, session.prepare("select * from vis_probe where sid <= :bis"), &params),
               100);
+    EXPECT_EQ(OraCursor::countRows(&session, session.prepare("select * from vis_probe where sid <= :bis -- Ende"),
+                                   &params),
+              100)
+        << "a closing line comment ends at its line";
 }
 
 TEST_F(OraCursorTest, WriterTouchesOnlyItsTablesColumnsByKey)
@@ -195,7 +199,55 @@ TEST_F(OraCursorTest, WriterNeedsAKeyAndATable)
     EXPECT_THROW(OraRowWriter(&session, cursor.fields(), "no_such_table", {"ID"}), EOraError);
     OraRowWriter keyless(&session, cursor.fields(), "vis_probe", {});
     EXPECT_THROW(keyless.deleteRow(OraRow{"ID1", "x"}), EOraError);
-    EXPECT_EQ(OraRowWriter::firstTableOf("select a.x from vorlin.ein_d_meldung a, b"), "ein_d_meldung");
+}
+
+// A key that comes from another table than the one written would find the wrong row there.
+TEST_F(OraCursorTest, WriterRefusesAKeyFromAnotherTable)
+{
+    OraCursor cursor(&session);
+    cursor.open(session.prepare("select o.id, p.bez from vis_probe p join vis_other o on o.id = p.id"), nullptr,
+                false, 0);
+    const auto rows = readAll(cursor);
+    ASSERT_EQ(rows.size(), 1);
+    OraRowWriter writer(&session, cursor.fields(), "vis_probe", {"ID"});
+    for (const auto &write : std::initializer_list<std::function<void()>>{
+             [&] { writer.deleteRow(rows[0]); },
+             [&] { writer.updateRow(rows[0], OraRow{"ID1", "nie"}, {false, true}); }}) {
+        try {
+            write();
+            ADD_FAILURE() << "written with a foreign key field";
+        } catch (const EOraError &e) {
+            EXPECT_EQ(e.ErrorCode(), 99);
+            EXPECT_EQ(e.message(), "Das Schlüsselfeld ID gehört nicht zur Tabelle vis_probe, in die geschrieben wird");
+        }
+    }
+    EXPECT_EQ(session.execute("select bez from vis_probe where id = 'ID1'").textValue(0, 0), "Bez 1");
+    session.Rollback();
+}
+
+TEST(RowWriterTarget, FirstItemOfTheOutermostFromClause)
+{
+    struct Case {
+        const char *sql;
+        const char *table;
+        const char *withSchema;
+    } const cases[] = {
+        {"select a.x from vorlin.ein_d_meldung a, b", "ein_d_meldung", "vorlin.ein_d_meldung"},
+        {"select m.id, (select max(x) from child c where c.mid = m.id) from main m", "main", "main"},
+        {"select extract(year from d) as j, id from main\nwhere id = 1", "main", "main"},
+        {"select * from main m left join child c on c.mid = m.id", "main", "main"},
+        {"select * from (select * from child) x", "", ""},
+        {"select * from (select * from child) x, main", "", ""},
+        {"select 'from child' as t, id from main", "main", "main"},
+        {"SELECT /* from child */ id FROM own.main", "main", "own.main"},
+        {"with c as (select * from child) select * from main", "main", "main"},
+        {"select 1 from", "", ""},
+        {"select 1", "", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(OraRowWriter::firstTableOf(c.sql), c.table) << c.sql;
+        EXPECT_EQ(OraRowWriter::firstTableOf(c.sql, true), c.withSchema) << c.sql;
+    }
 }
 
 } // namespace

@@ -232,6 +232,30 @@ TEST_F(OraProviderTest, OnlyColumnsOfTheUpdatingTableThatAreNotReadOnlyAreWritte
         << seen[0].message.toStdString();
 }
 
+// Without an updating table the target is the first table of the outermost FROM: a sub-select in the select list
+// or in the FROM clause never becomes the table written.
+TEST_F(OraProviderTest, WithoutAnUpdatingTableTheOutermostFromIsWritten)
+{
+    openChildren(QStringLiteral("select p.id, p.bez, (select max(c.bez) from prv_child c where c.parent_id = p.id) "
+                                "as max_bez from prv_parent p order by p.id"));
+    set("P1", "BEZ", QStringLiteral("Eltern neu"));
+    ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), QStringLiteral("P2"), {}));
+    cds.Delete();
+    db->exec("DELETE FROM prv_child WHERE parent_id = 'P2'");
+    EXPECT_EQ(cds.ApplyUpdates(-1), 0) << (seen.isEmpty() ? "" : seen[0].message.toStdString());
+    EXPECT_EQ(committed("select string_agg(id || ':' || bez, ',' order by id) from prv_parent"), "P1:Eltern neu");
+    EXPECT_EQ(committed("select string_agg(id || ':' || bez, ',' order by id) from prv_child"), "C1:eins,C2:zwei");
+    cds.Close();
+
+    // A sub-select in the FROM clause names no table: each change fails with a message, nothing is written.
+    openChildren(QStringLiteral("select * from (select id, bez from prv_child) x order by id"));
+    set("C1", "BEZ", QStringLiteral("nie"));
+    EXPECT_EQ(cds.ApplyUpdates(-1), 1);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].errorCode, 99) << seen[0].message.toStdString();
+    EXPECT_EQ(committed("select bez from prv_child where id = 'C1'"), "eins");
+}
+
 TEST_F(OraProviderTest, InsideAnExplicitTransactionOnlySavepointsAreUsed)
 {
     openChildren();

@@ -116,6 +116,55 @@ TEST_F(OraQueryTest, PostAndDeleteWriteTheUpdatingTableOnly)
     session.Commit();
 }
 
+TEST_F(OraQueryTest, ASubSelectInTheSelectListIsNotTheTableWritten)
+{
+    query.setSQL("select k.sid, (select max(q.bez) from vis_q q where q.sid = k.sid) as bez from vis_kat k");
+    query.KeyFields = "SID";
+    query.Open();
+    query.Delete();
+    EXPECT_EQ(session.execute("select count(*) from vis_kat").textValue(0, 0), "0");
+    EXPECT_EQ(session.execute("select count(*) from vis_q where sid = 1").textValue(0, 0), "1");
+    session.Rollback();
+    query.Close();
+
+    // A sub-select in the FROM clause has no table to write.
+    query.setSQL("select * from (select sid, kurz from vis_kat) k");
+    query.Open();
+    try {
+        query.Delete();
+        FAIL() << "deleted without a table";
+    } catch (const EOraError &e) {
+        EXPECT_EQ(e.ErrorCode(), 99);
+    }
+    EXPECT_EQ(session.execute("select count(*) from vis_kat").textValue(0, 0), "1");
+}
+
+// The rewritten forms as the server takes them.
+TEST_F(OraQueryTest, OracleFormsRunOnTheServer)
+{
+    struct Case {
+        const char *sql;
+        const char *value;
+    } const cases[] = {
+        {"select listagg(bez, '/') within group (order by sid desc) over (partition by sid / 10) from vis_q "
+         "where sid <= 3 order by sid",
+         "Bez 3/Bez 2/Bez 1"},
+        {"select listagg(bez) within group (order by sid) over () from vis_q where sid <= 2", "Bez 1Bez 2"},
+        {"select bez from vis_q q where sid = 2 for update of betrag", "Bez 2"},
+        {"select (ARRAY['a', 'b', 'c'])[2:3] /* a /* nested */ comment :p */ from dual where :q = 'q'", "{b,c}"},
+        {"select E'\\' :p' || :q from dual", "' :pq"},
+    };
+    for (const auto &c : cases) {
+        query.setSQL(QString::fromUtf8(c.sql));
+        for (int i = 0; i < query.Params.Count(); ++i)
+            query.Params[i].setAsString("q");
+        query.Open();
+        EXPECT_EQ(query.Fields(0)->AsString(), QString::fromUtf8(c.value)) << c.sql;
+        query.Close();
+    }
+    session.Rollback();
+}
+
 TEST_F(OraQueryTest, PostOfAVanishedRowFailsAndStaysInEdit)
 {
     query.setSQL("select id, bez from vis_q where sid = 1");
@@ -201,6 +250,10 @@ TEST_F(OraQueryTest, ErrorOffsetAndExecute)
     EXPECT_THROW(query.Open(), EOraError);
     EXPECT_FALSE(query.Active());
     EXPECT_TRUE(query.HasErrorPosition());
+    EXPECT_EQ(query.ErrorOffset(), query.SQL().indexOf("bogus"));
+    // The server counts characters, not UTF-16 units.
+    query.setSQL(QString::fromUtf8("select '\U0001F600\U0001F600' as s, sysdate, bogus from vis_q"));
+    EXPECT_THROW(query.Open(), EOraError);
     EXPECT_EQ(query.ErrorOffset(), query.SQL().indexOf("bogus"));
     query.setSQL("update vis_q set bez = :b where sid <= 10");
     query.Params[0].setAsString("zehn");

@@ -61,12 +61,21 @@ const RewriteCase rewriteCases[] = {
     {"for_update_of_column", "select * from t a where a.id = 1 for update of a.id",
      "select * from t a where a.id = 1 for update of a"},
     {"for_update_plain_kept", "select * from t where id = 1 for update", "select * from t where id = 1 for update"},
+    {"for_update_of_bare_column", "select * from t a where a.id = 1 for update of id",
+     "select * from t a where a.id = 1 for update of a"},
+    {"for_update_of_bare_column_without_alias", "select * from own.vis_t where id = 1 for update of bez nowait",
+     "select * from own.vis_t where id = 1 for update of vis_t nowait"},
+    {"for_update_of_alias_kept", "select * from t a join u b on b.id = a.id for update of b",
+     "select * from t a join u b on b.id = a.id for update of b"},
     // R7 rownum
     {"rownum_only_condition", "select id from t where rownum < 101", "select id from t LIMIT 100"},
     {"rownum_after_and", "select id from t where deleted = 0 and rownum < 101",
      "select id from t where deleted = 0 LIMIT 100"},
     {"rownum_before_and", "select id from t where rownum <= 5 and deleted = 0",
      "select id from t where deleted = 0 LIMIT 5"},
+    {"rownum_after_bracketed_or", "select id from t where (a = 1 or a = 2) and rownum < 101",
+     "select id from t where (a = 1 or a = 2) LIMIT 100"},
+    {"rownum_before_order_by", "select id from t where rownum < 3 order by id", "select id from t order by id LIMIT 2"},
     // R8 DELETE without FROM
     {"delete_without_from", "delete plan_table where statement_id = 'x'",
      "delete FROM plan_table where statement_id = 'x'"},
@@ -82,6 +91,13 @@ const RewriteCase rewriteCases[] = {
      "select string_agg(CAST(code AS text), COALESCE(', ', '') order by code) from t"},
     {"listagg_no_separator", "select LISTAGG(code) WITHIN GROUP (ORDER BY sid) from t",
      "select string_agg(CAST(code AS text), '' ORDER BY sid) from t"},
+    // a window aggregate takes no ORDER BY of its own: the order goes into the window, over the whole partition
+    {"listagg_over_partition", "select listagg(code, ',') within group (order by code) over (partition by grp) from t",
+     "select string_agg(CAST(code AS text), COALESCE(',', '')) over (partition by grp order by code ROWS BETWEEN "
+     "UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) from t"},
+    {"listagg_over_empty_window", "select listagg(code) within group (order by sid) over () from t",
+     "select string_agg(CAST(code AS text), '') over (order by sid ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED "
+     "FOLLOWING) from t"},
     // R13 trailing semicolon
     {"drop_table_semicolon", "DROP TABLE x;", "DROP TABLE x"},
     // nothing may change inside quotes, comments and dollar bodies
@@ -90,6 +106,14 @@ const RewriteCase rewriteCases[] = {
     {"dollar_body_untouched", "create function f() returns int as $$ select sysdate; $$ language sql",
      "create function f() returns int as $$ select sysdate; $$ language sql"},
     {"block_comment_untouched", "select /* :x sysdate */ 1 from dual", "select /* :x sysdate */ 1 from dual"},
+    {"nested_block_comment", "select /* a /* :x */ sysdate :y */ 1 from t where a = :z",
+     "select /* a /* :x */ sysdate :y */ 1 from t where a = $1"},
+    {"escape_string_with_quote", "select E'it\\'s :x sysdate' from t where a = :y",
+     "select E'it\\'s :x sysdate' from t where a = $1"},
+    {"escape_string_ending_in_backslash", "select e'\\\\', :y from t", "select e'\\\\', $1 from t"},
+    {"plain_string_backslash_is_a_character", "select '\\', :y from t", "select '\\', $1 from t"},
+    {"array_slices_are_no_parameters", "select a[1:2], a[:n], a[2 : 3] from t where b = :y",
+     "select a[1:2], a[:n], a[2 : 3] from t where b = $1"},
     // parameters
     {"blank_after_colon", "update t set x = 1 where d_bts_id = : ID", "update t set x = 1 where d_bts_id = $1"},
     {"repeated_name_is_one", "select * from t where a = :A or b = :a or c = :B", "select * from t where a = $1 or b = $1 or c = $2"},
@@ -132,6 +156,35 @@ TEST(PreparedStatement, RefusesFormsThatWouldBreakTheTransaction)
         EXPECT_THROW(prepareOraStatement(sql, {}), EOraError) << sql;
 }
 
+// LIMIT cuts the result, rownum the rows one WHERE reads: they agree only for a plain query whose condition is a
+// conjunction. Any other form is refused rather than answered differently.
+TEST(PreparedStatement, RefusesRownumWhereLimitWouldChangeTheResult)
+{
+    for (const char *sql : {"select * from t where a <= 3 or a > 5 and rownum < 2",
+                            "select * from t where rownum < 2 or a = 1",
+                            "select a from t where rownum < 3 union select a from u",
+                            "select a from u union all select a from t where rownum < 3",
+                            "select a from t where rownum < 3 intersect select a from u",
+                            "select a from t where rownum < 3 minus select a from u",
+                            "select a from t where rownum < 3 except select a from u",
+                            "select a, count(*) from t where rownum < 3 group by a",
+                            "select distinct a from t where rownum < 3",
+                            "select count(*) from t where rownum < 10",
+                            "select max(a) from t where x = 1 and rownum <= 5",
+                            "select * from t where rownum < 3 + 1",
+                            "delete from t where rownum < 3",
+                            // malformed around the condition: nothing may be read outside the statement
+                            "where rownum < 2", "rownum < 2", "select * from t where rownum < 3 and",
+                            "select * from t where rownum <", "select * from t where x = 1 and rownum"}) {
+        try {
+            prepareOraStatement(sql, {});
+            ADD_FAILURE() << "not refused: " << sql;
+        } catch (const EOraError &e) {
+            EXPECT_TRUE(e.message().startsWith("rownum wird nur")) << sql << ": " << e.message().toStdString();
+        }
+    }
+}
+
 TEST(PreparedStatement, SelectFlags)
 {
     EXPECT_TRUE(prepareOraStatement("select 1 from dual", {}).isSelect);
@@ -158,6 +211,29 @@ TEST(PreparedStatement, PositionsMapBackToTheCallersText)
     EXPECT_EQ(b.sourceOffset(int(b.sent.indexOf("bogus")) + 1), block.indexOf("bogus"));
 }
 
+TEST(PreparedStatement, PositionsAtOrPastTheEndMapToTheTextsLength)
+{
+    for (const char *sql : {"begin x := sysdate", "select sysdate from dual where a = sysdate",
+                            "select listagg(a) within group (order by a) from t"}) {
+        const QString text = QString::fromUtf8(sql);
+        const auto st = prepareOraStatement(text, {});
+        for (int pos = 1; pos <= st.sent.size(); ++pos)
+            ASSERT_LE(st.sourceOffset(pos), text.size()) << sql << " at " << pos;
+    }
+    const auto block = prepareOraStatement("begin x := sysdate", {});
+    EXPECT_EQ(block.sourceOffset(int(block.sent.size())), 18);
+}
+
+// The server counts characters; a character outside the Basic Multilingual Plane is two UTF-16 units here.
+TEST(PreparedStatement, ServerPositionsCountCharactersNotUtf16Units)
+{
+    const QString sql = QString::fromUtf8("select '\U0001F600\U0001F600', sysdate, bogus from t");
+    const auto st = prepareOraStatement(sql, {});
+    const int characterPos = int(st.sent.left(st.sent.indexOf("bogus")).toUcs4().size()) + 1;
+    EXPECT_EQ(st.sourceOffset(characterPos), sql.indexOf("bogus"));
+    EXPECT_EQ(st.sourceOffset(int(st.sent.toUcs4().size())), sql.size() - 1);
+}
+
 TEST(ScriptSplit, StatementsBlocksAndDollarBodies)
 {
     const QString script = QStringLiteral(
@@ -182,6 +258,53 @@ TEST(ScriptSplit, StatementsBlocksAndDollarBodies)
                                   "select 'a;b' from dual"}));
     for (const auto &u : units)
         EXPECT_EQ(script.mid(u.start, u.text.size()), u.text);
+}
+
+// Only stored code written in Oracle's style, with a body of statements, runs to the "/" line; PostgreSQL's
+// own CREATE TYPE, CREATE TRIGGER and functions with a quoted body end at their ";".
+TEST(ScriptSplit, OnlyOracleStyleStoredCodeRunsToTheSlash)
+{
+    struct Case {
+        const char *script;
+        QStringList units;
+    } const cases[] = {
+        {"create type t_bez as (bez varchar(40), kurz varchar(10));\ninsert into a values (1);\n/\n",
+         {"create type t_bez as (bez varchar(40), kurz varchar(10))", "insert into a values (1)"}},
+        {"CREATE TYPE farbe AS ENUM ('rot', 'gruen');\nselect 1 from dual;",
+         {"CREATE TYPE farbe AS ENUM ('rot', 'gruen')", "select 1 from dual"}},
+        {"create trigger trg_a before insert on a for each row execute function trg_a();\nselect 1 from dual;",
+         {"create trigger trg_a before insert on a for each row execute function trg_a()", "select 1 from dual"}},
+        {"create or replace trigger trg_a before insert on a for each row when (new.x is null) "
+         "execute procedure trg_a();\nselect 1 from dual;",
+         {"create or replace trigger trg_a before insert on a for each row when (new.x is null) execute procedure "
+          "trg_a()",
+          "select 1 from dual"}},
+        {"create function f(a int) returns int language sql as 'select a + 1';\nselect f(1) from dual;",
+         {"create function f(a int) returns int language sql as 'select a + 1'", "select f(1) from dual"}},
+        {"create function f(a int) returns int language sql return a + 1;\nselect f(1) from dual;",
+         {"create function f(a int) returns int language sql return a + 1", "select f(1) from dual"}},
+        // Oracle's stored code with a body
+        {"create or replace trigger trg_b before insert on b for each row\nbegin\n  :new.x := 1;\nend;\n/\n"
+         "select 1 from dual;",
+         {"create or replace trigger trg_b before insert on b for each row\nbegin\n  :new.x := 1;\nend;",
+          "select 1 from dual"}},
+        {"create trigger trg_c after delete on c for each row declare n integer; begin n := 1; end;\n/\nselect 1;",
+         {"create trigger trg_c after delete on c for each row declare n integer; begin n := 1; end;", "select 1"}},
+        {"create or replace function g return number is\nbegin\n  return 1;\nend;\n/\nselect 1;",
+         {"create or replace function g return number is\nbegin\n  return 1;\nend;", "select 1"}},
+        {"create package body p as procedure x is begin null; end; end p;\n/\nselect 1;",
+         {"create package body p as procedure x is begin null; end; end p;", "select 1"}},
+        {"create or replace type t_obj as object (a number, member function f return number);\n/\nselect 1;",
+         {"create or replace type t_obj as object (a number, member function f return number);", "select 1"}},
+        {"create type body t_obj as member function f return number is begin return 1; end; end;\n/\nselect 1;",
+         {"create type body t_obj as member function f return number is begin return 1; end; end;", "select 1"}},
+    };
+    for (const auto &c : cases) {
+        QStringList texts;
+        for (const auto &u : splitOraScript(QString::fromUtf8(c.script)))
+            texts << u.text;
+        EXPECT_EQ(texts, c.units) << c.script;
+    }
 }
 
 TEST(OraErrorCodes, SqlStatesMapToOracleNumbers)
