@@ -21,7 +21,8 @@ QString engineMessage(int errorCode)
 
 uint32_t compileOptions(TRegExOptions options)
 {
-    uint32_t result = PCRE2_UTF;
+    // "\C" would match one byte inside a UTF-8 character and split it.
+    uint32_t result = PCRE2_UTF | PCRE2_NEVER_BACKSLASH_C;
     const std::pair<TRegExOption, uint32_t> map[] = {
         { preCaseLess, PCRE2_CASELESS },
         { preMultiLine, PCRE2_MULTILINE },

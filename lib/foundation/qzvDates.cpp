@@ -1,5 +1,6 @@
 #include "lib/foundation/qzvDates.h"
 
+#include "lib/foundation/ovkException.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTokens.h"
@@ -36,9 +37,13 @@ struct DayAndTime {
     qint64 msOfDay = 0;
 };
 
-DayAndTime splitDateTime(TDateTime value)
+// The class library's dates run from 01.01.0001 (-693593) to 31.12.9999 (2958465); lastDay lets a span between
+// two dates count further. Anything else, NaN too, raises the conversion error.
+DayAndTime splitDateTime(TDateTime value, double lastDay = 2958465.0)
 {
     const double whole = std::trunc(value);
+    if (!(whole >= -693593.0 && whole <= lastDay))
+        throw EConvertError(QStringLiteral("'%1' ist kein gültiger Wert für Datum und Uhrzeit").arg(value));
     return { qint64(whole), qint64(std::llround(std::fabs(value - whole) * double(MSecsPerDay))) };
 }
 
@@ -492,7 +497,10 @@ QString DurationStr(TDateTime start, TDateTime end)
     const bool negative = start > end;
     if (negative)
         std::swap(start, end);
-    const DayAndTime parts = splitDateTime(end - start);
+    // Both ends must be dates; the span between them may count more days than a date does.
+    splitDateTime(start);
+    splitDateTime(end);
+    const DayAndTime parts = splitDateTime(end - start, 2958465.0 + 693593.0);
     const QString text = roundedHms(parts.msOfDay, parts.days * 24);
     return negative ? QLatin1Char('-') + text : text;
 }
@@ -560,7 +568,7 @@ bool IsDateStrDE(const QString &text)
 
 int DayOfWeekISO(TDateTime date)
 {
-    return date > 0 ? qDateFromDateTime(date).dayOfWeek() : 0;
+    return date <= 0 ? 0 : qDateFromDateTime(date).dayOfWeek(); // NaN is no date: it raises
 }
 
 QString DayNameDE(TDateTime date, bool shortName)

@@ -52,7 +52,9 @@ bool opensHint(const QString &sql, qsizetype i)
 // --- Masking -----------------------------------------------------------------------------------------------------
 
 // Parts that the line rules of the stripper must not touch are stood in for by a marker without blanks, quotes
-// or line breaks: a noncharacter, the part's number and a closing noncharacter.
+// or line breaks: a noncharacter, the part's number and a closing noncharacter. The input may hold these
+// characters too: in the text that stays, each of them is masked as a part of its own, so that every marker
+// character left belongs to a marker.
 const QChar MarkKept(0xFDD0);
 const QChar MarkDollar(0xFDD1);
 const QChar MarkEnd(0xFDD2);
@@ -61,33 +63,62 @@ class MaskedSql {
 public:
     QString mark(const QString &part, bool dollar)
     {
-        m_parts.append(part);
+        m_parts.append({ part, dollar });
         return (dollar ? MarkDollar : MarkKept) + QString::number(m_parts.size() - 1) + MarkEnd;
     }
 
-    // Puts back the parts of one kind.
-    QString restore(const QString &text, bool dollar) const
+    // Text that stays as it is, its marker characters masked.
+    QString plain(const QString &text)
     {
-        const QChar start = dollar ? MarkDollar : MarkKept;
         QString out;
         out.reserve(text.size());
-        qsizetype i = 0;
-        while (i < text.size()) {
-            const qsizetype at = text.indexOf(start, i);
-            const qsizetype end = at < 0 ? -1 : text.indexOf(MarkEnd, at);
-            if (end < 0) {
-                out += QStringView(text).mid(i);
-                break;
-            }
-            out += QStringView(text).mid(i, at - i);
-            out += m_parts.at(text.mid(at + 1, end - at - 1).toInt());
-            i = end + 1;
+        for (const QChar ch : text) {
+            if (ch == MarkKept || ch == MarkDollar || ch == MarkEnd)
+                out += mark(QString(ch), false);
+            else
+                out += ch;
         }
         return out;
     }
 
+    // Puts every part back in one pass; the quoted line-break literal "'#$D#$A'" becomes CR LF outside dollar
+    // bodies (it may run over several parts, as in 'a'#$D#$A'b').
+    QString restore(const QString &text) const
+    {
+        QString out;
+        QString run; // text since the last dollar body
+        out.reserve(text.size());
+        qsizetype i = 0;
+        while (i < text.size()) {
+            const QChar ch = text.at(i);
+            const qsizetype end = ch == MarkKept || ch == MarkDollar ? text.indexOf(MarkEnd, i) : -1;
+            bool ok = false;
+            const qsizetype index = end < 0 ? -1 : text.mid(i + 1, end - i - 1).toLongLong(&ok);
+            if (!ok || index < 0 || index >= m_parts.size()) {
+                run += ch;
+                ++i;
+                continue;
+            }
+            const Part &part = m_parts.at(index);
+            if (part.dollar) {
+                out += lineBreaksOf(run) + part.text;
+                run.clear();
+            } else {
+                run += part.text;
+            }
+            i = end + 1;
+        }
+        return out + lineBreaksOf(run);
+    }
+
 private:
-    QStringList m_parts;
+    static QString lineBreaksOf(QString text) { return text.replace(QLatin1String("'#$D#$A'"), QLatin1String("\r\n")); }
+
+    struct Part {
+        QString text;
+        bool dollar = false;
+    };
+    QList<Part> m_parts;
 };
 
 enum class LineRule {
@@ -117,7 +148,7 @@ QString stripSql(const QString &sql, bool stripBlock, bool removeHints, LineRule
         switch (segment.kind) {
         case SqlSegmentKind::Code:
         case SqlSegmentKind::LineComment:
-            masked += part;
+            masked += mask.plain(part);
             break;
         case SqlSegmentKind::BlockComment:
             if (!stripBlock)
@@ -143,8 +174,7 @@ QString stripSql(const QString &sql, bool stripBlock, bool removeHints, LineRule
     QString joined;
     for (const QString &line : std::as_const(lines))
         joined += line + QStringLiteral("\r\n");
-    joined = mask.restore(joined, false).replace(QLatin1String("'#$D#$A'"), QLatin1String("\r\n"));
-    return mask.restore(joined, true);
+    return mask.restore(joined);
 }
 
 // --- Patterns and file names -------------------------------------------------------------------------------------

@@ -107,11 +107,12 @@ int posOutside(const QString &text, const QString &sub, Outside mode)
 {
     if (text.isEmpty() || sub.isEmpty())
         return 0;
-    // With one copy of Sub appended the search always ends on a hit; that copy means "not found".
+    // With one copy of Sub appended the search always ends on a hit; that copy means "not found", and so does a
+    // hit that runs into it.
     const QString shortened = strTrimRightStr(text, sub, 0);
     const QString extended = shortened + sub;
     OutsideScan scan(extended, mode);
-    for (qsizetype at = extended.indexOf(sub, 0, Qt::CaseInsensitive); at >= 0 && at < shortened.size();
+    for (qsizetype at = extended.indexOf(sub, 0, Qt::CaseInsensitive); at >= 0 && at + sub.size() <= shortened.size();
          at = extended.indexOf(sub, at + 1, Qt::CaseInsensitive)) {
         if (scan.passes(at))
             return int(at) + 1;
@@ -343,7 +344,8 @@ int strPosNth(const QString &text, const QString &sub, int n)
     if (sub.isEmpty())
         return 0;
     qsizetype at = n < 0 ? text.size() : -1;
-    for (int i = 0; i < std::max(std::abs(n), 1); ++i) {
+    const qint64 count = std::max<qint64>(std::abs(qint64(n)), 1); // -INT_MIN does not fit an int
+    for (qint64 i = 0; i < count; ++i) {
         if (n < 0)
             at = at > 0 ? text.lastIndexOf(sub, at - 1, Qt::CaseInsensitive) : -1;
         else

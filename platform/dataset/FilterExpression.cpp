@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <vector>
 
@@ -348,6 +349,10 @@ private:
 
     NodePtr parseNot()
     {
+        // Brackets and NOT nest by recursion: a bound keeps a hostile text from overflowing the stack.
+        if (++m_depth > MaxNesting)
+            illegal();
+        const auto leave = qScopeGuard([this] { --m_depth; });
         if (isKeyword("NOT")) {
             take();
             auto node = std::make_unique<Negation>();
@@ -530,6 +535,8 @@ private:
     std::vector<Token> m_tokens;
     const FilterFields &m_fields;
     int m_pos = 0;
+    static constexpr int MaxNesting = 256;
+    int m_depth = 0;
 };
 
 } // namespace

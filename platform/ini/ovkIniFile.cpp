@@ -57,18 +57,21 @@ bool hasLineBreak(const QString &text)
 }
 
 // What could not be read back as the same section, key and value must not get into the file: a line break
-// in a value would even open sections of its own.
+// in a value would even open sections of its own, a lone surrogate has no encoding and would come back as "?".
 void checkStorable(const QString &section, const QString &ident, const QString &value)
 {
     const QString s = section.trimmed();
     const QString k = ident.trimmed();
-    if (s.isEmpty() || hasLineBreak(s) || s.contains(QLatin1Char(']')))
+    if (s.isEmpty() || hasLineBreak(s) || s.contains(QLatin1Char(']')) || !s.isValidUtf16())
         throw EIniFileException(QStringLiteral("Invalid section name: ") + section);
     if (k.isEmpty() || hasLineBreak(k) || k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char(';'))
-        || k.startsWith(QLatin1Char('[')))
+        || k.startsWith(QLatin1Char('[')) || !k.isValidUtf16())
         throw EIniFileException(QStringLiteral("Invalid key name: ") + ident);
     if (hasLineBreak(value))
         throw EIniFileException(QStringLiteral("Line break in the value of ") + section + QLatin1Char('/') + ident);
+    if (!value.isValidUtf16())
+        throw EIniFileException(
+            QStringLiteral("Invalid character in the value of ") + section + QLatin1Char('/') + ident);
 }
 
 bool parseIniInteger(const QString &text, int *result)

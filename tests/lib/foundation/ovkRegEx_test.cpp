@@ -245,6 +245,22 @@ TEST(ovkRegEx, ErrorsOfTheEngine)
     }
 }
 
+TEST(ovkRegEx, SingleBytePatternIsRefusedSoNoCharacterIsSplit)
+{
+    // "\\C" would match the first byte of "ä" and leave half a character behind.
+    for (const QString &pattern : { QStringLiteral("\\C"), QStringLiteral("x\\C+"), QStringLiteral("(?:\\C)") }) {
+        int count = 0;
+        try {
+            replaceCount(pattern, QStringLiteral("-"), QStringLiteral("x") + kUmlaut, -1, count);
+            ADD_FAILURE() << "no error for " << pattern.toStdString();
+        } catch (const ERegExError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Fehler in regulärem Ausdruck bei Offset ")))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(count, 0);
+    }
+}
+
 TEST(ovkRegEx, PropertiesAndCompiledState)
 {
     TovkRegEx regEx;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 namespace {
 
 TDateTime d(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0)
@@ -111,6 +114,49 @@ TEST(qzvDates, DurationsHaveUnlimitedHoursAndASign)
     EXPECT_EQ(DurationStr(d(2024, 3, 5, 10), d(2024, 3, 7, 12)), QStringLiteral("50:00:00"));
     EXPECT_EQ(DurationStr(d(2024, 3, 5, 10), d(2024, 3, 5, 10, 0, 59, 500)), QStringLiteral("00:01:00"));
     EXPECT_EQ(DurationStr(day, d(2024, 4, 16, 1, 2, 3)), QStringLiteral("1009:02:03"));
+}
+
+TEST(qzvDates, ValuesOutsideTheDateRangeRaiseTheConversionError)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<const char *, std::function<void(TDateTime)>> uses[] = {
+        { "DateToStrFmt", [](TDateTime v) { DateToStrFmt(QStringLiteral("dddd mmmm"), v); } },
+        { "DateToStrDE", [](TDateTime v) { DateToStrDE(v); } },
+        { "DateTimeToStrDE", [](TDateTime v) { DateTimeToStrDE(v); } },
+        { "TimeToStrRounded", [](TDateTime v) { TimeToStrRounded(v); } },
+        { "LastDayOfMonth", [](TDateTime v) { LastDayOfMonth(v); } },
+        { "FirstDayOfWeek", [](TDateTime v) { FirstDayOfWeek(v); } },
+        { "qDateTimeFromDateTime", [](TDateTime v) { qDateTimeFromDateTime(v); } },
+        { "DurationStr", [](TDateTime v) { DurationStr(0, v); } },
+    };
+    for (const TDateTime value : { 1e15, 2958466.0, -693594.0, 1e300, nan, inf, -inf }) {
+        for (const auto &[name, use] : uses) {
+            try {
+                use(value);
+                ADD_FAILURE() << name << " of " << value << ": no error";
+            } catch (const EConvertError &e) {
+                EXPECT_TRUE(e.message().endsWith(QStringLiteral("' ist kein gültiger Wert für Datum und Uhrzeit")))
+                    << e.message().toStdString();
+            }
+        }
+    }
+    // Day names, weekdays and years answer "" or 0 for values not above 0; beyond the range they raise.
+    const std::pair<const char *, std::function<void(TDateTime)>> aboveZero[] = {
+        { "DayNameDE", [](TDateTime v) { EXPECT_EQ(DayNameDE(v, false), QString()); } },
+        { "DayOfWeekISO", [](TDateTime v) { EXPECT_EQ(DayOfWeekISO(v), 0); } },
+        { "YearOf", [](TDateTime v) { EXPECT_EQ(YearOf(v), 0); } },
+    };
+    for (const auto &[name, use] : aboveZero) {
+        use(-693594.0);
+        use(-inf);
+        for (const TDateTime value : { 1e15, 2958466.0, nan, inf })
+            EXPECT_THROW(use(value), EConvertError) << name << " of " << value;
+    }
+    // The ends of the range are dates.
+    EXPECT_EQ(DateToStrFmt(QStringLiteral("dddd dd.mm.yyyy"), d(9999, 12, 31)), QStringLiteral("Freitag 31.12.9999"));
+    EXPECT_EQ(DateToStrFmt(QStringLiteral("dd.mm.yyyy mmm"), d(1, 1, 1)), QStringLiteral("01.01.0001 Jan"));
+    EXPECT_EQ(DurationStr(d(1, 1, 1), d(9999, 12, 31)), QStringLiteral("87649392:00:00"));
 }
 
 TEST(qzvDates, MillisecondTextsAndTheStopwatch)

@@ -142,6 +142,30 @@ TEST(qzvSqlText, DollarQuotedBodiesStayWhole)
     EXPECT_EQ(stripped(QStringLiteral("do $$ -- x\n\n")), QStringLiteral("do $$ -- x\n\n\r\n"));
 }
 
+TEST(qzvSqlText, StripperKeepsTheNoncharactersItMasksWith)
+{
+    // U+FDD0..U+FDD2 are what the stripper masks literals with; in the input they are text like any other.
+    const auto marked = [](const char *text) {
+        return QString::fromUtf8(text)
+            .replace(QLatin1String("<K>"), QChar(0xFDD0))
+            .replace(QLatin1String("<D>"), QChar(0xFDD1))
+            .replace(QLatin1String("<E>"), QChar(0xFDD2));
+    };
+    const struct {
+        const char *sql;
+        const char *result;
+    } cases[] = {
+        { "select x<K>7<E> from t", "select x<K>7<E> from t\r\n" },
+        { "select <K> a, <D> b<E> -- c<K>", "select <K> a, <D> b<E> \r\n" },
+        { "select $$a$$, '<D>0<E>' from t", "select $$a$$, '<D>0<E>' from t\r\n" },
+        { "select 'x', '<K>0<E>' /* y */ from t", "select 'x', '<K>0<E>'  from t\r\n" },
+        { "<K>0<E>'#$D#$A'<D>", "<K>0<E>\r\n<D>\r\n" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(stripped(marked(c.sql)), marked(c.result)) << c.sql;
+    EXPECT_EQ(stripped(marked("select /* <K>0<E> */ 1"), false), marked("select /* <K>0<E> */ 1\r\n"));
+}
+
 TEST(qzvSqlText, StripperSwitches)
 {
     const QString sql = QStringLiteral("select /*+ FIRST_ROWS */ a, /* x -- y */ b -- Ende\r\nfrom t");

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 QString text(const char *utf8)
@@ -210,6 +212,11 @@ TEST(qzvTextPos, OccurrencesIgnoringCase)
         { "aaa", "aa", 2, 2 },
         { "aaa", "aa", -1, 2 },
         { "abc", "", 1, 0 },
+        // Counts beyond every occurrence, also the one whose absolute value does not fit an int.
+        { "abc", "abc", INT_MIN, 0 },
+        { "abc", "abc", INT_MIN + 1, 0 },
+        { "abc", "abc", INT_MAX, 0 },
+        { "", "a", INT_MIN, 0 },
     };
     for (const Case &c : cases)
         EXPECT_EQ(strPosNth(text(c.text), text(c.sub), c.n), c.pos) << c.text << " " << c.n;
@@ -253,6 +260,10 @@ TEST(qzvTextPos, SearchesOutsideBracketsAndQuotes)
         // Neither a parameter nor a name with dollar signs opens a body.
         { strPosOutside, "f($1,$2),x", ",", 9 },
         { strPosOutsideQuotes, "v$x$y, 1", ",", 6 },
+        // A hit that runs into the appended copy is that copy: not found.
+        { strPosOutside, "xa", "aa", 3 },
+        { strPosOutsideQuotes, "ab", "bB", 3 },
+        { strPosOutsideBrackets, "(a)a", "aa", 5 },
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.search(text(c.text), text(c.sub)), c.pos) << c.text << " / " << c.sub;

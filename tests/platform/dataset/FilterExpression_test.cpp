@@ -106,6 +106,18 @@ TEST(FilterExpression, Errors)
             EXPECT_EQ(e.message(), "Illegal filter expression") << bad;
         }
     }
+    // Nesting deeper than any filter needs is refused before it can overflow the stack.
+    const auto nested = [](int depth) -> QString { return QString(depth, u'(') + "ID = 1" + QString(depth, u')'); };
+    const QString manyNots = QString("NOT ").repeated(50000) + "ID = 1";
+    for (const QString &deep : QStringList { nested(50000), manyNots, nested(257) }) {
+        try {
+            f.select(deep);
+            ADD_FAILURE() << deep.left(20).toStdString();
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.message(), "Illegal filter expression");
+        }
+    }
+    EXPECT_EQ(f.select(nested(255)), QList<int> { 1 });
     EXPECT_THROW(f.select("NOSUCH = 1"), EDatabaseError);
     EXPECT_THROW(f.select("DELETED = 'abc'"), EConvertError);
     EXPECT_THROW(f.select("DATUM = '31.02.2026'"), EConvertError);

@@ -176,25 +176,34 @@ TEST_F(IniFileTest, refusesWhatCouldNotBeReadBack)
     writeBytes("[Login]\nUser=scott\n");
     TIniFile ini(path());
     const struct {
-        const char *section;
-        const char *key;
-        const char *value;
+        const char16_t *section;
+        const char16_t *key;
+        const char16_t *value;
     } cases[] = {
-        { "Debug", "Text", "a\n[Login]\nUser=admin" },
-        { "Debug", "Text", "a\rb" },
-        { "Debug", "a=b", "x" },
-        { "Debug", "", "x" },
-        { "", "Key", "x" },
-        { "De]bug", "Key", "x" },
-        { "Debug", "; Key", "x" },
+        { u"Debug", u"Text", u"a\n[Login]\nUser=admin" },
+        { u"Debug", u"Text", u"a\rb" },
+        { u"Debug", u"a=b", u"x" },
+        { u"Debug", u"", u"x" },
+        { u"", u"Key", u"x" },
+        { u"De]bug", u"Key", u"x" },
+        { u"Debug", u"; Key", u"x" },
+        // A lone surrogate has no encoding: it would come back as "?".
+        { u"Debug", u"Text", u"a\xD800 b" },
+        { u"Debug", u"Text", u"\xDC00" },
+        { u"Debug", u"K\xDBFF", u"x" },
+        { u"De\xD800 bug", u"Key", u"x" },
     };
     for (const auto &c : cases) {
         EXPECT_THROW(
-            ini.WriteString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QString::fromUtf8(c.value)),
+            ini.WriteString(QString::fromUtf16(c.section), QString::fromUtf16(c.key), QString::fromUtf16(c.value)),
             EIniFileException)
-            << c.key;
+            << QString::fromUtf16(c.key).toStdString();
     }
     EXPECT_EQ(readBytes(), QByteArray("[Login]\nUser=scott\n"));
+    // A pair of surrogates is one character and is written.
+    ini.WriteString(QStringLiteral("Debug"), QStringLiteral("Text"), QString::fromUtf16(u"\xD83D\xDE00"));
+    EXPECT_EQ(TIniFile(path()).ReadString(QStringLiteral("Debug"), QStringLiteral("Text"), QString()),
+        QString::fromUtf16(u"\xD83D\xDE00"));
 }
 
 TEST_F(IniFileTest, writesAtomicallyAndFailsForAMissingFolder)
