@@ -1,5 +1,6 @@
 // A small debug monitor: listens under the title "TAVEK Debug Log" and prints every line that arrives.
 
+#include "lib/foundation/QtTranslation.h"
 #include "platform/win/winAnsi.h"
 #include "platform/win/winDebugChannel.h"
 
@@ -64,6 +65,7 @@ bool monitorListens(const QString &path)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    installGermanQtTranslation();
     const QString path = debugMonitorSocketPath(kTitle);
     if (path.isEmpty()) {
         std::fprintf(stderr, "no private folder for the monitor's socket\n");

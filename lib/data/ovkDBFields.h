@@ -4,42 +4,13 @@
 // of a framework data set is of a framework class. String, wide string, integer, memo and wide memo fields carry
 // change callbacks; the text classes read line breaks as CR LF; date fields hide placeholder dates.
 
+#include "lib/foundation/ovkMethodEvent.h"
 #include "platform/dataset/BlobFields.h"
 #include "platform/dataset/StdFields.h"
 
 #include <QList>
 #include <QObject>
 #include <QVariant>
-
-// The class a member-function pointer belongs to.
-template <class T> struct TovkMethodClass;
-template <class R, class C, class... A> struct TovkMethodClass<R (C::*)(A...)> {
-    using type = C;
-};
-
-// A method bound to its object, kept as code and object pointer. Two events have the same code when they were
-// bound to the same method, whatever objects they belong to.
-template <class... Args> struct TovkMethodEvent {
-    using Code = void (*)(void *AObject, Args... args);
-
-    Code Proc = nullptr;
-    void *Data = nullptr;
-
-    // The event for the member function Method of AObject.
-    template <auto Method> static TovkMethodEvent bind(typename TovkMethodClass<decltype(Method)>::type *AObject)
-    {
-        using C = typename TovkMethodClass<decltype(Method)>::type;
-        return { [](void *AObj, Args... args) { (static_cast<C *>(AObj)->*Method)(args...); }, AObject };
-    }
-
-    void operator()(Args... args) const
-    {
-        if (Proc)
-            Proc(Data, args...);
-    }
-    explicit operator bool() const { return Proc != nullptr; }
-    bool sameCode(const TovkMethodEvent &Other) const { return Proc == Other.Proc; }
-};
 
 // Called with the field and its current value.
 using TFieldCallBack = TovkMethodEvent<QObject *, const QVariant &>;

@@ -14,6 +14,7 @@
 //     };
 
 #include "lib/foundation/ovkException.h"
+#include "lib/foundation/ovkMethodEvent.h"
 #include "lib/foundation/ovkRights.h"
 
 #include <QString>
@@ -279,34 +280,9 @@ enum TovkContextEventType {
 };
 enum TovkContextEventParam { cepGloParam, cepSetting, cepParam, cepConfig, cepCall };
 
-// A handler bound to an object: it crosses to the host as its code and object pointers, and two handlers are
-// the same when both pointers are.
-struct TovkContextEvent {
-    using Code = void (*)(void *AObject, QObject *Sender, TovkContextEventType EventType,
-        TovkContextEventParam EventParam, const QStringList &Params, QVariant &ResultValue, qint32 &Error, bool &Done);
-
-    Code Proc = nullptr;
-    void *Data = nullptr;
-
-    // The handler for the member function Method of AObject.
-    template <auto Method, class C> static TovkContextEvent bind(C *AObject)
-    {
-        return { [](void *AObj, QObject *Sender, TovkContextEventType EventType, TovkContextEventParam EventParam,
-                     const QStringList &Params, QVariant &ResultValue, qint32 &Error, bool &Done) {
-                    (static_cast<C *>(AObj)->*Method)(Sender, EventType, EventParam, Params, ResultValue, Error, Done);
-                },
-            AObject };
-    }
-
-    void operator()(QObject *Sender, TovkContextEventType EventType, TovkContextEventParam EventParam,
-        const QStringList &Params, QVariant &ResultValue, qint32 &Error, bool &Done) const
-    {
-        if (Proc)
-            Proc(Data, Sender, EventType, EventParam, Params, ResultValue, Error, Done);
-    }
-    explicit operator bool() const { return Proc != nullptr; }
-    friend bool operator==(const TovkContextEvent &, const TovkContextEvent &) = default;
-};
+// A handler bound to an object; two handlers are the same when they are the same method of the same object.
+using TovkContextEvent = TovkMethodEvent<QObject *, TovkContextEventType, TovkContextEventParam, const QStringList &,
+    QVariant &, qint32 &, bool &>;
 
 // --- Crash reports -----------------------------------------------------------------------------------------------
 

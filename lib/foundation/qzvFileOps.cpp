@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -229,6 +230,18 @@ QString LastWinErrorText()
             c = u' ';
     }
     return text;
+}
+
+QString IOResultText()
+{
+    const int code = errno;
+    errno = 0;
+    if (code == 0)
+        return QString();
+    // The C library names exactly the numbers it has a text for; for the others it makes up "Unknown error".
+    if (!strerrorname_np(code))
+        return QStringLiteral("Fehler: ") + QString::number(code);
+    return ErrorMsg(code);
 }
 
 // --- Environment -----------------------------------------------------------------------------------------------

@@ -31,6 +31,9 @@ QString GetTempDir(bool system = false);
 // The system's text for the last error of the calling thread (errno), reduced to printable ASCII, CR, LF and
 // German umlauts; empty when there is no error.
 QString LastWinErrorText();
+// The system's text for the pending error number of a file operation (errno), or "Fehler: " + the number when the
+// system has no text for it; empty when none is pending. Reading it clears it.
+QString IOResultText();
 
 // --- Environment -----------------------------------------------------------------------------------------------
 

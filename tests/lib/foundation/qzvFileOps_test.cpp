@@ -1,5 +1,6 @@
 #include "lib/foundation/qzvFileOps.h"
 
+#include "lib/foundation/MessageDlgCheck.h"
 #include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvMessages.h"
 #include "tests/support/ScriptedIO.h"
@@ -262,6 +263,29 @@ TEST(qzvFileOps, lastSystemErrorText)
     EXPECT_EQ(LastWinErrorText(), QStringLiteral("No such file or directory"));
     errno = 0;
     EXPECT_EQ(LastWinErrorText(), QString());
+}
+
+TEST(qzvFileOps, ioResultTextReadsThePendingErrorOnce)
+{
+    const struct {
+        int code;
+        QString text;
+    } cases[] = {
+        { 0, QString() },
+        { ENOENT, QStringLiteral("No such file or directory") },
+        { EACCES, QStringLiteral("Permission denied") },
+        { 4711, QStringLiteral("Fehler: 4711") },
+    };
+    for (const auto &c : cases) {
+        errno = c.code;
+        EXPECT_EQ(IOResultText(), c.text) << c.code;
+        EXPECT_EQ(errno, 0) << c.code;
+        EXPECT_EQ(IOResultText(), QString()) << c.code;
+    }
+
+    // After a failed file operation.
+    EXPECT_EQ(::open("/nonexistent/datei", O_RDONLY), -1);
+    EXPECT_EQ(IOResultText(), ErrorMsg(ENOENT));
 }
 
 // --- Environment -------------------------------------------------------------------------------------------------

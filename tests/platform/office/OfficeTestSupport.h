@@ -47,7 +47,9 @@ public:
         script.open(QIODevice::WriteOnly);
         script.write(R"(#!/bin/sh
 log="$FAKE_OFFICE_LOG"
-{ printf 'pid=%s\ntmp=%s\n' "$$" "$TMPDIR"; for a in "$@"; do printf 'arg=%s\n' "$a"; done; printf 'end\n'; } >> "$log"
+# The record goes to the log in one write, so that two starts at once cannot interleave their lines.
+{ printf 'pid=%s\ntmp=%s\n' "$$" "$TMPDIR"; for a in "$@"; do printf 'arg=%s\n' "$a"; done; printf 'end\n'; } > "$log.$$"
+cat "$log.$$" >> "$log"; rm -f "$log.$$"
 if [ -n "$FAKE_OFFICE_FAIL" ]; then echo "Error: source file could not be loaded"; exit 3; fi
 prev=""; outdir=""; convert=""; headless=""; last=""
 for a in "$@"; do
@@ -98,17 +100,21 @@ exec sleep "${FAKE_OFFICE_SLEEP:-60}"
         QStringList arguments;
     };
 
-    // Every start so far, in the order in which they recorded themselves.
+    // Every start so far, in the order in which they recorded themselves. A record counts once its "end" line is
+    // there: a reader can meet one that is still being written.
     QList<Start> records() const
     {
         QList<Start> result;
+        Start current;
         for (const QString &line : logLines()) {
             if (line.startsWith(QLatin1String("pid=")))
-                result.append(Start { static_cast<pid_t>(line.mid(4).toInt()), QString(), QStringList() });
+                current = Start { static_cast<pid_t>(line.mid(4).toInt()), QString(), QStringList() };
             else if (line.startsWith(QLatin1String("tmp=")))
-                result.last().tmpDir = line.mid(4);
+                current.tmpDir = line.mid(4);
             else if (line.startsWith(QLatin1String("arg=")))
-                result.last().arguments.append(line.mid(4));
+                current.arguments.append(line.mid(4));
+            else if (line == QLatin1String("end"))
+                result.append(current);
         }
         return result;
     }
@@ -147,6 +153,9 @@ exec sleep "${FAKE_OFFICE_SLEEP:-60}"
         return starts().size() >= count;
     }
 
+    // The log that the starts are recorded in.
+    static QString logFile() { return QString::fromLocal8Bit(qgetenv("FAKE_OFFICE_LOG")); }
+
 private:
     static void setFlag(const char *name, bool on)
     {
@@ -158,7 +167,7 @@ private:
 
     QStringList logLines() const
     {
-        QFile log(QString::fromLocal8Bit(qgetenv("FAKE_OFFICE_LOG")));
+        QFile log(logFile());
         if (!log.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);

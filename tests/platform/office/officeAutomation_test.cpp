@@ -112,6 +112,24 @@ TEST(officeProgram, aFailingJobRaisesWithTheProgramsOutput)
                                               "gestartet werden: ")));
 }
 
+// A start that is still writing its record is not counted yet: its process id would come without the file it
+// shows.
+TEST(FakeOffice, aStartCountsOnceItsRecordIsComplete)
+{
+    FakeOffice fake;
+    QFile log(FakeOffice::logFile());
+    ASSERT_TRUE(log.open(QIODevice::Append));
+    log.write("pid=4711\ntmp=/tmp/p\n");
+    log.flush();
+    EXPECT_TRUE(fake.records().isEmpty());
+    EXPECT_EQ(fake.pidOf(QStringLiteral("/tmp/a.doc")), 0);
+
+    log.write("arg=/tmp/a.doc\nend\n");
+    log.flush();
+    ASSERT_EQ(fake.records().size(), 1);
+    EXPECT_EQ(fake.pidOf(QStringLiteral("/tmp/a.doc")), 4711);
+}
+
 // --- Application objects -------------------------------------------------------------------------------------------
 
 class officeAutomation : public ::testing::Test {

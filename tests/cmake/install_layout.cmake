@@ -1,0 +1,30 @@
+# Installs BUILD_DIR into a fresh PREFIX and checks the layout: the programs in BINDIR and nothing else there (no
+# test programs), the plug-in folder in place, and the programs finding the libraries of LIBDIR relative to
+# themselves.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE result
+                OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+
+set(programs tavek-debug-monitor)
+file(GLOB installed RELATIVE ${PREFIX}/${BINDIR} ${PREFIX}/${BINDIR}/*)
+list(SORT installed)
+if(NOT installed STREQUAL programs)
+    message(FATAL_ERROR "${BINDIR} holds \"${installed}\", expected \"${programs}\"")
+endif()
+foreach(program IN LISTS programs)
+    execute_process(COMMAND test -x ${PREFIX}/${BINDIR}/${program} RESULT_VARIABLE not_executable)
+    if(not_executable)
+        message(FATAL_ERROR "${program} is not executable")
+    endif()
+    file(READ_ELF ${PREFIX}/${BINDIR}/${program} RUNPATH runpath RPATH rpath)
+    if(NOT "${runpath}${rpath}" STREQUAL "$ORIGIN/../${LIBDIR}")
+        message(FATAL_ERROR "${program} looks for libraries in \"${runpath}${rpath}\"")
+    endif()
+endforeach()
+if(NOT IS_DIRECTORY ${PREFIX}/${PLUGINDIR})
+    message(FATAL_ERROR "no plug-in folder ${PLUGINDIR}")
+endif()
+file(REMOVE_RECURSE ${PREFIX})
