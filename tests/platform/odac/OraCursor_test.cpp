@@ -253,6 +253,7 @@ TEST_F(OraCursorTest, ColumnsAddedLaterAreTypedAndWritten)
         return cursor.fields();
     };
     readLater();
+    session.Commit();
     db->exec("ALTER TABLE vis_later ADD COLUMN neu varchar(10)");
     session.execute("alter table vis_later add column eigen numeric(10,0)");
     const auto fields = readLater();
