@@ -371,8 +371,8 @@ TDateTime dateTimeFromQDateTime(const QDateTime &dateTime)
 {
     if (!dateTime.isValid())
         return 0;
-    const QDateTime local = dateTime.toLocalTime();
-    return composeDateTime(BaseDate.daysTo(local.date()), local.time().msecsSinceStartOfDay());
+    // A wall-clock value: its own date and time, whatever its time spec (no zone arithmetic).
+    return composeDateTime(BaseDate.daysTo(dateTime.date()), dateTime.time().msecsSinceStartOfDay());
 }
 
 QDate qDateFromDateTime(TDateTime value)
@@ -383,7 +383,8 @@ QDate qDateFromDateTime(TDateTime value)
 QDateTime qDateTimeFromDateTime(TDateTime value)
 {
     const DayAndTime parts = carriedDateTime(value);
-    return QDateTime(BaseDate.addDays(parts.days), QTime::fromMSecsSinceStartOfDay(int(parts.msOfDay)));
+    // In UTC so that a time the local clock skips (the spring hour) stays valid.
+    return QDateTime(BaseDate.addDays(parts.days), QTime::fromMSecsSinceStartOfDay(int(parts.msOfDay)), Qt::UTC);
 }
 
 TDateTime encodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec)

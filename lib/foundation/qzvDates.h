@@ -22,9 +22,9 @@ inline constexpr TDateTime NullDate1753 = -53688.0; // 01.01.1753
 // --- Conversions between the date-time value and Qt ------------------------------------------------------------
 
 TDateTime dateTimeFromQDate(const QDate &date);
-TDateTime dateTimeFromQDateTime(const QDateTime &dateTime); // local time; 0 for an invalid value
+TDateTime dateTimeFromQDateTime(const QDateTime &dateTime); // its wall-clock date and time; 0 for an invalid value
 QDate qDateFromDateTime(TDateTime value);
-QDateTime qDateTimeFromDateTime(TDateTime value); // local time
+QDateTime qDateTimeFromDateTime(TDateTime value); // the wall-clock time in Qt::UTC (no skipped hour)
 TDateTime encodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0);
 TDateTime nowDateTime();
 TDateTime todayDateTime(); // midnight of the current day

@@ -134,10 +134,10 @@ QVariant floatValue(const QVariant &value)
 QDateTime normalizedDateTime(const QDateTime &value, TFieldType type)
 {
     if (type == TFieldType::ftDate)
-        return QDateTime(value.date(), QTime(0, 0));
+        return QDateTime(value.date(), QTime(0, 0), Qt::UTC);
     if (type == TFieldType::ftTime)
-        return QDateTime(TimeBaseDate, value.time());
-    return value;
+        return QDateTime(TimeBaseDate, value.time(), Qt::UTC);
+    return wallClockDateTime(value);
 }
 
 QDateTime dateTimeFromText(const QString &text, TFieldType type)
@@ -148,7 +148,7 @@ QDateTime dateTimeFromText(const QString &text, TFieldType type)
         const QTime time(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
         if (!time.isValid())
             notValid(text, "time");
-        return QDateTime(TimeBaseDate, time);
+        return QDateTime(TimeBaseDate, time, Qt::UTC);
     }
     return convertTextForField(text, type).toDateTime();
 }
@@ -176,10 +176,10 @@ QVariant dateTimeValue(const QVariant &value, TFieldType type)
         result = value.toDateTime();
         break;
     case QMetaType::QDate:
-        result = QDateTime(value.toDate(), QTime(0, 0));
+        result = QDateTime(value.toDate(), QTime(0, 0), Qt::UTC);
         break;
     case QMetaType::QTime:
-        result = QDateTime(TimeBaseDate, value.toTime());
+        result = QDateTime(TimeBaseDate, value.toTime(), Qt::UTC);
         break;
     default:
         result = dateTimeFromNumber(value);
@@ -249,6 +249,13 @@ QString floatText(double value)
     return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+QDateTime wallClockDateTime(const QDateTime &value)
+{
+    if (!value.isValid() || value.timeSpec() == Qt::UTC)
+        return value;
+    return QDateTime(value.date(), value.time(), Qt::UTC);
+}
+
 QString dateTimeText(const QDateTime &value)
 {
     if (!value.isValid())
@@ -290,7 +297,7 @@ int compareFieldValues(const QVariant &a, const QVariant &b, Qt::CaseSensitivity
     if (isNumberVariant(ta) && isNumberVariant(tb))
         return compareDoubles(a.toDouble(), b.toDouble());
     if (ta == QMetaType::QDateTime && tb == QMetaType::QDateTime)
-        return sign(a.toDateTime(), b.toDateTime());
+        return sign(wallClockDateTime(a.toDateTime()), wallClockDateTime(b.toDateTime()));
     if (ta == QMetaType::QByteArray && tb == QMetaType::QByteArray)
         return sign(a.toByteArray(), b.toByteArray());
     const int c = QString::compare(a.toString(), b.toString(), cs);

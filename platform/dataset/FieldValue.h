@@ -8,7 +8,9 @@
 
 // How the data sets hold, convert, print and compare field values.
 // Stored forms: text types QString; smallint/integer/word/autoinc int; largeint qint64; float/currency/BCD double;
-// date, time and date-time QDateTime (a date at midnight, a time on 30.12.1899); boolean bool; binary QByteArray.
+// date, time and date-time QDateTime (a date at midnight, a time on 30.12.1899) as a wall-clock time in Qt::UTC, so
+// that no local clock change applies (02:30 on the day the clocks spring forward exists); boolean bool; binary
+// QByteArray.
 // A null QVariant is the database's NULL.
 
 // The stored form of a value for a field of that type. Texts convert in German forms, an empty text to a
@@ -19,6 +21,8 @@ QVariant storageValue(const QVariant &value, TFieldType type);
 // time), times "hh:mm:ss", floats with a decimal comma, booleans "True"/"False". NULL gives "".
 QString valueText(const QVariant &value, TFieldType type);
 QString floatText(double value);
+// The wall-clock time of a date-time as the data sets hold it: its own date and time, in Qt::UTC.
+QDateTime wallClockDateTime(const QDateTime &value);
 QString dateTimeText(const QDateTime &value);
 
 // Orders two stored values: NULL first, numbers by value (NaN after them), texts by code unit (optionally

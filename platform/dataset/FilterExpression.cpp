@@ -136,7 +136,7 @@ QVariant toDateTime(const QString &text)
         const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
         const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
         if (date.isValid() && time.isValid())
-            return QDateTime(date, time);
+            return QDateTime(date, time, Qt::UTC);
     }
     throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
 }
@@ -152,7 +152,7 @@ int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
     if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
         return a.toString().compare(b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
     if (a.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDateTime) {
-        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        const QDateTime x = wallClockDateTime(a.toDateTime()), y = wallClockDateTime(b.toDateTime());
         return x < y ? -1 : y < x ? 1 : 0;
     }
     // Whole numbers beyond 2^53 would collapse as doubles.

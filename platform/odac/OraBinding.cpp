@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <cmath>
+
 namespace {
 
 constexpr Oid byteaOid = 17;
@@ -31,6 +33,16 @@ Oid typeOf(const TParam &param, bool textTyped)
     }
 }
 
+// NaN and the infinities in the server's spelling (numeric and float8 read them alike).
+QByteArray numberText(double value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
+    return QByteArray::number(value, 'g', 17);
+}
+
 } // namespace
 
 QByteArray serverText(const QVariant &value)
@@ -41,7 +53,7 @@ QByteArray serverText(const QVariant &value)
     case QMetaType::QDate:
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
     case QMetaType::Double:
-        return QByteArray::number(value.toDouble(), 'g', 17);
+        return numberText(value.toDouble());
     case QMetaType::Bool:
         return value.toBool() ? "1" : "0";
     default:

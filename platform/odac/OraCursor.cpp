@@ -1,11 +1,16 @@
 #include "platform/odac/OraCursor.h"
 
+#include "lib/foundation/ovkException.h"
+#include "lib/foundation/qzvStrings.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraSession.h"
 #include "platform/odac/OraTypeMap.h"
 
 #include <QDateTime>
 #include <QHash>
+
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -36,15 +41,42 @@ int digitsAt(const char *p, int count)
     return value;
 }
 
-// "yyyy-mm-dd[ hh:mi:ss[.ffffff]]" as the server writes dates with DateStyle ISO.
+// "yyyy-mm-dd[ hh:mi:ss[.ffffff]]" as the server writes dates with DateStyle ISO. A timestamp(0) is a
+// wall-clock time: held as UTC so that no local clock change (a skipped spring hour) touches it.
 QDateTime parseTimestamp(const char *p, int length)
 {
     if (length < 10)
         return {};
     const QDate date(digitsAt(p, 4), digitsAt(p + 5, 2), digitsAt(p + 8, 2));
     if (length < 19)
-        return QDateTime(date, QTime(0, 0));
-    return QDateTime(date, QTime(digitsAt(p + 11, 2), digitsAt(p + 14, 2), digitsAt(p + 17, 2)));
+        return QDateTime(date, QTime(0, 0), Qt::UTC);
+    return QDateTime(date, QTime(digitsAt(p + 11, 2), digitsAt(p + 14, 2), digitsAt(p + 17, 2)), Qt::UTC);
+}
+
+// The server's texts for the numbers that are none (numeric and float8 alike).
+std::optional<double> specialNumber(const QByteArray &text)
+{
+    if (text == "NaN")
+        return std::numeric_limits<double>::quiet_NaN();
+    if (text == "Infinity")
+        return std::numeric_limits<double>::infinity();
+    if (text == "-Infinity")
+        return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
+QVariant integerCell(const QByteArray &text)
+{
+    if (specialNumber(text))
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(text)));
+    return text.toLongLong();
+}
+
+QVariant floatCell(const QByteArray &text)
+{
+    if (const auto special = specialNumber(text))
+        return *special;
+    return text.toDouble();
 }
 
 QByteArray unescapeBytea(const char *text)
@@ -64,9 +96,9 @@ QVariant cellValue(const OraResult &result, int row, int column, Kind kind)
     const int length = PQgetlength(result.get(), row, column);
     switch (kind) {
     case Integer:
-        return QByteArray::fromRawData(p, length).toLongLong();
+        return integerCell(QByteArray::fromRawData(p, length));
     case Float:
-        return QByteArray::fromRawData(p, length).toDouble();
+        return floatCell(QByteArray::fromRawData(p, length));
     case Timestamp:
         return parseTimestamp(p, length);
     case Bytes:
@@ -158,6 +190,7 @@ void OraCursor::close()
 // A failing batch (a division by zero in a later row) must not take the caller's transaction with it.
 OraResult OraCursor::fetchBatch()
 {
+    m_session->checkCursor(m_cursorName);
     OraResult batch;
     m_session->underSavepoint([&] {
         batch = m_session->command(
@@ -223,7 +256,7 @@ void OraCursor::describe(const OraResult &result)
         modifierParts(typeName, PQfmod(result.get(), c), length, precision, scale);
         const OraColumnType type = oraColumnType(declared, length, precision, scale, m_session->Options.UseUnicode,
                                                  m_session->ClobAsWideMemo);
-        field.name = uniqueName(result.columnName(c).toUpper(), used);
+        field.name = uniqueName(strUpperSys(result.columnName(c)), used);
         field.type = type.type;
         field.size = type.size;
         m_fields.append(field);

@@ -69,12 +69,19 @@ void OraRowWriter::setKeyFields(const QStringList &keyFields)
                 m_keyColumns << i;
 }
 
+// A field of the table whose column is unknown would lose its change while the write reports success.
 QList<int> OraRowWriter::writableColumns(const QList<bool> &flags) const
 {
     QList<int> columns;
-    for (int i = 0; i < m_fields.size(); ++i)
-        if (flags.value(i) && m_fields.at(i).tableOid == m_tableOid && !m_fields.at(i).columnName.isEmpty())
-            columns << i;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const OraFieldDesc &field = m_fields.at(i);
+        if (!flags.value(i) || field.tableOid != m_tableOid)
+            continue;
+        if (field.columnName.isEmpty())
+            throw EOraError(clientError, QStringLiteral("Das Feld %1 kann nicht in die Tabelle %2 geschrieben werden.")
+                                             .arg(field.name, m_table));
+        columns << i;
+    }
     return columns;
 }
 

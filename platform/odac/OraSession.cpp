@@ -21,11 +21,21 @@ public:
 
     PGconn *conn = nullptr;
     Transaction transaction = Transaction::None;
-    OraCatalog catalog;
+    OraSessionCatalog catalog;
     QString serverVersion;
     int nameCounter = 0;
-    QHash<unsigned, QString> typeNames;
-    QHash<unsigned, QHash<int, TOraSession::TableColumn>> tableColumns;
+    // Cursors declared inside the open transaction, and those its rollback dropped.
+    QSet<QString> cursorsOfTransaction;
+    QSet<QString> droppedCursors;
+
+    // The transaction has ended; its cursors survive a commit and go with a rollback.
+    void endTransaction(bool committed)
+    {
+        transaction = Transaction::None;
+        if (!committed)
+            droppedCursors.unite(cursorsOfTransaction);
+        cursorsOfTransaction.clear();
+    }
 };
 
 namespace {
@@ -84,20 +94,6 @@ QByteArray sqlState(const OraResult &r)
 {
     const char *state = r.isNull() ? nullptr : PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
     return state ? QByteArray(state) : QByteArray();
-}
-
-OraCatalog readCatalog(PGconn *conn)
-{
-    OraCatalog catalog;
-    const OraResult r = exec(conn, "SELECT lower(n.nspname), lower(p.proname) FROM pg_proc p "
-                                   "JOIN pg_namespace n ON n.oid = p.pronamespace "
-                                   "WHERE p.pronargs = 0 AND n.nspname NOT IN "
-                                   "('pg_catalog', 'information_schema', 'pg_toast', 'public')");
-    for (int i = 0; i < r.rowCount(); ++i) {
-        catalog.packageSchemas.insert(r.textValue(i, 0));
-        catalog.packageFunctions.insert(r.textValue(i, 0) + QLatin1Char('.') + r.textValue(i, 1));
-    }
-    return catalog;
 }
 
 OraPreparedStatement wrapped(const OraPreparedStatement &statement, const QString &prefix, const QString &suffix)
@@ -181,7 +177,8 @@ void TOraSession::Connect()
     c.conn = conn;
     c.transaction = OraSessionCore::Transaction::None;
     c.serverVersion = settings.textValue(0, 5);
-    c.catalog = readCatalog(conn);
+    c.catalog.drop();
+    c.catalog.load(conn);
 }
 
 void TOraSession::Disconnect()
@@ -202,7 +199,7 @@ void TOraSession::Disconnect()
     }
     PQfinish(c.conn);
     c.conn = nullptr;
-    c.transaction = OraSessionCore::Transaction::None;
+    c.endTransaction(false);
     m_cursors.clear();
     if (failure)
         throw *failure;
@@ -253,6 +250,8 @@ void TOraSession::ensureTransaction()
     auto &c = core();
     if (c.transaction != OraSessionCore::Transaction::None)
         return;
+    if (!Connected())
+        throw notConnected();
     command("BEGIN");
     c.transaction = OraSessionCore::Transaction::Implicit;
 }
@@ -273,13 +272,15 @@ void TOraSession::Commit()
     auto &c = core();
     if (c.transaction == OraSessionCore::Transaction::None)
         return;
-    c.transaction = OraSessionCore::Transaction::None;
     // The server has rolled back what was pending when the connection went.
-    if (!Connected())
+    if (!Connected()) {
+        c.endTransaction(false);
         throw notConnected();
+    }
     const OraResult r = exec(c.conn, "COMMIT");
     // A deferred constraint fails at commit; the transaction is gone then.
     const bool rolledBack = succeeded(r) && QByteArray(PQcmdStatus(r.get())) == "ROLLBACK";
+    c.endTransaction(succeeded(r) && !rolledBack);
     if (!succeeded(r) || rolledBack) {
         const QString cause = succeeded(r) ? QString() : oraErrorFromResult(r.get()).message().trimmed();
         throw EOraError(2091, oraMessage(2091, QStringLiteral("transaction rolled back"), {cause}));
@@ -291,7 +292,7 @@ void TOraSession::Rollback()
     auto &c = core();
     if (c.transaction == OraSessionCore::Transaction::None)
         return;
-    c.transaction = OraSessionCore::Transaction::None;
+    c.endTransaction(false);
     // Without a connection the server has rolled back already.
     if (Connected())
         command("ROLLBACK");
@@ -299,7 +300,9 @@ void TOraSession::Rollback()
 
 OraPreparedStatement TOraSession::prepare(const QString &sql) const
 {
-    return prepareOraStatement(sql, m_core->catalog);
+    if (!Connected())
+        return prepareOraStatement(sql, {});
+    return prepareOraStatement(sql, core().catalog.rewriteNames(core().conn, sql));
 }
 
 OraResult TOraSession::execute(const QString &sql, const TParams *params)
@@ -333,9 +336,16 @@ OraResult TOraSession::executeWrapped(const OraPreparedStatement &statement, con
     return execute(wrapped(statement, prefix, suffix), params);
 }
 
+bool TOraSession::mayWrite(const OraPreparedStatement &statement)
+{
+    return core().catalog.mayWrite(core().conn, statement);
+}
+
 OraResult TOraSession::run(const OraPreparedStatement &statement, const TParams *params)
 {
-    ensureTransaction();
+    // A read outside a transaction runs on its own and leaves no locks behind.
+    if (mayWrite(statement))
+        ensureTransaction();
     OraResult r;
     const auto attempt = [&](bool textTyped) {
         underSavepoint([&] {
@@ -372,6 +382,8 @@ OraResult TOraSession::runDdl(const OraPreparedStatement &statement, const TPara
     OraResult r = send(statement, params, false);
     if (sqlState(r) == indeterminateType)
         r = send(statement, params, true);
+    // What the catalogue cached may have changed.
+    core().catalog.drop();
     checkResult(r, statement);
     return r;
 }
@@ -456,12 +468,21 @@ QString TOraSession::uniqueName(const char *prefix)
 void TOraSession::registerCursor(const QString &name)
 {
     m_cursors.insert(name);
+    if (core().transaction != OraSessionCore::Transaction::None)
+        core().cursorsOfTransaction.insert(name);
+}
+
+void TOraSession::checkCursor(const QString &name) const
+{
+    if (core().droppedCursors.contains(name))
+        throw EOraError(1002, oraMessage(1002, QStringLiteral("fetch out of sequence")));
 }
 
 void TOraSession::closeCursor(const QString &name)
 {
     m_cursors.remove(name);
-    if (!Connected())
+    core().cursorsOfTransaction.remove(name);
+    if (core().droppedCursors.remove(name) || !Connected())
         return;
     try {
         underSavepoint([&] { command("CLOSE " + name.toUtf8()); });
@@ -470,46 +491,14 @@ void TOraSession::closeCursor(const QString &name)
     }
 }
 
-namespace {
-
-// One catalogue query with text parameters, outside the statement pipeline: it changes nothing, and it cannot
-// fail on valid input (a caller whose input may be refused runs it under a savepoint).
-OraResult catalogQuery(PGconn *conn, const char *sql, const QList<QByteArray> &values)
-{
-    std::vector<const char *> pointers;
-    for (const QByteArray &v : values)
-        pointers.push_back(v.constData());
-    return OraResult(PQexecParams(conn, sql, int(pointers.size()), nullptr, pointers.data(), nullptr, nullptr, 0));
-}
-
-} // namespace
-
 QString TOraSession::typeName(unsigned typeOid)
 {
-    auto &names = core().typeNames;
-    const auto it = names.constFind(typeOid);
-    if (it != names.constEnd())
-        return *it;
-    const OraResult r = catalogQuery(core().conn, "SELECT format_type($1, NULL)", {QByteArray::number(typeOid)});
-    const QString name = r.rowCount() == 1 ? r.textValue(0, 0) : QString();
-    names.insert(typeOid, name);
-    return name;
+    return core().catalog.typeName(core().conn, typeOid);
 }
 
 TOraSession::TableColumn TOraSession::tableColumn(unsigned tableOid, int column)
 {
-    auto &tables = core().tableColumns;
-    if (!tables.contains(tableOid)) {
-        QHash<int, TableColumn> columns;
-        const OraResult r = catalogQuery(core().conn,
-                                         "SELECT attnum, attname, format_type(atttypid, NULL) FROM pg_attribute "
-                                         "WHERE attrelid = $1 AND attnum > 0 AND NOT attisdropped",
-                                         {QByteArray::number(tableOid)});
-        for (int i = 0; i < r.rowCount(); ++i)
-            columns.insert(r.textValue(i, 0).toInt(), TableColumn{r.textValue(i, 1), r.textValue(i, 2)});
-        tables.insert(tableOid, columns);
-    }
-    return tables.value(tableOid).value(column);
+    return core().catalog.tableColumn(core().conn, tableOid, column);
 }
 
 unsigned TOraSession::tableOid(const QString &tableName, QString *quotedName)
@@ -517,7 +506,7 @@ unsigned TOraSession::tableOid(const QString &tableName, QString *quotedName)
     OraResult r;
     try {
         underSavepoint([&] {
-            r = catalogQuery(core().conn, "SELECT CAST(to_regclass($1) AS oid), CAST(to_regclass($1) AS text)",
+            r = oraCatalogQuery(core().conn, "SELECT CAST(to_regclass($1) AS oid), CAST(to_regclass($1) AS text)",
                 { tableName.toUtf8() });
             checkCommand(r);
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/odac/OraResult.h"
+#include "platform/odac/OraSessionCatalog.h"
 #include "platform/odac/OraStatement.h"
 
 #include <QObject>
@@ -17,9 +18,11 @@ class OraSessionCore;
 // connection (`AssignConnect`): they then share its transaction, and only the session that logged on
 // ends it.
 //
-// Transactions behave as on Oracle: the server connection is always inside a transaction, begun lazily
-// before the first statement after log-on, commit or rollback; every statement runs under a savepoint, so a
-// failed statement is undone alone; DDL commits before and after; logging off commits.
+// Transactions behave as on Oracle: a transaction begins lazily before the first statement that may write
+// (DML, DDL, blocks, procedure calls, locking queries, queries calling a writing routine of our schemas); a
+// plain read with no transaction open runs on its own and holds nothing afterwards, inside an open transaction
+// it stays in it. Inside a transaction every statement runs under a savepoint, so a failed statement is undone
+// alone; DDL commits before and after; logging off commits.
 class TOraSession : public QObject {
     Q_OBJECT
 public:
@@ -80,18 +83,18 @@ public:
     void endSavepoint(const QByteArray &savepoint, bool undo);
     // A name unique on the server connection ("ovk_c12").
     QString uniqueName(const char *prefix);
-    // Cursors a session opened are closed when it detaches from a shared connection.
+    // Cursors a session opened are closed when it detaches from a shared connection. A cursor declared inside a
+    // transaction goes with that transaction's rollback; one declared outside survives commits and rollbacks.
     void registerCursor(const QString &name);
+    // Raises ORA-01002 for a cursor that a rollback has dropped.
+    void checkCursor(const QString &name) const;
     // Closes a registered cursor; one that a rollback has dropped already is no error.
     void closeCursor(const QString &name);
 
     void ensureTransaction();
 
     // Catalogue look-ups the components need to describe result columns, cached for the server connection.
-    struct TableColumn {
-        QString name;
-        QString declaredType; // format_type of the declared type, domains by their own name ("clob")
-    };
+    using TableColumn = OraSessionCatalog::TableColumn;
     QString typeName(unsigned typeOid);
     TableColumn tableColumn(unsigned tableOid, int column);
     // The table a name refers to on the search path: its oid (0 when there is none) and its name as PostgreSQL
@@ -103,6 +106,7 @@ private:
     friend struct OraSessionAccess;
 
     OraResult run(const OraPreparedStatement &statement, const TParams *params);
+    bool mayWrite(const OraPreparedStatement &statement);
     OraResult runDdl(const OraPreparedStatement &statement, const TParams *params);
     OraResult send(const OraPreparedStatement &statement, const TParams *params, bool textTyped);
     void checkCommand(const OraResult &result);

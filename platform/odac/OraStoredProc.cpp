@@ -28,6 +28,8 @@ void TOraStoredProc::ExecProc()
 {
     if (!m_prepared)
         resolve(false);
+    // A procedure call may write, whatever its volatility says.
+    Session->ensureTransaction();
     Session->execute(m_callText, &Params);
 }
 

@@ -35,9 +35,18 @@ TEST(qzvDates, DateTimeValueCountsDaysSince1899)
     EXPECT_DOUBLE_EQ(d(2024, 3, 5, 12), 45356.5);
     // Below 0 the fraction still counts forwards from midnight.
     EXPECT_DOUBLE_EQ(d(1899, 12, 29, 6), -1.25);
-    EXPECT_EQ(qDateTimeFromDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
-    const QDateTime moment(QDate(2024, 3, 5), QTime(14, 30, 15, 250));
+    EXPECT_EQ(qDateTimeFromDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::UTC));
+    const QDateTime moment(QDate(2024, 3, 5), QTime(14, 30, 15, 250), Qt::UTC);
     EXPECT_EQ(qDateTimeFromDateTime(dateTimeFromQDateTime(moment)), moment);
+    // Wall-clock values: no zone arithmetic, so the hours the local clock skips (2026 and 1945 in Berlin) exist.
+    for (const QDateTime &skipped : {QDateTime(QDate(2026, 3, 29), QTime(2, 30), Qt::UTC),
+             QDateTime(QDate(1945, 5, 24), QTime(2, 30), Qt::UTC)}) {
+        const TDateTime value = dateTimeFromQDateTime(skipped);
+        EXPECT_EQ(qDateFromDateTime(value), skipped.date());
+        EXPECT_EQ(qDateTimeFromDateTime(value), skipped);
+    }
+    EXPECT_EQ(dateTimeFromQDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 30))), d(2024, 3, 5, 14, 30))
+        << "a local time counts by its own date and time";
     EXPECT_EQ(qDateFromDateTime(d(2024, 3, 5, 23, 59)), QDate(2024, 3, 5));
     EXPECT_EQ(dateTimeFromQDateTime(QDateTime()), 0.0);
 }

@@ -82,12 +82,16 @@ TEST(Field, TextConvertsInGermanForms)
         QVariant value;
         const char *asString;
     } cases[] = {
-        {TFieldType::ftDateTime, "01.03.2026 12:30:05", QDateTime(QDate(2026, 3, 1), QTime(12, 30, 5)),
+        {TFieldType::ftDateTime, "01.03.2026 12:30:05", QDateTime(QDate(2026, 3, 1), QTime(12, 30, 5), Qt::UTC),
             "01.03.2026 12:30:05"},
-        {TFieldType::ftDateTime, "01.03.2026", QDateTime(QDate(2026, 3, 1), QTime(0, 0)), "01.03.2026"},
-        {TFieldType::ftDateTime, "1.3.2026 7:05", QDateTime(QDate(2026, 3, 1), QTime(7, 5)), "01.03.2026 07:05:00"},
-        {TFieldType::ftDate, "31.12.1920", QDateTime(QDate(1920, 12, 31), QTime(0, 0)), "31.12.1920"},
-        {TFieldType::ftTime, "12:30", QDateTime(QDate(1899, 12, 30), QTime(12, 30)), "12:30:00"},
+        {TFieldType::ftDateTime, "01.03.2026", QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC), "01.03.2026"},
+        {TFieldType::ftDateTime, "1.3.2026 7:05", QDateTime(QDate(2026, 3, 1), QTime(7, 5), Qt::UTC),
+            "01.03.2026 07:05:00"},
+        // The hour the local clock skips in spring is a wall-clock time like any other.
+        {TFieldType::ftDateTime, "29.03.2026 02:30", QDateTime(QDate(2026, 3, 29), QTime(2, 30), Qt::UTC),
+            "29.03.2026 02:30:00"},
+        {TFieldType::ftDate, "31.12.1920", QDateTime(QDate(1920, 12, 31), QTime(0, 0), Qt::UTC), "31.12.1920"},
+        {TFieldType::ftTime, "12:30", QDateTime(QDate(1899, 12, 30), QTime(12, 30), Qt::UTC), "12:30:00"},
         {TFieldType::ftFloat, "1,5", 1.5, "1,5"},
         {TFieldType::ftFloat, "-0.25", -0.25, "-0,25"},
         {TFieldType::ftCurrency, "1234,56", 1234.56, "1234,56"},

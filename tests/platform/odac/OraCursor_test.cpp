@@ -1,4 +1,5 @@
 // Reading query results (types, names, batches through a held cursor) and writing rows back by key.
+#include "lib/foundation/ovkException.h"
 #include "platform/dataset/Params.h"
 #include "platform/odac/OraCursor.h"
 #include "platform/odac/OraError.h"
@@ -9,7 +10,9 @@
 
 #include <QDateTime>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -99,7 +102,7 @@ TEST_F(OraCursorTest, FieldTypesNamesAndValues)
     EXPECT_TRUE(rows[0][3].isNull());
     EXPECT_DOUBLE_EQ(rows[0][4].toDouble(), 1.5);
     EXPECT_EQ(rows[0][6].toLongLong(), 10000000000LL);
-    EXPECT_EQ(rows[0][7].toDateTime(), QDateTime(QDate(2024, 1, 2), QTime(8, 30)));
+    EXPECT_EQ(rows[0][7].toDateTime(), QDateTime(QDate(2024, 1, 2), QTime(8, 30), Qt::UTC));
     EXPECT_EQ(rows[0][11], QVariant("andere"));
 }
 
@@ -122,11 +125,182 @@ TEST_F(OraCursorTest, UnidirectionalCursorFetchesInBatchesAndSurvivesACommit)
     session.Commit();
 }
 
+// A read begun outside a transaction was its own, committed transaction: later commits and rollbacks leave it
+// alone. One begun inside a transaction goes with that transaction's rollback, as on Oracle.
+TEST_F(OraCursorTest, UnidirectionalReadAcrossTheEndOfATransaction)
+{
+    const struct {
+        bool beganInside;
+        bool rollback;
+        int errorCode; // 0: every row is read
+    } cases[] = {
+        {false, false, 0},
+        {false, true, 0},
+        {true, false, 0},
+        {true, true, 1002},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "inside " << c.beganInside << ", rollback " << c.rollback);
+        if (c.beganInside)
+            session.execute("insert into vis_other values ('T1', 'offen')");
+        OraCursor cursor(&session);
+        cursor.open(session.prepare("select sid from vis_probe order by sid"), nullptr, true, 500);
+        QList<OraRow> rows;
+        ASSERT_TRUE(cursor.fetch(rows));
+        session.execute("insert into vis_other values ('T2', 'danach')");
+        if (c.rollback)
+            session.Rollback();
+        else
+            session.Commit();
+        try {
+            while (cursor.fetch(rows)) {
+            }
+            EXPECT_EQ(c.errorCode, 0);
+            EXPECT_EQ(rows.size(), 1203);
+        } catch (const EOraError &e) {
+            EXPECT_EQ(e.ErrorCode(), c.errorCode) << e.message().toStdString();
+            EXPECT_EQ(e.message().section('\n', 0, 0), "ORA-01002: fetch out of sequence");
+        }
+        cursor.close();
+        db->exec("DELETE FROM vis_other WHERE id LIKE 'T_'");
+    }
+}
+
+TEST_F(OraCursorTest, AFinishedReadHoldsNoLock)
+{
+    OraCursor cursor(&session);
+    cursor.open(session.prepare("select sid from vis_probe"), nullptr, true, 100);
+    readAll(cursor);
+    cursor.close();
+    TOraSession other;
+    other.Server = db->conninfo();
+    other.Connect();
+    other.execute("select set_config('lock_timeout', '300', false) from dual");
+    EXPECT_NO_THROW(other.execute("alter table vis_probe alter column bez set default 'x'"));
+    other.execute("alter table vis_probe alter column bez drop default");
+}
+
+// timestamp(0) holds wall-clock times: the hour the local clock skips in spring is a time like any other.
+TEST_F(OraCursorTest, WallClockTimesSurviveReadAndWrite)
+{
+    const QDateTime times[] = {
+        QDateTime(QDate(2026, 3, 29), QTime(2, 30), Qt::UTC),
+        QDateTime(QDate(1945, 5, 24), QTime(2, 30), Qt::UTC),
+        QDateTime(QDate(2026, 10, 25), QTime(2, 30), Qt::UTC),
+        QDateTime(QDate(2024, 1, 2), QTime(8, 30, 5), Qt::UTC),
+    };
+    for (const QDateTime &t : times) {
+        const QString text = t.toString("yyyy-MM-dd HH:mm:ss");
+        SCOPED_TRACE(text.toStdString());
+        OraCursor cursor(&session);
+        cursor.open(session.prepare("select CAST('" + text + "' AS timestamp(0)) as datum from dual"), nullptr,
+                    false, 0);
+        const auto rows = readAll(cursor);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0][0].toDateTime(), t);
+        TParams params;
+        params.CreateParam(TFieldType::ftDateTime, "d").setValue(rows[0][0]);
+        EXPECT_EQ(session.execute("select to_char(CAST(:d AS timestamp(0)), 'YYYY-MM-DD HH24:MI:SS') from dual",
+                                  &params).textValue(0, 0), text);
+    }
+}
+
+// NaN and the infinities are numbers of their own; a field that holds whole numbers cannot take them.
+TEST_F(OraCursorTest, NumbersThatAreNone)
+{
+    const struct {
+        const char *expression;
+        double value; // 0 for NaN
+        bool raises;
+    } cases[] = {
+        {"CAST('NaN' AS numeric)", 0, false},
+        {"CAST('NaN' AS float8)", 0, false},
+        {"CAST('Infinity' AS float8)", std::numeric_limits<double>::infinity(), false},
+        {"CAST('-Infinity' AS numeric)", -std::numeric_limits<double>::infinity(), false},
+        {"CAST('NaN' AS numeric(10,0))", 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expression);
+        OraCursor cursor(&session);
+        cursor.open(session.prepare(QStringLiteral("select %1 as n from dual").arg(c.expression)), nullptr, false, 0);
+        if (c.raises) {
+            EXPECT_THROW(readAll(cursor), EConvertError);
+            continue;
+        }
+        const auto rows = readAll(cursor);
+        ASSERT_EQ(rows.size(), 1);
+        const double read = rows[0][0].toDouble();
+        if (c.value == 0)
+            EXPECT_TRUE(std::isnan(read));
+        else
+            EXPECT_EQ(read, c.value);
+        // And back: the server gets the same number.
+        TParams params;
+        params.CreateParam(TFieldType::ftFloat, "n").setValue(read);
+        EXPECT_EQ(session.execute(QStringLiteral("select CAST(:n AS float8) = %1 from dual").arg(c.expression),
+                                  &params).textValue(0, 0), "t");
+    }
+}
+
+// Columns added after the table was first read: by another session, and by the session's own DDL.
+TEST_F(OraCursorTest, ColumnsAddedLaterAreTypedAndWritten)
+{
+    db->exec("CREATE TABLE vis_later (id varchar(32) PRIMARY KEY); INSERT INTO vis_later VALUES ('L1')");
+    const auto readLater = [&] {
+        OraCursor cursor(&session);
+        cursor.open(session.prepare("select * from vis_later"), nullptr, false, 0);
+        readAll(cursor);
+        return cursor.fields();
+    };
+    readLater();
+    session.Commit();
+    db->exec("ALTER TABLE vis_later ADD COLUMN neu varchar(10)");
+    session.execute("alter table vis_later add column eigen numeric(10,0)");
+    const auto fields = readLater();
+    ASSERT_EQ(fields.size(), 3);
+    EXPECT_EQ(fields[1].type, TFieldType::ftString);
+    EXPECT_EQ(fields[1].size, 10);
+    EXPECT_EQ(fields[2].type, TFieldType::ftInteger);
+    OraRowWriter writer(&session, fields, "vis_later", {"ID"});
+    writer.updateRow(OraRow{"L1", QVariant(), QVariant()}, OraRow{"L1", "neu", 5}, {false, true, true});
+    session.Commit();
+    EXPECT_EQ(db->scalar("SELECT neu || '/' || eigen FROM vis_later"), "neu/5");
+    db->exec("DROP TABLE vis_later");
+}
+
+// A column named with a letter that has no upper case of its own ("ß") keeps it in the field name.
+TEST_F(OraCursorTest, FieldNamesUseTheSystemsUpperCase)
+{
+    db->exec("CREATE TABLE vis_mass (id integer PRIMARY KEY, \"maß\" integer); INSERT INTO vis_mass VALUES (1, 1)");
+    OraCursor cursor(&session);
+    cursor.open(session.prepare("select * from vis_mass"), nullptr, false, 0);
+    readAll(cursor);
+    ASSERT_EQ(cursor.fields().size(), 2);
+    EXPECT_EQ(cursor.fields()[1].name, QStringLiteral("MAß"));
+    OraRowWriter writer(&session, cursor.fields(), "vis_mass", {"ID"});
+    writer.updateRow(OraRow{1, 1}, OraRow{1, 2}, {false, true});
+    // A changed field of the table whose column is unknown cannot be written: that is no success.
+    QList<OraFieldDesc> unknown = cursor.fields();
+    unknown[1].columnName.clear();
+    OraRowWriter blind(&session, unknown, "vis_mass", {"ID"});
+    try {
+        blind.updateRow(OraRow{1, 2}, OraRow{1, 3}, {false, true});
+        ADD_FAILURE() << "the change would be lost";
+    } catch (const EOraError &e) {
+        EXPECT_EQ(e.ErrorCode(), 99);
+    }
+    session.Commit();
+    EXPECT_EQ(db->scalar("SELECT \"maß\" FROM vis_mass"), "2");
+    db->exec("DROP TABLE vis_mass");
+}
+
+// Inside a transaction the cursor runs as it is fetched (outside one it is read whole at open, as its own
+// transaction), so the error comes with a later batch.
 TEST_F(OraCursorTest, ErrorInALaterBatchKeepsTheTransaction)
 {
     OraCursor cursor(&session);
-    cursor.open(session.prepare("select 100 / (150 - i) from generate_series(1, 300) i"), nullptr, true, 100);
     expectPendingWorkSurvives([&] {
+        cursor.open(session.prepare("select 100 / (150 - i) from generate_series(1, 300) i"), nullptr, true, 100);
         QList<OraRow> rows;
         EXPECT_THROW(while (cursor.fetch(rows)) {}, EOraError);
         EXPECT_EQ(rows.size(), 100);

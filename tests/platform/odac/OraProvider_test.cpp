@@ -256,6 +256,21 @@ TEST_F(OraProviderTest, WithoutAnUpdatingTableTheOutermostFromIsWritten)
     EXPECT_EQ(committed("select bez from prv_child where id = 'C1'"), "eins");
 }
 
+// "ß" has no upper case of its own: the field MAß is the column maß and its change is written.
+TEST_F(OraProviderTest, AColumnWithSharpSIsWritten)
+{
+    db->exec("ALTER TABLE prv_child ADD COLUMN \"maß\" integer");
+    openChildren(QStringLiteral("select id, \"maß\" from prv_child order by id"));
+    ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), QStringLiteral("C1"), {}));
+    cds.Edit();
+    cds.FieldByName(QStringLiteral("MAß"))->setAsInteger(12);
+    cds.Post();
+    EXPECT_EQ(cds.ApplyUpdates(-1), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("select \"maß\" from prv_child where id = 'C1'")), "12");
+    cds.Close();
+    db->exec("ALTER TABLE prv_child DROP COLUMN \"maß\"");
+}
+
 TEST_F(OraProviderTest, InsideAnExplicitTransactionOnlySavepointsAreUsed)
 {
     openChildren();

@@ -20,7 +20,11 @@ protected:
                  "CREATE SCHEMA vorlin;"
                  "CREATE FUNCTION vorlin.const_answer() RETURNS integer LANGUAGE sql AS $$ SELECT 42 $$;"
                  "CREATE FUNCTION vorlin.fail() RETURNS integer LANGUAGE plpgsql AS "
-                 "$$ BEGIN RAISE EXCEPTION 'Meldung ist gesperrt' USING ERRCODE = 'O2001'; END $$;");
+                 "$$ BEGIN RAISE EXCEPTION 'Meldung ist gesperrt' USING ERRCODE = 'O2001'; END $$;"
+                 "CREATE FUNCTION vorlin.probe_count() RETURNS bigint LANGUAGE sql STABLE AS "
+                 "$$ SELECT count(*) FROM probe $$;"
+                 "CREATE FUNCTION vorlin.probe_touch() RETURNS bigint LANGUAGE sql AS "
+                 "$$ UPDATE probe SET txt = txt; SELECT count(*) FROM probe $$;");
     }
     static void TearDownTestSuite()
     {
@@ -222,6 +226,75 @@ TEST_F(OraSessionTest, EndingWorkOnALostConnectionReportsItsLoss)
         EXPECT_NO_THROW(lost.Commit()) << name << ": nothing is pending any more";
         EXPECT_EQ(count(), "0");
     }
+}
+
+// Whether a statement left the session inside a transaction that holds a lock on probe: another session's
+// ALTER TABLE then runs into its lock timeout (ORA-00054) instead of waiting.
+TEST_F(OraSessionTest, OnlyStatementsThatMayWriteBeginATransaction)
+{
+    db->exec("INSERT INTO probe VALUES (1, 'a')");
+    TOraSession other;
+    other.Server = db->conninfo();
+    other.Connect();
+    other.execute("select set_config('lock_timeout', '300', false) from dual");
+    const struct {
+        const char *sql;
+        bool holdsLock;
+    } cases[] = {
+        {"select * from probe", false},
+        {"select p.id, (select max(q.txt) from probe q where q.id = p.id) from probe p where p.id = 1", false},
+        {"select vorlin.probe_count() from dual", false},
+        {"select count(*) from probe where id > 0", false},
+        {"select * from probe where id = 1 for update", true},
+        {"select * from probe where id = 1 for share", true},
+        {"select vorlin.probe_touch() from dual", true},
+        {"insert into probe values (2, 'b')", true},
+        {"with d as (delete from probe where id = 2 returning id) select count(*) from d", true},
+    };
+    for (const auto &c : cases) {
+        session.execute(c.sql);
+        bool blocked = false;
+        try {
+            other.execute("alter table probe alter column txt set default 'x'");
+        } catch (const EOraError &e) {
+            EXPECT_EQ(e.ErrorCode(), 54) << c.sql;
+            blocked = true;
+        }
+        EXPECT_EQ(blocked, c.holdsLock) << c.sql;
+        session.Rollback();
+    }
+}
+
+TEST_F(OraSessionTest, AReadInsideATransactionSeesItsWorkAndPackageStateSurvivesEitherWay)
+{
+    session.execute("insert into probe values (1, 'a')");
+    EXPECT_EQ(session.execute("select count(*) from probe").textValue(0, 0), "1");
+    session.Rollback();
+    EXPECT_EQ(session.execute("select count(*) from probe").textValue(0, 0), "0");
+    // Package state set by a read outside a transaction is no pending work a rollback could take.
+    session.execute("select set_config('vorlin.stand', '7', false) from dual");
+    session.execute("insert into probe values (2, 'b')");
+    session.Rollback();
+    EXPECT_EQ(session.execute("select current_setting('vorlin.stand') from dual").textValue(0, 0), "7");
+}
+
+// Routines and columns created after log-on: by another session (found when a statement names them) and by
+// the session's own DDL (the caches go with it).
+TEST_F(OraSessionTest, CatalogueLearnsOfRoutinesCreatedAfterLogOn)
+{
+    EXPECT_EQ(session.execute("select vorlin.CONST_ANSWER from dual").textValue(0, 0), "42");
+    db->exec("CREATE FUNCTION vorlin.const_later() RETURNS integer LANGUAGE sql AS $$ SELECT 43 $$;"
+             "CREATE FUNCTION vorlin.probe_later() RETURNS bigint LANGUAGE sql AS "
+             "$$ UPDATE probe SET txt = txt; SELECT count(*) FROM probe $$;");
+    EXPECT_EQ(session.execute("select vorlin.CONST_LATER from dual").textValue(0, 0), "43");
+    session.execute("create function vorlin.const_own() returns integer language sql as $$ SELECT 44 $$");
+    EXPECT_EQ(session.execute("select vorlin.const_own from dual").textValue(0, 0), "44");
+    // A writing routine created later begins a transaction as well: the read after it still sees its work.
+    db->exec("INSERT INTO probe VALUES (1, 'a')");
+    session.execute("select vorlin.probe_later() from dual");
+    EXPECT_FALSE(session.execute("select pg_current_xact_id_if_assigned() from dual").isNullAt(0, 0));
+    session.Rollback();
+    db->exec("DROP FUNCTION vorlin.const_later(); DROP FUNCTION vorlin.probe_later(); DROP FUNCTION vorlin.const_own()");
 }
 
 TEST_F(OraSessionTest, StartTransactionMarksAnExplicitTransaction)

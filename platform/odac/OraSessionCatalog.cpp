@@ -1,0 +1,203 @@
+#include "platform/odac/OraSessionCatalog.h"
+
+#include "platform/odac/OraLexer.h"
+
+#include <vector>
+
+namespace {
+
+// Routines ('f'), tables and other relations ('r') and schemas ('n') outside the server's own schemas, with
+// whether an extension brought them (orafce's schemas are no package of ours).
+constexpr char catalogSql[] = R"(
+SELECT 'f', lower(n.nspname), lower(p.proname), p.pronargs = 0, p.provolatile = 'v',
+       EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = CAST('pg_proc' AS regclass) AND d.objid = p.oid
+               AND d.deptype = 'e')
+  FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+ WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\_%'
+UNION ALL
+SELECT 'r', lower(n.nspname), lower(c.relname), false, false, false
+  FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+ WHERE c.relkind IN ('r', 'v', 'm', 'S', 'f', 'p') AND n.nspname NOT IN ('pg_catalog', 'information_schema')
+   AND n.nspname NOT LIKE 'pg\_%'
+UNION ALL
+SELECT 'n', lower(n.nspname), '', false, false,
+       EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = CAST('pg_namespace' AS regclass) AND d.objid = n.oid
+               AND d.deptype = 'e')
+  FROM pg_namespace n
+ WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\_%'
+)";
+
+bool isName(const OraTokens &t, int i)
+{
+    const auto type = i >= 0 && i < t.size() ? t.at(i).type : OraTokenType::Space;
+    return type == OraTokenType::Word || type == OraTokenType::QuotedIdent;
+}
+
+// A name as the server folds it: unquoted lower case, quoted as written.
+QString foldedName(const OraTokens &t, int i)
+{
+    const QString text = t.text(i);
+    return t.at(i).type == OraTokenType::QuotedIdent ? text.mid(1, text.size() - 2).replace(QLatin1String("\"\""),
+                                                                                             QLatin1String("\""))
+                                                      : text.toLower();
+}
+
+// The dotted name that ends at token i ("pkg.f" for "pkg . f").
+QString qualifiedNameEndingAt(const OraTokens &t, int i)
+{
+    QString name = foldedName(t, i);
+    while (t.isSymbol(i - 1, ".") && isName(t, i - 2)) {
+        i -= 2;
+        name = foldedName(t, i) + QLatin1Char('.') + name;
+    }
+    return name;
+}
+
+bool isLockingClause(const OraTokens &t, int i)
+{
+    return t.isKeyword(i, "FOR")
+        && (t.isKeyword(i + 1, "UPDATE") || t.isKeyword(i + 1, "SHARE") || t.isKeyword(i + 1, "NO")
+            || t.isKeyword(i + 1, "KEY"));
+}
+
+} // namespace
+
+OraResult oraCatalogQuery(PGconn *conn, const char *sql, const QList<QByteArray> &values)
+{
+    std::vector<const char *> pointers;
+    for (const QByteArray &v : values)
+        pointers.push_back(v.constData());
+    return OraResult(PQexecParams(conn, sql, int(pointers.size()), nullptr, pointers.data(), nullptr, nullptr, 0));
+}
+
+void OraSessionCatalog::load(PGconn *conn)
+{
+    const OraResult r = oraCatalogQuery(conn, catalogSql);
+    // A lost connection keeps what was known; the statement itself will report the loss.
+    if (r.isNull() || PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        return;
+    m_rewrite = {};
+    m_projectSchemas.clear();
+    m_known.clear();
+    m_writers.clear();
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const char kind = *PQgetvalue(r.get(), i, 0);
+        const QString schema = r.textValue(i, 1);
+        const QString name = r.textValue(i, 2);
+        const QString qualified = schema + QLatin1Char('.') + name;
+        const bool zeroArguments = *PQgetvalue(r.get(), i, 3) == 't';
+        const bool isVolatile = *PQgetvalue(r.get(), i, 4) == 't';
+        const bool ofExtension = *PQgetvalue(r.get(), i, 5) == 't';
+        if (kind == 'n') {
+            if (!ofExtension)
+                m_projectSchemas.insert(schema);
+            continue;
+        }
+        m_known.insert(qualified);
+        if (kind == 'f' && zeroArguments && schema != QLatin1String("public")) {
+            m_rewrite.packageSchemas.insert(schema);
+            m_rewrite.packageFunctions.insert(qualified);
+        }
+        if (kind == 'f' && isVolatile && !ofExtension) {
+            m_writers.insert(qualified);
+            if (schema == QLatin1String("public"))
+                m_writers.insert(name);
+        }
+    }
+    m_loaded = true;
+}
+
+void OraSessionCatalog::drop()
+{
+    m_loaded = false;
+    m_stillUnknown.clear();
+    m_typeNames.clear();
+    m_tableColumns.clear();
+}
+
+void OraSessionCatalog::ensureLoaded(PGconn *conn)
+{
+    if (!m_loaded)
+        load(conn);
+}
+
+// False when the text names "schema.name" in a project schema that is neither a known routine nor a known table.
+bool OraSessionCatalog::knowsNamesOf(const QString &sql)
+{
+    const OraTokens t(sql);
+    bool known = true;
+    for (int i = 0; i + 2 < t.size(); ++i) {
+        if (!isName(t, i) || !t.isSymbol(i + 1, ".") || !isName(t, i + 2) || t.isSymbol(i - 1, "."))
+            continue;
+        const QString schema = foldedName(t, i);
+        if (!m_projectSchemas.contains(schema))
+            continue;
+        const QString name = schema + QLatin1Char('.') + foldedName(t, i + 2);
+        if (!m_known.contains(name) && !m_stillUnknown.contains(name)) {
+            // Remembered so that an alias that happens to be a schema's name reloads only once.
+            m_stillUnknown.insert(name);
+            known = false;
+        }
+    }
+    return known;
+}
+
+const OraCatalog &OraSessionCatalog::rewriteNames(PGconn *conn, const QString &sql)
+{
+    ensureLoaded(conn);
+    if (!knowsNamesOf(sql))
+        load(conn);
+    return m_rewrite;
+}
+
+bool OraSessionCatalog::mayWrite(PGconn *conn, const OraPreparedStatement &statement)
+{
+    if (statement.kind != OraStatementKind::Plain || !statement.isSelect || statement.hasForUpdate)
+        return true;
+    const OraTokens t(statement.sent);
+    for (int i = 0; i < t.size(); ++i) {
+        const QString word = t.keyword(i);
+        if (word == QLatin1String("INSERT") || word == QLatin1String("UPDATE") || word == QLatin1String("DELETE")
+            || word == QLatin1String("MERGE") || word == QLatin1String("INTO") || isLockingClause(t, i))
+            return true;
+    }
+    ensureLoaded(conn);
+    return callsWritingRoutine(statement.sent);
+}
+
+bool OraSessionCatalog::callsWritingRoutine(const QString &sent) const
+{
+    const OraTokens t(sent);
+    for (int i = 0; i + 1 < t.size(); ++i)
+        if (isName(t, i) && t.isSymbol(i + 1, "(") && m_writers.contains(qualifiedNameEndingAt(t, i)))
+            return true;
+    return false;
+}
+
+QString OraSessionCatalog::typeName(PGconn *conn, unsigned typeOid)
+{
+    const auto it = m_typeNames.constFind(typeOid);
+    if (it != m_typeNames.constEnd())
+        return *it;
+    const OraResult r = oraCatalogQuery(conn, "SELECT format_type($1, NULL)", {QByteArray::number(typeOid)});
+    const QString name = r.rowCount() == 1 ? r.textValue(0, 0) : QString();
+    m_typeNames.insert(typeOid, name);
+    return name;
+}
+
+OraSessionCatalog::TableColumn OraSessionCatalog::tableColumn(PGconn *conn, unsigned tableOid, int column)
+{
+    const auto table = m_tableColumns.constFind(tableOid);
+    if (table != m_tableColumns.constEnd() && table->contains(column))
+        return table->value(column);
+    // A table not read yet, or a column added since it was.
+    QHash<int, TableColumn> columns;
+    const OraResult r = oraCatalogQuery(conn,
+                                     "SELECT attnum, attname, format_type(atttypid, NULL) FROM pg_attribute "
+                                     "WHERE attrelid = $1 AND attnum > 0 AND NOT attisdropped",
+                                     {QByteArray::number(tableOid)});
+    for (int i = 0; i < r.rowCount(); ++i)
+        columns.insert(r.textValue(i, 0).toInt(), TableColumn{r.textValue(i, 1), r.textValue(i, 2)});
+    m_tableColumns.insert(tableOid, columns);
+    return columns.value(column);
+}

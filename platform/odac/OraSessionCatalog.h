@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/odac/OraResult.h"
+#include "platform/odac/OraStatement.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <libpq-fe.h>
+
+// What a server connection knows of the database's catalogue: the names the rewrite needs, the routines and
+// tables of the project's own schemas (those no extension brought), which of those routines may write, and the
+// column types of tables read. Loaded at log-on, dropped after the session's own DDL, and reloaded when a
+// statement names a routine or a column the cache does not know (created by another session meanwhile).
+class OraSessionCatalog {
+public:
+    struct TableColumn {
+        QString name;
+        QString declaredType; // format_type of the declared type, domains by their own name ("clob")
+    };
+
+    void load(PGconn *conn);
+    // Forgets everything; the next use loads again.
+    void drop();
+
+    // The names the rewrite takes; reloaded first when the text names a routine or table of a project schema
+    // that is not known yet.
+    const OraCatalog &rewriteNames(PGconn *conn, const QString &sql);
+    // True when the statement may change data or locks, so it must run inside a transaction: anything but a
+    // query, a query with a locking clause, a data-changing WITH, SELECT INTO, or a query that calls a volatile
+    // routine of the project's schemas (package calls are "SELECT pkg.f(...)").
+    bool mayWrite(PGconn *conn, const OraPreparedStatement &statement);
+
+    QString typeName(PGconn *conn, unsigned typeOid);
+    TableColumn tableColumn(PGconn *conn, unsigned tableOid, int column);
+
+private:
+    void ensureLoaded(PGconn *conn);
+    bool knowsNamesOf(const QString &sql);
+    bool callsWritingRoutine(const QString &sent) const;
+
+    bool m_loaded = false;
+    OraCatalog m_rewrite;
+    QSet<QString> m_projectSchemas; // lower case
+    QSet<QString> m_known;          // "schema.name" of routines and tables of project schemas
+    QSet<QString> m_writers;        // "schema.name" of volatile routines, the bare name where on the search path
+    QSet<QString> m_stillUnknown;   // names that a reload did not find either
+    QHash<unsigned, QString> m_typeNames;
+    QHash<unsigned, QHash<int, TableColumn>> m_tableColumns;
+};
+
+// One catalogue query with text parameters, outside the statement pipeline: it changes nothing, and it cannot
+// fail on valid input (a caller whose input may be refused runs it under a savepoint).
+OraResult oraCatalogQuery(PGconn *conn, const char *sql, const QList<QByteArray> &values = {});
