@@ -1,5 +1,9 @@
 #include "platform/odac/OraError.h"
 
+#include "platform/odac/OraLexer.h"
+
+#include <sys/socket.h>
+
 namespace {
 
 struct SqlStateMapping {
@@ -57,6 +61,80 @@ QString firstLine(int code, const QByteArray &sqlState, const PGresult *result, 
     }
 }
 
+struct WrittenTable {
+    QString verb;  // INSERT, UPDATE, DELETE, MERGE or COPY; empty for any other statement
+    QString table; // the target's name as the server keeps it, without its schema
+};
+
+bool isWritingVerb(const QString &keyword)
+{
+    static const QStringList verbs{QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                   QStringLiteral("MERGE"), QStringLiteral("COPY")};
+    return verbs.contains(keyword);
+}
+
+// A name as the server keeps it: unquoted names folded to lower case, quoted ones as written.
+QString identifierAt(const OraTokens &tokens, int i)
+{
+    if (i >= tokens.size())
+        return {};
+    const QString text = tokens.text(i);
+    if (tokens.at(i).type == OraTokenType::QuotedIdent)
+        return text.mid(1, text.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    return tokens.keyword(i).toLower();
+}
+
+WrittenTable writtenTable(const QString &sql)
+{
+    const OraTokens tokens(sql);
+    int i = 0;
+    // WITH ... AS (...), ...: the statement proper follows the common table expressions.
+    if (tokens.isKeyword(0, "WITH")) {
+        for (i = 1; i < tokens.size() && !isWritingVerb(tokens.keyword(i)) && !tokens.isKeyword(i, "SELECT"); ++i) {
+            if (tokens.isSymbol(i, "(") && (i = tokens.matchingClose(i)) < 0)
+                return {};
+        }
+    }
+    const QString verb = tokens.keyword(i);
+    if (!isWritingVerb(verb))
+        return {};
+    for (++i; tokens.isKeyword(i, "INTO") || tokens.isKeyword(i, "FROM") || tokens.isKeyword(i, "ONLY"); ++i) {
+    }
+    // schema.table: the last part names the table.
+    while (tokens.isSymbol(i + 1, "."))
+        i += 2;
+    return {verb, identifierAt(tokens, i)};
+}
+
+// libpq keeps the socket of its last attempt: connected to a peer when a server answered.
+bool reachedServer(const PGconn *conn)
+{
+    const int socket = PQsocket(conn);
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    return socket >= 0 && getpeername(socket, reinterpret_cast<sockaddr *>(&peer), &length) == 0;
+}
+
+// A host libpq resolves to an address, unlike a socket folder ("/...") or an abstract socket ("@...").
+bool isHostName(const char *host)
+{
+    return host && *host && *host != '/' && *host != '@';
+}
+
+int logOnErrorCode(const PGconn *conn)
+{
+    if (PQconnectionNeedsPassword(conn) || PQconnectionUsedPassword(conn))
+        return 1017;
+    if (reachedServer(conn))
+        return 12560;
+    // No host at all: the options (a service name, say) were refused before any host was tried.
+    const char *host = PQhost(conn);
+    const char *address = PQhostaddr(conn);
+    if (!host || !*host || (isHostName(host) && (!address || !*address)))
+        return 12154;
+    return 12541;
+}
+
 } // namespace
 
 EOraError::EOraError(int errorCode, const QString &message, int errorOffset)
@@ -66,10 +144,10 @@ EOraError::EOraError(int errorCode, const QString &message, int errorOffset)
 {
 }
 
-int oraCodeForSqlState(const QByteArray &sqlState, const QString &detail)
+int oraCodeForSqlState(const QByteArray &sqlState, ForeignKeySide side)
 {
     if (sqlState == "23503")
-        return detail.contains(QLatin1String("is still referenced")) ? 2292 : 2291;
+        return side == ForeignKeySide::Referenced ? 2292 : 2291;
     // Packages raise their application errors with SQLSTATE O2nnn, Oracle's ORA-20nnn.
     if (sqlState.size() == 5 && sqlState.startsWith("O2"))
         return 20000 + sqlState.mid(2).toInt();
@@ -88,12 +166,23 @@ QString oraMessage(int code, const QString &text, const QStringList &moreLines)
     return message;
 }
 
-EOraError oraErrorFromResult(const PGresult *result)
+ForeignKeySide foreignKeySide(const QString &sentSql, const QString &referencingTable)
+{
+    const WrittenTable written = writtenTable(sentSql);
+    if (written.verb == QLatin1String("DELETE"))
+        return ForeignKeySide::Referenced;
+    if (written.verb == QLatin1String("UPDATE") || written.verb == QLatin1String("MERGE"))
+        return written.table == referencingTable ? ForeignKeySide::Referencing : ForeignKeySide::Referenced;
+    return ForeignKeySide::Referencing;
+}
+
+EOraError oraErrorFromResult(const PGresult *result, const QString &sentSql)
 {
     const QByteArray sqlState = field(result, PG_DIAG_SQLSTATE).toLatin1();
     const QString primary = field(result, PG_DIAG_MESSAGE_PRIMARY);
     const QString detail = field(result, PG_DIAG_MESSAGE_DETAIL);
-    const int code = oraCodeForSqlState(sqlState, detail);
+    // For a foreign key the server names the referencing table, whichever side was changed.
+    const int code = oraCodeForSqlState(sqlState, foreignKeySide(sentSql, field(result, PG_DIAG_TABLE_NAME)));
     const QString first = firstLine(code, sqlState, result, primary);
     QStringList more;
     if (first != primary)
@@ -103,4 +192,10 @@ EOraError oraErrorFromResult(const PGresult *result)
     const int position = field(result, PG_DIAG_STATEMENT_POSITION).toInt(&ok);
     // The offset here is 1-based in the sent text; the session maps it back to the caller's text.
     return EOraError(code, oraMessage(code, first, more), ok ? position : -1);
+}
+
+EOraError oraErrorFromLogOn(const PGconn *conn)
+{
+    const int code = logOnErrorCode(conn);
+    return EOraError(code, oraMessage(code, QString::fromUtf8(PQerrorMessage(conn)).trimmed()));
 }

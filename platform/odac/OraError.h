@@ -27,8 +27,21 @@ private:
 
 // "ORA-nnnnn: text" LF and each further non-empty line with its LF.
 QString oraMessage(int code, const QString &text, const QStringList &moreLines = {});
-// The Oracle number for a SQLSTATE (with the result's detail text for 23503, to tell 2291 from 2292).
-int oraCodeForSqlState(const QByteArray &sqlState, const QString &detail);
-// Builds the error of a failed result, message in the Oracle layout. Its ErrorOffset is still the 1-based
-// position in the sent text (or -1); the caller maps it to its own text.
-EOraError oraErrorFromResult(const PGresult *result);
+// The rows a statement changed when it broke a foreign key (SQLSTATE 23503): referencing rows whose parent is
+// missing (ORA-02291) or referenced rows that still have children (ORA-02292).
+enum class ForeignKeySide { Referencing, Referenced };
+// The side a statement changed, from its own kind: INSERT and COPY write referencing rows, DELETE referenced
+// ones; UPDATE and MERGE write referencing rows when their target is the referencing table (the table the
+// server names in the error). Any other statement (a block, a function call, the check at COMMIT) counts as
+// the referencing side.
+ForeignKeySide foreignKeySide(const QString &sentSql, const QString &referencingTable);
+// The Oracle number for a SQLSTATE.
+int oraCodeForSqlState(const QByteArray &sqlState, ForeignKeySide side = ForeignKeySide::Referencing);
+// Builds the error of a failed result, message in the Oracle layout; sentSql is the statement that failed, as
+// sent (empty when unknown). Its ErrorOffset is still the 1-based position in the sent text (or -1); the caller
+// maps it to its own text.
+EOraError oraErrorFromResult(const PGresult *result, const QString &sentSql = QString());
+// Builds the error of a failed log-on from the connection's state: the server asked for a password (ORA-01017),
+// the connection string or the host name could not be resolved (ORA-12154), no server could be reached
+// (ORA-12541), or the server refused the log-on for another reason (ORA-12560).
+EOraError oraErrorFromLogOn(const PGconn *conn);

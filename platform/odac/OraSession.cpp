@@ -48,20 +48,6 @@ EOraError notConnected()
 // PostgreSQL's "could not determine data type of parameter".
 constexpr char indeterminateType[] = "42P18";
 
-[[noreturn]] void throwConnectError(const QString &message)
-{
-    int code = 12560;
-    if (message.contains(QLatin1String("authentication failed")) || message.contains(QLatin1String("password")))
-        code = 1017;
-    else if (message.contains(QLatin1String("could not translate host name"))
-             || message.contains(QLatin1String("service")))
-        code = 12154;
-    else if (message.contains(QLatin1String("Connection refused")) || message.contains(QLatin1String("No such file"))
-             || message.contains(QLatin1String("timeout")))
-        code = 12541;
-    throw EOraError(code, oraMessage(code, message.trimmed()));
-}
-
 // The alias as a libpq connection string.
 QString conninfoForAlias(const QString &alias)
 {
@@ -155,9 +141,9 @@ void TOraSession::Connect()
                             password.isEmpty() ? nullptr : password.constData(), "tavek", nullptr};
     PGconn *conn = PQconnectdbParams(keywords, values, 1);
     if (PQstatus(conn) != CONNECTION_OK) {
-        const QString message = QString::fromUtf8(PQerrorMessage(conn));
+        const EOraError error = oraErrorFromLogOn(conn);
         PQfinish(conn);
-        throwConnectError(message);
+        throw error;
     }
     PQsetClientEncoding(conn, "UTF8");
     PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
@@ -404,7 +390,7 @@ void TOraSession::checkResult(const OraResult &r, const OraPreparedStatement &st
     if (PQstatus(conn) != CONNECTION_OK)
         throw EOraError(3113, oraMessage(3113, QStringLiteral("end-of-file on communication channel"),
                                          {QString::fromUtf8(PQerrorMessage(conn)).trimmed()}));
-    EOraError error = oraErrorFromResult(r.get());
+    EOraError error = oraErrorFromResult(r.get(), statement.sent);
     error.setErrorOffset(statement.sourceOffset(error.ErrorOffset()));
     throw error;
 }

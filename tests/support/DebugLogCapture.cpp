@@ -12,19 +12,11 @@
 #include <gtest/gtest.h>
 
 PrivateRuntimeDir::PrivateRuntimeDir()
-    : m_previous(qgetenv("XDG_RUNTIME_DIR"))
-    , m_hadPrevious(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    : m_runtimeDir("XDG_RUNTIME_DIR", QFile::encodeName(m_folder.path()))
 {
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_folder.path()));
 }
 
-PrivateRuntimeDir::~PrivateRuntimeDir()
-{
-    if (m_hadPrevious)
-        qputenv("XDG_RUNTIME_DIR", m_previous);
-    else
-        qunsetenv("XDG_RUNTIME_DIR");
-}
+PrivateRuntimeDir::~PrivateRuntimeDir() = default;
 
 class DebugLogCapture::Server : public QThread {
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/ScopedEnv.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
@@ -20,8 +22,7 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    QByteArray m_previous;
-    bool m_hadPrevious = false;
+    ScopedEnv m_runtimeDir;
 };
 
 // A debug monitor inside the test process, listening in a private runtime folder under the monitor's title.

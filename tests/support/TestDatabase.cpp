@@ -1,8 +1,12 @@
 #include "tests/support/TestDatabase.h"
 
+#include "tests/support/TestFiles.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -36,10 +40,41 @@ Result run(PGconn *conn, const QString &sql)
 
 QString databaseSettingsScript()
 {
-    QFile file(QStringLiteral(TAVEK_SOURCE_DIR "/db/schema/0002_database_settings.sql"));
+    QFile file(sourcePath(QStringLiteral("db/schema/0002_database_settings.sql")));
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("db/schema/0002_database_settings.sql not found");
     return QString::fromUtf8(file.readAll());
+}
+
+// A connection option's value as libpq reads it: plain, or quoted when it holds blanks, quotes or backslashes.
+QString conninfoValue(const QString &value)
+{
+    static const QRegularExpression plain(QStringLiteral("^[^\\s'\\\\]+$"));
+    if (plain.match(value).hasMatch())
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// The connection string with its database replaced, read and written by libpq's rules.
+QString withDatabase(const QString &conninfo, const QString &database)
+{
+    char *error = nullptr;
+    PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
+    if (!options) {
+        const std::string message = error ? error : "out of memory";
+        PQfreemem(error);
+        throw std::runtime_error("TAVEK_TEST_PG cannot be read: " + message);
+    }
+    QStringList parts;
+    for (const PQconninfoOption *o = options; o->keyword; ++o) {
+        if (o->val && *o->val && qstrcmp(o->keyword, "dbname") != 0)
+            parts << QString::fromUtf8(o->keyword) + QLatin1Char('=') + conninfoValue(QString::fromUtf8(o->val));
+    }
+    PQconninfoFree(options);
+    parts << QStringLiteral("dbname=") + conninfoValue(database);
+    return parts.join(QLatin1Char(' '));
 }
 
 QString quoteIdent(const QString &name)
@@ -81,9 +116,7 @@ TestDatabase::~TestDatabase()
 
 QString TestDatabase::conninfo() const
 {
-    QString info = clusterConninfo();
-    info.replace(QLatin1String("dbname=postgres"), QStringLiteral("dbname=") + m_name);
-    return info;
+    return withDatabase(clusterConninfo(), m_name);
 }
 
 void TestDatabase::exec(const QString &sql) const

@@ -5,8 +5,8 @@
 #include "lib/data/ovkDBConnect.h"
 #include "platform/win/winAnsi.h"
 #include "tests/support/TestCipher.h"
+#include "tests/support/TestFiles.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -34,9 +34,7 @@ inline void writeConnectionFile(
     const QStringList lines = QStringList { QStringLiteral("[Login]"), QStringLiteral("User=") + login,
         QStringLiteral("Passw=") + EncryptStrForTest(QStringLiteral("Geheim123")), QStringLiteral("Alias=") + alias }
         + more;
-    QFile file(fileName);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(ansiFromString(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    writeFile(fileName, ansiFromString(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
 
 inline void expectMatch(const QString &text, const QString &pattern)

@@ -7,6 +7,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedIO.h"
 #include "tests/support/TestCipher.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,9 +38,7 @@ protected:
     QString writeFile(const QStringList &lines, const QString &name = QStringLiteral("conn.ini")) const
     {
         const QString fileName = dir.filePath(name);
-        QFile file(fileName);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(ansiFromString(lines.join(CRLF) + CRLF));
+        ::writeFile(fileName, ansiFromString(lines.join(CRLF) + CRLF));
         return fileName;
     }
 

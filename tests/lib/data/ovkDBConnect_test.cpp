@@ -10,8 +10,10 @@
 #include "tests/lib/data/ConnectionTestSupport.h"
 #include "tests/support/DebugLogCapture.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScopedHost.h"
 #include "tests/support/ScriptedIO.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -74,7 +76,6 @@ protected:
         ASSERT_TRUE(dir.isValid());
         db->exec("TRUNCATE probe");
     }
-    void TearDown() override { GlobalContext.reset(); }
 
     // A connection file with an enciphered password; the alias is the test database unless given.
     QString writeConnFile(const QString &login, const QString &alias = QString(), const QStringList &more = {}) const
@@ -382,9 +383,7 @@ TEST_F(DBConnect, ScriptFileAnswersZeroOrMinusOne)
     conn.Protokoll = &runLog;
     const auto writeScript = [this](const QString &name, const QString &text) {
         const QString fileName = dir.filePath(name);
-        QFile file(fileName);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
+        writeFile(fileName, text.toUtf8());
         return fileName;
     };
 
@@ -536,8 +535,7 @@ TEST(DBConnectUnit, FixedAnswersAndDefaultConnection)
 
 TEST_F(DBConnect, InformationTextsNeverShowThePassword)
 {
-    InterfacePtr<MemoryHost> host(new MemoryHost);
-    GlobalContext = std::make_unique<TovkContext>(host->rootInterface());
+    const ScopedHost host;
     TovkODACConnection conn;
     const QString alias = db->conninfo() + QStringLiteral(" password=Geheim123");
     ASSERT_EQ(conn.Init(writeConnFile(user, alias)), 0);
@@ -580,10 +578,9 @@ TEST_F(DBConnect, InformationTextsNeverShowThePassword)
 
 TEST_F(DBConnect, SendInitInfoGoesToTheDebugMonitor)
 {
-    InterfacePtr<MemoryHost> host(new MemoryHost);
+    const ScopedHost host;
     host->setGloParam(QStringLiteral("GloUser"), QStringLiteral("meier"));
     host->setGloParam(QStringLiteral("GloUserName"), QStringLiteral("Hans Meier"));
-    GlobalContext = std::make_unique<TovkContext>(host->rootInterface());
     DebugLogCapture monitor;
     TovkODACConnection conn;
     logOn(conn);

@@ -15,6 +15,7 @@
 #include "tests/lib/data/ConnectionTestSupport.h"
 #include "tests/support/DebugLogCapture.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScopedHost.h"
 #include "tests/support/ScriptedIO.h"
 #include "tests/support/TestDatabase.h"
 
@@ -65,7 +66,6 @@ protected:
                  "INSERT INTO t_plain VALUES (1, 'eins');"
                  "INSERT INTO t_other VALUES ('E1', 'fremd');");
     }
-    void TearDown() override { GlobalContext.reset(); }
 
     // A connection file for the test database; `more` lines follow the login section.
     QString writeConnFile(const QString &alias = QString(), const QStringList &more = {}) const
@@ -586,11 +586,10 @@ TEST_F(Providers, UnwritableLogFileNeverStopsAStatementAndIsReportedOncePerFile)
 
 TEST_F(Providers, LogSQLStatementWritesOneRowOfVisD92)
 {
-    InterfacePtr<MemoryHost> host(new MemoryHost);
+    const ScopedHost host;
     host->setGloParam(QStringLiteral("GloSSID"), QStringLiteral("4711"));
     host->setGloParam(QStringLiteral("GloMandantSID"), QStringLiteral("3"));
     host->setGloParam(QStringLiteral("GloUserSID"), QStringLiteral("42"));
-    GlobalContext = std::make_unique<TovkContext>(host->rootInterface());
     TovkODACConnection conn;
     logOn(conn);
     SqlStatementStats stats;

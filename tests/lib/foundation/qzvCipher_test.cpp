@@ -4,12 +4,15 @@
 #include "platform/crypto/ovkCrypto.h"
 #include "platform/host/ovkMemoryHost.h"
 #include "platform/win/winAnsi.h"
+#include "tests/support/ScopedHost.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -118,19 +121,15 @@ TEST(DecryptStr, WrongPassPhraseGivesAnotherTextWithoutError)
 
 class CryptKeyTextTest : public ::testing::Test {
 protected:
-    void TearDown() override
+    void TearDown() override { qunsetenv("TAVEK_CRYPT_KEY"); }
+    // A host whose configuration holds [Crypt] Key, the global context until the next one or the test's end.
+    MemoryHost *attachHost(const QString &key)
     {
-        qunsetenv("TAVEK_CRYPT_KEY");
-        GlobalContext.reset();
+        m_host.emplace();
+        (*m_host)->setConfig(QStringLiteral("Crypt"), QStringLiteral("Key"), key);
+        return &m_host->host();
     }
-    // A host whose configuration holds [Crypt] Key.
-    InterfacePtr<MemoryHost> attachHost(const QString &key)
-    {
-        InterfacePtr<MemoryHost> host(new MemoryHost);
-        host->setConfig(QStringLiteral("Crypt"), QStringLiteral("Key"), key);
-        GlobalContext = std::make_unique<TovkContext>(host->rootInterface());
-        return host;
-    }
+    std::optional<ScopedHost> m_host;
 };
 
 TEST_F(CryptKeyTextTest, IsTheCompiledInValueByDefault)
@@ -157,7 +156,7 @@ TEST_F(CryptKeyTextTest, IgnoresAnEnvironmentValueThatIsNoKey)
 
 TEST_F(CryptKeyTextTest, TakesTheHostConfigurationWhenTheEnvironmentHasNoKey)
 {
-    const auto host = attachHost(QStringLiteral("ffeeddccbbaa99887766554433221100"));
+    attachHost(QStringLiteral("ffeeddccbbaa99887766554433221100"));
     EXPECT_EQ(CryptKeyText(), QStringLiteral("FFEEDDCCBBAA99887766554433221100"));
     qputenv("TAVEK_CRYPT_KEY", "00112233445566778899AABBCCDDEEFF");
     EXPECT_EQ(CryptKeyText(), QStringLiteral("00112233445566778899AABBCCDDEEFF"));
@@ -165,7 +164,7 @@ TEST_F(CryptKeyTextTest, TakesTheHostConfigurationWhenTheEnvironmentHasNoKey)
 
 TEST_F(CryptKeyTextTest, FallsBackWhenTheHostHasNoKey)
 {
-    const auto invalid = attachHost(QStringLiteral("kein Schluessel"));
+    attachHost(QStringLiteral("kein Schluessel"));
     EXPECT_EQ(CryptKeyText(), QStringLiteral("F6BB5291513DD842CE943E75C36E9EA8"));
     const auto withoutConfig = attachHost(QStringLiteral("ffeeddccbbaa99887766554433221100"));
     withoutConfig->withhold(IovkConfig::IID);

@@ -4,6 +4,7 @@
 #include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvMessages.h"
 #include "tests/support/ScriptedIO.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,19 +22,6 @@
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 class FileOpsTest : public ::testing::Test {
 protected:

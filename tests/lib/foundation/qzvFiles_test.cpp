@@ -4,6 +4,7 @@
 #include "platform/win/winShell.h"
 #include "tests/support/DebugLogCapture.h"
 #include "tests/support/ScriptedIO.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,13 +17,6 @@
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(content);
-}
 
 // --- File names ------------------------------------------------------------------------------------------------
 

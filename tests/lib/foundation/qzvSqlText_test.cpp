@@ -1,5 +1,8 @@
 #include "lib/foundation/qzvSqlText.h"
 
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -257,21 +260,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_config.isValid());
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
         QDir().mkpath(m_config.filePath(QStringLiteral("tavek/registry")));
     }
-    void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
 
     void writeHive(const char *hive, const QByteArray &content)
     {
-        QFile file(m_config.filePath(QStringLiteral("tavek/registry/") + QLatin1String(hive) + QStringLiteral(".ini")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        writeFile(m_config.filePath(QStringLiteral("tavek/registry/") + QLatin1String(hive) + QStringLiteral(".ini")),
+            content);
     }
 
     QTemporaryDir m_config;
-    QByteArray m_oldConfig;
+    const ScopedEnv m_configHome { "XDG_CONFIG_HOME", QFile::encodeName(m_config.path()) };
 };
 
 TEST_F(qzvSqlTextRegistry, RootKeysByName)

@@ -1,6 +1,7 @@
 #include "lib/foundation/qzvTextPos.h"
 
 #include "lib/foundation/ovkException.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,19 +15,6 @@ namespace {
 QString text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
-}
-
-QByteArray fileBytes(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -169,7 +157,7 @@ TEST(qzvTextPos, ReadTextByByteOrderMark)
     int n = 0;
     for (const Case &c : cases) {
         const QString fileName = dir.filePath(QStringLiteral("f%1.txt").arg(++n));
-        writeBytes(fileName, c.bytes);
+        writeFile(fileName, c.bytes);
         QString read = QStringLiteral("old");
         EXPECT_EQ(FileReadText(fileName, read), c.result) << n;
         EXPECT_EQ(read, text(c.text)) << n;
@@ -187,9 +175,9 @@ TEST(qzvTextPos, AppendLineInAnsi)
     ASSERT_TRUE(dir.isValid());
     const QString fileName = dir.filePath(QStringLiteral("log.txt"));
     FileAppendLine(fileName, QStringLiteral("erste"));
-    EXPECT_EQ(fileBytes(fileName), QByteArray("erste\r\n"));
+    EXPECT_EQ(readFile(fileName), QByteArray("erste\r\n"));
     FileAppendLine(fileName, text("ä€Ω"));
-    EXPECT_EQ(fileBytes(fileName), QByteArray("erste\r\n\xE4\x80?\r\n"));
+    EXPECT_EQ(readFile(fileName), QByteArray("erste\r\n\xE4\x80?\r\n"));
     EXPECT_THROW(FileAppendLine(dir.filePath(QStringLiteral("no/such/dir.txt")), QStringLiteral("x")), EovkException);
 }
 

@@ -4,8 +4,8 @@
 #include "platform/dataset/BlobFields.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/StdFields.h"
+#include "tests/support/TestFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <limits>
@@ -409,10 +409,7 @@ TEST(Field, BlobFiles)
 {
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("in.bin"));
-    QFile file(source);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\x00\xff text ß", 11));
-    file.close();
+    writeFile(source, QByteArray("\x00\xff text ß", 11));
 
     TDataSet ds;
     ds.FieldDefs().Add(QStringLiteral("B"), TFieldType::ftBlob);
@@ -425,15 +422,11 @@ TEST(Field, BlobFiles)
     EXPECT_EQ(blob->BlobSize(), 11);
     const QString copy = dir.filePath(QStringLiteral("out.bin"));
     blob->SaveToFile(copy);
-    QFile written(copy);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), QByteArray("\x00\xff text ß", 11));
+    EXPECT_EQ(readFile(copy), QByteArray("\x00\xff text ß", 11));
 
-    QFile text(dir.filePath(QStringLiteral("t.txt")));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write(QStringLiteral("Größe\n").toUtf8());
-    text.close();
-    memo->LoadFromFile(text.fileName());
+    const QString text = dir.filePath(QStringLiteral("t.txt"));
+    writeFile(text, QStringLiteral("Größe\n").toUtf8());
+    memo->LoadFromFile(text);
     EXPECT_EQ(memo->AsString(), QStringLiteral("Größe\n"));
 
     EXPECT_THROW(blob->LoadFromFile(dir.filePath(QStringLiteral("missing"))), EFOpenError);

@@ -1,5 +1,7 @@
 #include "platform/ini/ovkIniFile.h"
 
+#include "tests/support/TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,16 +18,10 @@ protected:
 
     void writeBytes(const QByteArray &bytes, const QString &name = QStringLiteral("test.ini")) const
     {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        writeFile(path(name), bytes);
     }
 
-    QByteArray readBytes(const QString &name = QStringLiteral("test.ini")) const
-    {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray readBytes(const QString &name = QStringLiteral("test.ini")) const { return readFile(path(name)); }
 };
 
 TEST_F(IniFileTest, findsSectionsAndKeysWithoutRegardToCase)

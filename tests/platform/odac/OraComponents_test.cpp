@@ -4,8 +4,10 @@
 #include "platform/odac/OraScript.h"
 #include "platform/odac/OraSession.h"
 #include "platform/odac/OraStoredProc.h"
+#include "tests/support/ExpectOraError.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
 
 #include <QTemporaryDir>
 
@@ -98,11 +100,9 @@ TEST_F(OraComponents, ScriptErrorActionContinueRunsTheRest)
 TEST_F(OraComponents, ScriptFileWithByteOrderMark)
 {
     QTemporaryDir dir;
-    QFile file(dir.filePath("s.sql"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("\xEF\xBB\xBFinsert into probe values (1, 'Grüße');\n");
-    file.close();
-    script.ExecuteFile(file.fileName());
+    const QString fileName = dir.filePath("s.sql");
+    writeFile(fileName, "\xEF\xBB\xBFinsert into probe values (1, 'Grüße');\n");
+    script.ExecuteFile(fileName);
     session.Commit();
     EXPECT_EQ(db->scalar("select txt from probe"), "Grüße");
 }
@@ -167,12 +167,7 @@ TEST_F(OraComponents, StoredProcedureWithoutParametersAndMissingRoutine)
     proc.setStoredProcName("ovk_sys.get_flag");
     proc.ExecProc();
     proc.setStoredProcName("ovk_sys.no_such_routine");
-    try {
-        proc.ExecProc();
-        FAIL();
-    } catch (const EOraError &e) {
-        EXPECT_EQ(e.ErrorCode(), 6550);
-    }
+    EXPECT_ORA_ERROR(proc.ExecProc(), 6550);
 }
 
 TEST_F(OraComponents, SqlStatementBindsItsParameters)

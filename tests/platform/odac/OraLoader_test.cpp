@@ -2,6 +2,7 @@
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraLoader.h"
 #include "platform/odac/OraSession.h"
+#include "tests/support/ExpectOraError.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDateTime>
@@ -98,12 +99,7 @@ TEST_F(OraLoaderTest, FailingValueReportsRowAndColumnAndLoadsNothing)
         failedColumn = column;
         ++calls;
     };
-    try {
-        loader.Load();
-        FAIL();
-    } catch (const EOraError &e) {
-        EXPECT_EQ(e.ErrorCode(), 12899);
-    }
+    EXPECT_ORA_ERROR(loader.Load(), 12899);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(failedRow, 2);
     EXPECT_EQ(failedColumn, 1);

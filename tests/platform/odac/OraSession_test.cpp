@@ -2,6 +2,7 @@
 #include "platform/dataset/Params.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraSession.h"
+#include "tests/support/ExpectOraError.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
 
@@ -101,12 +102,8 @@ TEST_F(OraSessionTest, ForUpdateLockIsHeldUntilCommit)
     TOraSession other;
     other.Server = db->conninfo();
     other.Connect();
-    try {
-        other.execute("select * from probe where id = 1 for update nowait");
-        FAIL() << "the row should be locked";
-    } catch (const EOraError &e) {
-        EXPECT_EQ(e.ErrorCode(), 54);
-    }
+    EXPECT_ORA_ERROR(other.execute("select * from probe where id = 1 for update nowait"), 54)
+        << "the row should be locked";
     session.Commit();
     EXPECT_NO_THROW(other.execute("select * from probe where id = 1 for update nowait"));
 }
@@ -210,12 +207,7 @@ TEST_F(OraSessionTest, EndingWorkOnALostConnectionReportsItsLoss)
         lost.execute("insert into probe values (1, 'a')");
         const QString pid = lost.execute("select pg_backend_pid()").textValue(0, 0);
         db->exec("SELECT pg_terminate_backend(" + pid + ", 10000)");
-        try {
-            lost.execute("insert into probe values (2, 'b')");
-            ADD_FAILURE() << name << ": the connection should be gone";
-        } catch (const EOraError &e) {
-            EXPECT_EQ(e.ErrorCode(), 3113) << name;
-        }
+        EXPECT_ORA_ERROR(lost.execute("insert into probe values (2, 'b')"), 3113) << name;
         EXPECT_FALSE(lost.Connected());
         try {
             (lost.*end)();

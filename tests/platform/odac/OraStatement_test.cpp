@@ -309,18 +309,20 @@ TEST(ScriptSplit, OnlyOracleStyleStoredCodeRunsToTheSlash)
 
 TEST(OraErrorCodes, SqlStatesMapToOracleNumbers)
 {
+    constexpr auto referencing = ForeignKeySide::Referencing;
     struct Case {
         const char *state;
-        const char *detail;
+        ForeignKeySide side;
         int code;
     } const cases[] = {
-        {"42P01", "", 942},   {"23505", "", 1},     {"23503", "Key (a)=(1) is not present in table \"p\".", 2291},
-        {"23503", "Key (id)=(1) is still referenced from table \"c\".", 2292},
-        {"55P03", "", 54},    {"57014", "", 1013},  {"O2001", "", 20001}, {"O2999", "", 20999},
-        {"P0001", "", 20000}, {"42601", "", 900},   {"XX000", "", 600},
+        {"42P01", referencing, 942},   {"23505", referencing, 1},     {"23503", referencing, 2291},
+        {"23503", ForeignKeySide::Referenced, 2292},
+        {"55P03", referencing, 54},    {"57014", referencing, 1013},  {"O2001", referencing, 20001},
+        {"O2999", referencing, 20999}, {"P0001", referencing, 20000}, {"42601", referencing, 900},
+        {"XX000", referencing, 600},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(oraCodeForSqlState(c.state, c.detail), c.code) << c.state;
+        EXPECT_EQ(oraCodeForSqlState(c.state, c.side), c.code) << c.state;
 }
 
 TEST(OraErrorCodes, MessageLayout)

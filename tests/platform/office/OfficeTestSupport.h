@@ -2,6 +2,7 @@
 
 #include "platform/office/officeAutomation.h"
 #include "platform/office/officeProgram.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QList>
@@ -15,9 +16,7 @@
 // Writes a file for a test and returns its name.
 inline QString writeTestFile(const QString &path, const QByteArray &content = "text")
 {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
+    writeFile(path, content);
     return path;
 }
 

@@ -4,6 +4,7 @@
 
 #include "tests/platform/office/OfficeTestSupport.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,12 +19,6 @@
 #include <csignal>
 
 namespace {
-
-QByteArray readFile(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool processAlive(pid_t pid)
 {

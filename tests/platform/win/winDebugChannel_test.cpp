@@ -1,6 +1,7 @@
 #include "platform/win/winDebugChannel.h"
 
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,25 +17,12 @@ namespace {
 // Runs a test with XDG_RUNTIME_DIR unset and the temp folder moved to a fresh folder of its own.
 class WithoutRuntimeDir : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_runtime = qgetenv("XDG_RUNTIME_DIR");
-        m_tmp = qgetenv("TMPDIR");
-        qunsetenv("XDG_RUNTIME_DIR");
-        qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
-    }
-    void TearDown() override
-    {
-        qputenv("XDG_RUNTIME_DIR", m_runtime);
-        qputenv("TMPDIR", m_tmp);
-    }
-
     QString privateFolder() const { return m_temp.path() + "/tavek-" + QString::number(getuid()); }
 
 private:
     QTemporaryDir m_temp;
-    QByteArray m_runtime;
-    QByteArray m_tmp;
+    const ScopedEnv m_runtime { "XDG_RUNTIME_DIR", QByteArray() };
+    const ScopedEnv m_tmp { "TMPDIR", QFile::encodeName(m_temp.path()) };
 };
 
 TEST_F(WithoutRuntimeDir, theSocketLivesInAPrivateFolderOfTheUser)

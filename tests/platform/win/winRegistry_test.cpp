@@ -1,13 +1,14 @@
 #include "platform/win/winRegistry.h"
 
+#include "tests/support/ScopedEnv.h"
+
 #include <QDir>
 
 #include <gtest/gtest.h>
 
 TEST(winRegistry, HivesLiveInIniFilesUnderTheConfigFolder)
 {
-    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", "/tmp/tavek-registry-test-config");
+    const ScopedEnv config("XDG_CONFIG_HOME", "/tmp/tavek-registry-test-config");
 
     const WinRegValueLocation value
         = winRegValueLocation(HKEY_LOCAL_MACHINE, QStringLiteral("\\Software\\Tavek\\"), QStringLiteral("Pfad"));
@@ -21,8 +22,6 @@ TEST(winRegistry, HivesLiveInIniFilesUnderTheConfigFolder)
         QStringLiteral("@"));
     EXPECT_FALSE(winRegValueLocation(0x12345678u, QStringLiteral("Software"), QString()).isValid());
     EXPECT_FALSE(winRegValueLocation(HKEY_CURRENT_USER, QStringLiteral("\\"), QString()).isValid());
-
-    qputenv("XDG_CONFIG_HOME", old);
 }
 
 TEST(winRegistry, RootNames)

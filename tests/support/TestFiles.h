@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Writes the bytes as the whole file; a file that cannot be written fails the test.
+void writeFile(const QString &path, const QByteArray &content);
+// The whole file, or "<missing>" when it cannot be read, so that a comparison shows why it failed.
+QByteArray readFile(const QString &path);
+// A path in the source tree ("db/schema/...").
+QString sourcePath(const QString &relative);
