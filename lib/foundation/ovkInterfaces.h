@@ -13,7 +13,7 @@
 //         virtual void Method() = 0;
 //     };
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "lib/foundation/ovkRights.h"
 
 #include <QString>

@@ -116,3 +116,4 @@ bool StringsExcept(QStringList &list, const QStringList &list2, bool trim);
 int StringsMaxLength(const QStringList &list);
 int StringsIndexOfPrefix(const QStringList &list, const QString &text, int minLen);
 bool StringsStripMarkedLines(QStringList &list, const QString &tag, const QString &replacement, bool keepTail);
+QString strFirstLine(const QString &text);
