@@ -1,26 +1,19 @@
 #include "lib/foundation/qzvFileInfo.h"
 
-#include "lib/foundation/Directories.h"
 #include "lib/foundation/qzvDates.h"
-#include "lib/foundation/qzvFileOps.h"
 #include "lib/foundation/qzvFiles.h"
-#include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvTokens.h"
 #include "platform/win/winSystem.h"
 #include "platform/win/winVersionInfo.h"
-#include "platform/core/LineBreak.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMetaProperty>
-#include <QPixmap>
-#include <QScreen>
 #include <QThread>
 #include <QUuid>
 #include <QWidget>
@@ -178,16 +171,6 @@ QVariant getAlias(QWidget *widget, Alias alias)
     default:
         return QVariant();
     }
-}
-
-QGuiApplication *guiApplication()
-{
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-}
-
-bool modifierDown(Qt::KeyboardModifier modifier)
-{
-    return guiApplication() && (QGuiApplication::queryKeyboardModifiers() & modifier);
 }
 
 } // namespace
@@ -368,32 +351,6 @@ QVariant GetPropVariant(QObject *instance, const QString &propName, const QVaria
 QString NewGuidStr()
 {
     return strUpperAZ(QUuid::createUuid().toString(QUuid::Id128));
-}
-
-bool IsCtrlDown()
-{
-    return modifierDown(Qt::ControlModifier);
-}
-
-bool IsShiftDown()
-{
-    return modifierDown(Qt::ShiftModifier);
-}
-
-QString SaveScreenshot(const QString &fileName)
-{
-    QScreen *screen = guiApplication() ? QGuiApplication::primaryScreen() : nullptr;
-    if (!screen)
-        return QString();
-    const HourglassScope hourglass;
-    const QPixmap picture = screen->grabWindow(0);
-    QString name = fileName;
-    if (IsEmptyText(name))
-        name = GetTempDir(false) + QStringLiteral("screen ") + NowStr().replace(u'.', u'_').remove(u':')
-            + QStringLiteral(".bmp");
-    EnsureDirectory(QFileInfo(name).absolutePath(), false, true);
-    picture.save(name, "BMP");
-    return QFileInfo::exists(name) ? name : QString();
 }
 
 QString IniTextUnescape(const QString &text)

@@ -1,8 +1,8 @@
 #pragma once
 
 // The last third of qzvLib: file and version information and short waits, and small services (properties by
-// name, GUID texts, key states, screenshots, escaped ini texts). The rest of that third has rooms of its own:
-// KeyValueText.h, TextFill.h, SiteSwitches.h, RightsLetters.h and KeyColumns.h, included here.
+// name, GUID texts, escaped ini texts). The rest of that third has rooms of its own: KeyValueText.h, TextFill.h,
+// SiteSwitches.h, RightsLetters.h and KeyColumns.h, included here, and WindowSystem.h (key states, screenshots).
 
 #include "lib/foundation/KeyColumns.h"
 #include "lib/foundation/KeyValueText.h"
@@ -50,9 +50,4 @@ void WaitForFileAccess(int ms, const QString &fileName);
 bool SetPropOrd(QObject *instance, const QString &propName, const QVariant &value);
 QVariant GetPropVariant(QObject *instance, const QString &propName, const QVariant &defaultValue = QVariant());
 QString NewGuidStr();
-// False where the program has no window system.
-bool IsCtrlDown();
-bool IsShiftDown();
-// Empty where the program has no screen.
-QString SaveScreenshot(const QString &fileName = QString());
 QString IniTextUnescape(const QString &text);

@@ -58,7 +58,7 @@ TEST(qzvFileInfo, PropertiesOfPlainObjects)
     EXPECT_EQ(GetPropVariant(&timer, QStringLiteral("TAG")), QVariant(42));
 }
 
-TEST(qzvFileInfo, GuidTextsAndKeyStates)
+TEST(qzvFileInfo, GuidTexts)
 {
     const QString a = NewGuidStr();
     const QString b = NewGuidStr();
@@ -66,10 +66,6 @@ TEST(qzvFileInfo, GuidTextsAndKeyStates)
         QRegularExpression(QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-F]{32}"))).match(a).hasMatch())
         << a.toStdString();
     EXPECT_NE(a, b);
-    // Without a window system no key is down.
-    EXPECT_FALSE(IsCtrlDown());
-    EXPECT_FALSE(IsShiftDown());
-    EXPECT_TRUE(SaveScreenshot().isEmpty());
 }
 
 TEST(qzvFileInfo, IniTextUnescape)
