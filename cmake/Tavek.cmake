@@ -15,6 +15,25 @@ function(tavek_library target)
         target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
         target_link_libraries(${target} INTERFACE ${ARG_DEPS})
     endif()
+    tavek_header_check(${target} ${headers})
+endfunction()
+
+# tavek_header_check(<target> <headers>...): every header compiles on its own, with nothing but the library's own
+# dependencies in front of it. One generated source per header, built with the normal build.
+function(tavek_header_check target)
+    set(checks "")
+    foreach(header IN LISTS ARGN)
+        file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${header})
+        string(MAKE_C_IDENTIFIER "${rel}" name)
+        set(check ${CMAKE_CURRENT_BINARY_DIR}/header_check/${name}.cpp)
+        file(CONFIGURE OUTPUT ${check} CONTENT "#include \"${rel}\"\n")
+        list(APPEND checks ${check})
+    endforeach()
+    if(checks)
+        add_library(${target}_header_check OBJECT ${checks})
+        set_target_properties(${target}_header_check PROPERTIES AUTOMOC OFF)
+        target_link_libraries(${target}_header_check PRIVATE ${target})
+    endif()
 endfunction()
 
 # tavek_tests(LIBS <libs>...): one test program per *_test.cpp / *_guitest.cpp in the calling folder.

@@ -6,7 +6,7 @@
 // that refuses empty record keys, the update-error dialog as reconcile handler and a dump of the current record.
 
 #include "lib/data/ovkDBFields.h"
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "lib/foundation/ovkStringList.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/LocalConnection.h"

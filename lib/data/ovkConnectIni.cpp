@@ -1,6 +1,7 @@
 #include "lib/data/ovkConnectIni.h"
 
 #include "lib/data/ovkSecretMask.h"
+#include "platform/core/LineBreak.h"
 
 #include "lib/foundation/qzvCipher.h"
 #include "lib/foundation/qzvFiles.h"
@@ -15,7 +16,6 @@ namespace {
 
 const QString kDefaultProtPath = QStringLiteral("Protfile");
 const QString kDefaultProtFile = QStringLiteral("Varnel");
-const QString kCrLf = QStringLiteral("\r\n");
 
 // A relative log folder lies below the program's folder.
 QString protPathOf(const QString &path)
@@ -31,7 +31,7 @@ QString protFileOf(const QString &protPath, const QString &name)
 
 QString infoLine(const QString &name, const QString &value)
 {
-    return kCrLf + strPadRightBlank(name, 24) + QStringLiteral(": ") + value;
+    return CRLF + strPadRightBlank(name, 24) + QStringLiteral(": ") + value;
 }
 
 QString flagLine(const QString &name, bool value)
@@ -113,13 +113,13 @@ void TovkConnectIni::reinit(const QString &_sInifile)
 
 QString TovkConnectIni::getInfo() const
 {
-    return kCrLf + infoLine(QStringLiteral("IniFile"), sIniFile) + infoLine(QStringLiteral("IniUser"), sIniUser)
-        + infoLine(QStringLiteral("IniAlias"), aliasWithoutSecrets(sIniAlias)) + kCrLf
+    return CRLF + infoLine(QStringLiteral("IniFile"), sIniFile) + infoLine(QStringLiteral("IniUser"), sIniUser)
+        + infoLine(QStringLiteral("IniAlias"), aliasWithoutSecrets(sIniAlias)) + CRLF
         + flagLine(QStringLiteral("AutoLogin"), bAutoLogin) + flagLine(QStringLiteral("OraUseUnicode"), bOraUseUnicode)
-        + kCrLf + flagLine(QStringLiteral("ProtUse"), bProtUse) + infoLine(QStringLiteral("ProtFile"), sProtFile)
+        + CRLF + flagLine(QStringLiteral("ProtUse"), bProtUse) + infoLine(QStringLiteral("ProtFile"), sProtFile)
         + infoLine(QStringLiteral("ProtPath"), sProtPath) + flagLine(QStringLiteral("Prot2File"), bProt2File)
         + flagLine(QStringLiteral("ShowDatarequestSql"), bShowDatarequestSql)
         + flagLine(QStringLiteral("ShowBeforeExecuteSql"), bShowBeforeExecuteSql)
         + flagLine(QStringLiteral("ShowBeforeOpenSql"), bShowBeforeOpenSql)
-        + flagLine(QStringLiteral("ShowAfterOpenSql"), bShowAfterOpenSql) + kCrLf;
+        + flagLine(QStringLiteral("ShowAfterOpenSql"), bShowAfterOpenSql) + CRLF;
 }

@@ -1,11 +1,12 @@
 #include "lib/data/ovkDBConnect.h"
 
-#include "lib/data/ovkDBConnect_p.h"
+#include "lib/data/ObjectNames.h"
+#include "platform/core/LineBreak.h"
 #include "lib/data/ovkSecretMask.h"
 #include "lib/data/ovkUpdateStamp.h"
 
 #include "lib/foundation/ovkContext.h"
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvMessages.h"
@@ -13,14 +14,13 @@
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvTokens.h"
-#include "lib/foundation/sqlQuote.h"
+#include "platform/core/SqlQuote.h"
 #include "platform/odac/OraRowWriter.h"
 
 #include <QPointer>
 
 namespace {
 
-const QString &CRLF = kConnCrLf;
 const QString P0 = QStringLiteral("p0");
 
 QPointer<TovkCustomConnection> g_defaultConnection;

@@ -2,6 +2,7 @@
 
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/foundation/qzvStrings.h"
+#include "platform/core/LineBreak.h"
 #include "platform/win/winAnsi.h"
 
 namespace {
@@ -16,7 +17,7 @@ QString normalizedLineBreaks(const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
         if (ch == u'\r' || ch == u'\n') {
-            result += QLatin1String("\r\n");
+            result += CRLF;
             if (ch == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
                 ++i;
         } else {

@@ -1,9 +1,10 @@
 // The Oracle connection: its session, log-on and log-off, statements, scripts, providers and statistics.
 #include "lib/data/ovkDBConnect.h"
 
-#include "lib/data/ovkDBConnect_p.h"
+#include "lib/data/ObjectNames.h"
+#include "platform/core/LineBreak.h"
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QString &CRLF = kConnCrLf;
 
 TovkOdacProviderQuery *providerQueryOf(TDataSet *DataSet)
 {

@@ -3,7 +3,7 @@
 #include "lib/data/ovkConnectIni.h"
 #include "lib/data/ovkSecretMask.h"
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvStrings.h"

@@ -1,6 +1,7 @@
 #include "lib/data/ovkStatementStats.h"
 
 #include "lib/data/ovkSecretMask.h"
+#include "platform/core/LineBreak.h"
 
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvFileInfo.h"
@@ -10,8 +11,6 @@
 #include <QDateTime>
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // The columns in order, each bound under its own name.
 const char *const kD92Columns[]

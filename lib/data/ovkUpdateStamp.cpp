@@ -1,8 +1,9 @@
 #include "lib/data/ovkUpdateStamp.h"
 
-#include "lib/data/ovkDBConnect_p.h"
+#include "lib/data/ObjectNames.h"
+#include "platform/core/LineBreak.h"
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
@@ -59,8 +60,8 @@ void setProviderFlags(TDataSet *Delta, const QString &Columns)
                 field->setReadOnly(true);
         }
     } catch (const Exception &E) {
-        ShowError(QStringLiteral("doBeforeUpdateRecord: Fehler beim Überprüfen der JOIN-Felder, ") + kConnCrLf
-            + E.message() + kConnCrLf + search);
+        ShowError(QStringLiteral("doBeforeUpdateRecord: Fehler beim Überprüfen der JOIN-Felder, ") + CRLF
+            + E.message() + CRLF + search);
     }
 }
 

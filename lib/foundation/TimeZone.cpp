@@ -1,6 +1,6 @@
 #include "lib/foundation/TimeZone.h"
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 
 #include <QTimeZone>
 

@@ -1,8 +1,9 @@
 #include "lib/foundation/ovkCallParams.h"
 
-#include "lib/foundation/qzvFileInfo.h"
+#include "lib/foundation/KeyValueText.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "platform/core/LineBreak.h"
 
 #include <vector>
 
@@ -46,7 +47,6 @@ HandleTable<TovkImageList *> &iconsTable()
     return table;
 }
 
-const QString crlf = QStringLiteral("\r\n");
 
 } // namespace
 
@@ -124,9 +124,9 @@ QString CallParamsToText(const TovkCallParams &AParams)
         StringsSetValue(
             keys, QStringLiteral("IconsLargeHandle"), QString::number(CallParamsIconsHandle(AParams.IconsGross)));
 
-    return QStringLiteral("[CallParams]") + crlf + strLinesToText(keys) + crlf + crlf
-        + QStringLiteral("[CallParams.Params]") + crlf + AParams.sParams + crlf + crlf
-        + QStringLiteral("[CallParams.SqlText]") + crlf + AParams.sSQL_Text;
+    return QStringLiteral("[CallParams]") + CRLF + strLinesToText(keys) + CRLF + CRLF
+        + QStringLiteral("[CallParams.Params]") + CRLF + AParams.sParams + CRLF + CRLF
+        + QStringLiteral("[CallParams.SqlText]") + CRLF + AParams.sSQL_Text;
 }
 
 // --- TovkStdFormParamsObj ---------------------------------------------------------------------------------------

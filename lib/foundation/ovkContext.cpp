@@ -1,6 +1,6 @@
 #include "lib/foundation/ovkContext.h"
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 
 std::unique_ptr<TovkContext> GlobalContext;
 

@@ -1,8 +1,8 @@
 #include "lib/foundation/ovkCryptKey.h"
 
 #include "lib/foundation/ovkContext.h"
-#include "lib/foundation/ovkException.h"
-#include "lib/foundation/qzvCipher.h"
+#include "platform/core/Exception.h"
+#include "lib/foundation/HexText.h"
 #include "lib/foundation/qzvStrings.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "lib/foundation/ovkOffice.h"
 
 #include "lib/foundation/MessageDlgCheck.h"
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvFileOps.h"
 #include "lib/foundation/qzvFiles.h"
@@ -9,6 +9,7 @@
 #include "lib/foundation/qzvSqlText.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTokens.h"
+#include "platform/core/LineBreak.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -20,7 +21,6 @@ namespace {
 
 const QString WordClass = QStringLiteral("Word.Application");
 const QString ExcelClass = QStringLiteral("Excel.Application");
-const QString CRLF = QStringLiteral("\r\n");
 
 QPointer<TfrmHinweisNonModal> &notice()
 {

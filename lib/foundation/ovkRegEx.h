@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lib/foundation/ovkException.h"
-#include "lib/foundation/ovkInterfaces.h"
+#include "platform/core/Exception.h"
+#include "lib/foundation/InterfaceBase.h"
 
 #include <QByteArray>
 #include <QFlags>

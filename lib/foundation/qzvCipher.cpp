@@ -1,7 +1,8 @@
 #include "lib/foundation/qzvCipher.h"
 
+#include "lib/foundation/HexText.h"
 #include "lib/foundation/ovkCryptKey.h"
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "platform/crypto/ovkCrypto.h"
@@ -108,32 +109,6 @@ QByteArray textBytes(const QString &text, bool utf8)
 QString bytesText(const QByteArray &bytes, bool utf8)
 {
     return utf8 ? QString::fromUtf8(bytes) : stringFromAnsi(bytes);
-}
-
-QString upperHex(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes.toHex().toUpper());
-}
-
-int hexDigitValue(QChar c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - '0';
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - 'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - 'a' + 10;
-    return -1;
-}
-
-// The bytes of a text that passed IsHexText, one per digit pair.
-QByteArray hexPairsToBytes(const QString &hex)
-{
-    QByteArray bytes;
-    bytes.reserve(hex.size() / 2);
-    for (qsizetype i = 0; i + 1 < hex.size(); i += 2)
-        bytes.append(char(HexToInt(hex.mid(i, 2))));
-    return bytes;
 }
 
 } // namespace
@@ -250,37 +225,4 @@ QString UUEncodeStr(const QString &AText, bool AUTF8)
 QString UUDecodeStr(const QString &AText, bool AUTF8)
 {
     return UUDecodeString(AText, AUTF8);
-}
-
-// --- Hex texts --------------------------------------------------------------------------------------------------
-
-bool IsHexText(const QString &Text)
-{
-    const QString text = strTrim(Text);
-    return text.size() % 2 == 0 && std::all_of(text.begin(), text.end(), [](QChar c) { return hexDigitValue(c) >= 0; });
-}
-
-int HexToInt(const QString &Text)
-{
-    // Wraps around like the 32-bit integer it stands for.
-    quint32 value = 0;
-    for (const QChar c : Text)
-        value = value * 16 + quint32(std::max(hexDigitValue(c), 0));
-    return int(value);
-}
-
-QString strToHex(const QString &Text)
-{
-    QByteArray lowBytes;
-    lowBytes.reserve(Text.size());
-    for (const QChar c : Text)
-        lowBytes.append(char(c.unicode() & 0xFF));
-    return upperHex(lowBytes);
-}
-
-QString HexToStr(const QString &Text)
-{
-    if (IsEmptyText(Text) || !IsHexText(Text))
-        return QString();
-    return stringFromAnsi(hexPairsToBytes(strTrim(Text)));
 }

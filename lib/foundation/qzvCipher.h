@@ -1,6 +1,7 @@
 #pragma once
 
-#include "lib/foundation/ovkException.h"
+#include "lib/foundation/HexText.h"
+#include "platform/core/Exception.h"
 
 #include <QString>
 
@@ -30,14 +31,3 @@ QString UUEncodeString(const QString &AText, bool AUTF8);
 QString UUDecodeString(const QString &AText, bool AUTF8);
 QString UUEncodeStr(const QString &AText, bool AUTF8);
 QString UUDecodeStr(const QString &AText, bool AUTF8);
-
-// --- Hex texts --------------------------------------------------------------------------------------------------
-
-// True when the trimmed text has an even number of characters, all of them hex digits; an empty text passes.
-bool IsHexText(const QString &Text);
-// Hex digits weighted by their distance from the right end; other characters count as 0 but keep their place.
-int HexToInt(const QString &Text);
-// Two upper-case hex digits for the low byte of each character.
-QString strToHex(const QString &Text);
-// Each digit pair as one character of the ANSI code page; "" unless the text is a non-blank hex text.
-QString HexToStr(const QString &Text);

@@ -1,25 +1,13 @@
 #include "lib/foundation/qzvDates.h"
 
-#include "lib/foundation/ovkException.h"
-#include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvStrings.h"
-#include "lib/foundation/qzvTokens.h"
 
-#include <QClipboard>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QGuiApplication>
-
-#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <sys/stat.h>
+
+using namespace DateTimeParts;
 
 namespace {
-
-constexpr qint64 MSecsPerDay = 86400000;
-const QDate BaseDate(1899, 12, 30);
 
 const char *const LongDayNamesDE[]
     = { "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag" };
@@ -30,49 +18,6 @@ const char *const ShortMonthNamesDE[]
 
 const QChar DateSeparator = QLatin1Char('.');
 const QChar TimeSeparator = QLatin1Char(':');
-
-// Whole days and milliseconds of the day; below 0 the fraction still counts forwards from midnight.
-struct DayAndTime {
-    qint64 days = 0;
-    qint64 msOfDay = 0;
-};
-
-// The class library's dates run from 01.01.0001 (-693593) to 31.12.9999 (2958465); lastDay lets a span between
-// two dates count further. Anything else, NaN too, raises the conversion error.
-DayAndTime splitDateTime(TDateTime value, double lastDay = 2958465.0)
-{
-    const double whole = std::trunc(value);
-    if (!(whole >= -693593.0 && whole <= lastDay))
-        throw EConvertError(QStringLiteral("'%1' ist kein gültiger Wert für Datum und Uhrzeit").arg(value));
-    return { qint64(whole), qint64(std::llround(std::fabs(value - whole) * double(MSecsPerDay))) };
-}
-
-TDateTime composeDateTime(qint64 days, qint64 msOfDay)
-{
-    const double time = double(msOfDay) / double(MSecsPerDay);
-    return days >= 0 ? double(days) + time : double(days) - time;
-}
-
-// A rounded millisecond count may reach a whole day; it then belongs to the next one.
-DayAndTime carriedDateTime(TDateTime value)
-{
-    DayAndTime parts = splitDateTime(value);
-    if (parts.msOfDay >= MSecsPerDay) {
-        parts.days += 1;
-        parts.msOfDay -= MSecsPerDay;
-    }
-    return parts;
-}
-
-TDateTime wholeDays(const QDate &date)
-{
-    return date.isValid() ? double(BaseDate.daysTo(date)) : 0.0;
-}
-
-QDate currentDate()
-{
-    return QDate::currentDate();
-}
 
 // The date of a value, the current date for 0.
 QDate dateOrToday(TDateTime value)
@@ -336,7 +281,7 @@ bool readTime(const QString &text, const QString &picture, qint64 &ms)
     return true;
 }
 
-// --- Stopwatch and directories -----------------------------------------------------------------------------------
+// --- Stopwatch -------------------------------------------------------------------------------------------------------
 
 quint32 g_stopwatchStart = 0;
 
@@ -346,62 +291,7 @@ quint32 tickCount()
     return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-// The drive or share part of a path written in the Windows form ("C:", "//server/share"); none otherwise.
-QString driveOf(const QString &dir)
-{
-    if (dir.size() >= 2 && dir.at(1) == QLatin1Char(':') && dir.at(0).isLetter())
-        return dir.left(2);
-    if (!dir.startsWith(QLatin1String("//")))
-        return QString();
-    const qsizetype server = dir.indexOf(QLatin1Char('/'), 2);
-    const qsizetype share = server < 0 ? -1 : dir.indexOf(QLatin1Char('/'), server + 1);
-    return share < 0 ? dir : dir.left(share);
-}
-
 } // namespace
-
-// --- Conversions -------------------------------------------------------------------------------------------------
-
-TDateTime dateTimeFromQDate(const QDate &date)
-{
-    return wholeDays(date);
-}
-
-TDateTime dateTimeFromQDateTime(const QDateTime &dateTime)
-{
-    if (!dateTime.isValid())
-        return 0;
-    // A wall-clock value: its own date and time, whatever its time spec (no zone arithmetic).
-    return composeDateTime(BaseDate.daysTo(dateTime.date()), dateTime.time().msecsSinceStartOfDay());
-}
-
-QDate qDateFromDateTime(TDateTime value)
-{
-    return BaseDate.addDays(splitDateTime(value).days);
-}
-
-QDateTime qDateTimeFromDateTime(TDateTime value)
-{
-    const DayAndTime parts = carriedDateTime(value);
-    // In UTC so that a time the local clock skips (the spring hour) stays valid.
-    return QDateTime(BaseDate.addDays(parts.days), QTime::fromMSecsSinceStartOfDay(int(parts.msOfDay)), Qt::UTC);
-}
-
-TDateTime encodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec)
-{
-    const qint64 ms = ((qint64(hour) * 60 + minute) * 60 + second) * 1000 + msec;
-    return composeDateTime(BaseDate.daysTo(QDate(year, month, day)), ms);
-}
-
-TDateTime nowDateTime()
-{
-    return dateTimeFromQDateTime(QDateTime::currentDateTime());
-}
-
-TDateTime todayDateTime()
-{
-    return wholeDays(currentDate());
-}
 
 // --- Date and time texts -----------------------------------------------------------------------------------------
 
@@ -684,149 +574,4 @@ TDateTime StrToDateTimePic(const QString &text, const QString &picture)
 TDateTime StrToDateDE(const QString &text)
 {
     return StrToDateTimeEx(QStringLiteral("dd.mm.yyyy"), text);
-}
-
-// --- Switches and small services ---------------------------------------------------------------------------------
-
-bool GetCmdLineParam(const QString &name, QString &value, bool allowInitial, bool lowerValue)
-{
-    return GetCmdLineParam(QCoreApplication::arguments(), name, value, allowInitial, lowerValue);
-}
-
-bool GetCmdLineParam(
-    const QStringList &arguments, const QString &name, QString &value, bool allowInitial, bool lowerValue)
-{
-    value.clear();
-    if (name.isEmpty())
-        return false;
-    const QString wanted = strLowerSys(name);
-    const QString initial = wanted.left(1);
-    for (const QString &argument : arguments) {
-        const QString lower = strLowerSys(argument);
-        const QString key = getToken(lower, QStringLiteral("="), 1, 1).trimmed();
-        if (key.isEmpty())
-            return false;
-        const bool matches = key == wanted || key == QLatin1Char('/') + wanted || key == QLatin1Char('-') + wanted
-            || (allowInitial
-                && (key == initial || key == QLatin1Char('/') + initial || key == QLatin1Char('-') + initial));
-        if (matches) {
-            value = getTokenRest(lowerValue ? lower : argument, QStringLiteral("="), 2);
-            return true;
-        }
-    }
-    return false;
-}
-
-QString BoolToFlagStr(bool flag)
-{
-    return flag ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-bool FlagStrToBool(const QString &text)
-{
-    return text != QLatin1String("0");
-}
-
-bool GetFlagAt(const QString &flags, int index)
-{
-    return index >= 1 && index <= flags.size() && flags.at(index - 1) == QLatin1Char('1');
-}
-
-bool SetFlagAt(QString &flags, int index, bool value)
-{
-    if (index < 1 || index > flags.size())
-        return false;
-    flags[index - 1] = value ? QLatin1Char('1') : QLatin1Char('0');
-    return true;
-}
-
-void SetClipboardText(const QString &text)
-{
-    QClipboard *clipboard
-        = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
-    if (clipboard) {
-        clipboard->clear();
-        clipboard->setText(text);
-        if (clipboard->text() == text)
-            return;
-    }
-    ShowError(QStringLiteral("Die Zwischenablage konnte nicht wieder hergestellt werden."));
-}
-
-bool EnsureDirectory(const QString &dir, bool askCreate, bool showErrors)
-{
-    if (QFileInfo(dir).isDir())
-        return true;
-    if (IsDriveRoot(dir, driveOf(dir))) {
-        if (showErrors)
-            ShowError(QStringLiteral("Laufwerk oder Freigabe '") + dir + QStringLiteral("' existiert nicht."));
-        return false;
-    }
-    if (askCreate
-        && !AskYesNo(
-            QStringLiteral("Das Verzeichnis '") + dir + QStringLiteral("' existiert nicht. Wollen Sie es anlegen?")))
-        return false;
-    if (!CreateDirLevels(dir) && showErrors)
-        ShowError(QStringLiteral("Verzeichnis '") + dir + QStringLiteral("' kann nicht erstellt werden."));
-    return QFileInfo(dir).isDir();
-}
-
-bool CreateDirLevels(const QString &dir)
-{
-    const QString path = IncludeBackslash(dir);
-    if (path.isEmpty())
-        return false;
-    // Absolute paths start from the root, others from the current directory; each level is created in turn.
-    QString current = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
-    const QStringList levels = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &level : levels) {
-        current += level;
-        if (::mkdir(QFile::encodeName(current).constData(), 0777) != 0 && errno != EEXIST)
-            return false;
-        current += QLatin1Char('/');
-    }
-    return true;
-}
-
-bool IsDriveRoot(const QString &dir, const QString &drive)
-{
-    if (drive.isEmpty())
-        return false;
-    return strUpperSys(IncludeBackslash(dir.trimmed())) == strUpperSys(IncludeBackslash(drive.trimmed()));
-}
-
-QString strFirstLine(const QString &text)
-{
-    const int end = int(text.indexOf(QLatin1String("\r\n")));
-    return (end < 0 ? text : text.left(end)).trimmed();
-}
-
-QString MemoryManagerInfo()
-{
-    return QStringLiteral("MemoryManager           : ShareMem");
-}
-
-QString BuildOptionsText()
-{
-    static const struct {
-        const char *name;
-        bool value;
-    } options[] = {
-        { "EUREKALOG", true },
-        { "EUREKALOG_VER6", true },
-        { "DEVEXPR_TAVEK", true },
-        { "USE_REPORT", true },
-        { "RBTEECHART", false },
-        { "USESCINTILLA", false },
-        { "RTF_TEXT", false },
-        { "USE_OLECONTAINER", false },
-        { "USE_SYNEDIT", true },
-        { "DLL_MODUS", false },
-        { "DLL_NOGUI", false },
-    };
-    QStringList lines;
-    for (const auto &option : options)
-        lines << QString::fromLatin1(option.name).leftJustified(24) + QStringLiteral(": ")
-                + (option.value ? QStringLiteral("True") : QStringLiteral("False"));
-    return lines.join(QStringLiteral("\r\n"));
 }

@@ -1,8 +1,7 @@
 #include "lib/foundation/qzvFileInfo.h"
 
-#include "lib/foundation/qzvFileOps.h"
+#include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvFiles.h"
-#include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvTokens.h"
@@ -14,10 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMetaProperty>
-#include <QPixmap>
-#include <QScreen>
 #include <QThread>
 #include <QUuid>
 #include <QWidget>
@@ -28,8 +24,6 @@
 #include <functional>
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 QString appFileIfEmpty(const QString &fileName)
 {
@@ -58,52 +52,6 @@ QString groupedDigits(qint64 value)
     for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
         digits.insert(i, u'.');
     return value < 0 ? u'-' + digits : digits;
-}
-
-// --- Key-value entries ---
-
-QString entryKey(const QString &entry)
-{
-    const qsizetype eq = entry.indexOf(u'=');
-    return eq < 0 ? entry : entry.left(eq);
-}
-
-bool keyMatches(const QString &entry, const QString &key)
-{
-    return strUpperSys(strTrim(entryKey(entry))) == strUpperSys(strTrim(key));
-}
-
-int setKeyValue(QStringList &entries, const QString &key, const QString &value)
-{
-    int index = -1;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (keyMatches(entries.at(i), key)) {
-            entries[i] = key + u'=' + value;
-            index = int(i);
-        }
-    }
-    if (index >= 0)
-        return index;
-    entries.append(key.startsWith(u';') ? key : key + u'=' + value);
-    return int(entries.size() - 1);
-}
-
-QStringList splitEntries(const QString &text, const QString &sep)
-{
-    if (sep == CRLF)
-        return strTextToLines(text);
-    QStringList entries;
-    strSplit(&entries, text, sep, true, true);
-    return entries;
-}
-
-// A merge line: the part before a "--" comment, its key before the first "=" and the rest after it.
-void mergeEntry(const QString &line, QString &key, QString &value)
-{
-    const qsizetype comment = line.indexOf(QLatin1String("--"));
-    const QString part = comment < 0 ? line : line.left(comment);
-    key = getToken(part, QStringLiteral("="), 1, 1);
-    value = getTokenRest(part, QStringLiteral("="), 2);
 }
 
 // --- Properties by name ---
@@ -223,55 +171,6 @@ QVariant getAlias(QWidget *widget, Alias alias)
     default:
         return QVariant();
     }
-}
-
-QGuiApplication *guiApplication()
-{
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-}
-
-bool modifierDown(Qt::KeyboardModifier modifier)
-{
-    return guiApplication() && (QGuiApplication::queryKeyboardModifiers() & modifier);
-}
-
-const QStringList &idTables()
-{
-    static const QStringList tables = {
-        QStringLiteral("vis_s301001"),
-        QStringLiteral("vis_s3103"),
-        QStringLiteral("vis_s5011"),
-        QStringLiteral("vis_s0103"),
-        QStringLiteral("vis_s04"),
-        QStringLiteral("vis_s0401"),
-        QStringLiteral("vis_s0402"),
-        QStringLiteral("vis_s06"),
-        QStringLiteral("vis_s0601"),
-        QStringLiteral("vis_s0640"),
-        QStringLiteral("vis_s0606"),
-        QStringLiteral("vis_s060606"),
-        QStringLiteral("vis_s08"),
-        QStringLiteral("vis_s0801"),
-        QStringLiteral("vis_s0802"),
-        QStringLiteral("vis_s5001"),
-        QStringLiteral("vis_s5002"),
-        QStringLiteral("vis_s5003"),
-        QStringLiteral("vis_s5004"),
-        QStringLiteral("vis_s99"),
-        QStringLiteral("vis_a0050"),
-        QStringLiteral("glo_a27"),
-        QStringLiteral("glo_a2701"),
-    };
-    return tables;
-}
-
-bool startsWithAny(const QString &text, std::initializer_list<const char *> prefixes)
-{
-    for (const char *prefix : prefixes) {
-        if (text.startsWith(QLatin1String(prefix), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -395,191 +294,7 @@ void WaitForFileAccess(int ms, const QString &fileName)
     });
 }
 
-// --- Key-value texts ----------------------------------------------------------------------------------------------
-
-QString KeyValueGet(const QString &text, const QString &key, const QString &defaultValue, const QString &sep)
-{
-    QStringList entries = splitEntries(text, sep);
-    StringsTrim(entries);
-    return StringsGetValue(entries, key, defaultValue, u'=');
-}
-
-bool KeyValueGetBool(const QString &text, const QString &key, bool defaultValue)
-{
-    return StrToBool01(KeyValueGet(text, key, BoolToStr01(defaultValue)));
-}
-
-int KeyValueGetInt(const QString &text, const QString &key, int defaultValue)
-{
-    return StrToIntSafe(KeyValueGet(text, key, QString::number(defaultValue)));
-}
-
-int KeyValueSet(QString &text, const QString &key, const QString &value, const QString &sep)
-{
-    QStringList entries = splitEntries(text, sep);
-    const int index = setKeyValue(entries, key, value);
-    text = sep == CRLF ? strLinesToText(entries) : entries.join(sep);
-    return index;
-}
-
-int KeyValueSetBool(QString &text, const QString &key, bool value)
-{
-    return KeyValueSet(text, key, BoolToStr01(value));
-}
-
-int KeyValueSetInt(QString &text, const QString &key, int value)
-{
-    return KeyValueSet(text, key, QString::number(value));
-}
-
-int KeyValuesMerge(QString &target, const QString &source, bool addNew)
-{
-    int last = 0;
-    QString key;
-    QString value;
-    if (addNew) {
-        for (const QString &line : strTextToLines(source)) {
-            mergeEntry(line, key, value);
-            if (!IsEmptyText(key) && !IsEmptyText(value))
-                last = KeyValueSet(target, key, value);
-        }
-        return last;
-    }
-    for (const QString &line : strTextToLines(target)) {
-        mergeEntry(line, key, value);
-        if (IsEmptyText(key))
-            continue;
-        const QString sourceValue = KeyValueGet(source, key);
-        if (!IsEmptyText(sourceValue))
-            last = KeyValueSet(target, key, sourceValue);
-    }
-    return last;
-}
-
-int StringsSetValue(QStringList &list, const QString &key, const QString &value)
-{
-    return setKeyValue(list, key, value);
-}
-
-QString StringsGetValue(const QStringList &list, const QString &key, const QString &defaultValue, QChar delim)
-{
-    const QString wanted = strUpperSys(strDelBlanks(key)) + delim;
-    for (const QString &line : list) {
-        const QString entry = strDelBlanks(line, QString(delim));
-        if (strUpperSys(entry).startsWith(wanted))
-            return strTrim(entry.mid(wanted.size()));
-    }
-    return strTrim(defaultValue);
-}
-
-bool StringsGetBool(const QStringList &list, const QString &key, bool defaultValue)
-{
-    const QString value = StringsGetValue(list, key);
-    return IsEmptyText(value) ? defaultValue : StrToBool01(value);
-}
-
-int StringsGetInt(const QStringList &list, const QString &key, int defaultValue)
-{
-    const QString value = StringsGetValue(list, key);
-    return IsEmptyText(value) ? defaultValue : StrToIntSafe(value);
-}
-
-// --- Fills and numbers ----------------------------------------------------------------------------------------------
-
-QString strFillLeft(const QString &text, int width, const QString &fill)
-{
-    const int missing = width - int(text.size());
-    if (missing <= 0 || fill.isEmpty())
-        return text;
-    return strRepeat(fill, missing / int(fill.size()) + 1).left(missing) + text;
-}
-
-QString strFillRight(const QString &text, int width, const QString &fill)
-{
-    const int missing = width - int(text.size());
-    if (missing <= 0 || fill.isEmpty())
-        return text;
-    return text + strRepeat(fill, missing / int(fill.size()) + 1).left(missing);
-}
-
-bool strIsInteger(const QString &text, bool checkRange)
-{
-    const QString s = strTrim(text);
-    if (s.isEmpty())
-        return false;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar ch = s.at(i);
-        const bool sign = i == 0 && (ch == u'+' || ch == u'-');
-        if (!sign && (ch < u'0' || ch > u'9'))
-            return false;
-    }
-    if (!checkRange)
-        return true;
-    bool ok = false;
-    s.toInt(&ok);
-    return ok;
-}
-
-// --- Switches and small rules -------------------------------------------------------------------------------------
-
-bool IsDebugMode()
-{
-    return isDebuggerPresent();
-}
-
-bool IsMakerSite()
-{
-    return SameTextTrim(GetEnvVar(QStringLiteral("USERDOMAIN")), QStringLiteral("TAVEK"))
-        || strTrim(GetEnvVar(QStringLiteral("IS_TAVEK"))) == u"1";
-}
-
-QString strIntersectChars(const QString &a, const QString &b)
-{
-    if (a == u"%")
-        return b;
-    if (b == u"%")
-        return a;
-    if (IsEmptyText(a) || IsEmptyText(b))
-        return QString();
-    const QString upperB = strUpperAZ(b);
-    QString result;
-    for (const QChar ch : a) {
-        if (upperB.contains(strUpperAZ(QString(ch))))
-            result += ch;
-    }
-    return result;
-}
-
-QString TableKeyColumn(const QString &table, QString &keyCol)
-{
-    if (!IsEmptyText(keyCol))
-        return keyCol;
-    const QString name = strTrim(table);
-    if (StringsIndexOf(idTables(), name) >= 0 || startsWithAny(name, { "vis_s07", "vis_a00880", "vis_a00890" }))
-        keyCol = QStringLiteral("id");
-    else if (startsWithAny(name, { "vis_s", "vis_a", "glo_" }))
-        keyCol = QStringLiteral("sid");
-    else
-        keyCol = QStringLiteral("id");
-    return keyCol;
-}
-
-QString GetTableKeyColumn(const QString &table)
-{
-    QString keyCol;
-    return TableKeyColumn(table, keyCol);
-}
-
-QString TableAliasName(const QString &table, const QString &number)
-{
-    const QString name = strDelBlanks(table);
-    const QString num = strDelBlanks(number);
-    const qsizetype underscore = name.indexOf(u'_');
-    QString alias = underscore < 0 ? QString() : name.mid(underscore + 1);
-    if (!num.isEmpty())
-        alias += u'_' + (num.size() == 1 ? u'0' + num : num);
-    return alias;
-}
+// --- Small services --------------------------------------------------------------------------------------------------
 
 bool SetPropOrd(QObject *instance, const QString &propName, const QVariant &value)
 {
@@ -636,32 +351,6 @@ QVariant GetPropVariant(QObject *instance, const QString &propName, const QVaria
 QString NewGuidStr()
 {
     return strUpperAZ(QUuid::createUuid().toString(QUuid::Id128));
-}
-
-bool IsCtrlDown()
-{
-    return modifierDown(Qt::ControlModifier);
-}
-
-bool IsShiftDown()
-{
-    return modifierDown(Qt::ShiftModifier);
-}
-
-QString SaveScreenshot(const QString &fileName)
-{
-    QScreen *screen = guiApplication() ? QGuiApplication::primaryScreen() : nullptr;
-    if (!screen)
-        return QString();
-    const HourglassScope hourglass;
-    const QPixmap picture = screen->grabWindow(0);
-    QString name = fileName;
-    if (IsEmptyText(name))
-        name = GetTempDir(false) + QStringLiteral("screen ") + NowStr().replace(u'.', u'_').remove(u':')
-            + QStringLiteral(".bmp");
-    EnsureDirectory(QFileInfo(name).absolutePath(), false, true);
-    picture.save(name, "BMP");
-    return QFileInfo::exists(name) ? name : QString();
 }
 
 QString IniTextUnescape(const QString &text)

@@ -1,10 +1,15 @@
 #pragma once
 
-// The last third of qzvLib: file and version information and short waits, key-value texts, fills and the
-// integer test, and small switches and rules (debug mode, maker site, rights letters, key columns, table
-// aliases, properties by name, GUID texts, key states, screenshots, escaped ini texts).
+// The last third of qzvLib: file and version information and short waits, and small services (properties by
+// name, GUID texts, escaped ini texts). The rest of that third has rooms of its own: KeyValueText.h, TextFill.h,
+// SiteSwitches.h, RightsLetters.h and KeyColumns.h, included here, and WindowSystem.h (key states, screenshots).
 
-#include "lib/foundation/qzvDates.h"
+#include "lib/foundation/KeyColumns.h"
+#include "lib/foundation/KeyValueText.h"
+#include "lib/foundation/RightsLetters.h"
+#include "lib/foundation/SiteSwitches.h"
+#include "lib/foundation/TextFill.h"
+#include "platform/core/DateTimeValue.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,45 +41,13 @@ QString GetModulePath(const QString &moduleName);
 void DelayMs(int ms);
 void WaitForFileAccess(int ms, const QString &fileName);
 
-// --- Key-value texts ----------------------------------------------------------------------------------------------
 
-// With the separator CR LF a text is split into lines at CR LF, CR or LF.
-QString KeyValueGet(const QString &text, const QString &key, const QString &defaultValue = QString(),
-    const QString &sep = QStringLiteral("\r\n"));
-bool KeyValueGetBool(const QString &text, const QString &key, bool defaultValue);
-int KeyValueGetInt(const QString &text, const QString &key, int defaultValue);
-int KeyValueSet(QString &text, const QString &key, const QString &value, const QString &sep = QStringLiteral("\r\n"));
-int KeyValueSetBool(QString &text, const QString &key, bool value);
-int KeyValueSetInt(QString &text, const QString &key, int value);
-int KeyValuesMerge(QString &target, const QString &source, bool addNew);
-int StringsSetValue(QStringList &list, const QString &key, const QString &value);
-QString StringsGetValue(
-    const QStringList &list, const QString &key, const QString &defaultValue = QString(), QChar delim = u'=');
-bool StringsGetBool(const QStringList &list, const QString &key, bool defaultValue);
-int StringsGetInt(const QStringList &list, const QString &key, int defaultValue);
 
-// --- Fills and numbers ----------------------------------------------------------------------------------------------
+// --- Small services --------------------------------------------------------------------------------------------------
 
-QString strFillLeft(const QString &text, int width, const QString &fill);
-QString strFillRight(const QString &text, int width, const QString &fill);
-bool strIsInteger(const QString &text, bool checkRange = false);
-
-// --- Switches and small rules -------------------------------------------------------------------------------------
-
-bool IsDebugMode();
-bool IsMakerSite();
-QString strIntersectChars(const QString &a, const QString &b);
-QString TableKeyColumn(const QString &table, QString &keyCol);
-QString GetTableKeyColumn(const QString &table);
-QString TableAliasName(const QString &table, const QString &number = QString());
 // Properties by name: the object's Qt properties, and the class library's names that the framework uses
 // (Visible, Enabled, Tag, TabStop, Left, Top, Width, Height, ReadOnly, ...), found without regard to case.
 bool SetPropOrd(QObject *instance, const QString &propName, const QVariant &value);
 QVariant GetPropVariant(QObject *instance, const QString &propName, const QVariant &defaultValue = QVariant());
 QString NewGuidStr();
-// False where the program has no window system.
-bool IsCtrlDown();
-bool IsShiftDown();
-// Empty where the program has no screen.
-QString SaveScreenshot(const QString &fileName = QString());
 QString IniTextUnescape(const QString &text);

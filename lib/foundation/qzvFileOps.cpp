@@ -1,7 +1,8 @@
 #include "lib/foundation/qzvFileOps.h"
 
 #include "lib/foundation/MessageDlgCheck.h"
-#include "lib/foundation/qzvDates.h"
+#include "lib/foundation/Directories.h"
+#include "lib/foundation/Environment.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvMessages.h"
@@ -10,6 +11,7 @@
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvTokens.h"
 #include "platform/win/winTempFiles.h"
+#include "platform/core/LineBreak.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,11 +25,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-extern char **environ;
-
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 const QString PlacementSection = QStringLiteral("View");
 constexpr int PlacementMargin = 60;
 
@@ -137,13 +136,6 @@ bool hasDialogBorder(const QWidget *form)
     return form->minimumSize() == form->maximumSize();
 }
 
-bool isSecretName(const QString &name)
-{
-    static const char *const parts[] = { "PASSW", "SECRET", "TOKEN" }; // PASSW covers PASSWORD
-    return std::any_of(std::begin(parts), std::end(parts),
-        [&name](const char *part) { return name.contains(QLatin1String(part), Qt::CaseInsensitive); });
-}
-
 } // namespace
 
 // --- Files -----------------------------------------------------------------------------------------------------
@@ -244,30 +236,6 @@ QString IOResultText()
     return ErrorMsg(code);
 }
 
-// --- Environment -----------------------------------------------------------------------------------------------
-
-bool SetEnvVar(const QString &name, const QString &value)
-{
-    return !name.isEmpty() && qputenv(name.toLocal8Bit().constData(), value.toLocal8Bit());
-}
-
-QString GetEnvVar(const QString &name)
-{
-    return name.isEmpty() ? QString() : qEnvironmentVariable(name.toLocal8Bit().constData());
-}
-
-QString GetEnvText()
-{
-    QStringList lines;
-    for (char **entry = environ; entry && *entry; ++entry) {
-        const QString line = QString::fromLocal8Bit(*entry);
-        const qsizetype eq = line.indexOf(u'=');
-        const QString name = eq < 0 ? line : line.left(eq);
-        lines.append(isSecretName(name) ? name + QStringLiteral("=***") : line);
-    }
-    return lines.join(CRLF);
-}
-
 // --- Window placement ------------------------------------------------------------------------------------------
 
 bool SetFormPlacement(QWidget *form, const QString &placement)
@@ -360,38 +328,4 @@ void StrToFont(QFont *font, int *color, const QString &text)
     font->setStrikeOut(!getToken(text, sep, 6).isEmpty());
     if (color)
         *color = StrToIntSafe(getToken(text, sep, 7));
-}
-
-// --- Digits ----------------------------------------------------------------------------------------------------
-
-bool strIsNumber(const QString &text, int len, bool allowSign, bool allowComma)
-{
-    if (text.isEmpty() || (len > 0 && text.size() != len))
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const bool digit = c >= u'0' && c <= u'9';
-        const bool sign = allowSign && i == 0 && (c == u'+' || c == u'-');
-        const bool comma = allowComma && c == u',';
-        if (!digit && !sign && !comma)
-            return false;
-    }
-    return true;
-}
-
-QString strDigits(const QString &text, bool stopAtNonDigit)
-{
-    QString digits;
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9')
-            digits += c;
-        else if (stopAtNonDigit)
-            break;
-    }
-    return digits;
-}
-
-int StrDigitsToInt(const QString &text)
-{
-    return StrToIntSafe(strDigits(text, false));
 }

@@ -35,14 +35,6 @@ QString LastWinErrorText();
 // system has no text for it; empty when none is pending. Reading it clears it.
 QString IOResultText();
 
-// --- Environment -----------------------------------------------------------------------------------------------
-
-bool SetEnvVar(const QString &name, const QString &value);
-QString GetEnvVar(const QString &name);
-// All variables as Name=Value lines joined by CR LF, in the system's order. Values of variables whose names
-// contain PASSWORD, PASSW, SECRET or TOKEN (in any case) are shown as "***".
-QString GetEnvText();
-
 // --- Window placement: "width;height;left;top;Normal|Maximized" in ini section "View" ------------------------------
 
 bool SetFormPlacement(QWidget *form, const QString &placement);
@@ -56,9 +48,3 @@ bool SaveFormPlacement(QWidget *form, const QString &iniFile, const QString &key
 QString FontToStr(const QFont *font, int color);
 // An empty name leaves the font (and the colour) unchanged.
 void StrToFont(QFont *font, int *color, const QString &text);
-
-// --- Digits ----------------------------------------------------------------------------------------------------
-
-bool strIsNumber(const QString &text, int len = 0, bool allowSign = false, bool allowComma = false);
-QString strDigits(const QString &text, bool stopAtNonDigit = false);
-int StrDigitsToInt(const QString &text);

@@ -1,8 +1,8 @@
 #include "lib/foundation/qzvFiles.h"
 
 #include "lib/foundation/MessageDlgCheck.h"
-#include "lib/foundation/ovkException.h"
-#include "lib/foundation/qzvFileOps.h"
+#include "platform/core/Exception.h"
+#include "lib/foundation/Digits.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvSqlText.h"
 #include "lib/foundation/qzvStrings.h"
@@ -10,6 +10,7 @@
 #include "lib/foundation/qzvTokens.h"
 #include "platform/ini/ovkIniFile.h"
 #include "platform/win/winShell.h"
+#include "platform/core/LineBreak.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +27,6 @@ TAVEK_EXCEPTION_CLASS(EIniFileException, Exception)
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 const QString AllFilesFilter = QStringLiteral("Alle Dateien|*.*");
 
 bool isDelimiter(QChar c)

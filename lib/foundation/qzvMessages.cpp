@@ -1,12 +1,14 @@
 #include "lib/foundation/qzvMessages.h"
 
 #include "lib/foundation/MessageDlgCheck.h"
-#include "lib/foundation/ovkException.h"
-#include "lib/foundation/qzvFileInfo.h"
+#include "platform/core/Exception.h"
+#include "platform/core/InternalWarning.h"
+#include "lib/foundation/SiteSwitches.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "platform/win/winAnsi.h"
 #include "platform/win/winDebugChannel.h"
+#include "platform/core/LineBreak.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -18,7 +20,6 @@ namespace {
 
 const QString kMonitorTitle = QStringLiteral("TAVEK Debug Log");
 constexpr quint32 kMonitorDataKind = 1;
-const QString kCrLf = QStringLiteral("\r\n");
 
 struct MessageState {
     InterfacePtr<IovkIOService> service;
@@ -35,6 +36,21 @@ MessageState &state()
     static MessageState s;
     return s;
 }
+
+// The units below the message routines report their internal warnings through the sink of platform/core. It is
+// installed when this unit is linked, and again when a service starts, should a test have replaced it.
+void intWarningSink(const QString &text)
+{
+    IntWarning(text);
+}
+
+bool installIntWarningSink()
+{
+    setInternalWarningHandler(&intWarningSink);
+    return true;
+}
+
+const bool g_intWarningSinkInstalled = installIntWarningSink();
 
 bool hasWidgets()
 {
@@ -102,6 +118,7 @@ template <class Change> TCursor hourglassStep(Change change)
 
 void SetIOService(IovkIOService *Service)
 {
+    installIntWarningSink();
     state().service = InterfacePtr<IovkIOService>(Service);
 }
 
@@ -120,7 +137,7 @@ InterfacePtr<IovkIOService> GetGlobalIOService()
 void ShowInfo(const QString &Text, const QString &Detail)
 {
     WriteLogLine(Text, QStringLiteral("HINT"));
-    const QString message = IsEmptyText(Detail) ? Text : Text + kCrLf + kCrLf + Detail;
+    const QString message = IsEmptyText(Detail) ? Text : Text + CRLF + CRLF + Detail;
     if (const InterfacePtr<IovkIOService> service = GetGlobalIOService())
         service->Info(message, QString());
     else
@@ -213,7 +230,7 @@ void ShowException(const Exception &E, const QObject *Sender, const QString &Sou
     }
     if (!Source.isEmpty())
         report += QStringLiteral(" from ") + Source;
-    ShowError(report + kCrLf + E.message());
+    ShowError(report + CRLF + E.message());
 }
 
 QString TakeLastErrorMsg()

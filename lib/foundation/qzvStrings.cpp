@@ -1,18 +1,17 @@
 #include "lib/foundation/qzvStrings.h"
 
-#include "lib/foundation/ovkException.h"
-#include "lib/foundation/qzvMessages.h"
+#include "platform/core/Exception.h"
+#include "platform/core/InternalWarning.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvTokens.h"
-#include "lib/foundation/sqlQuote.h"
+#include "platform/core/SqlQuote.h"
+#include "platform/core/LineBreak.h"
 
 #include <QRegularExpression>
 
 #include <limits>
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 bool isTrimmed(QChar ch)
 {
@@ -107,22 +106,6 @@ int digitValue(QChar ch, int base)
 } // namespace
 
 // --- Case -------------------------------------------------------------------------------------------------------
-
-QString strUpperSys(const QString &text)
-{
-    QString s = text;
-    for (QChar &ch : s)
-        ch = ch.toUpper();
-    return s;
-}
-
-QString strLowerSys(const QString &text)
-{
-    QString s = text;
-    for (QChar &ch : s)
-        ch = ch.toLower();
-    return s;
-}
 
 QString strUpperAZ(const QString &text)
 {
@@ -382,7 +365,7 @@ void strOffsetToRowCol(const QString &text, int offset, int &row, int &col)
     row = 0;
     col = 0;
     if (offset < 1 || offset > text.size()) {
-        IntWarning(QStringLiteral("strOffsetToRowCol: Offset groesser als Stringlaenge: ") + QString::number(offset)
+        reportInternalWarning(QStringLiteral("strOffsetToRowCol: Offset groesser als Stringlaenge: ") + QString::number(offset)
             + CRLF + text);
         return;
     }
@@ -784,4 +767,10 @@ bool StringsStripMarkedLines(QStringList &list, const QString &tag, const QStrin
         }
     }
     return changed;
+}
+
+QString strFirstLine(const QString &text)
+{
+    const int end = int(text.indexOf(QLatin1String("\r\n")));
+    return (end < 0 ? text : text.left(end)).trimmed();
 }

@@ -5,14 +5,13 @@
 // Positions are 1-based character positions; "ignoring case" means the upper case of a to z only,
 // unless a function says otherwise.
 
+#include "platform/core/SystemCase.h"
+
 #include <QString>
 #include <QStringList>
 
 // --- Case -------------------------------------------------------------------------------------------------------
 
-// The system's upper and lower case: per character, so "ß" stays "ß" (QString::toUpper would make "SS").
-QString strUpperSys(const QString &text);
-QString strLowerSys(const QString &text);
 // Upper case of the letters a to z only; every other character stays.
 QString strUpperAZ(const QString &text);
 // Equality when the letters a to z are compared without regard to case.
@@ -116,3 +115,4 @@ bool StringsExcept(QStringList &list, const QStringList &list2, bool trim);
 int StringsMaxLength(const QStringList &list);
 int StringsIndexOfPrefix(const QStringList &list, const QString &text, int minLen);
 bool StringsStripMarkedLines(QStringList &list, const QString &tag, const QString &replacement, bool keepTail);
+QString strFirstLine(const QString &text);

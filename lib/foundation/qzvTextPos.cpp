@@ -1,6 +1,6 @@
 #include "lib/foundation/qzvTextPos.h"
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTokens.h"
 #include "platform/win/winAnsi.h"
@@ -430,28 +430,6 @@ int strPosWordOutsideQuotes(const QString &word, const QString &text)
 int strPosWord(const QString &word, const QString &text)
 {
     return posWord(word, text, plainPos, true);
-}
-
-bool isIdentifierChar(QChar ch)
-{
-    return ch.isLetterOrNumber() || ch == u'_' || ch == u'$';
-}
-
-qsizetype dollarQuoteEnd(const QString &text, qsizetype i)
-{
-    const qsizetype length = text.size();
-    if (text.at(i) != u'$' || (i > 0 && isIdentifierChar(text.at(i - 1))))
-        return -1;
-    qsizetype j = i + 1;
-    if (j < length && (text.at(j).isLetter() || text.at(j) == u'_')) {
-        while (j < length && (text.at(j).isLetterOrNumber() || text.at(j) == u'_'))
-            ++j;
-    }
-    if (j >= length || text.at(j) != u'$')
-        return -1;
-    const QString delimiter = text.mid(i, j - i + 1);
-    const qsizetype close = text.indexOf(delimiter, j + 1);
-    return close < 0 ? length : close + delimiter.size();
 }
 
 bool IsWordChar(QChar ch)

@@ -6,6 +6,8 @@
 // "Outside quotes" means outside single-quoted literals and outside PostgreSQL dollar-quoted bodies
 // ($$ ... $$, $tag$ ... $tag$): a function body is opaque to every search that skips literals.
 
+#include "platform/core/DollarQuote.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -73,12 +75,6 @@ int strPosCharOutside(const QString &chars, const QString &text, bool ignoreQuot
 int strPosWordEx(const QString &word, const QString &text);
 int strPosWordOutsideQuotes(const QString &word, const QString &text);
 int strPosWord(const QString &word, const QString &text);
-// A letter, digit, "_" or "$": a character that can stand inside an SQL name.
-bool isIdentifierChar(QChar ch);
-// When a dollar quote ($$ or $tag$) opens at index i (0-based): the index behind its closing delimiter, or the
-// text's length when it is not closed. -1 when no dollar quote opens there. Inside a name ("v$session") or before
-// a digit ("$1") a dollar sign opens nothing.
-qsizetype dollarQuoteEnd(const QString &text, qsizetype i);
 // A-Z, a-z, 0-9, "_", "$", "-" and the German umlauts and ß.
 bool IsWordChar(QChar ch);
 int strCountWordChars(const QString &text, int index);

@@ -1,7 +1,7 @@
 #include "lib/foundation/qzvTokens.h"
 
-#include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvSqlText.h"
+#include "platform/core/InternalWarning.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 
@@ -204,11 +204,11 @@ QString getTokenOutsideBrackets(const QString &text, const QString &sep, int n)
 int getTokenEx(QStringList &list, const QString &line, const QString &fieldSep, const QString &textSep, bool doubled)
 {
     if (fieldSep.size() != 1) {
-        IntWarning(QStringLiteral("Import : getTokenEx - einstelligen Feld-Trenner erwartet"));
+        reportInternalWarning(QStringLiteral("Import : getTokenEx - einstelligen Feld-Trenner erwartet"));
         return -1;
     }
     if (textSep.size() != 1) {
-        IntWarning(QStringLiteral("Import : getTokenEx - einstelligen Text-Trenner erwartet"));
+        reportInternalWarning(QStringLiteral("Import : getTokenEx - einstelligen Text-Trenner erwartet"));
         return -2;
     }
     list.clear();

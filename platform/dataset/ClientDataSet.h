@@ -2,6 +2,7 @@
 
 #include "platform/dataset/DataPacket.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/LocalConnection.h"
 #include "platform/dataset/Params.h"
 
 #include <QPointer>
@@ -14,7 +15,6 @@
 
 class TAppServer;
 class TDataSetProvider;
-class TLocalConnection;
 
 // DataSet: the read-only view of the failing row (Name = the client data set's name); NewValue of its fields
 // is writable for raCorrect. Action comes preset to raSkip.

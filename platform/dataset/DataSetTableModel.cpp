@@ -1,6 +1,6 @@
 #include "platform/dataset/DataSetTableModel.h"
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "platform/dataset/DataSource.h"
 
 class DataSetTableModel::Link : public TDataLink {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/foundation/qzvDates.h"
+#include "platform/core/DateTimeValue.h"
 #include "platform/dataset/DbTypes.h"
 
 #include <QFlags>

@@ -1,6 +1,6 @@
 #include "platform/dataset/FieldValue.h"
 
-#include "lib/foundation/qzvDates.h"
+#include "platform/core/DateTimeValue.h"
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/FilterExpression.h"
 

@@ -1,6 +1,7 @@
 #include "platform/ini/ovkIniFile.h"
 
 #include "platform/win/winAnsi.h"
+#include "platform/core/LineBreak.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,6 @@
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool sameName(const QString &a, const QString &b)
 {
@@ -125,7 +125,7 @@ public:
 
     QStringList lines;
     bool utf8 = false;
-    QString lineEnd = kCrLf;
+    QString lineEnd = CRLF;
     // An existing file that could not be read is never written over.
     bool unreadable = false;
 
@@ -133,7 +133,7 @@ public:
     {
         lines.clear();
         utf8 = false;
-        lineEnd = kCrLf;
+        lineEnd = CRLF;
         unreadable = false;
     }
 
@@ -167,7 +167,7 @@ public:
         const QByteArray bytes = file.readAll();
         utf8 = bytes.startsWith(kUtf8Bom);
         const QString text = utf8 ? QString::fromUtf8(bytes.mid(kUtf8Bom.size())) : stringFromAnsi(bytes);
-        if (!text.contains(kCrLf) && text.contains(QLatin1Char('\n')))
+        if (!text.contains(CRLF) && text.contains(QLatin1Char('\n')))
             lineEnd = QStringLiteral("\n");
         setText(text);
     }

@@ -1,7 +1,7 @@
 #include "platform/odac/OraCursor.h"
 
-#include "lib/foundation/ovkException.h"
-#include "lib/foundation/qzvStrings.h"
+#include "platform/core/Exception.h"
+#include "platform/core/SystemCase.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraSession.h"
 #include "platform/odac/OraTypeMap.h"

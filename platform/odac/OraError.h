@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "platform/odac/OraLexer.h"
 
-#include "lib/foundation/qzvTextPos.h"
+#include "platform/core/DollarQuote.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/odac/OraLoader.h"
 
-#include "lib/foundation/sqlQuote.h"
+#include "platform/core/SqlQuote.h"
 #include "platform/odac/OraBinding.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraSession.h"

@@ -1,6 +1,6 @@
 #include "platform/odac/OraRowWriter.h"
 
-#include "lib/foundation/sqlQuote.h"
+#include "platform/core/SqlQuote.h"
 #include "platform/dataset/Params.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraFromClause.h"

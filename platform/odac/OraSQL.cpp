@@ -2,7 +2,7 @@
 
 #include "platform/odac/OraSession.h"
 #include "platform/odac/OraStatement.h"
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 
 TOraSQL::TOraSQL(QObject *owner)
     : QObject(owner)

@@ -1,7 +1,7 @@
 // The filter language of the data sets: any text either parses or raises the data sets' own errors, and a parsed
 // filter judges any row.
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "platform/dataset/FilterExpression.h"
 #include "tests/fuzz/FuzzInput.h"
 

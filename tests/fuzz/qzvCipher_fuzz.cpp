@@ -1,7 +1,7 @@
 // The uu-decoder: any text decodes without reading outside it, and what the encoder writes decodes to the same
 // bytes.
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "lib/foundation/qzvCipher.h"
 #include "tests/fuzz/FuzzInput.h"
 

@@ -1,7 +1,7 @@
 // The date conversions and pictures: any value and any picture give a text or the conversion error, and any
 // text read by a picture gives a date, 0 or -1.
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "lib/foundation/qzvDates.h"
 #include "tests/fuzz/FuzzInput.h"
 

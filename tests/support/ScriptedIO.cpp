@@ -1,6 +1,6 @@
 #include "tests/support/ScriptedIO.h"
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "lib/foundation/qzvMessages.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "lib/data/ovkConnectIni.h"
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "lib/foundation/qzvFiles.h"
 #include "platform/win/winAnsi.h"
 #include "platform/win/winSystem.h"

@@ -3,7 +3,7 @@
 #include "lib/data/ovkDBConnect.h"
 
 #include "lib/foundation/ovkContext.h"
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvMessages.h"
 #include "platform/dataset/ClientDataSet.h"

@@ -1,6 +1,6 @@
 #include "lib/foundation/MessageDlgCheck.h"
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 
 #include <QApplication>
 #include <QCheckBox>

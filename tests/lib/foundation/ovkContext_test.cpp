@@ -1,6 +1,6 @@
 #include "lib/foundation/ovkContext.h"
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "platform/host/ovkMemoryHost.h"
 
 #include <QDate>

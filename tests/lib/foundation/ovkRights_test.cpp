@@ -1,6 +1,6 @@
 #include "lib/foundation/ovkRights.h"
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 
 #include <QDate>
 #include <QMetaProperty>

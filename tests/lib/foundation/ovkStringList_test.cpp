@@ -1,4 +1,4 @@
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "lib/foundation/ovkStringList.h"
 
 #include <QPointer>

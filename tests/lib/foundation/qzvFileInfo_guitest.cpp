@@ -52,20 +52,3 @@ TEST(qzvFileInfoGui, PropertiesOfWidgetsByTheClassLibrarysNames)
     EXPECT_FALSE(SetPropOrd(edit, QStringLiteral("Caption"), 1));
     EXPECT_EQ(GetPropVariant(edit, QStringLiteral("Caption"), QStringLiteral("none")), QVariant("none"));
 }
-
-TEST(qzvFileInfoGui, ScreenshotOfThePrimaryScreen)
-{
-    QTemporaryDir dir;
-    const QString name = dir.filePath(QStringLiteral("sub/shot.bmp"));
-    EXPECT_EQ(SaveScreenshot(name), name);
-    const QImage image(name);
-    EXPECT_FALSE(image.isNull());
-
-    const QString generated = SaveScreenshot();
-    ASSERT_FALSE(generated.isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(generated));
-    EXPECT_TRUE(QFileInfo(generated).fileName().contains(
-        QRegularExpression(QStringLiteral("^screen \\d\\d_\\d\\d_\\d{4} \\d{6}\\.bmp$"))))
-        << generated.toStdString();
-    QFile::remove(generated);
-}

@@ -1,6 +1,6 @@
 #include "lib/foundation/qzvMessages.h"
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "platform/win/winSystem.h"
 #include "tests/support/DebugLogCapture.h"

@@ -1,4 +1,4 @@
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "lib/foundation/qzvStrings.h"
 #include "platform/win/winSystem.h"
 #include "tests/support/ScriptedIO.h"
@@ -427,4 +427,10 @@ TEST(qzvStrings, StripMarkedLines)
 
     QStringList unchanged { "a", "b" };
     EXPECT_FALSE(StringsStripMarkedLines(unchanged, QStringLiteral("--"), QString(), false));
+}
+
+TEST(qzvStrings, FirstLine)
+{
+    EXPECT_EQ(strFirstLine(QStringLiteral("  erste Zeile \r\nzweite")), QStringLiteral("erste Zeile"));
+    EXPECT_EQ(strFirstLine(QStringLiteral(" nur eine ")), QStringLiteral("nur eine"));
 }

@@ -1,6 +1,6 @@
 #include "lib/foundation/qzvTextPos.h"
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "tests/support/TestFiles.h"
 
 #include <QFile>
@@ -281,30 +281,6 @@ TEST(qzvTextPos, CharacterOutsideBracketsAndQuotes)
     };
     for (const Case &c : cases)
         EXPECT_EQ(strPosCharOutside(text(c.chars), text(c.text), c.ignoreQuotedBrackets), c.pos) << c.text;
-}
-
-TEST(qzvTextPos, DollarQuoteEnd)
-{
-    struct Case {
-        const char *text;
-        qsizetype at;
-        qsizetype end;
-    };
-    const Case cases[] = {
-        { "$$ a $$ b", 0, 7 },
-        { "x $f_1$ $$ $f_1$;", 2, 16 },
-        { "$$ open", 0, 7 },
-        { "v$x$ y", 1, -1 },
-        { "$1 $1", 0, -1 },
-        { "a $ b", 2, -1 },
-        { "$tag", 0, -1 },
-        { "x", 0, -1 },
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(dollarQuoteEnd(text(c.text), c.at), c.end) << c.text;
-    EXPECT_TRUE(isIdentifierChar(u'ä'));
-    EXPECT_TRUE(isIdentifierChar(u'$'));
-    EXPECT_FALSE(isIdentifierChar(u'-'));
 }
 
 TEST(qzvTextPos, WholeWords)

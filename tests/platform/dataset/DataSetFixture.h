@@ -1,7 +1,7 @@
 #pragma once
 
 // An in-memory data set for the data-set tests: ID, NAME, DELETED, BETRAG, DATUM.
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "platform/dataset/DataSet.h"
 #include "tests/support/QtPrinters.h"
 

@@ -1,5 +1,5 @@
 // Reading query results (types, names, batches through a held cursor) and writing rows back by key.
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 #include "platform/dataset/Params.h"
 #include "platform/odac/OraCursor.h"
 #include "platform/odac/OraError.h"

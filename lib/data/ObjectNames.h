@@ -1,13 +1,11 @@
 #pragma once
 
-// Small texts of the connection's two classes.
+// The names that the data layer's messages give an object or a data set.
 
 #include "platform/dataset/DataSet.h"
 
 #include <QObject>
 #include <QString>
-
-const QString kConnCrLf = QStringLiteral("\r\n");
 
 inline QString classNameOf(const QObject *Object)
 {

@@ -1,4 +1,4 @@
-#include "lib/foundation/qzvDates.h"
+#include "lib/foundation/Clipboard.h"
 #include "tests/support/ScriptedIO.h"
 
 #include <QClipboard>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(qzvDatesGui, TextGoesToTheClipboard)
+TEST(ClipboardGui, TextGoesToTheClipboard)
 {
     InstalledScriptedIO io;
     SetClipboardText(QStringLiteral("Zeile 1\r\nÄrger"));

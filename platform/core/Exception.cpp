@@ -1,4 +1,4 @@
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 
 Exception::Exception(QString message)
     : m_message(std::move(message))

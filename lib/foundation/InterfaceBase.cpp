@@ -1,4 +1,4 @@
-#include "lib/foundation/ovkInterfaces.h"
+#include "lib/foundation/InterfaceBase.h"
 
 QString TGUID::toString() const
 {

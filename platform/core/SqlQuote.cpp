@@ -1,6 +1,6 @@
-#include "lib/foundation/sqlQuote.h"
+#include "platform/core/SqlQuote.h"
 
-#include "lib/foundation/ovkException.h"
+#include "platform/core/Exception.h"
 
 #include <QRegularExpression>
 

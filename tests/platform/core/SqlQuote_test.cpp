@@ -1,9 +1,9 @@
-#include "lib/foundation/ovkException.h"
-#include "lib/foundation/sqlQuote.h"
+#include "platform/core/Exception.h"
+#include "platform/core/SqlQuote.h"
 
 #include <gtest/gtest.h>
 
-TEST(sqlQuote, QuotesValues)
+TEST(SqlQuote, QuotesValues)
 {
     struct Case {
         QString value;
@@ -26,7 +26,7 @@ TEST(sqlQuote, QuotesValues)
         EXPECT_EQ(sqlQuoted(c.value), c.literal) << c.value.toStdString();
 }
 
-TEST(sqlQuote, NoMacroPairSurvives)
+TEST(SqlQuote, NoMacroPairSurvives)
 {
     for (const QString &value : { QStringLiteral("::a::"), QStringLiteral("<:b:>"), QStringLiteral("x::<::>y") }) {
         const QString literal = sqlQuoted(value);
@@ -35,7 +35,7 @@ TEST(sqlQuote, NoMacroPairSurvives)
     }
 }
 
-TEST(sqlQuote, QuotesIdentifiers)
+TEST(SqlQuote, QuotesIdentifiers)
 {
     struct Case {
         QString name;
@@ -53,7 +53,7 @@ TEST(sqlQuote, QuotesIdentifiers)
         EXPECT_EQ(sqlQuotedIdentifier(c.name), c.quoted) << c.name.toStdString();
 }
 
-TEST(sqlQuote, Numbers)
+TEST(SqlQuote, Numbers)
 {
     for (const char *good : { "0", "12", "-5", "+7", " 42 ", "1.5", ".5", "5.", "1e10", "-2.5E-3", "12\n" })
         EXPECT_TRUE(sqlIsNumber(QString::fromLatin1(good))) << good;
@@ -69,7 +69,7 @@ TEST(sqlQuote, Numbers)
     }
 }
 
-TEST(sqlQuote, Identifiers)
+TEST(SqlQuote, Identifiers)
 {
     for (const char *good : { "vis_s0401", "_x", "t.col", "A$B#C", "ovk_sys.pkg" })
         EXPECT_TRUE(sqlIsIdentifier(QString::fromLatin1(good))) << good;

@@ -1,0 +1,11 @@
+#pragma once
+
+// What the window system tells and shows: key states and screenshots.
+
+#include <QString>
+
+// False where the program has no window system.
+bool IsCtrlDown();
+bool IsShiftDown();
+// Empty where the program has no screen.
+QString SaveScreenshot(const QString &fileName = QString());

@@ -1,0 +1,37 @@
+#include "platform/core/DateTimeValue.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TDateTime d(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return encodeDateTime(year, month, day, hour, minute);
+}
+
+} // namespace
+
+TEST(DateTimeValue, CountsDaysSince1899)
+{
+    EXPECT_EQ(d(1899, 12, 30), 0.0);
+    EXPECT_EQ(d(1920, 12, 31), NullDateLow);
+    EXPECT_EQ(d(9999, 1, 1), NullDateHigh);
+    EXPECT_EQ(d(1753, 1, 1), NullDate1753);
+    EXPECT_DOUBLE_EQ(d(2024, 3, 5, 12), 45356.5);
+    // Below 0 the fraction still counts forwards from midnight.
+    EXPECT_DOUBLE_EQ(d(1899, 12, 29, 6), -1.25);
+    EXPECT_EQ(qDateTimeFromDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::UTC));
+    const QDateTime moment(QDate(2024, 3, 5), QTime(14, 30, 15, 250), Qt::UTC);
+    EXPECT_EQ(qDateTimeFromDateTime(dateTimeFromQDateTime(moment)), moment);
+    // Wall-clock values: no zone arithmetic, so the hours the local clock skips (2026 and 1945 in Berlin) exist.
+    for (const QDateTime &skipped : {QDateTime(QDate(2026, 3, 29), QTime(2, 30), Qt::UTC),
+             QDateTime(QDate(1945, 5, 24), QTime(2, 30), Qt::UTC)}) {
+        const TDateTime value = dateTimeFromQDateTime(skipped);
+        EXPECT_EQ(qDateFromDateTime(value), skipped.date());
+        EXPECT_EQ(qDateTimeFromDateTime(value), skipped);
+    }
+    EXPECT_EQ(dateTimeFromQDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 30))), d(2024, 3, 5, 14, 30))
+        << "a local time counts by its own date and time";
+    EXPECT_EQ(qDateFromDateTime(d(2024, 3, 5, 23, 59)), QDate(2024, 3, 5));
+    EXPECT_EQ(dateTimeFromQDateTime(QDateTime()), 0.0);
+}
