@@ -1,5 +1,6 @@
 #include "platform/odac/OraCursor.h"
 
+#include <libpq-fe.h>
 #include "platform/core/Exception.h"
 #include "platform/core/SystemCase.h"
 #include "platform/odac/OraError.h"

@@ -1,5 +1,6 @@
 #include "platform/odac/OraError.h"
 
+#include <libpq-fe.h>
 #include "platform/odac/OraLexer.h"
 
 #include <sys/socket.h>

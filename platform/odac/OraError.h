@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include <libpq-fe.h>
+#include "platform/odac/PgHandles.h"
 
 // A database error with its Oracle number (0 when none) and the 0-based offset of the error in the
 // caller's SQL text (-1 when unknown). The message is "ORA-nnnnn: text" LF [further lines LF].

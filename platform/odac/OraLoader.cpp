@@ -1,5 +1,6 @@
 #include "platform/odac/OraLoader.h"
 
+#include <libpq-fe.h>
 #include "platform/core/SqlQuote.h"
 #include "platform/odac/OraBinding.h"
 #include "platform/odac/OraError.h"

@@ -1,6 +1,7 @@
 #include "platform/odac/OraSession.h"
 #include "platform/odac/OraSession_p.h"
 
+#include <libpq-fe.h>
 #include "platform/odac/OraBinding.h"
 #include "platform/odac/OraError.h"
 #include "platform/win/winSystem.h"

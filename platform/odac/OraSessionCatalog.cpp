@@ -1,5 +1,6 @@
 #include "platform/odac/OraSessionCatalog.h"
 
+#include <libpq-fe.h>
 #include "platform/odac/OraLexer.h"
 
 #include <vector>

@@ -9,7 +9,7 @@
 #include <QSet>
 #include <QString>
 
-#include <libpq-fe.h>
+#include "platform/odac/PgHandles.h"
 
 // What a server connection knows of the database's catalogue: the names the rewrite needs, the routines and
 // tables of the project's own schemas (those no extension brought), which of those routines may write, and the
