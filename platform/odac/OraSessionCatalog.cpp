@@ -2,6 +2,8 @@
 
 #include "platform/odac/OraLexer.h"
 
+#include <libpq-fe.h>
+
 #include <vector>
 
 namespace {

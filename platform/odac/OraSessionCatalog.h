@@ -9,7 +9,8 @@
 #include <QSet>
 #include <QString>
 
-#include <libpq-fe.h>
+// The connection stays opaque here: this header reaches the framework through OraSession.h.
+typedef struct pg_conn PGconn;
 
 // What a server connection knows of the database's catalogue: the names the rewrite needs, the routines and
 // tables of the project's own schemas (those no extension brought), which of those routines may write, and the
