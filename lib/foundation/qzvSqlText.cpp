@@ -516,11 +516,6 @@ void strSplitTrimmed(QStringList &list, const QString &text, const QString &sep,
     }
 }
 
-QString StringsJoin(const QStringList &strings, const QString &sep)
-{
-    return strings.join(sep);
-}
-
 QString StringsToSemiText(const QStringList &strings)
 {
     return StringsJoin(strings, QStringLiteral(";"));

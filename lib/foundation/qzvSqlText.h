@@ -72,7 +72,6 @@ QString RegReadString(const QString &root, const QString &subKey);
 QString MakeValidFileName(QString &fileName, bool isPath, bool slashToBackslash);
 QString strValidFileChars(QString &text, bool keepBlanks, bool pathChars, bool keepUmlauts);
 void strSplitTrimmed(QStringList &list, const QString &text, const QString &sep, bool outsideQuotes);
-QString StringsJoin(const QStringList &strings, const QString &sep);
 QString StringsToSemiText(const QStringList &strings);
 QString strEscapeAll(const QString &text, bool flag);
 QString strUnescape(const QString &text, bool flag);

@@ -1,4 +1,5 @@
 #include "lib/foundation/qzvSqlText.h"
+#include "lib/foundation/qzvStrings.h"
 
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFiles.h"
