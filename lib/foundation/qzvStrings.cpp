@@ -369,11 +369,6 @@ QString strRemoveLastChar(const QString &text, QChar ch)
     return text.endsWith(ch) ? text.chopped(1) : text;
 }
 
-QString IncludeBackslash(const QString &text)
-{
-    return text.isEmpty() || text.endsWith(u'/') ? text : text + u'/';
-}
-
 QString strEscapeQuotes(const QString &text)
 {
     return QString(text).replace(u'\'', QStringLiteral("''"));

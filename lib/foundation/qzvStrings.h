@@ -57,8 +57,6 @@ void strOffsetToRowCol(const QString &text, int offset, int &row, int &col);
 // --- Stripping and quotes ---------------------------------------------------------------------------------------
 
 QString strRemoveLastChar(const QString &text, QChar ch);
-// Appends the path delimiter ("/" on this system) unless the text is empty or already ends with it.
-QString IncludeBackslash(const QString &text);
 QString strEscapeQuotes(const QString &text);
 QString strCRLFToBlank(const QString &text);
 QString strReplaceLineBreaks(const QString &text, const QString &repl);
