@@ -1,7 +1,7 @@
 #pragma once
 
-// String utilities of qzvLib: filling and cutting, prefix and suffix stripping, replacing and deleting,
-// quotes, SQL condition building, comparisons and helpers on string lists.
+// String utilities of qzvLib: filling and cutting, prefix and suffix stripping (PrefixSuffix.h, included here),
+// replacing and deleting, quotes, SQL condition building, comparisons and helpers on string lists.
 // Positions are 1-based character positions; "ignoring case" means the upper case of a to z only,
 // unless a function says otherwise.
 
