@@ -32,7 +32,7 @@ public:
     TovkDatasetNotifyEvent NotifyEvent;
 };
 
-class TovkClientDataSet : public TClientDataSet {
+class TovkClientDataSet : public TClientDataSet, public IovkCallBackFieldList {
     Q_OBJECT
 public:
     // The update-error dialog's handler: the action for a record that could not be written.
@@ -82,8 +82,7 @@ public:
     void DelAfterClose(const QString &CallerName, const TovkDatasetNotifyEvent &CallbackEvent);
 
     // --- Field callbacks
-    // Registers Field unless a field of exactly that name is registered.
-    void AddCallBackField(TField *Field);
+    void AddCallBackField(TField *Field) override;
     // Runs the callbacks of every registered field, in order of registration.
     void DoCallBack();
 

@@ -1,7 +1,7 @@
 #include "lib/data/ovkDBFields.h"
 
-#include "lib/data/ovkClientDataSet.h"
 #include "lib/foundation/qzvStrings.h"
+#include "platform/dataset/DataSet.h"
 #include "platform/core/LineBreak.h"
 #include "platform/win/winAnsi.h"
 
@@ -48,7 +48,7 @@ QString dateDisplayText(const TField &field, const QString &text, bool displayTe
 void TovkFieldCallBacks::AddFieldCallBack(const TFieldCallBack &FieldCallBack)
 {
     m_callBacks.append(FieldCallBack);
-    if (auto *dataSet = qobject_cast<TovkClientDataSet *>(m_field->DataSet()))
+    if (auto *dataSet = dynamic_cast<IovkCallBackFieldList *>(m_field->DataSet()))
         dataSet->AddCallBackField(m_field);
 }
 

@@ -15,6 +15,17 @@
 // Called with the field and its current value.
 using TFieldCallBack = TovkMethodEvent<QObject *, const QVariant &>;
 
+// A data set that keeps the fields with change callbacks (the framework's client data set): a field registers
+// there when it gets a callback. The fields know their data set only through this.
+class IovkCallBackFieldList {
+public:
+    // Registers Field unless a field of exactly that name is registered.
+    virtual void AddCallBackField(TField *Field) = 0;
+
+protected:
+    ~IovkCallBackFieldList() = default;
+};
+
 // The change callbacks of a field: run whenever its value is set and whenever the owning client data set
 // scrolls, deletes a record or is told to run them.
 class TovkFieldCallBacks {

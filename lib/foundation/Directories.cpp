@@ -1,5 +1,6 @@
 #include "lib/foundation/Directories.h"
 
+#include "lib/foundation/FileNames.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvStrings.h"
 

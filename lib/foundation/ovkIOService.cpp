@@ -1,7 +1,5 @@
 #include "lib/foundation/ovkIOService.h"
 
-#include "lib/foundation/qzvMessages.h"
-
 #include <cstdio>
 
 namespace {
@@ -14,6 +12,22 @@ void writeLine(const QString &line)
 }
 
 } // namespace
+
+InterfacePtr<IovkIOService> &InstalledIOService()
+{
+    static InterfacePtr<IovkIOService> service;
+    return service;
+}
+
+void ClearIOService()
+{
+    InstalledIOService().reset();
+}
+
+InterfacePtr<IovkIOService> GetGlobalIOService()
+{
+    return InstalledIOService();
+}
 
 TovkCustomIO::TovkCustomIO(QObject *AOwner)
     : QObject(AOwner)

@@ -79,3 +79,12 @@ protected:
     TovkLogProcedure FLogProcedure;
     qint32 iBatchCount = 0;
 };
+
+// --- Installed service -------------------------------------------------------------------------------------------
+
+// The service installed for the whole process; SetIOService (lib/foundation/qzvMessages.h) installs it. Kept here,
+// so that a service that is freed can clear it.
+InterfacePtr<IovkIOService> &InstalledIOService();
+void ClearIOService();
+// The installed service, or an empty reference.
+InterfacePtr<IovkIOService> GetGlobalIOService();

@@ -177,16 +177,6 @@ QVariant getAlias(QWidget *widget, Alias alias)
 
 // --- File and version information -------------------------------------------------------------------------------
 
-QString CopyPath(const QString &path)
-{
-    return path;
-}
-
-QString GetShortPath(const QString &path)
-{
-    return path;
-}
-
 bool FileClearAttr(const QString &fileName)
 {
     if (!QFileInfo(fileName).isFile())

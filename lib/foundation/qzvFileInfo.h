@@ -4,6 +4,7 @@
 // name, GUID texts, escaped ini texts). The rest of that third has rooms of its own: KeyValueText.h, TextFill.h,
 // SiteSwitches.h, RightsLetters.h and KeyColumns.h, included here, and WindowSystem.h (key states, screenshots).
 
+#include "lib/foundation/FileNames.h"
 #include "lib/foundation/KeyColumns.h"
 #include "lib/foundation/KeyValueText.h"
 #include "lib/foundation/RightsLetters.h"
@@ -19,9 +20,6 @@ class QObject;
 
 // --- File and version information -------------------------------------------------------------------------------
 
-QString CopyPath(const QString &path);
-// This system has no short (8.3) names: the path itself.
-QString GetShortPath(const QString &path);
 // Makes an existing file writable again (the read-only attribute of this system); false for a missing file.
 bool FileClearAttr(const QString &fileName);
 bool FileSetReadOnly(const QString &fileName);

@@ -29,38 +29,6 @@ namespace {
 
 const QString AllFilesFilter = QStringLiteral("Alle Dateien|*.*");
 
-bool isDelimiter(QChar c)
-{
-    return c == u'/' || c == u'\\';
-}
-
-qsizetype lastDelimiter(const QString &path)
-{
-    for (qsizetype i = path.size() - 1; i >= 0; --i) {
-        if (isDelimiter(path.at(i)))
-            return i;
-    }
-    return -1;
-}
-
-QString withDelimiter(const QString &dir)
-{
-    return dir.isEmpty() || isDelimiter(dir.back()) ? dir : dir + u'/';
-}
-
-// The extension with its dot, taken from the last "." of the name part (the class library's rule).
-QString fileExt(const QString &path)
-{
-    const QString name = GetFileName(path);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot);
-}
-
-QString withoutDots(const QString &ext)
-{
-    return QString(ext).remove(u'.');
-}
-
 void reportIniException(const EIniFileException &e, const QString &source)
 {
     ShowException(qzv::EIniFileException(e.message()), nullptr, source);
@@ -68,7 +36,7 @@ void reportIniException(const EIniFileException &e, const QString &source)
 
 } // namespace
 
-// --- File names ------------------------------------------------------------------------------------------------
+// --- Files -----------------------------------------------------------------------------------------------------
 
 bool FileExists(const QString &fileName)
 {
@@ -101,31 +69,6 @@ bool FindFileOnDrives(QString &fileName)
     return FileExists(fileName);
 }
 
-QString GetAppFileName()
-{
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationFilePath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-}
-
-QString GetAppDir()
-{
-    return GetFileDir(GetAppFileName());
-}
-
-QString GetAppName()
-{
-    return GetFileBaseName(GetAppFileName());
-}
-
-QString AbsoluteFileName(const QString &fileName, const QString &baseDir)
-{
-    if (fileName.contains(u':') || fileName.startsWith(QStringLiteral("\\\\")) || fileName.startsWith(u'/'))
-        return fileName;
-    const QString name = fileName.startsWith(u'\\') ? fileName.mid(1) : fileName;
-    return withDelimiter(IsEmptyText(baseDir) ? GetAppDir() : baseDir) + name;
-}
-
 void SplitCommandLine(const QString &cmdLine, QString &prog, QString &params, QString &params2)
 {
     const QString line = strTrim(cmdLine);
@@ -139,72 +82,6 @@ void SplitCommandLine(const QString &cmdLine, QString &prog, QString &params, QS
     }
     prog.remove(u'"');
     params2 = params;
-}
-
-void SplitFileName(const QString &path, QString &name, QString &dir, QString &dir2)
-{
-    name = GetFileName(path);
-    dir = withDelimiter(GetFileDir(path));
-    dir2 = dir;
-}
-
-QString GetFileDir(const QString &path)
-{
-    return path.left(lastDelimiter(path) + 1);
-}
-
-QString GetFileName(const QString &path)
-{
-    return path.mid(lastDelimiter(path) + 1);
-}
-
-QString GetFileBaseName(const QString &path)
-{
-    return RemoveFileExt(GetFileName(path));
-}
-
-QString RemoveFileExt(const QString &path)
-{
-    return path.left(path.size() - fileExt(path).size());
-}
-
-QString GetFileExtNoDot(const QString &path)
-{
-    return fileExt(path).mid(1);
-}
-
-void SplitFileExt(QString &path, QString &ext)
-{
-    ext = fileExt(path);
-    while (ext.startsWith(u'.'))
-        ext.remove(0, 1);
-    if (!IsEmptyText(ext))
-        path.chop(ext.size() + 1);
-}
-
-QString EnsureFileExt(QString &fileName, const QString &ext)
-{
-    const QString bare = withoutDots(ext);
-    if (fileName.endsWith(u'.'))
-        fileName.chop(1);
-    if (IsEmptyText(fileName))
-        return QString();
-    if (!SameTextTrim(GetFileExtNoDot(fileName), bare))
-        fileName += u'.' + bare;
-    return fileName;
-}
-
-QString ChangeFileExtTo(QString &fileName, const QString &ext)
-{
-    if (IsEmptyText(fileName))
-        return QString();
-    fileName = RemoveFileExt(fileName) + u'.' + withoutDots(ext);
-    return fileName;
-}
-
-QString JoinPath(const QString &dir, const QString &name)
-{
-    return withDelimiter(dir) + name;
 }
 
 // --- File lists ------------------------------------------------------------------------------------------------
@@ -407,7 +284,7 @@ bool RunProcessAndWait(const QString &exe, const QString &params, int show)
         return false;
     QProcess process;
     // A relative program name with a folder would otherwise be looked for below the new working folder.
-    process.setProgram(lastDelimiter(program) >= 0 ? QFileInfo(program).absoluteFilePath() : program);
+    process.setProgram(!GetFileDir(program).isEmpty() ? QFileInfo(program).absoluteFilePath() : program);
     process.setArguments(shellArguments(params));
     process.setWorkingDirectory(GetFileDir(process.program()));
     // The program writes where this process writes, as into a console of its own.

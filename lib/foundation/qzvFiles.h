@@ -1,11 +1,13 @@
 #pragma once
 
-// Files section of qzvLib: file names and file lists, the framework's open and save dialogs, opening documents
+// Files section of qzvLib: file tests and file lists, the framework's open and save dialogs, opening documents
 // through the shell, starting a program and waiting for it, and the ini readers and writers. Problems are
 // reported through the message routines; nothing here raises.
 //
 // Paths use this system's delimiter "/"; names that come from Windows ini files may still hold "\", which the
-// splitting functions take as a delimiter too.
+// splitting functions take as a delimiter too. The file names themselves are in FileNames.h, included here.
+
+#include "lib/foundation/FileNames.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,7 @@
 class QWidget;
 class TCustomIniFile;
 
-// --- File names ------------------------------------------------------------------------------------------------
+// --- Files -----------------------------------------------------------------------------------------------------
 
 // True for an existing entry that is not a folder (the class library's test).
 bool FileExists(const QString &fileName);
@@ -21,24 +23,7 @@ bool FileExists(const QString &fileName);
 bool CheckFileExists(const QString &fileName, const QString &noNameMsg = QString());
 // This system has no drives: the name without a drive part is looked for below the root folder.
 bool FindFileOnDrives(QString &fileName);
-// Folder of the running program (of the host program when the code runs inside a library), with "/".
-QString GetAppDir();
-QString GetAppName();
-QString GetAppFileName();
-// An absolute name ("/...", a drive or "\\" share) stays; any other is taken in BaseDir, else in GetAppDir.
-QString AbsoluteFileName(const QString &fileName, const QString &baseDir = QString());
 void SplitCommandLine(const QString &cmdLine, QString &prog, QString &params, QString &params2);
-void SplitFileName(const QString &path, QString &name, QString &dir, QString &dir2);
-// The folder part with its delimiter; empty when the name has none.
-QString GetFileDir(const QString &path);
-QString GetFileName(const QString &path);
-QString GetFileBaseName(const QString &path);
-QString RemoveFileExt(const QString &path);
-QString GetFileExtNoDot(const QString &path);
-void SplitFileExt(QString &path, QString &ext);
-QString EnsureFileExt(QString &fileName, const QString &ext);
-QString ChangeFileExtTo(QString &fileName, const QString &ext);
-QString JoinPath(const QString &dir, const QString &name);
 
 // --- File lists ------------------------------------------------------------------------------------------------
 

@@ -22,7 +22,6 @@ const QString kMonitorTitle = QStringLiteral("TAVEK Debug Log");
 constexpr quint32 kMonitorDataKind = 1;
 
 struct MessageState {
-    InterfacePtr<IovkIOService> service;
     QString lastErrorMsg;
     qint64 monitor = 0;
     qint32 hourglassDepth = 0;
@@ -119,17 +118,7 @@ template <class Change> TCursor hourglassStep(Change change)
 void SetIOService(IovkIOService *Service)
 {
     installIntWarningSink();
-    state().service = InterfacePtr<IovkIOService>(Service);
-}
-
-void ClearIOService()
-{
-    state().service.reset();
-}
-
-InterfacePtr<IovkIOService> GetGlobalIOService()
-{
-    return state().service;
+    InstalledIOService() = InterfacePtr<IovkIOService>(Service);
 }
 
 // --- Messages and questions --------------------------------------------------------------------------------------

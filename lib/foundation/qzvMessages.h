@@ -12,11 +12,10 @@ class QObject;
 
 // --- Installed service -------------------------------------------------------------------------------------------
 
-// Installs the service for the whole process (a counted reference; the previous one is released).
+// Installs the service for the whole process (a counted reference; the previous one is released), and with it the
+// sink through which the units below report their internal warnings. ClearIOService and GetGlobalIOService are in
+// lib/foundation/ovkIOService.h.
 void SetIOService(IovkIOService *Service);
-void ClearIOService();
-// The installed service, or an empty reference.
-InterfacePtr<IovkIOService> GetGlobalIOService();
 
 // --- Messages and questions --------------------------------------------------------------------------------------
 

@@ -177,43 +177,11 @@ QString stripSql(const QString &sql, bool stripBlock, bool removeHints, LineRule
     return mask.restore(joined);
 }
 
-// --- Patterns and file names -------------------------------------------------------------------------------------
+// --- Patterns ----------------------------------------------------------------------------------------------------
 
 bool isWildcard(QChar ch)
 {
     return ch == u'#' || ch == u'%' || ch == u'*' || ch == u'?';
-}
-
-bool isAsciiAlnum(QChar ch)
-{
-    const char16_t u = ch.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
-}
-
-bool isUmlaut(QChar ch)
-{
-    return QStringView(u"äöüÄÖÜß").contains(ch);
-}
-
-QString spellOutUmlauts(QString text)
-{
-    static const struct {
-        char16_t umlaut;
-        const char *spelled;
-    } table[] = { { u'Ä', "AE" }, { u'Ö', "OE" }, { u'Ü', "UE" }, { u'ä', "ae" }, { u'ö', "oe" }, { u'ü', "ue" },
-        { u'ß', "ss" } };
-    for (const auto &entry : table)
-        text.replace(QChar(entry.umlaut), QLatin1String(entry.spelled));
-    return text;
-}
-
-// Cleaning of a file name: blanks, path characters and umlauts kept, one trailing "_" dropped.
-QString cleanFileName(QString name)
-{
-    strValidFileChars(name, true, true, true);
-    if (name.endsWith(u'_'))
-        name.chop(1);
-    return name;
 }
 
 QRect primaryScreenRect()
@@ -446,56 +414,7 @@ QString RegReadString(const QString &root, const QString &subKey)
     }
 }
 
-// --- File names and lists ----------------------------------------------------------------------------------------
-
-QString MakeValidFileName(QString &fileName, bool isPath, bool slashToBackslash)
-{
-    QString name = fileName;
-    if (isPath) {
-        if (name.contains(u':')) {
-            name = name.left(2) + name.mid(2).replace(u':', u'_');
-            if (slashToBackslash)
-                name.replace(u'\\', u'/');
-        }
-        const qsizetype nameStart = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u':')) + 1;
-        const QString dir = name.left(nameStart);
-        QString base = name.mid(nameStart);
-        QString extension;
-        const qsizetype dot = base.lastIndexOf(u'.');
-        if (dot >= 0) {
-            extension = base.mid(dot + 1);
-            base.truncate(dot);
-        }
-        base = cleanFileName(base).left(80);
-        while (base.endsWith(u'.'))
-            base.chop(1);
-        name = IncludeBackslash(dir) + base + (extension.isEmpty() ? QString() : u'.' + extension);
-    } else {
-        name = cleanFileName(name);
-    }
-    const bool unc = name.startsWith(QLatin1String("//"));
-    name = strCollapseDoubles(name, QStringLiteral("/"));
-    if (unc)
-        name.prepend(u'/');
-    fileName = name.remove(QLatin1String("\r\n"));
-    return fileName;
-}
-
-QString strValidFileChars(QString &text, bool keepBlanks, bool pathChars, bool keepUmlauts)
-{
-    const QString source = pathChars ? text : spellOutUmlauts(text);
-    QString out;
-    out.reserve(source.size());
-    for (qsizetype i = 0; i < source.size(); ++i) {
-        const QChar ch = source.at(i);
-        const bool keep = isAsciiAlnum(ch) || ch == u'_' || (keepBlanks && ch == u' ')
-            || (pathChars && (ch == u'.' || ch == u'/' || (ch == u':' && i == 1)))
-            || (keepUmlauts && (isUmlaut(ch) || ch == u'-'));
-        out += keep ? ch : QChar(u'_');
-    }
-    text = strCollapseDoubles(out, QStringLiteral("_"));
-    return text;
-}
+// --- Lists -------------------------------------------------------------------------------------------------------
 
 void strSplitTrimmed(QStringList &list, const QString &text, const QString &sep, bool outsideQuotes)
 {
@@ -514,11 +433,6 @@ void strSplitTrimmed(QStringList &list, const QString &text, const QString &sep,
         if (blankSep)
             rest = strTrimLeft(rest);
     }
-}
-
-QString StringsJoin(const QStringList &strings, const QString &sep)
-{
-    return strings.join(sep);
 }
 
 QString StringsToSemiText(const QStringList &strings)

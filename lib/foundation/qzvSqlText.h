@@ -1,12 +1,13 @@
 #pragma once
 
 // Middle section of qzvLib: compare modes of search patterns, the SQL comment stripper that keeps the hint
-// comments, hint lookups and the test whether a statement returns rows, registry values by full path, valid
-// file names, splitting and joining lists, and small window and user helpers.
+// comments, hint lookups and the test whether a statement returns rows, registry values by full path (valid
+// file names are in FileNames.h, included here), splitting and joining lists, and small window and user helpers.
 //
 // Single-quoted literals, quoted names and PostgreSQL dollar-quoted bodies ($$ ... $$, $tag$ ... $tag$) are
 // left exactly as they are by every SQL routine here.
 
+#include "lib/foundation/FileNames.h"
 #include "platform/win/winRegistry.h"
 
 #include <QList>
@@ -66,13 +67,9 @@ HKEY RegRootKey(const QString &name);
 void RegSplitPath(const QString &path, QString &root, QString &subKey);
 QString RegReadString(const QString &root, const QString &subKey);
 
-// --- File names and lists ----------------------------------------------------------------------------------------
+// --- Lists -------------------------------------------------------------------------------------------------------
 
-// Paths use this system's delimiter "/"; with SlashToBackslash a name with a drive gets "\" turned into "/".
-QString MakeValidFileName(QString &fileName, bool isPath, bool slashToBackslash);
-QString strValidFileChars(QString &text, bool keepBlanks, bool pathChars, bool keepUmlauts);
 void strSplitTrimmed(QStringList &list, const QString &text, const QString &sep, bool outsideQuotes);
-QString StringsJoin(const QStringList &strings, const QString &sep);
 QString StringsToSemiText(const QStringList &strings);
 QString strEscapeAll(const QString &text, bool flag);
 QString strUnescape(const QString &text, bool flag);

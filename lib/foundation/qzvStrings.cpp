@@ -3,7 +3,6 @@
 #include "platform/core/Exception.h"
 #include "platform/core/InternalWarning.h"
 #include "lib/foundation/qzvTextPos.h"
-#include "lib/foundation/qzvTokens.h"
 #include "platform/core/SqlQuote.h"
 #include "platform/core/LineBreak.h"
 
@@ -16,28 +15,6 @@ namespace {
 bool isTrimmed(QChar ch)
 {
     return ch.unicode() <= u' ';
-}
-
-// Removes up to Max leading (or trailing) pieces of Text that occur inside Pattern; counts the removals.
-QString trimPieces(const QString &text, const QString &pattern, int max, bool atEnd, int *count)
-{
-    QString s = text;
-    int removed = 0;
-    if (!pattern.isEmpty()) {
-        while (!s.isEmpty() && (max == 0 || removed < max)) {
-            const QString piece = atEnd ? s.right(pattern.size()) : s.left(pattern.size());
-            if (!pattern.contains(piece))
-                break;
-            if (atEnd)
-                s.chop(piece.size());
-            else
-                s.remove(0, piece.size());
-            ++removed;
-        }
-    }
-    if (count)
-        *count = removed;
-    return s;
 }
 
 // Runs an outside search on the text from From on; the trailing "not found" answer of those searches
@@ -387,31 +364,9 @@ void strOffsetToRowCol(const QString &text, int offset, int &row, int &col)
 
 // --- Stripping and quotes ---------------------------------------------------------------------------------------
 
-QString strTrimLeftStr(const QString &text, const QString &prefix, int max)
-{
-    return trimPieces(text, prefix, max, false, nullptr);
-}
-
-int strCountLeading(const QString &text, const QString &prefix)
-{
-    int count = 0;
-    trimPieces(text, prefix, 0, false, &count);
-    return count;
-}
-
-QString strTrimRightStr(const QString &text, const QString &suffix, int max)
-{
-    return trimPieces(text, suffix, max, true, nullptr);
-}
-
 QString strRemoveLastChar(const QString &text, QChar ch)
 {
     return text.endsWith(ch) ? text.chopped(1) : text;
-}
-
-QString IncludeBackslash(const QString &text)
-{
-    return text.isEmpty() || text.endsWith(u'/') ? text : text + u'/';
 }
 
 QString strEscapeQuotes(const QString &text)
@@ -465,15 +420,6 @@ QString strEvenQuoteRuns(const QString &text, QChar quoteChar)
     if (trail > lead)
         return text.chopped(trail - lead);
     return text;
-}
-
-QString strUnquoteItems(const QString &text, QChar quoteChar, const QString &sep)
-{
-    QStringList items;
-    strSplit(&items, text, sep, true, true);
-    for (QString &item : items)
-        item = strStripQuotes(strEvenQuoteRuns(item, quoteChar), QString(quoteChar), false);
-    return items.join(sep);
 }
 
 // --- Replacing and deleting -------------------------------------------------------------------------------------
@@ -701,6 +647,24 @@ int StringsIndexOf(const QStringList &list, const QString &text)
             return int(i);
     }
     return -1;
+}
+
+QString StringsJoin(const QStringList &strings, const QString &sep)
+{
+    return strings.join(sep);
+}
+
+bool StringsAddUnique(QStringList *strings, const QString &text, bool allowEmpty, bool allowDup)
+{
+    if (!strings || (!allowEmpty && IsEmptyText(text)) || (!allowDup && StringsIndexOf(*strings, text) >= 0))
+        return false;
+    strings->append(text);
+    return true;
+}
+
+bool StringsContains(const QStringList *strings, const QString &text)
+{
+    return strings && StringsIndexOf(*strings, text) >= 0;
 }
 
 void StringsTrim(QStringList &list)

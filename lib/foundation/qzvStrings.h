@@ -1,10 +1,11 @@
 #pragma once
 
-// String utilities of qzvLib: filling and cutting, prefix and suffix stripping, replacing and deleting,
-// quotes, SQL condition building, comparisons and helpers on string lists.
+// String utilities of qzvLib: filling and cutting, prefix and suffix stripping (PrefixSuffix.h, included here),
+// replacing and deleting, quotes, SQL condition building, comparisons and helpers on string lists.
 // Positions are 1-based character positions; "ignoring case" means the upper case of a to z only,
 // unless a function says otherwise.
 
+#include "lib/foundation/PrefixSuffix.h"
 #include "platform/core/SystemCase.h"
 
 #include <QString>
@@ -55,19 +56,13 @@ void strOffsetToRowCol(const QString &text, int offset, int &row, int &col);
 
 // --- Stripping and quotes ---------------------------------------------------------------------------------------
 
-QString strTrimLeftStr(const QString &text, const QString &prefix, int max = 0);
-int strCountLeading(const QString &text, const QString &prefix);
-QString strTrimRightStr(const QString &text, const QString &suffix, int max = 0);
 QString strRemoveLastChar(const QString &text, QChar ch);
-// Appends the path delimiter ("/" on this system) unless the text is empty or already ends with it.
-QString IncludeBackslash(const QString &text);
 QString strEscapeQuotes(const QString &text);
 QString strCRLFToBlank(const QString &text);
 QString strReplaceLineBreaks(const QString &text, const QString &repl);
 QString strUnquote(const QString &text);
 QString strStripQuotes(const QString &text, const QString &quote, bool checkEnd);
 QString strEvenQuoteRuns(const QString &text, QChar quoteChar);
-QString strUnquoteItems(const QString &text, QChar quoteChar, const QString &sep);
 
 // --- Replacing and deleting -------------------------------------------------------------------------------------
 
@@ -109,6 +104,9 @@ QString MakeWhereEquals(const QString &field, const QString &value, bool upper);
 
 // Index of the first entry equal to Text without regard to case; -1 when none.
 int StringsIndexOf(const QStringList &list, const QString &text);
+QString StringsJoin(const QStringList &strings, const QString &sep);
+bool StringsAddUnique(QStringList *strings, const QString &text, bool allowEmpty, bool allowDup);
+bool StringsContains(const QStringList *strings, const QString &text);
 void StringsTrim(QStringList &list);
 void StringsUpper(QStringList &list);
 bool StringsExcept(QStringList &list, const QStringList &list2, bool trim);

@@ -1,8 +1,8 @@
 #include "lib/foundation/qzvTextPos.h"
 
 #include "platform/core/Exception.h"
-#include "lib/foundation/qzvStrings.h"
-#include "lib/foundation/qzvTokens.h"
+#include "lib/foundation/PrefixSuffix.h"
+#include "platform/core/SystemCase.h"
 #include "platform/win/winAnsi.h"
 
 #include <QFile>
@@ -253,41 +253,6 @@ QString strPrintableOnly(const QString &text, bool blankOthers)
 
 // --- Lists ------------------------------------------------------------------------------------------------------
 
-bool StringsAddUnique(QStringList *strings, const QString &text, bool allowEmpty, bool allowDup)
-{
-    if (!strings || (!allowEmpty && IsEmptyText(text)) || (!allowDup && StringsIndexOf(*strings, text) >= 0))
-        return false;
-    strings->append(text);
-    return true;
-}
-
-bool StringsContains(const QStringList *strings, const QString &text)
-{
-    return strings && StringsIndexOf(*strings, text) >= 0;
-}
-
-bool strInList(const QString &text, const QString &list)
-{
-    QStringList items;
-    strSplit(&items, list, QStringLiteral(";"), true, true);
-    return std::any_of(items.cbegin(), items.cend(), [&](const QString &item) { return sameTextAZ(text, item); });
-}
-
-bool strInListCmp(const QString &value, const QString &list, const QString &op)
-{
-    QStringList items;
-    strSplit(&items, list, QStringLiteral(";"), true, true);
-    const QString v = strLowerSys(value);
-    return std::any_of(items.cbegin(), items.cend(), [&](const QString &item) {
-        const int order = QString::compare(v, strLowerSys(item), Qt::CaseSensitive);
-        if (op == QLatin1String(">="))
-            return order >= 0;
-        if (op == QLatin1String("<="))
-            return order <= 0;
-        return order == 0;
-    });
-}
-
 // --- Files ------------------------------------------------------------------------------------------------------
 
 namespace {
@@ -447,27 +412,6 @@ int strCountWordChars(const QString &text, int index)
     for (qsizetype i = index - 1; i < text.size() && IsWordChar(text.at(i)); ++i)
         ++count;
     return count;
-}
-
-QString strWordAtLineCol(const QString &text, const QString &lineCol)
-{
-    if (IsEmptyText(lineCol))
-        return QString();
-    const int line = StrToIntSafe(getTokenSemi(lineCol, 1, 1));
-    const int column = StrToIntSafe(getTokenSemi(lineCol, 2, 1));
-    const QStringList lines = strTextToLines(text);
-    if (line < 1 || line > lines.size())
-        return QString();
-    const QString &row = lines.at(line - 1);
-    if (column < 1 || column > row.size() || !IsWordChar(row.at(column - 1)))
-        return QString();
-    qsizetype begin = column - 1;
-    while (begin > 0 && IsWordChar(row.at(begin - 1)))
-        --begin;
-    qsizetype end = column;
-    while (end < row.size() && IsWordChar(row.at(end)))
-        ++end;
-    return row.mid(begin, end - begin);
 }
 
 // --- Freeing ----------------------------------------------------------------------------------------------------

@@ -38,14 +38,6 @@ int strPosSub(const QString &text, const QString &sub);
 QString strValidChars(const QString &text, bool blankOthers);
 QString strPrintableOnly(const QString &text, bool blankOthers);
 
-// --- Lists (compared without regard to case, as the class library's string list does) ----------------------------
-
-bool StringsAddUnique(QStringList *strings, const QString &text, bool allowEmpty, bool allowDup);
-bool StringsContains(const QStringList *strings, const QString &text);
-bool strInList(const QString &text, const QString &list);
-// Op ">=": Value is at least one item; "<=": at most one item; otherwise equal to one item.
-bool strInListCmp(const QString &value, const QString &list, const QString &op);
-
 // --- Files ------------------------------------------------------------------------------------------------------
 
 // Decodes by the byte-order mark (UTF-8, UTF-16 LE/BE), otherwise Windows-1252; true when the text is not
@@ -78,8 +70,6 @@ int strPosWord(const QString &word, const QString &text);
 // A-Z, a-z, 0-9, "_", "$", "-" and the German umlauts and ß.
 bool IsWordChar(QChar ch);
 int strCountWordChars(const QString &text, int index);
-// The word at "line;column" (both 1-based) of a multi-line text; "" when there is no word there.
-QString strWordAtLineCol(const QString &text, const QString &lineCol);
 
 // --- Freeing ----------------------------------------------------------------------------------------------------
 

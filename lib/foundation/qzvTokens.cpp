@@ -1,10 +1,10 @@
 #include "lib/foundation/qzvTokens.h"
 
-#include "lib/foundation/qzvSqlText.h"
 #include "platform/core/InternalWarning.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -257,4 +257,56 @@ QString strFirstChar(const QString &text)
 QString strCopyFrom(const QString &text, int from)
 {
     return strCopy(text, from, INT_MAX);
+}
+
+bool strInList(const QString &text, const QString &list)
+{
+    QStringList items;
+    strSplit(&items, list, QStringLiteral(";"), true, true);
+    return std::any_of(items.cbegin(), items.cend(), [&](const QString &item) { return sameTextAZ(text, item); });
+}
+
+bool strInListCmp(const QString &value, const QString &list, const QString &op)
+{
+    QStringList items;
+    strSplit(&items, list, QStringLiteral(";"), true, true);
+    const QString v = strLowerSys(value);
+    return std::any_of(items.cbegin(), items.cend(), [&](const QString &item) {
+        const int order = QString::compare(v, strLowerSys(item), Qt::CaseSensitive);
+        if (op == QLatin1String(">="))
+            return order >= 0;
+        if (op == QLatin1String("<="))
+            return order <= 0;
+        return order == 0;
+    });
+}
+
+QString strWordAtLineCol(const QString &text, const QString &lineCol)
+{
+    if (IsEmptyText(lineCol))
+        return QString();
+    const int line = StrToIntSafe(getTokenSemi(lineCol, 1, 1));
+    const int column = StrToIntSafe(getTokenSemi(lineCol, 2, 1));
+    const QStringList lines = strTextToLines(text);
+    if (line < 1 || line > lines.size())
+        return QString();
+    const QString &row = lines.at(line - 1);
+    if (column < 1 || column > row.size() || !IsWordChar(row.at(column - 1)))
+        return QString();
+    qsizetype begin = column - 1;
+    while (begin > 0 && IsWordChar(row.at(begin - 1)))
+        --begin;
+    qsizetype end = column;
+    while (end < row.size() && IsWordChar(row.at(end)))
+        ++end;
+    return row.mid(begin, end - begin);
+}
+
+QString strUnquoteItems(const QString &text, QChar quoteChar, const QString &sep)
+{
+    QStringList items;
+    strSplit(&items, text, sep, true, true);
+    for (QString &item : items)
+        item = strStripQuotes(strEvenQuoteRuns(item, quoteChar), QString(quoteChar), false);
+    return items.join(sep);
 }

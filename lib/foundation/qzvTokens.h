@@ -35,3 +35,10 @@ QString getTokenOutsideBrackets(const QString &text, const QString &sep, int n);
 int getTokenEx(QStringList &list, const QString &line, const QString &fieldSep, const QString &textSep, bool doubled);
 QString strFirstChar(const QString &text);
 QString strCopyFrom(const QString &text, int from);
+// Whether Text is one of the ";"-separated items of List.
+bool strInList(const QString &text, const QString &list);
+// Op ">=": Value is at least one item; "<=": at most one item; otherwise equal to one item.
+bool strInListCmp(const QString &value, const QString &list, const QString &op);
+// The word at "line;column" (both 1-based) of a multi-line text; "" when there is no word there.
+QString strWordAtLineCol(const QString &text, const QString &lineCol);
+QString strUnquoteItems(const QString &text, QChar quoteChar, const QString &sep);

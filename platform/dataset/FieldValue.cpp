@@ -2,7 +2,6 @@
 
 #include "platform/core/DateTimeValue.h"
 #include "platform/dataset/DatabaseError.h"
-#include "platform/dataset/FilterExpression.h"
 
 #include <QRegularExpression>
 
@@ -221,7 +220,55 @@ QString textOf(const QVariant &value)
     }
 }
 
+QVariant toNumber(const QString &text, TFieldType type)
+{
+    QString t = text.trimmed();
+    bool ok = false;
+    if (isIntegerType(type)) {
+        const qint64 v = t.toLongLong(&ok);
+        if (ok)
+            return v;
+    }
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    const double d = t.toDouble(&ok);
+    if (ok)
+        return d;
+    const QString what = isIntegerType(type) ? QStringLiteral("integer") : QStringLiteral("floating point");
+    throw EConvertError(QStringLiteral("'%1' is not a valid %2 value").arg(text, what));
+}
+
+QVariant toDateTime(const QString &text)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
+    const auto m = form.match(text);
+    if (m.hasMatch()) {
+        const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
+    throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+}
+
+bool isNumberType(TFieldType type)
+{
+    return isIntegerType(type) || type == TFieldType::ftFloat || type == TFieldType::ftCurrency
+        || type == TFieldType::ftBCD || type == TFieldType::ftFMTBcd;
+}
+
 } // namespace
+
+QVariant convertTextForField(const QString &text, TFieldType type)
+{
+    if (isNumberType(type))
+        return toNumber(text, type);
+    if (isDateTimeType(type))
+        return toDateTime(text);
+    if (type == TFieldType::ftBoolean)
+        return text == QLatin1String("1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return text;
+}
 
 QVariant storageValue(const QVariant &value, TFieldType type)
 {

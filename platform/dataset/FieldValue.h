@@ -16,6 +16,9 @@
 // The stored form of a value for a field of that type. Texts convert in German forms, an empty text to a
 // non-text type gives NULL; a value that does not convert or does not fit the type raises EConvertError.
 QVariant storageValue(const QVariant &value, TFieldType type);
+// Converts a text to the value a field of that type holds (German date forms, decimal comma or point).
+// Raises EConvertError with the class library's message when it does not convert.
+QVariant convertTextForField(const QString &text, TFieldType type);
 
 // The German text of a stored value: dates "dd.MM.yyyy", date-times "dd.MM.yyyy hh:mm:ss" (midnight without the
 // time), times "hh:mm:ss", floats with a decimal comma, booleans "True"/"False". NULL gives "".

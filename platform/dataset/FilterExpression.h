@@ -40,7 +40,3 @@ private:
     std::unique_ptr<Node> m_root;
     bool m_caseInsensitive;
 };
-
-// Converts a text to the value a field of that type holds (German date forms, decimal comma or point).
-// Raises EConvertError with the class library's message when it does not convert.
-QVariant convertTextForField(const QString &text, TFieldType type);

@@ -1,7 +1,8 @@
 #include "platform/odac/OraSessionCatalog.h"
 
-#include <libpq-fe.h>
 #include "platform/odac/OraLexer.h"
+
+#include <libpq-fe.h>
 
 #include <vector>
 

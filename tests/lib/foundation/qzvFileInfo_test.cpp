@@ -79,12 +79,6 @@ TEST(qzvFileInfo, IniTextUnescape)
 
 // --- File and version information -------------------------------------------------------------------------------
 
-TEST(qzvFileInfo, PathsPassThrough)
-{
-    EXPECT_EQ(CopyPath(QStringLiteral("/a/b c")), QStringLiteral("/a/b c"));
-    EXPECT_EQ(GetShortPath(QStringLiteral("/a/long name.txt")), QStringLiteral("/a/long name.txt"));
-}
-
 TEST(qzvFileInfo, FileSizes)
 {
     QTemporaryDir dir;

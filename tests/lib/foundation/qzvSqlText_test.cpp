@@ -1,4 +1,5 @@
 #include "lib/foundation/qzvSqlText.h"
+#include "lib/foundation/qzvStrings.h"
 
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFiles.h"
@@ -317,62 +318,7 @@ TEST_F(qzvSqlTextRegistry, ValuesByFullPath)
         QStringLiteral("/opt/tavek"));
 }
 
-// --- File names and lists ----------------------------------------------------------------------------------------
-
-TEST(qzvSqlText, ValidFileNames)
-{
-    const struct {
-        const char *name;
-        bool isPath;
-        bool slashes;
-        const char *result;
-    } cases[] = {
-        { "a??b", false, false, "a_b" },
-        { "a??b", true, false, "a_b" },
-        { "Bericht: März/2024?.pdf", false, false, "Bericht_ März/2024_.pdf" },
-        { "/tmp/Bericht: März?.pdf", true, false, "/tmp/Bericht_ März.pdf" },
-        { "/tmp//daten/x*y.txt", true, false, "/tmp/daten/x_y.txt" },
-        { "//server/share/a.txt", true, false, "//server/share/a.txt" },
-        { "C:\\daten\\a:b.txt", true, true, "C:/daten/a_b.txt" },
-        { "/tmp/name...", true, false, "/tmp/name" },
-        { "/tmp/ohne", true, false, "/tmp/ohne" },
-        { "zeile\r\numbruch", false, false, "zeile_umbruch" },
-    };
-    for (const auto &c : cases) {
-        QString name = QString::fromUtf8(c.name);
-        EXPECT_EQ(MakeValidFileName(name, c.isPath, c.slashes), QString::fromUtf8(c.result)) << c.name;
-        EXPECT_EQ(name, QString::fromUtf8(c.result)) << c.name;
-    }
-
-    QString longName = QStringLiteral("/tmp/") + QString(90, u'x') + QStringLiteral(".txt");
-    EXPECT_EQ(
-        MakeValidFileName(longName, true, false), QStringLiteral("/tmp/") + QString(80, u'x') + QStringLiteral(".txt"));
-}
-
-TEST(qzvSqlText, ValidFileChars)
-{
-    const struct {
-        const char *text;
-        bool keepBlanks;
-        bool pathChars;
-        bool keepUmlauts;
-        const char *result;
-    } cases[] = {
-        { "Größe Ü-1", false, false, false, "Groesse_UE_1" },
-        { "Größe Ü-1", true, false, false, "Groesse UE_1" },
-        { "Größe Ü-1", false, false, true, "Groesse_UE-1" },
-        { "Größe Ü-1", false, true, true, "Größe_Ü-1" },
-        { "Größe Ü-1", false, true, false, "Gr_e_1" },
-        { "C:/a.b:c", false, true, false, "C:/a.b_c" },
-        { "a!!!b???c", false, false, false, "a_b_c" },
-    };
-    for (const auto &c : cases) {
-        QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(strValidFileChars(text, c.keepBlanks, c.pathChars, c.keepUmlauts), QString::fromUtf8(c.result))
-            << c.text;
-        EXPECT_EQ(text, QString::fromUtf8(c.result));
-    }
-}
+// --- Lists -------------------------------------------------------------------------------------------------------
 
 TEST(qzvSqlText, SplittingAndJoiningLists)
 {

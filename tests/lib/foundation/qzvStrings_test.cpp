@@ -1,5 +1,6 @@
 #include "platform/core/Exception.h"
 #include "lib/foundation/qzvStrings.h"
+#include "lib/foundation/qzvTokens.h"
 #include "platform/win/winSystem.h"
 #include "tests/support/ScriptedIO.h"
 
@@ -233,9 +234,6 @@ TEST(qzvStrings, StrippingPrefixesAndSuffixes)
         { "trimRight multi-char", [] { return strTrimRightStr("x*/*/", "*/"); }, QStringLiteral("x") },
         { "removeLastChar", [] { return strRemoveLastChar("ab;", u';'); }, QStringLiteral("ab") },
         { "removeLastChar other", [] { return strRemoveLastChar("ab", u';'); }, QStringLiteral("ab") },
-        { "includeBackslash", [] { return IncludeBackslash("/tmp"); }, QStringLiteral("/tmp/") },
-        { "includeBackslash present", [] { return IncludeBackslash("/tmp/"); }, QStringLiteral("/tmp/") },
-        { "includeBackslash empty", [] { return IncludeBackslash(""); }, QString() },
     });
     EXPECT_EQ(strCountLeading(QStringLiteral("---a"), QStringLiteral("-")), 3);
     EXPECT_EQ(strCountLeading(QStringLiteral("abab"), QStringLiteral("ab")), 2);

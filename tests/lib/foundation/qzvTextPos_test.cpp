@@ -1,4 +1,6 @@
 #include "lib/foundation/qzvTextPos.h"
+#include "lib/foundation/qzvStrings.h"
+#include "lib/foundation/qzvTokens.h"
 
 #include "platform/core/Exception.h"
 #include "tests/support/TestFiles.h"
