@@ -29,8 +29,7 @@ public:
         ConsoleReporter::Finalize();
         for (const auto &[name, reference] : m_pairs)
             if (m_times.count(name) && m_times.count(reference) && m_times[reference] > 0)
-                GetOutputStream() << name << " / " << reference << " = " << m_times[name] / m_times[reference]
-                                  << "\n";
+                GetOutputStream() << name << " / " << reference << " = " << m_times[name] / m_times[reference] << "\n";
     }
 
 private:

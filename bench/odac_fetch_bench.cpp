@@ -71,7 +71,7 @@ void BM_RawLibpqShortReads(benchmark::State &state)
         qint64 chars = 0;
         for (int i = 1; i <= shortReads; ++i) {
             const QByteArray id = QByteArray::number(i * 97 % 100000 + 1);
-            const char *values[] = {id.constData()};
+            const char *values[] = { id.constData() };
             PGresult *r = PQexecParams(conn, selectOne, 1, nullptr, values, nullptr, nullptr, 0);
             for (int column = 0; column < PQnfields(r); ++column)
                 chars += QString::fromUtf8(PQgetvalue(r, 0, column), PQgetlength(r, 0, column)).size();
@@ -112,6 +112,6 @@ int main(int argc, char **argv)
 {
     createBenchRows(QStringLiteral("bench_rows"), 100000);
     return runWithRatios(argc, argv,
-                         {{"BM_QueryComponent", "BM_RawLibpq"}, {"BM_QueryUniDirectional", "BM_RawLibpq"},
-                          {"BM_QueryShortReads", "BM_RawLibpqShortReads"}});
+        { { "BM_QueryComponent", "BM_RawLibpq" }, { "BM_QueryUniDirectional", "BM_RawLibpq" },
+            { "BM_QueryShortReads", "BM_RawLibpqShortReads" } });
 }

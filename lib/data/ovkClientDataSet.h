@@ -6,8 +6,8 @@
 // that refuses empty record keys, the update-error dialog as reconcile handler and a dump of the current record.
 
 #include "lib/data/ovkDBFields.h"
-#include "platform/core/Exception.h"
 #include "lib/foundation/ovkStringList.h"
+#include "platform/core/Exception.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/LocalConnection.h"
 

@@ -80,8 +80,8 @@ void TovkConnectIni::reinit(const QString &_sInifile)
     const TMemIniFile file(_sInifile);
     const QString login = QStringLiteral("Login");
     // Only a login of the database's own kind has to name user, password and database.
-    const bool oracleLogin
-        = !iniFlag(file, login, QStringLiteral("UseUdl"), false) && iniFlag(file, login, QStringLiteral("Oracle"), true);
+    const bool oracleLogin = !iniFlag(file, login, QStringLiteral("UseUdl"), false)
+        && iniFlag(file, login, QStringLiteral("Oracle"), true);
 
     sIniUser = iniValue(file, login, QStringLiteral("user"), sIniUser);
     if (oracleLogin && IsEmptyText(sIniUser))

@@ -41,4 +41,3 @@ public:
     bool bShowBeforeOpenSql = false;
     bool bShowAfterOpenSql = true;
 };
-

@@ -1,12 +1,11 @@
 #include "lib/data/ovkDBConnect.h"
 
 #include "lib/data/ObjectNames.h"
-#include "platform/core/LineBreak.h"
 #include "lib/data/ovkSecretMask.h"
 #include "lib/data/ovkUpdateStamp.h"
+#include "platform/core/LineBreak.h"
 
 #include "lib/foundation/ovkContext.h"
-#include "platform/core/Exception.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvMessages.h"
@@ -14,6 +13,7 @@
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvTokens.h"
+#include "platform/core/Exception.h"
 #include "platform/core/SqlQuote.h"
 #include "platform/odac/OraRowWriter.h"
 
@@ -247,9 +247,8 @@ StatementOutcome TovkCustomConnection::runStatement(const StatementRoutine &Rout
             PlaceError();
         StatementOutcome failure;
         failure.error = getErrorText(E);
-        failure.text = name + elapsed() + QLatin1String(Routine.ErrorJoin)
-            + (Routine.ErrorOnNewLine ? CRLF : QString()) + failure.error
-            + (Routine.ErrorEndsWithSubject ? CRLF + Subject : QString());
+        failure.text = name + elapsed() + QLatin1String(Routine.ErrorJoin) + (Routine.ErrorOnNewLine ? CRLF : QString())
+            + failure.error + (Routine.ErrorEndsWithSubject ? CRLF + Subject : QString());
         if (Routine.Logged)
             protDetail(failure.text);
         return failure;
@@ -369,7 +368,6 @@ int TovkCustomConnection::TableFieldsExists(const QString &Table, const QString 
             return 1;
     return 0;
 }
-
 
 // --- TovkProviderConfig ------------------------------------------------------------------------------------------
 
@@ -576,8 +574,8 @@ void TovkCustomConnection::doBeforeUpdateRecord(TDataSetProvider *, TDataSet *De
             columns = getMainFields(config.sUpdatingTable);
     }
     if (bRecordInit && UpdateKind != TUpdateKind::ukDelete)
-        stampRecord(DeltaDS, UpdateKind == TUpdateKind::ukInsert, sUpdUser, config.bRecordUpdateUser,
-            config.bRecordUpdateDate);
+        stampRecord(
+            DeltaDS, UpdateKind == TUpdateKind::ukInsert, sUpdUser, config.bRecordUpdateUser, config.bRecordUpdateDate);
     if (!config.bSetProviderflags)
         return;
     if (!columns.isEmpty())

@@ -1,8 +1,8 @@
 #include "lib/data/ovkDBFields.h"
 
 #include "lib/foundation/qzvStrings.h"
-#include "platform/dataset/DataSet.h"
 #include "platform/core/LineBreak.h"
+#include "platform/dataset/DataSet.h"
 #include "platform/win/winAnsi.h"
 
 namespace {

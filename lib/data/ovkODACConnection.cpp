@@ -4,10 +4,10 @@
 #include "lib/data/ObjectNames.h"
 #include "platform/core/LineBreak.h"
 
-#include "platform/core/Exception.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "platform/core/Exception.h"
 #include "platform/odac/OraProvider.h"
 #include "platform/odac/OraSQL.h"
 #include "platform/odac/OraScript.h"
@@ -20,7 +20,6 @@
 #endif
 
 namespace {
-
 
 TovkOdacProviderQuery *providerQueryOf(TDataSet *DataSet)
 {

@@ -23,7 +23,8 @@ QString aliasWithoutSecrets(const QString &alias)
 QString sqlWithoutSecrets(const QString &sql)
 {
     static const auto ci = QRegularExpression::CaseInsensitiveOption;
-    static const QRegularExpression passwordClause(QStringLiteral("\\b(PASSWORD\\s+)('(?:[^']|'')*'?|\"[^\"]*\"?)"), ci);
+    static const QRegularExpression passwordClause(
+        QStringLiteral("\\b(PASSWORD\\s+)('(?:[^']|'')*'?|\"[^\"]*\"?)"), ci);
     static const QRegularExpression identifiedBy(QStringLiteral("\\b(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"?|[^\\s;]+)"), ci);
     static const QRegularExpression passwordColumn(QStringLiteral("\\b(\\w*PASSW\\w*\\s*=\\s*)'(?:[^']|'')*'?"), ci);
     QString text = aliasWithoutSecrets(sql);

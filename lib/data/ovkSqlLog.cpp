@@ -3,11 +3,11 @@
 #include "lib/data/ovkConnectIni.h"
 #include "lib/data/ovkSecretMask.h"
 
-#include "platform/core/Exception.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "platform/core/Exception.h"
 
 void SqlLog::write(const TovkConnectIni &Ini, const QString &Text, bool bIncLfdNr)
 {

@@ -3,10 +3,10 @@
 #include "lib/data/ObjectNames.h"
 #include "platform/core/LineBreak.h"
 
-#include "platform/core/Exception.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "platform/core/Exception.h"
 
 #include <QDateTime>
 
@@ -60,8 +60,8 @@ void setProviderFlags(TDataSet *Delta, const QString &Columns)
                 field->setReadOnly(true);
         }
     } catch (const Exception &E) {
-        ShowError(QStringLiteral("doBeforeUpdateRecord: Fehler beim Überprüfen der JOIN-Felder, ") + CRLF
-            + E.message() + CRLF + search);
+        ShowError(QStringLiteral("doBeforeUpdateRecord: Fehler beim Überprüfen der JOIN-Felder, ") + CRLF + E.message()
+            + CRLF + search);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "lib/foundation/MessageDlgCheck.h"
 
-#include "platform/core/Exception.h"
 #include "lib/foundation/qzvSqlText.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvTokens.h"
+#include "platform/core/Exception.h"
 
 #include <QApplication>
 #include <QCheckBox>

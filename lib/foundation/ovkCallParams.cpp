@@ -47,7 +47,6 @@ HandleTable<TovkImageList *> &iconsTable()
     return table;
 }
 
-
 } // namespace
 
 void InitCallParams(TovkCallParams &AParams)

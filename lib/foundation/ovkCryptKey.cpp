@@ -1,9 +1,9 @@
 #include "lib/foundation/ovkCryptKey.h"
 
-#include "lib/foundation/ovkContext.h"
-#include "platform/core/Exception.h"
 #include "lib/foundation/HexText.h"
+#include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvStrings.h"
+#include "platform/core/Exception.h"
 
 #include <QByteArray>
 

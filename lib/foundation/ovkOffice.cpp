@@ -1,7 +1,6 @@
 #include "lib/foundation/ovkOffice.h"
 
 #include "lib/foundation/MessageDlgCheck.h"
-#include "platform/core/Exception.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvFileOps.h"
 #include "lib/foundation/qzvFiles.h"
@@ -9,6 +8,7 @@
 #include "lib/foundation/qzvSqlText.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTokens.h"
+#include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/Exception.h"
 #include "lib/foundation/InterfaceBase.h"
+#include "platform/core/Exception.h"
 
 #include <QByteArray>
 #include <QFlags>

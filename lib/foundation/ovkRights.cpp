@@ -1,7 +1,7 @@
 #include "lib/foundation/ovkRights.h"
 
-#include "platform/core/Exception.h"
 #include "lib/foundation/ovkRegEx.h"
+#include "platform/core/Exception.h"
 
 #include <algorithm>
 #include <limits>

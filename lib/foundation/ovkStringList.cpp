@@ -1,8 +1,8 @@
 #include "lib/foundation/ovkStringList.h"
 
-#include "platform/core/Exception.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "platform/core/Exception.h"
 
 #include <QAction>
 

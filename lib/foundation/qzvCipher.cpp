@@ -2,9 +2,9 @@
 
 #include "lib/foundation/HexText.h"
 #include "lib/foundation/ovkCryptKey.h"
-#include "platform/core/Exception.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "platform/core/Exception.h"
 #include "platform/crypto/ovkCrypto.h"
 #include "platform/win/winAnsi.h"
 

@@ -39,8 +39,6 @@ QString GetModulePath(const QString &moduleName);
 void DelayMs(int ms);
 void WaitForFileAccess(int ms, const QString &fileName);
 
-
-
 // --- Small services --------------------------------------------------------------------------------------------------
 
 // Properties by name: the object's Qt properties, and the class library's names that the framework uses

@@ -1,8 +1,8 @@
 #include "lib/foundation/qzvFileOps.h"
 
-#include "lib/foundation/MessageDlgCheck.h"
 #include "lib/foundation/Directories.h"
 #include "lib/foundation/Environment.h"
+#include "lib/foundation/MessageDlgCheck.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvMessages.h"
@@ -10,8 +10,8 @@
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvTokens.h"
-#include "platform/win/winTempFiles.h"
 #include "platform/core/LineBreak.h"
+#include "platform/win/winTempFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

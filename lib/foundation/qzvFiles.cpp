@@ -1,16 +1,16 @@
 #include "lib/foundation/qzvFiles.h"
 
-#include "lib/foundation/MessageDlgCheck.h"
-#include "platform/core/Exception.h"
 #include "lib/foundation/Digits.h"
+#include "lib/foundation/MessageDlgCheck.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvSqlText.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvTokens.h"
+#include "platform/core/Exception.h"
+#include "platform/core/LineBreak.h"
 #include "platform/ini/ovkIniFile.h"
 #include "platform/win/winShell.h"
-#include "platform/core/LineBreak.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,14 +1,14 @@
 #include "lib/foundation/qzvMessages.h"
 
 #include "lib/foundation/MessageDlgCheck.h"
-#include "platform/core/Exception.h"
-#include "platform/core/InternalWarning.h"
 #include "lib/foundation/SiteSwitches.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "platform/core/Exception.h"
+#include "platform/core/InternalWarning.h"
+#include "platform/core/LineBreak.h"
 #include "platform/win/winAnsi.h"
 #include "platform/win/winDebugChannel.h"
-#include "platform/core/LineBreak.h"
 
 #include <QApplication>
 #include <QCursor>

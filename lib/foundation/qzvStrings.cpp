@@ -1,10 +1,10 @@
 #include "lib/foundation/qzvStrings.h"
 
+#include "lib/foundation/qzvTextPos.h"
 #include "platform/core/Exception.h"
 #include "platform/core/InternalWarning.h"
-#include "lib/foundation/qzvTextPos.h"
-#include "platform/core/SqlQuote.h"
 #include "platform/core/LineBreak.h"
+#include "platform/core/SqlQuote.h"
 
 #include <QRegularExpression>
 
@@ -342,8 +342,8 @@ void strOffsetToRowCol(const QString &text, int offset, int &row, int &col)
     row = 0;
     col = 0;
     if (offset < 1 || offset > text.size()) {
-        reportInternalWarning(QStringLiteral("strOffsetToRowCol: Offset groesser als Stringlaenge: ") + QString::number(offset)
-            + CRLF + text);
+        reportInternalWarning(QStringLiteral("strOffsetToRowCol: Offset groesser als Stringlaenge: ")
+            + QString::number(offset) + CRLF + text);
         return;
     }
     row = 1;

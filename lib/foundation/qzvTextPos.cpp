@@ -1,7 +1,7 @@
 #include "lib/foundation/qzvTextPos.h"
 
-#include "platform/core/Exception.h"
 #include "lib/foundation/PrefixSuffix.h"
+#include "platform/core/Exception.h"
 #include "platform/core/SystemCase.h"
 #include "platform/win/winAnsi.h"
 

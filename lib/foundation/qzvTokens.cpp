@@ -1,8 +1,8 @@
 #include "lib/foundation/qzvTokens.h"
 
-#include "platform/core/InternalWarning.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "platform/core/InternalWarning.h"
 
 #include <algorithm>
 #include <climits>

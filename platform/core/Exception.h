@@ -23,15 +23,15 @@ private:
     QByteArray m_utf8;
 };
 
-#define TAVEK_EXCEPTION_CLASS(Name, Base)                                                                        \
-    class Name : public Base {                                                                                   \
-    public:                                                                                                      \
-        using Base::Base;                                                                                        \
-        QString className() const override { return QStringLiteral(#Name); }                                     \
-        bool inheritsFrom(const QString &name) const override                                                    \
-        {                                                                                                        \
-            return name == QLatin1String(#Name) || Base::inheritsFrom(name);                                     \
-        }                                                                                                        \
+#define TAVEK_EXCEPTION_CLASS(Name, Base)                                                                              \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
+        QString className() const override { return QStringLiteral(#Name); }                                           \
+        bool inheritsFrom(const QString &name) const override                                                          \
+        {                                                                                                              \
+            return name == QLatin1String(#Name) || Base::inheritsFrom(name);                                           \
+        }                                                                                                              \
     };
 
 // The framework's own exception with a German message.

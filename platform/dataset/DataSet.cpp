@@ -437,7 +437,7 @@ QList<TSortKey> TDataSet::orderKeys() const
     const TIndexDef *def = m_indexName.isEmpty() ? nullptr : &m_indexDefs.Find(m_indexName);
     QList<TSortKey> keys;
     for (const QString &name : indexFields())
-        keys.append(TSortKey {columnFieldByName(name)->m_fieldNo, def && def->isDescending(name)});
+        keys.append(TSortKey { columnFieldByName(name)->m_fieldNo, def && def->isDescending(name) });
     return keys;
 }
 
@@ -1042,7 +1042,7 @@ QList<const TField *> TDataSet::fieldsOf(const QStringList &Names) const
 QVariantList TDataSet::keyValueList(const QVariant &KeyValues, int Count) const
 {
     const bool isList = KeyValues.typeId() == QMetaType::QVariantList || KeyValues.typeId() == QMetaType::QStringList;
-    const QVariantList list = isList ? KeyValues.toList() : QVariantList {KeyValues};
+    const QVariantList list = isList ? KeyValues.toList() : QVariantList { KeyValues };
     if (list.size() != Count)
         raise(QStringLiteral("Number of key values does not match the key fields"));
     return list;

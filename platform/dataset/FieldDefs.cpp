@@ -13,7 +13,7 @@ QStringList fieldNameList(const QString &Names)
 
 TFieldDef &TFieldDefs::Add(const QString &Name, TFieldType DataType, int Size, bool Required)
 {
-    m_items.append(TFieldDef {Name, DataType, Size, Required});
+    m_items.append(TFieldDef { Name, DataType, Size, Required });
     return m_items.last();
 }
 

@@ -193,8 +193,8 @@ QVariant booleanValue(const QVariant &value)
     if (value.typeId() != QMetaType::QString)
         return isNumberVariant(value.typeId()) ? QVariant(value.toDouble() != 0) : QVariant(value.toBool());
     const QString text = value.toString().trimmed().toUpper();
-    static const QStringList yes = {"TRUE", "T", "1", "J", "Y"};
-    static const QStringList no = {"FALSE", "F", "0", "N"};
+    static const QStringList yes = { "TRUE", "T", "1", "J", "Y" };
+    static const QStringList no = { "FALSE", "F", "0", "N" };
     if (yes.contains(text))
         return true;
     if (no.contains(text))

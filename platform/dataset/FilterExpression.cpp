@@ -58,23 +58,23 @@ std::vector<Token> lex(const QString &s)
                 }
                 text += s.at(i);
             }
-            tokens.push_back({Tok::String, text, start, i});
+            tokens.push_back({ Tok::String, text, start, i });
         } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < s.size() && s.at(i + 1).isDigit())) {
             while (i < s.size() && (s.at(i).isDigit() || s.at(i) == QLatin1Char('.')))
                 ++i;
-            tokens.push_back({Tok::Number, s.mid(start, i - start), start, i});
+            tokens.push_back({ Tok::Number, s.mid(start, i - start), start, i });
         } else if (c.isLetter() || c == QLatin1Char('_')) {
             while (i < s.size() && isIdentChar(s.at(i)))
                 ++i;
-            tokens.push_back({Tok::Ident, s.mid(start, i - start), start, i});
+            tokens.push_back({ Tok::Ident, s.mid(start, i - start), start, i });
         } else if (c == QLatin1Char('(')) {
-            tokens.push_back({Tok::LParen, c, start, ++i});
+            tokens.push_back({ Tok::LParen, c, start, ++i });
         } else if (c == QLatin1Char(')')) {
-            tokens.push_back({Tok::RParen, c, start, ++i});
+            tokens.push_back({ Tok::RParen, c, start, ++i });
         } else if (c == QLatin1Char(',')) {
-            tokens.push_back({Tok::Comma, c, start, ++i});
+            tokens.push_back({ Tok::Comma, c, start, ++i });
         } else if (QStringLiteral("=<>!-").contains(c)) {
-            static const char *const ops[] = {"<>", "<=", ">=", "!=", "=", "<", ">", "-"};
+            static const char *const ops[] = { "<>", "<=", ">=", "!=", "=", "<", ">", "-" };
             const char *op = nullptr;
             for (const char *o : ops)
                 if (QStringView(s).mid(i).startsWith(QLatin1String(o))) {
@@ -84,12 +84,12 @@ std::vector<Token> lex(const QString &s)
             if (!op) // a lone "!"
                 illegal();
             i += int(qstrlen(op));
-            tokens.push_back({Tok::Op, QString::fromLatin1(op), start, i});
+            tokens.push_back({ Tok::Op, QString::fromLatin1(op), start, i });
         } else {
             illegal();
         }
     }
-    tokens.push_back({Tok::End, QString(), int(s.size()), int(s.size())});
+    tokens.push_back({ Tok::End, QString(), int(s.size()), int(s.size()) });
     return tokens;
 }
 
@@ -100,7 +100,7 @@ QString upper(const QString &s)
 
 bool isReserved(const QString &word)
 {
-    static const QStringList reserved = {"AND", "OR", "NOT", "LIKE", "IS", "IN"};
+    static const QStringList reserved = { "AND", "OR", "NOT", "LIKE", "IS", "IN" };
     return reserved.contains(upper(word));
 }
 
@@ -158,8 +158,8 @@ struct Operand {
     int field = -1; // -1: a literal
     TFieldType type = TFieldType::ftUnknown;
     QVariant literal;
-    bool isNull = false;  // the literal NULL
-    bool isText = false;  // a quoted literal
+    bool isNull = false; // the literal NULL
+    bool isText = false; // a quoted literal
     QString raw;
 
     QVariant value(const RowValue &row) const { return field >= 0 ? row(field) : literal; }
@@ -371,9 +371,8 @@ private:
     {
         if (literal.field >= 0 || literal.isNull || field.field < 0)
             return;
-        literal.literal = literal.isText || !isTextFieldType(field.type)
-            ? convertTextForField(literal.raw, field.type)
-            : QVariant(literal.raw);
+        literal.literal = literal.isText || !isTextFieldType(field.type) ? convertTextForField(literal.raw, field.type)
+                                                                         : QVariant(literal.raw);
     }
 
     NodePtr parsePredicate()
@@ -501,8 +500,8 @@ FilterExpression::FilterExpression(std::unique_ptr<Node> root, bool caseInsensit
 
 FilterExpression::~FilterExpression() = default;
 
-std::unique_ptr<FilterExpression> FilterExpression::parse(const QString &text, const FilterFields &fields,
-                                                          bool caseInsensitive)
+std::unique_ptr<FilterExpression> FilterExpression::parse(
+    const QString &text, const FilterFields &fields, bool caseInsensitive)
 {
     Parser parser(text, fields);
     return std::unique_ptr<FilterExpression>(new FilterExpression(parser.parseAll(), caseInsensitive));

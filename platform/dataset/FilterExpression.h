@@ -28,8 +28,8 @@ public:
     struct Node;
     using RowValue = std::function<QVariant(int fieldIndex)>;
 
-    static std::unique_ptr<FilterExpression> parse(const QString &text, const FilterFields &fields,
-                                                   bool caseInsensitive);
+    static std::unique_ptr<FilterExpression> parse(
+        const QString &text, const FilterFields &fields, bool caseInsensitive);
     ~FilterExpression();
 
     bool matches(const RowValue &value) const;

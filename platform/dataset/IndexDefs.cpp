@@ -31,7 +31,7 @@ const TIndexDef &TIndexDefs::Add(
 {
     if (IndexOf(Name) >= 0)
         throw EDatabaseError(QStringLiteral("Duplicate index name '%1'").arg(Name));
-    m_items.append(Entry {TIndexDef {Name, Fields, DescFields, Options}, Temporary});
+    m_items.append(Entry { TIndexDef { Name, Fields, DescFields, Options }, Temporary });
     return m_items.last().def;
 }
 

@@ -89,9 +89,8 @@ void TParams::setNames(const QStringList &names)
 {
     std::vector<std::unique_ptr<TParam>> items;
     for (const QString &name : names) {
-        auto it = std::find_if(m_items.begin(), m_items.end(), [&name](const auto &p) {
-            return p && p->Name.compare(name, Qt::CaseInsensitive) == 0;
-        });
+        auto it = std::find_if(m_items.begin(), m_items.end(),
+            [&name](const auto &p) { return p && p->Name.compare(name, Qt::CaseInsensitive) == 0; });
         items.push_back(it != m_items.end() ? std::move(*it) : std::make_unique<TParam>(name));
     }
     m_items = std::move(items);

@@ -15,7 +15,7 @@ enum class TParamType { ptUnknown, ptInput, ptOutput, ptInputOutput, ptResult };
 class TParam {
 public:
     TParam(const QString &name = QString(), TFieldType dataType = TFieldType::ftUnknown,
-           TParamType paramType = TParamType::ptInput);
+        TParamType paramType = TParamType::ptInput);
 
     QString Name;
     TFieldType DataType;

@@ -1,7 +1,7 @@
 #include "platform/ini/ovkIniFile.h"
 
-#include "platform/win/winAnsi.h"
 #include "platform/core/LineBreak.h"
+#include "platform/win/winAnsi.h"
 
 #include <QFile>
 #include <QFileInfo>

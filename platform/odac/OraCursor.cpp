@@ -1,11 +1,11 @@
 #include "platform/odac/OraCursor.h"
 
-#include <libpq-fe.h>
 #include "platform/core/Exception.h"
 #include "platform/core/SystemCase.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraSession.h"
 #include "platform/odac/OraTypeMap.h"
+#include <libpq-fe.h>
 
 #include <QDateTime>
 #include <QHash>
@@ -153,8 +153,7 @@ OraCursor::~OraCursor()
     }
 }
 
-void OraCursor::open(const OraPreparedStatement &statement, const TParams *params, bool uniDirectional,
-                     int fetchRows)
+void OraCursor::open(const OraPreparedStatement &statement, const TParams *params, bool uniDirectional, int fetchRows)
 {
     close();
     m_fetchRows = fetchRows > 0 ? fetchRows : 500;
@@ -163,8 +162,8 @@ void OraCursor::open(const OraPreparedStatement &statement, const TParams *param
     const bool cursor = uniDirectional && statement.isSelect && !statement.hasForUpdate;
     if (cursor) {
         m_cursorName = m_session->uniqueName("ovk_c");
-        m_session->executeWrapped(statement, QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR ").arg(m_cursorName),
-                                  QString(), params);
+        m_session->executeWrapped(statement,
+            QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR ").arg(m_cursorName), QString(), params);
         m_session->registerCursor(m_cursorName);
         m_pending = fetchBatch();
     } else {
@@ -255,8 +254,8 @@ void OraCursor::describe(const OraResult &result)
         }
         int length, precision, scale;
         modifierParts(typeName, PQfmod(result.get(), c), length, precision, scale);
-        const OraColumnType type = oraColumnType(declared, length, precision, scale, m_session->Options.UseUnicode,
-                                                 m_session->ClobAsWideMemo);
+        const OraColumnType type = oraColumnType(
+            declared, length, precision, scale, m_session->Options.UseUnicode, m_session->ClobAsWideMemo);
         field.name = uniqueName(strUpperSys(result.columnName(c)), used);
         field.type = type.type;
         field.size = type.size;
@@ -267,7 +266,7 @@ void OraCursor::describe(const OraResult &result)
 
 qint64 OraCursor::countRows(TOraSession *session, const OraPreparedStatement &statement, const TParams *params)
 {
-    const OraResult r = session->executeWrapped(statement, QStringLiteral("SELECT count(*) FROM ("), QStringLiteral(") q"),
-                                               params);
+    const OraResult r
+        = session->executeWrapped(statement, QStringLiteral("SELECT count(*) FROM ("), QStringLiteral(") q"), params);
     return r.rowCount() == 1 ? r.textValue(0, 0).toLongLong() : 0;
 }

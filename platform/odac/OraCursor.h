@@ -14,11 +14,11 @@ class TParams;
 
 // A result column as the data sets see it.
 struct OraFieldDesc {
-    QString name;          // upper case; a repeated name gets "_1", "_2", ...
+    QString name; // upper case; a repeated name gets "_1", "_2", ...
     TFieldType type = TFieldType::ftUnknown;
     int size = 0;
     unsigned tableOid = 0; // the table the column comes from, 0 for an expression
-    QString columnName;    // its name in that table (not the alias)
+    QString columnName; // its name in that table (not the alias)
 };
 
 using OraRow = QVector<QVariant>;

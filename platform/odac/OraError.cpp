@@ -1,7 +1,7 @@
 #include "platform/odac/OraError.h"
 
-#include <libpq-fe.h>
 #include "platform/odac/OraLexer.h"
+#include <libpq-fe.h>
 
 #include <sys/socket.h>
 
@@ -14,11 +14,27 @@ struct SqlStateMapping {
 
 // Oracle's numbers for the PostgreSQL errors the framework tells apart.
 constexpr SqlStateMapping sqlStateMap[] = {
-    {"42P01", 942},   {"23505", 1},     {"42601", 900},  {"23502", 1400}, {"22001", 12899},
-    {"22P02", 1722},  {"22007", 1843},  {"22008", 1843}, {"42703", 904},  {"42883", 6550},
-    {"40P01", 60},    {"55P03", 54},    {"57014", 1013}, {"P0002", 1403}, {"P0003", 1422},
-    {"P0001", 20000}, {"28P01", 1017},  {"28000", 1017}, {"08006", 3113}, {"08003", 3113},
-    {"40001", 8177},
+    { "42P01", 942 },
+    { "23505", 1 },
+    { "42601", 900 },
+    { "23502", 1400 },
+    { "22001", 12899 },
+    { "22P02", 1722 },
+    { "22007", 1843 },
+    { "22008", 1843 },
+    { "42703", 904 },
+    { "42883", 6550 },
+    { "40P01", 60 },
+    { "55P03", 54 },
+    { "57014", 1013 },
+    { "P0002", 1403 },
+    { "P0003", 1422 },
+    { "P0001", 20000 },
+    { "28P01", 1017 },
+    { "28000", 1017 },
+    { "08006", 3113 },
+    { "08003", 3113 },
+    { "40001", 8177 },
 };
 
 // Any other server error: one fixed number below the application range, so callers still see a database error.
@@ -63,14 +79,14 @@ QString firstLine(int code, const QByteArray &sqlState, const PGresult *result, 
 }
 
 struct WrittenTable {
-    QString verb;  // INSERT, UPDATE, DELETE, MERGE or COPY; empty for any other statement
+    QString verb; // INSERT, UPDATE, DELETE, MERGE or COPY; empty for any other statement
     QString table; // the target's name as the server keeps it, without its schema
 };
 
 bool isWritingVerb(const QString &keyword)
 {
-    static const QStringList verbs{QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
-                                   QStringLiteral("MERGE"), QStringLiteral("COPY")};
+    static const QStringList verbs { QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+        QStringLiteral("MERGE"), QStringLiteral("COPY") };
     return verbs.contains(keyword);
 }
 
@@ -99,19 +115,18 @@ WrittenTable writtenTable(const QString &sql)
     const QString verb = tokens.keyword(i);
     if (!isWritingVerb(verb))
         return {};
-    for (++i; tokens.isKeyword(i, "INTO") || tokens.isKeyword(i, "FROM") || tokens.isKeyword(i, "ONLY"); ++i) {
-    }
+    for (++i; tokens.isKeyword(i, "INTO") || tokens.isKeyword(i, "FROM") || tokens.isKeyword(i, "ONLY"); ++i) { }
     // schema.table: the last part names the table.
     while (tokens.isSymbol(i + 1, "."))
         i += 2;
-    return {verb, identifierAt(tokens, i)};
+    return { verb, identifierAt(tokens, i) };
 }
 
 // libpq keeps the socket of its last attempt: connected to a peer when a server answered.
 bool reachedServer(const PGconn *conn)
 {
     const int socket = PQsocket(conn);
-    sockaddr_storage peer{};
+    sockaddr_storage peer {};
     socklen_t length = sizeof peer;
     return socket >= 0 && getpeername(socket, reinterpret_cast<sockaddr *>(&peer), &length) == 0;
 }

@@ -127,7 +127,7 @@ int scanParam(const QString &s, int i)
 
 int scanSymbol(const QString &s, int i)
 {
-    static const char *const pairs[] = {"::", ":=", "<=", ">=", "<>", "!=", "||", "=>"};
+    static const char *const pairs[] = { "::", ":=", "<=", ">=", "<>", "!=", "||", "=>" };
     if (i + 1 < s.size()) {
         const QStringView two = QStringView(s).mid(i, 2);
         for (const char *p : pairs)
@@ -192,7 +192,7 @@ QList<OraToken> lexOra(const QString &s)
             else if (c == QLatin1Char(']') && subscripts > 0)
                 --subscripts;
         }
-        tokens.append(OraToken{type, i, end - i});
+        tokens.append(OraToken { type, i, end - i });
         i = end;
     }
     return tokens;

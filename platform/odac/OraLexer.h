@@ -8,15 +8,15 @@
 // The tokens of an SQL text as the statement pipeline sees them. Quotes, comments and dollar-quoted bodies
 // are single tokens, so nothing inside them is ever taken for a keyword, a parameter or a statement end.
 enum class OraTokenType {
-    Word,         // identifier or keyword
-    QuotedIdent,  // "..."
-    String,       // '...' with '' inside
-    DollarBody,   // $tag$ ... $tag$
-    LineComment,  // -- ... up to the line end
+    Word, // identifier or keyword
+    QuotedIdent, // "..."
+    String, // '...' with '' inside
+    DollarBody, // $tag$ ... $tag$
+    LineComment, // -- ... up to the line end
     BlockComment, // /* ... */
     Number,
-    Param,        // :name, also ": name"
-    Symbol,       // operators and punctuation; "::", ":=", "<=", ">=", "<>", "!=", "||", "=>" are one token
+    Param, // :name, also ": name"
+    Symbol, // operators and punctuation; "::", ":=", "<=", ">=", "<>", "!=", "||", "=>" are one token
     Space,
 };
 
@@ -28,8 +28,7 @@ struct OraToken {
     int end() const { return start + length; }
     bool isTrivia() const
     {
-        return type == OraTokenType::Space || type == OraTokenType::LineComment
-            || type == OraTokenType::BlockComment;
+        return type == OraTokenType::Space || type == OraTokenType::LineComment || type == OraTokenType::BlockComment;
     }
 };
 

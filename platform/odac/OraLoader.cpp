@@ -1,12 +1,12 @@
 #include "platform/odac/OraLoader.h"
 
-#include <libpq-fe.h>
 #include "platform/core/SqlQuote.h"
 #include "platform/odac/OraBinding.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraSession.h"
 #include "platform/odac/OraSession_p.h"
 #include "platform/odac/OraTypeMap.h"
+#include <libpq-fe.h>
 
 #include <QRegularExpression>
 
@@ -63,22 +63,24 @@ void TOraLoader::CreateColumns()
 {
     TParams params;
     params.CreateParam(TFieldType::ftString, QStringLiteral("tab")).setAsString(TableName.toLower());
-    const OraResult r = Session->execute(QStringLiteral(
-        "select upper(a.attname), format_type(a.atttypid, null), "
-        "       information_schema._pg_char_max_length(a.atttypid, a.atttypmod), "
-        "       information_schema._pg_numeric_precision(a.atttypid, a.atttypmod), "
-        "       information_schema._pg_numeric_scale(a.atttypid, a.atttypmod) "
-        "from pg_attribute a "
-        "where a.attrelid = to_regclass(:tab) and a.attnum > 0 and not a.attisdropped order by a.attnum"),
+    const OraResult r = Session->execute(
+        QStringLiteral(
+            "select upper(a.attname), format_type(a.atttypid, null), "
+            "       information_schema._pg_char_max_length(a.atttypid, a.atttypmod), "
+            "       information_schema._pg_numeric_precision(a.atttypid, a.atttypmod), "
+            "       information_schema._pg_numeric_scale(a.atttypid, a.atttypmod) "
+            "from pg_attribute a "
+            "where a.attrelid = to_regclass(:tab) and a.attnum > 0 and not a.attisdropped order by a.attnum"),
         &params);
     if (r.rowCount() == 0)
-        throw EOraError(942, oraMessage(942, QStringLiteral("table or view does not exist"), {TableName}));
+        throw EOraError(942, oraMessage(942, QStringLiteral("table or view does not exist"), { TableName }));
     Columns.clear();
-    const auto number = [&r](int row, int column) { return r.isNullAt(row, column) ? -1 : r.textValue(row, column).toInt(); };
+    const auto number
+        = [&r](int row, int column) { return r.isNullAt(row, column) ? -1 : r.textValue(row, column).toInt(); };
     for (int i = 0; i < r.rowCount(); ++i) {
         const OraColumnType type = oraColumnType(r.textValue(i, 1), number(i, 2), number(i, 3), number(i, 4),
-                                                 Session->Options.UseUnicode, Session->ClobAsWideMemo);
-        Columns.append(TDPColumn{r.textValue(i, 0), type.type, type.size});
+            Session->Options.UseUnicode, Session->ClobAsWideMemo);
+        Columns.append(TDPColumn { r.textValue(i, 0), type.type, type.size });
     }
 }
 
@@ -179,5 +181,5 @@ void TOraLoader::abortCopy()
 
 void TOraLoader::failLoad(const QString &message)
 {
-    throw EOraError(3113, oraMessage(3113, QStringLiteral("end-of-file on communication channel"), {message}));
+    throw EOraError(3113, oraMessage(3113, QStringLiteral("end-of-file on communication channel"), { message }));
 }

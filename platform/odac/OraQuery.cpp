@@ -40,8 +40,7 @@ OraPreparedStatement TOraQuery::prepared() const
 }
 
 // Keeps the offset of a failing statement for ErrorOffset.
-template <class Action>
-auto TOraQuery::remembering(Action action) -> decltype(action())
+template <class Action> auto TOraQuery::remembering(Action action) -> decltype(action())
 {
     m_errorOffset = -1;
     try {
@@ -73,8 +72,7 @@ void TOraQuery::InternalOpen()
     if (uni) {
         m_cursor->fetch(rows);
     } else {
-        while (m_cursor->fetch(rows)) {
-        }
+        while (m_cursor->fetch(rows)) { }
     }
     appendRows(rows);
     m_rowsAffected = m_cursor->rowsAffected();
@@ -127,8 +125,8 @@ OraRowWriter &TOraQuery::writer()
     if (!m_writer) {
         const QString table = m_updatingTable.isEmpty() ? OraRowWriter::firstTableOf(m_sql) : m_updatingTable;
         const QStringList keys = KeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        m_writer = std::make_unique<OraRowWriter>(Session, m_cursor ? m_cursor->fields() : QList<OraFieldDesc>(),
-                                                  table, keys);
+        m_writer = std::make_unique<OraRowWriter>(
+            Session, m_cursor ? m_cursor->fields() : QList<OraFieldDesc>(), table, keys);
     }
     return *m_writer;
 }

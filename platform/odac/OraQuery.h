@@ -70,8 +70,7 @@ protected:
 
 private:
     OraPreparedStatement prepared() const;
-    template <class Action>
-    auto remembering(Action action) -> decltype(action());
+    template <class Action> auto remembering(Action action) -> decltype(action());
     OraRowWriter &writer();
     void appendRows(QList<OraRow> &rows);
     void writeChange(const TRecord &record);

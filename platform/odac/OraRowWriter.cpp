@@ -20,18 +20,19 @@ void bind(TParams &params, const QString &name, const QVariant &value)
 unsigned targetTable(TOraSession *session, const QString &updatingTable, QString &quotedName)
 {
     if (updatingTable.trimmed().isEmpty())
-        throw EOraError(clientError, QStringLiteral("Keine Tabelle zum Schreiben: UpdatingTable ist leer, und die "
-                                                    "Anweisung liest aus keiner Tabelle"));
+        throw EOraError(clientError,
+            QStringLiteral("Keine Tabelle zum Schreiben: UpdatingTable ist leer, und die "
+                           "Anweisung liest aus keiner Tabelle"));
     const unsigned oid = session->tableOid(updatingTable.trimmed(), &quotedName);
     if (oid == 0)
-        throw EOraError(942, oraMessage(942, QStringLiteral("table or view does not exist"), {updatingTable}));
+        throw EOraError(942, oraMessage(942, QStringLiteral("table or view does not exist"), { updatingTable }));
     return oid;
 }
 
 } // namespace
 
-OraRowWriter::OraRowWriter(TOraSession *session, const QList<OraFieldDesc> &fields, const QString &updatingTable,
-                           const QStringList &keyFields)
+OraRowWriter::OraRowWriter(
+    TOraSession *session, const QList<OraFieldDesc> &fields, const QString &updatingTable, const QStringList &keyFields)
     : m_session(session)
     , m_fields(fields)
     , m_tableOid(targetTable(session, updatingTable, m_table))
@@ -39,8 +40,8 @@ OraRowWriter::OraRowWriter(TOraSession *session, const QList<OraFieldDesc> &fiel
     setKeyFields(keyFields);
 }
 
-OraRowWriter OraRowWriter::forFieldNames(TOraSession *session, const QList<OraFieldDesc> &fields,
-                                         const QString &updatingTable)
+OraRowWriter OraRowWriter::forFieldNames(
+    TOraSession *session, const QList<OraFieldDesc> &fields, const QString &updatingTable)
 {
     OraRowWriter writer(session, fields, updatingTable, {});
     TParams params;
@@ -78,8 +79,9 @@ QList<int> OraRowWriter::writableColumns(const QList<bool> &flags) const
         if (!flags.value(i) || field.tableOid != m_tableOid)
             continue;
         if (field.columnName.isEmpty())
-            throw EOraError(clientError, QStringLiteral("Das Feld %1 kann nicht in die Tabelle %2 geschrieben werden.")
-                                             .arg(field.name, m_table));
+            throw EOraError(clientError,
+                QStringLiteral("Das Feld %1 kann nicht in die Tabelle %2 geschrieben werden.")
+                    .arg(field.name, m_table));
         columns << i;
     }
     return columns;
@@ -94,9 +96,10 @@ QString OraRowWriter::whereKey(TParams &params, const OraRow &oldValues) const
         const OraFieldDesc &field = m_fields.at(i);
         // A key read from another table would find a row of this one by a foreign value.
         if (field.tableOid != m_tableOid || field.columnName.isEmpty())
-            throw EOraError(clientError, QStringLiteral("Das Schlüsselfeld %1 gehört nicht zur Tabelle %2, in die "
-                                                        "geschrieben wird")
-                                             .arg(field.name, m_table));
+            throw EOraError(clientError,
+                QStringLiteral("Das Schlüsselfeld %1 gehört nicht zur Tabelle %2, in die "
+                               "geschrieben wird")
+                    .arg(field.name, m_table));
         const QString name = QStringLiteral("k%1").arg(i);
         bind(params, name, oldValues.value(i));
         conditions << sqlQuotedIdentifier(field.columnName) + QStringLiteral(" = :") + name;
@@ -132,8 +135,8 @@ void OraRowWriter::updateRow(const OraRow &oldValues, const OraRow &values, cons
         bind(params, QStringLiteral("v%1").arg(i), values.value(i));
     }
     const QString where = whereKey(params, oldValues);
-    run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, assignments.join(QStringLiteral(", ")), where),
-        params, true);
+    run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, assignments.join(QStringLiteral(", ")), where), params,
+        true);
 }
 
 void OraRowWriter::deleteRow(const OraRow &oldValues)
@@ -170,8 +173,8 @@ void OraRowWriter::run(const QString &sql, const TParams &params, bool mustTouch
 {
     m_lastStatement = sql;
     m_missedRow = false;
-    const OraResult r = m_callerHoldsSavepoint ? m_session->executeInCallerSavepoint(sql, &params)
-                                               : m_session->execute(sql, &params);
+    const OraResult r
+        = m_callerHoldsSavepoint ? m_session->executeInCallerSavepoint(sql, &params) : m_session->execute(sql, &params);
     m_missedRow = mustTouchRow && r.rowsAffected() == 0;
     if (m_missedRow)
         throw EOraError(clientError, QStringLiteral("Record not found or changed by another user"));

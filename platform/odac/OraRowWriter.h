@@ -14,12 +14,12 @@ class TOraSession;
 class OraRowWriter {
 public:
     OraRowWriter(TOraSession *session, const QList<OraFieldDesc> &fields, const QString &updatingTable,
-                 const QStringList &keyFields);
+        const QStringList &keyFields);
 
     // A writer for fields known by name only (a provider's change records): each field whose name is a column
     // of the table (without regard to case) is written to that column; the others never are.
-    static OraRowWriter forFieldNames(TOraSession *session, const QList<OraFieldDesc> &fields,
-                                      const QString &updatingTable);
+    static OraRowWriter forFieldNames(
+        TOraSession *session, const QList<OraFieldDesc> &fields, const QString &updatingTable);
 
     // The fields that find the row (by name); replaces those given at construction.
     void setKeyFields(const QStringList &keyFields);

@@ -1,8 +1,8 @@
 #include "platform/odac/OraSQL.h"
 
+#include "platform/core/Exception.h"
 #include "platform/odac/OraSession.h"
 #include "platform/odac/OraStatement.h"
-#include "platform/core/Exception.h"
 
 TOraSQL::TOraSQL(QObject *owner)
     : QObject(owner)

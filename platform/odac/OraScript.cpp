@@ -13,8 +13,8 @@ QString readScriptFile(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EOraError(0, QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2")
-                               .arg(fileName, file.errorString()));
+        throw EOraError(
+            0, QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2").arg(fileName, file.errorString()));
     const QByteArray bytes = file.readAll();
     auto encoding = QStringConverter::encodingForData(bytes);
     QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));

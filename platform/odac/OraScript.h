@@ -16,8 +16,8 @@ enum class TErrorAction { eaContinue, eaFail, eaAbort, eaException };
 class TOraScript : public QObject {
     Q_OBJECT
 public:
-    using ErrorHandler = std::function<void(TOraScript *sender, const Exception &error, const QString &statement,
-                                            TErrorAction &action)>;
+    using ErrorHandler = std::function<void(
+        TOraScript *sender, const Exception &error, const QString &statement, TErrorAction &action)>;
 
     explicit TOraScript(QObject *owner = nullptr);
 

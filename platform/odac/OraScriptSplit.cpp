@@ -123,7 +123,7 @@ void appendUnit(QList<OraScriptUnit> &units, const QString &s, const QList<OraTo
     if (!significant)
         return;
     const int start = tokens.at(first).start;
-    units.append(OraScriptUnit{s.mid(start, tokens.at(last).end() - start), start});
+    units.append(OraScriptUnit { s.mid(start, tokens.at(last).end() - start), start });
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "platform/odac/OraSession.h"
 #include "platform/odac/OraSession_p.h"
 
-#include <libpq-fe.h>
 #include "platform/odac/OraBinding.h"
 #include "platform/odac/OraError.h"
 #include "platform/win/winSystem.h"
+#include <libpq-fe.h>
 
 #include <QHash>
 #include <QRegularExpression>
@@ -137,9 +137,9 @@ void TOraSession::Connect()
     const QByteArray info = conninfoForAlias(Server).toUtf8();
     const QByteArray user = Username.trimmed().toUtf8();
     const QByteArray password = Password.toUtf8();
-    const char *keywords[] = {"dbname", "user", "password", "application_name", nullptr};
-    const char *values[] = {info.constData(), user.isEmpty() ? nullptr : user.constData(),
-                            password.isEmpty() ? nullptr : password.constData(), "tavek", nullptr};
+    const char *keywords[] = { "dbname", "user", "password", "application_name", nullptr };
+    const char *values[] = { info.constData(), user.isEmpty() ? nullptr : user.constData(),
+        password.isEmpty() ? nullptr : password.constData(), "tavek", nullptr };
     PGconn *conn = PQconnectdbParams(keywords, values, 1);
     if (PQstatus(conn) != CONNECTION_OK) {
         const EOraError error = oraErrorFromLogOn(conn);
@@ -147,7 +147,8 @@ void TOraSession::Connect()
         throw error;
     }
     PQsetClientEncoding(conn, "UTF8");
-    PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn, [](void *, const char *) {}, nullptr);
     const OraResult settings = exec(conn,
         "SELECT set_config('DateStyle', 'ISO, DMY', false), "
         "set_config('search_path', '\"$user\", public, oracle, pg_catalog', false), "
@@ -270,7 +271,7 @@ void TOraSession::Commit()
     c.endTransaction(succeeded(r) && !rolledBack);
     if (!succeeded(r) || rolledBack) {
         const QString cause = succeeded(r) ? QString() : oraErrorFromResult(r.get()).message().trimmed();
-        throw EOraError(2091, oraMessage(2091, QStringLiteral("transaction rolled back"), {cause}));
+        throw EOraError(2091, oraMessage(2091, QStringLiteral("transaction rolled back"), { cause }));
     }
 }
 
@@ -317,8 +318,8 @@ OraResult TOraSession::execute(const OraPreparedStatement &statement, const TPar
     }
 }
 
-OraResult TOraSession::executeWrapped(const OraPreparedStatement &statement, const QString &prefix,
-                                      const QString &suffix, const TParams *params)
+OraResult TOraSession::executeWrapped(
+    const OraPreparedStatement &statement, const QString &prefix, const QString &suffix, const TParams *params)
 {
     return execute(wrapped(statement, prefix, suffix), params);
 }
@@ -380,7 +381,7 @@ OraResult TOraSession::send(const OraPreparedStatement &statement, const TParams
     const QByteArray sql = statement.sent.toUtf8();
     const OraBinding binding(statement.paramNames, params, textTyped);
     return OraResult(PQexecParams(core().conn, sql.constData(), binding.count(), binding.types(), binding.values(),
-                                  binding.lengths(), binding.formats(), 0));
+        binding.lengths(), binding.formats(), 0));
 }
 
 void TOraSession::checkResult(const OraResult &r, const OraPreparedStatement &statement)
@@ -389,8 +390,9 @@ void TOraSession::checkResult(const OraResult &r, const OraPreparedStatement &st
         return;
     PGconn *conn = core().conn;
     if (PQstatus(conn) != CONNECTION_OK)
-        throw EOraError(3113, oraMessage(3113, QStringLiteral("end-of-file on communication channel"),
-                                         {QString::fromUtf8(PQerrorMessage(conn)).trimmed()}));
+        throw EOraError(3113,
+            oraMessage(3113, QStringLiteral("end-of-file on communication channel"),
+                { QString::fromUtf8(PQerrorMessage(conn)).trimmed() }));
     EOraError error = oraErrorFromResult(r.get(), statement.sent);
     error.setErrorOffset(statement.sourceOffset(error.ErrorOffset()));
     throw error;

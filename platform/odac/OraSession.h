@@ -70,8 +70,8 @@ public:
     // savepoint): no second savepoint. On an error the caller must roll back to its savepoint.
     OraResult executeInCallerSavepoint(const QString &sql, const TParams *params);
     // Runs the statement wrapped in other text, such as "DECLARE c CURSOR FOR " + statement.
-    OraResult executeWrapped(const OraPreparedStatement &statement, const QString &prefix, const QString &suffix,
-                             const TParams *params);
+    OraResult executeWrapped(
+        const OraPreparedStatement &statement, const QString &prefix, const QString &suffix, const TParams *params);
     // Sends a command of the layer itself (FETCH, CLOSE, COPY control); no savepoint, no rewrite.
     OraResult command(const QByteArray &sql);
     // Runs work under a savepoint when a transaction is open: when it raises, only its own changes are undone,

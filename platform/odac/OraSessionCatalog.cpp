@@ -39,9 +39,9 @@ bool isName(const OraTokens &t, int i)
 QString foldedName(const OraTokens &t, int i)
 {
     const QString text = t.text(i);
-    return t.at(i).type == OraTokenType::QuotedIdent ? text.mid(1, text.size() - 2).replace(QLatin1String("\"\""),
-                                                                                             QLatin1String("\""))
-                                                      : text.toLower();
+    return t.at(i).type == OraTokenType::QuotedIdent
+        ? text.mid(1, text.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""))
+        : text.toLower();
 }
 
 // The dotted name that ends at token i ("pkg.f" for "pkg . f").
@@ -181,7 +181,7 @@ QString OraSessionCatalog::typeName(PGconn *conn, unsigned typeOid)
     const auto it = m_typeNames.constFind(typeOid);
     if (it != m_typeNames.constEnd())
         return *it;
-    const OraResult r = oraCatalogQuery(conn, "SELECT format_type($1, NULL)", {QByteArray::number(typeOid)});
+    const OraResult r = oraCatalogQuery(conn, "SELECT format_type($1, NULL)", { QByteArray::number(typeOid) });
     const QString name = r.rowCount() == 1 ? r.textValue(0, 0) : QString();
     m_typeNames.insert(typeOid, name);
     return name;
@@ -195,11 +195,11 @@ OraSessionCatalog::TableColumn OraSessionCatalog::tableColumn(PGconn *conn, unsi
     // A table not read yet, or a column added since it was.
     QHash<int, TableColumn> columns;
     const OraResult r = oraCatalogQuery(conn,
-                                     "SELECT attnum, attname, format_type(atttypid, NULL) FROM pg_attribute "
-                                     "WHERE attrelid = $1 AND attnum > 0 AND NOT attisdropped",
-                                     {QByteArray::number(tableOid)});
+        "SELECT attnum, attname, format_type(atttypid, NULL) FROM pg_attribute "
+        "WHERE attrelid = $1 AND attnum > 0 AND NOT attisdropped",
+        { QByteArray::number(tableOid) });
     for (int i = 0; i < r.rowCount(); ++i)
-        columns.insert(r.textValue(i, 0).toInt(), TableColumn{r.textValue(i, 1), r.textValue(i, 2)});
+        columns.insert(r.textValue(i, 0).toInt(), TableColumn { r.textValue(i, 1), r.textValue(i, 2) });
     m_tableColumns.insert(tableOid, columns);
     return columns.value(column);
 }

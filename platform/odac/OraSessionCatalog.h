@@ -45,9 +45,9 @@ private:
     bool m_loaded = false;
     OraCatalog m_rewrite;
     QSet<QString> m_projectSchemas; // lower case
-    QSet<QString> m_known;          // "schema.name" of routines and tables of project schemas
-    QSet<QString> m_writers;        // "schema.name" of volatile routines, the bare name where on the search path
-    QSet<QString> m_stillUnknown;   // names that a reload did not find either
+    QSet<QString> m_known; // "schema.name" of routines and tables of project schemas
+    QSet<QString> m_writers; // "schema.name" of volatile routines, the bare name where on the search path
+    QSet<QString> m_stillUnknown; // names that a reload did not find either
     QHash<unsigned, QString> m_typeNames;
     QHash<unsigned, QHash<int, TableColumn>> m_tableColumns;
 };

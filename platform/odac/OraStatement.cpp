@@ -50,16 +50,16 @@ OraStatementKind statementKind(const OraTokens &t)
         return first == QLatin1String("COMMIT") ? OraStatementKind::Commit : OraStatementKind::Rollback;
     }
     // Transaction control of PostgreSQL's own would break the session's bookkeeping.
-    const bool bareBegin = first == QLatin1String("BEGIN")
-        && (last == 0 || isOneOf(second, {"TRANSACTION", "WORK", "ISOLATION"}));
-    if (bareBegin || isOneOf(first, {"END", "START", "SAVEPOINT", "RELEASE", "ABORT"})
+    const bool bareBegin
+        = first == QLatin1String("BEGIN") && (last == 0 || isOneOf(second, { "TRANSACTION", "WORK", "ISOLATION" }));
+    if (bareBegin || isOneOf(first, { "END", "START", "SAVEPOINT", "RELEASE", "ABORT" })
         || (first == QLatin1String("SET") && second == QLatin1String("TRANSACTION")))
         refuse(QStringLiteral("Transaktionssteuerung in dieser Form wird nicht unterstützt: %1").arg(t.sql()));
     if (first == QLatin1String("BEGIN") || first == QLatin1String("DECLARE"))
         return OraStatementKind::Block;
     if (first == QLatin1String("ALTER") && second == QLatin1String("SESSION"))
         return OraStatementKind::NoOp;
-    if (isOneOf(first, {"CREATE", "ALTER", "DROP", "TRUNCATE", "GRANT", "REVOKE", "RENAME", "COMMENT"}))
+    if (isOneOf(first, { "CREATE", "ALTER", "DROP", "TRUNCATE", "GRANT", "REVOKE", "RENAME", "COMMENT" }))
         return OraStatementKind::Ddl;
     return OraStatementKind::Plain;
 }
@@ -114,7 +114,7 @@ void tableFunctions(const OraTokens &t, OraTextEdit &edit)
 bool hasOuterJoin(const OraTokens &t)
 {
     for (int i = 0; i < t.size(); ++i) {
-        if (isOneOf(t.keyword(i), {"LEFT", "RIGHT", "FULL"}))
+        if (isOneOf(t.keyword(i), { "LEFT", "RIGHT", "FULL" }))
             return true;
         if (t.isSymbol(i, "(") && t.isSymbol(i + 1, "+") && t.isSymbol(i + 2, ")"))
             return true;
@@ -163,12 +163,12 @@ void forUpdateOf(const OraTokens &t, OraTextEdit &edit)
             continue;
         if (t.isKeyword(i + 2, "OF")) {
             int last = i + 3;
-            while (last + 1 < t.size() && !isOneOf(t.keyword(last + 1), {"NOWAIT", "SKIP", "WAIT"})
-                   && !t.isSymbol(last + 1, ";"))
+            while (last + 1 < t.size() && !isOneOf(t.keyword(last + 1), { "NOWAIT", "SKIP", "WAIT" })
+                && !t.isSymbol(last + 1, ";"))
                 ++last;
             if (last < t.size())
-                edit.replace(t.at(i + 3).start, t.at(last).end(),
-                             lockedTables(t, i + 3, last).join(QStringLiteral(", ")));
+                edit.replace(
+                    t.at(i + 3).start, t.at(last).end(), lockedTables(t, i + 3, last).join(QStringLiteral(", ")));
         } else if (hasOuterJoin(t)) {
             const QString alias = firstFromName(t);
             if (!alias.isEmpty())
@@ -200,11 +200,11 @@ WhereClause outerWhere(const OraTokens &t, const std::vector<int> &depth)
         return clause;
     clause.end = clause.where + 1;
     while (clause.end < t.size()
-           && !(depth[size_t(clause.end)] == 0
-                && (t.isSymbol(clause.end, ";")
-                    || isOneOf(t.keyword(clause.end), {"GROUP", "ORDER", "HAVING", "FOR", "LIMIT", "OFFSET", "FETCH",
-                                                       "UNION", "INTERSECT", "MINUS", "EXCEPT", "WINDOW", "CONNECT",
-                                                       "START"}))))
+        && !(depth[size_t(clause.end)] == 0
+            && (t.isSymbol(clause.end, ";")
+                || isOneOf(t.keyword(clause.end),
+                    { "GROUP", "ORDER", "HAVING", "FOR", "LIMIT", "OFFSET", "FETCH", "UNION", "INTERSECT", "MINUS",
+                        "EXCEPT", "WINDOW", "CONNECT", "START" }))))
         ++clause.end;
     return clause;
 }
@@ -218,11 +218,11 @@ bool limitMeansRownum(const OraTokens &t, const std::vector<int> &depth, const W
     for (int i = 0; i < t.size(); ++i) {
         if (depth[size_t(i)] != 0)
             continue;
-        if (isOneOf(t.keyword(i), {"UNION", "INTERSECT", "MINUS", "EXCEPT", "GROUP", "HAVING", "DISTINCT"}))
+        if (isOneOf(t.keyword(i), { "UNION", "INTERSECT", "MINUS", "EXCEPT", "GROUP", "HAVING", "DISTINCT" }))
             return false;
         // An aggregate of the select list would count all rows, not the first n.
         if (i < clause.where && t.isSymbol(i + 1, "(")
-            && isOneOf(t.keyword(i), {"COUNT", "SUM", "AVG", "MIN", "MAX", "LISTAGG", "STRING_AGG"}))
+            && isOneOf(t.keyword(i), { "COUNT", "SUM", "AVG", "MIN", "MAX", "LISTAGG", "STRING_AGG" }))
             return false;
         if (t.isKeyword(i, "OR") && i > clause.where && i < clause.end)
             return false;
@@ -287,7 +287,7 @@ void mergeMatchedBranch(const OraTokens &t, OraTextEdit &edit)
     const auto depth = t.depths();
     for (int i = 0; i + 4 < t.size(); ++i) {
         if (!(t.isKeyword(i, "WHEN") && t.isKeyword(i + 1, "MATCHED") && t.isKeyword(i + 2, "THEN")
-              && t.isKeyword(i + 3, "UPDATE") && t.isKeyword(i + 4, "SET")))
+                && t.isKeyword(i + 3, "UPDATE") && t.isKeyword(i + 4, "SET")))
             continue;
         const int end = mergeBranchEnd(t, depth, i + 5);
         int where = -1;
@@ -303,8 +303,8 @@ void mergeMatchedBranch(const OraTokens &t, OraTextEdit &edit)
             continue;
         const int condStart = t.at(where + 1).start;
         const int condEnd = t.at(end - 1).end();
-        edit.insert(t.at(i + 1).end(), QStringLiteral(" AND (") + t.sql().mid(condStart, condEnd - condStart)
-                                           + QLatin1Char(')'));
+        edit.insert(t.at(i + 1).end(),
+            QStringLiteral(" AND (") + t.sql().mid(condStart, condEnd - condStart) + QLatin1Char(')'));
         edit.remove(t.at(where - 1).end(), condEnd);
     }
 }
@@ -319,7 +319,7 @@ QList<QPair<int, int>> bracketItems(const OraTokens &t, int open, int close)
     for (int i = open + 1; i <= close; ++i) {
         if (i == close || (t.isSymbol(i, ",") && depth[size_t(i)] == inner)) {
             if (i > first)
-                items.append({first, i - 1});
+                items.append({ first, i - 1 });
             first = i + 1;
         }
     }
@@ -350,32 +350,35 @@ void listaggToStringAgg(const OraTokens &t, OraTextEdit &edit)
         if (t.isKeyword(close + 1, "WITHIN") && t.isKeyword(close + 2, "GROUP") && t.isSymbol(close + 3, "(")) {
             const int groupClose = t.matchingClose(close + 3);
             if (groupClose > close + 4) {
-                orderBy = tokenRangeText(t, {close + 4, groupClose - 1});
+                orderBy = tokenRangeText(t, { close + 4, groupClose - 1 });
                 end = groupClose;
             }
         }
-        const QString aggregate = QStringLiteral("string_agg(CAST(%1 AS text), %2").arg(tokenRangeText(t, args[0]), separator);
-        const int windowClose = t.isKeyword(end + 1, "OVER") && t.isSymbol(end + 2, "(") ? t.matchingClose(end + 2) : -1;
+        const QString aggregate
+            = QStringLiteral("string_agg(CAST(%1 AS text), %2").arg(tokenRangeText(t, args[0]), separator);
+        const int windowClose
+            = t.isKeyword(end + 1, "OVER") && t.isSymbol(end + 2, "(") ? t.matchingClose(end + 2) : -1;
         if (windowClose < 0) {
             edit.replace(t.at(i).start, t.at(end).end(),
-                         aggregate + (orderBy.isEmpty() ? QString() : QLatin1Char(' ') + orderBy) + QLatin1Char(')'));
+                aggregate + (orderBy.isEmpty() ? QString() : QLatin1Char(' ') + orderBy) + QLatin1Char(')'));
             continue;
         }
         edit.replace(t.at(i).start, t.at(end).end(), aggregate + QLatin1Char(')'));
         if (!orderBy.isEmpty())
             edit.insert(t.at(windowClose).start,
-                        (windowClose == end + 3 ? QString() : QStringLiteral(" ")) + orderBy
-                            + QStringLiteral(" ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING"));
+                (windowClose == end + 3 ? QString() : QStringLiteral(" ")) + orderBy
+                    + QStringLiteral(" ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING"));
     }
 }
 
 bool isPlKeyword(const QString &word)
 {
-    return isOneOf(word, {"NULL", "RETURN", "EXIT", "CONTINUE", "END", "IF", "ELSIF", "ELSE", "LOOP", "WHILE",
-                          "FOR", "BEGIN", "DECLARE", "RAISE", "PERFORM", "SELECT", "INSERT", "UPDATE", "DELETE",
-                          "MERGE", "EXECUTE", "OPEN", "CLOSE", "FETCH", "CASE", "WHEN", "GOTO", "COMMIT",
-                          "ROLLBACK", "CALL", "GET", "ASSERT", "MOVE", "WITH", "LOCK", "TRUNCATE", "EXCEPTION",
-                          "THEN", "CREATE", "DROP", "ALTER", "GRANT", "REVOKE", "COMMENT", "SAVEPOINT", "SET"});
+    return isOneOf(word,
+        { "NULL", "RETURN", "EXIT", "CONTINUE", "END", "IF", "ELSIF", "ELSE", "LOOP", "WHILE", "FOR", "BEGIN",
+            "DECLARE", "RAISE", "PERFORM", "SELECT", "INSERT", "UPDATE", "DELETE", "MERGE", "EXECUTE", "OPEN", "CLOSE",
+            "FETCH", "CASE", "WHEN", "GOTO", "COMMIT", "ROLLBACK", "CALL", "GET", "ASSERT", "MOVE", "WITH", "LOCK",
+            "TRUNCATE", "EXCEPTION", "THEN", "CREATE", "DROP", "ALTER", "GRANT", "REVOKE", "COMMENT", "SAVEPOINT",
+            "SET" });
 }
 
 // Index of the token after "name", "name.name" or "name(...)" when it is a whole call statement at `i`, else -1.
@@ -399,7 +402,8 @@ int bareCallEnd(const OraTokens &t, int i)
 void performBareCalls(const OraTokens &t, OraTextEdit &edit)
 {
     for (int i = 1; i < t.size(); ++i) {
-        const bool statementStart = t.isSymbol(i - 1, ";") || isOneOf(t.keyword(i - 1), {"BEGIN", "THEN", "ELSE", "LOOP"});
+        const bool statementStart
+            = t.isSymbol(i - 1, ";") || isOneOf(t.keyword(i - 1), { "BEGIN", "THEN", "ELSE", "LOOP" });
         if (statementStart && bareCallEnd(t, i) > 0)
             edit.insert(t.at(i).start, QStringLiteral("PERFORM "));
     }

@@ -8,12 +8,12 @@
 
 // What the session must do with a statement after the Oracle forms are rewritten.
 enum class OraStatementKind {
-    Plain,    // send as it is (query or DML, one statement)
-    Block,    // an anonymous block, sent as DO $ovkN$ ... $ovkN$; takes no bind parameters
-    Ddl,      // CREATE/ALTER/DROP/TRUNCATE/GRANT/REVOKE/RENAME/COMMENT: commit before and after
-    Commit,   // COMMIT [WORK] as a statement: not sent, the session commits
+    Plain, // send as it is (query or DML, one statement)
+    Block, // an anonymous block, sent as DO $ovkN$ ... $ovkN$; takes no bind parameters
+    Ddl, // CREATE/ALTER/DROP/TRUNCATE/GRANT/REVOKE/RENAME/COMMENT: commit before and after
+    Commit, // COMMIT [WORK] as a statement: not sent, the session commits
     Rollback, // ROLLBACK [WORK] as a statement: not sent, the session rolls back
-    NoOp,     // ALTER SESSION SET ...: succeeds without being sent
+    NoOp, // ALTER SESSION SET ...: succeeds without being sent
 };
 
 // Names the rewrite needs from the database: zero-argument functions of package schemas, lower case,
@@ -25,13 +25,13 @@ struct OraCatalog {
 
 // One SQL text prepared for PostgreSQL.
 struct OraPreparedStatement {
-    QString sent;                // the text to send
-    QStringList paramNames;      // distinct :names in order of first occurrence, as first written; $1 is the first
+    QString sent; // the text to send
+    QStringList paramNames; // distinct :names in order of first occurrence, as first written; $1 is the first
     OraStatementKind kind = OraStatementKind::Plain;
-    bool isSelect = false;       // the first keyword is SELECT or WITH
-    bool hasForUpdate = false;   // ... FOR UPDATE [OF ...] at the end
-    std::vector<int> sourcePos;  // for each UTF-16 unit of `sent`, the 0-based offset in the caller's text
-    int sourceLength = 0;        // length of the caller's text
+    bool isSelect = false; // the first keyword is SELECT or WITH
+    bool hasForUpdate = false; // ... FOR UPDATE [OF ...] at the end
+    std::vector<int> sourcePos; // for each UTF-16 unit of `sent`, the 0-based offset in the caller's text
+    int sourceLength = 0; // length of the caller's text
 
     // Maps a 1-based character position in `sent` (as PostgreSQL reports it: characters, not UTF-16 units) to
     // the 0-based offset in the caller's text, at most its length; -1 when pos is out of range.

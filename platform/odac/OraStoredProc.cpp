@@ -47,11 +47,11 @@ QList<Argument> argumentsOf(const QString &listed)
     int inputs = 0;
     for (const QString &item : listed.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         // i in, b in and out, v variadic; o and t (table columns) are outputs.
-        const bool input = item.at(0) == QLatin1Char('i') || item.at(0) == QLatin1Char('b')
-            || item.at(0) == QLatin1Char('v');
+        const bool input
+            = item.at(0) == QLatin1Char('i') || item.at(0) == QLatin1Char('b') || item.at(0) == QLatin1Char('v');
         inputs += input ? 1 : 0;
         const QString name = item.mid(1);
-        arguments << Argument{input, name.isEmpty() && input ? QStringLiteral("P%1").arg(inputs) : name};
+        arguments << Argument { input, name.isEmpty() && input ? QStringLiteral("P%1").arg(inputs) : name };
     }
     return arguments;
 }
@@ -94,8 +94,8 @@ void TOraStoredProc::resolve(bool preferOneArgument)
             chosen = i;
     }
     if (chosen < 0)
-        throw EOraError(6550, oraMessage(6550, QStringLiteral("PLS-00201: identifier '%1' must be declared")
-                                                   .arg(m_name.toUpper())));
+        throw EOraError(6550,
+            oraMessage(6550, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(m_name.toUpper())));
     const QList<Argument> arguments = argumentsOf(r.textValue(chosen, 2));
     const bool procedure = r.textValue(chosen, 1) == QLatin1String("p");
     QStringList names, placeholders;

@@ -4,7 +4,7 @@
 
 OraMappedText OraMappedText::identity(const QString &text)
 {
-    OraMappedText mapped{text, std::vector<int>(size_t(text.size())), int(text.size())};
+    OraMappedText mapped { text, std::vector<int>(size_t(text.size())), int(text.size()) };
     for (int i = 0; i < text.size(); ++i)
         mapped.sourcePos[size_t(i)] = i;
     return mapped;
@@ -12,20 +12,18 @@ OraMappedText OraMappedText::identity(const QString &text)
 
 void OraTextEdit::replace(int start, int end, const QString &with)
 {
-    m_edits.push_back(Edit{start, end, with, int(m_edits.size())});
+    m_edits.push_back(Edit { start, end, with, int(m_edits.size()) });
 }
 
 OraMappedText OraTextEdit::apply(const OraMappedText &in) const
 {
     std::vector<Edit> edits = m_edits;
-    std::sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) {
-        return a.start != b.start ? a.start < b.start : a.order < b.order;
-    });
+    std::sort(edits.begin(), edits.end(),
+        [](const Edit &a, const Edit &b) { return a.start != b.start ? a.start < b.start : a.order < b.order; });
     OraMappedText out;
     out.sourceLength = in.sourceLength;
-    const auto sourceAt = [&in](int pos) {
-        return pos < int(in.sourcePos.size()) ? in.sourcePos[size_t(pos)] : in.sourceLength;
-    };
+    const auto sourceAt
+        = [&in](int pos) { return pos < int(in.sourcePos.size()) ? in.sourcePos[size_t(pos)] : in.sourceLength; };
     const auto copy = [&](int from, int to) {
         out.text += QStringView(in.text).mid(from, to - from);
         for (int i = from; i < to; ++i)

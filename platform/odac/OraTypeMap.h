@@ -12,5 +12,5 @@ struct OraColumnType {
 };
 
 // precision and scale are -1 when the type has none; length is the declared character length or -1.
-OraColumnType oraColumnType(const QString &typeName, int length, int precision, int scale, bool useUnicode,
-                            bool clobAsWideMemo);
+OraColumnType oraColumnType(
+    const QString &typeName, int length, int precision, int scale, bool useUnicode, bool clobAsWideMemo);

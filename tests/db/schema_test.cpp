@@ -25,12 +25,12 @@ TEST_F(SchemaTest, OracleFunctionsAndDualAnswer)
         const char *sql;
         const char *expected;
     } const cases[] = {
-        {"SELECT nvl(CAST(NULL AS varchar), 'x') FROM dual", "x"},
-        {"SELECT decode(2, 1, 'one', 2, 'two', 'other') FROM dual", "two"},
-        {"SELECT instr('Gewerbemeldung', 'meld') FROM dual", "8"},
-        {"SELECT substr('Gewerbemeldung', 1, 7) FROM dual", "Gewerbe"},
-        {"SELECT to_char(to_date('01.02.2024', 'dd.mm.yyyy'), 'yyyy-mm-dd') FROM dual", "2024-02-01"},
-        {"SELECT count(*) FROM dual", "1"},
+        { "SELECT nvl(CAST(NULL AS varchar), 'x') FROM dual", "x" },
+        { "SELECT decode(2, 1, 'one', 2, 'two', 'other') FROM dual", "two" },
+        { "SELECT instr('Gewerbemeldung', 'meld') FROM dual", "8" },
+        { "SELECT substr('Gewerbemeldung', 1, 7) FROM dual", "Gewerbe" },
+        { "SELECT to_char(to_date('01.02.2024', 'dd.mm.yyyy'), 'yyyy-mm-dd') FROM dual", "2024-02-01" },
+        { "SELECT count(*) FROM dual", "1" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(db->scalar(QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected)) << c.sql;

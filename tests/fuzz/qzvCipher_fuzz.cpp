@@ -1,8 +1,8 @@
 // The uu-decoder: any text decodes without reading outside it, and what the encoder writes decodes to the same
 // bytes.
 
-#include "platform/core/Exception.h"
 #include "lib/foundation/qzvCipher.h"
+#include "platform/core/Exception.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <QBuffer>

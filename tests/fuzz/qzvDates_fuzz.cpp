@@ -1,8 +1,8 @@
 // The date conversions and pictures: any value and any picture give a text or the conversion error, and any
 // text read by a picture gives a date, 0 or -1.
 
-#include "platform/core/Exception.h"
 #include "lib/foundation/qzvDates.h"
+#include "platform/core/Exception.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "tests/support/ScriptedIO.h"
 
-#include "platform/core/Exception.h"
 #include "lib/foundation/qzvMessages.h"
+#include "platform/core/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "lib/data/ovkConnectIni.h"
 
-#include "platform/core/Exception.h"
 #include "lib/foundation/qzvFiles.h"
+#include "platform/core/Exception.h"
 #include "platform/win/winAnsi.h"
 #include "platform/win/winSystem.h"
 #include "tests/support/QtPrinters.h"
@@ -91,8 +91,6 @@ void PrintTo(const Flags &f, std::ostream *os)
 }
 
 const Flags defaultFlags { false, false, false, false, false, false, true };
-
-
 
 // --- Defaults ---------------------------------------------------------------------------------------------------
 
@@ -355,7 +353,8 @@ TEST_F(ConnectIni, FileIsOpenedOnceForAllItsKeys)
     int opens = 0;
     alignas(inotify_event) char buffer[4096];
     for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
-        for (char *at = buffer; at < buffer + n; at += sizeof(inotify_event) + reinterpret_cast<inotify_event *>(at)->len)
+        for (char *at = buffer; at < buffer + n;
+             at += sizeof(inotify_event) + reinterpret_cast<inotify_event *>(at)->len)
             opens += (reinterpret_cast<inotify_event *>(at)->mask & IN_OPEN) ? 1 : 0;
     close(watch);
     EXPECT_EQ(opens, 1);

@@ -3,8 +3,8 @@
 #include "lib/data/ovkDBConnect.h"
 
 #include "lib/foundation/ovkContext.h"
-#include "platform/core/Exception.h"
 #include "lib/foundation/qzvMessages.h"
+#include "platform/core/Exception.h"
 #include "platform/host/ovkMemoryHost.h"
 #include "platform/odac/OraSession.h"
 #include "tests/lib/data/ConnectionTestSupport.h"

@@ -3,9 +3,9 @@
 #include "lib/data/ovkDBConnect.h"
 
 #include "lib/foundation/ovkContext.h"
-#include "platform/core/Exception.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvMessages.h"
+#include "platform/core/Exception.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/host/ovkMemoryHost.h"
 #include "platform/odac/OraProvider.h"
@@ -202,9 +202,8 @@ TEST_F(Providers, FailingColumnQueryFailsTheApplyWithoutADialogOfItsOwn)
     logOn(conn);
     TClientDataSet cds;
     QStringList reconciled;
-    cds.OnReconcileError = [&reconciled](TDataSet *, EReconcileError &E, TUpdateKind, TReconcileAction &) {
-        reconciled << E.message();
-    };
+    cds.OnReconcileError
+        = [&reconciled](TDataSet *, EReconcileError &E, TUpdateKind, TReconcileAction &) { reconciled << E.message(); };
     open(conn, cds, sql);
     changeRow(cds, false, { QStringLiteral("BEZ=b") });
     EXPECT_EQ(apply(conn, cds, sql), 1);

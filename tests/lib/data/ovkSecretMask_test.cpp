@@ -14,9 +14,9 @@ struct Case {
 TEST(SecretMask, Aliases)
 {
     const Case cases[] = {
-        {"host=db password=tiger dbname=tavek", "host=db password=*** dbname=tavek"},
-        {"postgresql://scott:tiger@db/tavek", "postgresql://scott:***@db/tavek"},
-        {"db/tavek", "db/tavek"},
+        { "host=db password=tiger dbname=tavek", "host=db password=*** dbname=tavek" },
+        { "postgresql://scott:tiger@db/tavek", "postgresql://scott:***@db/tavek" },
+        { "db/tavek", "db/tavek" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(aliasWithoutSecrets(c.text), QString::fromUtf8(c.shown)) << c.text;
@@ -25,13 +25,13 @@ TEST(SecretMask, Aliases)
 TEST(SecretMask, Statements)
 {
     const Case cases[] = {
-        {"ALTER USER scott PASSWORD 'ti''ger'", "ALTER USER scott PASSWORD ***"},
-        {"create role x login password \"geheim\";", "create role x login password ***;"},
-        {"alter user scott identified by tiger;", "alter user scott identified by ***;"},
-        {"update vis_s50 set passwort = 'abc', name = 'x' where sid = 1",
-         "update vis_s50 set passwort = ***, name = 'x' where sid = 1"},
-        {"select passwort, name from vis_s50", "select passwort, name from vis_s50"},
-        {"select * from vis_d0101 where bez = 'Passwort'", "select * from vis_d0101 where bez = 'Passwort'"},
+        { "ALTER USER scott PASSWORD 'ti''ger'", "ALTER USER scott PASSWORD ***" },
+        { "create role x login password \"geheim\";", "create role x login password ***;" },
+        { "alter user scott identified by tiger;", "alter user scott identified by ***;" },
+        { "update vis_s50 set passwort = 'abc', name = 'x' where sid = 1",
+            "update vis_s50 set passwort = ***, name = 'x' where sid = 1" },
+        { "select passwort, name from vis_s50", "select passwort, name from vis_s50" },
+        { "select * from vis_d0101 where bez = 'Passwort'", "select * from vis_d0101 where bez = 'Passwort'" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(sqlWithoutSecrets(c.text), QString::fromUtf8(c.shown)) << c.text;

@@ -18,8 +18,8 @@ TEST(QtTranslation, standardButtonsSpeakGerman)
     EXPECT_EQ(box.button(QDialogButtonBox::No)->text(), QStringLiteral("&Nein"));
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
 
-    QMessageBox message(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("Weiter?"),
-        QMessageBox::Yes | QMessageBox::No);
+    QMessageBox message(
+        QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("Weiter?"), QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(message.button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
 }
 

@@ -46,9 +46,8 @@ TEST(ovkMethodEvent, aStoredHandlerIsFoundAgainAndRemovedAlone)
     Listener listener;
     QList<TNameEvent> handlers { TNameEvent::bind<&Listener::onFirst>(&listener),
         TNameEvent::bind<&Listener::onSecond>(&listener), TNameEvent::bind<&Listener::onFirst>(&anna) };
-    handlers.removeIf([&](const TNameEvent &stored) {
-        return SameMethod(stored, TNameEvent::bind<&Listener::onFirst>(&listener));
-    });
+    handlers.removeIf(
+        [&](const TNameEvent &stored) { return SameMethod(stored, TNameEvent::bind<&Listener::onFirst>(&listener)); });
     for (const TNameEvent &handler : handlers)
         handler(QStringLiteral("x"));
     EXPECT_EQ(listener.heard, QStringList { QStringLiteral("second x") });

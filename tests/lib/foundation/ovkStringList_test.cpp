@@ -1,5 +1,5 @@
-#include "platform/core/Exception.h"
 #include "lib/foundation/ovkStringList.h"
+#include "platform/core/Exception.h"
 
 #include <QPointer>
 

@@ -1,5 +1,5 @@
-#include "platform/core/Exception.h"
 #include "lib/foundation/qzvDates.h"
+#include "platform/core/Exception.h"
 #include "tests/support/ScriptedIO.h"
 
 #include <QDir>

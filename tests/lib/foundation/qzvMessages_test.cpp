@@ -1,7 +1,7 @@
 #include "lib/foundation/qzvMessages.h"
 
-#include "platform/core/Exception.h"
 #include "lib/foundation/qzvFileInfo.h"
+#include "platform/core/Exception.h"
 #include "platform/win/winSystem.h"
 #include "tests/support/DebugLogCapture.h"
 #include "tests/support/ScriptedIO.h"

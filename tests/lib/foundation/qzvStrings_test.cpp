@@ -1,6 +1,6 @@
-#include "platform/core/Exception.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTokens.h"
+#include "platform/core/Exception.h"
 #include "platform/win/winSystem.h"
 #include "tests/support/ScriptedIO.h"
 

@@ -1,5 +1,5 @@
-#include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvStrings.h"
+#include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvTokens.h"
 
 #include "platform/core/Exception.h"

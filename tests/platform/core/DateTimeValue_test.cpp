@@ -24,8 +24,8 @@ TEST(DateTimeValue, CountsDaysSince1899)
     const QDateTime moment(QDate(2024, 3, 5), QTime(14, 30, 15, 250), Qt::UTC);
     EXPECT_EQ(qDateTimeFromDateTime(dateTimeFromQDateTime(moment)), moment);
     // Wall-clock values: no zone arithmetic, so the hours the local clock skips (2026 and 1945 in Berlin) exist.
-    for (const QDateTime &skipped : {QDateTime(QDate(2026, 3, 29), QTime(2, 30), Qt::UTC),
-             QDateTime(QDate(1945, 5, 24), QTime(2, 30), Qt::UTC)}) {
+    for (const QDateTime &skipped : { QDateTime(QDate(2026, 3, 29), QTime(2, 30), Qt::UTC),
+             QDateTime(QDate(1945, 5, 24), QTime(2, 30), Qt::UTC) }) {
         const TDateTime value = dateTimeFromQDateTime(skipped);
         EXPECT_EQ(qDateFromDateTime(value), skipped.date());
         EXPECT_EQ(qDateTimeFromDateTime(value), skipped);

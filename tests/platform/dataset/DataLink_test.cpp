@@ -56,52 +56,52 @@ TEST(DataLink, NotificationsPerAction)
         QStringList expected;
     };
     const Case cases[] = {
-        {"close", [](Linked &l) { l.ds->Close(); }, {"Active:0"}},
-        {"reopen",
+        { "close", [](Linked &l) { l.ds->Close(); }, { "Active:0" } },
+        { "reopen",
             [](Linked &l) {
                 l.ds->Close();
                 l.link.log.clear();
                 l.ds->Open();
             },
-            {"Active:1", "Changed"}},
-        {"edit", [](Linked &l) { l.ds->Edit(); }, {"Editing:1"}},
-        {"edit, write, post",
+            { "Active:1", "Changed" } },
+        { "edit", [](Linked &l) { l.ds->Edit(); }, { "Editing:1" } },
+        { "edit, write, post",
             [](Linked &l) {
                 l.ds->Edit();
                 l.setName("x");
                 l.ds->Post();
             },
-            {"Editing:1", "Record:NAME", "UpdateData", "Editing:0", "Changed"}},
-        {"cancel",
+            { "Editing:1", "Record:NAME", "UpdateData", "Editing:0", "Changed" } },
+        { "cancel",
             [](Linked &l) {
                 l.ds->Edit();
                 l.ds->Cancel();
             },
-            {"Editing:1", "Editing:0", "Changed"}},
-        {"insert", [](Linked &l) { l.ds->Insert(); }, {"Changed", "Editing:1"}},
-        {"append", [](Linked &l) { l.ds->Append(); }, {"Changed", "Editing:1"}},
-        {"next", [](Linked &l) { l.ds->Next(); }, {"Scrolled:1"}},
-        {"last", [](Linked &l) { l.ds->Last(); }, {"Scrolled:2"}},
-        {"moveby", [](Linked &l) { l.ds->MoveBy(5); }, {"Scrolled:2"}},
-        {"prior at bof", [](Linked &l) { l.ds->Prior(); }, {}},
-        {"first back",
+            { "Editing:1", "Editing:0", "Changed" } },
+        { "insert", [](Linked &l) { l.ds->Insert(); }, { "Changed", "Editing:1" } },
+        { "append", [](Linked &l) { l.ds->Append(); }, { "Changed", "Editing:1" } },
+        { "next", [](Linked &l) { l.ds->Next(); }, { "Scrolled:1" } },
+        { "last", [](Linked &l) { l.ds->Last(); }, { "Scrolled:2" } },
+        { "moveby", [](Linked &l) { l.ds->MoveBy(5); }, { "Scrolled:2" } },
+        { "prior at bof", [](Linked &l) { l.ds->Prior(); }, {} },
+        { "first back",
             [](Linked &l) {
                 l.ds->Last();
                 l.link.log.clear();
                 l.ds->First();
             },
-            {"Scrolled:-2"}},
-        {"recno", [](Linked &l) { l.ds->setRecNo(2); }, {"Scrolled:1"}},
-        {"locate", [](Linked &l) { l.ds->Locate(QStringLiteral("ID"), 3, {}); }, {"Scrolled:2"}},
-        {"locate not found", [](Linked &l) { l.ds->Locate(QStringLiteral("ID"), 9, {}); }, {}},
-        {"findkey",
+            { "Scrolled:-2" } },
+        { "recno", [](Linked &l) { l.ds->setRecNo(2); }, { "Scrolled:1" } },
+        { "locate", [](Linked &l) { l.ds->Locate(QStringLiteral("ID"), 3, {}); }, { "Scrolled:2" } },
+        { "locate not found", [](Linked &l) { l.ds->Locate(QStringLiteral("ID"), 9, {}); }, {} },
+        { "findkey",
             [](Linked &l) {
                 l.ds->setIndexFieldNames(QStringLiteral("ID"));
                 l.link.log.clear();
-                l.ds->FindKey({2});
+                l.ds->FindKey({ 2 });
             },
-            {"Scrolled:1"}},
-        {"bookmark",
+            { "Scrolled:1" } },
+        { "bookmark",
             [](Linked &l) {
                 l.ds->Last();
                 const TBookmark b = l.ds->GetBookmark();
@@ -109,34 +109,34 @@ TEST(DataLink, NotificationsPerAction)
                 l.link.log.clear();
                 l.ds->GotoBookmark(b);
             },
-            {"Scrolled:2"}},
-        {"delete", [](Linked &l) { l.ds->Delete(); }, {"Changed"}},
-        {"delete while editing",
+            { "Scrolled:2" } },
+        { "delete", [](Linked &l) { l.ds->Delete(); }, { "Changed" } },
+        { "delete while editing",
             [](Linked &l) {
                 l.ds->Edit();
                 l.ds->Delete();
             },
-            {"Editing:1", "Editing:0", "Changed"}},
-        {"filter",
+            { "Editing:1", "Editing:0", "Changed" } },
+        { "filter",
             [](Linked &l) {
                 l.ds->setFilter(QStringLiteral("ID > 1"));
                 l.ds->setFiltered(true);
             },
-            {"Changed"}},
-        {"index", [](Linked &l) { l.ds->setIndexFieldNames(QStringLiteral("NAME")); }, {"Changed"}},
-        {"update record",
+            { "Changed" } },
+        { "index", [](Linked &l) { l.ds->setIndexFieldNames(QStringLiteral("NAME")); }, { "Changed" } },
+        { "update record",
             [](Linked &l) {
                 l.ds->Edit();
                 l.ds->UpdateRecord();
             },
-            {"Editing:1", "UpdateData"}},
-        {"next posts a pending edit",
+            { "Editing:1", "UpdateData" } },
+        { "next posts a pending edit",
             [](Linked &l) {
                 l.ds->Edit();
                 l.setName("y");
                 l.ds->Next();
             },
-            {"Editing:1", "Record:NAME", "CheckBrowse", "UpdateData", "Editing:0", "Changed", "Scrolled:1"}},
+            { "Editing:1", "Record:NAME", "CheckBrowse", "UpdateData", "Editing:0", "Changed", "Scrolled:1" } },
     };
     for (const Case &c : cases) {
         Linked l;
@@ -162,19 +162,19 @@ TEST(DataLink, NestedDisableControlsHoldsBackOneDataSetChanged)
     EXPECT_TRUE(l.ds->ControlsDisabled());
     l.ds->EnableControls();
     EXPECT_FALSE(l.ds->ControlsDisabled());
-    EXPECT_EQ(l.link.take(), QStringList({"Changed"}));
+    EXPECT_EQ(l.link.take(), QStringList({ "Changed" }));
     l.ds->EnableControls(); // unbalanced: ignored
     EXPECT_EQ(l.link.take(), QStringList());
 
     l.ds->DisableControls();
     l.ds->Edit();
     l.ds->EnableControls();
-    EXPECT_EQ(l.link.take(), QStringList({"Editing:1", "Changed"}));
+    EXPECT_EQ(l.link.take(), QStringList({ "Editing:1", "Changed" }));
 
     l.ds->DisableControls();
     l.ds->Close();
     l.ds->EnableControls();
-    EXPECT_EQ(l.link.take(), QStringList({"Active:0"}));
+    EXPECT_EQ(l.link.take(), QStringList({ "Active:0" }));
 }
 
 TEST(DataLink, SwitchingAndSharingDataSets)
@@ -183,7 +183,7 @@ TEST(DataLink, SwitchingAndSharingDataSets)
     EXPECT_EQ(l.source.State(), TDataSetState::dsBrowse);
     auto other = makeNumbered(2);
     l.source.setDataSet(other.get());
-    EXPECT_EQ(l.link.take(), QStringList({"Active:1", "Changed"}));
+    EXPECT_EQ(l.link.take(), QStringList({ "Active:1", "Changed" }));
     EXPECT_EQ(l.link.DataSet(), other.get());
     l.ds->Next();
     EXPECT_EQ(l.link.take(), QStringList()) << "detached from the old data set";
@@ -192,18 +192,18 @@ TEST(DataLink, SwitchingAndSharingDataSets)
     RecordingLink secondLink;
     second.setDataSet(other.get());
     secondLink.setDataSource(&second);
-    EXPECT_EQ(secondLink.take(), QStringList({"Active:1", "Changed"}));
+    EXPECT_EQ(secondLink.take(), QStringList({ "Active:1", "Changed" }));
     other->Next();
-    EXPECT_EQ(l.link.take(), QStringList({"Scrolled:1"}));
-    EXPECT_EQ(secondLink.take(), QStringList({"Scrolled:1"}));
+    EXPECT_EQ(l.link.take(), QStringList({ "Scrolled:1" }));
+    EXPECT_EQ(secondLink.take(), QStringList({ "Scrolled:1" }));
 
     l.source.setDataSet(nullptr);
-    EXPECT_EQ(l.link.take(), QStringList({"Active:0"}));
+    EXPECT_EQ(l.link.take(), QStringList({ "Active:0" }));
     EXPECT_EQ(l.source.State(), TDataSetState::dsInactive);
 
     other.reset(); // a destroyed data set leaves its data sources
     EXPECT_EQ(second.DataSet(), nullptr);
-    EXPECT_EQ(secondLink.take(), QStringList({"Active:0"}));
+    EXPECT_EQ(secondLink.take(), QStringList({ "Active:0" }));
 }
 
 TEST(DataLink, DestroyedDataSourceAndFixedSource)
@@ -219,7 +219,7 @@ TEST(DataLink, DestroyedDataSourceAndFixedSource)
         link.log.clear();
     }
     EXPECT_EQ(link.DataSource(), nullptr);
-    EXPECT_EQ(link.take(), QStringList({"Active:0"}));
+    EXPECT_EQ(link.take(), QStringList({ "Active:0" }));
     ds->Next(); // nothing left to tell
 }
 
@@ -258,13 +258,13 @@ TEST(DataLink, FieldDataLinkFollowsItsField)
     link.setDataSource(&source);
     EXPECT_EQ(link.Field(), ds->FieldByName(QStringLiteral("NAME")));
     EXPECT_TRUE(link.CanModify());
-    EXPECT_EQ(log, QStringList({"data:<none>", "active", "data:A"}));
+    EXPECT_EQ(log, QStringList({ "data:<none>", "active", "data:A" }));
     log.clear();
 
     ds->Next();
     ds->Edit();
     ds->FieldByName(QStringLiteral("ID"))->setAsInteger(20); // another field: no data change
-    EXPECT_EQ(log, QStringList({"data:B", "editing"}));
+    EXPECT_EQ(log, QStringList({ "data:B", "editing" }));
     log.clear();
 
     control = QStringLiteral("typed");

@@ -94,7 +94,7 @@ TEST(DataSetCursor, BofEofAndRecNo)
 
     ds->setRecNo(3);
     EXPECT_EQ(currentId(*ds), 3);
-    for (int ignored : {0, 4, -1}) {
+    for (int ignored : { 0, 4, -1 }) {
         ds->setRecNo(ignored);
         EXPECT_EQ(ds->RecNo(), 3);
     }
@@ -102,7 +102,7 @@ TEST(DataSetCursor, BofEofAndRecNo)
     QList<int> visited;
     for (ds->First(); !ds->Eof(); ds->Next())
         visited << currentId(*ds);
-    EXPECT_EQ(visited, QList<int>({1, 2, 3}));
+    EXPECT_EQ(visited, QList<int>({ 1, 2, 3 }));
 }
 
 TEST(DataSetCursor, EditOnAnEmptyViewInserts)
@@ -128,7 +128,7 @@ TEST(DataSetCursor, PostingOutsideEditFailsAndEditIsANoOpWhileEditing)
     ds->Edit();
     EXPECT_TRUE(ds->Modified()) << "a second Edit keeps the pending values";
     ds->Post();
-    EXPECT_EQ(viewIds(*ds), QList<int>({10, 2}));
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 10, 2 }));
 }
 
 TEST(DataSetCursor, ReadOnlyAndEmptyDataSetsRefuseChanges)
@@ -136,8 +136,8 @@ TEST(DataSetCursor, ReadOnlyAndEmptyDataSetsRefuseChanges)
     auto ds = makeNumbered(1);
     ds->setReadOnly(true);
     EXPECT_FALSE(ds->CanModify());
-    for (const auto &action : {std::function<void()>([&] { ds->Edit(); }), std::function<void()>([&] { ds->Insert(); }),
-             std::function<void()>([&] { ds->Delete(); })})
+    for (const auto &action : { std::function<void()>([&] { ds->Edit(); }),
+             std::function<void()>([&] { ds->Insert(); }), std::function<void()>([&] { ds->Delete(); }) })
         EXPECT_EQ(failure(action), "Cannot modify a read-only dataset");
     EXPECT_EQ(ds->State(), TDataSetState::dsBrowse);
 
@@ -154,14 +154,14 @@ TEST(DataSetCursor, AnUnmodifiedInsertVanishesWhenTheCursorLeaves)
     EXPECT_EQ(ds->currentViewIndex(), 2);
     ds->Next();
     EXPECT_EQ(ds->State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(viewIds(*ds), QList<int>({1, 2, 3, 4, 5}));
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 1, 2, 3, 4, 5 }));
     EXPECT_EQ(currentId(*ds), 4) << "back on the former row, then one on";
 
     ds->setRecNo(3);
     ds->Insert();
     setInt(*ds, "ID", 99);
     ds->Next();
-    EXPECT_EQ(viewIds(*ds), QList<int>({1, 2, 99, 3, 4, 5})) << "a written insert is posted before the old row";
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 1, 2, 99, 3, 4, 5 })) << "a written insert is posted before the old row";
     EXPECT_EQ(currentId(*ds), 3);
 }
 
@@ -193,7 +193,7 @@ TEST(DataSetCursor, CancelRestoresValuesAndPosition)
     setInt(*ds, "ID", 50);
     ds->Cancel();
     EXPECT_EQ(currentId(*ds), 3);
-    EXPECT_EQ(viewIds(*ds), QList<int>({1, 2, 3, 4}));
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 1, 2, 3, 4 }));
 
     ds->First();
     ds->Append();
@@ -263,7 +263,7 @@ TEST(DataSetCursor, APostedRowThatLeavesTheFilterMovesTheCursorOn)
     setInt(*ds, "DELETED", 1);
     EXPECT_EQ(ds->viewCount(), 4) << "the new row shows while pending";
     ds->Post();
-    EXPECT_EQ(viewIds(*ds), QList<int>({1, 3, 4}));
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 1, 3, 4 }));
     EXPECT_EQ(currentId(*ds), 4);
 }
 
@@ -275,7 +275,7 @@ TEST(DataSetCursor, APostedRowTakesItsPlaceInTheIndexAndStaysCurrent)
     ds->Edit();
     ds->FieldByName(QStringLiteral("BETRAG"))->setAsFloat(2.5);
     ds->Post();
-    EXPECT_EQ(viewIds(*ds), QList<int>({2, 1, 3, 4}));
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 2, 1, 3, 4 }));
     EXPECT_EQ(currentId(*ds), 1);
     EXPECT_EQ(ds->RecNo(), 2);
     ds->Edit();
@@ -291,7 +291,7 @@ TEST(DataSetCursor, APostedRowTakesItsPlaceInTheIndexAndStaysCurrent)
     ds->FieldByName(QStringLiteral("BETRAG"))->setAsFloat(3.5);
     setInt(*ds, "ID", 9);
     ds->Post();
-    EXPECT_EQ(viewIds(*ds), QList<int>({2, 3, 9, 4, 1}));
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 2, 3, 9, 4, 1 }));
     EXPECT_EQ(currentId(*ds), 9);
 }
 
@@ -299,7 +299,8 @@ TEST(DataSetCursor, APostedRowTakesItsPlaceInTheIndexAndStaysCurrent)
 // its place and the loop visits every row once; a value above them moves the row to the end instead.
 TEST(DataSetCursor, RenumberingLoopVisitsEveryRowOnce)
 {
-    auto ds = makeDataSet({{1, "a", 0, 40.0, {}}, {2, "b", 0, 10.0, {}}, {3, "c", 0, 30.0, {}}, {4, "d", 0, 20.0, {}}});
+    auto ds = makeDataSet(
+        { { 1, "a", 0, 40.0, {} }, { 2, "b", 0, 10.0, {} }, { 3, "c", 0, 30.0, {} }, { 4, "d", 0, 20.0, {} } });
     ds->setIndexFieldNames(QStringLiteral("BETRAG"));
     QList<int> visited;
     int n = 0;
@@ -308,8 +309,8 @@ TEST(DataSetCursor, RenumberingLoopVisitsEveryRowOnce)
         ds->Edit();
         ds->FieldByName(QStringLiteral("BETRAG"))->setAsFloat(-1000 + ++n);
     }
-    EXPECT_EQ(visited, QList<int>({2, 4, 3, 1}));
-    EXPECT_EQ(viewIds(*ds), QList<int>({2, 4, 3, 1}));
+    EXPECT_EQ(visited, QList<int>({ 2, 4, 3, 1 }));
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 2, 4, 3, 1 }));
 
     visited.clear();
     for (ds->First(); !ds->Eof(); ds->Next()) {
@@ -317,13 +318,13 @@ TEST(DataSetCursor, RenumberingLoopVisitsEveryRowOnce)
         ds->Edit();
         ds->FieldByName(QStringLiteral("BETRAG"))->setAsFloat(1000);
     }
-    EXPECT_EQ(visited, QList<int>({2})) << "the posted row moved to the end and the cursor with it";
+    EXPECT_EQ(visited, QList<int>({ 2 })) << "the posted row moved to the end and the cursor with it";
 }
 
 // Soft deletion in a view that hides deleted rows: step on only when the count did not change.
 TEST(DataSetCursor, SoftDeleteLoopDeletesEveryRowOnceAndEnds)
 {
-    for (const bool everyRow : {true, false}) {
+    for (const bool everyRow : { true, false }) {
         auto ds = makeNumbered(5);
         ds->setFilter(QStringLiteral("DELETED = 0"));
         ds->setFiltered(true);
@@ -341,11 +342,11 @@ TEST(DataSetCursor, SoftDeleteLoopDeletesEveryRowOnceAndEnds)
             ASSERT_LT(visited.size(), 20);
         }
         if (everyRow) {
-            EXPECT_EQ(visited, QList<int>({1, 2, 3, 4, 5}));
+            EXPECT_EQ(visited, QList<int>({ 1, 2, 3, 4, 5 }));
             EXPECT_TRUE(ds->IsEmpty());
         } else {
-            EXPECT_EQ(visited, QList<int>({1, 2, 3, 4, 5}));
-            EXPECT_EQ(viewIds(*ds), QList<int>({1, 3, 5}));
+            EXPECT_EQ(visited, QList<int>({ 1, 2, 3, 4, 5 }));
+            EXPECT_EQ(viewIds(*ds), QList<int>({ 1, 3, 5 }));
         }
     }
 }
@@ -471,7 +472,7 @@ TEST(DataSetCursor, SubclassWritesRowsAndFailuresKeepTheState)
     EXPECT_EQ(ds.RecordCount(), 1);
     ds.failDelete = false;
     ds.Delete();
-    EXPECT_EQ(ds.written, QStringList({"->1", "1->2", "delete 2"}));
+    EXPECT_EQ(ds.written, QStringList({ "->1", "1->2", "delete 2" }));
 }
 
 // A cursor that fetches two rows at a time.
@@ -491,7 +492,7 @@ protected:
     bool FetchMoreRows() override
     {
         for (int i = 0; i < 2 && fetched < total; ++i)
-            AppendRecord({++fetched});
+            AppendRecord({ ++fetched });
         return fetched <= total;
     }
 };
@@ -502,9 +503,9 @@ TEST(DataSetCursor, FilteredRowsFetchedOnDemandAreAllReached)
         const char *filter;
         QList<int> ids;
     } const cases[] = {
-        {"ID > 3", {4, 5}}, // the first batch is hidden completely
-        {"ID = 1 OR ID = 5", {1, 5}}, // a whole batch in between is hidden
-        {"ID > 9", {}},
+        { "ID > 3", { 4, 5 } }, // the first batch is hidden completely
+        { "ID = 1 OR ID = 5", { 1, 5 } }, // a whole batch in between is hidden
+        { "ID > 9", {} },
     };
     for (const auto &c : cases) {
         OnDemandDataSet ds;
@@ -526,7 +527,7 @@ TEST(DataSetCursor, RowsAreFetchedOnDemand)
     QList<int> visited;
     for (; !ds.Eof(); ds.Next())
         visited << ds.Fields(0)->AsInteger();
-    EXPECT_EQ(visited, QList<int>({1, 2, 3, 4, 5}));
+    EXPECT_EQ(visited, QList<int>({ 1, 2, 3, 4, 5 }));
     ds.Close();
     ds.Open();
     ds.Last();

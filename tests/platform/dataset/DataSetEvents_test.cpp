@@ -64,7 +64,7 @@ protected:
     void InternalOpen() override
     {
         for (int i = 1; i <= openRows && !CreatingDataSet(); ++i)
-            AppendRecord({i, QVariant()});
+            AppendRecord({ i, QVariant() });
     }
     void DoAfterOpen() override
     {
@@ -91,67 +91,69 @@ TEST(DataSetEvents, EachOperationFiresItsEventsInOrder)
         QStringList expected;
     };
     const Case cases[] = {
-        {"close", [](RecordingDataSet &ds) { ds.Close(); }, {"BeforeClose", "AfterClose"}},
-        {"next", [](RecordingDataSet &ds) { ds.Next(); }, {"BeforeScroll", "AfterScroll"}},
-        {"next at eof",
+        { "close", [](RecordingDataSet &ds) { ds.Close(); }, { "BeforeClose", "AfterClose" } },
+        { "next", [](RecordingDataSet &ds) { ds.Next(); }, { "BeforeScroll", "AfterScroll" } },
+        { "next at eof",
             [](RecordingDataSet &ds) {
                 ds.Last();
                 ds.take();
                 ds.Next();
             },
-            {"BeforeScroll"}},
-        {"prior at bof", [](RecordingDataSet &ds) { ds.Prior(); }, {"BeforeScroll"}},
-        {"first", [](RecordingDataSet &ds) { ds.First(); }, {"BeforeScroll", "AfterScroll"}},
-        {"edit and post",
+            { "BeforeScroll" } },
+        { "prior at bof", [](RecordingDataSet &ds) { ds.Prior(); }, { "BeforeScroll" } },
+        { "first", [](RecordingDataSet &ds) { ds.First(); }, { "BeforeScroll", "AfterScroll" } },
+        { "edit and post",
             [](RecordingDataSet &ds) {
                 ds.Edit();
                 ds.Fields(1)->setAsString(QStringLiteral("x"));
                 ds.Post();
             },
-            {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost"}},
-        {"insert", [](RecordingDataSet &ds) { ds.Insert(); },
-            {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll"}},
-        {"append and post",
+            { "BeforeEdit", "AfterEdit", "BeforePost", "AfterPost" } },
+        { "insert", [](RecordingDataSet &ds) { ds.Insert(); },
+            { "BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll" } },
+        { "append and post",
             [](RecordingDataSet &ds) {
                 ds.Append();
                 ds.Post();
             },
-            {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforePost", "AfterPost"}},
-        {"cancel an edit",
+            { "BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforePost",
+                "AfterPost" } },
+        { "cancel an edit",
             [](RecordingDataSet &ds) {
                 ds.Edit();
                 ds.Cancel();
             },
-            {"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel"}},
-        {"delete", [](RecordingDataSet &ds) { ds.Delete(); },
-            {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}},
-        {"next posts a modified edit",
+            { "BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel" } },
+        { "delete", [](RecordingDataSet &ds) { ds.Delete(); },
+            { "BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll" } },
+        { "next posts a modified edit",
             [](RecordingDataSet &ds) {
                 ds.Edit();
                 ds.Fields(0)->setAsInteger(10);
                 ds.Next();
             },
-            {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeScroll", "AfterScroll"}},
-        {"next cancels an unmodified edit",
+            { "BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeScroll", "AfterScroll" } },
+        { "next cancels an unmodified edit",
             [](RecordingDataSet &ds) {
                 ds.Edit();
                 ds.Next();
             },
-            {"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel", "BeforeScroll", "AfterScroll"}},
-        {"locate found", [](RecordingDataSet &ds) { ds.Locate(QStringLiteral("ID"), 3, {}); },
-            {"BeforeScroll", "AfterScroll"}},
-        {"locate not found", [](RecordingDataSet &ds) { ds.Locate(QStringLiteral("ID"), 30, {}); }, {"BeforeScroll"}},
-        {"findkey",
+            { "BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel", "BeforeScroll", "AfterScroll" } },
+        { "locate found", [](RecordingDataSet &ds) { ds.Locate(QStringLiteral("ID"), 3, {}); },
+            { "BeforeScroll", "AfterScroll" } },
+        { "locate not found", [](RecordingDataSet &ds) { ds.Locate(QStringLiteral("ID"), 30, {}); },
+            { "BeforeScroll" } },
+        { "findkey",
             [](RecordingDataSet &ds) {
                 ds.setIndexFieldNames(QStringLiteral("ID"));
-                ds.FindKey({2});
+                ds.FindKey({ 2 });
             },
-            {"BeforeScroll", "AfterScroll"}},
-        {"filter", [](RecordingDataSet &ds) { ds.setFiltered(true); }, {"BeforeScroll", "AfterScroll"}},
-        {"index keeps the row", [](RecordingDataSet &ds) { ds.setIndexFieldNames(QStringLiteral("NAME")); }, {}},
-        {"lookup", [](RecordingDataSet &ds) { ds.Lookup(QStringLiteral("ID"), 2, QStringLiteral("NAME")); }, {}},
-        {"recno", [](RecordingDataSet &ds) { ds.setRecNo(2); }, {"BeforeScroll", "AfterScroll"}},
-        {"same recno", [](RecordingDataSet &ds) { ds.setRecNo(1); }, {}},
+            { "BeforeScroll", "AfterScroll" } },
+        { "filter", [](RecordingDataSet &ds) { ds.setFiltered(true); }, { "BeforeScroll", "AfterScroll" } },
+        { "index keeps the row", [](RecordingDataSet &ds) { ds.setIndexFieldNames(QStringLiteral("NAME")); }, {} },
+        { "lookup", [](RecordingDataSet &ds) { ds.Lookup(QStringLiteral("ID"), 2, QStringLiteral("NAME")); }, {} },
+        { "recno", [](RecordingDataSet &ds) { ds.setRecNo(2); }, { "BeforeScroll", "AfterScroll" } },
+        { "same recno", [](RecordingDataSet &ds) { ds.setRecNo(1); }, {} },
     };
     for (const Case &c : cases) {
         RecordingDataSet ds;
@@ -165,13 +167,13 @@ TEST(DataSetEvents, OpenFiresAfterScrollOnlyWithRows)
 {
     RecordingDataSet ds;
     ds.CreateDataSet();
-    EXPECT_EQ(ds.take(), QStringList({"BeforeOpen", "AfterOpen"}));
+    EXPECT_EQ(ds.take(), QStringList({ "BeforeOpen", "AfterOpen" }));
     ds.Close();
     ds.take();
     ds.openRows = 2;
     ds.Open();
-    EXPECT_EQ(ds.take(), QStringList({"BeforeOpen", "AfterOpen", "AfterScroll"}));
-    EXPECT_EQ(ds.hooks, QStringList({"DoAfterOpen", "DoAfterClose:1", "DoAfterOpen", "DoAfterScroll"}));
+    EXPECT_EQ(ds.take(), QStringList({ "BeforeOpen", "AfterOpen", "AfterScroll" }));
+    EXPECT_EQ(ds.hooks, QStringList({ "DoAfterOpen", "DoAfterClose:1", "DoAfterOpen", "DoAfterScroll" }));
 }
 
 TEST(DataSetEvents, HooksRunInsideTheEventsAndDefaultFieldsShowAtAfterClose)
@@ -186,7 +188,7 @@ TEST(DataSetEvents, HooksRunInsideTheEventsAndDefaultFieldsShowAtAfterClose)
     ds.Next(); // at the end: no AfterScroll
     ds.First();
     ds.Close();
-    EXPECT_EQ(ds.hooks, QStringList({"DoAfterScroll", "DoAfterClose:1"}));
+    EXPECT_EQ(ds.hooks, QStringList({ "DoAfterScroll", "DoAfterClose:1" }));
     ds.hooks.clear();
     ds.CreateDataSet();
     ds.Append();
@@ -195,9 +197,9 @@ TEST(DataSetEvents, HooksRunInsideTheEventsAndDefaultFieldsShowAtAfterClose)
     ds.hooks.clear();
     ds.log.clear();
     ds.CreateDataSet();
-    EXPECT_EQ(ds.hooks, QStringList({"DoAfterOpen"}));
+    EXPECT_EQ(ds.hooks, QStringList({ "DoAfterOpen" }));
     ds.runAfterScroll(); // callable outside navigation
-    EXPECT_EQ(ds.take(), QStringList({"BeforeOpen", "AfterOpen", "AfterScroll"}));
+    EXPECT_EQ(ds.take(), QStringList({ "BeforeOpen", "AfterOpen", "AfterScroll" }));
 }
 
 TEST(DataSetEvents, NewRecordAndAfterInsertMayWriteFields)
@@ -263,7 +265,7 @@ TEST(DataSetEvents, ScrollEventsStillFireWhileControlsAreDisabled)
     ds.DisableControls();
     ds.Next();
     ds.EnableControls();
-    EXPECT_EQ(ds.take(), QStringList({"BeforeScroll", "AfterScroll"}));
+    EXPECT_EQ(ds.take(), QStringList({ "BeforeScroll", "AfterScroll" }));
 }
 
 } // namespace

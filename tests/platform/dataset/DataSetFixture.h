@@ -35,7 +35,7 @@ protected:
     void InternalOpen() override
     {
         for (const FixtureRow &row : rows)
-            AppendRecord({row.id, row.name, row.deleted, row.betrag, row.datum});
+            AppendRecord({ row.id, row.name, row.deleted, row.betrag, row.datum });
         rows.clear();
     }
 };
@@ -59,7 +59,7 @@ inline std::unique_ptr<TDataSet> makeNumbered(int n, QObject *owner = nullptr)
 {
     QList<FixtureRow> rows;
     for (int i = 1; i <= n; ++i)
-        rows.append({i, QString(QChar(u'A' + i - 1)), 0, double(i), QVariant()});
+        rows.append({ i, QString(QChar(u'A' + i - 1)), 0, double(i), QVariant() });
     return makeDataSet(rows, owner);
 }
 

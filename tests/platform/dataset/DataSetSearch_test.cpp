@@ -15,12 +15,12 @@ std::unique_ptr<TDataSet> people()
 {
     const QDateTime march(QDate(2026, 3, 1), QTime(0, 0));
     return makeDataSet({
-        {1, "meier", 0, 10.0, march},
-        {2, "Müller", -1, 1.5, march.addSecs(3600)},
-        {3, QVariant(), 0, 2.0, QVariant()},
-        {4, "Meier", 0, 10.0, march.addDays(30)},
-        {5, "meier", 1, 20.0, march},
-        {6, "Adam", 0, -3.0, march},
+        { 1, "meier", 0, 10.0, march },
+        { 2, "Müller", -1, 1.5, march.addSecs(3600) },
+        { 3, QVariant(), 0, 2.0, QVariant() },
+        { 4, "Meier", 0, 10.0, march.addDays(30) },
+        { 5, "meier", 1, 20.0, march },
+        { 6, "Adam", 0, -3.0, march },
     });
 }
 
@@ -30,20 +30,20 @@ TEST(DataSetIndex, DescendingFieldsNullFirstAndStableTies)
     ds->AddIndex(QStringLiteral("byName"), QStringLiteral("NAME;BETRAG"), {}, QStringLiteral("BETRAG"));
     ds->setRecNo(4);
     ds->setIndexName(QStringLiteral("byName"));
-    EXPECT_EQ(viewIds(*ds), QList<int>({3, 6, 4, 2, 5, 1})) << "NULL first, case-sensitive, BETRAG descending";
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 3, 6, 4, 2, 5, 1 })) << "NULL first, case-sensitive, BETRAG descending";
     EXPECT_EQ(currentId(*ds), 4) << "changing the order keeps the current row";
 
     ds->setIndexFieldNames(QStringLiteral("BETRAG"));
     EXPECT_EQ(ds->IndexName(), "");
-    EXPECT_EQ(viewIds(*ds), QList<int>({6, 2, 3, 1, 4, 5})) << "ties keep physical order";
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 6, 2, 3, 1, 4, 5 })) << "ties keep physical order";
 
     ds->AddIndex(QStringLiteral("allDesc"), QStringLiteral("DELETED;ID"), TIndexOption::ixDescending);
     ds->setIndexName(QStringLiteral("allDesc"));
     EXPECT_EQ(ds->IndexFieldNames(), "");
-    EXPECT_EQ(viewIds(*ds), QList<int>({5, 6, 4, 3, 1, 2}));
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 5, 6, 4, 3, 1, 2 }));
 
     ds->setIndexFieldNames(QString());
-    EXPECT_EQ(viewIds(*ds), QList<int>({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 1, 2, 3, 4, 5, 6 }));
 }
 
 TEST(DataSetIndex, DefinitionsErrorsAndLifetime)
@@ -65,7 +65,7 @@ TEST(DataSetIndex, DefinitionsErrorsAndLifetime)
 
     ds->DeleteIndex(QStringLiteral("sort_1"));
     EXPECT_EQ(ds->IndexName(), "");
-    EXPECT_EQ(viewIds(*ds), QList<int>({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 1, 2, 3, 4, 5, 6 }));
     EXPECT_EQ(failure([&] { ds->DeleteIndex(QStringLiteral("sort_1")); }), "Index 'sort_1' not found");
 
     ds->AddIndex(QStringLiteral("run"), QStringLiteral("ID"), TIndexOption::ixDescending);
@@ -81,19 +81,19 @@ TEST(DataSetIndex, DefinitionsErrorsAndLifetime)
 TEST(DataSetIndex, FindKeyOnTheActiveIndex)
 {
     auto ds = people();
-    EXPECT_EQ(failure([&] { ds->FindKey({0}); }), "No index currently active");
+    EXPECT_EQ(failure([&] { ds->FindKey({ 0 }); }), "No index currently active");
     ds->setIndexFieldNames(QStringLiteral("DELETED;NAME"));
-    EXPECT_TRUE(ds->FindKey({0}));
+    EXPECT_TRUE(ds->FindKey({ 0 }));
     EXPECT_EQ(currentId(*ds), 3) << "the first match in index order";
-    EXPECT_TRUE(ds->FindKey({QStringLiteral("0"), QStringLiteral("meier")}));
+    EXPECT_TRUE(ds->FindKey({ QStringLiteral("0"), QStringLiteral("meier") }));
     EXPECT_EQ(currentId(*ds), 1);
-    EXPECT_FALSE(ds->FindKey({0, QStringLiteral("MEIER")})) << "exact, case-sensitive";
+    EXPECT_FALSE(ds->FindKey({ 0, QStringLiteral("MEIER") })) << "exact, case-sensitive";
     EXPECT_EQ(currentId(*ds), 1);
-    EXPECT_TRUE(ds->FindKey({1}));
+    EXPECT_TRUE(ds->FindKey({ 1 }));
     EXPECT_EQ(currentId(*ds), 5);
-    EXPECT_FALSE(ds->FindKey({QStringLiteral("x")}));
+    EXPECT_FALSE(ds->FindKey({ QStringLiteral("x") }));
     EXPECT_EQ(failure([&] {
-        ds->FindKey({0, QStringLiteral("a"), 3});
+        ds->FindKey({ 0, QStringLiteral("a"), 3 });
     }),
         "Number of key values does not match the index fields");
 }
@@ -107,23 +107,23 @@ TEST(DataSetSearch, LocateConvertsAndMatches)
         TLocateOptions options;
         int id; // 0: not found
     } cases[] = {
-        {"ID", QStringLiteral("5"), {}, 5},
-        {"ID", 5.0, {}, 5},
-        {"id", QStringLiteral("abc"), {}, 0},
-        {"ID", QStringLiteral(""), {}, 0},
-        {"NAME", QVariant(), {}, 3},
-        {"NAME", QStringLiteral(""), {}, 3},
-        {"NAME;DELETED", QVariantList {QStringLiteral(""), 0}, TLocateOption::loCaseInsensitive, 3},
-        {"NAME", QStringLiteral("Meier"), {}, 4},
-        {"NAME", QStringLiteral("MEIER"), TLocateOption::loCaseInsensitive, 1},
-        {"NAME;DELETED", QVariantList {QStringLiteral("meier"), 1}, {}, 5},
-        {"DELETED;NAME", QVariantList {QStringLiteral("-1"), QStringLiteral("müller")},
-            TLocateOption::loCaseInsensitive, 2},
-        {"BETRAG", QStringLiteral("1,5"), {}, 2},
-        {"DATUM", QStringLiteral("31.03.2026"), {}, 4},
-        {"DATUM", QStringLiteral("01.03.2026 01:00:00"), {}, 2},
-        {"NAME", QStringLiteral("Mü"), TLocateOption::loPartialKey, 2},
-        {"NAME", QStringLiteral("nobody"), {}, 0},
+        { "ID", QStringLiteral("5"), {}, 5 },
+        { "ID", 5.0, {}, 5 },
+        { "id", QStringLiteral("abc"), {}, 0 },
+        { "ID", QStringLiteral(""), {}, 0 },
+        { "NAME", QVariant(), {}, 3 },
+        { "NAME", QStringLiteral(""), {}, 3 },
+        { "NAME;DELETED", QVariantList { QStringLiteral(""), 0 }, TLocateOption::loCaseInsensitive, 3 },
+        { "NAME", QStringLiteral("Meier"), {}, 4 },
+        { "NAME", QStringLiteral("MEIER"), TLocateOption::loCaseInsensitive, 1 },
+        { "NAME;DELETED", QVariantList { QStringLiteral("meier"), 1 }, {}, 5 },
+        { "DELETED;NAME", QVariantList { QStringLiteral("-1"), QStringLiteral("müller") },
+            TLocateOption::loCaseInsensitive, 2 },
+        { "BETRAG", QStringLiteral("1,5"), {}, 2 },
+        { "DATUM", QStringLiteral("31.03.2026"), {}, 4 },
+        { "DATUM", QStringLiteral("01.03.2026 01:00:00"), {}, 2 },
+        { "NAME", QStringLiteral("Mü"), TLocateOption::loPartialKey, 2 },
+        { "NAME", QStringLiteral("nobody"), {}, 0 },
     };
     for (const Case &c : cases) {
         ds->setRecNo(6);
@@ -139,7 +139,7 @@ TEST(DataSetSearch, LocateConvertsAndMatches)
 // An empty text is stored as NULL: the two find each other in either direction.
 TEST(DataSetSearch, EmptyTextAndNullFindEachOther)
 {
-    auto ds = makeDataSet({{1, "eins", 0, 1.0, QVariant()}, {2, "", 0, 2.0, QVariant()}});
+    auto ds = makeDataSet({ { 1, "eins", 0, 1.0, QVariant() }, { 2, "", 0, 2.0, QVariant() } });
     EXPECT_TRUE(ds->Locate(QStringLiteral("NAME"), QVariant(), {}));
     EXPECT_EQ(currentId(*ds), 2);
     ds->First();
@@ -150,8 +150,8 @@ TEST(DataSetSearch, EmptyTextAndNullFindEachOther)
 TEST(DataSetSearch, AKeyBeyondTheFieldTypeFindsNothing)
 {
     // a fetched value may come as a 64-bit integer
-    auto ds = makeDataSet({{1, "eins", 0, 1.0, QVariant()}, {qint64(4294967297LL), "groß", 0, 2.0, QVariant()},
-        {qint64(7), "sieben", 0, 7.0, QVariant()}});
+    auto ds = makeDataSet({ { 1, "eins", 0, 1.0, QVariant() }, { qint64(4294967297LL), "groß", 0, 2.0, QVariant() },
+        { qint64(7), "sieben", 0, 7.0, QVariant() } });
     ds->setRecNo(2);
     EXPECT_FALSE(ds->Locate(QStringLiteral("ID"), qint64(4294967297LL), {}));
     EXPECT_EQ(ds->RecNo(), 2);
@@ -170,7 +170,7 @@ TEST(DataSetSearch, NotANumberSortsLastAndFindsOnlyItself)
     ds->FieldByName(QStringLiteral("BETRAG"))->setAsFloat(std::numeric_limits<double>::quiet_NaN());
     ds->Post();
     ds->setIndexFieldNames(QStringLiteral("BETRAG"));
-    EXPECT_EQ(viewIds(*ds), QList<int>({6, 2, 1, 4, 5, 3}));
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 6, 2, 1, 4, 5, 3 }));
     ds->First();
     EXPECT_TRUE(ds->Locate(QStringLiteral("BETRAG"), std::numeric_limits<double>::quiet_NaN(), {}));
     EXPECT_EQ(currentId(*ds), 3);
@@ -190,7 +190,7 @@ TEST(DataSetSearch, FieldsWithoutAColumnCannotBeSearchedOrSorted)
     calc->setFieldKind(TFieldKind::fkCalculated);
     calc->setDataSet(&ds);
     ds.CreateDataSet();
-    for (int i : {2, 1}) {
+    for (int i : { 2, 1 }) {
         ds.Append();
         id->setAsInteger(i);
         ds.Post();
@@ -202,7 +202,7 @@ TEST(DataSetSearch, FieldsWithoutAColumnCannotBeSearchedOrSorted)
     EXPECT_EQ(failure([&] { ds.AddIndex(QStringLiteral("byCalc"), QStringLiteral("CALC")); }), refused);
     EXPECT_EQ(failure([&] { ds.setIndexFieldNames(QStringLiteral("ID;CALC")); }), refused);
     EXPECT_EQ(ds.IndexFieldNames(), "");
-    EXPECT_EQ(viewIds(ds), QList<int>({2, 1}));
+    EXPECT_EQ(viewIds(ds), QList<int>({ 2, 1 }));
 
     ds.Close();
     ds.setIndexFieldNames(QStringLiteral("CALC"));
@@ -235,9 +235,9 @@ TEST(DataSetSearch, LookupNeitherMovesNorFires)
     scrolls = 0;
     EXPECT_EQ(ds->Lookup(QStringLiteral("ID"), QStringLiteral("4"), QStringLiteral("NAME")),
         QVariant(QStringLiteral("Meier")));
-    EXPECT_EQ(ds->Lookup(QStringLiteral("NAME;DELETED"), QVariantList {QStringLiteral("meier"), 1},
+    EXPECT_EQ(ds->Lookup(QStringLiteral("NAME;DELETED"), QVariantList { QStringLiteral("meier"), 1 },
                   QStringLiteral("ID;BETRAG")),
-        QVariant(QVariantList {5, 20.0}));
+        QVariant(QVariantList { 5, 20.0 }));
     EXPECT_TRUE(ds->Lookup(QStringLiteral("ID"), 42, QStringLiteral("NAME")).isNull());
     EXPECT_TRUE(ds->Lookup(QStringLiteral("ID"), 3, QStringLiteral("NAME")).isNull());
     EXPECT_EQ(scrolls, 0);
@@ -250,25 +250,25 @@ TEST(DataSetFilter, PropertiesParseAndRebuildTheView)
     ds->setFilter(QStringLiteral("NAME = 'Meier'"));
     EXPECT_EQ(ds->RecordCount(), 6) << "not filtered yet";
     ds->setFiltered(true);
-    EXPECT_EQ(viewIds(*ds), QList<int>({4}));
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 4 }));
     ds->setFilterOptions(TFilterOption::foCaseInsensitive);
-    EXPECT_EQ(viewIds(*ds), QList<int>({1, 4, 5}));
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 1, 4, 5 }));
     EXPECT_EQ(ds->RecNo(), 1);
 
     ds->setRecNo(2);
     EXPECT_EQ(failure([&] { ds->setFilter(QStringLiteral("NAME = 'O'Brien'")); }), "Illegal filter expression");
     EXPECT_EQ(ds->Filter(), "NAME = 'Meier'");
-    EXPECT_EQ(viewIds(*ds), QList<int>({1, 4, 5}));
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 1, 4, 5 }));
     EXPECT_EQ(currentId(*ds), 4) << "a refused filter leaves the cursor";
     EXPECT_EQ(failure([&] { ds->setFilter(QStringLiteral("X = 1")); }), "Field 'X' not found");
     EXPECT_THROW(ds->setFilter(QStringLiteral("DELETED = 'abc'")), EConvertError);
 
     ds->setFilter(QStringLiteral("BETRAG >= 10 AND DATUM = '01.03.2026'"));
-    EXPECT_EQ(viewIds(*ds), QList<int>({1, 5}));
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 1, 5 }));
     ds->setFilter(QString());
     EXPECT_EQ(ds->RecordCount(), 6);
     ds->setFilter(QStringLiteral("NAME IS NULL OR ID = 2"));
-    EXPECT_EQ(viewIds(*ds), QList<int>({2, 3}));
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 2, 3 }));
     ds->setFiltered(false);
     EXPECT_EQ(ds->RecordCount(), 6);
 
@@ -287,7 +287,7 @@ TEST(DataSetFilter, SettingAFilterPostsAPendingEdit)
     ds->setFilter(QStringLiteral("DELETED = 7"));
     ds->setFiltered(true);
     EXPECT_EQ(ds->State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(viewIds(*ds), QList<int>({1}));
+    EXPECT_EQ(viewIds(*ds), QList<int>({ 1 }));
 }
 
 struct MasterDetail {
@@ -306,7 +306,7 @@ struct MasterDetail {
         detail.setIndexFieldNames(QStringLiteral("MASTER_ID;POS"));
         detail.CreateDataSet();
         detail.setMasterSource(nullptr);
-        const int rows[][2] = {{1, 2}, {2, 1}, {1, 1}, {3, 5}, {1, 3}};
+        const int rows[][2] = { { 1, 2 }, { 2, 1 }, { 1, 1 }, { 3, 5 }, { 1, 3 } };
         for (const auto &row : rows) {
             detail.Append();
             detail.Fields(0)->setAsInteger(row[0]);
@@ -328,7 +328,7 @@ struct MasterDetail {
 TEST(DataSetMasterDetail, TheDetailShowsTheMastersRows)
 {
     MasterDetail md;
-    EXPECT_EQ(md.positions(), QList<int>({1, 2, 3}));
+    EXPECT_EQ(md.positions(), QList<int>({ 1, 2, 3 }));
     EXPECT_EQ(md.detail.RecordCount(), 3);
 
     TDataSource detailSource;
@@ -344,18 +344,18 @@ TEST(DataSetMasterDetail, TheDetailShowsTheMastersRows)
 
     md.detail.Last();
     md.master->Next();
-    EXPECT_EQ(md.positions(), QList<int>({1}));
+    EXPECT_EQ(md.positions(), QList<int>({ 1 }));
     EXPECT_EQ(md.detail.RecNo(), 1) << "the detail stands on its first row";
     EXPECT_EQ(link.changed, 1);
     EXPECT_EQ(afterScroll, 2);
     md.master->Next();
-    EXPECT_EQ(md.positions(), QList<int>({5}));
+    EXPECT_EQ(md.positions(), QList<int>({ 5 }));
 
     md.master->Edit(); // the master's key changes under an edit
     md.master->FieldByName(QStringLiteral("ID"))->setAsInteger(1);
-    EXPECT_EQ(md.positions(), QList<int>({1, 2, 3}));
+    EXPECT_EQ(md.positions(), QList<int>({ 1, 2, 3 }));
     md.master->Cancel();
-    EXPECT_EQ(md.positions(), QList<int>({5}));
+    EXPECT_EQ(md.positions(), QList<int>({ 5 }));
 
     md.master->Close();
     EXPECT_TRUE(md.detail.IsEmpty()) << "an inactive master leaves the detail empty";
@@ -363,7 +363,7 @@ TEST(DataSetMasterDetail, TheDetailShowsTheMastersRows)
     EXPECT_TRUE(md.detail.IsEmpty()) << "an empty master too";
 
     md.detail.setMasterSource(nullptr);
-    EXPECT_EQ(md.positions(), QList<int>({1, 2, 3, 1, 5}));
+    EXPECT_EQ(md.positions(), QList<int>({ 1, 2, 3, 1, 5 }));
 }
 
 TEST(DataSetMasterDetail, RowsPostedIntoTheDetailFollowTheRange)
@@ -373,11 +373,11 @@ TEST(DataSetMasterDetail, RowsPostedIntoTheDetailFollowTheRange)
     md.detail.Fields(0)->setAsInteger(1);
     md.detail.Fields(1)->setAsInteger(0);
     md.detail.Post();
-    EXPECT_EQ(md.positions(), QList<int>({0, 1, 2, 3}));
+    EXPECT_EQ(md.positions(), QList<int>({ 0, 1, 2, 3 }));
     md.detail.Append();
     md.detail.Fields(0)->setAsInteger(2);
     md.detail.Post();
-    EXPECT_EQ(md.positions(), QList<int>({0, 1, 2, 3})) << "a row of another master leaves the view";
+    EXPECT_EQ(md.positions(), QList<int>({ 0, 1, 2, 3 })) << "a row of another master leaves the view";
     TDataSource own;
     own.setDataSet(&md.detail);
     EXPECT_EQ(failure([&] { md.detail.setMasterSource(&own); }), "Circular datalinks are not allowed");

@@ -47,8 +47,8 @@ struct ModelFixture {
         ds.FieldDefs().Add(QStringLiteral("DELETED"), TFieldType::ftInteger);
         ds.FieldDefs().Add(QStringLiteral("BETRAG"), TFieldType::ftFloat);
         ds.FieldDefs().Add(QStringLiteral("DATUM"), TFieldType::ftDateTime);
-        ds.rows = {{1, "eins", 0, 1.5, QDateTime(QDate(9999, 1, 1), QTime(0, 0))},
-            {2, "zwei", 0, 2.0, QDateTime(QDate(2026, 3, 1), QTime(12, 30))}, {3, "drei", 0, 3.0, QVariant()}};
+        ds.rows = { { 1, "eins", 0, 1.5, QDateTime(QDate(9999, 1, 1), QTime(0, 0)) },
+            { 2, "zwei", 0, 2.0, QDateTime(QDate(2026, 3, 1), QTime(12, 30)) }, { 3, "drei", 0, 3.0, QVariant() } };
         ds.CreateDataSet();
         ds.FieldByName(QStringLiteral("DELETED"))->setVisible(false);
         ds.FieldByName(QStringLiteral("NAME"))->setDisplayLabel(QStringLiteral("Name"));
@@ -57,7 +57,7 @@ struct ModelFixture {
         QObject::connect(model.get(), &QAbstractItemModel::modelReset, [this] { ++resets; });
         QObject::connect(
             model.get(), &QAbstractItemModel::dataChanged, [this](const QModelIndex &tl, const QModelIndex &) {
-                changedCells.append({tl.row(), tl.column()});
+                changedCells.append({ tl.row(), tl.column() });
             });
         QObject::connect(model.get(), &DataSetTableModel::currentRowChanged, [this](int row) { currentRows << row; });
         ds.AfterScroll = [this](TDataSet *) { ++scrolls; };
@@ -188,7 +188,7 @@ TEST(DataSetTableModel, FollowsTheDataSetThroughCloseAndSourceChanges)
     EXPECT_EQ(f.model->rowCount(), 0);
     EXPECT_EQ(f.model->columnCount(), 0);
     EXPECT_EQ(f.model->dataSet(), nullptr);
-    f.ds.rows = {{5, "fünf", 0, 5.0, QVariant()}};
+    f.ds.rows = { { 5, "fünf", 0, 5.0, QVariant() } };
     f.ds.Open();
     EXPECT_EQ(f.model->rowCount(), 1);
     EXPECT_EQ(f.cell(0, 1), QStringLiteral("fünf"));

@@ -29,31 +29,31 @@ TEST(Field, DataSetMakesTheFieldClassOfEachType)
         TFieldType type;
         const char *className;
     } cases[] = {
-        {TFieldType::ftString, "TStringField"},
-        {TFieldType::ftFixedChar, "TStringField"},
-        {TFieldType::ftWideString, "TWideStringField"},
-        {TFieldType::ftFixedWideChar, "TWideStringField"},
-        {TFieldType::ftSmallint, "TSmallintField"},
-        {TFieldType::ftInteger, "TIntegerField"},
-        {TFieldType::ftWord, "TWordField"},
-        {TFieldType::ftAutoInc, "TAutoIncField"},
-        {TFieldType::ftLargeint, "TLargeintField"},
-        {TFieldType::ftFloat, "TFloatField"},
-        {TFieldType::ftCurrency, "TCurrencyField"},
-        {TFieldType::ftBCD, "TBCDField"},
-        {TFieldType::ftBoolean, "TBooleanField"},
-        {TFieldType::ftDate, "TDateField"},
-        {TFieldType::ftTime, "TTimeField"},
-        {TFieldType::ftDateTime, "TDateTimeField"},
-        {TFieldType::ftBytes, "TBytesField"},
-        {TFieldType::ftVarBytes, "TVarBytesField"},
-        {TFieldType::ftBlob, "TBlobField"},
-        {TFieldType::ftOraBlob, "TBlobField"},
-        {TFieldType::ftMemo, "TMemoField"},
-        {TFieldType::ftOraClob, "TMemoField"},
-        {TFieldType::ftWideMemo, "TWideMemoField"},
-        {TFieldType::ftGraphic, "TGraphicField"},
-        {TFieldType::ftGuid, "TGuidField"},
+        { TFieldType::ftString, "TStringField" },
+        { TFieldType::ftFixedChar, "TStringField" },
+        { TFieldType::ftWideString, "TWideStringField" },
+        { TFieldType::ftFixedWideChar, "TWideStringField" },
+        { TFieldType::ftSmallint, "TSmallintField" },
+        { TFieldType::ftInteger, "TIntegerField" },
+        { TFieldType::ftWord, "TWordField" },
+        { TFieldType::ftAutoInc, "TAutoIncField" },
+        { TFieldType::ftLargeint, "TLargeintField" },
+        { TFieldType::ftFloat, "TFloatField" },
+        { TFieldType::ftCurrency, "TCurrencyField" },
+        { TFieldType::ftBCD, "TBCDField" },
+        { TFieldType::ftBoolean, "TBooleanField" },
+        { TFieldType::ftDate, "TDateField" },
+        { TFieldType::ftTime, "TTimeField" },
+        { TFieldType::ftDateTime, "TDateTimeField" },
+        { TFieldType::ftBytes, "TBytesField" },
+        { TFieldType::ftVarBytes, "TVarBytesField" },
+        { TFieldType::ftBlob, "TBlobField" },
+        { TFieldType::ftOraBlob, "TBlobField" },
+        { TFieldType::ftMemo, "TMemoField" },
+        { TFieldType::ftOraClob, "TMemoField" },
+        { TFieldType::ftWideMemo, "TWideMemoField" },
+        { TFieldType::ftGraphic, "TGraphicField" },
+        { TFieldType::ftGuid, "TGuidField" },
     };
     TDataSet ds;
     for (const auto &c : cases)
@@ -82,27 +82,27 @@ TEST(Field, TextConvertsInGermanForms)
         QVariant value;
         const char *asString;
     } cases[] = {
-        {TFieldType::ftDateTime, "01.03.2026 12:30:05", QDateTime(QDate(2026, 3, 1), QTime(12, 30, 5), Qt::UTC),
-            "01.03.2026 12:30:05"},
-        {TFieldType::ftDateTime, "01.03.2026", QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC), "01.03.2026"},
-        {TFieldType::ftDateTime, "1.3.2026 7:05", QDateTime(QDate(2026, 3, 1), QTime(7, 5), Qt::UTC),
-            "01.03.2026 07:05:00"},
+        { TFieldType::ftDateTime, "01.03.2026 12:30:05", QDateTime(QDate(2026, 3, 1), QTime(12, 30, 5), Qt::UTC),
+            "01.03.2026 12:30:05" },
+        { TFieldType::ftDateTime, "01.03.2026", QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC), "01.03.2026" },
+        { TFieldType::ftDateTime, "1.3.2026 7:05", QDateTime(QDate(2026, 3, 1), QTime(7, 5), Qt::UTC),
+            "01.03.2026 07:05:00" },
         // The hour the local clock skips in spring is a wall-clock time like any other.
-        {TFieldType::ftDateTime, "29.03.2026 02:30", QDateTime(QDate(2026, 3, 29), QTime(2, 30), Qt::UTC),
-            "29.03.2026 02:30:00"},
-        {TFieldType::ftDate, "31.12.1920", QDateTime(QDate(1920, 12, 31), QTime(0, 0), Qt::UTC), "31.12.1920"},
-        {TFieldType::ftTime, "12:30", QDateTime(QDate(1899, 12, 30), QTime(12, 30), Qt::UTC), "12:30:00"},
-        {TFieldType::ftFloat, "1,5", 1.5, "1,5"},
-        {TFieldType::ftFloat, "-0.25", -0.25, "-0,25"},
-        {TFieldType::ftCurrency, "1234,56", 1234.56, "1234,56"},
-        {TFieldType::ftInteger, " 42 ", 42, "42"},
-        {TFieldType::ftLargeint, "-9000000000", qint64(-9000000000LL), "-9000000000"},
-        {TFieldType::ftBoolean, "J", true, "True"},
-        {TFieldType::ftBoolean, "false", false, "False"},
-        {TFieldType::ftWideString, "  Mül ler ", QStringLiteral("  Mül ler "), "  Mül ler "},
-        {TFieldType::ftInteger, "", QVariant(), ""},
-        {TFieldType::ftDateTime, "", QVariant(), ""},
-        {TFieldType::ftWideString, "", QStringLiteral(""), ""},
+        { TFieldType::ftDateTime, "29.03.2026 02:30", QDateTime(QDate(2026, 3, 29), QTime(2, 30), Qt::UTC),
+            "29.03.2026 02:30:00" },
+        { TFieldType::ftDate, "31.12.1920", QDateTime(QDate(1920, 12, 31), QTime(0, 0), Qt::UTC), "31.12.1920" },
+        { TFieldType::ftTime, "12:30", QDateTime(QDate(1899, 12, 30), QTime(12, 30), Qt::UTC), "12:30:00" },
+        { TFieldType::ftFloat, "1,5", 1.5, "1,5" },
+        { TFieldType::ftFloat, "-0.25", -0.25, "-0,25" },
+        { TFieldType::ftCurrency, "1234,56", 1234.56, "1234,56" },
+        { TFieldType::ftInteger, " 42 ", 42, "42" },
+        { TFieldType::ftLargeint, "-9000000000", qint64(-9000000000LL), "-9000000000" },
+        { TFieldType::ftBoolean, "J", true, "True" },
+        { TFieldType::ftBoolean, "false", false, "False" },
+        { TFieldType::ftWideString, "  Mül ler ", QStringLiteral("  Mül ler "), "  Mül ler " },
+        { TFieldType::ftInteger, "", QVariant(), "" },
+        { TFieldType::ftDateTime, "", QVariant(), "" },
+        { TFieldType::ftWideString, "", QStringLiteral(""), "" },
     };
     for (const auto &c : cases) {
         auto ds = singleField(c.type);
@@ -117,8 +117,8 @@ TEST(Field, TextConvertsInGermanForms)
 
 TEST(Field, NullReadsAsEmptyAndZero)
 {
-    for (TFieldType type : {TFieldType::ftInteger, TFieldType::ftFloat, TFieldType::ftDateTime,
-             TFieldType::ftWideString, TFieldType::ftBoolean}) {
+    for (TFieldType type : { TFieldType::ftInteger, TFieldType::ftFloat, TFieldType::ftDateTime,
+             TFieldType::ftWideString, TFieldType::ftBoolean }) {
         auto ds = singleField(type);
         const TField *f = ds->Fields(0);
         EXPECT_TRUE(f->IsNull());
@@ -163,12 +163,12 @@ TEST(Field, UnconvertibleTextRaisesAndKeepsTheValue)
         TFieldType type;
         const char *text;
     } cases[] = {
-        {TFieldType::ftInteger, "abc"},
-        {TFieldType::ftInteger, "5,5"},
-        {TFieldType::ftFloat, "1,2,3"},
-        {TFieldType::ftDateTime, "31.02.2026"},
-        {TFieldType::ftDate, "2026-03-01"},
-        {TFieldType::ftBoolean, "vielleicht"},
+        { TFieldType::ftInteger, "abc" },
+        { TFieldType::ftInteger, "5,5" },
+        { TFieldType::ftFloat, "1,2,3" },
+        { TFieldType::ftDateTime, "31.02.2026" },
+        { TFieldType::ftDate, "2026-03-01" },
+        { TFieldType::ftBoolean, "vielleicht" },
     };
     for (const auto &c : cases) {
         auto ds = singleField(c.type);
@@ -187,21 +187,21 @@ TEST(Field, IntegerTypesRefuseValuesBeyondTheirRange)
         QVariant value;
         QVariant stored; // null: refused
     } cases[] = {
-        {TFieldType::ftInteger, qint64(4294967297LL), {}},
-        {TFieldType::ftInteger, QStringLiteral("2147483648"), {}},
-        {TFieldType::ftInteger, 3e9, {}},
-        {TFieldType::ftInteger, qint64(2147483647), 2147483647},
-        {TFieldType::ftInteger, qint64(-2147483648LL), int(-2147483647 - 1)},
-        {TFieldType::ftAutoInc, qint64(-2147483649LL), {}},
-        {TFieldType::ftSmallint, 32768, {}},
-        {TFieldType::ftSmallint, -32768, -32768},
-        {TFieldType::ftWord, 65535, 65535},
-        {TFieldType::ftWord, 65536, {}},
-        {TFieldType::ftWord, -1, {}},
-        {TFieldType::ftLargeint, 1e30, {}},
-        {TFieldType::ftLargeint, std::numeric_limits<double>::quiet_NaN(), {}},
-        {TFieldType::ftLargeint, quint64(1) << 63, {}},
-        {TFieldType::ftLargeint, QStringLiteral("9223372036854775807"), std::numeric_limits<qint64>::max()},
+        { TFieldType::ftInteger, qint64(4294967297LL), {} },
+        { TFieldType::ftInteger, QStringLiteral("2147483648"), {} },
+        { TFieldType::ftInteger, 3e9, {} },
+        { TFieldType::ftInteger, qint64(2147483647), 2147483647 },
+        { TFieldType::ftInteger, qint64(-2147483648LL), int(-2147483647 - 1) },
+        { TFieldType::ftAutoInc, qint64(-2147483649LL), {} },
+        { TFieldType::ftSmallint, 32768, {} },
+        { TFieldType::ftSmallint, -32768, -32768 },
+        { TFieldType::ftWord, 65535, 65535 },
+        { TFieldType::ftWord, 65536, {} },
+        { TFieldType::ftWord, -1, {} },
+        { TFieldType::ftLargeint, 1e30, {} },
+        { TFieldType::ftLargeint, std::numeric_limits<double>::quiet_NaN(), {} },
+        { TFieldType::ftLargeint, quint64(1) << 63, {} },
+        { TFieldType::ftLargeint, QStringLiteral("9223372036854775807"), std::numeric_limits<qint64>::max() },
     };
     for (const auto &c : cases) {
         auto ds = singleField(c.type);
@@ -226,7 +226,7 @@ TEST(Field, DateFieldsRefuseDayCountsBeyondTheCalendar)
     TField *f = ds->Fields(0);
     f->setAsDateTime(1.5);
     EXPECT_EQ(f->AsString(), "31.12.1899 12:00:00");
-    for (const double days : {1e300, -1e20, std::numeric_limits<double>::quiet_NaN()}) {
+    for (const double days : { 1e300, -1e20, std::numeric_limits<double>::quiet_NaN() }) {
         EXPECT_EQ(failure([&] { f->setAsDateTime(days); }),
             QStringLiteral("'%1' is not a valid date and time").arg(QVariant(days).toString()))
             << days;
@@ -273,7 +273,7 @@ TEST(Field, EveryWriteMarksModifiedAndRunsChange)
     name->setAsString(QStringLiteral("A"));
     EXPECT_TRUE(ds->Modified());
     name->Clear();
-    EXPECT_EQ(seen, QStringList({"A+", "+"}));
+    EXPECT_EQ(seen, QStringList({ "A+", "+" }));
     EXPECT_TRUE(name->IsNull());
 }
 
@@ -326,7 +326,7 @@ TEST(Field, SubclassHooksTakePart)
     field->setAsString(QStringLiteral("01.01.9999"));
     EXPECT_EQ(field->DisplayText(), "");
     EXPECT_EQ(field->Text(), "01.01.9999");
-    EXPECT_EQ(field->log, QStringList({"abc", "01.01.9999"}));
+    EXPECT_EQ(field->log, QStringList({ "abc", "01.01.9999" }));
 }
 
 TEST(Field, PropertiesAndWidths)

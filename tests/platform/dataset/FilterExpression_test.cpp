@@ -11,16 +11,16 @@
 namespace {
 
 struct Fixture : FilterFields {
-    QStringList names{"ID", "NAME", "DELETED", "BETRAG", "DATUM", "TV_OWN"};
-    QList<TFieldType> types{TFieldType::ftInteger, TFieldType::ftWideString, TFieldType::ftInteger,
-                            TFieldType::ftFloat,   TFieldType::ftDateTime,   TFieldType::ftInteger};
-    QList<QVariantList> rows{
-        {1, "Müller", 0, 10.0, QDateTime(QDate(2026, 3, 1), QTime(0, 0)), -1},
-        {2, "MEIER", -1, 1.5, QDateTime(QDate(2026, 3, 1), QTime(12, 30)), 5},
-        {3, QVariant(), -2, 0.25, QDateTime(QDate(2020, 1, 1), QTime(0, 0)), QVariant()},
-        {4, "Mülheim", 0, 100.0, QVariant(), 5},
-        {5, "", 0, -3.0, QDateTime(QDate(2026, 3, 31), QTime(0, 0)), 1},
-        {6, "O'Brien", 0, 10.0, QDateTime(QDate(2026, 4, 1), QTime(0, 0)), 2},
+    QStringList names { "ID", "NAME", "DELETED", "BETRAG", "DATUM", "TV_OWN" };
+    QList<TFieldType> types { TFieldType::ftInteger, TFieldType::ftWideString, TFieldType::ftInteger,
+        TFieldType::ftFloat, TFieldType::ftDateTime, TFieldType::ftInteger };
+    QList<QVariantList> rows {
+        { 1, "Müller", 0, 10.0, QDateTime(QDate(2026, 3, 1), QTime(0, 0)), -1 },
+        { 2, "MEIER", -1, 1.5, QDateTime(QDate(2026, 3, 1), QTime(12, 30)), 5 },
+        { 3, QVariant(), -2, 0.25, QDateTime(QDate(2020, 1, 1), QTime(0, 0)), QVariant() },
+        { 4, "Mülheim", 0, 100.0, QVariant(), 5 },
+        { 5, "", 0, -3.0, QDateTime(QDate(2026, 3, 31), QTime(0, 0)), 1 },
+        { 6, "O'Brien", 0, 10.0, QDateTime(QDate(2026, 4, 1), QTime(0, 0)), 2 },
     };
 
     int fieldIndex(const QString &name) const override
@@ -52,35 +52,35 @@ TEST(FilterExpression, SelectsTheRowsTheFrameworkExpects)
 {
     const Fixture f;
     const Case cases[] = {
-        {"DELETED = 0", {1, 4, 5, 6}},
-        {" (DELETED > -1) ", {1, 4, 5, 6}},
-        {" (DELETED IN (0, -2)) ", {1, 3, 4, 5, 6}},
-        {"deleted = '-1'", {2}},
-        {"TV_OWN = '5' and DELETED = 0", {4}},
-        {"TV_OWN IS NULL  OR TV_OWN = -1 ", {1, 3}},
-        {"TV_OWN IS NOT NULL AND TV_OWN<>5", {1, 5, 6}},
-        {"NAME = 'meier'", {2}},
-        {"name = 'MÜL*'", {1, 4}},
-        {"NAME <> 'Mül*'", {2, 5, 6}},
-        {"NAME LIKE 'M%er%'", {1, 2}},
-        {" not(NAME like '%e%'  ) AND (NAME like '%'  )", {5}},
-        {"not(NAME like '%e%')", {3, 5}},
-        {"NAME LIKE 'M_ller'", {1}},
-        {"(NAME = '' OR NAME IS NULL ) ", {3, 5}},
-        {"NAME = null", {3}},
-        {"NAME <> NULL", {1, 2, 4, 5, 6}},
-        {"BETRAG >= 10", {1, 4, 6}},
-        {"( BETRAG > 1,499999 AND BETRAG < 1,500001 )", {2}},
-        {"BETRAG = 0.25", {3}},
-        {"BETRAG < -2", {5}},
-        {"(DATUM >= '01.03.2026' AND DATUM < '02.03.2026')", {1, 2}},
-        {"DATUM = '01.03.2026'", {1}},
-        {"(DATUM >= '01.01.2020 00:00:00' and DATUM <= '31.12.2020 00:00:00' ) ", {3}},
-        {"DATUM = '01.03.2026 12:30:00'", {2}},
-        {"NAME = 'O''Brien'", {6}},
-        {"10 <= BETRAG", {1, 4, 6}},
-        {"ID=1 OR ID=2 AND DELETED=0", {1}},
-        {"(ID=1 OR ID=2) AND DELETED=-1", {2}},
+        { "DELETED = 0", { 1, 4, 5, 6 } },
+        { " (DELETED > -1) ", { 1, 4, 5, 6 } },
+        { " (DELETED IN (0, -2)) ", { 1, 3, 4, 5, 6 } },
+        { "deleted = '-1'", { 2 } },
+        { "TV_OWN = '5' and DELETED = 0", { 4 } },
+        { "TV_OWN IS NULL  OR TV_OWN = -1 ", { 1, 3 } },
+        { "TV_OWN IS NOT NULL AND TV_OWN<>5", { 1, 5, 6 } },
+        { "NAME = 'meier'", { 2 } },
+        { "name = 'MÜL*'", { 1, 4 } },
+        { "NAME <> 'Mül*'", { 2, 5, 6 } },
+        { "NAME LIKE 'M%er%'", { 1, 2 } },
+        { " not(NAME like '%e%'  ) AND (NAME like '%'  )", { 5 } },
+        { "not(NAME like '%e%')", { 3, 5 } },
+        { "NAME LIKE 'M_ller'", { 1 } },
+        { "(NAME = '' OR NAME IS NULL ) ", { 3, 5 } },
+        { "NAME = null", { 3 } },
+        { "NAME <> NULL", { 1, 2, 4, 5, 6 } },
+        { "BETRAG >= 10", { 1, 4, 6 } },
+        { "( BETRAG > 1,499999 AND BETRAG < 1,500001 )", { 2 } },
+        { "BETRAG = 0.25", { 3 } },
+        { "BETRAG < -2", { 5 } },
+        { "(DATUM >= '01.03.2026' AND DATUM < '02.03.2026')", { 1, 2 } },
+        { "DATUM = '01.03.2026'", { 1 } },
+        { "(DATUM >= '01.01.2020 00:00:00' and DATUM <= '31.12.2020 00:00:00' ) ", { 3 } },
+        { "DATUM = '01.03.2026 12:30:00'", { 2 } },
+        { "NAME = 'O''Brien'", { 6 } },
+        { "10 <= BETRAG", { 1, 4, 6 } },
+        { "ID=1 OR ID=2 AND DELETED=0", { 1 } },
+        { "(ID=1 OR ID=2) AND DELETED=-1", { 2 } },
     };
     for (const auto &c : cases)
         EXPECT_EQ(f.select(c.filter), c.ids) << c.filter;
@@ -89,16 +89,16 @@ TEST(FilterExpression, SelectsTheRowsTheFrameworkExpects)
 TEST(FilterExpression, CaseSensitiveWithoutTheOption)
 {
     const Fixture f;
-    EXPECT_EQ(f.select("NAME = 'meier'", false), QList<int>{});
-    EXPECT_EQ(f.select("NAME = 'MEIER'", false), QList<int>{2});
+    EXPECT_EQ(f.select("NAME = 'meier'", false), QList<int> {});
+    EXPECT_EQ(f.select("NAME = 'MEIER'", false), QList<int> { 2 });
 }
 
 TEST(FilterExpression, Errors)
 {
     const Fixture f;
-    for (const char *bad : {"NAME = 'O'Brien'", "DELETED = ", "(DELETED = 0", "DELETED 0", "t.NAME = 'x'",
-                            "NAME LIKE 5", "DELETED IN (0, ", "AND DELETED = 0", "DELETED = 0 DELETED = 1", "#",
-                            "ID ! 1", "NAME !", "!"}) {
+    for (const char *bad :
+        { "NAME = 'O'Brien'", "DELETED = ", "(DELETED = 0", "DELETED 0", "t.NAME = 'x'", "NAME LIKE 5",
+            "DELETED IN (0, ", "AND DELETED = 0", "DELETED = 0 DELETED = 1", "#", "ID ! 1", "NAME !", "!" }) {
         try {
             f.select(bad);
             ADD_FAILURE() << bad;
@@ -132,11 +132,11 @@ TEST(FilterExpression, LargeIntegersCompareExactly)
     for (int i = 0; i < f.rows.size(); ++i)
         f.rows[i] << (i < 3 ? QVariant(twoTo53 + i) : QVariant());
     const Case cases[] = {
-        {"BIG = 9007199254740993", {2}},
-        {"BIG <> 9007199254740993", {1, 3}},
-        {"BIG > 9007199254740992", {2, 3}},
-        {"BIG IN (9007199254740994)", {3}},
-        {"9007199254740993 >= BIG", {1, 2}},
+        { "BIG = 9007199254740993", { 2 } },
+        { "BIG <> 9007199254740993", { 1, 3 } },
+        { "BIG > 9007199254740992", { 2, 3 } },
+        { "BIG IN (9007199254740994)", { 3 } },
+        { "9007199254740993 >= BIG", { 1, 2 } },
     };
     for (const auto &c : cases)
         EXPECT_EQ(f.select(c.filter), c.ids) << c.filter;

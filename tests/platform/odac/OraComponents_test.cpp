@@ -75,9 +75,8 @@ TEST_F(OraComponents, ScriptErrorReportsStatementAndOffsetThenStops)
                  "select 1,\n       bogus from dual;\n"
                  "insert into probe values (3, 'c');\n";
     QString failed;
-    script.OnError = [&failed](TOraScript *, const Exception &, const QString &statement, TErrorAction &) {
-        failed = statement;
-    };
+    script.OnError
+        = [&failed](TOraScript *, const Exception &, const QString &statement, TErrorAction &) { failed = statement; };
     EXPECT_THROW(script.Execute(), EOraError);
     EXPECT_EQ(failed, "select 1,\n       bogus from dual");
     EXPECT_EQ(script.ErrorOffset(), script.SQL.indexOf("bogus") + 1);

@@ -45,8 +45,7 @@ protected:
     QList<OraRow> readAll(OraCursor &cursor)
     {
         QList<OraRow> rows;
-        while (cursor.fetch(rows)) {
-        }
+        while (cursor.fetch(rows)) { }
         return rows;
     }
 
@@ -75,13 +74,14 @@ TEST_F(OraCursorTest, FieldTypesNamesAndValues)
     OraCursor cursor(&session);
     cursor.open(session.prepare("select p.*, p.bez, upper(p.bez) as gross_bez, o.info from vis_probe p "
                                 "left join vis_other o on o.id = p.id where p.sid = 1"),
-                nullptr, false, 0);
+        nullptr, false, 0);
     const auto &f = cursor.fields();
     QStringList names;
     for (const auto &field : f)
         names << field.name;
-    EXPECT_EQ(names, (QStringList{"ID", "SID", "BEZ", "BEM", "BETRAG", "ANZAHL", "GROSS", "DATUM", "BILD", "BEZ_1",
-                                  "GROSS_BEZ", "INFO"}));
+    EXPECT_EQ(names,
+        (QStringList {
+            "ID", "SID", "BEZ", "BEM", "BETRAG", "ANZAHL", "GROSS", "DATUM", "BILD", "BEZ_1", "GROSS_BEZ", "INFO" }));
     EXPECT_EQ(f[0].type, TFieldType::ftString);
     EXPECT_EQ(f[0].size, 32);
     EXPECT_EQ(f[1].type, TFieldType::ftInteger);
@@ -115,8 +115,7 @@ TEST_F(OraCursorTest, UnidirectionalCursorFetchesInBatchesAndSurvivesACommit)
     EXPECT_EQ(rows.size(), 500);
     session.execute("insert into vis_other values ('X', 'y')");
     session.Commit();
-    while (cursor.fetch(rows)) {
-    }
+    while (cursor.fetch(rows)) { }
     EXPECT_EQ(rows.size(), 1203);
     EXPECT_EQ(rows.last()[0].toInt(), 1203);
     EXPECT_EQ(cursor.rowsAffected(), 1203);
@@ -134,10 +133,10 @@ TEST_F(OraCursorTest, UnidirectionalReadAcrossTheEndOfATransaction)
         bool rollback;
         int errorCode; // 0: every row is read
     } cases[] = {
-        {false, false, 0},
-        {false, true, 0},
-        {true, false, 0},
-        {true, true, 1002},
+        { false, false, 0 },
+        { false, true, 0 },
+        { true, false, 0 },
+        { true, true, 1002 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "inside " << c.beganInside << ", rollback " << c.rollback);
@@ -153,8 +152,7 @@ TEST_F(OraCursorTest, UnidirectionalReadAcrossTheEndOfATransaction)
         else
             session.Commit();
         try {
-            while (cursor.fetch(rows)) {
-            }
+            while (cursor.fetch(rows)) { }
             EXPECT_EQ(c.errorCode, 0);
             EXPECT_EQ(rows.size(), 1203);
         } catch (const EOraError &e) {
@@ -193,15 +191,17 @@ TEST_F(OraCursorTest, WallClockTimesSurviveReadAndWrite)
         const QString text = t.toString("yyyy-MM-dd HH:mm:ss");
         SCOPED_TRACE(text.toStdString());
         OraCursor cursor(&session);
-        cursor.open(session.prepare("select CAST('" + text + "' AS timestamp(0)) as datum from dual"), nullptr,
-                    false, 0);
+        cursor.open(
+            session.prepare("select CAST('" + text + "' AS timestamp(0)) as datum from dual"), nullptr, false, 0);
         const auto rows = readAll(cursor);
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0][0].toDateTime(), t);
         TParams params;
         params.CreateParam(TFieldType::ftDateTime, "d").setValue(rows[0][0]);
-        EXPECT_EQ(session.execute("select to_char(CAST(:d AS timestamp(0)), 'YYYY-MM-DD HH24:MI:SS') from dual",
-                                  &params).textValue(0, 0), text);
+        EXPECT_EQ(
+            session.execute("select to_char(CAST(:d AS timestamp(0)), 'YYYY-MM-DD HH24:MI:SS') from dual", &params)
+                .textValue(0, 0),
+            text);
     }
 }
 
@@ -213,11 +213,11 @@ TEST_F(OraCursorTest, NumbersThatAreNone)
         double value; // 0 for NaN
         bool raises;
     } cases[] = {
-        {"CAST('NaN' AS numeric)", 0, false},
-        {"CAST('NaN' AS float8)", 0, false},
-        {"CAST('Infinity' AS float8)", std::numeric_limits<double>::infinity(), false},
-        {"CAST('-Infinity' AS numeric)", -std::numeric_limits<double>::infinity(), false},
-        {"CAST('NaN' AS numeric(10,0))", 0, true},
+        { "CAST('NaN' AS numeric)", 0, false },
+        { "CAST('NaN' AS float8)", 0, false },
+        { "CAST('Infinity' AS float8)", std::numeric_limits<double>::infinity(), false },
+        { "CAST('-Infinity' AS numeric)", -std::numeric_limits<double>::infinity(), false },
+        { "CAST('NaN' AS numeric(10,0))", 0, true },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.expression);
@@ -237,8 +237,9 @@ TEST_F(OraCursorTest, NumbersThatAreNone)
         // And back: the server gets the same number.
         TParams params;
         params.CreateParam(TFieldType::ftFloat, "n").setValue(read);
-        EXPECT_EQ(session.execute(QStringLiteral("select CAST(:n AS float8) = %1 from dual").arg(c.expression),
-                                  &params).textValue(0, 0), "t");
+        EXPECT_EQ(session.execute(QStringLiteral("select CAST(:n AS float8) = %1 from dual").arg(c.expression), &params)
+                      .textValue(0, 0),
+            "t");
     }
 }
 
@@ -261,8 +262,8 @@ TEST_F(OraCursorTest, ColumnsAddedLaterAreTypedAndWritten)
     EXPECT_EQ(fields[1].type, TFieldType::ftString);
     EXPECT_EQ(fields[1].size, 10);
     EXPECT_EQ(fields[2].type, TFieldType::ftInteger);
-    OraRowWriter writer(&session, fields, "vis_later", {"ID"});
-    writer.updateRow(OraRow{"L1", QVariant(), QVariant()}, OraRow{"L1", "neu", 5}, {false, true, true});
+    OraRowWriter writer(&session, fields, "vis_later", { "ID" });
+    writer.updateRow(OraRow { "L1", QVariant(), QVariant() }, OraRow { "L1", "neu", 5 }, { false, true, true });
     session.Commit();
     EXPECT_EQ(db->scalar("SELECT neu || '/' || eigen FROM vis_later"), "neu/5");
     db->exec("DROP TABLE vis_later");
@@ -277,14 +278,14 @@ TEST_F(OraCursorTest, FieldNamesUseTheSystemsUpperCase)
     readAll(cursor);
     ASSERT_EQ(cursor.fields().size(), 2);
     EXPECT_EQ(cursor.fields()[1].name, QStringLiteral("MAß"));
-    OraRowWriter writer(&session, cursor.fields(), "vis_mass", {"ID"});
-    writer.updateRow(OraRow{1, 1}, OraRow{1, 2}, {false, true});
+    OraRowWriter writer(&session, cursor.fields(), "vis_mass", { "ID" });
+    writer.updateRow(OraRow { 1, 1 }, OraRow { 1, 2 }, { false, true });
     // A changed field of the table whose column is unknown cannot be written: that is no success.
     QList<OraFieldDesc> unknown = cursor.fields();
     unknown[1].columnName.clear();
-    OraRowWriter blind(&session, unknown, "vis_mass", {"ID"});
+    OraRowWriter blind(&session, unknown, "vis_mass", { "ID" });
     try {
-        blind.updateRow(OraRow{1, 2}, OraRow{1, 3}, {false, true});
+        blind.updateRow(OraRow { 1, 2 }, OraRow { 1, 3 }, { false, true });
         ADD_FAILURE() << "the change would be lost";
     } catch (const EOraError &e) {
         EXPECT_EQ(e.ErrorCode(), 99);
@@ -329,35 +330,35 @@ TEST_F(OraCursorTest, CountQueryUsesTheSameParameters)
 {
     TParams params;
     params.CreateParam(TFieldType::ftInteger, "bis").setAsInteger(100);
-    EXPECT_EQ(OraCursor::countRows(&session, session.prepare("select * from vis_probe where sid <= :bis"), &params),
-              100);
-    EXPECT_EQ(OraCursor::countRows(&session, session.prepare("select * from vis_probe where sid <= :bis -- Ende"),
-                                   &params),
-              100)
+    EXPECT_EQ(
+        OraCursor::countRows(&session, session.prepare("select * from vis_probe where sid <= :bis"), &params), 100);
+    EXPECT_EQ(
+        OraCursor::countRows(&session, session.prepare("select * from vis_probe where sid <= :bis -- Ende"), &params),
+        100)
         << "a closing line comment ends at its line";
 }
 
 TEST_F(OraCursorTest, WriterTouchesOnlyItsTablesColumnsByKey)
 {
     OraCursor cursor(&session);
-    cursor.open(session.prepare("select p.id, p.bez, o.info from vis_probe p join vis_other o on o.id = p.id"),
-                nullptr, false, 0);
+    cursor.open(session.prepare("select p.id, p.bez, o.info from vis_probe p join vis_other o on o.id = p.id"), nullptr,
+        false, 0);
     const auto rows = readAll(cursor);
     ASSERT_EQ(rows.size(), 1);
-    OraRowWriter writer(&session, cursor.fields(), "VIS_PROBE", {"ID"});
+    OraRowWriter writer(&session, cursor.fields(), "VIS_PROBE", { "ID" });
     OraRow changed = rows[0];
     changed[1] = "geändert";
     changed[2] = "nicht schreiben";
-    writer.updateRow(rows[0], changed, {false, true, true});
+    writer.updateRow(rows[0], changed, { false, true, true });
     EXPECT_EQ(session.execute("select bez from vis_probe where id = 'ID1'").textValue(0, 0), "geändert");
     EXPECT_EQ(session.execute("select info from vis_other where id = 'ID1'").textValue(0, 0), "andere");
 
-    writer.insertRow(OraRow{"NEU", "neu", "x"}, {true, true, true});
+    writer.insertRow(OraRow { "NEU", "neu", "x" }, { true, true, true });
     EXPECT_EQ(session.execute("select bez from vis_probe where id = 'NEU'").textValue(0, 0), "neu");
-    writer.deleteRow(OraRow{"NEU", QVariant(), QVariant()});
+    writer.deleteRow(OraRow { "NEU", QVariant(), QVariant() });
     EXPECT_EQ(session.execute("select count(*) from vis_probe where id = 'NEU'").textValue(0, 0), "0");
     try {
-        writer.deleteRow(OraRow{"NEU", QVariant(), QVariant()});
+        writer.deleteRow(OraRow { "NEU", QVariant(), QVariant() });
         FAIL();
     } catch (const EOraError &e) {
         EXPECT_EQ(e.ErrorCode(), 99);
@@ -370,23 +371,24 @@ TEST_F(OraCursorTest, WriterNeedsAKeyAndATable)
 {
     OraCursor cursor(&session);
     cursor.open(session.prepare("select id, bez from vis_probe where sid = 1"), nullptr, false, 0);
-    EXPECT_THROW(OraRowWriter(&session, cursor.fields(), "no_such_table", {"ID"}), EOraError);
+    EXPECT_THROW(OraRowWriter(&session, cursor.fields(), "no_such_table", { "ID" }), EOraError);
     OraRowWriter keyless(&session, cursor.fields(), "vis_probe", {});
-    EXPECT_THROW(keyless.deleteRow(OraRow{"ID1", "x"}), EOraError);
+    EXPECT_THROW(keyless.deleteRow(OraRow { "ID1", "x" }), EOraError);
 }
 
 // A key that comes from another table than the one written would find the wrong row there.
 TEST_F(OraCursorTest, WriterRefusesAKeyFromAnotherTable)
 {
     OraCursor cursor(&session);
-    cursor.open(session.prepare("select o.id, p.bez from vis_probe p join vis_other o on o.id = p.id"), nullptr,
-                false, 0);
+    cursor.open(
+        session.prepare("select o.id, p.bez from vis_probe p join vis_other o on o.id = p.id"), nullptr, false, 0);
     const auto rows = readAll(cursor);
     ASSERT_EQ(rows.size(), 1);
-    OraRowWriter writer(&session, cursor.fields(), "vis_probe", {"ID"});
-    for (const auto &write : std::initializer_list<std::function<void()>>{
-             [&] { writer.deleteRow(rows[0]); },
-             [&] { writer.updateRow(rows[0], OraRow{"ID1", "nie"}, {false, true}); }}) {
+    OraRowWriter writer(&session, cursor.fields(), "vis_probe", { "ID" });
+    for (const auto &write : std::initializer_list<std::function<void()>> { [&] { writer.deleteRow(rows[0]); },
+             [&] {
+                 writer.updateRow(rows[0], OraRow { "ID1", "nie" }, { false, true });
+             } }) {
         try {
             write();
             ADD_FAILURE() << "written with a foreign key field";
@@ -406,17 +408,17 @@ TEST(RowWriterTarget, FirstItemOfTheOutermostFromClause)
         const char *table;
         const char *withSchema;
     } const cases[] = {
-        {"select a.x from vorlin.ein_d_meldung a, b", "ein_d_meldung", "vorlin.ein_d_meldung"},
-        {"select m.id, (select max(x) from child c where c.mid = m.id) from main m", "main", "main"},
-        {"select extract(year from d) as j, id from main\nwhere id = 1", "main", "main"},
-        {"select * from main m left join child c on c.mid = m.id", "main", "main"},
-        {"select * from (select * from child) x", "", ""},
-        {"select * from (select * from child) x, main", "", ""},
-        {"select 'from child' as t, id from main", "main", "main"},
-        {"SELECT /* from child */ id FROM own.main", "main", "own.main"},
-        {"with c as (select * from child) select * from main", "main", "main"},
-        {"select 1 from", "", ""},
-        {"select 1", "", ""},
+        { "select a.x from vorlin.ein_d_meldung a, b", "ein_d_meldung", "vorlin.ein_d_meldung" },
+        { "select m.id, (select max(x) from child c where c.mid = m.id) from main m", "main", "main" },
+        { "select extract(year from d) as j, id from main\nwhere id = 1", "main", "main" },
+        { "select * from main m left join child c on c.mid = m.id", "main", "main" },
+        { "select * from (select * from child) x", "", "" },
+        { "select * from (select * from child) x, main", "", "" },
+        { "select 'from child' as t, id from main", "main", "main" },
+        { "SELECT /* from child */ id FROM own.main", "main", "own.main" },
+        { "with c as (select * from child) select * from main", "main", "main" },
+        { "select 1 from", "", "" },
+        { "select 1", "", "" },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(OraRowWriter::firstTableOf(c.sql), c.table) << c.sql;

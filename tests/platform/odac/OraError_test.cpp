@@ -54,7 +54,7 @@ class GermanCluster {
 public:
     GermanCluster()
     {
-        pgCluster({QStringLiteral("start"), m_dir.path()});
+        pgCluster({ QStringLiteral("start"), m_dir.path() });
         runSql(conninfo(), "ALTER SYSTEM SET lc_messages = 'de_DE.UTF-8'");
         runSql(conninfo(), QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'richtig'").arg(passwordRole));
         const QString hba = m_dir.filePath(QStringLiteral("data/pg_hba.conf"));
@@ -63,11 +63,11 @@ public:
         runSql(conninfo(), schema);
         waitForReload();
     }
-    ~GermanCluster() { pgCluster({QStringLiteral("stop"), m_dir.path()}); }
+    ~GermanCluster() { pgCluster({ QStringLiteral("stop"), m_dir.path() }); }
 
     QString conninfo(const QString &database = QStringLiteral("postgres")) const
     {
-        return pgCluster({QStringLiteral("conninfo"), m_dir.path(), database});
+        return pgCluster({ QStringLiteral("conninfo"), m_dir.path(), database });
     }
     QString path() const { return m_dir.path(); }
 
@@ -98,7 +98,7 @@ Raised raisedBy(TOraSession &session, const char *sql)
     try {
         session.execute(QString::fromUtf8(sql));
     } catch (const EOraError &e) {
-        return {e.ErrorCode(), e.message()};
+        return { e.ErrorCode(), e.message() };
     }
     return {};
 }
@@ -110,7 +110,7 @@ Raised raisedByLogOn(const QString &server)
     try {
         session.Connect();
     } catch (const EOraError &e) {
-        return {e.ErrorCode(), e.message()};
+        return { e.ErrorCode(), e.message() };
     }
     return {};
 }
@@ -142,26 +142,26 @@ TEST_F(OraErrorUnderGerman, ServerErrorsGetTheNumbersTheyGetUnderEnglishMessages
         int code;
         bool serverText = true; // the message holds the server's own text
     } cases[] = {
-        {"select * from no_such_table", 942},
-        {"insert into probe values (1, 'x')", 1},
-        {"insert into probe (txt) values ('x')", 1400},
-        {"insert into probe values (2, 'zu lang')", 12899},
-        {"select 1 frm probe", 900},
-        {"select nosuch from probe", 904},
-        {"select cast('x' as integer)", 1722},
-        {"select nosuch_function(1)", 6550},
-        {"select refuse()", 20001, false},
-        {"select 1 / 0", 600},
+        { "select * from no_such_table", 942 },
+        { "insert into probe values (1, 'x')", 1 },
+        { "insert into probe (txt) values ('x')", 1400 },
+        { "insert into probe values (2, 'zu lang')", 12899 },
+        { "select 1 frm probe", 900 },
+        { "select nosuch from probe", 904 },
+        { "select cast('x' as integer)", 1722 },
+        { "select nosuch_function(1)", 6550 },
+        { "select refuse()", 20001, false },
+        { "select 1 / 0", 600 },
         // Foreign keys: the statement's kind and target tell which side broke it.
-        {"insert into child values (2, 7)", 2291},
-        {"update child set parent_id = 9", 2291},
-        {"merge into child c using (select 3 as id) s on c.id = s.id when not matched then insert values (s.id, 8)",
-         2291},
-        {"delete from parent", 2292},
-        {"update public.parent set id = 5", 2292},
-        {"with t as (select 1) delete from parent", 2292},
-        {"insert into tree values (3, 99)", 2291},
-        {"delete from tree where id = 1", 2292},
+        { "insert into child values (2, 7)", 2291 },
+        { "update child set parent_id = 9", 2291 },
+        { "merge into child c using (select 3 as id) s on c.id = s.id when not matched then insert values (s.id, 8)",
+            2291 },
+        { "delete from parent", 2292 },
+        { "update public.parent set id = 5", 2292 },
+        { "with t as (select 1) delete from parent", 2292 },
+        { "insert into tree values (3, 99)", 2291 },
+        { "delete from tree where id = 1", 2292 },
     };
     TOraSession inGerman;
     inGerman.Server = german->conninfo();
@@ -190,14 +190,14 @@ TEST_F(OraErrorUnderGerman, FailedLogOnsGetTheirNumbersFromTheConnectionState)
         QString server;
         int code;
     } cases[] = {
-        {server + QStringLiteral(" user=%1 password=falsch").arg(passwordRole), 1017},
-        {server + QStringLiteral(" user=%1").arg(passwordRole), 1017},
-        {QStringLiteral("host=%1 dbname=no_such_database").arg(dir), 12560},
-        {QStringLiteral("host=no-such-host.invalid dbname=postgres"), 12154},
-        {QStringLiteral("service=tavek_no_such_service"), 12154},
-        {QStringLiteral("host=%1/no_such_folder dbname=postgres").arg(dir), 12541},
-        {server + QStringLiteral(" port=1"), 12541},
-        {QStringLiteral("host=127.0.0.1 port=1 dbname=postgres"), 12541},
+        { server + QStringLiteral(" user=%1 password=falsch").arg(passwordRole), 1017 },
+        { server + QStringLiteral(" user=%1").arg(passwordRole), 1017 },
+        { QStringLiteral("host=%1 dbname=no_such_database").arg(dir), 12560 },
+        { QStringLiteral("host=no-such-host.invalid dbname=postgres"), 12154 },
+        { QStringLiteral("service=tavek_no_such_service"), 12154 },
+        { QStringLiteral("host=%1/no_such_folder dbname=postgres").arg(dir), 12541 },
+        { server + QStringLiteral(" port=1"), 12541 },
+        { QStringLiteral("host=127.0.0.1 port=1 dbname=postgres"), 12541 },
     };
     for (const auto &c : cases) {
         const Raised raised = raisedByLogOn(c.server);
@@ -215,23 +215,23 @@ TEST(OraErrorForeignKeySide, ComesFromTheStatementsKindAndTarget)
         const char *sql;
         ForeignKeySide side;
     } cases[] = {
-        {"INSERT INTO child VALUES (1, 2)", ForeignKeySide::Referencing},
-        {"COPY child (id, parent_id) FROM STDIN", ForeignKeySide::Referencing},
-        {"DELETE FROM parent WHERE id = 1", ForeignKeySide::Referenced},
-        {"delete from only parent", ForeignKeySide::Referenced},
-        {"UPDATE child SET parent_id = 2", ForeignKeySide::Referencing},
-        {"update tavek.CHILD set parent_id = 2", ForeignKeySide::Referencing},
-        {"update \"child\" c set parent_id = 2", ForeignKeySide::Referencing},
-        {"update \"Child\" set parent_id = 2", ForeignKeySide::Referenced},
-        {"UPDATE parent SET id = 2", ForeignKeySide::Referenced},
-        {"MERGE INTO child USING src ON child.id = src.id WHEN MATCHED THEN DELETE", ForeignKeySide::Referencing},
-        {"MERGE INTO parent USING src ON parent.id = src.id WHEN MATCHED THEN DELETE", ForeignKeySide::Referenced},
-        {"WITH x (a) AS (SELECT 1), y AS (SELECT (2)) DELETE FROM parent", ForeignKeySide::Referenced},
-        {"/* Kopf */ -- Zeile\n DELETE FROM parent", ForeignKeySide::Referenced},
+        { "INSERT INTO child VALUES (1, 2)", ForeignKeySide::Referencing },
+        { "COPY child (id, parent_id) FROM STDIN", ForeignKeySide::Referencing },
+        { "DELETE FROM parent WHERE id = 1", ForeignKeySide::Referenced },
+        { "delete from only parent", ForeignKeySide::Referenced },
+        { "UPDATE child SET parent_id = 2", ForeignKeySide::Referencing },
+        { "update tavek.CHILD set parent_id = 2", ForeignKeySide::Referencing },
+        { "update \"child\" c set parent_id = 2", ForeignKeySide::Referencing },
+        { "update \"Child\" set parent_id = 2", ForeignKeySide::Referenced },
+        { "UPDATE parent SET id = 2", ForeignKeySide::Referenced },
+        { "MERGE INTO child USING src ON child.id = src.id WHEN MATCHED THEN DELETE", ForeignKeySide::Referencing },
+        { "MERGE INTO parent USING src ON parent.id = src.id WHEN MATCHED THEN DELETE", ForeignKeySide::Referenced },
+        { "WITH x (a) AS (SELECT 1), y AS (SELECT (2)) DELETE FROM parent", ForeignKeySide::Referenced },
+        { "/* Kopf */ -- Zeile\n DELETE FROM parent", ForeignKeySide::Referenced },
         // Statements that do not say what they change count as the referencing side.
-        {"SELECT vorlin.loeschen(1)", ForeignKeySide::Referencing},
-        {"DO $ovk1$ BEGIN DELETE FROM parent; END $ovk1$", ForeignKeySide::Referencing},
-        {"", ForeignKeySide::Referencing},
+        { "SELECT vorlin.loeschen(1)", ForeignKeySide::Referencing },
+        { "DO $ovk1$ BEGIN DELETE FROM parent; END $ovk1$", ForeignKeySide::Referencing },
+        { "", ForeignKeySide::Referencing },
     };
     for (const auto &c : cases)
         EXPECT_EQ(foreignKeySide(QString::fromUtf8(c.sql), QStringLiteral("child")), c.side) << c.sql;

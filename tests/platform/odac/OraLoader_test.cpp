@@ -56,9 +56,9 @@ TEST_F(OraLoaderTest, ColumnsComeFromTheTableInOrder)
 TEST_F(OraLoaderTest, RoundTripOfEveryKindOfValue)
 {
     const QList<QVariantList> rows = {
-        {1, "Müller", "Zeile 1\nZeile\t2 \\ Ende", QDateTime(QDate(2024, 2, 29), QTime(13, 5, 0)), 12.5,
-         QByteArray("\x00\x01\xff", 3)},
-        {2, "", QVariant(), QVariant(), QVariant(), QVariant()},
+        { 1, "Müller", "Zeile 1\nZeile\t2 \\ Ende", QDateTime(QDate(2024, 2, 29), QTime(13, 5, 0)), 12.5,
+            QByteArray("\x00\x01\xff", 3) },
+        { 2, "", QVariant(), QVariant(), QVariant(), QVariant() },
     };
     loader.OnGetColumnData = [&rows](TOraLoader *, int column, int row, QVariant &value, bool &isEOF) {
         isEOF = row > rows.size();
@@ -69,7 +69,7 @@ TEST_F(OraLoaderTest, RoundTripOfEveryKindOfValue)
     session.Commit();
     EXPECT_EQ(db->scalar("SELECT bez || '|' || bem || '|' || to_char(datum, 'dd.mm.yyyy hh24:mi') || '|' || betrag "
                          "|| '|' || rawtohex(bild) FROM wkd_load WHERE id = 1"),
-              "Müller|Zeile 1\nZeile\t2 \\ Ende|29.02.2024 13:05|12.50|0001FF");
+        "Müller|Zeile 1\nZeile\t2 \\ Ende|29.02.2024 13:05|12.50|0001FF");
     EXPECT_EQ(db->scalar("SELECT count(*) FROM wkd_load WHERE id = 2 AND bez IS NULL AND bem IS NULL"), "1")
         << "an empty text is NULL";
 }
@@ -82,7 +82,7 @@ TEST_F(OraLoaderTest, PushedRows)
     loader.Load();
     session.Commit();
     EXPECT_EQ(db->scalar("SELECT string_agg(id || ':' || coalesce(bez, '-'), ',' ORDER BY id) FROM wkd_load"),
-              "7:sieben,8:-");
+        "7:sieben,8:-");
 }
 
 TEST_F(OraLoaderTest, FailingValueReportsRowAndColumnAndLoadsNothing)

@@ -15,17 +15,18 @@ protected:
     static void SetUpTestSuite()
     {
         db = new TestDatabase;
-        db->exec("CREATE TABLE probe (id integer PRIMARY KEY, txt varchar(20));"
-                 "CREATE TABLE parent (id integer PRIMARY KEY);"
-                 "CREATE TABLE child (id integer PRIMARY KEY, parent_id integer CONSTRAINT child_parent REFERENCES parent);"
-                 "CREATE SCHEMA vorlin;"
-                 "CREATE FUNCTION vorlin.const_answer() RETURNS integer LANGUAGE sql AS $$ SELECT 42 $$;"
-                 "CREATE FUNCTION vorlin.fail() RETURNS integer LANGUAGE plpgsql AS "
-                 "$$ BEGIN RAISE EXCEPTION 'Meldung ist gesperrt' USING ERRCODE = 'O2001'; END $$;"
-                 "CREATE FUNCTION vorlin.probe_count() RETURNS bigint LANGUAGE sql STABLE AS "
-                 "$$ SELECT count(*) FROM probe $$;"
-                 "CREATE FUNCTION vorlin.probe_touch() RETURNS bigint LANGUAGE sql AS "
-                 "$$ UPDATE probe SET txt = txt; SELECT count(*) FROM probe $$;");
+        db->exec(
+            "CREATE TABLE probe (id integer PRIMARY KEY, txt varchar(20));"
+            "CREATE TABLE parent (id integer PRIMARY KEY);"
+            "CREATE TABLE child (id integer PRIMARY KEY, parent_id integer CONSTRAINT child_parent REFERENCES parent);"
+            "CREATE SCHEMA vorlin;"
+            "CREATE FUNCTION vorlin.const_answer() RETURNS integer LANGUAGE sql AS $$ SELECT 42 $$;"
+            "CREATE FUNCTION vorlin.fail() RETURNS integer LANGUAGE plpgsql AS "
+            "$$ BEGIN RAISE EXCEPTION 'Meldung ist gesperrt' USING ERRCODE = 'O2001'; END $$;"
+            "CREATE FUNCTION vorlin.probe_count() RETURNS bigint LANGUAGE sql STABLE AS "
+            "$$ SELECT count(*) FROM probe $$;"
+            "CREATE FUNCTION vorlin.probe_touch() RETURNS bigint LANGUAGE sql AS "
+            "$$ UPDATE probe SET txt = txt; SELECT count(*) FROM probe $$;");
     }
     static void TearDownTestSuite()
     {
@@ -116,14 +117,15 @@ TEST_F(OraSessionTest, ServerErrorsCarryOracleNumbersAndTexts)
         int code;
         const char *firstLine;
     } const cases[] = {
-        {"select * from no_such_table", 942, "ORA-00942: table or view does not exist"},
-        {"insert into probe values (1, 'x')", 1, "ORA-00001: unique constraint (PUBLIC.PROBE_PKEY) violated"},
-        {"insert into child values (2, 7)", 2291,
-         "ORA-02291: integrity constraint (PUBLIC.CHILD_PARENT) violated - parent key not found"},
-        {"delete from parent", 2292, "ORA-02292: integrity constraint (PUBLIC.CHILD_PARENT) violated - child record found"},
-        {"select vorlin.fail() from dual", 20001, "ORA-20001: Meldung ist gesperrt"},
-        {"insert into probe (txt) values ('x')", 1400, nullptr},
-        {"select 1 frm dual", 900, nullptr},
+        { "select * from no_such_table", 942, "ORA-00942: table or view does not exist" },
+        { "insert into probe values (1, 'x')", 1, "ORA-00001: unique constraint (PUBLIC.PROBE_PKEY) violated" },
+        { "insert into child values (2, 7)", 2291,
+            "ORA-02291: integrity constraint (PUBLIC.CHILD_PARENT) violated - parent key not found" },
+        { "delete from parent", 2292,
+            "ORA-02292: integrity constraint (PUBLIC.CHILD_PARENT) violated - child record found" },
+        { "select vorlin.fail() from dual", 20001, "ORA-20001: Meldung ist gesperrt" },
+        { "insert into probe (txt) values ('x')", 1400, nullptr },
+        { "select 1 frm dual", 900, nullptr },
     };
     for (const auto &c : cases) {
         try {
@@ -174,8 +176,8 @@ TEST_F(OraSessionTest, PackageFunctionsWithoutBracketsAndSysdate)
     EXPECT_FALSE(session.execute("select sysdate from dual").textValue(0, 0).isEmpty());
     EXPECT_EQ(session.ServerVersion().section('.', 0, 0), "15");
     // As on Oracle, a NULL text adds nothing to a concatenation.
-    EXPECT_EQ(session.execute("select CAST('a' AS varchar2(5)) || CAST(NULL AS varchar2(5)) from dual").textValue(0, 0),
-              "a");
+    EXPECT_EQ(
+        session.execute("select CAST('a' AS varchar2(5)) || CAST(NULL AS varchar2(5)) from dual").textValue(0, 0), "a");
 }
 
 TEST_F(OraSessionTest, UnparsableTableNameIsNoTableAndKeepsTheTransaction)
@@ -233,15 +235,15 @@ TEST_F(OraSessionTest, OnlyStatementsThatMayWriteBeginATransaction)
         const char *sql;
         bool holdsLock;
     } cases[] = {
-        {"select * from probe", false},
-        {"select p.id, (select max(q.txt) from probe q where q.id = p.id) from probe p where p.id = 1", false},
-        {"select vorlin.probe_count() from dual", false},
-        {"select count(*) from probe where id > 0", false},
-        {"select * from probe where id = 1 for update", true},
-        {"select * from probe where id = 1 for share", true},
-        {"select vorlin.probe_touch() from dual", true},
-        {"insert into probe values (2, 'b')", true},
-        {"with d as (delete from probe where id = 2 returning id) select count(*) from d", true},
+        { "select * from probe", false },
+        { "select p.id, (select max(q.txt) from probe q where q.id = p.id) from probe p where p.id = 1", false },
+        { "select vorlin.probe_count() from dual", false },
+        { "select count(*) from probe where id > 0", false },
+        { "select * from probe where id = 1 for update", true },
+        { "select * from probe where id = 1 for share", true },
+        { "select vorlin.probe_touch() from dual", true },
+        { "insert into probe values (2, 'b')", true },
+        { "with d as (delete from probe where id = 2 returning id) select count(*) from d", true },
     };
     for (const auto &c : cases) {
         session.execute(c.sql);
@@ -286,7 +288,8 @@ TEST_F(OraSessionTest, CatalogueLearnsOfRoutinesCreatedAfterLogOn)
     session.execute("select vorlin.probe_later() from dual");
     EXPECT_FALSE(session.execute("select pg_current_xact_id_if_assigned() from dual").isNullAt(0, 0));
     session.Rollback();
-    db->exec("DROP FUNCTION vorlin.const_later(); DROP FUNCTION vorlin.probe_later(); DROP FUNCTION vorlin.const_own()");
+    db->exec(
+        "DROP FUNCTION vorlin.const_later(); DROP FUNCTION vorlin.probe_later(); DROP FUNCTION vorlin.const_own()");
 }
 
 TEST_F(OraSessionTest, StartTransactionMarksAnExplicitTransaction)

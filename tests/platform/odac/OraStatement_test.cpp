@@ -9,8 +9,8 @@ namespace {
 OraCatalog packageCatalog()
 {
     OraCatalog catalog;
-    catalog.packageSchemas = {QStringLiteral("vorlin")};
-    catalog.packageFunctions = {QStringLiteral("vorlin.getd0101_id"), QStringLiteral("vorlin.const_dubl_btr")};
+    catalog.packageSchemas = { QStringLiteral("vorlin") };
+    catalog.packageFunctions = { QStringLiteral("vorlin.getd0101_id"), QStringLiteral("vorlin.const_dubl_btr") };
     return catalog;
 }
 
@@ -20,7 +20,7 @@ struct RewriteCase {
     const char *sent;
 };
 
-class Rewrite : public ::testing::TestWithParam<RewriteCase> {};
+class Rewrite : public ::testing::TestWithParam<RewriteCase> { };
 
 TEST_P(Rewrite, SendsThePostgreSqlForm)
 {
@@ -31,103 +31,106 @@ TEST_P(Rewrite, SendsThePostgreSqlForm)
 
 const RewriteCase rewriteCases[] = {
     // R2 anonymous blocks
-    {"block_call_gets_perform", "begin\n  vorlin.start_import( 5 );\nend;",
-     "DO $ovk1$\nbegin\n  PERFORM vorlin.start_import( 5 );\nend;\n$ovk1$"},
-    {"block_dotted_call_with_blanks", "BEGIN Ovk_sys. set_EnabledHistTrigger( 1 ); END",
-     "DO $ovk1$\nBEGIN PERFORM Ovk_sys. set_EnabledHistTrigger( 1 ); END\n$ovk1$"},
-    {"block_assignment_untouched", "declare x integer; begin x := 1; end;",
-     "DO $ovk1$\ndeclare x integer; begin x := 1; end;\n$ovk1$"},
-    {"block_tag_avoids_body", "begin null; /* $ovk1$ */ end;",
-     "DO $ovk2$\nbegin null; /* $ovk1$ */ end;\n$ovk2$"},
-    {"block_cr_only_lines", "begin\rvorlin.x;\rend;", "DO $ovk1$\nbegin\rPERFORM vorlin.x;\rend;\n$ovk1$"},
+    { "block_call_gets_perform", "begin\n  vorlin.start_import( 5 );\nend;",
+        "DO $ovk1$\nbegin\n  PERFORM vorlin.start_import( 5 );\nend;\n$ovk1$" },
+    { "block_dotted_call_with_blanks", "BEGIN Ovk_sys. set_EnabledHistTrigger( 1 ); END",
+        "DO $ovk1$\nBEGIN PERFORM Ovk_sys. set_EnabledHistTrigger( 1 ); END\n$ovk1$" },
+    { "block_assignment_untouched", "declare x integer; begin x := 1; end;",
+        "DO $ovk1$\ndeclare x integer; begin x := 1; end;\n$ovk1$" },
+    { "block_tag_avoids_body", "begin null; /* $ovk1$ */ end;", "DO $ovk2$\nbegin null; /* $ovk1$ */ end;\n$ovk2$" },
+    { "block_cr_only_lines", "begin\rvorlin.x;\rend;", "DO $ovk1$\nbegin\rPERFORM vorlin.x;\rend;\n$ovk1$" },
     // R3 sysdate
-    {"bare_sysdate", "select sysdate from dual", "select sysdate() from dual"},
-    {"sysdate_in_update", "update t set upd_date = SYSDATE where id = :id",
-     "update t set upd_date = SYSDATE() where id = $1"},
-    {"sysdate_call_kept", "select sysdate() from dual", "select sysdate() from dual"},
-    {"sysdate_column_kept", "select t.sysdate from t", "select t.sysdate from t"},
+    { "bare_sysdate", "select sysdate from dual", "select sysdate() from dual" },
+    { "sysdate_in_update", "update t set upd_date = SYSDATE where id = :id",
+        "update t set upd_date = SYSDATE() where id = $1" },
+    { "sysdate_call_kept", "select sysdate() from dual", "select sysdate() from dual" },
+    { "sysdate_column_kept", "select t.sysdate from t", "select t.sysdate from t" },
     // R4 package functions without brackets
-    {"package_function", "select vorlin.GetD0101_ID from dual", "select vorlin.GetD0101_ID() from dual"},
-    {"package_constant_in_condition", "select * from t where a = vorlin.CONST_DUBL_BTR",
-     "select * from t where a = vorlin.CONST_DUBL_BTR()"},
-    {"alias_column_untouched", "select v.getd0101_id from vorlin_x v", "select v.getd0101_id from vorlin_x v"},
-    {"package_call_with_brackets_kept", "select vorlin.GetD0101_ID() from dual",
-     "select vorlin.GetD0101_ID() from dual"},
+    { "package_function", "select vorlin.GetD0101_ID from dual", "select vorlin.GetD0101_ID() from dual" },
+    { "package_constant_in_condition", "select * from t where a = vorlin.CONST_DUBL_BTR",
+        "select * from t where a = vorlin.CONST_DUBL_BTR()" },
+    { "alias_column_untouched", "select v.getd0101_id from vorlin_x v", "select v.getd0101_id from vorlin_x v" },
+    { "package_call_with_brackets_kept", "select vorlin.GetD0101_ID() from dual",
+        "select vorlin.GetD0101_ID() from dual" },
     // R5 TABLE()
-    {"table_function", "SELECT * FROM TABLE(ovkUtils.Get_FB2Kurzb(col))", "SELECT * FROM ovkUtils.Get_FB2Kurzb(col)"},
+    { "table_function", "SELECT * FROM TABLE(ovkUtils.Get_FB2Kurzb(col))", "SELECT * FROM ovkUtils.Get_FB2Kurzb(col)" },
     // R6 FOR UPDATE over outer joins
-    {"for_update_outer_join", "select n.* from ein_d_meldung n LEFT JOIN ein_d_protokoll prt on prt.id = n.id for update",
-     "select n.* from ein_d_meldung n LEFT JOIN ein_d_protokoll prt on prt.id = n.id for update OF n"},
-    {"for_update_of_column", "select * from t a where a.id = 1 for update of a.id",
-     "select * from t a where a.id = 1 for update of a"},
-    {"for_update_plain_kept", "select * from t where id = 1 for update", "select * from t where id = 1 for update"},
-    {"for_update_of_bare_column", "select * from t a where a.id = 1 for update of id",
-     "select * from t a where a.id = 1 for update of a"},
-    {"for_update_of_bare_column_without_alias", "select * from own.vis_t where id = 1 for update of bez nowait",
-     "select * from own.vis_t where id = 1 for update of vis_t nowait"},
-    {"for_update_of_alias_kept", "select * from t a join u b on b.id = a.id for update of b",
-     "select * from t a join u b on b.id = a.id for update of b"},
+    { "for_update_outer_join",
+        "select n.* from ein_d_meldung n LEFT JOIN ein_d_protokoll prt on prt.id = n.id for update",
+        "select n.* from ein_d_meldung n LEFT JOIN ein_d_protokoll prt on prt.id = n.id for update OF n" },
+    { "for_update_of_column", "select * from t a where a.id = 1 for update of a.id",
+        "select * from t a where a.id = 1 for update of a" },
+    { "for_update_plain_kept", "select * from t where id = 1 for update", "select * from t where id = 1 for update" },
+    { "for_update_of_bare_column", "select * from t a where a.id = 1 for update of id",
+        "select * from t a where a.id = 1 for update of a" },
+    { "for_update_of_bare_column_without_alias", "select * from own.vis_t where id = 1 for update of bez nowait",
+        "select * from own.vis_t where id = 1 for update of vis_t nowait" },
+    { "for_update_of_alias_kept", "select * from t a join u b on b.id = a.id for update of b",
+        "select * from t a join u b on b.id = a.id for update of b" },
     // R7 rownum
-    {"rownum_only_condition", "select id from t where rownum < 101", "select id from t LIMIT 100"},
-    {"rownum_after_and", "select id from t where deleted = 0 and rownum < 101",
-     "select id from t where deleted = 0 LIMIT 100"},
-    {"rownum_before_and", "select id from t where rownum <= 5 and deleted = 0",
-     "select id from t where deleted = 0 LIMIT 5"},
-    {"rownum_after_bracketed_or", "select id from t where (a = 1 or a = 2) and rownum < 101",
-     "select id from t where (a = 1 or a = 2) LIMIT 100"},
-    {"rownum_before_order_by", "select id from t where rownum < 3 order by id", "select id from t order by id LIMIT 2"},
+    { "rownum_only_condition", "select id from t where rownum < 101", "select id from t LIMIT 100" },
+    { "rownum_after_and", "select id from t where deleted = 0 and rownum < 101",
+        "select id from t where deleted = 0 LIMIT 100" },
+    { "rownum_before_and", "select id from t where rownum <= 5 and deleted = 0",
+        "select id from t where deleted = 0 LIMIT 5" },
+    { "rownum_after_bracketed_or", "select id from t where (a = 1 or a = 2) and rownum < 101",
+        "select id from t where (a = 1 or a = 2) LIMIT 100" },
+    { "rownum_before_order_by", "select id from t where rownum < 3 order by id",
+        "select id from t order by id LIMIT 2" },
     // R8 DELETE without FROM
-    {"delete_without_from", "delete plan_table where statement_id = 'x'",
-     "delete FROM plan_table where statement_id = 'x'"},
-    {"delete_with_from_kept", "DELETE FROM t WHERE id = 1", "DELETE FROM t WHERE id = 1"},
+    { "delete_without_from", "delete plan_table where statement_id = 'x'",
+        "delete FROM plan_table where statement_id = 'x'" },
+    { "delete_with_from_kept", "DELETE FROM t WHERE id = 1", "DELETE FROM t WHERE id = 1" },
     // R11 MERGE
-    {"merge_matched_where",
-     "MERGE INTO dest DEST USING tmp TEMP ON (DEST.id = TEMP.id) WHEN MATCHED THEN UPDATE SET DEST.a = TEMP.a, "
-     "DEST.b = TEMP.b WHERE DEST.c <> TEMP.c WHEN NOT MATCHED THEN INSERT (id) VALUES (TEMP.id)",
-     "MERGE INTO dest DEST USING tmp TEMP ON (DEST.id = TEMP.id) WHEN MATCHED AND (DEST.c <> TEMP.c) THEN UPDATE SET "
-     "a = TEMP.a, b = TEMP.b WHEN NOT MATCHED THEN INSERT (id) VALUES (TEMP.id)"},
+    { "merge_matched_where",
+        "MERGE INTO dest DEST USING tmp TEMP ON (DEST.id = TEMP.id) WHEN MATCHED THEN UPDATE SET DEST.a = TEMP.a, "
+        "DEST.b = TEMP.b WHERE DEST.c <> TEMP.c WHEN NOT MATCHED THEN INSERT (id) VALUES (TEMP.id)",
+        "MERGE INTO dest DEST USING tmp TEMP ON (DEST.id = TEMP.id) WHEN MATCHED AND (DEST.c <> TEMP.c) THEN UPDATE "
+        "SET "
+        "a = TEMP.a, b = TEMP.b WHEN NOT MATCHED THEN INSERT (id) VALUES (TEMP.id)" },
     // R12 LISTAGG
-    {"listagg_ordered", "select listagg(code, ', ') within group (order by code) from t",
-     "select string_agg(CAST(code AS text), COALESCE(', ', '') order by code) from t"},
-    {"listagg_no_separator", "select LISTAGG(code) WITHIN GROUP (ORDER BY sid) from t",
-     "select string_agg(CAST(code AS text), '' ORDER BY sid) from t"},
+    { "listagg_ordered", "select listagg(code, ', ') within group (order by code) from t",
+        "select string_agg(CAST(code AS text), COALESCE(', ', '') order by code) from t" },
+    { "listagg_no_separator", "select LISTAGG(code) WITHIN GROUP (ORDER BY sid) from t",
+        "select string_agg(CAST(code AS text), '' ORDER BY sid) from t" },
     // a window aggregate takes no ORDER BY of its own: the order goes into the window, over the whole partition
-    {"listagg_over_partition", "select listagg(code, ',') within group (order by code) over (partition by grp) from t",
-     "select string_agg(CAST(code AS text), COALESCE(',', '')) over (partition by grp order by code ROWS BETWEEN "
-     "UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) from t"},
-    {"listagg_over_empty_window", "select listagg(code) within group (order by sid) over () from t",
-     "select string_agg(CAST(code AS text), '') over (order by sid ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED "
-     "FOLLOWING) from t"},
+    { "listagg_over_partition", "select listagg(code, ',') within group (order by code) over (partition by grp) from t",
+        "select string_agg(CAST(code AS text), COALESCE(',', '')) over (partition by grp order by code ROWS BETWEEN "
+        "UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) from t" },
+    { "listagg_over_empty_window", "select listagg(code) within group (order by sid) over () from t",
+        "select string_agg(CAST(code AS text), '') over (order by sid ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED "
+        "FOLLOWING) from t" },
     // R13 trailing semicolon
-    {"drop_table_semicolon", "DROP TABLE x;", "DROP TABLE x"},
+    { "drop_table_semicolon", "DROP TABLE x;", "DROP TABLE x" },
     // nothing may change inside quotes, comments and dollar bodies
-    {"quoted_texts_untouched", "select 'sysdate :a rownum', \"sysdate\" from t -- sysdate :b\n",
-     "select 'sysdate :a rownum', \"sysdate\" from t -- sysdate :b\n"},
-    {"dollar_body_untouched", "create function f() returns int as $$ select sysdate; $$ language sql",
-     "create function f() returns int as $$ select sysdate; $$ language sql"},
-    {"block_comment_untouched", "select /* :x sysdate */ 1 from dual", "select /* :x sysdate */ 1 from dual"},
-    {"nested_block_comment", "select /* a /* :x */ sysdate :y */ 1 from t where a = :z",
-     "select /* a /* :x */ sysdate :y */ 1 from t where a = $1"},
-    {"escape_string_with_quote", "select E'it\\'s :x sysdate' from t where a = :y",
-     "select E'it\\'s :x sysdate' from t where a = $1"},
-    {"escape_string_ending_in_backslash", "select e'\\\\', :y from t", "select e'\\\\', $1 from t"},
-    {"plain_string_backslash_is_a_character", "select '\\', :y from t", "select '\\', $1 from t"},
-    {"array_slices_are_no_parameters", "select a[1:2], a[:n], a[2 : 3] from t where b = :y",
-     "select a[1:2], a[:n], a[2 : 3] from t where b = $1"},
+    { "quoted_texts_untouched", "select 'sysdate :a rownum', \"sysdate\" from t -- sysdate :b\n",
+        "select 'sysdate :a rownum', \"sysdate\" from t -- sysdate :b\n" },
+    { "dollar_body_untouched", "create function f() returns int as $$ select sysdate; $$ language sql",
+        "create function f() returns int as $$ select sysdate; $$ language sql" },
+    { "block_comment_untouched", "select /* :x sysdate */ 1 from dual", "select /* :x sysdate */ 1 from dual" },
+    { "nested_block_comment", "select /* a /* :x */ sysdate :y */ 1 from t where a = :z",
+        "select /* a /* :x */ sysdate :y */ 1 from t where a = $1" },
+    { "escape_string_with_quote", "select E'it\\'s :x sysdate' from t where a = :y",
+        "select E'it\\'s :x sysdate' from t where a = $1" },
+    { "escape_string_ending_in_backslash", "select e'\\\\', :y from t", "select e'\\\\', $1 from t" },
+    { "plain_string_backslash_is_a_character", "select '\\', :y from t", "select '\\', $1 from t" },
+    { "array_slices_are_no_parameters", "select a[1:2], a[:n], a[2 : 3] from t where b = :y",
+        "select a[1:2], a[:n], a[2 : 3] from t where b = $1" },
     // parameters
-    {"blank_after_colon", "update t set x = 1 where d_bts_id = : ID", "update t set x = 1 where d_bts_id = $1"},
-    {"repeated_name_is_one", "select * from t where a = :A or b = :a or c = :B", "select * from t where a = $1 or b = $1 or c = $2"},
-    {"cast_and_assign_are_no_parameters", "select CAST(x AS text) from t where y = :p",
-     "select CAST(x AS text) from t where y = $1"},
+    { "blank_after_colon", "update t set x = 1 where d_bts_id = : ID", "update t set x = 1 where d_bts_id = $1" },
+    { "repeated_name_is_one", "select * from t where a = :A or b = :a or c = :B",
+        "select * from t where a = $1 or b = $1 or c = $2" },
+    { "cast_and_assign_are_no_parameters", "select CAST(x AS text) from t where y = :p",
+        "select CAST(x AS text) from t where y = $1" },
 };
 
-INSTANTIATE_TEST_SUITE_P(Forms, Rewrite, ::testing::ValuesIn(rewriteCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Forms, Rewrite, ::testing::ValuesIn(rewriteCases), [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PreparedStatement, ParameterNamesInOrderOfFirstOccurrence)
 {
     const auto st = prepareOraStatement("select * from t where b = :Beta and a = :alpha and c = :BETA", {});
-    EXPECT_EQ(st.paramNames, (QStringList{"Beta", "alpha"}));
+    EXPECT_EQ(st.paramNames, (QStringList { "Beta", "alpha" }));
 }
 
 TEST(PreparedStatement, KindsOfStatements)
@@ -136,12 +139,18 @@ TEST(PreparedStatement, KindsOfStatements)
         const char *sql;
         OraStatementKind kind;
     } const cases[] = {
-        {"commit", OraStatementKind::Commit},          {"COMMIT WORK;", OraStatementKind::Commit},
-        {"rollback;", OraStatementKind::Rollback},     {"ALTER SESSION SET recyclebin = OFF", OraStatementKind::NoOp},
-        {"create table x (a int)", OraStatementKind::Ddl}, {"drop table x;", OraStatementKind::Ddl},
-        {"truncate table x", OraStatementKind::Ddl},   {"comment on table x is 'y'", OraStatementKind::Ddl},
-        {"begin null; end;", OraStatementKind::Block}, {"declare x int; begin null; end;", OraStatementKind::Block},
-        {"select 1 from dual", OraStatementKind::Plain}, {"update t set a = 1", OraStatementKind::Plain},
+        { "commit", OraStatementKind::Commit },
+        { "COMMIT WORK;", OraStatementKind::Commit },
+        { "rollback;", OraStatementKind::Rollback },
+        { "ALTER SESSION SET recyclebin = OFF", OraStatementKind::NoOp },
+        { "create table x (a int)", OraStatementKind::Ddl },
+        { "drop table x;", OraStatementKind::Ddl },
+        { "truncate table x", OraStatementKind::Ddl },
+        { "comment on table x is 'y'", OraStatementKind::Ddl },
+        { "begin null; end;", OraStatementKind::Block },
+        { "declare x int; begin null; end;", OraStatementKind::Block },
+        { "select 1 from dual", OraStatementKind::Plain },
+        { "update t set a = 1", OraStatementKind::Plain },
     };
     for (const auto &c : cases)
         EXPECT_EQ(prepareOraStatement(c.sql, {}).kind, c.kind) << c.sql;
@@ -149,10 +158,9 @@ TEST(PreparedStatement, KindsOfStatements)
 
 TEST(PreparedStatement, RefusesFormsThatWouldBreakTheTransaction)
 {
-    for (const char *sql : {"begin", "BEGIN;", "begin transaction", "end;", "START TRANSACTION", "savepoint a",
-                            "set transaction read only", "rollback to savepoint a",
-                            "begin x := :p; end;", "select * from t where rownum > 5",
-                            "select * from (select * from t where rownum < 5)"})
+    for (const char *sql : { "begin", "BEGIN;", "begin transaction", "end;", "START TRANSACTION", "savepoint a",
+             "set transaction read only", "rollback to savepoint a", "begin x := :p; end;",
+             "select * from t where rownum > 5", "select * from (select * from t where rownum < 5)" })
         EXPECT_THROW(prepareOraStatement(sql, {}), EOraError) << sql;
 }
 
@@ -160,22 +168,18 @@ TEST(PreparedStatement, RefusesFormsThatWouldBreakTheTransaction)
 // conjunction. Any other form is refused rather than answered differently.
 TEST(PreparedStatement, RefusesRownumWhereLimitWouldChangeTheResult)
 {
-    for (const char *sql : {"select * from t where a <= 3 or a > 5 and rownum < 2",
-                            "select * from t where rownum < 2 or a = 1",
-                            "select a from t where rownum < 3 union select a from u",
-                            "select a from u union all select a from t where rownum < 3",
-                            "select a from t where rownum < 3 intersect select a from u",
-                            "select a from t where rownum < 3 minus select a from u",
-                            "select a from t where rownum < 3 except select a from u",
-                            "select a, count(*) from t where rownum < 3 group by a",
-                            "select distinct a from t where rownum < 3",
-                            "select count(*) from t where rownum < 10",
-                            "select max(a) from t where x = 1 and rownum <= 5",
-                            "select * from t where rownum < 3 + 1",
-                            "delete from t where rownum < 3",
-                            // malformed around the condition: nothing may be read outside the statement
-                            "where rownum < 2", "rownum < 2", "select * from t where rownum < 3 and",
-                            "select * from t where rownum <", "select * from t where x = 1 and rownum"}) {
+    for (const char *sql : { "select * from t where a <= 3 or a > 5 and rownum < 2",
+             "select * from t where rownum < 2 or a = 1", "select a from t where rownum < 3 union select a from u",
+             "select a from u union all select a from t where rownum < 3",
+             "select a from t where rownum < 3 intersect select a from u",
+             "select a from t where rownum < 3 minus select a from u",
+             "select a from t where rownum < 3 except select a from u",
+             "select a, count(*) from t where rownum < 3 group by a", "select distinct a from t where rownum < 3",
+             "select count(*) from t where rownum < 10", "select max(a) from t where x = 1 and rownum <= 5",
+             "select * from t where rownum < 3 + 1", "delete from t where rownum < 3",
+             // malformed around the condition: nothing may be read outside the statement
+             "where rownum < 2", "rownum < 2", "select * from t where rownum < 3 and", "select * from t where rownum <",
+             "select * from t where x = 1 and rownum" }) {
         try {
             prepareOraStatement(sql, {});
             ADD_FAILURE() << "not refused: " << sql;
@@ -213,8 +217,8 @@ TEST(PreparedStatement, PositionsMapBackToTheCallersText)
 
 TEST(PreparedStatement, PositionsAtOrPastTheEndMapToTheTextsLength)
 {
-    for (const char *sql : {"begin x := sysdate", "select sysdate from dual where a = sysdate",
-                            "select listagg(a) within group (order by a) from t"}) {
+    for (const char *sql : { "begin x := sysdate", "select sysdate from dual where a = sysdate",
+             "select listagg(a) within group (order by a) from t" }) {
         const QString text = QString::fromUtf8(sql);
         const auto st = prepareOraStatement(text, {});
         for (int pos = 1; pos <= st.sent.size(); ++pos)
@@ -236,26 +240,25 @@ TEST(PreparedStatement, ServerPositionsCountCharactersNotUtf16Units)
 
 TEST(ScriptSplit, StatementsBlocksAndDollarBodies)
 {
-    const QString script = QStringLiteral(
-        "create table a (x int);\n"
-        "-- a comment ; with a semicolon\n"
-        "insert into a values (1);\n"
-        "begin\n  vorlin.x;\n  vorlin.y;\nend;\n/\n"
-        "create or replace function f() returns int as $$ begin return 1; end; $$ language plpgsql;\n"
-        "create or replace procedure p is begin null; end;\n/\n"
-        "select 'a;b' from dual\n/\n"
-        "  ;\n"
-        "/* only a comment */\n");
+    const QString script
+        = QStringLiteral("create table a (x int);\n"
+                         "-- a comment ; with a semicolon\n"
+                         "insert into a values (1);\n"
+                         "begin\n  vorlin.x;\n  vorlin.y;\nend;\n/\n"
+                         "create or replace function f() returns int as $$ begin return 1; end; $$ language plpgsql;\n"
+                         "create or replace procedure p is begin null; end;\n/\n"
+                         "select 'a;b' from dual\n/\n"
+                         "  ;\n"
+                         "/* only a comment */\n");
     const auto units = splitOraScript(script);
     QStringList texts;
     for (const auto &u : units)
         texts << u.text;
-    EXPECT_EQ(texts, (QStringList{"create table a (x int)",
-                                  "-- a comment ; with a semicolon\ninsert into a values (1)",
-                                  "begin\n  vorlin.x;\n  vorlin.y;\nend;",
-                                  "create or replace function f() returns int as $$ begin return 1; end; $$ language plpgsql",
-                                  "create or replace procedure p is begin null; end;",
-                                  "select 'a;b' from dual"}));
+    EXPECT_EQ(texts,
+        (QStringList { "create table a (x int)", "-- a comment ; with a semicolon\ninsert into a values (1)",
+            "begin\n  vorlin.x;\n  vorlin.y;\nend;",
+            "create or replace function f() returns int as $$ begin return 1; end; $$ language plpgsql",
+            "create or replace procedure p is begin null; end;", "select 'a;b' from dual" }));
     for (const auto &u : units)
         EXPECT_EQ(script.mid(u.start, u.text.size()), u.text);
 }
@@ -268,36 +271,37 @@ TEST(ScriptSplit, OnlyOracleStyleStoredCodeRunsToTheSlash)
         const char *script;
         QStringList units;
     } const cases[] = {
-        {"create type t_bez as (bez varchar(40), kurz varchar(10));\ninsert into a values (1);\n/\n",
-         {"create type t_bez as (bez varchar(40), kurz varchar(10))", "insert into a values (1)"}},
-        {"CREATE TYPE farbe AS ENUM ('rot', 'gruen');\nselect 1 from dual;",
-         {"CREATE TYPE farbe AS ENUM ('rot', 'gruen')", "select 1 from dual"}},
-        {"create trigger trg_a before insert on a for each row execute function trg_a();\nselect 1 from dual;",
-         {"create trigger trg_a before insert on a for each row execute function trg_a()", "select 1 from dual"}},
-        {"create or replace trigger trg_a before insert on a for each row when (new.x is null) "
-         "execute procedure trg_a();\nselect 1 from dual;",
-         {"create or replace trigger trg_a before insert on a for each row when (new.x is null) execute procedure "
-          "trg_a()",
-          "select 1 from dual"}},
-        {"create function f(a int) returns int language sql as 'select a + 1';\nselect f(1) from dual;",
-         {"create function f(a int) returns int language sql as 'select a + 1'", "select f(1) from dual"}},
-        {"create function f(a int) returns int language sql return a + 1;\nselect f(1) from dual;",
-         {"create function f(a int) returns int language sql return a + 1", "select f(1) from dual"}},
+        { "create type t_bez as (bez varchar(40), kurz varchar(10));\ninsert into a values (1);\n/\n",
+            { "create type t_bez as (bez varchar(40), kurz varchar(10))", "insert into a values (1)" } },
+        { "CREATE TYPE farbe AS ENUM ('rot', 'gruen');\nselect 1 from dual;",
+            { "CREATE TYPE farbe AS ENUM ('rot', 'gruen')", "select 1 from dual" } },
+        { "create trigger trg_a before insert on a for each row execute function trg_a();\nselect 1 from dual;",
+            { "create trigger trg_a before insert on a for each row execute function trg_a()", "select 1 from dual" } },
+        { "create or replace trigger trg_a before insert on a for each row when (new.x is null) "
+          "execute procedure trg_a();\nselect 1 from dual;",
+            { "create or replace trigger trg_a before insert on a for each row when (new.x is null) execute procedure "
+              "trg_a()",
+                "select 1 from dual" } },
+        { "create function f(a int) returns int language sql as 'select a + 1';\nselect f(1) from dual;",
+            { "create function f(a int) returns int language sql as 'select a + 1'", "select f(1) from dual" } },
+        { "create function f(a int) returns int language sql return a + 1;\nselect f(1) from dual;",
+            { "create function f(a int) returns int language sql return a + 1", "select f(1) from dual" } },
         // Oracle's stored code with a body
-        {"create or replace trigger trg_b before insert on b for each row\nbegin\n  :new.x := 1;\nend;\n/\n"
-         "select 1 from dual;",
-         {"create or replace trigger trg_b before insert on b for each row\nbegin\n  :new.x := 1;\nend;",
-          "select 1 from dual"}},
-        {"create trigger trg_c after delete on c for each row declare n integer; begin n := 1; end;\n/\nselect 1;",
-         {"create trigger trg_c after delete on c for each row declare n integer; begin n := 1; end;", "select 1"}},
-        {"create or replace function g return number is\nbegin\n  return 1;\nend;\n/\nselect 1;",
-         {"create or replace function g return number is\nbegin\n  return 1;\nend;", "select 1"}},
-        {"create package body p as procedure x is begin null; end; end p;\n/\nselect 1;",
-         {"create package body p as procedure x is begin null; end; end p;", "select 1"}},
-        {"create or replace type t_obj as object (a number, member function f return number);\n/\nselect 1;",
-         {"create or replace type t_obj as object (a number, member function f return number);", "select 1"}},
-        {"create type body t_obj as member function f return number is begin return 1; end; end;\n/\nselect 1;",
-         {"create type body t_obj as member function f return number is begin return 1; end; end;", "select 1"}},
+        { "create or replace trigger trg_b before insert on b for each row\nbegin\n  :new.x := 1;\nend;\n/\n"
+          "select 1 from dual;",
+            { "create or replace trigger trg_b before insert on b for each row\nbegin\n  :new.x := 1;\nend;",
+                "select 1 from dual" } },
+        { "create trigger trg_c after delete on c for each row declare n integer; begin n := 1; end;\n/\nselect 1;",
+            { "create trigger trg_c after delete on c for each row declare n integer; begin n := 1; end;",
+                "select 1" } },
+        { "create or replace function g return number is\nbegin\n  return 1;\nend;\n/\nselect 1;",
+            { "create or replace function g return number is\nbegin\n  return 1;\nend;", "select 1" } },
+        { "create package body p as procedure x is begin null; end; end p;\n/\nselect 1;",
+            { "create package body p as procedure x is begin null; end; end p;", "select 1" } },
+        { "create or replace type t_obj as object (a number, member function f return number);\n/\nselect 1;",
+            { "create or replace type t_obj as object (a number, member function f return number);", "select 1" } },
+        { "create type body t_obj as member function f return number is begin return 1; end; end;\n/\nselect 1;",
+            { "create type body t_obj as member function f return number is begin return 1; end; end;", "select 1" } },
     };
     for (const auto &c : cases) {
         QStringList texts;
@@ -315,11 +319,17 @@ TEST(OraErrorCodes, SqlStatesMapToOracleNumbers)
         ForeignKeySide side;
         int code;
     } const cases[] = {
-        {"42P01", referencing, 942},   {"23505", referencing, 1},     {"23503", referencing, 2291},
-        {"23503", ForeignKeySide::Referenced, 2292},
-        {"55P03", referencing, 54},    {"57014", referencing, 1013},  {"O2001", referencing, 20001},
-        {"O2999", referencing, 20999}, {"P0001", referencing, 20000}, {"42601", referencing, 900},
-        {"XX000", referencing, 600},
+        { "42P01", referencing, 942 },
+        { "23505", referencing, 1 },
+        { "23503", referencing, 2291 },
+        { "23503", ForeignKeySide::Referenced, 2292 },
+        { "55P03", referencing, 54 },
+        { "57014", referencing, 1013 },
+        { "O2001", referencing, 20001 },
+        { "O2999", referencing, 20999 },
+        { "P0001", referencing, 20000 },
+        { "42601", referencing, 900 },
+        { "XX000", referencing, 600 },
     };
     for (const auto &c : cases)
         EXPECT_EQ(oraCodeForSqlState(c.state, c.side), c.code) << c.state;
@@ -327,8 +337,8 @@ TEST(OraErrorCodes, SqlStatesMapToOracleNumbers)
 
 TEST(OraErrorCodes, MessageLayout)
 {
-    EXPECT_EQ(oraMessage(942, "table or view does not exist", {"relation \"x\" does not exist", ""}),
-              "ORA-00942: table or view does not exist\nrelation \"x\" does not exist\n");
+    EXPECT_EQ(oraMessage(942, "table or view does not exist", { "relation \"x\" does not exist", "" }),
+        "ORA-00942: table or view does not exist\nrelation \"x\" does not exist\n");
     EXPECT_EQ(oraMessage(20001, "Meldung gesperrt"), "ORA-20001: Meldung gesperrt\n");
 }
 
