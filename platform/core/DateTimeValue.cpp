@@ -59,7 +59,7 @@ TDateTime dateTimeFromQDateTime(const QDateTime &dateTime)
 {
     if (!dateTime.isValid())
         return 0;
-    // A wall-clock value: its own date and time, whatever its time spec (no zone arithmetic).
+    // A wall-clock value: its own date and time, whatever its Qt::TimeSpec (no zone arithmetic).
     return composeDateTime(BaseDate.daysTo(dateTime.date()), dateTime.time().msecsSinceStartOfDay());
 }
 
