@@ -535,6 +535,31 @@ void TDataSet::FetchAllRows()
     while (fetchMore()) { }
 }
 
+QList<QVariantList> TDataSet::ViewRows(const QList<const TField *> &Fields)
+{
+    CheckActive();
+    CheckBrowseMode();
+    FetchAllRows();
+    bool wholeRows = Fields.size() == m_fieldDefs.Count();
+    for (int i = 0; wholeRows && i < Fields.size(); ++i)
+        wholeRows = Fields.at(i)->m_fieldNo == i;
+    QList<QVariantList> rows;
+    rows.reserve(m_view.size());
+    for (int i = 0; i < m_view.size(); ++i) {
+        const QVariantList &values = m_view.at(i)->values;
+        if (wholeRows) {
+            rows.append(values);
+            continue;
+        }
+        QVariantList row;
+        row.reserve(Fields.size());
+        for (const TField *field : Fields)
+            row.append(values.value(field->m_fieldNo));
+        rows.append(row);
+    }
+    return rows;
+}
+
 void TDataSet::StoreChanged(const TRecord *Current)
 {
     rebuildView();

@@ -114,6 +114,9 @@ public:
     void setRecNo(int Value);
     int RecordCount() const { return GetRecordCount(); }
     bool IsEmpty() const;
+    // The values of Fields in every row of the view, all rows fetched, read straight from the rows (a row's
+    // values are shared when Fields are its columns in order); the cursor stays. Browse state only.
+    QList<QVariantList> ViewRows(const QList<const TField *> &Fields);
 
     // --- Editing
     // Edit on an empty view inserts.

@@ -69,21 +69,16 @@ TDataPacket TDataSetProvider::GetRecords(const QString &CommandText, TParams &Pa
     const bool opened = !dataSet->Active();
     dataSet->Open();
     TDataPacket packet;
-    QList<TField *> fields;
+    QList<const TField *> fields;
     for (int i = 0; i < dataSet->FieldCount(); ++i) {
-        TField *field = dataSet->Fields(i);
+        const TField *field = dataSet->Fields(i);
         if (field->FieldKind() != TFieldKind::fkData)
             continue;
         fields.append(field);
         packet.Fields.append(packetFieldOf(field));
     }
-    for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
-        QVariantList row;
-        row.reserve(fields.size());
-        for (const TField *field : std::as_const(fields))
-            row.append(field->Value());
-        packet.Rows.append(row);
-    }
+    dataSet->First();
+    packet.Rows = dataSet->ViewRows(fields);
     GetParams(Params);
     if (opened)
         dataSet->Close();

@@ -5,30 +5,42 @@
 namespace {
 
 constexpr qint64 KeyGap = 1 << 16;
+// Inserted rows take ids of their own, apart from the positions of the fetched rows.
+constexpr quint64 InsertedId = quint64(1) << 63;
 
 } // namespace
 
+void TRecordStore::clear()
+{
+    m_records.clear();
+    m_blocks.clear();
+    m_inserted.clear();
+    m_firstFetchedId += m_fetched;
+    m_fetched = 0;
+}
+
 TRecordStore::Records::iterator TRecordStore::position(const TRecord *record)
 {
-    return std::find_if(m_records.begin(), m_records.end(), [record](const auto &r) { return r.get() == record; });
+    return std::find(m_records.begin(), m_records.end(), record);
 }
 
 TRecord *TRecordStore::appendFetched(const QVariantList &values)
 {
-    auto record = std::make_unique<TRecord>();
-    record->id = m_nextId++;
+    if (m_fetched % BlockRows == 0)
+        m_blocks.push_back(std::make_unique<TRecord[]>(BlockRows));
+    TRecord *record = fetchedAt(m_fetched);
+    record->id = m_firstFetchedId + m_fetched++;
     record->physKey = m_records.empty() ? KeyGap : m_records.back()->physKey + KeyGap;
     record->values = values;
     record->original = values;
-    m_byId.insert(record->id, record.get());
-    m_records.push_back(std::move(record));
-    return m_records.back().get();
+    m_records.push_back(record);
+    return record;
 }
 
 std::unique_ptr<TRecord> TRecordStore::newRecord(int columns)
 {
     auto record = std::make_unique<TRecord>();
-    record->id = m_nextId++;
+    record->id = InsertedId | m_nextInsertedId++;
     for (int i = 0; i < columns; ++i)
         record->values.append(QVariant());
     return record;
@@ -37,7 +49,7 @@ std::unique_ptr<TRecord> TRecordStore::newRecord(int columns)
 void TRecordStore::renumber()
 {
     qint64 key = 0;
-    for (const auto &r : m_records)
+    for (TRecord *r : m_records)
         r->physKey = key += KeyGap;
 }
 
@@ -50,14 +62,16 @@ TRecord *TRecordStore::storeInserted(std::unique_ptr<TRecord> record, const TRec
         const auto index = it - m_records.begin();
         renumber();
         it = m_records.begin() + index;
-        return storeInserted(std::move(record), it == m_records.end() ? nullptr : it->get());
+        return storeInserted(std::move(record), it == m_records.end() ? nullptr : *it);
     }
     record->physKey = low + (high - low) / 2;
     record->status = TUpdateStatus::usInserted;
     record->original.clear();
     logChange(record.get());
-    m_byId.insert(record->id, record.get());
-    return m_records.insert(it, std::move(record))->get();
+    TRecord *stored = record.get();
+    m_inserted.emplace(stored->id, std::move(record));
+    m_records.insert(it, stored);
+    return stored;
 }
 
 void TRecordStore::logChange(TRecord *record)
@@ -89,21 +103,32 @@ void TRecordStore::remove(const TRecord *record)
     const auto it = position(record);
     if (it == m_records.end())
         return;
-    m_byId.remove(record->id);
     m_records.erase(it);
+    const quint64 id = record->id;
+    if (m_inserted.erase(id) > 0)
+        return;
+    // The block keeps the slot; a row without its id is no longer found.
+    *find(id) = TRecord();
 }
 
 TRecord *TRecordStore::find(quint64 id) const
 {
-    return m_byId.value(id, nullptr);
+    if (id & InsertedId) {
+        const auto it = m_inserted.find(id);
+        return it == m_inserted.end() ? nullptr : it->second.get();
+    }
+    if (id < m_firstFetchedId || id - m_firstFetchedId >= m_fetched)
+        return nullptr;
+    TRecord *record = fetchedAt(size_t(id - m_firstFetchedId));
+    return record->id == id ? record : nullptr;
 }
 
 QList<TRecord *> TRecordStore::changes() const
 {
     QList<TRecord *> list;
-    for (const auto &r : m_records)
+    for (TRecord *r : m_records)
         if (r->status != TUpdateStatus::usUnmodified)
-            list.append(r.get());
+            list.append(r);
     std::stable_sort(
         list.begin(), list.end(), [](const TRecord *a, const TRecord *b) { return a->changeSeq < b->changeSeq; });
     return list;
@@ -112,7 +137,7 @@ QList<TRecord *> TRecordStore::changes() const
 int TRecordStore::changeCount() const
 {
     return int(std::count_if(
-        m_records.begin(), m_records.end(), [](const auto &r) { return r->status != TUpdateStatus::usUnmodified; }));
+        m_records.begin(), m_records.end(), [](const TRecord *r) { return r->status != TUpdateStatus::usUnmodified; }));
 }
 
 void TRecordStore::merge(TRecord *record)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QVariant>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 enum class TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
@@ -20,17 +20,14 @@ struct TRecord {
 };
 
 // The rows of a data set in physical order, deleted rows included until their change is merged or reverted.
+// Fetched rows live in blocks of many rows and are found by their position; only inserted rows are hashed.
 class TRecordStore {
 public:
-    using Records = std::vector<std::unique_ptr<TRecord>>;
+    using Records = std::vector<TRecord *>;
 
     const Records &records() const { return m_records; }
     int size() const { return int(m_records.size()); }
-    void clear()
-    {
-        m_records.clear();
-        m_byId.clear();
-    }
+    void clear();
 
     // A fetched row: unmodified, original = values.
     TRecord *appendFetched(const QVariantList &values);
@@ -58,13 +55,19 @@ public:
     void revertAll();
 
 private:
+    static constexpr size_t BlockRows = 256;
+
     Records::iterator position(const TRecord *record);
+    TRecord *fetchedAt(size_t index) const { return &m_blocks[index / BlockRows][index % BlockRows]; }
     void logChange(TRecord *record);
     void renumber();
 
     Records m_records;
-    // Rows by id: applying and reconciling look rows up once per change.
-    QHash<quint64, TRecord *> m_byId;
-    quint64 m_nextId = 1;
+    std::vector<std::unique_ptr<TRecord[]>> m_blocks; // fetched rows; their addresses stay put
+    size_t m_fetched = 0;
+    quint64 m_firstFetchedId = 1; // the id of fetched row n is m_firstFetchedId + n
+    // Inserted rows by id: applying and reconciling look rows up once per change.
+    std::unordered_map<quint64, std::unique_ptr<TRecord>> m_inserted;
+    quint64 m_nextInsertedId = 1;
     quint64 m_nextChange = 1;
 };

@@ -17,10 +17,12 @@ bool TRecordView::lessThan(const TRecord *a, const TRecord *b) const
 void TRecordView::rebuild(const TRecordStore &store, const Accept &accept)
 {
     m_rows.clear();
-    for (const auto &r : store.records())
+    for (TRecord *r : store.records())
         if (r->status != TUpdateStatus::usDeleted && accept(*r))
-            m_rows.push_back(r.get());
-    std::sort(m_rows.begin(), m_rows.end(), [this](const TRecord *a, const TRecord *b) { return lessThan(a, b); });
+            m_rows.push_back(r);
+    // The store is in physical order already.
+    if (!m_order.isEmpty())
+        std::sort(m_rows.begin(), m_rows.end(), [this](const TRecord *a, const TRecord *b) { return lessThan(a, b); });
 }
 
 int TRecordView::indexOf(const TRecord *record) const
