@@ -198,6 +198,23 @@ TEST_F(ClientDataSetTest, OpenFetchesEveryRowThroughTheNamedProvider)
     EXPECT_EQ(connection.GetProvider(QStringLiteral("P0")), provider);
 }
 
+// The provider hands over the rows its data set shows, in its order, with a pending edit posted first.
+TEST_F(ClientDataSetTest, ProviderHandsOverTheRowsItsDataSetShows)
+{
+    provider->addRow(4, QStringLiteral("0"), 40.0);
+    provider->table.setIndexFieldNames(QStringLiteral("NAME"));
+    provider->table.setFilter(QStringLiteral("ID <> 2"));
+    provider->table.setFiltered(true);
+    ASSERT_TRUE(provider->table.Locate(QStringLiteral("ID"), 3, {}));
+    provider->table.Edit();
+    provider->table.FieldByName(QStringLiteral("BETRAG"))->setAsFloat(33.0);
+    cds.Open();
+    EXPECT_EQ(viewIds(cds), (QList<int> { 4, 1, 3 }));
+    ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), 3, {}));
+    EXPECT_EQ(field("BETRAG")->Value(), QVariant(33.0));
+    EXPECT_EQ(provider->table.State(), TDataSetState::dsBrowse);
+}
+
 TEST_F(ClientDataSetTest, ProviderBoundDirectlyAndWithoutAnyBinding)
 {
     TClientDataSet direct;
