@@ -1,47 +1,29 @@
 #pragma once
 
-#include <benchmark/benchmark.h>
+// Two or more ways of doing the same work, timed in turns in one process (A B A B ...), so that a neighbour on a
+// shared machine slows every side alike. Each side runs once untimed to warm up, then a fixed number of times; a
+// ratio is the median of one side over the median of another.
 
-#include <map>
+#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
-// Prints, after the usual table, how much slower each benchmark is than its named reference.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // pairs: (benchmark, reference) by name
-    explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs)
-        : m_pairs(std::move(pairs))
-    {
-    }
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        // Names carry their arguments ("BM_X/min_time:2.000"); the pairs name the function.
-        for (const Run &run : runs)
-            m_times[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto &[name, reference] : m_pairs)
-            if (m_times.count(name) && m_times.count(reference) && m_times[reference] > 0)
-                GetOutputStream() << name << " / " << reference << " = " << m_times[name] / m_times[reference] << "\n";
-    }
-
-private:
-    std::vector<std::pair<std::string, std::string>> m_pairs;
-    std::map<std::string, double> m_times;
+struct BenchVariant {
+    std::string name;
+    std::function<void()> run; // the timed work; the same fixed amount on every call
+    std::function<void()> prepare = [] {}; // untimed, before every call of run (warm-up included)
 };
 
-inline int runWithRatios(int argc, char **argv, std::vector<std::pair<std::string, std::string>> pairs)
-{
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter(std::move(pairs));
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+// The median seconds of each variant, in the order given; prints each side's median and spread for a reader.
+std::vector<double> runInterleaved(const std::string &path, const std::vector<BenchVariant> &variants, int repetitions);
+
+// The line a script reads: "<path> ratio <r> goal <g>".
+void printRatio(const std::string &path, double ratio, double goal);
+
+// The common case: variants[0] against variants[1].
+void benchRatio(const std::string &path, const std::vector<BenchVariant> &variants, int repetitions, double goal);
+
+// Results nobody reads go here, so that the compiler keeps the work that made them.
+inline volatile long long benchSink = 0;
+
+double median(std::vector<double> values);

@@ -6,10 +6,11 @@
 
 #include <libpq-fe.h>
 
-// Table with Count rows of 20 columns: texts (some with umlauts), numbers, timestamps and integers; id is 1..Count.
+// Table with count rows of 20 columns: texts (some with umlauts), numbers, timestamps and integers; id is 1..count;
+// vacuumed and analysed.
 inline void createBenchRows(const QString &table, int count)
 {
-    benchExec(QStringLiteral("DROP TABLE IF EXISTS %1;"
+    benchExec(QStringLiteral("SET client_min_messages = warning; DROP TABLE IF EXISTS %1;"
                              "CREATE TABLE %1 (id integer PRIMARY KEY, "
                              " t1 varchar(40), t2 varchar(40), t3 varchar(40), t4 varchar(40), t5 varchar(40), "
                              " t6 varchar(40), t7 varchar(40), t8 varchar(40), n1 numeric(12,2), n2 numeric(12,2), "
@@ -19,10 +20,10 @@ inline void createBenchRows(const QString &table, int count)
                              " 'Bezeichnung ' || i, 'Code ' || i, 'Bemerkung ' || i, 'Name ' || i, i * 1.25, i * 0.5, "
                              " i, -i, timestamp '2024-01-01' + i * interval '1 minute', "
                              " timestamp '2000-02-29 12:00:00', timestamp '1920-12-31', i % 7, i % 13, i, %2 - i "
-                             " FROM generate_series(1, %2) i;"
-                             "ANALYZE %1")
+                             " FROM generate_series(1, %2) i")
                   .arg(table)
                   .arg(count));
+    benchVacuum(table);
 }
 
 // Runs the query and turns every value into a text of the program, as any reader of the rows needs it; returns

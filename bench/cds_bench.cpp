@@ -1,6 +1,8 @@
-// The client data set on the connection's provider p0: a data request of 100,000 rows of 20 columns and the apply
-// of 10,000 changed rows, each against a plain libpq loop doing the same work.
+// The client data set on the connection's provider p0, each figure against a plain libpq loop doing the same work:
+// a data request of 100,000 (and 1,000,000) rows of 20 columns, the apply of 10,000 changed rows, and the peak
+// memory of an open 100,000-row data set against the raw result.
 #include "BenchDatabase.h"
+#include "BenchMemory.h"
 #include "BenchRatio.h"
 #include "BenchReference.h"
 
@@ -11,28 +13,20 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <libpq-fe.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
 constexpr int requestRows = 100000;
+constexpr int millionRows = 1000000;
 constexpr int changedRows = 10000;
 constexpr char requestTable[] = "bench_cds_rows";
+constexpr char millionTable[] = "bench_cds_million";
 constexpr char changedTable[] = "bench_cds_changes";
 
 QString selectAll(const char *table)
 {
     return QStringLiteral("select * from ") + QLatin1String(table);
-}
-
-[[noreturn]] void fail(const QString &text)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(text));
-    std::exit(2);
 }
 
 // The framework's connection logged on to the bench database. The connection file asks for no login data of its
@@ -44,12 +38,12 @@ public:
         const QString fileName = m_dir.filePath(QStringLiteral("conn.ini"));
         QFile file(fileName);
         if (!file.open(QIODevice::WriteOnly) || file.write("[Login]\r\nOracle=0\r\n") < 0)
-            fail(QStringLiteral("cannot write ") + fileName);
+            benchFail(QStringLiteral("cannot write ") + fileName);
         file.close();
         conn.Init(fileName);
         QString error;
         if (conn.login(QString(), QString(), benchConninfo(), error) != 0)
-            fail(error);
+            benchFail(error);
     }
 
     TovkODACConnection conn;
@@ -78,71 +72,60 @@ QString changedText(int round, int id)
     return QStringLiteral("Runde %1 Zeile %2").arg(round).arg(id);
 }
 
-// Every round starts from a table without the dead row versions of the rounds before.
-void vacuumChangedTable()
-{
-    benchExec(QStringLiteral("VACUUM ") + QLatin1String(changedTable));
-}
-
 // --- Data request --------------------------------------------------------------------------------------------
 
-void BM_RawLibpqFetch(benchmark::State &state)
+void benchRequest(const std::string &path, const char *table, int rows, int repetitions)
 {
-    PGconn *conn = PQconnectdb(benchConninfo().toUtf8().constData());
-    const QByteArray sql = selectAll(requestTable).toUtf8();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(fetchAsTexts(conn, sql.constData()));
-    PQfinish(conn);
-}
-
-void BM_ClientDataSetRequest(benchmark::State &state)
-{
+    PGconn *raw = benchConnect();
+    const QByteArray sql = selectAll(table).toUtf8();
     BenchConnection connection;
     TovkClientDataSet cds;
     bind(cds, connection.conn);
-    for (auto _ : state) {
-        request(connection.conn, cds, selectAll(requestTable));
-        cds.Open();
-        if (cds.RecordCount() != requestRows)
-            state.SkipWithError("the data set does not hold every row");
-        cds.Close();
-    }
+    benchRatio(path,
+        { { "client data set",
+              [&] {
+                  request(connection.conn, cds, selectAll(table));
+                  cds.Open();
+                  if (cds.RecordCount() != rows)
+                      benchFail(QStringLiteral("the data set does not hold every row"));
+                  cds.Close();
+              } },
+            { "raw libpq as texts", [&] { benchSink = benchSink + fetchAsTexts(raw, sql.constData()); } } },
+        repetitions, 1.2);
+    PQfinish(raw);
 }
 
 // --- Apply of changed rows -----------------------------------------------------------------------------------
 
-void BM_RawLibpqUpdate(benchmark::State &state)
+// Every run starts from a vacuumed table and changes every row to a text of its own round.
+void benchApply(int repetitions)
 {
-    PGconn *conn = PQconnectdb(benchConninfo().toUtf8().constData());
-    const QByteArray update = QByteArrayLiteral("UPDATE ") + changedTable + " SET t1 = $1 WHERE id = $2";
-    PQclear(PQprepare(conn, "update_t1", update.constData(), 2, nullptr));
-    std::vector<QString> texts(changedRows);
     int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        vacuumChangedTable();
+
+    PGconn *raw = benchConnect();
+    const QByteArray update = QByteArrayLiteral("UPDATE ") + changedTable + " SET t1 = $1 WHERE id = $2";
+    PQclear(PQprepare(raw, "update_t1", update.constData(), 2, nullptr));
+    std::vector<QString> texts(changedRows);
+    auto prepareRaw = [&] {
+        benchVacuum(QLatin1String(changedTable));
         ++round;
         for (int id = 1; id <= changedRows; ++id)
             texts[id - 1] = changedText(round, id);
-        state.ResumeTiming();
-
-        PQclear(PQexec(conn, "BEGIN"));
+    };
+    auto updateRaw = [&] {
+        PQclear(PQexec(raw, "BEGIN"));
         for (int id = 1; id <= changedRows; ++id) {
             const QByteArray text = texts[id - 1].toUtf8();
             const QByteArray key = QByteArray::number(id);
             const char *values[] = { text.constData(), key.constData() };
-            PGresult *r = PQexecPrepared(conn, "update_t1", 2, values, nullptr, nullptr, 0);
+            PGresult *r = PQexecPrepared(raw, "update_t1", 2, values, nullptr, nullptr, 0);
             if (PQresultStatus(r) != PGRES_COMMAND_OK || qstrcmp(PQcmdTuples(r), "1") != 0)
-                state.SkipWithError(PQerrorMessage(conn));
+                benchFail(QString::fromUtf8(PQerrorMessage(raw)));
             PQclear(r);
         }
-        PQclear(PQexec(conn, "COMMIT"));
-    }
-    PQfinish(conn);
-}
+        PQclear(PQexec(raw, "COMMIT"));
+    };
 
-void BM_ClientDataSetApply(benchmark::State &state)
-{
     BenchConnection connection;
     TovkODACConnection &conn = connection.conn;
     TovkClientDataSet cds;
@@ -150,34 +133,71 @@ void BM_ClientDataSetApply(benchmark::State &state)
     request(conn, cds, selectAll(changedTable));
     cds.Open();
     if (cds.RecordCount() != changedRows)
-        fail(QStringLiteral("the data set does not hold every changed row"));
+        benchFail(QStringLiteral("the data set does not hold every changed row"));
     TField *key = cds.FieldByName(QStringLiteral("id"));
     TField *text = cds.FieldByName(QStringLiteral("t1"));
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        vacuumChangedTable();
+    auto prepareDataSet = [&] {
+        benchVacuum(QLatin1String(changedTable));
         ++round;
         for (cds.First(); !cds.Eof(); cds.Next()) {
             cds.Edit();
             text->setAsString(changedText(round, key->AsInteger()));
             cds.Post();
         }
-        state.ResumeTiming();
-
-        // What the data-request layer does to save: update mode on, the request again, apply.
+    };
+    // What the data-request layer does to save: update mode on, the request again, apply.
+    auto applyDataSet = [&] {
         conn.setUpdateMode(QStringLiteral("p0"), true);
         request(conn, cds, selectAll(changedTable));
         if (cds.ApplyUpdates(-1) != 0)
-            state.SkipWithError("changes were refused");
+            benchFail(QStringLiteral("changes were refused"));
         conn.setUpdateMode(QStringLiteral("p0"), false);
-    }
+    };
+
+    benchRatio("apply_10k",
+        { { "client data set", applyDataSet, prepareDataSet }, { "raw prepared UPDATE loop", updateRaw, prepareRaw } },
+        repetitions, 0.8);
+    PQfinish(raw);
 }
 
-BENCHMARK(BM_RawLibpqFetch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ClientDataSetRequest)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RawLibpqUpdate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ClientDataSetApply)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// --- Memory ----------------------------------------------------------------------------------------------------
+
+constexpr char memoryDataSet[] = "data_set";
+constexpr char memoryRawResult[] = "raw_result";
+
+// Each runs in a child process of its own (see BenchMemory.h).
+std::vector<MemoryWork> memoryWorks()
+{
+    return {
+        { memoryDataSet,
+            [](MemoryProbe &probe) {
+                BenchConnection connection;
+                TovkClientDataSet cds;
+                bind(cds, connection.conn);
+                probe.start();
+                request(connection.conn, cds, selectAll(requestTable));
+                cds.Open();
+                if (cds.RecordCount() != requestRows)
+                    benchFail(QStringLiteral("the data set does not hold every row"));
+            } },
+        { memoryRawResult,
+            [](MemoryProbe &probe) {
+                PGconn *raw = benchConnect();
+                probe.start();
+                PGresult *r = PQexec(raw, selectAll(requestTable).toUtf8().constData());
+                if (PQntuples(r) != requestRows)
+                    benchFail(QStringLiteral("the raw result does not hold every row"));
+                PQclear(r);
+                PQfinish(raw);
+            } },
+    };
+}
+
+void benchMemory(int repetitions)
+{
+    const std::vector<double> peaks = measurePeaks("memory_100k", { memoryDataSet, memoryRawResult }, repetitions);
+    printRatio("memory_100k", peaks[1] > 0 ? peaks[0] / peaks[1] : 0, 1.5);
+}
 
 } // namespace
 
@@ -185,8 +205,17 @@ int main(int argc, char **argv)
 {
     // The framework finds its folders through the application.
     QCoreApplication app(argc, argv);
+    if (runMemoryChild(argc, argv, memoryWorks()))
+        return 0;
     createBenchRows(QLatin1String(requestTable), requestRows);
     createBenchRows(QLatin1String(changedTable), changedRows);
-    return runWithRatios(argc, argv,
-        { { "BM_ClientDataSetRequest", "BM_RawLibpqFetch" }, { "BM_ClientDataSetApply", "BM_RawLibpqUpdate" } });
+    benchRequest("data_request_100k", requestTable, requestRows, 7);
+    benchApply(7);
+    benchMemory(5);
+    if (!benchQuick()) {
+        createBenchRows(QLatin1String(millionTable), millionRows);
+        benchRequest("data_request_1m", millionTable, millionRows, 3);
+        benchExec(QStringLiteral("DROP TABLE ") + QLatin1String(millionTable));
+    }
+    return 0;
 }

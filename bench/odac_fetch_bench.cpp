@@ -1,6 +1,6 @@
-// Opening and reading 100,000 rows of 20 columns through the query component, against a plain libpq loop;
-// both sides turn every value into a text. Then many short reads by key (a read outside a transaction is one
-// round trip, no BEGIN or savepoint), and a unidirectional read through a held cursor.
+// Opening and reading 100,000 (and 1,000,000) rows of 20 columns through the query component, against a plain
+// libpq loop; both sides turn every value into a text. Then a unidirectional read through a held cursor, and many
+// short reads by key (a read outside a transaction is one round trip, no BEGIN or savepoint).
 #include "BenchDatabase.h"
 #include "BenchRatio.h"
 #include "BenchReference.h"
@@ -8,19 +8,19 @@
 #include "platform/odac/OraQuery.h"
 #include "platform/odac/OraSession.h"
 
-#include <libpq-fe.h>
+#include <string>
 
 namespace {
 
-constexpr char selectRows[] = "select * from bench_rows";
+constexpr int rows = 100000;
+constexpr int millionRows = 1000000;
+constexpr char table[] = "bench_rows";
+constexpr char millionTable[] = "bench_rows_million";
+constexpr double queryGoal = 1.5;
 
-void BM_RawLibpq(benchmark::State &state)
+QString selectAll(const char *from)
 {
-    PGconn *conn = PQconnectdb(benchConninfo().toUtf8().constData());
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(fetchAsTexts(conn, selectRows));
-    }
-    PQfinish(conn);
+    return QStringLiteral("select * from ") + QLatin1String(from);
 }
 
 // Opens the query, turns every value of every row into a text and closes it again; returns the characters.
@@ -36,82 +36,87 @@ qint64 readAsTexts(TOraQuery &query)
     return chars;
 }
 
-void readWithQuery(benchmark::State &state, bool uniDirectional)
-{
+class BenchSession {
+public:
+    BenchSession()
+    {
+        session.Server = benchConninfo();
+        session.Connect();
+        query.Session = &session;
+    }
+
     TOraSession session;
-    session.Server = benchConninfo();
-    session.Connect();
     TOraQuery query;
-    query.Session = &session;
-    query.UniDirectional = uniDirectional;
-    query.FetchAll = !uniDirectional;
-    query.setSQL(QString::fromLatin1(selectRows));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readAsTexts(query));
+};
+
+// The query component against the raw fetch; uniDirectional reads through a cursor held across commits, in
+// batches.
+void benchRead(const std::string &path, const char *from, int repetitions, bool uniDirectional)
+{
+    PGconn *raw = benchConnect();
+    const QByteArray sql = selectAll(from).toUtf8();
+    BenchSession bench;
+    bench.query.UniDirectional = uniDirectional;
+    bench.query.FetchAll = !uniDirectional;
+    bench.query.setSQL(selectAll(from));
+    benchRatio(path,
+        { { "query component", [&] { benchSink = benchSink + readAsTexts(bench.query); } },
+            { "raw libpq as texts", [&] { benchSink = benchSink + fetchAsTexts(raw, sql.constData()); } } },
+        repetitions, queryGoal);
+    PQfinish(raw);
 }
 
-void BM_QueryComponent(benchmark::State &state)
+constexpr int shortReads = 2000;
+
+int shortReadKey(int i)
 {
-    readWithQuery(state, false);
+    return i * 97 % rows + 1;
 }
 
-// Through a cursor held across commits, fetched in batches.
-void BM_QueryUniDirectional(benchmark::State &state)
+// Short reads are the same path as the full read, one row at a time: the same goal.
+void benchShortReads(int repetitions)
 {
-    readWithQuery(state, true);
-}
-
-constexpr int shortReads = 500;
-constexpr char selectOne[] = "select * from bench_rows where id = $1";
-
-void BM_RawLibpqShortReads(benchmark::State &state)
-{
-    PGconn *conn = PQconnectdb(benchConninfo().toUtf8().constData());
-    for (auto _ : state) {
+    PGconn *raw = benchConnect();
+    auto readRaw = [&] {
         qint64 chars = 0;
         for (int i = 1; i <= shortReads; ++i) {
-            const QByteArray id = QByteArray::number(i * 97 % 100000 + 1);
+            const QByteArray id = QByteArray::number(shortReadKey(i));
             const char *values[] = { id.constData() };
-            PGresult *r = PQexecParams(conn, selectOne, 1, nullptr, values, nullptr, nullptr, 0);
+            PGresult *r
+                = PQexecParams(raw, "select * from bench_rows where id = $1", 1, nullptr, values, nullptr, nullptr, 0);
             for (int column = 0; column < PQnfields(r); ++column)
                 chars += QString::fromUtf8(PQgetvalue(r, 0, column), PQgetlength(r, 0, column)).size();
             PQclear(r);
         }
-        benchmark::DoNotOptimize(chars);
-    }
-    PQfinish(conn);
-}
-
-void BM_QueryShortReads(benchmark::State &state)
-{
-    TOraSession session;
-    session.Server = benchConninfo();
-    session.Connect();
-    TOraQuery query;
-    query.Session = &session;
-    query.setSQL(QStringLiteral("select * from bench_rows where id = :id"));
-    for (auto _ : state) {
+        benchSink = benchSink + chars;
+    };
+    BenchSession bench;
+    bench.query.setSQL(QStringLiteral("select * from bench_rows where id = :id"));
+    auto readQuery = [&] {
         qint64 chars = 0;
         for (int i = 1; i <= shortReads; ++i) {
-            query.Params.ParamByName(QStringLiteral("id")).setAsInteger(i * 97 % 100000 + 1);
-            chars += readAsTexts(query);
+            bench.query.Params.ParamByName(QStringLiteral("id")).setAsInteger(shortReadKey(i));
+            chars += readAsTexts(bench.query);
         }
-        benchmark::DoNotOptimize(chars);
-    }
+        benchSink = benchSink + chars;
+    };
+    benchRatio("short_reads_by_key", { { "query component", readQuery }, { "raw libpq as texts", readRaw } },
+        repetitions, queryGoal);
+    PQfinish(raw);
 }
-
-BENCHMARK(BM_RawLibpq)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_QueryComponent)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_QueryUniDirectional)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_RawLibpqShortReads)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_QueryShortReads)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
-int main(int argc, char **argv)
+int main()
 {
-    createBenchRows(QStringLiteral("bench_rows"), 100000);
-    return runWithRatios(argc, argv,
-        { { "BM_QueryComponent", "BM_RawLibpq" }, { "BM_QueryUniDirectional", "BM_RawLibpq" },
-            { "BM_QueryShortReads", "BM_RawLibpqShortReads" } });
+    createBenchRows(QLatin1String(table), rows);
+    benchRead("query_read_100k", table, 7, false);
+    benchRead("query_read_unidirectional_100k", table, 7, true);
+    benchShortReads(7);
+    if (!benchQuick()) {
+        createBenchRows(QLatin1String(millionTable), millionRows);
+        benchRead("query_read_1m", millionTable, 3, false);
+        benchExec(QStringLiteral("DROP TABLE ") + QLatin1String(millionTable));
+    }
+    return 0;
 }
