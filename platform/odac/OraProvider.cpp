@@ -117,6 +117,8 @@ void TOraProvider::EndApply()
         session().Commit();
 }
 
+// The target table: the query's updating table, else the first table of its SQL; fields that are no column
+// of it are never written.
 OraRowWriter &TOraProvider::writer(TDataSet *Delta)
 {
     if (!m_writer) {
@@ -225,8 +227,6 @@ void TOraProvider::holdSavepoint()
     m_apply->savepointHeld = true;
 }
 
-// The target table: the query's updating table, else the first table of its SQL; fields that are no column
-// of it are never written.
 void TOraProvider::queueWrite(int Change, TUpdateKind UpdateKind)
 {
     Apply &a = *m_apply;
@@ -278,12 +278,13 @@ const OraPreparedWrite &TOraProvider::statementFor(TUpdateKind UpdateKind, const
     return *a.statements.insert(id, statement);
 }
 
-// Sends the queued writes; a refused row is undone and the rows after it go again.
+// Sends the queued writes; a refused row is undone and the rows after it go again. Every row queued is sent: it
+// counts as processed already.
 void TOraProvider::sendQueued()
 {
     Apply &a = *m_apply;
     size_t from = 0;
-    while (from < a.queue.size() && !stopped()) {
+    while (from < a.queue.size()) {
         session().ensureTransaction();
         const OraPipelineOutcome outcome = a.pipeline->send(a.queue, from);
         for (int k : outcome.missed) {

@@ -338,6 +338,22 @@ TEST_F(OraProviderTest, FailingRowsOfAPipelinedApplyAreReportedAloneAndTheRestIs
     EXPECT_EQ(cds.ChangeCount(), 2) << "only the refused changes stay in the log";
 }
 
+// With a limit on errors the rows are written one by one: the apply stops after the row that goes over it, and
+// the rows after that one stay unwritten in the log.
+TEST_F(OraProviderTest, WithAnErrorLimitTheApplyStopsAtTheRowOverIt)
+{
+    openChildren();
+    set("C1", "BEZ", QStringLiteral("neu1"));
+    set("C2", "PARENT_ID", QStringLiteral("PX"));
+    set("C3", "BEZ", QStringLiteral("neu3"));
+    EXPECT_EQ(cds.ApplyUpdates(0), 1);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].errorCode, 2291);
+    EXPECT_EQ(committed("select string_agg(bez || '/' || parent_id, ',' order by id) from prv_child"),
+        "neu1/P1,zwei/P1,drei/P2");
+    EXPECT_EQ(cds.ChangeCount(), 2);
+}
+
 // A deferred constraint fails at the commit that ends the apply: the caller gets the error and no change is
 // taken as written.
 TEST_F(OraProviderTest, AFailingCommitReachesTheCallerAndNothingIsMerged)
