@@ -40,7 +40,6 @@ struct TOraProvider::Apply {
     TDeltaDataSet delta;
     int maxErrors = -1;
     size_t rowsPerSync = 1;
-    QByteArray savepoint;
     std::unique_ptr<OraWritePipeline> pipeline;
     std::vector<OraQueuedWrite> queue;
     QList<Failure> failures;
@@ -135,8 +134,6 @@ OraRowWriter &TOraProvider::writer(TDataSet *Delta)
         if (table.isEmpty())
             table = OraRowWriter::firstTableOf(query().SQL(), true);
         m_writer = std::make_unique<OraRowWriter>(OraRowWriter::forFieldNames(&session(), fields, table));
-        // Every row already runs under its own savepoint (BeginRecord).
-        m_writer->setCallerHoldsSavepoint(true);
     }
     return *m_writer;
 }
@@ -151,8 +148,7 @@ TApplyResult TOraProvider::ApplyUpdates(const TDeltaPacket &Delta, int MaxErrors
     // A limit on failures is checked row by row, as each row is written.
     a.rowsPerSync = MaxErrors < 0 ? rowsPerSync : 1;
     BeginApply();
-    a.savepoint = session().uniqueName("ovk_sp").toUtf8();
-    a.pipeline = std::make_unique<OraWritePipeline>(session(), a.savepoint);
+    a.pipeline = std::make_unique<OraWritePipeline>(session());
     for (int i = 0; i < Delta.Changes.size() && !stopped(); ++i) {
         a.result.ProcessedCount = i + 1;
         applyChange(i, Delta.Changes.at(i).UpdateKind);
@@ -185,7 +181,7 @@ void TOraProvider::applyChange(int Change, TUpdateKind UpdateKind)
             queueWrite(Change, UpdateKind);
         if (a.savepointHeld) {
             a.savepointHeld = false;
-            session().endSavepoint(a.savepoint, false);
+            session().endSavepoint(OraWritePipeline::savepoint(), false);
         }
     } catch (const Exception &e) {
         // A lost connection ends the apply; its transaction is gone.
@@ -197,7 +193,7 @@ void TOraProvider::applyChange(int Change, TUpdateKind UpdateKind)
         sendQueued();
         if (a.savepointHeld) {
             a.savepointHeld = false;
-            session().endSavepoint(a.savepoint, true);
+            session().endSavepoint(OraWritePipeline::savepoint(), true);
         }
         recordFailures();
         recordFailure(Change, e, QString(), false);
@@ -223,7 +219,7 @@ void TOraProvider::holdSavepoint()
 {
     sendQueued();
     session().ensureTransaction();
-    session().command("SAVEPOINT " + m_apply->savepoint);
+    session().command("SAVEPOINT " + OraWritePipeline::savepoint());
     m_apply->savepointHeld = true;
 }
 
@@ -246,6 +242,9 @@ void TOraProvider::queueWrite(int Change, TUpdateKind UpdateKind)
     a.queue.push_back(OraQueuedWrite { Change, statement.name, statement.plan.sql, statement.plan.shown,
         OraBinding(values), statement.plan.mustTouchRow, a.savepointHeld });
     a.savepointHeld = false;
+    if (!a.pipeline->isOpen())
+        session().ensureTransaction();
+    a.pipeline->add(a.queue.back());
 }
 
 // One prepared statement per kind, written fields and key of this apply.
@@ -266,6 +265,8 @@ const OraPreparedWrite &TOraProvider::statementFor(TUpdateKind UpdateKind, const
     const auto found = a.statements.constFind(id);
     if (found != a.statements.constEnd())
         return *found;
+    // Finding the table and preparing are statements of their own.
+    sendQueued();
     OraRowWriter &w = writer(&a.delta);
     if (keys != a.keys) {
         w.setKeyFields(keys);
@@ -278,15 +279,14 @@ const OraPreparedWrite &TOraProvider::statementFor(TUpdateKind UpdateKind, const
     return *a.statements.insert(id, statement);
 }
 
-// Sends the queued writes; a refused row is undone and the rows after it go again. Every row queued is sent: it
-// counts as processed already.
+// Waits for the queued writes; a refused row is undone and the rows after it go again. Every row queued is sent:
+// it counts as processed already.
 void TOraProvider::sendQueued()
 {
     Apply &a = *m_apply;
     size_t from = 0;
     while (from < a.queue.size()) {
-        session().ensureTransaction();
-        const OraPipelineOutcome outcome = a.pipeline->send(a.queue, from);
+        const OraPipelineOutcome outcome = from == 0 ? a.pipeline->finish(a.queue, 0) : a.pipeline->send(a.queue, from);
         for (int k : outcome.missed) {
             const OraQueuedWrite &w = a.queue[size_t(k)];
             a.failures.append({ w.change, OraRowWriter::rowNotFound(), w.shown, true });
@@ -302,6 +302,9 @@ void TOraProvider::sendQueued()
 
 void TOraProvider::recordFailures()
 {
+    // Reading a row again needs the connection to itself.
+    if (!m_apply->failures.isEmpty())
+        sendQueued();
     const QList<Apply::Failure> failures = std::exchange(m_apply->failures, {});
     for (const Apply::Failure &f : failures)
         recordFailure(f.change, f.error, f.context, f.rowNotFound);

@@ -14,9 +14,9 @@ namespace {
     throw oraConnectionLost(conn);
 }
 
-void sendCommand(PGconn *conn, const QByteArray &sql)
+void sendPrepared(PGconn *conn, const QByteArray &statement)
 {
-    if (!PQsendQueryParams(conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+    if (!PQsendQueryPrepared(conn, statement.constData(), 0, nullptr, nullptr, nullptr, 0))
         connectionLost(conn);
 }
 
@@ -50,32 +50,49 @@ bool ran(PGconn *conn, const OraResult &r)
 
 } // namespace
 
-OraWritePipeline::OraWritePipeline(TOraSession &session, const QByteArray &savepoint)
+OraWritePipeline::OraWritePipeline(TOraSession &session)
     : m_session(session)
-    , m_begin("SAVEPOINT " + savepoint)
-    , m_release("RELEASE SAVEPOINT " + savepoint)
-    , m_savepoint(savepoint)
+    , m_begin(session.preparedWrite(QString::fromLatin1("SAVEPOINT " + savepoint())))
+    , m_release(session.preparedWrite(QString::fromLatin1("RELEASE SAVEPOINT " + savepoint())))
 {
+}
+
+QByteArray OraWritePipeline::savepoint()
+{
+    return QByteArrayLiteral("ovk_row");
+}
+
+void OraWritePipeline::add(const OraQueuedWrite &w)
+{
+    PGconn *conn = OraSessionAccess::handle(m_session);
+    if (!m_open) {
+        if (!m_session.Connected() || !PQenterPipelineMode(conn))
+            connectionLost(conn);
+        m_open = true;
+    }
+    if (!w.savepointHeld)
+        sendPrepared(conn, m_begin);
+    if (!PQsendQueryPrepared(conn, w.statement.constData(), w.values.count(), w.values.values(), w.values.lengths(),
+            w.values.formats(), 0))
+        connectionLost(conn);
+    sendPrepared(conn, m_release);
 }
 
 OraPipelineOutcome OraWritePipeline::send(const std::vector<OraQueuedWrite> &writes, size_t from)
 {
+    for (size_t i = from; i < writes.size(); ++i)
+        add(writes[i]);
+    return finish(writes, from);
+}
+
+OraPipelineOutcome OraWritePipeline::finish(const std::vector<OraQueuedWrite> &writes, size_t from)
+{
+    OraPipelineOutcome outcome;
+    if (!m_open)
+        return outcome;
     PGconn *conn = OraSessionAccess::handle(m_session);
-    if (!m_session.Connected() || !PQenterPipelineMode(conn))
-        connectionLost(conn);
-    for (size_t i = from; i < writes.size(); ++i) {
-        const OraQueuedWrite &w = writes[i];
-        if (!w.savepointHeld)
-            sendCommand(conn, m_begin);
-        if (!PQsendQueryPrepared(conn, w.statement.constData(), w.values.count(), w.values.values(), w.values.lengths(),
-                w.values.formats(), 0))
-            connectionLost(conn);
-        sendCommand(conn, m_release);
-    }
     if (!PQpipelineSync(conn))
         connectionLost(conn);
-
-    OraPipelineOutcome outcome;
     for (size_t i = from; i < writes.size(); ++i) {
         const OraQueuedWrite &w = writes[i];
         if (!w.savepointHeld)
@@ -94,8 +111,9 @@ OraPipelineOutcome OraWritePipeline::send(const std::vector<OraQueuedWrite> &wri
     }
     if (PQresultStatus(nextResult(conn).get()) != PGRES_PIPELINE_SYNC || !PQexitPipelineMode(conn))
         connectionLost(conn);
+    m_open = false;
     // The failed write's own savepoint is still there: undo back to it, and the transaction goes on.
     if (outcome.failed >= 0)
-        m_session.endSavepoint(m_savepoint, true);
+        m_session.endSavepoint(savepoint(), true);
     return outcome;
 }

@@ -39,18 +39,26 @@ struct OraPipelineOutcome {
 };
 
 // Sends row writes in libpq's pipeline mode, each between its savepoint and the savepoint's release, and one sync
-// after them: a single round trip for many rows, each of which can still fail alone. The transaction must be open.
+// after them: a single round trip for many rows, each of which can still fail alone. Writes go out as they are
+// added, so that the server works while the next rows are made ready; no other statement may run on the
+// connection until finish. The transaction must be open.
 class OraWritePipeline {
 public:
-    OraWritePipeline(TOraSession &session, const QByteArray &savepoint);
+    explicit OraWritePipeline(TOraSession &session);
 
-    // Sends writes[from..]; positions in the outcome are indexes into `writes`. A lost connection raises
-    // ORA-03113.
+    // The savepoint each row runs under.
+    static QByteArray savepoint();
+    bool isOpen() const { return m_open; }
+    void add(const OraQueuedWrite &write);
+    // Waits for the writes added, writes[from..]; positions in the outcome are indexes into `writes`. A lost
+    // connection raises ORA-03113.
+    OraPipelineOutcome finish(const std::vector<OraQueuedWrite> &writes, size_t from);
+    // Adds writes[from..] and finishes.
     OraPipelineOutcome send(const std::vector<OraQueuedWrite> &writes, size_t from);
 
 private:
     TOraSession &m_session;
-    QByteArray m_begin;
+    QByteArray m_begin; // prepared statements of the savepoint's commands
     QByteArray m_release;
-    QByteArray m_savepoint;
+    bool m_open = false;
 };
