@@ -189,9 +189,10 @@ OraRow OraRowWriter::readRow(const OraRow &oldValues)
         bind(params, QStringLiteral("k%1").arg(i), oldValues.value(i));
         conditions << sqlQuotedIdentifier(m_fields.at(i).columnName) + QStringLiteral(" = :k%1").arg(i);
     }
-    m_lastStatement = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                          .arg(names.join(QStringLiteral(", ")), m_table, conditions.join(QStringLiteral(" AND ")));
-    const OraResult r = m_session->execute(m_lastStatement, &params);
+    const OraResult r = m_session->execute(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+            .arg(names.join(QStringLiteral(", ")), m_table, conditions.join(QStringLiteral(" AND "))),
+        &params);
     if (r.rowCount() != 1)
         return {};
     OraRow row(m_fields.size());
@@ -204,12 +205,8 @@ OraRow OraRowWriter::readRow(const OraRow &oldValues)
 
 void OraRowWriter::run(const QString &sql, const TParams &params, bool mustTouchRow)
 {
-    m_lastStatement = sql;
-    m_missedRow = false;
-    const OraResult r
-        = m_callerHoldsSavepoint ? m_session->executeInCallerSavepoint(sql, &params) : m_session->execute(sql, &params);
-    m_missedRow = mustTouchRow && r.rowsAffected() == 0;
-    if (m_missedRow)
+    const OraResult r = m_session->execute(sql, &params);
+    if (mustTouchRow && r.rowsAffected() == 0)
         throw rowNotFound();
 }
 

@@ -38,8 +38,6 @@ public:
 
     // The fields that find the row (by name); replaces those given at construction.
     void setKeyFields(const QStringList &keyFields);
-    // The caller runs each write under a savepoint of its own, so the statement needs none.
-    void setCallerHoldsSavepoint(bool holds) { m_callerHoldsSavepoint = holds; }
 
     // The statement for a write whose fields are flagged (assigned for an insert, modified for an update).
     OraWritePlan plan(OraWriteKind kind, const QList<bool> &flags) const;
@@ -50,10 +48,6 @@ public:
     // The row as it is now, found by the key fields' old values: one value per field, unassigned (invalid) for
     // fields that are no column of the table; an empty row when there is no such row.
     OraRow readRow(const OraRow &oldValues);
-    // The last statement sent (for error reports).
-    QString lastStatement() const { return m_lastStatement; }
-    // True when the last update or delete found no row.
-    bool missedRow() const { return m_missedRow; }
 
     // The error of an update or delete that found no row.
     static EOraError rowNotFound();
@@ -74,7 +68,4 @@ private:
     QString m_table;
     unsigned m_tableOid;
     QList<int> m_keyColumns;
-    QString m_lastStatement;
-    bool m_missedRow = false;
-    bool m_callerHoldsSavepoint = false;
 };

@@ -353,17 +353,6 @@ OraResult TOraSession::run(const OraPreparedStatement &statement, const TParams 
     return r;
 }
 
-OraResult TOraSession::executeInCallerSavepoint(const QString &sql, const TParams *params)
-{
-    const OraPreparedStatement statement = prepare(sql);
-    if (statement.kind != OraStatementKind::Plain)
-        return execute(statement, params);
-    ensureTransaction();
-    const OraResult r = send(statement, params, false);
-    checkResult(r, statement);
-    return r;
-}
-
 OraResult TOraSession::runDdl(const OraPreparedStatement &statement, const TParams *params)
 {
     // As on Oracle: pending work is committed first, and the DDL is its own transaction.

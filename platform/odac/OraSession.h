@@ -66,9 +66,6 @@ public:
     // ErrorOffset is the 0-based offset in the caller's text (-1 when the server gives no position).
     OraResult execute(const OraPreparedStatement &statement, const TParams *params);
     OraResult execute(const QString &sql, const TParams *params = nullptr);
-    // Runs a plain statement inside a savepoint the caller already holds for it alone (the provider's row
-    // savepoint): no second savepoint. On an error the caller must roll back to its savepoint.
-    OraResult executeInCallerSavepoint(const QString &sql, const TParams *params);
     // Runs the statement wrapped in other text, such as "DECLARE c CURSOR FOR " + statement.
     OraResult executeWrapped(
         const OraPreparedStatement &statement, const QString &prefix, const QString &suffix, const TParams *params);

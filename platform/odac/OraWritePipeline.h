@@ -39,9 +39,9 @@ struct OraPipelineOutcome {
 };
 
 // Sends row writes in libpq's pipeline mode, each between its savepoint and the savepoint's release, and one sync
-// after them: a single round trip for many rows, each of which can still fail alone. Writes go out as they are
-// added, so that the server works while the next rows are made ready; no other statement may run on the
-// connection until finish. The transaction must be open.
+// after them: a single round trip for many rows, each of which can still fail alone. Writes are handed to libpq as
+// they are added (it sends them in pieces of 64 kB); no other statement may run on the connection until finish.
+// The transaction must be open.
 class OraWritePipeline {
 public:
     explicit OraWritePipeline(TOraSession &session);
