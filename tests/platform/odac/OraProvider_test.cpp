@@ -338,6 +338,24 @@ TEST_F(OraProviderTest, FailingRowsOfAPipelinedApplyAreReportedAloneAndTheRestIs
     EXPECT_EQ(cds.ChangeCount(), 2) << "only the refused changes stay in the log";
 }
 
+// A handler's own statement runs after the rows before its change are written, although those wait to be sent.
+TEST_F(OraProviderTest, AHandlersStatementSeesTheRowsBeforeItsChange)
+{
+    changeMany(10);
+    const auto keyOnly = provider->BeforeUpdateRecord;
+    int calls = 0;
+    provider->BeforeUpdateRecord
+        = [&, keyOnly](TDataSetProvider *p, TDataSet *source, TDataSet *delta, TUpdateKind kind, bool &applied) {
+              keyOnly(p, source, delta, kind, applied);
+              if (++calls == 6)
+                  session.execute(QStringLiteral("insert into prv_parent select 'L' || count(*), 'log' from prv_child "
+                                                 "where bez like 'neu%'"));
+          };
+    EXPECT_EQ(cds.ApplyUpdates(-1), 0);
+    EXPECT_EQ(committed("select string_agg(id, ',') from prv_parent where bez = 'log'"), "L5");
+    EXPECT_EQ(committed("select count(*) from prv_child where bez like 'neu%'"), "10");
+}
+
 // With a limit on errors the rows are written one by one: the apply stops after the row that goes over it, and
 // the rows after that one stay unwritten in the log.
 TEST_F(OraProviderTest, WithAnErrorLimitTheApplyStopsAtTheRowOverIt)
