@@ -31,20 +31,21 @@ OraResult nextResult(PGconn *conn)
     return r;
 }
 
-// True when the command ran; false when the server skipped it after an earlier error.
-bool ran(PGconn *conn, const OraResult &r)
+enum class Outcome { Ran, Skipped, Failed };
+
+// Skipped: the server passed the command over after an earlier error.
+Outcome outcomeOf(PGconn *conn, const OraResult &r)
 {
     switch (PQresultStatus(r.get())) {
     case PGRES_COMMAND_OK:
     case PGRES_TUPLES_OK:
-        return true;
+        return Outcome::Ran;
     case PGRES_PIPELINE_ABORTED:
-        return false;
+        return Outcome::Skipped;
     default:
         if (PQstatus(conn) != CONNECTION_OK)
             connectionLost(conn);
-        // A savepoint command fails only when something is badly wrong; the apply cannot go on.
-        throw oraErrorFromResult(r.get());
+        return Outcome::Failed;
     }
 }
 
@@ -93,25 +94,33 @@ OraPipelineOutcome OraWritePipeline::finish(const std::vector<OraQueuedWrite> &w
     PGconn *conn = OraSessionAccess::handle(m_session);
     if (!PQpipelineSync(conn))
         connectionLost(conn);
+    // A savepoint command fails only when something is badly wrong: the apply cannot go on, but the answers are
+    // read first, so that the connection leaves pipeline mode.
+    std::optional<EOraError> broken;
+    const auto savepointCommand = [&] {
+        const OraResult r = nextResult(conn);
+        if (outcomeOf(conn, r) == Outcome::Failed && !broken)
+            broken = oraErrorFromResult(r.get());
+    };
     for (size_t i = from; i < writes.size(); ++i) {
         const OraQueuedWrite &w = writes[i];
         if (!w.savepointHeld)
-            ran(conn, nextResult(conn));
+            savepointCommand();
         const OraResult r = nextResult(conn);
-        const ExecStatusType status = PQresultStatus(r.get());
-        if (status == PGRES_FATAL_ERROR && outcome.failed < 0) {
-            if (PQstatus(conn) != CONNECTION_OK)
-                connectionLost(conn);
+        const Outcome written = outcomeOf(conn, r);
+        if (written == Outcome::Failed && outcome.failed < 0 && !broken) {
             outcome.failed = int(i);
             outcome.error = oraErrorFromResult(r.get(), w.sql);
-        } else if (ran(conn, r) && w.mustTouchRow && r.rowsAffected() == 0) {
+        } else if (written == Outcome::Ran && w.mustTouchRow && r.rowsAffected() == 0) {
             outcome.missed << int(i);
         }
-        ran(conn, nextResult(conn));
+        savepointCommand();
     }
     if (PQresultStatus(nextResult(conn).get()) != PGRES_PIPELINE_SYNC || !PQexitPipelineMode(conn))
         connectionLost(conn);
     m_open = false;
+    if (broken)
+        throw *broken;
     // The failed write's own savepoint is still there: undo back to it, and the transaction goes on.
     if (outcome.failed >= 0)
         m_session.endSavepoint(savepoint(), true);
