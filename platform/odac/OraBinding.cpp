@@ -63,22 +63,36 @@ QByteArray serverText(const QVariant &value)
 
 OraBinding::OraBinding(const QStringList &names, const TParams *params, bool textTyped)
 {
-    for (const QString &name : names)
-        add(params ? params->FindParam(name) : nullptr, textTyped);
+    for (const QString &name : names) {
+        const TParam *param = params ? params->FindParam(name) : nullptr;
+        add(param ? &param->Value() : nullptr, param ? typeOf(*param, textTyped) : 0);
+    }
+    finish();
+}
+
+OraBinding::OraBinding(const QVariantList &values)
+{
+    for (const QVariant &value : values)
+        add(&value, 0);
+    finish();
+}
+
+void OraBinding::finish()
+{
     for (size_t i = 0; i < m_values.size(); ++i)
         m_pointers.push_back(m_values[i].isNull() ? nullptr : m_values[i].constData());
 }
 
-void OraBinding::add(const TParam *param, bool textTyped)
+void OraBinding::add(const QVariant *value, Oid type)
 {
-    const bool isNull = !param || param->IsNull()
-        || (param->Value().typeId() == QMetaType::QString && param->Value().toString().isEmpty());
-    const bool binary = !isNull && param->Value().typeId() == QMetaType::QByteArray;
-    QByteArray value = isNull ? QByteArray() : binary ? param->Value().toByteArray() : serverText(param->Value());
-    if (!isNull && value.isNull())
-        value = QByteArray("");
-    m_values.push_back(value);
-    m_types.push_back(param ? typeOf(*param, textTyped) : 0);
-    m_lengths.push_back(int(value.size()));
+    const bool isNull
+        = !value || value->isNull() || (value->typeId() == QMetaType::QString && value->toString().isEmpty());
+    const bool binary = !isNull && value->typeId() == QMetaType::QByteArray;
+    QByteArray text = isNull ? QByteArray() : binary ? value->toByteArray() : serverText(*value);
+    if (!isNull && text.isNull())
+        text = QByteArray("");
+    m_values.push_back(text);
+    m_types.push_back(type);
+    m_lengths.push_back(int(text.size()));
     m_formats.push_back(binary ? 1 : 0);
 }

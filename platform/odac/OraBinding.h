@@ -15,6 +15,8 @@
 class OraBinding {
 public:
     OraBinding(const QStringList &names, const TParams *params, bool textTyped = false);
+    // Values by position, each typed by the server from where it stands (a prepared statement's parameters).
+    explicit OraBinding(const QVariantList &values);
 
     int count() const { return int(m_values.size()); }
     const Oid *types() const { return m_types.data(); }
@@ -23,7 +25,8 @@ public:
     const int *formats() const { return m_formats.data(); }
 
 private:
-    void add(const TParam *param, bool textTyped);
+    void add(const QVariant *value, Oid type);
+    void finish();
 
     std::vector<QByteArray> m_values;
     std::vector<const char *> m_pointers;

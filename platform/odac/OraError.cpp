@@ -215,3 +215,10 @@ EOraError oraErrorFromLogOn(const PGconn *conn)
     const int code = logOnErrorCode(conn);
     return EOraError(code, oraMessage(code, QString::fromUtf8(PQerrorMessage(conn)).trimmed()));
 }
+
+EOraError oraConnectionLost(const PGconn *conn)
+{
+    return EOraError(3113,
+        oraMessage(3113, QStringLiteral("end-of-file on communication channel"),
+            { QString::fromUtf8(PQerrorMessage(conn)).trimmed() }));
+}

@@ -45,3 +45,5 @@ EOraError oraErrorFromResult(const PGresult *result, const QString &sentSql = QS
 // the connection string or the host name could not be resolved (ORA-12154), no server could be reached
 // (ORA-12541), or the server refused the log-on for another reason (ORA-12560).
 EOraError oraErrorFromLogOn(const PGconn *conn);
+// The error of a statement whose connection the server has dropped (ORA-03113), with libpq's message.
+EOraError oraConnectionLost(const PGconn *conn);

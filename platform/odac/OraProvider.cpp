@@ -1,9 +1,52 @@
 #include "platform/odac/OraProvider.h"
 
+#include "platform/dataset/PacketDataSet.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraQuery.h"
 #include "platform/odac/OraRowWriter.h"
 #include "platform/odac/OraSession.h"
+#include "platform/odac/OraWritePipeline.h"
+
+namespace {
+
+// Rows per round trip: enough to hide the wire, few enough that the server's answers never fill the socket.
+constexpr size_t rowsPerSync = 250;
+
+OraWriteKind writeKind(TUpdateKind kind)
+{
+    switch (kind) {
+    case TUpdateKind::ukInsert:
+        return OraWriteKind::Insert;
+    case TUpdateKind::ukModify:
+        return OraWriteKind::Update;
+    case TUpdateKind::ukDelete:
+        break;
+    }
+    return OraWriteKind::Delete;
+}
+
+} // namespace
+
+struct TOraProvider::Apply {
+    // A row the server refused or that found no row, found while a handler ran: recorded once it has returned.
+    struct Failure {
+        int change;
+        EOraError error;
+        QString context;
+        bool rowNotFound;
+    };
+
+    TApplyResult result;
+    TDeltaDataSet delta;
+    int maxErrors = -1;
+    size_t rowsPerSync = 1;
+    std::unique_ptr<OraWritePipeline> pipeline;
+    std::vector<OraQueuedWrite> queue;
+    QList<Failure> failures;
+    QHash<QByteArray, OraPreparedWrite> statements; // by kind, written fields and key fields
+    QStringList keys; // the key fields the writer has
+    bool savepointHeld = false; // the current change's savepoint, opened for its handler's statements
+};
 
 TOraProvider::TOraProvider(QObject *Owner)
     : TDataSetProvider(Owner)
@@ -73,18 +116,6 @@ void TOraProvider::EndApply()
         session().Commit();
 }
 
-void TOraProvider::BeginRecord()
-{
-    m_rowNotFound = false;
-    m_context.clear();
-    m_savepoint = session().beginSavepoint();
-}
-
-void TOraProvider::EndRecord(bool Succeeded)
-{
-    session().endSavepoint(m_savepoint, !Succeeded);
-}
-
 // The target table: the query's updating table, else the first table of its SQL; fields that are no column
 // of it are never written.
 OraRowWriter &TOraProvider::writer(TDataSet *Delta)
@@ -103,47 +134,198 @@ OraRowWriter &TOraProvider::writer(TDataSet *Delta)
         if (table.isEmpty())
             table = OraRowWriter::firstTableOf(query().SQL(), true);
         m_writer = std::make_unique<OraRowWriter>(OraRowWriter::forFieldNames(&session(), fields, table));
-        // Every row already runs under its own savepoint (BeginRecord).
-        m_writer->setCallerHoldsSavepoint(true);
     }
     return *m_writer;
 }
 
-void TOraProvider::ResolveRecord(TDataSet *Delta, TUpdateKind UpdateKind)
+TApplyResult TOraProvider::ApplyUpdates(const TDeltaPacket &Delta, int MaxErrors)
 {
-    OraRowWriter &w = writer(Delta);
-    const TRowWrite write = RowWriteOf(Delta, UpdateKind);
-    QStringList keys;
-    for (const TField *field : write.KeyFields)
-        keys << field->FieldName();
-    w.setKeyFields(keys);
-    const int count = Delta->FieldCount();
-    OraRow values(count), old(count);
-    QList<bool> written(count, false);
-    for (int i = 0; i < count; ++i)
-        old[i] = Delta->Fields(i)->OldValue();
-    for (int k = 0; k < write.Fields.size(); ++k) {
-        const int i = write.Fields.at(k)->Index();
-        values[i] = write.Values.at(k);
-        written[i] = true;
+    m_apply = std::make_unique<Apply>();
+    Apply &a = *m_apply;
+    a.delta.setName(DataSet() ? DataSet()->Name() : Name());
+    a.delta.OpenDelta(Delta);
+    a.maxErrors = MaxErrors;
+    // A limit on failures is checked row by row, as each row is written.
+    a.rowsPerSync = MaxErrors < 0 ? rowsPerSync : 1;
+    BeginApply();
+    a.pipeline = std::make_unique<OraWritePipeline>(session());
+    for (int i = 0; i < Delta.Changes.size() && !stopped(); ++i) {
+        a.result.ProcessedCount = i + 1;
+        applyChange(i, Delta.Changes.at(i).UpdateKind);
+        if (a.queue.size() >= a.rowsPerSync)
+            sendQueued();
+        recordFailures();
     }
+    sendQueued();
+    recordFailures();
+    EndApply();
+    const TApplyResult result = a.result;
+    m_apply.reset();
+    return result;
+}
+
+bool TOraProvider::stopped() const
+{
+    return m_apply->maxErrors >= 0 && m_apply->result.ErrorCount + m_apply->failures.size() > m_apply->maxErrors;
+}
+
+void TOraProvider::applyChange(int Change, TUpdateKind UpdateKind)
+{
+    Apply &a = *m_apply;
+    a.delta.GotoChange(Change);
     try {
-        switch (UpdateKind) {
-        case TUpdateKind::ukInsert:
-            w.insertRow(values, written);
-            break;
-        case TUpdateKind::ukModify:
-            w.updateRow(old, values, written);
-            break;
-        case TUpdateKind::ukDelete:
-            w.deleteRow(old);
-            break;
+        bool applied = false;
+        runHandler(UpdateKind, applied);
+        a.delta.CheckBrowseMode();
+        if (!applied)
+            queueWrite(Change, UpdateKind);
+        if (a.savepointHeld) {
+            a.savepointHeld = false;
+            session().endSavepoint(OraWritePipeline::savepoint(), false);
         }
-    } catch (const EOraError &) {
-        m_context = w.lastStatement();
-        m_rowNotFound = w.missedRow();
+    } catch (const Exception &e) {
+        // A lost connection ends the apply; its transaction is gone.
+        if (!session().Connected())
+            throw;
+        if (a.delta.State() != TDataSetState::dsBrowse)
+            a.delta.Cancel();
+        // The rows before this one first, so that the errors keep the order of the changes.
+        sendQueued();
+        if (a.savepointHeld) {
+            a.savepointHeld = false;
+            session().endSavepoint(OraWritePipeline::savepoint(), true);
+        }
+        recordFailures();
+        recordFailure(Change, e, QString(), false);
+    }
+}
+
+// A handler's own statements come after the rows before its change and run inside that change's savepoint.
+void TOraProvider::runHandler(TUpdateKind UpdateKind, bool &Applied)
+{
+    if (!BeforeUpdateRecord)
+        return;
+    session().setBeforeNextStatement([this] { holdSavepoint(); });
+    try {
+        BeforeUpdateRecord(this, DataSet(), &m_apply->delta, UpdateKind, Applied);
+    } catch (...) {
+        session().setBeforeNextStatement(nullptr);
         throw;
     }
+    session().setBeforeNextStatement(nullptr);
+}
+
+void TOraProvider::holdSavepoint()
+{
+    sendQueued();
+    session().ensureTransaction();
+    session().command("SAVEPOINT " + OraWritePipeline::savepoint());
+    m_apply->savepointHeld = true;
+}
+
+void TOraProvider::queueWrite(int Change, TUpdateKind UpdateKind)
+{
+    Apply &a = *m_apply;
+    const TRowWrite write = RowWriteOf(&a.delta, UpdateKind);
+    const OraPreparedWrite &statement = statementFor(UpdateKind, write);
+    if (statement.plan.empty)
+        return;
+    QVariantList newValues(a.delta.FieldCount());
+    for (int k = 0; k < write.Fields.size(); ++k)
+        newValues[write.Fields.at(k)->Index()] = write.Values.at(k);
+    QVariantList values;
+    values.reserve(statement.plan.valueFields.size() + statement.plan.keyFields.size());
+    for (int i : statement.plan.valueFields)
+        values << newValues.at(i);
+    for (int i : statement.plan.keyFields)
+        values << a.delta.Fields(i)->OldValue();
+    a.queue.push_back(OraQueuedWrite { Change, statement.name, statement.plan.sql, statement.plan.shown,
+        OraBinding(values), statement.plan.mustTouchRow, a.savepointHeld });
+    a.savepointHeld = false;
+    if (!a.pipeline->isOpen())
+        session().ensureTransaction();
+    a.pipeline->add(a.queue.back());
+}
+
+// One prepared statement per kind, written fields and key of this apply.
+const OraPreparedWrite &TOraProvider::statementFor(TUpdateKind UpdateKind, const TRowWrite &Write)
+{
+    Apply &a = *m_apply;
+    QByteArray id(1, char('0' + int(UpdateKind)));
+    QList<bool> flags(a.delta.FieldCount(), false);
+    for (const TField *field : Write.Fields)
+        flags[field->Index()] = true;
+    for (bool flag : flags)
+        id += flag ? '1' : '0';
+    QStringList keys;
+    for (const TField *field : Write.KeyFields) {
+        keys << field->FieldName();
+        id += ',' + QByteArray::number(field->Index());
+    }
+    const auto found = a.statements.constFind(id);
+    if (found != a.statements.constEnd())
+        return *found;
+    // Finding the table and preparing are statements of their own.
+    sendQueued();
+    OraRowWriter &w = writer(&a.delta);
+    if (keys != a.keys) {
+        w.setKeyFields(keys);
+        a.keys = keys;
+    }
+    OraPreparedWrite statement;
+    statement.plan = w.plan(writeKind(UpdateKind), flags);
+    if (!statement.plan.empty)
+        statement.name = session().preparedWrite(statement.plan.sql);
+    return *a.statements.insert(id, statement);
+}
+
+// Waits for the queued writes; a refused row is undone and the rows after it go again. Every row queued is sent:
+// it counts as processed already.
+void TOraProvider::sendQueued()
+{
+    Apply &a = *m_apply;
+    size_t from = 0;
+    while (from < a.queue.size()) {
+        const OraPipelineOutcome outcome = from == 0 ? a.pipeline->finish(a.queue, 0) : a.pipeline->send(a.queue, from);
+        for (int k : outcome.missed) {
+            const OraQueuedWrite &w = a.queue[size_t(k)];
+            a.failures.append({ w.change, OraRowWriter::rowNotFound(), w.shown, true });
+        }
+        if (outcome.failed < 0)
+            break;
+        const OraQueuedWrite &w = a.queue[size_t(outcome.failed)];
+        a.failures.append({ w.change, *outcome.error, w.shown, false });
+        from = size_t(outcome.failed) + 1;
+    }
+    a.queue.clear();
+}
+
+void TOraProvider::recordFailures()
+{
+    // Reading a row again needs the connection to itself.
+    if (!m_apply->failures.isEmpty())
+        sendQueued();
+    const QList<Apply::Failure> failures = std::exchange(m_apply->failures, {});
+    for (const Apply::Failure &f : failures)
+        recordFailure(f.change, f.error, f.context, f.rowNotFound);
+}
+
+// The error record of a change, as the reconcile step reads it.
+void TOraProvider::recordFailure(int Change, const Exception &E, const QString &Context, bool RowNotFound)
+{
+    Apply &a = *m_apply;
+    m_context = Context;
+    m_rowNotFound = RowNotFound;
+    TUpdateError error;
+    error.Index = Change;
+    DescribeError(E, error);
+    if (a.delta.State() != TDataSetState::dsBrowse)
+        a.delta.Cancel();
+    if (a.delta.ChangeIndex() != Change)
+        a.delta.GotoChange(Change);
+    error.CurValues = ReadCurrentValues(&a.delta);
+    a.result.Errors.append(error);
+    ++a.result.ErrorCount;
 }
 
 // After an update or delete that found no row: the row as the database holds it now, when it is there.

@@ -87,63 +87,93 @@ QList<int> OraRowWriter::writableColumns(const QList<bool> &flags) const
     return columns;
 }
 
-QString OraRowWriter::whereKey(TParams &params, const OraRow &oldValues) const
+// The key's columns, checked: a key read from another table would find a row of this one by a foreign value.
+QList<int> OraRowWriter::keyColumns() const
 {
     if (m_keyColumns.isEmpty())
         throw EOraError(clientError, QStringLiteral("Unable to find record. No key specified."));
-    QStringList conditions;
     for (int i : m_keyColumns) {
         const OraFieldDesc &field = m_fields.at(i);
-        // A key read from another table would find a row of this one by a foreign value.
         if (field.tableOid != m_tableOid || field.columnName.isEmpty())
             throw EOraError(clientError,
                 QStringLiteral("Das Schlüsselfeld %1 gehört nicht zur Tabelle %2, in die "
                                "geschrieben wird")
                     .arg(field.name, m_table));
-        const QString name = QStringLiteral("k%1").arg(i);
-        bind(params, name, oldValues.value(i));
-        conditions << sqlQuotedIdentifier(field.columnName) + QStringLiteral(" = :") + name;
     }
-    return conditions.join(QStringLiteral(" AND "));
+    return m_keyColumns;
+}
+
+OraWritePlan OraRowWriter::plan(OraWriteKind kind, const QList<bool> &flags) const
+{
+    OraWritePlan p;
+    if (kind != OraWriteKind::Delete)
+        p.valueFields = writableColumns(flags);
+    p.empty = kind == OraWriteKind::Update && p.valueFields.isEmpty();
+    if (p.empty)
+        return p;
+    if (kind != OraWriteKind::Insert)
+        p.keyFields = keyColumns();
+    p.mustTouchRow = kind != OraWriteKind::Insert;
+    p.sql = planText(p, kind, true);
+    p.shown = planText(p, kind, false);
+    return p;
+}
+
+QString OraRowWriter::planText(const OraWritePlan &plan, OraWriteKind kind, bool positional) const
+{
+    int position = 0;
+    const auto parameter = [&](char prefix, int field) {
+        return positional ? QStringLiteral("$%1").arg(++position)
+                          : QStringLiteral(":%1%2").arg(QLatin1Char(prefix)).arg(field);
+    };
+    QStringList columns, values, assignments, conditions;
+    for (int i : plan.valueFields) {
+        columns << sqlQuotedIdentifier(m_fields.at(i).columnName);
+        values << parameter('v', i);
+        assignments << columns.last() + QStringLiteral(" = ") + values.last();
+    }
+    for (int i : plan.keyFields)
+        conditions << sqlQuotedIdentifier(m_fields.at(i).columnName) + QStringLiteral(" = ") + parameter('k', i);
+    const QString where = conditions.join(QStringLiteral(" AND "));
+    switch (kind) {
+    case OraWriteKind::Insert:
+        return columns.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(m_table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    case OraWriteKind::Update:
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, assignments.join(QStringLiteral(", ")), where);
+    case OraWriteKind::Delete:
+        break;
+    }
+    return QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where);
+}
+
+void OraRowWriter::write(const OraWritePlan &plan, const OraRow &values, const OraRow &oldValues)
+{
+    if (plan.empty)
+        return;
+    TParams params;
+    for (int i : plan.valueFields)
+        bind(params, QStringLiteral("v%1").arg(i), values.value(i));
+    for (int i : plan.keyFields)
+        bind(params, QStringLiteral("k%1").arg(i), oldValues.value(i));
+    run(plan.shown, params, plan.mustTouchRow);
 }
 
 void OraRowWriter::insertRow(const OraRow &values, const QList<bool> &assigned)
 {
-    TParams params;
-    QStringList columns, placeholders;
-    for (int i : writableColumns(assigned)) {
-        columns << sqlQuotedIdentifier(m_fields.at(i).columnName);
-        placeholders << QStringLiteral(":v%1").arg(i);
-        bind(params, QStringLiteral("v%1").arg(i), values.value(i));
-    }
-    const QString sql = columns.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table)
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(m_table, columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
-    run(sql, params, false);
+    write(plan(OraWriteKind::Insert, assigned), values, {});
 }
 
 void OraRowWriter::updateRow(const OraRow &oldValues, const OraRow &values, const QList<bool> &modified)
 {
-    const QList<int> columns = writableColumns(modified);
-    if (columns.isEmpty())
-        return;
-    TParams params;
-    QStringList assignments;
-    for (int i : columns) {
-        assignments << sqlQuotedIdentifier(m_fields.at(i).columnName) + QStringLiteral(" = :v%1").arg(i);
-        bind(params, QStringLiteral("v%1").arg(i), values.value(i));
-    }
-    const QString where = whereKey(params, oldValues);
-    run(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, assignments.join(QStringLiteral(", ")), where), params,
-        true);
+    write(plan(OraWriteKind::Update, modified), values, oldValues);
 }
 
 void OraRowWriter::deleteRow(const OraRow &oldValues)
 {
-    TParams params;
-    const QString where = whereKey(params, oldValues);
-    run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where), params, true);
+    write(plan(OraWriteKind::Delete, {}), {}, oldValues);
 }
 
 OraRow OraRowWriter::readRow(const OraRow &oldValues)
@@ -152,13 +182,17 @@ OraRow OraRowWriter::readRow(const OraRow &oldValues)
     if (columns.isEmpty())
         return {};
     TParams params;
-    QStringList names;
+    QStringList names, conditions;
     for (int i : columns)
         names << sqlQuotedIdentifier(m_fields.at(i).columnName);
-    const QString where = whereKey(params, oldValues);
-    m_lastStatement
-        = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(names.join(QStringLiteral(", ")), m_table, where);
-    const OraResult r = m_session->execute(m_lastStatement, &params);
+    for (int i : keyColumns()) {
+        bind(params, QStringLiteral("k%1").arg(i), oldValues.value(i));
+        conditions << sqlQuotedIdentifier(m_fields.at(i).columnName) + QStringLiteral(" = :k%1").arg(i);
+    }
+    const OraResult r = m_session->execute(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+            .arg(names.join(QStringLiteral(", ")), m_table, conditions.join(QStringLiteral(" AND "))),
+        &params);
     if (r.rowCount() != 1)
         return {};
     OraRow row(m_fields.size());
@@ -171,13 +205,14 @@ OraRow OraRowWriter::readRow(const OraRow &oldValues)
 
 void OraRowWriter::run(const QString &sql, const TParams &params, bool mustTouchRow)
 {
-    m_lastStatement = sql;
-    m_missedRow = false;
-    const OraResult r
-        = m_callerHoldsSavepoint ? m_session->executeInCallerSavepoint(sql, &params) : m_session->execute(sql, &params);
-    m_missedRow = mustTouchRow && r.rowsAffected() == 0;
-    if (m_missedRow)
-        throw EOraError(clientError, QStringLiteral("Record not found or changed by another user"));
+    const OraResult r = m_session->execute(sql, &params);
+    if (mustTouchRow && r.rowsAffected() == 0)
+        throw rowNotFound();
+}
+
+EOraError OraRowWriter::rowNotFound()
+{
+    return EOraError(clientError, QStringLiteral("Record not found or changed by another user"));
 }
 
 QString OraRowWriter::firstTableOf(const QString &sql, bool withSchema)

@@ -25,6 +25,7 @@ public:
     OraSessionCatalog catalog;
     QString serverVersion;
     int nameCounter = 0;
+    std::function<void()> beforeNextStatement;
     // Cursors declared inside the open transaction, and those its rollback dropped.
     QSet<QString> cursorsOfTransaction;
     QSet<QString> droppedCursors;
@@ -352,17 +353,6 @@ OraResult TOraSession::run(const OraPreparedStatement &statement, const TParams 
     return r;
 }
 
-OraResult TOraSession::executeInCallerSavepoint(const QString &sql, const TParams *params)
-{
-    const OraPreparedStatement statement = prepare(sql);
-    if (statement.kind != OraStatementKind::Plain)
-        return execute(statement, params);
-    ensureTransaction();
-    const OraResult r = send(statement, params, false);
-    checkResult(r, statement);
-    return r;
-}
-
 OraResult TOraSession::runDdl(const OraPreparedStatement &statement, const TParams *params)
 {
     // As on Oracle: pending work is committed first, and the DDL is its own transaction.
@@ -378,10 +368,47 @@ OraResult TOraSession::runDdl(const OraPreparedStatement &statement, const TPara
 
 OraResult TOraSession::send(const OraPreparedStatement &statement, const TParams *params, bool textTyped)
 {
+    announceStatement();
     const QByteArray sql = statement.sent.toUtf8();
     const OraBinding binding(statement.paramNames, params, textTyped);
     return OraResult(PQexecParams(core().conn, sql.constData(), binding.count(), binding.types(), binding.values(),
         binding.lengths(), binding.formats(), 0));
+}
+
+void TOraSession::announceStatement()
+{
+    if (!core().beforeNextStatement)
+        return;
+    const std::function<void()> hook = std::move(core().beforeNextStatement);
+    core().beforeNextStatement = nullptr;
+    hook();
+}
+
+void TOraSession::setBeforeNextStatement(std::function<void()> hook)
+{
+    core().beforeNextStatement = std::move(hook);
+}
+
+QByteArray TOraSession::preparedWrite(const QString &sql)
+{
+    auto &c = core();
+    QByteArray name = c.catalog.preparedWrite(sql);
+    if (!name.isEmpty())
+        return name;
+    if (!Connected())
+        throw notConnected();
+    name = uniqueName("ovk_w").toUtf8();
+    // A statement the server refuses must not spoil an open transaction.
+    underSavepoint([&] {
+        const OraResult r(PQprepare(c.conn, name.constData(), sql.toUtf8().constData(), 0, nullptr));
+        if (succeeded(r))
+            return;
+        if (PQstatus(c.conn) != CONNECTION_OK)
+            throw oraConnectionLost(c.conn);
+        throw oraErrorFromResult(r.get(), sql);
+    });
+    c.catalog.addPreparedWrite(sql, name);
+    return name;
 }
 
 void TOraSession::checkResult(const OraResult &r, const OraPreparedStatement &statement)
@@ -390,9 +417,7 @@ void TOraSession::checkResult(const OraResult &r, const OraPreparedStatement &st
         return;
     PGconn *conn = core().conn;
     if (PQstatus(conn) != CONNECTION_OK)
-        throw EOraError(3113,
-            oraMessage(3113, QStringLiteral("end-of-file on communication channel"),
-                { QString::fromUtf8(PQerrorMessage(conn)).trimmed() }));
+        throw oraConnectionLost(conn);
     EOraError error = oraErrorFromResult(r.get(), statement.sent);
     error.setErrorOffset(statement.sourceOffset(error.ErrorOffset()));
     throw error;
@@ -400,6 +425,7 @@ void TOraSession::checkResult(const OraResult &r, const OraPreparedStatement &st
 
 OraResult TOraSession::command(const QByteArray &sql)
 {
+    announceStatement();
     OraResult r = exec(core().conn, sql);
     checkCommand(r);
     return r;

@@ -66,9 +66,6 @@ public:
     // ErrorOffset is the 0-based offset in the caller's text (-1 when the server gives no position).
     OraResult execute(const OraPreparedStatement &statement, const TParams *params);
     OraResult execute(const QString &sql, const TParams *params = nullptr);
-    // Runs a plain statement inside a savepoint the caller already holds for it alone (the provider's row
-    // savepoint): no second savepoint. On an error the caller must roll back to its savepoint.
-    OraResult executeInCallerSavepoint(const QString &sql, const TParams *params);
     // Runs the statement wrapped in other text, such as "DECLARE c CURSOR FOR " + statement.
     OraResult executeWrapped(
         const OraPreparedStatement &statement, const QString &prefix, const QString &suffix, const TParams *params);
@@ -81,6 +78,12 @@ public:
     // its end, undone back to it when the work failed.
     QByteArray beginSavepoint();
     void endSavepoint(const QByteArray &savepoint, bool undo);
+    // The server's prepared statement for a write text (plain SQL with $n parameters, typed by the server), prepared
+    // on first use and kept until the catalogue is dropped (DDL, log-on).
+    QByteArray preparedWrite(const QString &sql);
+    // Runs once before the next statement sent on the server connection (by any session sharing it), then is
+    // forgotten: lets the provider send its queued rows before a handler's own statement.
+    void setBeforeNextStatement(std::function<void()> hook);
     // A name unique on the server connection ("ovk_c12").
     QString uniqueName(const char *prefix);
     // Cursors a session opened are closed when it detaches from a shared connection. A cursor declared inside a
@@ -110,6 +113,7 @@ private:
     OraResult runDdl(const OraPreparedStatement &statement, const TParams *params);
     OraResult send(const OraPreparedStatement &statement, const TParams *params, bool textTyped);
     void checkCommand(const OraResult &result);
+    void announceStatement();
     void checkResult(const OraResult &result, const OraPreparedStatement &statement);
     void detach();
     OraSessionCore &core() const;

@@ -115,6 +115,7 @@ void OraSessionCatalog::drop()
     m_stillUnknown.clear();
     m_typeNames.clear();
     m_tableColumns.clear();
+    m_preparedWrites.clear();
 }
 
 void OraSessionCatalog::ensureLoaded(PGconn *conn)

@@ -34,6 +34,11 @@ public:
     // routine of the project's schemas (package calls are "SELECT pkg.f(...)").
     bool mayWrite(PGconn *conn, const OraPreparedStatement &statement);
 
+    // The name of the server's prepared statement for a write text, empty when it has none yet. Forgotten with the
+    // rest, so that statements prepared before DDL are prepared again for the changed tables.
+    QByteArray preparedWrite(const QString &sql) const { return m_preparedWrites.value(sql); }
+    void addPreparedWrite(const QString &sql, const QByteArray &name) { m_preparedWrites.insert(sql, name); }
+
     QString typeName(PGconn *conn, unsigned typeOid);
     TableColumn tableColumn(PGconn *conn, unsigned tableOid, int column);
 
@@ -50,6 +55,7 @@ private:
     QSet<QString> m_stillUnknown; // names that a reload did not find either
     QHash<unsigned, QString> m_typeNames;
     QHash<unsigned, QHash<int, TableColumn>> m_tableColumns;
+    QHash<QString, QByteArray> m_preparedWrites;
 };
 
 // One catalogue query with text parameters, outside the statement pipeline: it changes nothing, and it cannot

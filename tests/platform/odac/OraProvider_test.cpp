@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString childSql = QStringLiteral("select id, parent_id, bez, bem, betrag from prv_child order by id");
@@ -87,6 +89,23 @@ protected:
         cds.Edit();
         cds.FieldByName(QLatin1String(field))->setValue(value);
         cds.Post();
+    }
+    // n rows N0001.. of parent P1, opened with their bez changed to "neu" + number; `refuse` maps a row number to
+    // the change that fails it.
+    void changeMany(int n, const std::function<void(int, TClientDataSet &)> &refuse = {})
+    {
+        db->exec(QStringLiteral("INSERT INTO prv_child SELECT 'N' || lpad(i::text, 4, '0'), 'P1', 'alt', 'x', i "
+                                "FROM generate_series(1, %1) i")
+                     .arg(n));
+        openChildren(QStringLiteral("select id, parent_id, bez, bem, betrag from prv_child where id like 'N%' "
+                                    "order by id"));
+        for (int i = 1; !cds.Eof(); ++i, cds.Next()) {
+            cds.Edit();
+            cds.FieldByName("BEZ")->setAsString(QStringLiteral("neu%1").arg(i));
+            if (refuse)
+                refuse(i, cds);
+            cds.Post();
+        }
     }
     // What another connection sees: committed data only.
     static QString committed(const char *sql) { return db->scalar(QLatin1String(sql)); }
@@ -290,6 +309,135 @@ TEST_F(OraProviderTest, InsideAnExplicitTransactionOnlySavepointsAreUsed)
     EXPECT_EQ(cds.ApplyUpdates(-1), 0);
     session.Commit();
     EXPECT_EQ(committed("select bez || '/' || parent_id from prv_child where id = 'C2'"), "zwei/P2");
+}
+
+// 1,000 rows go out in several round trips: a row the server refuses in the second one and a row that finds
+// nothing in a later one are reported alone, with the server's text, and every other row is written.
+TEST_F(OraProviderTest, FailingRowsOfAPipelinedApplyAreReportedAloneAndTheRestIsWritten)
+{
+    changeMany(1000, [](int i, TClientDataSet &cds) {
+        if (i == 300)
+            cds.FieldByName("PARENT_ID")->setAsString(QStringLiteral("PX"));
+    });
+    db->exec("UPDATE prv_child SET bem = 'locked' WHERE id = 'N0700'");
+
+    EXPECT_EQ(cds.ApplyUpdates(-1), 2);
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].message.startsWith(
+        "ORA-02291: integrity constraint (PUBLIC.PRV_CHILD.PARENT_ID) violated - parent key not found\n"))
+        << seen[0].message.toStdString();
+    EXPECT_EQ(seen[0].errorCode, 2291);
+    EXPECT_TRUE(seen[0].context.startsWith("UPDATE ")) << seen[0].context.toStdString();
+    EXPECT_EQ(seen[1].message, "Record not found or changed by another user");
+    EXPECT_EQ(seen[1].curBez, QVariant("alt")) << "the row that refused is read again";
+    EXPECT_EQ(committed("select count(*) from prv_child where bez = 'neu' || betrag::int"), "998");
+    EXPECT_EQ(committed("select string_agg(id || ':' || bez || ':' || parent_id, ',' order by id) from prv_child "
+                        "where id like 'N%' and bez = 'alt'"),
+        "N0300:alt:P1,N0700:alt:P1");
+    EXPECT_FALSE(session.InTransaction());
+    EXPECT_EQ(cds.ChangeCount(), 2) << "only the refused changes stay in the log";
+}
+
+// A handler's own statement runs after the rows before its change are written, although those wait to be sent.
+TEST_F(OraProviderTest, AHandlersStatementSeesTheRowsBeforeItsChange)
+{
+    changeMany(10);
+    const auto keyOnly = provider->BeforeUpdateRecord;
+    int calls = 0;
+    provider->BeforeUpdateRecord
+        = [&, keyOnly](TDataSetProvider *p, TDataSet *source, TDataSet *delta, TUpdateKind kind, bool &applied) {
+              keyOnly(p, source, delta, kind, applied);
+              if (++calls == 6)
+                  session.execute(QStringLiteral("insert into prv_parent select 'L' || count(*), 'log' from prv_child "
+                                                 "where bez like 'neu%'"));
+          };
+    EXPECT_EQ(cds.ApplyUpdates(-1), 0);
+    EXPECT_EQ(committed("select string_agg(id, ',') from prv_parent where bez = 'log'"), "L5");
+    EXPECT_EQ(committed("select count(*) from prv_child where bez like 'neu%'"), "10");
+}
+
+// With a limit on errors the rows are written one by one: the apply stops after the row that goes over it, and
+// the rows after that one stay unwritten in the log.
+TEST_F(OraProviderTest, WithAnErrorLimitTheApplyStopsAtTheRowOverIt)
+{
+    openChildren();
+    set("C1", "BEZ", QStringLiteral("neu1"));
+    set("C2", "PARENT_ID", QStringLiteral("PX"));
+    set("C3", "BEZ", QStringLiteral("neu3"));
+    EXPECT_EQ(cds.ApplyUpdates(0), 1);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].errorCode, 2291);
+    EXPECT_EQ(committed("select string_agg(bez || '/' || parent_id, ',' order by id) from prv_child"),
+        "neu1/P1,zwei/P1,drei/P2");
+    EXPECT_EQ(cds.ChangeCount(), 2);
+}
+
+// A deferred constraint fails at the commit that ends the apply: the caller gets the error and no change is
+// taken as written.
+TEST_F(OraProviderTest, AFailingCommitReachesTheCallerAndNothingIsMerged)
+{
+    db->exec("ALTER TABLE prv_child ADD CONSTRAINT prv_child_bem FOREIGN KEY (bem) REFERENCES prv_parent (id) "
+             "DEFERRABLE INITIALLY DEFERRED NOT VALID");
+    openChildren();
+    set("C1", "BEZ", QStringLiteral("neu1"));
+    set("C2", "BEM", QStringLiteral("nirgends"));
+    try {
+        cds.ApplyUpdates(-1);
+        ADD_FAILURE() << "the commit did not fail";
+    } catch (const EOraError &e) {
+        EXPECT_EQ(e.ErrorCode(), 2091) << e.message().toStdString();
+    }
+    db->exec("ALTER TABLE prv_child DROP CONSTRAINT prv_child_bem");
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(cds.ChangeCount(), 2);
+    EXPECT_EQ(
+        committed("select string_agg(bez || '/' || bem, ',' order by id) from prv_child"), "eins/x,zwei/x,drei/x");
+    EXPECT_FALSE(session.InTransaction());
+}
+
+// The server drops the connection while rows are on their way: the apply raises, and no change is lost silently.
+TEST_F(OraProviderTest, ALostConnectionDuringAPipelinedApplyRaises)
+{
+    changeMany(600);
+    const QString pid = session.execute(QStringLiteral("select pg_backend_pid()")).textValue(0, 0);
+    const auto keyOnly = provider->BeforeUpdateRecord;
+    int calls = 0;
+    provider->BeforeUpdateRecord
+        = [&, keyOnly](TDataSetProvider *p, TDataSet *source, TDataSet *delta, TUpdateKind kind, bool &applied) {
+              keyOnly(p, source, delta, kind, applied);
+              if (++calls != 400)
+                  return;
+              db->exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+              while (db->scalar(QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(pid))
+                  != QLatin1String("0")) { }
+          };
+    try {
+        cds.ApplyUpdates(-1);
+        ADD_FAILURE() << "the apply did not fail";
+    } catch (const EOraError &e) {
+        EXPECT_TRUE(e.ErrorCode() == 3113 || e.ErrorCode() == 3114) << e.message().toStdString();
+    }
+    EXPECT_FALSE(session.Connected());
+    EXPECT_EQ(cds.ChangeCount(), 600);
+    EXPECT_EQ(committed("select count(*) from prv_child where bez like 'neu%'"), "0");
+}
+
+// The statements prepared for writing are prepared again after DDL: a column whose type changed takes its value.
+TEST_F(OraProviderTest, WriteStatementsArePreparedAgainAfterDdl)
+{
+    db->exec("ALTER TABLE prv_child ADD COLUMN num varchar(10)");
+    const QString sql = QStringLiteral("select id, num from prv_child order by id");
+    openChildren(sql);
+    set("C1", "NUM", QStringLiteral("1"));
+    EXPECT_EQ(cds.ApplyUpdates(-1), 0);
+    cds.Close();
+    session.execute(QStringLiteral("ALTER TABLE prv_child ALTER COLUMN num TYPE integer USING num::integer"));
+    openChildren(sql);
+    set("C1", "NUM", 5);
+    EXPECT_EQ(cds.ApplyUpdates(-1), 0) << (seen.isEmpty() ? "" : seen[0].message.toStdString());
+    cds.Close();
+    session.execute(QStringLiteral("ALTER TABLE prv_child DROP COLUMN num"));
+    EXPECT_EQ(committed("select count(*) from prv_child"), "3");
 }
 
 } // namespace

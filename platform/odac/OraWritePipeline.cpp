@@ -1,0 +1,128 @@
+#include "platform/odac/OraWritePipeline.h"
+
+#include "platform/odac/OraResult.h"
+#include "platform/odac/OraSession.h"
+#include "platform/odac/OraSession_p.h"
+
+#include <libpq-fe.h>
+
+namespace {
+
+// The connection answers no more: the server has dropped it, and its transaction with it.
+[[noreturn]] void connectionLost(PGconn *conn)
+{
+    throw oraConnectionLost(conn);
+}
+
+void sendPrepared(PGconn *conn, const QByteArray &statement)
+{
+    if (!PQsendQueryPrepared(conn, statement.constData(), 0, nullptr, nullptr, nullptr, 0))
+        connectionLost(conn);
+}
+
+// The result of the next command sent; the empty result that ends it is read too.
+OraResult nextResult(PGconn *conn)
+{
+    OraResult r(PQgetResult(conn));
+    if (r.isNull() || PQstatus(conn) != CONNECTION_OK)
+        connectionLost(conn);
+    if (PQresultStatus(r.get()) != PGRES_PIPELINE_SYNC)
+        PQclear(PQgetResult(conn));
+    return r;
+}
+
+enum class Outcome { Ran, Skipped, Failed };
+
+// Skipped: the server passed the command over after an earlier error.
+Outcome outcomeOf(PGconn *conn, const OraResult &r)
+{
+    switch (PQresultStatus(r.get())) {
+    case PGRES_COMMAND_OK:
+    case PGRES_TUPLES_OK:
+        return Outcome::Ran;
+    case PGRES_PIPELINE_ABORTED:
+        return Outcome::Skipped;
+    default:
+        if (PQstatus(conn) != CONNECTION_OK)
+            connectionLost(conn);
+        return Outcome::Failed;
+    }
+}
+
+} // namespace
+
+OraWritePipeline::OraWritePipeline(TOraSession &session)
+    : m_session(session)
+    , m_begin(session.preparedWrite(QString::fromLatin1("SAVEPOINT " + savepoint())))
+    , m_release(session.preparedWrite(QString::fromLatin1("RELEASE SAVEPOINT " + savepoint())))
+{
+}
+
+QByteArray OraWritePipeline::savepoint()
+{
+    return QByteArrayLiteral("ovk_row");
+}
+
+void OraWritePipeline::add(const OraQueuedWrite &w)
+{
+    PGconn *conn = OraSessionAccess::handle(m_session);
+    if (!m_open) {
+        if (!m_session.Connected() || !PQenterPipelineMode(conn))
+            connectionLost(conn);
+        m_open = true;
+    }
+    if (!w.savepointHeld)
+        sendPrepared(conn, m_begin);
+    if (!PQsendQueryPrepared(conn, w.statement.constData(), w.values.count(), w.values.values(), w.values.lengths(),
+            w.values.formats(), 0))
+        connectionLost(conn);
+    sendPrepared(conn, m_release);
+}
+
+OraPipelineOutcome OraWritePipeline::send(const std::vector<OraQueuedWrite> &writes, size_t from)
+{
+    for (size_t i = from; i < writes.size(); ++i)
+        add(writes[i]);
+    return finish(writes, from);
+}
+
+OraPipelineOutcome OraWritePipeline::finish(const std::vector<OraQueuedWrite> &writes, size_t from)
+{
+    OraPipelineOutcome outcome;
+    if (!m_open)
+        return outcome;
+    PGconn *conn = OraSessionAccess::handle(m_session);
+    if (!PQpipelineSync(conn))
+        connectionLost(conn);
+    // A savepoint command fails only when something is badly wrong: the apply cannot go on, but the answers are
+    // read first, so that the connection leaves pipeline mode.
+    std::optional<EOraError> broken;
+    const auto savepointCommand = [&] {
+        const OraResult r = nextResult(conn);
+        if (outcomeOf(conn, r) == Outcome::Failed && !broken)
+            broken = oraErrorFromResult(r.get());
+    };
+    for (size_t i = from; i < writes.size(); ++i) {
+        const OraQueuedWrite &w = writes[i];
+        if (!w.savepointHeld)
+            savepointCommand();
+        const OraResult r = nextResult(conn);
+        const Outcome written = outcomeOf(conn, r);
+        if (written == Outcome::Failed && outcome.failed < 0 && !broken) {
+            outcome.failed = int(i);
+            outcome.error = oraErrorFromResult(r.get(), w.sql);
+        } else if (written == Outcome::Ran && w.mustTouchRow && r.rowsAffected() == 0) {
+            outcome.missed << int(i);
+        }
+        savepointCommand();
+    }
+    if (PQresultStatus(nextResult(conn).get()) != PGRES_PIPELINE_SYNC || !PQexitPipelineMode(conn))
+        connectionLost(conn);
+    m_open = false;
+    if (broken)
+        throw *broken;
+    // The failed write's own savepoint is still there: undo back to it, and the transaction goes on.
+    if (outcome.failed >= 0)
+        m_session.endSavepoint(savepoint(), true);
+    return outcome;
+}
