@@ -128,6 +128,19 @@ void TDataSetProvider::DescribeError(const Exception &E, TUpdateError &Error) co
     Error.Message = E.message();
 }
 
+TUpdateError TDataSetProvider::ErrorRecord(int Index, const Exception &E, TDeltaDataSet &Delta)
+{
+    TUpdateError error;
+    error.Index = Index;
+    DescribeError(E, error);
+    if (Delta.State() != TDataSetState::dsBrowse)
+        Delta.Cancel();
+    if (Delta.ChangeIndex() != Index)
+        Delta.GotoChange(Index);
+    error.CurValues = ReadCurrentValues(&Delta);
+    return error;
+}
+
 TApplyResult TDataSetProvider::ApplyUpdates(const TDeltaPacket &Delta, int MaxErrors)
 {
     TApplyResult result;
@@ -152,13 +165,7 @@ TApplyResult TDataSetProvider::ApplyUpdates(const TDeltaPacket &Delta, int MaxEr
             EndRecord(true);
         } catch (const Exception &e) {
             EndRecord(false);
-            TUpdateError error;
-            error.Index = i;
-            DescribeError(e, error);
-            if (delta.State() != TDataSetState::dsBrowse)
-                delta.Cancel();
-            error.CurValues = ReadCurrentValues(&delta);
-            result.Errors.append(error);
+            result.Errors.append(ErrorRecord(i, e, delta));
             ++result.ErrorCount;
         }
     }

@@ -14,6 +14,7 @@
 
 class Exception;
 class TDataSetProvider;
+class TDeltaDataSet;
 
 enum class TProviderOption { poAllowCommandText = 0x1, poRetainServerOrder = 0x2 };
 Q_DECLARE_FLAGS(TProviderOptions, TProviderOption)
@@ -84,6 +85,9 @@ protected:
     virtual QVariantList ReadCurrentValues(TDataSet *Delta) { return {}; }
     // Fills the error record of a failed change; the base takes the message.
     virtual void DescribeError(const Exception &E, TUpdateError &Error) const;
+    // The whole error record of change Index: described, the delta's pending edit dropped, and the row's current
+    // values read with the delta on that change.
+    TUpdateError ErrorRecord(int Index, const Exception &E, TDeltaDataSet &Delta);
 
     // What a change writes, decided from the delta's fields:
     // insert: data fields with pfInUpdate, not ReadOnly, value not NULL; modify: such fields whose NewValue is

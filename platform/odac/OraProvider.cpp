@@ -316,15 +316,7 @@ void TOraProvider::recordFailure(int Change, const Exception &E, const QString &
     Apply &a = *m_apply;
     m_context = Context;
     m_rowNotFound = RowNotFound;
-    TUpdateError error;
-    error.Index = Change;
-    DescribeError(E, error);
-    if (a.delta.State() != TDataSetState::dsBrowse)
-        a.delta.Cancel();
-    if (a.delta.ChangeIndex() != Change)
-        a.delta.GotoChange(Change);
-    error.CurValues = ReadCurrentValues(&a.delta);
-    a.result.Errors.append(error);
+    a.result.Errors.append(ErrorRecord(Change, E, a.delta));
     ++a.result.ErrorCount;
 }
 
