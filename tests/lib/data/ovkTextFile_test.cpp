@@ -2,8 +2,8 @@
 #include "lib/data/ovkTextFile.h"
 #include "lib/foundation/qzvDates.h"
 #include "platform/core/Exception.h"
-#include "platform/win/winSystem.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScopedDebugMode.h"
 #include "tests/support/ScriptedIO.h"
 #include "tests/support/TestFiles.h"
 
@@ -15,12 +15,6 @@
 namespace {
 
 const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
-
-// Internal warnings reach the service only in debug mode; the message routines append two blanks.
-struct DebugMode {
-    DebugMode() { overrideDebuggerPresent(true); }
-    ~DebugMode() { overrideDebuggerPresent(std::nullopt); }
-};
 
 // What a file of the format holds.
 struct FormatBytes {
@@ -47,7 +41,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    DebugMode debug;
+    ScopedDebugMode debug;
     InstalledScriptedIO io;
 };
 
@@ -162,7 +156,7 @@ TEST_F(TextFileTest, SaveTextToFileReportsAFolderThatIsNotThere)
 
 TEST(TextFormat, NamesAreExact)
 {
-    DebugMode debug;
+    ScopedDebugMode debug;
     InstalledScriptedIO io;
     struct Case {
         const char *text;
