@@ -1,7 +1,6 @@
 #include "lib/transport/TrpWriter.h"
 
 #include "lib/foundation/qzvMessages.h"
-#include "lib/foundation/qzvStrings.h"
 #include "platform/core/Exception.h"
 #include "platform/win/winAnsi.h"
 
@@ -45,7 +44,7 @@ void TTRP_Writer::SetError(const QString &Text)
 QString TTRP_Writer::GetLaengenPrefix(qint64 Laenge)
 {
     const QString digits = QString::number(Laenge);
-    const QString count = strPadLeft(QString::number(digits.size()), iTextLenLen, u'0');
+    const QString count = QStringLiteral("%1").arg(digits.size(), iTextLenLen, 10, QLatin1Char('0'));
     if (count.size() != iTextLenLen) {
         const QString detail = count + QLatin1Char('/') + QString::number(iTextLenLen);
         SetError(QStringLiteral("ungueltige Laenge, Satz kann nicht exportiert werden: ") + detail);
