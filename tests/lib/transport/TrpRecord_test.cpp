@@ -194,6 +194,25 @@ TEST_F(TrpRecordTest, ReadingTheGoldenBytesGivesTheValues)
     }
 }
 
+TEST_F(TrpRecordTest, NullAndTheEmptyTextAreWrittenAlike)
+{
+    for (const auto &v : versions) {
+        const auto ds = makeDataSet();
+        ds->Append();
+        ds->FieldByName(QStringLiteral("NAME"))->setAsString(QString());
+        ds->FieldByName(QStringLiteral("LEER"))->setAsString(QStringLiteral("x"));
+        ds->FieldByName(QStringLiteral("LEER"))->setAsString(QString());
+        ds->Post();
+        const QString name = QStringLiteral("empty%1.trp").arg(QLatin1String(v.version));
+        {
+            const auto writer = openWriter(name, v);
+            ASSERT_TRUE(TransportExportRecord(ds.get(), 2, *writer, nullptr));
+        }
+        const QByteArray empty = v.width == 1 ? "13`\r\n" : "013`\r\n";
+        EXPECT_EQ(readFile(dir.filePath(name)), empty + empty + empty + "\r\n") << v.version;
+    }
+}
+
 TEST_F(TrpRecordTest, AnsiTextsCarryEveryByte)
 {
     const VersionCase &v21 = versions[0];
