@@ -218,17 +218,28 @@ void TfrmProgress::mainLoop()
         main = m_manager ? m_manager->GetMainProgress() : nullptr;
         DriveProgress(main, [this](TProgress *progress) { labelTime->setVisible(progress->ShowTime()); });
     } catch (...) {
-        // Qt must not see the exception: the manager raises it again after the modal loop.
         SetScreenCursor(previous);
-        m_failure = std::current_exception();
         if (main)
             main->setStatusCode(pscError);
-        m_runTimer.stop();
-        done(mrCancel);
+        failed(std::current_exception());
         return;
     }
     SetScreenCursor(previous);
-    finish(main ? main->StatusCode() : pscCancel);
+    if (m_failure)
+        failed(nullptr);
+    else
+        finish(main ? main->StatusCode() : pscCancel);
+}
+
+// Qt must not see an exception of the work: the window closes at once and the manager raises it again after the
+// modal loop. The first failure is the one that is kept.
+void TfrmProgress::failed(std::exception_ptr failure)
+{
+    if (!m_failure)
+        m_failure = failure;
+    m_runTimer.stop();
+    m_closeTimer.stop();
+    done(mrCancel);
 }
 
 void TfrmProgress::finish(int statusCode)
@@ -274,8 +285,19 @@ void TfrmProgress::closeTick()
 
 void TfrmProgress::cancelClicked()
 {
-    if (m_manager && m_manager->CancelQuery() && !AskYesNo(m_manager->CancelQueryMessage()))
-        return;
+    // The click arrives through Qt's event handling, which an exception of the question must not pass; the work
+    // stops and the manager raises the exception once the window has closed.
+    try {
+        if (m_manager && m_manager->CancelQuery() && !AskYesNo(m_manager->CancelQueryMessage()))
+            return;
+    } catch (...) {
+        m_failure = std::current_exception();
+    }
+    cancelWork();
+}
+
+void TfrmProgress::cancelWork()
+{
     m_running = false;
     m_cancelClicked = true;
     btnCancel->setEnabled(false);

@@ -74,9 +74,11 @@ private:
     void runTick();
     void mainLoop();
     void finish(int statusCode);
+    void failed(std::exception_ptr failure);
     void startDelayedClose();
     void closeTick();
     void cancelClicked();
+    void cancelWork();
     void showProgress(TProgress *progress, QProgressBar *bar, QLabel *percent);
     void hideBars();
 

@@ -4,6 +4,7 @@
 #include "lib/data/ProgressForm.h"
 #include "lib/data/WinProgressManager.h"
 #include "lib/foundation/MessageDlgCheck.h"
+#include "lib/foundation/qzvMessages.h"
 #include "platform/core/Exception.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RaisedMessage.h"
@@ -282,4 +283,28 @@ TEST_F(ProgressWindow, anOpenEndProgressShowsTextOnlyAndItsStepRunsOnce)
     EXPECT_FALSE(cancelShown);
     EXPECT_EQ(height, panels);
     EXPECT_EQ(progress.StatusCode(), pscDone);
+}
+
+TEST_F(ProgressWindow, aCancelQuestionThatRaisesStopsTheWorkAndTheCallerGetsTheException)
+{
+    // A service that may not ask, as in batch mode.
+    class RefusingIO : public ScriptedIO {
+    public:
+        qint32 AskUser(const QString &, TovkIODlgType, TovkIODlgButtons) override
+        {
+            throw EovkException("keine Abfrage erlaubt");
+        }
+    } refusing;
+    SetIOService(&refusing);
+    int steps = 0;
+    auto progress = counting(0, 9, [&](TProgress *) {
+        if (++steps == 2)
+            form()->btnCancel->click();
+    });
+    const QString message = raisedMessage([&] { progress->Run(); });
+    SetIOService(&io);
+    EXPECT_EQ(message, "keine Abfrage erlaubt");
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(progress->StatusCode(), pscCancel);
+    EXPECT_EQ(form(), nullptr);
 }
