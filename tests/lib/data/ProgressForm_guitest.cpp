@@ -308,3 +308,52 @@ TEST_F(ProgressWindow, aCancelQuestionThatRaisesStopsTheWorkAndTheCallerGetsTheE
     EXPECT_EQ(progress->StatusCode(), pscCancel);
     EXPECT_EQ(form(), nullptr);
 }
+
+TEST_F(ProgressWindow, aThirdLevelRunsTooAndTheWindowShowsTheFirstTwo)
+{
+    QString part2Pos;
+    QString description;
+    bool part2Shown = true;
+    int deepest = 0;
+    auto outer = counting(0, 1, [&](TProgress *) {
+        TProgress middle;
+        middle.Init("", "Mitte", 2, [&](TProgress *) {
+            TProgress inner;
+            inner.Init("", "Innen", 0, [&](TProgress *) {
+                ++deepest;
+                part2Pos = form()->labelPart2Pos->text();
+                description = form()->Description();
+                part2Shown = form()->panelPart2->isVisibleTo(form());
+            });
+            inner.setAutoIncPos(true);
+            inner.Run();
+        });
+        middle.setAutoIncPos(true);
+        middle.Run();
+    });
+    outer->Run();
+    EXPECT_EQ(deepest, 2 * 3);
+    EXPECT_EQ(part2Pos, "3/3");
+    EXPECT_EQ(description, "1. Zählen (0/1/1)\r\n2. Mitte (0/2/2)");
+    EXPECT_FALSE(part2Shown);
+}
+
+TEST_F(ProgressWindow, delayedCloseCountsDownAndClosesWithTheResultOfTheWork)
+{
+    QStringList captions;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TfrmProgress *f = form();
+        if (f && f->btnClose->isVisibleTo(f) && (captions.isEmpty() || captions.last() != f->btnClose->text()))
+            captions.append(f->btnClose->text());
+    });
+    poll.start();
+    auto progress = counting(0, 0, [&](TProgress *) { watchClose(); });
+    progress->setDelayedClose(true);
+    progress->Run();
+    EXPECT_EQ(captions,
+        QStringList({ "&Schließen (5)", "&Schließen (4)", "&Schließen (3)", "&Schließen (2)", "&Schließen (1)",
+            "&Schließen (0)" }));
+    EXPECT_EQ(closedWith, mrOk);
+}
