@@ -6,8 +6,8 @@
 #include "lib/foundation/MessageDlgCheck.h"
 #include "lib/foundation/qzvMessages.h"
 #include "platform/core/Exception.h"
+#include "tests/support/ExceptionMessage.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/RaisedMessage.h"
 #include "tests/support/ScriptedIO.h"
 
 #include <QApplication>
@@ -199,7 +199,7 @@ TEST_F(ProgressWindow, aRaisingStepClosesTheWindowAndTheCallerGetsTheException)
         if (++steps == 2)
             throw EovkException("Schritt kaputt");
     });
-    EXPECT_EQ(raisedMessage([&] { failing->Run(); }), "Schritt kaputt");
+    EXPECT_EQ(exceptionMessageOf([&] { failing->Run(); }), "Schritt kaputt");
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(failing->StatusCode(), pscError);
     EXPECT_EQ(form(), nullptr);
@@ -301,7 +301,7 @@ TEST_F(ProgressWindow, aCancelQuestionThatRaisesStopsTheWorkAndTheCallerGetsTheE
         if (++steps == 2)
             form()->btnCancel->click();
     });
-    const QString message = raisedMessage([&] { progress->Run(); });
+    const QString message = exceptionMessageOf([&] { progress->Run(); });
     SetIOService(&io);
     EXPECT_EQ(message, "keine Abfrage erlaubt");
     EXPECT_EQ(steps, 2);

@@ -4,8 +4,8 @@
 #include "lib/data/WinProgressManager.h"
 #include "platform/core/Exception.h"
 #include "tests/support/DebugLogCapture.h"
+#include "tests/support/ExceptionMessage.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/RaisedMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -129,9 +129,9 @@ TEST_F(Progress, runRefusesAMaxBelowMinAndANegativeLevel)
     auto progress = make();
     progress->setMin(5);
     progress->setMax(4);
-    EXPECT_EQ(raisedMessage([&] { progress->Run(); }),
+    EXPECT_EQ(exceptionMessageOf([&] { progress->Run(); }),
         "TProgress.SetMax: Der Maximumswert darf nicht kleiner als der Minimumswert sein.");
-    EXPECT_EQ(raisedMessage([&] { progress->setLevel(-1); }),
+    EXPECT_EQ(exceptionMessageOf([&] { progress->setLevel(-1); }),
         "TProgress.SetLevel: Der Level-Wert darf nicht kleiner Null sein.");
     EXPECT_EQ(progress->Level(), 0);
     EXPECT_EQ(manager.runs, 0);
@@ -153,10 +153,10 @@ TEST_F(Progress, onlyStoppingCodesCancel)
             "TProgress.CancelAll: \"Done\" ist kein gültiger ErrorCode für einen Abbruch." },
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(raisedMessage([&] { progress->Cancel(c.code); }), QString::fromUtf8(c.cancel));
-        EXPECT_EQ(raisedMessage([&] { progress->CancelAll(c.code); }), QString::fromUtf8(c.cancelAll));
+        EXPECT_EQ(exceptionMessageOf([&] { progress->Cancel(c.code); }), QString::fromUtf8(c.cancel));
+        EXPECT_EQ(exceptionMessageOf([&] { progress->CancelAll(c.code); }), QString::fromUtf8(c.cancelAll));
     }
-    EXPECT_EQ(raisedMessage([&] { manager.CancelAll(pscDone); }),
+    EXPECT_EQ(exceptionMessageOf([&] { manager.CancelAll(pscDone); }),
         "TProgressManager.Cancel: \"Done\" ist kein gültiger ErrorCode für einen Abbruch.");
     EXPECT_EQ(progress->StatusCode(), pscInit);
     EXPECT_EQ(manager.StatusCode(), pscRunning);
@@ -219,19 +219,20 @@ TEST_F(Progress, theFourSharedSettingsReachTheManagerAndEveryRegisteredProgress)
 
 TEST_F(Progress, theListOperationsSayWhatWentWrong)
 {
-    EXPECT_EQ(raisedMessage([&] { manager.GetMainProgress(); }),
+    EXPECT_EQ(exceptionMessageOf([&] { manager.GetMainProgress(); }),
         "TProgressManager.GetMainProgress: Die Progressliste ist leer.");
-    EXPECT_EQ(raisedMessage([&] { manager.GetProgressByIndex(0); }),
+    EXPECT_EQ(exceptionMessageOf([&] { manager.GetProgressByIndex(0); }),
         "TProgressManager.GetProgressByIndex: Progressliste ist leer.");
-    EXPECT_EQ(raisedMessage([&] { manager.AddProgress(nullptr); }), "TProgressManager.AddProgress: Progress ist NIL");
+    EXPECT_EQ(
+        exceptionMessageOf([&] { manager.AddProgress(nullptr); }), "TProgressManager.AddProgress: Progress ist NIL");
     auto progress = make();
     manager.AddProgress(progress.get());
     EXPECT_EQ(manager.GetMainProgress(), progress.get());
-    EXPECT_EQ(raisedMessage([&] { manager.GetProgressByIndex(-1); }),
+    EXPECT_EQ(exceptionMessageOf([&] { manager.GetProgressByIndex(-1); }),
         "TProgressManager.GetProgressByIndex: Index (-1) darf nicht kleiner Null sein.");
-    EXPECT_EQ(raisedMessage([&] { manager.GetProgressByIndex(1); }),
+    EXPECT_EQ(exceptionMessageOf([&] { manager.GetProgressByIndex(1); }),
         "TProgressManager.GetProgressByIndex: Index (1) ist größer als die Länge der Progressliste (1).");
-    EXPECT_EQ(raisedMessage([&] { manager.RemoveProgress(3); }),
+    EXPECT_EQ(exceptionMessageOf([&] { manager.RemoveProgress(3); }),
         "TProgressManager.RemoveProgress: TProgressManager.GetProgressByIndex: Index (3) ist größer als die Länge "
         "der Progressliste (1).");
     // A progress that is not registered is not there to remove.
@@ -272,17 +273,19 @@ TEST_F(Progress, aManagerFreesWhatIsStillRegisteredAndItsProgressesOutliveIt)
     }
     EXPECT_TRUE(registered.isNull());
     EXPECT_EQ(unregistered->Manager(), nullptr);
-    EXPECT_EQ(raisedMessage([&] { unregistered->Run(); }), "TProgress.Run: Es gibt keinen Progress-Manager.");
+    EXPECT_EQ(exceptionMessageOf([&] { unregistered->Run(); }), "TProgress.Run: Es gibt keinen Progress-Manager.");
 }
 
 TEST(ProgressManagerGlobal, existsFromCreateToFreeOnlyOnce)
 {
     EXPECT_TRUE(MyProgressManager.isNull());
-    EXPECT_EQ(raisedMessage(FreeProgressManager), "Globales Objekt \"MyProgressManager\" wurde bereits freigegeben.");
+    EXPECT_EQ(
+        exceptionMessageOf(FreeProgressManager), "Globales Objekt \"MyProgressManager\" wurde bereits freigegeben.");
     CreateProgressManager();
     ASSERT_FALSE(MyProgressManager.isNull());
     EXPECT_NE(qobject_cast<TWinProgressManager *>(MyProgressManager.data()), nullptr);
-    EXPECT_EQ(raisedMessage(CreateProgressManager), "Globales Objekt \"MyProgressManager\" wurde bereits erzeugt.");
+    EXPECT_EQ(
+        exceptionMessageOf(CreateProgressManager), "Globales Objekt \"MyProgressManager\" wurde bereits erzeugt.");
     TProgress progress;
     EXPECT_EQ(progress.Manager(), MyProgressManager.data());
     FreeProgressManager();

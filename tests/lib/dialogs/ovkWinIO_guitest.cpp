@@ -3,9 +3,9 @@
 #include "lib/dialogs/ovkWinIO.h"
 
 #include "lib/dialogs/DebugDlg.h"
+#include "tests/support/ExceptionMessage.h"
 #include "tests/support/MessageBoxAnswer.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/RaisedMessage.h"
 
 #include <QPlainTextEdit>
 
@@ -133,12 +133,12 @@ TEST_F(WinIO, inBatchModeWithoutALogProcedureMessagesLandInTheDebugWindow)
 TEST_F(WinIO, errorWithRaiseExRaisesTheMessageAfterShowingIt)
 {
     const auto seen = pressOnNextMessageBox(QMessageBox::Ok);
-    EXPECT_EQ(raisedMessage([&] { io.Error("Abbruch", "E", "f", nullptr, true); }), "Abbruch");
+    EXPECT_EQ(exceptionMessageOf([&] { io.Error("Abbruch", "E", "f", nullptr, true); }), "Abbruch");
     EXPECT_TRUE(seen->shown);
 
     logToList();
     io.BatchStart();
-    EXPECT_EQ(raisedMessage([&] { io.Error("im Batch", "E", "f", nullptr, true); }), "im Batch");
+    EXPECT_EQ(exceptionMessageOf([&] { io.Error("im Batch", "E", "f", nullptr, true); }), "im Batch");
     io.BatchEnd();
     ASSERT_EQ(logged.size(), 1);
     EXPECT_EQ(logged[0].level, 4);
