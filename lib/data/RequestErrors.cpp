@@ -4,6 +4,7 @@
 #include "lib/data/OraErrorText.h"
 #include "lib/data/TextDialogs.h"
 #include "lib/data/ovkDBConnect.h"
+#include "lib/data/ovkSecretMask.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvSqlText.h"
@@ -46,7 +47,8 @@ void log_batch_error(TovkCustomConnection *Connection, const QString &Message)
         return;
     Connection->Protokoll->Log(4, QStringLiteral("EXEC_BATCH_ERROR"), gloText(QStringLiteral("GloExecBatchCommand")),
         gloText(QStringLiteral("GloExecBatchExecObject")), gloText(QStringLiteral("GloExecBatchExecCode")),
-        GetComputerNameStr(), gloText(QStringLiteral("GloUser")), 0, 0, 0, 0, Message, QString(), QString(), QString());
+        GetComputerNameStr(), gloText(QStringLiteral("GloUser")), 0, 0, 0, 0, sqlWithoutSecrets(Message), QString(),
+        QString(), QString());
     DelayMs(100);
 }
 
