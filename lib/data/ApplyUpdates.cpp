@@ -87,7 +87,7 @@ int save(TovkCustomConnection *Connection, TovkClientDataSet *Cds)
 
 void reload(TovkDatasource *DataSource, TovkClientDataSet *Cds, int RecNo)
 {
-    DataSource->refresh();
+    repeatLastRequest(DataSource);
     if (RecNo > 0 && RecNo <= Cds->RecordCount())
         Cds->setRecNo(RecNo);
 }

@@ -358,6 +358,21 @@ int data_request_conn(TovkCustomConnection *Connection, TovkDatasource *DataSour
     return data_request(Connection, DataSource, SQL, Caption, QString(), ForceReopen);
 }
 
+void repeatLastRequest(TovkDatasource *DataSource)
+{
+    TovkClientDataSet *cds = DataSource->clientDataSet();
+    if (!cds)
+        RaiseError(QStringLiteral("TovkDatasource.refresh: nur fuer ClientDataset implementiert ")
+            + ComponentPathText(DataSource));
+    if (IsEmptyText(cds->LastSQL))
+        return;
+    const int recNo = cds->RecNo();
+    data_request(qobject_cast<TovkCustomConnection *>(cds->RemoteServer()), DataSource, cds->LastSQL,
+        QStringLiteral("Datasource - refresh"), cds->InternLastParam, true);
+    if (recNo > 0 && recNo <= cds->RecordCount())
+        cds->setRecNo(recNo);
+}
+
 bool data_request_found(TovkDatasource *DataSource, const QString &SQL, const QString &Caption, bool ForceReopen)
 {
     return data_request_found_params(DataSource, SQL, Caption, QString(), ForceReopen);

@@ -35,6 +35,9 @@ int data_request(TovkCustomConnection *Connection, TovkDatasource *DataSource, c
     const QString &Caption, const QString &ParamValues, bool ForceReopen);
 int data_request_conn(TovkCustomConnection *Connection, TovkDatasource *DataSource, const QString &SQL,
     const QString &Caption, bool ForceReopen);
+// The data source's last request again ("Datasource - refresh", its values, forced), back on the same record
+// number; nothing without a last request. Raises outside the default mode.
+void repeatLastRequest(TovkDatasource *DataSource);
 // Success and at least one record.
 bool data_request_found(TovkDatasource *DataSource, const QString &SQL, const QString &Caption, bool ForceReopen);
 bool data_request_found_params(TovkDatasource *DataSource, const QString &SQL, const QString &Caption,

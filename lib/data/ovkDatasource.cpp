@@ -1,6 +1,5 @@
 #include "lib/data/ovkDatasource.h"
 
-#include "lib/data/DataRequest.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/foundation/qzvMessages.h"
@@ -69,21 +68,6 @@ int TovkDatasource::open()
     if (DataSet())
         DataSet()->Open();
     return 0;
-}
-
-void TovkDatasource::refresh()
-{
-    TovkClientDataSet *cds = clientDataSet();
-    if (!cds)
-        RaiseError(
-            QStringLiteral("TovkDatasource.refresh: nur fuer ClientDataset implementiert ") + ComponentPathText(this));
-    if (cds->LastSQL.trimmed().isEmpty())
-        return;
-    const int recNo = cds->RecNo();
-    data_request(qobject_cast<TovkCustomConnection *>(cds->RemoteServer()), this, cds->LastSQL,
-        QStringLiteral("Datasource - refresh"), cds->InternLastParam, true);
-    if (recNo > 0 && recNo <= cds->RecordCount())
-        cds->setRecNo(recNo);
 }
 
 int TovkDatasource::recordcount() const

@@ -1,7 +1,7 @@
 #pragma once
 
 // The framework's data source, as far as the data requests need it: the default mode with a client data set bound
-// to a connection, the statement preparation hook, open, refresh, counting and suspended scrolling. The filter
+// to a connection, the statement preparation hook, open, counting and suspended scrolling. The filter
 // stack, the direct modes and the record helpers build on this class.
 
 #include "platform/dataset/DataSource.h"
@@ -38,8 +38,6 @@ public:
     virtual QString PrepareInternSQL(const QString &MainSQLString);
     // 0 without data set or when opened.
     int open();
-    // The last data request again, forced, on the same record number.
-    void refresh();
     // -1 while closed.
     int recordcount() const;
     // A pending edit is posted first.
