@@ -3,6 +3,7 @@
 #include "lib/data/DataRequest.h"
 
 #include "lib/data/DataRequestHooks.h"
+#include "lib/data/OraErrorText.h"
 #include "lib/data/SqlTrace.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/data/ovkDatasource.h"
@@ -75,7 +76,9 @@ protected:
     {
         createDatabase("CREATE TABLE t_pair (id integer PRIMARY KEY, txt varchar(20), passwort varchar(20));"
                        "INSERT INTO t_pair VALUES (1, 'eins', NULL), (2, 'x;y', NULL), (3, 'x', NULL),"
-                       " (-9999, 'leer', NULL), (4, NULL, NULL);");
+                       " (-9999, 'leer', NULL), (4, NULL, NULL);"
+                       "CREATE FUNCTION f_gesperrt() RETURNS integer LANGUAGE plpgsql AS $$ BEGIN"
+                       " RAISE EXCEPTION 'Betrieb gesperrt' USING ERRCODE = 'O2001'; END $$;");
     }
     void SetUp() override
     {
@@ -183,6 +186,27 @@ TEST_F(DataRequest, FailureEndsInTheReconcileParametersWithItsOracleNumber)
     EXPECT_EQ(glo("GloLastSql"), sql);
     EXPECT_TRUE(sqlErrors.isEmpty()) << "without GloReconcileActive no window";
     EXPECT_FALSE(data_request_found(ds.get(), sql, QString(), false));
+}
+
+TEST_F(DataRequest, ServerErrorsArriveWithTheOracleNumberOfTheirSqlState)
+{
+    struct Case {
+        const char *sql;
+        int code;
+    };
+    const Case cases[] = {
+        { "select * from t_fehlt", 942 },
+        { "select f_gesperrt() from dual", 20001 },
+        { "select CAST('x' AS integer) from dual", 1722 },
+        { "select nix from t_pair", 904 },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(data_request_conn(conn.get(), ds.get(), QString::fromLatin1(c.sql), QString(), true), c.code)
+            << c.sql;
+        EXPECT_EQ(host->GloParamInt(QStringLiteral("GloReconcileCode"), 0), c.code) << c.sql;
+        EXPECT_EQ(ora_error_code(glo("GloReconcileText")), c.code) << c.sql;
+    }
+    EXPECT_TRUE(glo("GloReconcileText").startsWith(QStringLiteral("ORA-00904: ")));
 }
 
 TEST_F(DataRequest, OnlyAnAdministratorMayCorrectAndRunTheFailedStatement)
