@@ -164,25 +164,15 @@ bool correctedByUser(TovkCustomConnection *Connection, const QString &Message, Q
     return true;
 }
 
-// The full path: prepare, send and open, with retries; the result of the request.
-int fullRequest(TovkCustomConnection *Connection, TovkDatasource *DataSource, TovkClientDataSet *Cds,
-    const QString &SQL, const QString &Caption, const QString &Values, bool HasParams, bool ForceReopen, Stamps &Stamp)
+// The data set emptied and closed on the new statement, filter and client index off, the provider bound and the
+// values queued; returns the index put aside.
+KeptIndex resetForStatement(TovkCustomConnection *Connection, TovkDatasource *DataSource, TovkClientDataSet *Cds,
+    const QString &Statement, const QString &Values, bool HasParams)
 {
-    ScrollPause pause(DataSource);
-    const TDateTime start = nowDateTime();
-    setGloText(QStringLiteral("GloLastSql"), SQL);
-    SqlTrace trace;
-    trace.start(start);
-    Cds->LastSQL = SQL;
-    QString statement = prepareRequestStatement(Connection, DataSource, SQL, Caption);
-    if (!ForceReopen && Cds->Active() && SameTextNormalized(Cds->InternLastSQL, statement))
-        return 0;
-
     Cds->InternLastParam.clear();
-    Cds->InternLastSQL = statement;
-    trace.addLine(statement);
+    Cds->InternLastSQL = Statement;
     const TParams kept = Cds->Params;
-    Cds->setCommandText(statement);
+    Cds->setCommandText(Statement);
     if (HasParams && gloBool(QStringLiteral("GloUseSQLParams")) && Cds->Params.Count() == 0)
         Cds->Params = kept;
     if (Cds->Active()) {
@@ -197,37 +187,58 @@ int fullRequest(TovkCustomConnection *Connection, TovkDatasource *DataSource, To
     Connection->setParam(QString(), QString());
     if (HasParams)
         bindRequestValues(Connection, Cds, Values);
+    return index;
+}
 
-    int result = 0;
+// Opens the statement, again after a dropped package state, a missing-view hint or a correction; the result of
+// the request. A failure that is not tried again ends in the reconcile parameters.
+int openWithRetries(TovkCustomConnection *Connection, TovkDatasource *DataSource, TovkClientDataSet *Cds,
+    QString Statement, const QString &Values, TDateTime Start, SqlTrace &Trace, Stamps &Stamp)
+{
     PackageStateRetry packageState;
-    for (bool again = true; again;) {
-        again = false;
-        QString commandText = statement;
+    for (;;) {
+        QString commandText = Statement;
         try {
-            openAttempt(DataSource, Cds, statement, Values, commandText, Stamp);
-            trace.finished(start, nowDateTime(), Cds->LogChanges());
-            result = 0;
+            openAttempt(DataSource, Cds, Statement, Values, commandText, Stamp);
+            Trace.finished(Start, nowDateTime(), Cds->LogChanges());
+            return 0;
         } catch (const Exception &E) {
             const QString message = E.message();
-            if (packageState.again(message)) {
-                again = true;
+            if (packageState.again(message))
                 continue;
-            }
             if (DataSource->iRaiseFilterException > 0)
                 throw;
+            const int code = ora_error_code(message);
             setGloText(QStringLiteral("GloReconcileText"), message);
-            result = ora_error_code(message);
-            setGloInt(QStringLiteral("GloReconcileCode"), result);
+            setGloInt(QStringLiteral("GloReconcileCode"), code);
             log_batch_error(Connection, message);
-            trace.failed(nowDateTime(), message);
-            again = check_view_error(Connection, commandText, QString());
-            if (!again && correctedByUser(Connection, message, commandText)) {
-                statement = commandText;
-                Cds->LastSQL = commandText;
-                again = true;
-            }
+            Trace.failed(nowDateTime(), message);
+            if (check_view_error(Connection, commandText, QString()))
+                continue;
+            if (!correctedByUser(Connection, message, commandText))
+                return code;
+            Statement = commandText;
+            Cds->LastSQL = commandText;
         }
     }
+}
+
+// The full path: prepare, send and open; the result of the request.
+int fullRequest(TovkCustomConnection *Connection, TovkDatasource *DataSource, TovkClientDataSet *Cds,
+    const QString &SQL, const QString &Caption, const QString &Values, bool HasParams, bool ForceReopen, Stamps &Stamp)
+{
+    ScrollPause pause(DataSource);
+    const TDateTime start = nowDateTime();
+    setGloText(QStringLiteral("GloLastSql"), SQL);
+    SqlTrace trace;
+    trace.start(start);
+    Cds->LastSQL = SQL;
+    const QString statement = prepareRequestStatement(Connection, DataSource, SQL, Caption);
+    if (!ForceReopen && Cds->Active() && SameTextNormalized(Cds->InternLastSQL, statement))
+        return 0;
+    trace.addLine(statement);
+    const KeptIndex index = resetForStatement(Connection, DataSource, Cds, statement, Values, HasParams);
+    const int result = openWithRetries(Connection, DataSource, Cds, statement, Values, start, trace, Stamp);
     trace.write();
     restoreIndex(Cds, index);
     return result;
