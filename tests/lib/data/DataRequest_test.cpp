@@ -148,6 +148,21 @@ TEST_F(DataRequest, QuickReopenGivesWhatTheFullPathGives)
     installDataRequestHooks(before);
 }
 
+TEST_F(DataRequest, FailedQuickReopenIsShownAndTheFullPathRuns)
+{
+    db->exec("CREATE TABLE t_weg (id integer); INSERT INTO t_weg VALUES (1), (2);");
+    const QString sql = QStringLiteral("select id from t_weg where id = :id");
+    ASSERT_EQ(data_request(conn.get(), ds.get(), sql, QString(), QStringLiteral("1"), false), 0);
+    db->exec("DROP TABLE t_weg");
+    setGlo("GloReconcileActive", QStringLiteral("1"));
+    EXPECT_EQ(data_request(conn.get(), ds.get(), sql, QString(), QStringLiteral("2"), false), 942);
+    ASSERT_EQ(io.texts(QStringLiteral("Error")).size(), 1) << "the quick path's failure";
+    EXPECT_TRUE(io.texts(QStringLiteral("Error")).at(0).startsWith(QStringLiteral("ORA-00942")));
+    ASSERT_EQ(sqlErrors.size(), 1) << "the full path's failure";
+    EXPECT_FALSE(sqlErrors.at(0).allowRetry);
+    EXPECT_EQ(cds()->InternLastParam, "2");
+}
+
 TEST_F(DataRequest, UnchangedRequestKeepsTheOpenDataSetAndItsChanges)
 {
     const QString sql = QStringLiteral("select id, txt from t_pair order by id");
