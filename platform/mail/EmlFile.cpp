@@ -68,8 +68,10 @@ QByteArray part(const QByteArray &boundary, const QByteArray &headers, const QBy
 QByteArray dateText(const QDateTime &date)
 {
     // RFC 5322 wants English names whatever the user's language.
-    return QLocale::c().toString(date, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")).toLatin1()
-        + date.toString(QStringLiteral("t")).toLatin1().replace(":", "");
+    const int minutes = date.offsetFromUtc() / 60;
+    const QString zone
+        = QString::asprintf("%c%02d%02d", minutes < 0 ? '-' : '+', qAbs(minutes) / 60, qAbs(minutes) % 60);
+    return QLocale::c().toString(date, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")).toLatin1() + zone.toLatin1();
 }
 
 } // namespace
