@@ -37,12 +37,14 @@ QString openErrorText(int code)
     return text;
 }
 
-ZipHandle openArchive(const QString &archiveName, int flags, QString &error)
+ZipHandle openArchive(const QString &archiveName, int flags, QString &error, int *code = nullptr)
 {
-    int code = 0;
-    ZipHandle archive(zip_open(QFile::encodeName(archiveName).constData(), flags, &code));
+    int openCode = 0;
+    ZipHandle archive(zip_open(QFile::encodeName(archiveName).constData(), flags, &openCode));
     if (!archive)
-        error = openErrorText(code);
+        error = openErrorText(openCode);
+    if (code)
+        *code = openCode;
     return archive;
 }
 
@@ -209,9 +211,14 @@ ZipOutcome zipAddFiles(const QString &archiveName, const QStringList &files, con
 bool zipEntryNames(const QString &archiveName, QStringList &names, QString &error)
 {
     names.clear();
-    ZipHandle archive = openArchive(archiveName, ZIP_RDONLY, error);
-    if (!archive)
-        return false;
+    int code = 0;
+    ZipHandle archive = openArchive(archiveName, ZIP_RDONLY, error, &code);
+    if (!archive) {
+        const bool noArchive = code == ZIP_ER_NOZIP;
+        if (noArchive)
+            error.clear();
+        return noArchive;
+    }
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i)
         names.append(entryName(archive.get(), zip_uint64_t(i)));

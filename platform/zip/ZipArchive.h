@@ -25,7 +25,8 @@ struct ZipOutcome {
 // cannot be written as a whole.
 ZipOutcome zipAddFiles(const QString &archiveName, const QStringList &files, const QString &password = QString());
 
-// The names of the archive's entries as stored; false with the error message when the file is no archive.
+// The names of the archive's entries as stored; a file that is no archive has none. False with the error message
+// when the file cannot be read.
 bool zipEntryNames(const QString &archiveName, QStringList &names, QString &error);
 
 // Unpacks every entry below DestDir (created when missing), keeping the entries' folders and replacing existing

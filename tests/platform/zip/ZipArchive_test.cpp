@@ -126,17 +126,19 @@ TEST_F(ZipArchiveTest, AFolderLinkPlantedInTheTargetEndsTheUnpacking)
     EXPECT_EQ(entriesBelow(path("outside")), QStringList());
 }
 
-TEST_F(ZipArchiveTest, AFileThatIsNoArchiveIsReported)
+TEST_F(ZipArchiveTest, AFileThatIsNoArchiveHasNoEntriesAndCannotBeUnpacked)
 {
     writeFile(path("plain.txt"), "kein Archiv");
     QStringList names;
     QString error;
-    EXPECT_FALSE(zipEntryNames(path("plain.txt"), names, error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(zipEntryNames(path("plain.txt"), names, error));
+    EXPECT_EQ(names, QStringList());
+    EXPECT_EQ(error, QString());
     const ZipOutcome outcome = zipExtractAll(path("plain.txt"), path("t"));
     EXPECT_EQ(outcome.count, 0);
     EXPECT_FALSE(outcome.error.isEmpty());
     EXPECT_FALSE(zipEntryNames(path("missing.zip"), names, error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 } // namespace
