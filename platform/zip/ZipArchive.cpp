@@ -190,8 +190,11 @@ ZipOutcome zipAddFiles(const QString &archiveName, const QStringList &files, con
             outcome.error = QString::fromUtf8(zip_strerror(archive.get()));
             continue;
         }
-        if (!password.isEmpty()
-            && zip_file_set_encryption(archive.get(), zip_uint64_t(index), ZIP_EM_AES_256, secret.constData()) != 0) {
+        // Set in both cases: a replaced entry would otherwise keep the encryption of the old one.
+        const zip_uint16_t method = password.isEmpty() ? ZIP_EM_NONE : ZIP_EM_AES_256;
+        if (zip_file_set_encryption(
+                archive.get(), zip_uint64_t(index), method, password.isEmpty() ? nullptr : secret.constData())
+            != 0) {
             outcome.error = QString::fromUtf8(zip_strerror(archive.get()));
             zip_delete(archive.get(), zip_uint64_t(index));
             continue;

@@ -73,6 +73,12 @@ TEST_F(ZipArchiveTest, AnEncryptedArchiveOpensOnlyWithItsPassword)
     EXPECT_EQ(zipExtractAll(path("p.zip"), path("wrong"), "falsch").count, 0);
     EXPECT_EQ(zipExtractAll(path("p.zip"), path("with"), "Kennwort").count, 1);
     EXPECT_EQ(readFile(path("with/a.txt")), "geheim");
+
+    writeFile(path("a.txt"), "offen");
+    const ZipOutcome replaced = zipAddFiles(path("p.zip"), { path("a.txt") });
+    EXPECT_EQ(replaced.count, 1) << replaced.error.toStdString();
+    EXPECT_EQ(zipExtractAll(path("p.zip"), path("open")).count, 1);
+    EXPECT_EQ(readFile(path("open/a.txt")), "offen");
 }
 
 TEST_F(ZipArchiveTest, AnArchiveWithAnEntryOutsideTheTargetIsRefusedAsAWhole)
