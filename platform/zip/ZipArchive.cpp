@@ -133,9 +133,32 @@ bool copyEntry(zip_file_t *entry, int fd, QString &error)
     }
 }
 
+// Refuses what the library cannot read before it tries: its opening of such an entry leaks memory.
+bool isReadableEntry(zip_t *archive, zip_uint64_t index, QString &error)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0) {
+        error = QString::fromUtf8(zip_strerror(archive));
+        return false;
+    }
+    if ((stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0)) {
+        error = openErrorText(ZIP_ER_COMPNOTSUPP);
+        return false;
+    }
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE
+        && !zip_encryption_method_supported(stat.encryption_method, 0)) {
+        error = openErrorText(ZIP_ER_ENCRNOTSUPP);
+        return false;
+    }
+    return true;
+}
+
 // Writes the entry to a new private file beside Target that then takes Target's name.
 bool extractEntry(zip_t *archive, zip_uint64_t index, const QString &target, QString &error)
 {
+    if (!isReadableEntry(archive, index, error))
+        return false;
     ZipFileHandle entry(zip_fopen_index(archive, index, 0));
     if (!entry) {
         error = QString::fromUtf8(zip_strerror(archive));

@@ -132,6 +132,27 @@ TEST_F(ZipArchiveTest, AFolderLinkPlantedInTheTargetEndsTheUnpacking)
     EXPECT_EQ(entriesBelow(path("outside")), QStringList());
 }
 
+TEST_F(ZipArchiveTest, AnEntryInAnUnknownFormatIsReportedAndTheOthersAreExtracted)
+{
+    for (const auto &[flags, method] :
+        { std::pair<char, char>('\x41', '\x08'), std::pair<char, char>('\x00', '\xf7') }) {
+        writeTestZip(path("p.zip"), { { "a.txt", "gut" }, { "b.txt", "unbekannt" } });
+        QByteArray bytes = readFile(path("p.zip"));
+        // The second entry's central record: strong encryption, or a compression method nobody knows.
+        const qsizetype central = bytes.indexOf("PK\x01\x02", bytes.indexOf("PK\x01\x02") + 4);
+        ASSERT_GT(central, 0);
+        bytes[central + 8] = flags;
+        bytes[central + 10] = method;
+        bytes[central + 11] = method == '\x08' ? '\0' : '\xff';
+        writeFile(path("p.zip"), bytes);
+        const QString target = path(QString("t%1").arg(int(method)));
+        const ZipOutcome outcome = zipExtractAll(path("p.zip"), target, "pw");
+        EXPECT_EQ(outcome.count, 1);
+        EXPECT_FALSE(outcome.error.isEmpty());
+        EXPECT_EQ(entriesBelow(target), QStringList({ "a.txt" })) << "no temporary file stays behind";
+    }
+}
+
 TEST_F(ZipArchiveTest, AFileThatIsNoArchiveHasNoEntriesAndCannotBeUnpacked)
 {
     writeFile(path("plain.txt"), "kein Archiv");
