@@ -1,0 +1,44 @@
+#include "lib/data/ExportFinish.h"
+
+#include "lib/data/DocumentTypes.h"
+#include "lib/data/MailFiles.h"
+#include "lib/data/ZipFiles.h"
+#include "lib/foundation/qzvFiles.h"
+#include "lib/foundation/qzvMessages.h"
+
+namespace {
+
+QString createdText(const QString &fileName)
+{
+    return QStringLiteral("Die Datei ") + fileName + QStringLiteral(" wurde erstellt.");
+}
+
+} // namespace
+
+bool finishExportFile(const QString &FileName, bool bOpen, bool bZip, bool bMail, bool bTell)
+{
+    if (!(bTell ? CheckFileExists(FileName) : FileExists(FileName)))
+        return false;
+    if (bOpen) {
+        if (isOpenableDocument(FileName))
+            ShellOpen(FileName);
+        else
+            ShowError(QStringLiteral("Die Datei ") + FileName
+                + QStringLiteral(" ist kein Dokument und wird nicht geöffnet."));
+        return true;
+    }
+    if (bZip && bMail) {
+        return SendFileAsEMail(
+            FileName, createdText(FileName), bTell, true, QString(), QString(), QString(), QString(), QString(), true);
+    }
+    if (bZip) {
+        QString archiveName = FileName;
+        const bool zipped = zipFiles(archiveName, false, true, true, true, false, QString());
+        if (zipped && bTell)
+            ShowInfo(createdText(archiveName));
+        return zipped;
+    }
+    if (bTell)
+        ShowInfo(createdText(FileName));
+    return true;
+}

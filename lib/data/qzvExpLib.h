@@ -1,0 +1,10 @@
+#pragma once
+
+// What exports and transports need at their end: zip archives, MD5 side files, e-mail and the export's last
+// step. Each idea has a header of its own.
+
+#include "lib/data/ExportFinish.h"
+#include "lib/data/MailFiles.h"
+#include "lib/data/MailXml.h"
+#include "lib/data/Md5SideFiles.h"
+#include "lib/data/ZipFiles.h"

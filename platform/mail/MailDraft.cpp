@@ -1,0 +1,78 @@
+#include "platform/mail/MailDraft.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+QString &mailProgramOverride()
+{
+    static QString program;
+    return program;
+}
+
+} // namespace
+
+QString mailProgram()
+{
+    const QString &program = mailProgramOverride();
+    return !program.isEmpty() ? program : QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+}
+
+void setMailProgram(const QString &program)
+{
+    mailProgramOverride() = program;
+}
+
+bool mailDraftArguments(const MailDraft &draft, QStringList &arguments, QString &error)
+{
+    arguments = { QStringLiteral("--utf8") };
+    if (!draft.subject.isEmpty())
+        arguments << QStringLiteral("--subject") << draft.subject;
+    if (!draft.body.isEmpty())
+        arguments << QStringLiteral("--body") << draft.body;
+    for (const QString &file : draft.attachments)
+        arguments << QStringLiteral("--attach") << QFileInfo(file).absoluteFilePath();
+    for (const QString &address : draft.to) {
+        const QString trimmed = address.trimmed();
+        if (trimmed.startsWith(u'-')) {
+            error = QStringLiteral("Ungültige EMail-Adresse: ") + trimmed;
+            return false;
+        }
+        if (!trimmed.isEmpty())
+            arguments << trimmed;
+    }
+    return true;
+}
+
+bool openMailDraft(const MailDraft &draft, QString &error)
+{
+    QStringList arguments;
+    if (!mailDraftArguments(draft, arguments, error))
+        return false;
+    const QString program = mailProgram();
+    if (program.isEmpty()) {
+        error = QStringLiteral("Es ist kein EMail-Programm installiert (xdg-email).");
+        return false;
+    }
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted(-1)) {
+        error = process.errorString();
+        return false;
+    }
+    while (process.state() != QProcess::NotRunning) {
+        process.waitForFinished(400);
+        QCoreApplication::processEvents();
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        error = program + QStringLiteral(" endete mit dem Code ") + QString::number(process.exitCode());
+        return false;
+    }
+    return true;
+}

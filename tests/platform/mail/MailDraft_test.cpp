@@ -1,0 +1,73 @@
+// Drafts handed to the mail program: always as an argument list, never through a shell.
+#include "platform/mail/MailDraft.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MailDraftTest : public ::testing::Test {
+protected:
+    ~MailDraftTest() override { setMailProgram(QString()); }
+
+    // A mail program that writes its arguments one a line and ends with Code.
+    void recordingProgram(int code)
+    {
+        const QString script = dir.filePath("xdg-email");
+        writeFile(script,
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + QFile::encodeName(dir.filePath("args"))
+                + "\"\nexit " + QByteArray::number(code) + "\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        setMailProgram(script);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(MailDraftTest, TheDraftBecomesOptionsAndAddresses)
+{
+    const MailDraft draft { "von@example.org", "", { " an@example.org ", "zwei@example.org" }, "Betreff; $(rm -rf ~)",
+        "Zeile 1\nZeile 2", { "/tmp/a b.zip" } };
+    QStringList arguments;
+    QString error;
+    ASSERT_TRUE(mailDraftArguments(draft, arguments, error));
+    EXPECT_EQ(arguments,
+        QStringList({ "--utf8", "--subject", "Betreff; $(rm -rf ~)", "--body", "Zeile 1\nZeile 2", "--attach",
+            "/tmp/a b.zip", "an@example.org", "zwei@example.org" }));
+}
+
+TEST_F(MailDraftTest, AnAddressThatLooksLikeAnOptionIsRefused)
+{
+    QStringList arguments;
+    QString error;
+    EXPECT_FALSE(mailDraftArguments(MailDraft { {}, {}, { "--attach=/etc/passwd" }, {}, {}, {} }, arguments, error));
+    EXPECT_TRUE(error.contains("--attach=/etc/passwd"));
+}
+
+TEST_F(MailDraftTest, TheProgramGetsTheArgumentsUnchanged)
+{
+    recordingProgram(0);
+    QString error;
+    ASSERT_TRUE(openMailDraft(MailDraft { {}, {}, { "an@example.org" }, "Ä \"x\" `y`", {}, {} }, error))
+        << error.toStdString();
+    EXPECT_EQ(readFile(dir.filePath("args")), "--utf8\n--subject\nÄ \"x\" `y`\nan@example.org\n");
+}
+
+TEST_F(MailDraftTest, AFailingOrMissingProgramIsReported)
+{
+    recordingProgram(3);
+    QString error;
+    EXPECT_FALSE(openMailDraft(MailDraft { {}, {}, { "an@example.org" }, {}, {}, {} }, error));
+    EXPECT_TRUE(error.contains("3")) << error.toStdString();
+
+    setMailProgram(dir.filePath("gibt-es-nicht"));
+    error.clear();
+    EXPECT_FALSE(openMailDraft(MailDraft { {}, {}, { "an@example.org" }, {}, {}, {} }, error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+// Archives built entry by entry for tests, hostile ones included: the names are stored exactly as given, and an
+// entry may be marked as a Unix link. Header only: the test programs that use it link libzip through the zip
+// stand-in.
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+struct TestZipEntry {
+    QByteArray name;
+    QByteArray content;
+    bool link = false;
+};
+
+// Writes the archive; a failure fails the test.
+inline void writeTestZip(const QString &archiveName, const QList<TestZipEntry> &entries)
+{
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(archiveName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(archive, nullptr) << "zip_open " << code;
+    for (const TestZipEntry &entry : entries) {
+        // libzip copies the buffer only when the archive is written; the entries outlive that.
+        zip_source_t *source
+            = zip_source_buffer(archive, entry.content.constData(), zip_uint64_t(entry.content.size()), 0);
+        ASSERT_NE(source, nullptr);
+        const zip_int64_t index = zip_file_add(archive, entry.name.constData(), source, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0) << zip_strerror(archive);
+        if (entry.link) {
+            const zip_uint32_t mode = S_IFLNK | 0777;
+            ASSERT_EQ(zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, mode << 16), 0);
+        }
+    }
+    ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
+}
