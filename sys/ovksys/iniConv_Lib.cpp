@@ -9,6 +9,8 @@
 #include "lib/foundation/qzvSqlText.h"
 #include "lib/foundation/qzvTextPos.h"
 
+#include <QFileInfo>
+
 const QString kVarnelSrvClassId = QStringLiteral("{3F2B7C61-0D4A-4E8B-9A15-6C2E8D7B5A40}");
 
 namespace {
@@ -16,11 +18,12 @@ namespace {
 const QString kLogin = QStringLiteral("Login");
 const QString kDebug = QStringLiteral("Debug");
 
-// The files of the conversion, all beside the application's ini file.
+// The files of the conversion, all beside the application's ini file; the application keeps the connection file's
+// full name.
 struct ConversionFiles {
     explicit ConversionFiles(const QString &appIni)
         : appIni(appIni)
-        , folder(IncludeBackslash(GetFileDir(appIni)))
+        , folder(IncludeBackslash(QFileInfo(appIni).absolutePath()))
         , connIni(folder + QStringLiteral("tavekip_conn.ini"))
         , templ(folder + QStringLiteral("tavekip_conn.templ"))
         , udlTarget(folder + QStringLiteral("tavekip_conn.udl"))
@@ -106,7 +109,7 @@ int ConvertOldConnectIni(const QString &AppIni)
     const QString program = serverProgram();
     if (IsEmptyText(program))
         return kIniConvertFailed;
-    const QString serverDir = IncludeBackslash(GetFileDir(program));
+    const QString serverDir = GetFileDir(program);
     const QString serverIni = serverDir + QStringLiteral("VarnelSrv.ini");
     if (!FileExists(serverIni))
         return kIniConvertFailed;

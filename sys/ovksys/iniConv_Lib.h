@@ -10,7 +10,8 @@
 inline constexpr int kIniConvertOk = 0;
 inline constexpr int kIniConvertFailed = 77;
 
-// The class identifier under which the old server program is registered; its LocalServer32 key names the program.
+// The class identifier under which the old server program is registered (user's classes, else the machine's); the
+// default value of its LocalServer32 key is the program's path.
 extern const QString kVarnelSrvClassId;
 
 // kIniConvertOk after "Konvertierung erfolgreich", else kIniConvertFailed. Files copied before a failure stay.

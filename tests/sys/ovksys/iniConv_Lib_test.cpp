@@ -124,6 +124,18 @@ TEST_F(IniConvert, ServerSettingsBecomeTheConnectionFile)
     EXPECT_EQ(shownTexts(), QStringList { QStringLiteral("Info: Konvertierung erfolgreich") });
 }
 
+TEST_F(IniConvert, ARelativeApplicationIniGetsTheConnectionFilesFullName)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(appDir));
+    const int result = ConvertOldConnectIni(QStringLiteral("tavek.ini"));
+    QDir::setCurrent(previous);
+
+    EXPECT_EQ(result, kIniConvertOk);
+    EXPECT_TRUE(readFile(appIni).contains(ansiFromString(QStringLiteral("Connection=") + connIni() + CRLF)));
+    EXPECT_EQ(readFile(udlTarget()), udlBytes);
+}
+
 TEST_F(IniConvert, AUdlLoginNamesTheCopiedUdlFile)
 {
     QStringList lines = serverLines;
