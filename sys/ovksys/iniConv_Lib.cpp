@@ -1,0 +1,134 @@
+#include "sys/ovksys/iniConv_Lib.h"
+
+#include "sys/ovksys/SysLibHelpers.h"
+#include "sys/ovksys/ovkOldConnectIni.h"
+
+#include "lib/foundation/qzvFileOps.h"
+#include "lib/foundation/qzvFiles.h"
+#include "lib/foundation/qzvMessages.h"
+#include "lib/foundation/qzvSqlText.h"
+#include "lib/foundation/qzvTextPos.h"
+
+#include <QFileInfo>
+
+const QString kVarnelSrvClassId = QStringLiteral("{3F2B7C61-0D4A-4E8B-9A15-6C2E8D7B5A40}");
+
+namespace {
+
+const QString kLogin = QStringLiteral("Login");
+const QString kDebug = QStringLiteral("Debug");
+
+// The files of the conversion, all beside the application's ini file; the application keeps the connection file's
+// full name.
+struct ConversionFiles {
+    explicit ConversionFiles(const QString &appIni)
+        : appIni(appIni)
+        , folder(IncludeBackslash(QFileInfo(appIni).absolutePath()))
+        , connIni(folder + QStringLiteral("tavekip_conn.ini"))
+        , templ(folder + QStringLiteral("tavekip_conn.templ"))
+        , udlTarget(folder + QStringLiteral("tavekip_conn.udl"))
+    {
+    }
+    QString appIni;
+    QString folder;
+    QString connIni;
+    QString templ;
+    QString udlTarget;
+};
+
+// The old server program as registered for the user, else for the machine; empty when neither knows it.
+QString serverProgram()
+{
+    const QString key
+        = QStringLiteral("\\SOFTWARE\\Classes\\CLSID\\") + kVarnelSrvClassId + QStringLiteral("\\LocalServer32\\");
+    const QString path = RegReadFullPath(QStringLiteral("HKEY_CURRENT_USER") + key);
+    return IsEmptyText(path) ? RegReadFullPath(QStringLiteral("HKEY_LOCAL_MACHINE") + key) : path;
+}
+
+// The alias file that the application selects: empty without a selection; false when the selection names no
+// existing file.
+bool aliasIniOf(const QString &appIni, const QString &serverIni, QString &aliasIni)
+{
+    const QString alias = readIni(appIni, QStringLiteral("VarnelSrv"), QStringLiteral("VarnelSrvIniAlias"));
+    if (IsEmptyText(alias))
+        return true;
+    aliasIni = readIni(serverIni, QStringLiteral("IniAlias"), alias);
+    return !IsEmptyText(aliasIni) && FileExists(aliasIni);
+}
+
+// An existing connection file is updated in place; a new one starts from the template when there is one.
+bool prepareConnIni(const ConversionFiles &files)
+{
+    if (!FileExists(files.templ) || FileExists(files.connIni))
+        return true;
+    return FileCopy(files.templ, files.connIni, true);
+}
+
+// Only an alias file can name the UDL file; otherwise it lies beside the server program.
+bool copyUdlFile(const TovkOldConnectIni &old, const QString &serverDir, const ConversionFiles &files)
+{
+    const QString source = IsEmptyText(old.sUdlFile) ? serverDir + QStringLiteral("VarnelSrv.udl") : old.sUdlFile;
+    return FileExists(source) && FileCopy(source, files.udlTarget, true);
+}
+
+// Stops at the first write that fails; the ini writer has shown why.
+bool writeConnIni(const ConversionFiles &files, const TovkOldConnectIni &old, const QString &storedPassw)
+{
+    const QString &ini = files.connIni;
+    const QString udlFile = old.bUseUdl ? files.udlTarget : QString();
+    return writeIni(ini, kLogin, QStringLiteral("User"), old.sIniUser)
+        && writeIni(ini, kLogin, QStringLiteral("Passw"), storedPassw)
+        && writeIni(ini, kLogin, QStringLiteral("Alias"), old.sIniAlias)
+        && writeIniBool(ini, kLogin, QStringLiteral("UseUdl"), old.bUseUdl)
+        && writeIni(ini, kLogin, QStringLiteral("UdlFile"), udlFile)
+        && WriteIniInt(ini, QStringLiteral("Options"), QStringLiteral("CommandTimeout"), old.iCommandTimeout)
+        && writeIniBool(ini, kDebug, QStringLiteral("ShowDatarequestSql"), old.bShowDatarequestSql)
+        && writeIniBool(ini, kDebug, QStringLiteral("showBeforeOpenSql"), old.bShowBeforeOpenSql)
+        && writeIniBool(ini, kDebug, QStringLiteral("showBeforeExecuteSql"), old.bShowBeforeExecuteSql)
+        && writeIniBool(ini, kDebug, QStringLiteral("showAfterOpenSql"), old.bShowAfterOpenSql)
+        && writeIniBool(ini, kDebug, QStringLiteral("Prot2File"), old.bProt2File)
+        && writeIni(ini, kDebug, QStringLiteral("ProtPath"), old.sProtPath)
+        && writeIni(ini, kDebug, QStringLiteral("ProtFile"), old.sProtFile);
+}
+
+bool writeAppIni(const ConversionFiles &files, const TovkOldConnectIni &old)
+{
+    const QString app = QStringLiteral("App");
+    return writeIni(files.appIni, app, QStringLiteral("Connection"), files.connIni)
+        && writeIniBool(files.appIni, app, QStringLiteral("History"), old.bHistory);
+}
+
+} // namespace
+
+int ConvertOldConnectIni(const QString &AppIni)
+{
+    const ConversionFiles files(AppIni);
+    if (!FileExists(files.appIni) || !FileIsWritableExclusive(files.appIni))
+        return kIniConvertFailed;
+
+    const QString program = serverProgram();
+    if (IsEmptyText(program))
+        return kIniConvertFailed;
+    const QString serverDir = GetFileDir(program);
+    const QString serverIni = serverDir + QStringLiteral("VarnelSrv.ini");
+    if (!FileExists(serverIni))
+        return kIniConvertFailed;
+
+    QString aliasIni;
+    if (!aliasIniOf(files.appIni, serverIni, aliasIni) || !prepareConnIni(files))
+        return kIniConvertFailed;
+
+    TovkOldConnectIni old(serverIni);
+    if (!aliasIni.isEmpty())
+        old.reinit(aliasIni);
+    if (!copyUdlFile(old, serverDir, files))
+        return kIniConvertFailed;
+
+    // The enciphered text moves over unchanged; the connection file deciphers it with the same pass phrase.
+    const QString storedPassw = readIni(aliasIni.isEmpty() ? serverIni : aliasIni, kLogin, QStringLiteral("Passw"));
+    if (!writeConnIni(files, old, storedPassw) || !writeAppIni(files, old))
+        return kIniConvertFailed;
+
+    ShowInfo(QStringLiteral("Konvertierung erfolgreich"));
+    return kIniConvertOk;
+}

@@ -1,0 +1,89 @@
+#include "sys/ovksys/SysLibHelpers.h"
+
+#include "lib/foundation/qzvFiles.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedIO.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Another open of the file that holds a write lock of the given kind while it lives.
+class HeldLock {
+public:
+    HeldLock(const QString &fileName, int command)
+        : m_fd(::open(QFile::encodeName(fileName).constData(), O_RDWR | O_CLOEXEC))
+    {
+        struct flock lock { };
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        m_locked = m_fd >= 0 && ::fcntl(m_fd, command, &lock) == 0;
+    }
+    ~HeldLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool locked() const { return m_locked; }
+
+private:
+    int m_fd;
+    bool m_locked = false;
+};
+
+class SysLibHelpers : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        writeFile(file, "[App]\r\n");
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("app.ini"));
+};
+
+} // namespace
+
+TEST_F(SysLibHelpers, AFreeOrMissingFileIsWritableExclusive)
+{
+    EXPECT_TRUE(FileIsWritableExclusive(file));
+    EXPECT_TRUE(FileIsWritableExclusive(dir.filePath(QStringLiteral("fehlt.ini"))));
+    // Checking takes no lock that stays.
+    EXPECT_TRUE(FileIsWritableExclusive(file));
+}
+
+TEST_F(SysLibHelpers, AFileLockedByAnotherOpenIsNotWritableExclusive)
+{
+    for (const int command : { F_OFD_SETLK, F_SETLK }) {
+        const HeldLock other(file, command);
+        ASSERT_TRUE(other.locked()) << command;
+        EXPECT_FALSE(FileIsWritableExclusive(file)) << command;
+    }
+    EXPECT_TRUE(FileIsWritableExclusive(file));
+}
+
+TEST_F(SysLibHelpers, AFolderIsNotWritableExclusive)
+{
+    EXPECT_FALSE(FileIsWritableExclusive(dir.path()));
+}
+
+TEST_F(SysLibHelpers, WriteIniIntWritesTheDecimalTextAndReportsAFailedWrite)
+{
+    const InstalledScriptedIO io;
+    EXPECT_TRUE(WriteIniInt(file, QStringLiteral("Options"), QStringLiteral("CommandTimeout"), -45));
+    EXPECT_EQ(readFile(file), QByteArray("[App]\r\n\r\n[Options]\r\nCommandTimeout=-45\r\n"));
+
+    // A folder in the file's place cannot be rewritten, not even by root.
+    const QString folder = dir.filePath(QStringLiteral("ordner.ini"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_FALSE(WriteIniInt(folder, QStringLiteral("Options"), QStringLiteral("CommandTimeout"), 1));
+    EXPECT_FALSE(io.messages().isEmpty());
+}
