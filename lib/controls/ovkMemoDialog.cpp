@@ -1,8 +1,8 @@
 #include "lib/controls/ovkMemoDialog.h"
 
 #include "lib/controls/ovkMemoBasic.h"
+#include "lib/data/GloParams.h"
 #include "lib/foundation/TextFill.h"
-#include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvSqlText.h"
 #include "lib/foundation/qzvStrings.h"
@@ -29,11 +29,6 @@ const QString FIXED_FONT = QStringLiteral("Courier New");
 // Pixels per memo line and the memo's border, as the scrolling of the error position counts them.
 constexpr int LINE_HEIGHT = 14;
 constexpr int MEMO_BORDER = 51;
-
-bool GloParamBoolOr(const QString &name, bool fallback)
-{
-    return GlobalContext ? GlobalContext->GloParamBool(name, fallback) : fallback;
-}
 
 void useFixedFont(TovkMemoBasic *memo)
 {
@@ -168,7 +163,7 @@ void TovkMemoDialog::scrollSelectionIntoView()
 
 bool showSqlErrorWindow(const QString &Caption, QString &SQLText, bool AllowRetry, const QString &ErrorPos)
 {
-    if (GloParamBoolOr(QStringLiteral("GloShowQueryForSQLError"), false)
+    if (gloBool(QStringLiteral("GloShowQueryForSQLError"))
         && !AskYesNo(QStringLiteral("Es ist ein technischer Fehler in einer Datenbankabfrage aufgetreten. "
                                     "Benachrichtigen Sie bitte Ihren System-Administrator zur Aktualisierung Ihres "
                                     "Systems.")
