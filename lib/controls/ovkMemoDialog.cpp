@@ -157,8 +157,9 @@ void TovkMemoDialog::scrollSelectionIntoView()
         return;
     const int visible = (Memo->height() - MEMO_BORDER) / LINE_HEIGHT;
     const int line = Memo->textCursor().blockNumber();
+    // Counted from the top, where a new dialog's memo stands; the caret move may have scrolled it already.
     if (line - visible - 2 >= 0)
-        Memo->verticalScrollBar()->setValue(Memo->verticalScrollBar()->value() + line - visible - 1);
+        Memo->verticalScrollBar()->setValue(line - visible - 1);
 }
 
 bool showSqlErrorWindow(const QString &Caption, QString &SQLText, bool AllowRetry, const QString &ErrorPos)

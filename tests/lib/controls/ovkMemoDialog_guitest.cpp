@@ -70,6 +70,21 @@ TEST(MemoDialog, gotoSelectionSelectsTheWordAtAnOffsetOrALineAndColumn)
     }
 }
 
+TEST(MemoDialog, theSelectedLineIsScrolledIntoView)
+{
+    QStringList lines;
+    for (int i = 1; i <= 200; ++i)
+        lines << "zeile" + QString::number(i);
+    for (const char *position : { "150;1", "5;1", "200;1" }) {
+        TovkMemoDialog dialog;
+        dialog.Memo->setText(lines.join(CRLF));
+        dialog.show();
+        dialog.GotoSelection(position);
+        EXPECT_EQ(selectionOf(&dialog).section(u'@', 0, 0), "zeile" + QString(position).section(u';', 0, 0));
+        EXPECT_TRUE(dialog.Memo->viewport()->rect().contains(dialog.Memo->cursorRect())) << position;
+    }
+}
+
 TEST(MemoDialog, enterClosesTheDialogOnlyWhenTheMemoIsReadOnly)
 {
     TovkMemoDialog dialog;
