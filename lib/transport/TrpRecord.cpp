@@ -1,0 +1,115 @@
+#include "lib/transport/TrpRecord.h"
+
+#include "lib/data/ovkTextFile.h"
+#include "lib/foundation/qzvCipher.h"
+#include "lib/foundation/qzvMessages.h"
+#include "lib/transport/TrpReader.h"
+#include "lib/transport/TrpWriter.h"
+#include "platform/core/Exception.h"
+#include "platform/core/LineBreak.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Field.h"
+#include "platform/win/winTempFiles.h"
+
+#include <QTemporaryFile>
+
+namespace {
+
+bool isStreamedBlob(const TField *Field, bool StreamBlobs)
+{
+    return StreamBlobs && Field->DataType() == TFieldType::ftOraBlob;
+}
+
+// The UU text of the blob's bytes goes through a private temporary file, never through memory as a whole.
+void writeBlobStream(TDataSet *DataSet, TField *Field, TTRP_Writer &Writer)
+{
+    QTemporaryFile encoded(privateTempFolder() + QStringLiteral("/trpXXXXXX"));
+    if (privateTempFolder().isEmpty() || !encoded.open())
+        throw EFOpenError(QStringLiteral("Temporäre Datei kann nicht angelegt werden. ") + encoded.errorString());
+    const std::unique_ptr<QIODevice> source = DataSet->CreateBlobStream(Field, TBlobStreamMode::bmRead);
+    UUEncodeStream(*source, encoded);
+    Writer.txtWrite(Writer.GetLaengenPrefix(encoded.size()));
+    Writer.WriteStream(encoded);
+}
+
+// Writes only a changed value, so that an unchanged field does not count as modified.
+void setFieldText(TField *Field, const QString &Text)
+{
+    if (Field->AsString() != Text)
+        Field->setAsString(Text);
+}
+
+bool isExcluded(const QStringList &Excluded, const QString &Name)
+{
+    return Excluded.contains(Name, Qt::CaseInsensitive);
+}
+
+// Streamed blob: its UU text is decoded from the file straight into the field; an empty one clears it.
+void readBlobStream(TDataSet *DataSet, TField *Field, TTRP_Reader &Reader)
+{
+    const int length = Reader.txtReadLength();
+    if (Reader.txtIsError())
+        return;
+    if (length <= 0) {
+        Field->Clear();
+        return;
+    }
+    const std::unique_ptr<QIODevice> blob = DataSet->CreateBlobStream(Field, TBlobStreamMode::bmWrite);
+    Reader.txtReadDecoded(length, *blob);
+}
+
+} // namespace
+
+bool TransportExportRecord(TDataSet *DataSet, int LastFieldIndex, TTRP_Writer &Writer, TovkTextProtokoll *Protocol)
+{
+    if (DataSet->Eof())
+        return false;
+    try {
+        // Text values of a record are gathered and written at once; a streamed blob writes what came before.
+        QString pending;
+        for (int i = 0; i <= LastFieldIndex; ++i) {
+            TField *field = DataSet->Fields(i);
+            if (isStreamedBlob(field, Writer.bStreamBlobs) && !field->IsNull()) {
+                Writer.txtWrite(pending);
+                pending.clear();
+                writeBlobStream(DataSet, field, Writer);
+                continue;
+            }
+            const QString value = UUEncodeStr(field->AsString(), Writer.bUseUTF8);
+            pending += Writer.GetLaengenPrefix(value.size()) + value;
+        }
+        Writer.txtWrite(pending + CRLF);
+    } catch (const Exception &e) {
+        ShowException(e, nullptr, QStringLiteral("TransportExportRecord()"));
+        return false;
+    }
+    if (Protocol)
+        ++Protocol->linesGes;
+    return true;
+}
+
+void TransportReadRecord(
+    TDataSet *DataSet, const QString &FieldNames, const QStringList &Excluded, QString &ErrorText, TTRP_Reader &Reader)
+{
+    ErrorText.clear();
+    const QStringList names = FieldNames.split(u';');
+    const qsizetype count = names.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        TField *field = isExcluded(Excluded, names.at(i)) ? nullptr : DataSet->FindField(names.at(i));
+        if (!field)
+            Reader.SkipFieldValue();
+        else if (isStreamedBlob(field, Reader.bStreamBlobs))
+            readBlobStream(DataSet, field, Reader);
+        else {
+            const QString text = Reader.txtReadNext();
+            if (!Reader.txtIsError())
+                setFieldText(field, UUDecodeStr(text, Reader.bUseUTF8));
+        }
+        // A value that could not be read leaves the rest of the record unplaced, blobs and skipped ones too.
+        if (Reader.txtIsError()) {
+            ErrorText = Reader.txtGetError() + CRLF + QStringLiteral("Feld %1/%2").arg(i + 1).arg(count);
+            break;
+        }
+    }
+    Reader.txtRead(2);
+}
