@@ -7,6 +7,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/FieldValue.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -96,7 +97,8 @@ TReconcileAction HandleReconcileError(TDataSet *DataSet, TUpdateKind UpdateKind,
     if (Error)
         setGloText(QStringLiteral("GloReconcileText"), Error->message());
     setGloInt(QStringLiteral("GloReconcileCode"), ora_error_code(gloText(QStringLiteral("GloReconcileText"))));
-    if (!gloBool(QStringLiteral("GloReconcileActive")))
+    // A console program has no window to ask in: as without GloReconcileActive.
+    if (!gloBool(QStringLiteral("GloReconcileActive")) || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return TReconcileAction::raSkip;
     TfrmReconcile form(DataSet, UpdateKind, Error);
     if (form.exec() != QDialog::Accepted)

@@ -21,7 +21,8 @@ class QPushButton;
 class QTableWidget;
 class TDataSet;
 
-// The action for the record: Skip without the dialog, Abort when the dialog is closed other than with OK.
+// The action for the record: Skip without the dialog (also in a program without windows), Abort when the dialog
+// is closed other than with OK.
 TReconcileAction HandleReconcileError(TDataSet *DataSet, TUpdateKind UpdateKind, EReconcileError *Error);
 
 // The names that the action list and the update type label show.
