@@ -1,5 +1,6 @@
 #include "lib/data/ovkClientDataSet.h"
 
+#include "lib/data/ReconcileDlg.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvMessages.h"
@@ -140,7 +141,10 @@ private:
 
 // ---- construction ----------------------------------------------------------------------------------------
 
-TovkClientDataSet::TReconcileHandler TovkClientDataSet::ReconcileHandler;
+TovkClientDataSet::TReconcileHandler TovkClientDataSet::ReconcileHandler
+    = [](TDataSet *DataSet, TUpdateKind UpdateKind, EReconcileError &E) {
+          return HandleReconcileError(DataSet, UpdateKind, &E);
+      };
 TovkClientDataSet::TCachedLookup TovkClientDataSet::CachedLookup;
 
 TovkClientDataSet::TovkClientDataSet(QObject *Owner)

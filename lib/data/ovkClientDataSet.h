@@ -44,8 +44,8 @@ public:
     using TCachedLookup = std::function<bool(TovkCacheControl *Cache, const QString &TableName,
         const QString &KeyFields, const QString &KeyValues, const QString &ResultFields, QString &Text)>;
 
-    // Installed by the update-error dialog and by the lookup cache; without them a refused record is skipped
-    // and lookups search the data set itself.
+    // The update-error dialog's handler from the start (a test may put another in its place; without any a refused
+    // record is skipped); the lookup cache is installed by the cache, without it lookups search the data set.
     static TReconcileHandler ReconcileHandler;
     static TCachedLookup CachedLookup;
 

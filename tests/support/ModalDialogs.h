@@ -1,0 +1,45 @@
+#pragma once
+
+// Scripted answers to the modal dialogs that the code under test opens itself (forms, input and print dialogs).
+
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Runs the reaction on the modal dialog that comes up next; the reaction must close it. A dialog that the reaction
+// leaves open is closed as a failure, so that a broken test cannot hang.
+inline void onNextDialog(std::function<void(QDialog *)> reaction)
+{
+    QTimer::singleShot(0, [reaction] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no modal dialog came up";
+        reaction(dialog);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog was left open";
+            dialog->done(QDialog::Rejected);
+        }
+    });
+}
+
+// Answers the next input dialog with Text, or cancels it when Text is null; Seen receives its title, label and
+// proposal (joined by "|").
+inline void answerInputDialog(const QString &text, QString *seen = nullptr)
+{
+    onNextDialog([text, seen](QDialog *dialog) {
+        auto *input = qobject_cast<QInputDialog *>(dialog);
+        ASSERT_NE(input, nullptr);
+        if (seen)
+            *seen = input->windowTitle() + u'|' + input->labelText() + u'|' + input->textValue();
+        if (text.isNull()) {
+            input->reject();
+            return;
+        }
+        input->setTextValue(text);
+        input->accept();
+    });
+}
