@@ -176,10 +176,15 @@ void TovkODACQuery::fetch()
     const QString step = again ? QStringLiteral("TovkODACQuery.fetch") : QStringLiteral("TovkODACQuery.open");
     if (FindDebugLogWindow())
         WriteLogLine(step + QStringLiteral(" gestartet") + CRLF + paramLines(Params) + sqlWithoutSecrets(SQL()), kind);
+    // Running again keeps the record the query stood on when its key is still there.
+    const TField *keyField = again && !UniDirectional && !IsEmpty() ? FindField(KeyFields) : nullptr;
+    const QVariant key = keyField ? keyField->Value() : QVariant();
     if (again)
         Close();
     prepareOnce();
     Open();
+    if (!key.isNull())
+        Locate(KeyFields, key, {});
     WriteLogLine(step + QStringLiteral(" beendet : ") + MsecToStr(watch.elapsed(), true), kind, true);
 }
 

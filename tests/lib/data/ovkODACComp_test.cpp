@@ -158,6 +158,20 @@ TEST_F(DirectQuery, ParametersByIndexAndName)
     EXPECT_EQ(readAll(), (QStringList { "geändert", "Bez 5" }));
 }
 
+TEST_F(DirectQuery, FetchingAgainKeepsTheRecordByItsKey)
+{
+    query.SetDataMode(dm_BiDir_RW);
+    query.SetSQL("select id, bez from vis_dq order by id", true);
+    query.fetch();
+    ASSERT_TRUE(query.Locate("ID", "ID3", {}));
+    db->exec("update vis_dq set bez = 'neu' where id = 'ID3'");
+    query.fetch();
+    EXPECT_EQ(query.FieldByName("BEZ")->AsString(), "neu");
+    db->exec("delete from vis_dq where id = 'ID3'");
+    query.fetch();
+    EXPECT_EQ(query.FieldByName("ID")->AsString(), "ID1");
+}
+
 TEST_F(DirectQuery, FetchReportsToTheDebugMonitor)
 {
     DebugLogCapture monitor;
