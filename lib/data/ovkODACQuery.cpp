@@ -15,9 +15,11 @@
 
 namespace {
 
-// The value kinds a key of an index may have.
+// The value kinds a key of an index may have; a null value is a variant of its own.
 bool isKeyValueKind(const QVariant &value)
 {
+    if (!value.isValid())
+        return true;
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:

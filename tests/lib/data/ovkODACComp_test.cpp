@@ -262,6 +262,10 @@ TEST_F(DirectQuery, IndexAndKeyLookup)
     EXPECT_TRUE(query.findKey({ QStringLiteral("Bez 4") }));
     EXPECT_EQ(query.FieldByName("ID")->AsString(), "ID4");
     EXPECT_FALSE(query.findKey({ QStringLiteral("Bez 9") }));
+    EXPECT_FALSE(query.findKey({ QVariant() }));
+    query.setIndex("ID");
+    EXPECT_TRUE(query.findKey({ QByteArray("ID2") }));
+    EXPECT_EQ(query.FieldByName("BEZ")->AsString(), "Bez 2");
     QObject object;
     const QVariant objectValue = QVariant::fromValue(&object);
     EXPECT_EQ(messageOf([&] { query.findKey({ objectValue }); }),
