@@ -1,5 +1,7 @@
 #include "lib/data/SqlStatementText.h"
 
+#include "lib/data/SqlDialect.h"
+#include "lib/data/ovkDBConnect.h"
 #include "lib/foundation/qzvSqlText.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
@@ -83,9 +85,10 @@ QString joiningCondition(const QString &condition)
 
 QString sql_prepared(const QString &SQL, bool ApplyDialect, bool StripComments)
 {
-    // The dialect sections of the default connection are applied here once the dialect layer is present.
-    Q_UNUSED(ApplyDialect)
     QString sql = SQL;
+    if (ApplyDialect)
+        if (const auto *connection = GetDefaultConnection())
+            sql_dialect_sections(connection, sql);
     if (StripComments)
         SQLStripComments(sql, true, false);
     return sql;
