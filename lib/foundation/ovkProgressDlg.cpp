@@ -188,6 +188,20 @@ void setProgressClock(TovkProgressClock clock)
     progressClock = clock;
 }
 
+qint64 progressClockNow()
+{
+    return progressClock ? progressClock() : systemClock();
+}
+
+QString progressElapsedText(qint64 since)
+{
+    const qint64 seconds = qMax<qint64>(0, (progressClockNow() - since) / 1000);
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
 // --- Levels --------------------------------------------------------------------------------------------------------
 
 int TfrmProgressDlg::maxValue() const
@@ -202,7 +216,7 @@ int TfrmProgressDlg::position() const
 
 qint64 TfrmProgressDlg::now() const
 {
-    return progressClock ? progressClock() : systemClock();
+    return progressClockNow();
 }
 
 void TfrmProgressDlg::openLevel(const QString &caption, const QString &message, int max, Layout layout)
@@ -651,11 +665,7 @@ void TfrmProgressDlg::imageRefresh()
 
 QString TfrmProgressDlg::timeText(qint64 since) const
 {
-    const qint64 seconds = qMax<qint64>(0, (now() - since) / 1000);
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return progressElapsedText(since);
 }
 
 void TfrmProgressDlg::renewTimes(const QString &text)

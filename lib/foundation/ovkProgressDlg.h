@@ -181,5 +181,9 @@ bool progressOuterOnly();
 void setProgressOuterOnly(bool value);
 
 // The clock of the elapsed-time display in milliseconds; tests put their own in place (nullptr: the real one).
+// The progress form of the data layer shows its elapsed time by the same clock.
 using TovkProgressClock = qint64 (*)();
 void setProgressClock(TovkProgressClock clock);
+qint64 progressClockNow();
+// The time passed since a reading of the clock as "hh:mm:ss" (never negative).
+QString progressElapsedText(qint64 since);

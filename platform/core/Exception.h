@@ -44,6 +44,8 @@ TAVEK_EXCEPTION_CLASS(EConvertError, Exception)
 TAVEK_EXCEPTION_CLASS(EFOpenError, Exception)
 // An interface that the object behind a reference does not implement.
 TAVEK_EXCEPTION_CLASS(EIntfCastError, Exception)
+// An operation called with a value that it does not support.
+TAVEK_EXCEPTION_CLASS(ENotSupportedException, Exception)
 
 // The message of the class library's failed interface cast.
 QString intfCastErrorText();
