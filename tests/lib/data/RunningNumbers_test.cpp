@@ -46,7 +46,12 @@ protected:
     static void SetUpTestSuite()
     {
         createDatabase("CREATE TABLE vis_s00 (dat_id integer);"
-                       "CREATE TABLE t_num (sid integer);");
+                       "CREATE TABLE t_num (sid integer);"
+                       // The counter 666 cannot be written.
+                       "CREATE FUNCTION refuse_666() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                       " IF NEW.next_sid = 666 THEN RAISE EXCEPTION 'Nummer 666 gesperrt'; END IF; RETURN NEW; END $$;"
+                       "CREATE TRIGGER vis_s99_refuse_666 BEFORE UPDATE ON vis_s99"
+                       " FOR EACH ROW EXECUTE FUNCTION refuse_666();");
     }
     void SetUp() override
     {
@@ -280,6 +285,35 @@ TEST_F(RunningNumbers, TheOwnerIsPutInFrontOfTheTableNames)
     setGlo("GloOwner", QStringLiteral("public;drop table vis_s99;"));
     EXPECT_THROW(draw(cds.get(), {}), EovkException);
     EXPECT_EQ(column("R1", "next_sid"), "42");
+}
+
+TEST_F(RunningNumbers, FailedWritesAreShownAndAnsweredBelowOne)
+{
+    // A new range row that cannot be inserted.
+    const QString longBez(2001, u'x');
+    EXPECT_EQ(draw(cds.get(), { .create = true, .bez = longBez }), -1);
+    ASSERT_EQ(shown("Error").size(), 1);
+    EXPECT_TRUE(shown("Error")[0].endsWith(
+        "\r\nFehler: Das Schreiben der neuen Nummer in der Nummerndatei war nicht erfolgreich."));
+    EXPECT_FALSE(glo("GloReconcileText").isEmpty());
+    EXPECT_EQ(rangeCount(), "0");
+    io.clear();
+
+    // A counter that cannot be written.
+    addRange("R1", 665);
+    EXPECT_EQ(draw(cds.get(), {}), -1);
+    EXPECT_EQ(shown("Error"),
+        QStringList { "Beim Ermitteln der nächsten Nummer ist ein unbekannter Fehler aufgetreten "
+                      "(Rückgabecode von applyupdates > 0)." });
+    EXPECT_EQ(column("R1", "next_sid"), "665");
+    db->exec(QStringLiteral("SELECT 1 FROM vis_s99 FOR UPDATE NOWAIT"));
+    io.clear();
+
+    // No number table where the owner points.
+    setGlo("GloOwner", QStringLiteral("pg_catalog."));
+    EXPECT_EQ(draw(cds.get(), {}), 0);
+    ASSERT_EQ(shown("Error").size(), 1);
+    EXPECT_TRUE(shown("Error")[0].contains("\r\nFehler: Es wird keine Zeile zurückgegeben.\r\n"));
 }
 
 TEST_F(RunningNumbers, UnderADebuggerTheFindingsGoToTheMonitor)
