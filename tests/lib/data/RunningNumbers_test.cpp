@@ -202,6 +202,14 @@ TEST_F(RunningNumbers, ANewSitePrefixedRangeStoresTheCounterNotTheNumber)
     EXPECT_EQ(draw(cds.get(), sid), 2007);
 }
 
+TEST_F(RunningNumbers, TheSimpleFormDrawsSitePrefixedNumbersForAColumn)
+{
+    db->exec(QStringLiteral("INSERT INTO t_num VALUES (3007)"));
+    EXPECT_EQ(nextS99_simple(cds.get(), QStringLiteral("t_num"), QStringLiteral("sid")), 4007);
+    EXPECT_EQ(nextS99_simple(cds.get(), QStringLiteral("t_num"), QStringLiteral("sid")), 5007);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT next_sid || '/' || skz || '/' || mandant FROM vis_s99")), "5/0/-1");
+}
+
 TEST_F(RunningNumbers, TheSiteTableMustHoldExactlyOneRow)
 {
     const Args sid { .field = QStringLiteral("sid"), .create = true };
