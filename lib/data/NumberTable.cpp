@@ -84,11 +84,10 @@ bool NumberTable::maxInUse(const RangeKey &Key, qint64 &Max)
 
 QStringList NumberTable::siteIds()
 {
+    const QString sql
+        = QStringLiteral("select dat_id ") + CRLF + QStringLiteral("from ") + tableName(QStringLiteral("vis_S00"));
     QStringList ids;
-    if (request(
-            QStringLiteral("select dat_id ") + CRLF + QStringLiteral("from ") + tableName(QStringLiteral("vis_S00")),
-            {})
-        != 0)
+    if (request(sql, {}) != 0)
         return ids;
     for (m_dataSet->First(); !m_dataSet->Eof(); m_dataSet->Next())
         ids << m_dataSet->FieldByName(QStringLiteral("DAT_ID"))->AsString();
