@@ -1,12 +1,13 @@
 #pragma once
 
 // The data layer's routines for requests and statements: the dialect, the data requests, writing changes,
-// single statements, the statement texts and the error helpers.
+// single statements, the statement texts, the error helpers and the running numbers.
 
 #include "lib/data/ApplyUpdates.h"
 #include "lib/data/DataRequest.h"
 #include "lib/data/OraErrorText.h"
 #include "lib/data/RequestErrors.h"
+#include "lib/data/RunningNumbers.h"
 #include "lib/data/SqlDialect.h"
 #include "lib/data/SqlFunctionCall.h"
 #include "lib/data/SqlSearchCondition.h"
