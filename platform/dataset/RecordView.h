@@ -36,6 +36,7 @@ public:
 
 private:
     bool lessThan(const TRecord *a, const TRecord *b) const;
+    void sortRows();
 
     std::vector<TRecord *> m_rows;
     QList<TSortKey> m_order;
