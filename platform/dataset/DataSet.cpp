@@ -515,6 +515,11 @@ bool TDataSet::fetchMore()
     const int before = m_store.size();
     if (!FetchMoreRows() || m_store.size() == before)
         return false;
+    if (m_view.order().isEmpty()) {
+        // New rows come last in physical order: the view grows at its end and the cursor keeps its place.
+        m_view.appendFrom(m_store, before, [this](const TRecord &record) { return accepts(record); });
+        return true;
+    }
     const TRecord *current = CurrentRecord();
     rebuildView();
     m_cursor = current ? m_view.indexOf(current) : -1;

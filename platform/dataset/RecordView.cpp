@@ -52,6 +52,15 @@ void TRecordView::rebuild(const TRecordStore &store, const Accept &accept)
         sortRows();
 }
 
+void TRecordView::appendFrom(const TRecordStore &store, int first, const Accept &accept)
+{
+    for (size_t i = size_t(first); i < store.records().size(); ++i) {
+        TRecord *r = store.records()[i];
+        if (r->status != TUpdateStatus::usDeleted && accept(*r))
+            m_rows.push_back(r);
+    }
+}
+
 int TRecordView::indexOf(const TRecord *record) const
 {
     const auto it = std::find(m_rows.begin(), m_rows.end(), record);

@@ -7,8 +7,10 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <initializer_list>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -113,6 +115,20 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Latin-1 pieces of the server's text into a text of their total length, in one allocation.
+QString joinedLatin1(std::initializer_list<std::pair<const char *, int>> pieces)
+{
+    int length = 0;
+    for (const auto &piece : pieces)
+        length += piece.second;
+    QString text(length, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const auto &[from, count] : pieces)
+        for (int i = 0; i < count; ++i)
+            *out++ = QLatin1Char(from[i]);
+    return text;
+}
+
 bool digitsIn(const char *p, int from, int to)
 {
     for (int i = from; i < to; ++i)
@@ -165,10 +181,9 @@ std::optional<QString> decimalText(const char *p, int length)
     }
     if (significant > 15)
         return std::nullopt;
-    QString text = QString::fromLatin1(p, point);
-    if (fracLength > 0)
-        text += QLatin1Char(',') + QString::fromLatin1(p + point + 1, fracLength);
-    return text;
+    if (fracLength == 0)
+        return QString::fromLatin1(p, point);
+    return joinedLatin1({ { p, point }, { ",", 1 }, { p + point + 1, fracLength } });
 }
 
 // "yyyy-mm-dd" or "yyyy-mm-dd hh:mi:ss" (a fraction or zone after it) of a valid date and time, as
@@ -184,20 +199,13 @@ std::optional<QString> timestampText(const char *p, int length, TFieldType type)
         return std::nullopt;
     if (!QDate::isValid(digitsAt(p, 4), digitsAt(p + 5, 2), digitsAt(p + 8, 2)))
         return std::nullopt;
-    QString text;
-    text.reserve(19);
-    text += QLatin1String(p + 8, 2) + QLatin1Char('.') + QLatin1String(p + 5, 2) + QLatin1Char('.')
-        + QLatin1String(p, 4);
-    if (dateOnly)
-        return text;
-    if (p[10] != ' ' || !digitsIn(p, 11, 13) || p[13] != ':' || !digitsIn(p, 14, 16) || p[16] != ':'
-        || !digitsIn(p, 17, 19))
+    const bool withTime = !dateOnly && type == TFieldType::ftDateTime && qstrncmp(p + 11, "00:00:00", 8) != 0;
+    if (!dateOnly
+        && (p[10] != ' ' || !digitsIn(p, 11, 13) || p[13] != ':' || !digitsIn(p, 14, 16) || p[16] != ':'
+            || !digitsIn(p, 17, 19) || !QTime::isValid(digitsAt(p + 11, 2), digitsAt(p + 14, 2), digitsAt(p + 17, 2))))
         return std::nullopt;
-    if (!QTime::isValid(digitsAt(p + 11, 2), digitsAt(p + 14, 2), digitsAt(p + 17, 2)))
-        return std::nullopt;
-    if (type == TFieldType::ftDate || qstrncmp(p + 11, "00:00:00", 8) == 0)
-        return text;
-    return text + QLatin1Char(' ') + QLatin1String(p + 11, 8);
+    return joinedLatin1({ { p + 8, 2 }, { ".", 1 }, { p + 5, 2 }, { ".", 1 }, { p, 4 }, { " ", withTime ? 1 : 0 },
+        { p + 11, withTime ? 8 : 0 } });
 }
 
 std::optional<QString> wireText(const char *p, int length, TFieldType type)
