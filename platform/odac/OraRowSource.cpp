@@ -208,9 +208,9 @@ std::optional<QString> timestampText(const char *p, int length, TFieldType type)
         { p + 11, withTime ? 8 : 0 } });
 }
 
-std::optional<QString> wireText(const char *p, int length, TFieldType type)
+std::optional<QString> wireText(const char *p, int length, Kind kind, TFieldType type)
 {
-    switch (kindOf(type)) {
+    switch (kind) {
     case Text:
         return QString::fromUtf8(p, length);
     case Integer:
@@ -238,11 +238,13 @@ OraRowSource::OraRowSource(const OraResult &result, const QList<TFieldType> &typ
     , m_types(types)
     , m_rows(result.rowCount())
 {
+    for (const TFieldType type : types)
+        m_kinds.append(kindOf(type));
 }
 
 QVariant OraRowSource::value(int row, int column) const
 {
-    return oraCellValue(m_result, row, column, m_types.at(column));
+    return cellValue(m_result, row, column, Kind(m_kinds.at(column)));
 }
 
 QString OraRowSource::text(int row, int column, TFieldType type) const
@@ -252,6 +254,6 @@ QString OraRowSource::text(int row, int column, TFieldType type) const
     if (m_result.isNullAt(row, column))
         return QString();
     const char *p = PQgetvalue(m_result.get(), row, column);
-    const auto text = wireText(p, PQgetlength(m_result.get(), row, column), type);
+    const auto text = wireText(p, PQgetlength(m_result.get(), row, column), Kind(m_kinds.at(column)), type);
     return text ? *text : TRowSource::text(row, column, type);
 }

@@ -23,5 +23,6 @@ public:
 private:
     OraResult m_result;
     QList<TFieldType> m_types;
+    QList<int> m_kinds; // how each column converts, worked out once
     int m_rows = 0;
 };
