@@ -7,6 +7,7 @@
 #include "platform/dataset/FilterExpression.h"
 #include "platform/dataset/StdFields.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -550,6 +551,8 @@ TRowSet TDataSet::ViewRows(const QList<const TField *> &Fields)
         wholeRows = Fields.at(i)->m_fieldNo == i;
     TRowSet rows;
     rows.Rows.reserve(size_t(m_view.size()));
+    // A sorted view of batches switches between sources often: each is listed once.
+    QHash<const TRowSource *, int> sourceIndex;
     const TRowSource *lastSource = nullptr;
     int lastIndex = -1;
     for (int i = 0; i < m_view.size(); ++i) {
@@ -557,8 +560,12 @@ TRowSet TDataSet::ViewRows(const QList<const TField *> &Fields)
         if (wholeRows && !record->ownValues) {
             if (record->source != lastSource) {
                 lastSource = record->source;
-                rows.Sources.append(m_store.sharedSource(lastSource));
-                lastIndex = int(rows.Sources.size()) - 1;
+                const auto known = sourceIndex.constFind(lastSource);
+                lastIndex = known != sourceIndex.cend() ? *known : int(rows.Sources.size());
+                if (known == sourceIndex.cend()) {
+                    sourceIndex.insert(lastSource, lastIndex);
+                    rows.Sources.append(m_store.sharedSource(lastSource));
+                }
             }
             rows.Rows.push_back(TRowRef { lastIndex, record->row, {} });
             continue;

@@ -181,18 +181,33 @@ TEST_F(OraRowSourceTest, EveryTypeReadsBackAsTheEagerConversionInOneResultAndInB
     }
 }
 
+// The packet shares the provider's result, batches of a held cursor in a sorted view too.
 TEST_F(OraRowSourceTest, AClientDataSetSharesTheProvidersResultAndReadsTheSame)
 {
-    EagerDataSet eager(session, TypesSql);
-    eager.Open();
-    query.setSQL(TypesSql);
-    TDataSetProvider provider;
-    provider.setDataSet(&query);
-    TClientDataSet client;
-    client.SetProvider(&provider);
-    client.Open();
-    EXPECT_FALSE(query.Active());
-    expectSameRows(client, eager);
+    struct Case {
+        const char *name;
+        bool uniDirectional;
+        const char *order;
+    };
+    for (const Case c : { Case { "one result", false, "" }, Case { "sorted batches", true, "N;I" } }) {
+        SCOPED_TRACE(c.name);
+        EagerDataSet eager(session, TypesSql);
+        eager.setIndexFieldNames(c.order);
+        eager.Open();
+        query.Close();
+        query.setSQL(TypesSql);
+        query.UniDirectional = c.uniDirectional;
+        query.FetchAll = !c.uniDirectional;
+        query.FetchRows = 777;
+        query.setIndexFieldNames(c.order);
+        TDataSetProvider provider;
+        provider.setDataSet(&query);
+        TClientDataSet client;
+        client.SetProvider(&provider);
+        client.Open();
+        EXPECT_FALSE(query.Active());
+        expectSameRows(client, eager);
+    }
 }
 
 TEST_F(OraRowSourceTest, EditCancelRevertAndApplyOnRowsInTheResult)
