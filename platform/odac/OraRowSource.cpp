@@ -240,6 +240,21 @@ OraRowSource::OraRowSource(const OraResult &result, const QList<TFieldType> &typ
 {
     for (const TFieldType type : types)
         m_kinds.append(kindOf(type));
+    refuseNumbersThatAreNone();
+}
+
+// The server's NaN and infinities start with a letter; only whole-number columns refuse them.
+void OraRowSource::refuseNumbersThatAreNone() const
+{
+    for (int column = 0; column < columnCount(); ++column) {
+        if (m_kinds.at(column) != Integer)
+            continue;
+        for (int row = 0; row < m_rows; ++row) {
+            const char *p = PQgetvalue(m_result.get(), row, column);
+            if (*p == 'N' || *p == 'I' || (*p == '-' && p[1] == 'I'))
+                value(row, column);
+        }
+    }
 }
 
 QVariant OraRowSource::value(int row, int column) const

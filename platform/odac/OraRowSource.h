@@ -12,7 +12,8 @@ QVariant oraCellValue(const OraResult &result, int row, int column, TFieldType t
 // German text comes straight from the server's text where that gives the same as the converted value.
 class OraRowSource : public TRowSource {
 public:
-    // One field type per result column.
+    // One field type per result column. A number that is none (NaN, an infinity) in a whole-number column raises
+    // EConvertError here, as it would have when every cell was converted at the fetch.
     OraRowSource(const OraResult &result, const QList<TFieldType> &types);
 
     int rowCount() const override { return m_rows; }
@@ -21,6 +22,8 @@ public:
     QString text(int row, int column, TFieldType type) const override;
 
 private:
+    void refuseNumbersThatAreNone() const;
+
     OraResult m_result;
     QList<TFieldType> m_types;
     QList<int> m_kinds; // how each column converts, worked out once

@@ -1,6 +1,7 @@
 // Rows read lazily from the query's result: every type reads back as the eager conversion of every cell reads
 // it (values, texts, display texts; in one result, in batches, through a provider to a client data set), and
 // editing, sorting, filtering and indexes work on rows that still live in the result.
+#include "platform/core/Exception.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSetProvider.h"
 #include "platform/dataset/FieldValue.h"
@@ -208,6 +209,16 @@ TEST_F(OraRowSourceTest, AClientDataSetSharesTheProvidersResultAndReadsTheSame)
         EXPECT_FALSE(query.Active());
         expectSameRows(client, eager);
     }
+}
+
+// NaN in a column of whole numbers fails the open, as converting every cell at open did, rather than the first
+// read of that row.
+TEST_F(OraRowSourceTest, NaNInAWholeNumberColumnFailsTheOpen)
+{
+    query.setSQL("select id, CAST(CASE WHEN id = 3 THEN CAST('NaN' AS numeric) ELSE id END AS numeric(10,0)) AS k "
+                 "from lazy_edit order by id");
+    EXPECT_THROW(query.Open(), EConvertError);
+    EXPECT_FALSE(query.Active());
 }
 
 TEST_F(OraRowSourceTest, EditCancelRevertAndApplyOnRowsInTheResult)
