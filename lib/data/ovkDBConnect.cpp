@@ -395,6 +395,8 @@ void TovkCustomConnection::setupProvider(TDataSetProvider *Provider)
         return QVariant(doDataRequest(Sender, Input.toString()));
     };
     Provider->OnGetData = [this](TDataSetProvider *Sender, TDataSet *DataSet) { doGetData(Sender, DataSet); };
+    // The log line is all doGetData writes: without it, no view of the rows is built for it.
+    Provider->GetDataWanted = [this](TDataSetProvider *) { return oIni->bShowAfterOpenSql; };
     Provider->BeforeUpdateRecord
         = [this](TDataSetProvider *Sender, TDataSet *, TDataSet *DeltaDS, TUpdateKind UpdateKind, bool &) {
               doBeforeUpdateRecord(Sender, DeltaDS, UpdateKind);

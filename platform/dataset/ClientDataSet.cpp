@@ -55,10 +55,10 @@ TChangeRecord changeOf(const TRecord &record)
 {
     TChangeRecord change;
     change.UpdateKind = updateKindOf(record.status);
-    const int columns = int(record.values.size());
+    const int columns = record.columnCount();
     for (int i = 0; i < columns; ++i) {
-        const QVariant value = record.values.at(i);
-        const QVariant old = record.original.value(i);
+        const QVariant value = record.value(i);
+        const QVariant old = record.originalValue(i);
         change.OldValues.append(old);
         const bool written = change.UpdateKind == TUpdateKind::ukInsert ? !value.isNull()
             : change.UpdateKind == TUpdateKind::ukModify                ? valuesDiffer(value, old)
@@ -68,23 +68,29 @@ TChangeRecord changeOf(const TRecord &record)
     return change;
 }
 
-// Assigned items of Values replace the record's values (and its originals with AsOriginal).
-void takeValues(TRecord &record, const QVariantList &values, bool current, bool original)
-{
-    for (int i = 0; i < values.size() && i < record.values.size(); ++i) {
-        if (!values.at(i).isValid())
-            continue;
-        const QVariant stored = values.at(i).isNull() ? QVariant() : values.at(i);
-        if (current)
-            record.values[i] = stored;
-        if (original && i < record.original.size())
-            record.original[i] = stored;
-    }
-}
-
 bool anyAssigned(const QVariantList &values)
 {
     return std::any_of(values.begin(), values.end(), [](const QVariant &v) { return v.isValid(); });
+}
+
+// Assigned items of Values replace the record's values (and its originals with AsOriginal).
+void takeValues(TRecord &record, const QVariantList &values, bool current, bool original)
+{
+    if (!anyAssigned(values))
+        return;
+    // An inserted row has no originals to take.
+    QVariantList *originals
+        = original && !(record.ownOriginal && record.original.isEmpty()) ? &record.writableOriginal() : nullptr;
+    QVariantList *currents = current ? &record.writableValues() : nullptr;
+    for (int i = 0; i < values.size() && i < record.columnCount(); ++i) {
+        if (!values.at(i).isValid())
+            continue;
+        const QVariant stored = values.at(i).isNull() ? QVariant() : values.at(i);
+        if (currents)
+            (*currents)[i] = stored;
+        if (originals && i < originals->size())
+            (*originals)[i] = stored;
+    }
 }
 
 } // namespace
@@ -247,8 +253,7 @@ void TClientDataSet::InternalOpen()
     for (const TPacketField &field : packet.Fields)
         FieldDefs().Add(field.Name, field.DataType, field.Size);
     m_packetFields = packet.Fields;
-    for (const QVariantList &row : packet.Rows)
-        AppendRecord(row);
+    AppendRows(packet.Rows);
 }
 
 // Fields made at open take the provider's flags; persistent fields keep their own.

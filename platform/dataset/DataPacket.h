@@ -3,6 +3,7 @@
 #include "platform/dataset/DatabaseError.h"
 #include "platform/dataset/DbTypes.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/RowSource.h"
 
 #include <QList>
 #include <QString>
@@ -26,10 +27,10 @@ struct TPacketField {
 };
 using TPacketFields = QList<TPacketField>;
 
-// The rows a provider delivers, one value per packet field.
+// The rows a provider delivers, one value per packet field; rows of its result are shared, not copied.
 struct TDataPacket {
     TPacketFields Fields;
-    QList<QVariantList> Rows;
+    TRowSet Rows;
 };
 
 // One pending change. OldValues: as fetched or last applied (NULL for an insert). NewValues: the written

@@ -7,6 +7,7 @@
 #include "platform/dataset/FilterExpression.h"
 #include "platform/dataset/StdFields.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -466,7 +467,7 @@ bool TDataSet::inRange(const TRecord &Record) const
         return false;
     for (int i = 0; i < m_rangeColumns.size(); ++i) {
         const int column = m_rangeColumns.at(i);
-        if (column < 0 || !keyMatches(Record.values.at(column), m_rangeValues.value(i), {}))
+        if (column < 0 || !keyMatches(Record.value(column), m_rangeValues.value(i), {}))
             return false;
     }
     return true;
@@ -476,7 +477,7 @@ bool TDataSet::accepts(const TRecord &Record) const
 {
     if (!inRange(Record))
         return false;
-    return !m_filter || m_filter->matches([&Record](int column) { return Record.values.value(column); });
+    return !m_filter || m_filter->matches([&Record](int column) { return Record.value(column); });
 }
 
 void TDataSet::rebuildView()
@@ -515,6 +516,11 @@ bool TDataSet::fetchMore()
     const int before = m_store.size();
     if (!FetchMoreRows() || m_store.size() == before)
         return false;
+    if (m_view.order().isEmpty()) {
+        // New rows come last in physical order: the view grows at its end and the cursor keeps its place.
+        m_view.appendFrom(m_store, before, [this](const TRecord &record) { return accepts(record); });
+        return true;
+    }
     const TRecord *current = CurrentRecord();
     rebuildView();
     m_cursor = current ? m_view.indexOf(current) : -1;
@@ -535,7 +541,7 @@ void TDataSet::FetchAllRows()
     while (fetchMore()) { }
 }
 
-QList<QVariantList> TDataSet::ViewRows(const QList<const TField *> &Fields)
+TRowSet TDataSet::ViewRows(const QList<const TField *> &Fields)
 {
     CheckActive();
     CheckBrowseMode();
@@ -543,19 +549,36 @@ QList<QVariantList> TDataSet::ViewRows(const QList<const TField *> &Fields)
     bool wholeRows = Fields.size() == m_fieldDefs.Count();
     for (int i = 0; wholeRows && i < Fields.size(); ++i)
         wholeRows = Fields.at(i)->m_fieldNo == i;
-    QList<QVariantList> rows;
-    rows.reserve(m_view.size());
+    TRowSet rows;
+    rows.Rows.reserve(size_t(m_view.size()));
+    // A sorted view of batches switches between sources often: each is listed once.
+    QHash<const TRowSource *, int> sourceIndex;
+    const TRowSource *lastSource = nullptr;
+    int lastIndex = -1;
     for (int i = 0; i < m_view.size(); ++i) {
-        const QVariantList &values = m_view.at(i)->values;
+        const TRecord *record = m_view.at(i);
+        if (wholeRows && !record->ownValues) {
+            if (record->source != lastSource) {
+                lastSource = record->source;
+                const auto known = sourceIndex.constFind(lastSource);
+                lastIndex = known != sourceIndex.cend() ? *known : int(rows.Sources.size());
+                if (known == sourceIndex.cend()) {
+                    sourceIndex.insert(lastSource, lastIndex);
+                    rows.Sources.append(m_store.sharedSource(lastSource));
+                }
+            }
+            rows.Rows.push_back(TRowRef { lastIndex, record->row, {} });
+            continue;
+        }
         if (wholeRows) {
-            rows.append(values);
+            rows.appendValues(record->values);
             continue;
         }
         QVariantList row;
         row.reserve(Fields.size());
         for (const TField *field : Fields)
-            row.append(values.value(field->m_fieldNo));
-        rows.append(row);
+            row.append(record->value(field->m_fieldNo));
+        rows.appendValues(row);
     }
     return rows;
 }
@@ -680,7 +703,7 @@ void TDataSet::Edit()
     }
     CheckCanModify();
     DoBeforeEdit();
-    m_buffer = CurrentRecord()->values;
+    m_buffer = CurrentRecord()->currentValues();
     m_modified = false;
     m_state = TDataSetState::dsEdit;
     DataEvent(TDataEvent::deUpdateState);
@@ -847,7 +870,16 @@ QVariant TDataSet::GetFieldValue(const TField *Field) const
         return QVariant();
     if (row == m_cursor && isEditing(m_state))
         return m_buffer.value(Field->m_fieldNo);
-    return m_view.at(row)->values.value(Field->m_fieldNo);
+    return m_view.at(row)->value(Field->m_fieldNo);
+}
+
+QString TDataSet::GetFieldText(const TField *Field) const
+{
+    const int row = m_readIndex >= 0 ? m_readIndex : m_cursor;
+    const bool fromRecord = Active() && row >= 0 && row < m_view.size() && !(row == m_cursor && isEditing(m_state));
+    if (!fromRecord || Field->m_fieldNo < 0)
+        return valueText(GetFieldValue(Field), Field->DataType());
+    return m_view.at(row)->text(Field->m_fieldNo, Field->DataType());
 }
 
 void TDataSet::SetFieldValue(TField *Field, const QVariant &Value)
@@ -868,7 +900,7 @@ QVariant TDataSet::GetOldValue(const TField *Field) const
     const int row = m_readIndex >= 0 ? m_readIndex : m_cursor;
     if (!Active() || Field->m_fieldNo < 0 || row < 0 || row >= m_view.size())
         return QVariant();
-    return m_view.at(row)->original.value(Field->m_fieldNo);
+    return m_view.at(row)->originalValue(Field->m_fieldNo);
 }
 
 QVariant TDataSet::GetNewValue(const TField *Field) const
@@ -1088,7 +1120,7 @@ int TDataSet::findRow(const QList<const TField *> &Fields, const QVariantList &V
             continue;
         bool match = true;
         for (int i = 0; match && i < Fields.size(); ++i)
-            match = keyMatches(record->values.at(Fields.at(i)->m_fieldNo), keys.at(i), Options);
+            match = keyMatches(record->value(Fields.at(i)->m_fieldNo), keys.at(i), Options);
         if (match)
             return row;
     }
@@ -1139,10 +1171,10 @@ QVariant TDataSet::Lookup(const QString &KeyFields, const QVariant &KeyValues, c
         return QVariant();
     const TRecord *record = m_view.at(row);
     if (results.size() == 1)
-        return record->values.at(results.first()->m_fieldNo);
+        return record->value(results.first()->m_fieldNo);
     QVariantList list;
     for (const TField *field : results)
-        list.append(record->values.at(field->m_fieldNo));
+        list.append(record->value(field->m_fieldNo));
     return list;
 }
 

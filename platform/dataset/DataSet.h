@@ -114,9 +114,10 @@ public:
     void setRecNo(int Value);
     int RecordCount() const { return GetRecordCount(); }
     bool IsEmpty() const;
-    // The values of Fields in every row of the view, all rows fetched, read straight from the rows (a row's
-    // values are shared when Fields are its columns in order); the cursor stays. Browse state only.
-    QList<QVariantList> ViewRows(const QList<const TField *> &Fields);
+    // The values of Fields in every row of the view, all rows fetched, read straight from the rows; when Fields
+    // are the columns in order, unchanged rows are handed over as rows of the sources they share. The cursor
+    // stays. Browse state only.
+    TRowSet ViewRows(const QList<const TField *> &Fields);
 
     // --- Editing
     // Edit on an empty view inserts.
@@ -239,6 +240,9 @@ protected:
     virtual bool GetCanModify() const { return !m_readOnly; }
     // Field value access; a delta or reconcile data set supplies its own.
     virtual QVariant GetFieldValue(const TField *Field) const;
+    // valueText() of GetFieldValue, formed by the row's source where the row is unchanged; a data set that
+    // supplies its own values supplies this too.
+    virtual QString GetFieldText(const TField *Field) const;
     virtual void SetFieldValue(TField *Field, const QVariant &Value);
     virtual QVariant GetOldValue(const TField *Field) const;
     virtual QVariant GetNewValue(const TField *Field) const;
@@ -251,6 +255,9 @@ protected:
     const TRecordStore &Store() const { return m_store; }
     // A fetched row: one value per field definition, in the stored forms of FieldValue.h.
     TRecord *AppendRecord(const QVariantList &Values) { return m_store.appendFetched(Values); }
+    // Every row of a source, or rows handed over from another data set.
+    void AppendRows(const TRowSourcePtr &Source) { m_store.appendSource(Source); }
+    void AppendRows(const TRowSet &Rows) { m_store.appendRows(Rows); }
     void FetchAllRows();
     // True inside CreateDataSet: the rows are not fetched from anywhere.
     bool CreatingDataSet() const { return m_creating; }

@@ -82,7 +82,7 @@ TDataPacket TDataSetProvider::GetRecords(const QString &CommandText, TParams &Pa
     GetParams(Params);
     if (opened)
         dataSet->Close();
-    if (OnGetData) {
+    if (OnGetData && (!GetDataWanted || GetDataWanted(this))) {
         TPacketDataSet view;
         view.setName(dataSet->Name());
         view.OpenPacket(packet);

@@ -51,6 +51,9 @@ public:
 
     TDataRequestEvent OnDataRequest;
     TGetDataEvent OnGetData;
+    // Asked before OnGetData fires: a handler with nothing to do this time answers false, and the view of the rows
+    // it would get is not built. Unset: OnGetData always fires.
+    std::function<bool(TDataSetProvider *Sender)> GetDataWanted;
     TBeforeUpdateRecordEvent BeforeUpdateRecord;
     TRemoteEvent BeforeExecute;
 

@@ -119,7 +119,7 @@ QVariant TField::CurValue() const
 
 QString TField::GetAsString() const
 {
-    return valueText(Value(), m_dataType);
+    return m_dataSet ? m_dataSet->GetFieldText(this) : QString();
 }
 
 void TField::SetAsString(const QString &Text)

@@ -45,9 +45,8 @@ void TPacketDataSet::InternalOpen()
     FieldDefs().Clear();
     for (const TPacketField &field : std::as_const(m_packetFields))
         FieldDefs().Add(field.Name, field.DataType, field.Size);
-    for (const QVariantList &row : std::as_const(m_rows))
-        AppendRecord(row);
-    m_rows.clear();
+    AppendRows(m_rows);
+    m_rows = TRowSet();
 }
 
 void TPacketDataSet::InternalInitFields()
@@ -86,13 +85,13 @@ void TDeltaDataSet::OpenDelta(const TDeltaPacket &Delta, const QList<QVariantLis
 
 void TDeltaDataSet::InternalOpen()
 {
-    m_rows.clear();
+    m_rows = TRowSet();
     for (const TChangeRecord &change : std::as_const(m_changes)) {
         QVariantList row = change.OldValues;
         for (int i = 0; i < change.NewValues.size() && i < row.size(); ++i)
             if (change.NewValues.at(i).isValid())
                 row[i] = storedValue(change.NewValues.at(i));
-        m_rows.append(row);
+        m_rows.appendValues(row);
     }
     TPacketDataSet::InternalOpen();
     m_changeOfRecord.clear();
@@ -157,7 +156,7 @@ void TDeltaDataSet::SetNewValue(TField *Field, const QVariant &Value)
     if (ChangeIndex() < 0 || column < 0)
         return;
     recordNewValue(Field, stored);
-    CurrentRecord()->values[column] = stored;
+    CurrentRecord()->writableValues()[column] = stored;
 }
 
 QVariant TDeltaDataSet::GetOldValue(const TField *Field) const

@@ -23,7 +23,7 @@ protected:
 
     // Fields and rows of the next open.
     TPacketFields m_packetFields;
-    QList<QVariantList> m_rows;
+    TRowSet m_rows;
 };
 
 // A view of change records, one row per change: Value is the new value where one was written, else the old

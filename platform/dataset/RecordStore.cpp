@@ -1,5 +1,7 @@
 #include "platform/dataset/RecordStore.h"
 
+#include "platform/dataset/FieldValue.h"
+
 #include <algorithm>
 
 namespace {
@@ -10,9 +12,49 @@ constexpr quint64 InsertedId = quint64(1) << 63;
 
 } // namespace
 
+QVariant TRecord::sourceValue(int column) const
+{
+    return column >= 0 && column < source->columnCount() ? source->value(row, column) : QVariant();
+}
+
+QVariantList TRecord::sourceValues() const
+{
+    QVariantList list;
+    list.reserve(source->columnCount());
+    for (int c = 0; c < source->columnCount(); ++c)
+        list.append(source->value(row, c));
+    return list;
+}
+
+QString TRecord::text(int column, TFieldType type) const
+{
+    if (ownValues || column < 0 || column >= source->columnCount())
+        return valueText(value(column), type);
+    return source->text(row, column, type);
+}
+
+QVariantList &TRecord::writableValues()
+{
+    if (!ownValues) {
+        values = sourceValues();
+        ownValues = true;
+    }
+    return values;
+}
+
+QVariantList &TRecord::writableOriginal()
+{
+    if (!ownOriginal) {
+        original = sourceValues();
+        ownOriginal = true;
+    }
+    return original;
+}
+
 void TRecordStore::clear()
 {
     m_records.clear();
+    m_sources.clear();
     m_blocks.clear();
     m_inserted.clear();
     m_firstFetchedId += m_fetched;
@@ -24,17 +66,66 @@ TRecordStore::Records::iterator TRecordStore::position(const TRecord *record)
     return std::find(m_records.begin(), m_records.end(), record);
 }
 
-TRecord *TRecordStore::appendFetched(const QVariantList &values)
+TRecord *TRecordStore::nextFetched()
 {
     if (m_fetched % BlockRows == 0)
         m_blocks.push_back(std::make_unique<TRecord[]>(BlockRows));
     TRecord *record = fetchedAt(m_fetched);
     record->id = m_firstFetchedId + m_fetched++;
     record->physKey = m_records.empty() ? KeyGap : m_records.back()->physKey + KeyGap;
-    record->values = values;
-    record->original = values;
     m_records.push_back(record);
     return record;
+}
+
+TRecord *TRecordStore::appendFetched(const QVariantList &values)
+{
+    TRecord *record = nextFetched();
+    record->values = values;
+    record->original = values;
+    return record;
+}
+
+void TRecordStore::appendSourceRow(const TRowSource *source, int row)
+{
+    TRecord *record = nextFetched();
+    record->source = source;
+    record->row = row;
+    record->ownValues = record->ownOriginal = false;
+}
+
+void TRecordStore::keepSource(const TRowSourcePtr &source)
+{
+    if (std::find(m_sources.begin(), m_sources.end(), source) == m_sources.end())
+        m_sources.push_back(source);
+}
+
+void TRecordStore::appendSource(const TRowSourcePtr &source)
+{
+    keepSource(source);
+    m_records.reserve(m_records.size() + size_t(source->rowCount()));
+    for (int row = 0; row < source->rowCount(); ++row)
+        appendSourceRow(source.get(), row);
+}
+
+void TRecordStore::appendRows(const TRowSet &rows)
+{
+    for (const TRowSourcePtr &source : rows.Sources)
+        keepSource(source);
+    m_records.reserve(m_records.size() + rows.Rows.size());
+    for (const TRowRef &ref : rows.Rows) {
+        if (ref.Source >= 0)
+            appendSourceRow(rows.Sources.at(ref.Source).get(), ref.Row);
+        else
+            appendFetched(ref.Values);
+    }
+}
+
+TRowSourcePtr TRecordStore::sharedSource(const TRowSource *source) const
+{
+    for (const TRowSourcePtr &kept : m_sources)
+        if (kept.get() == source)
+            return kept;
+    return nullptr;
 }
 
 std::unique_ptr<TRecord> TRecordStore::newRecord(int columns)
@@ -67,6 +158,7 @@ TRecord *TRecordStore::storeInserted(std::unique_ptr<TRecord> record, const TRec
     record->physKey = low + (high - low) / 2;
     record->status = TUpdateStatus::usInserted;
     record->original.clear();
+    record->ownOriginal = true;
     logChange(record.get());
     TRecord *stored = record.get();
     m_inserted.emplace(stored->id, std::move(record));
@@ -83,6 +175,7 @@ void TRecordStore::logChange(TRecord *record)
 void TRecordStore::storeModified(TRecord *record, const QVariantList &values)
 {
     record->values = values;
+    record->ownValues = true;
     if (record->status == TUpdateStatus::usUnmodified)
         record->status = TUpdateStatus::usModified;
     logChange(record);
@@ -146,7 +239,9 @@ void TRecordStore::merge(TRecord *record)
         remove(record);
         return;
     }
-    record->original = record->values;
+    // Values still in the source make the source the original again.
+    record->original = record->ownValues ? record->values : QVariantList();
+    record->ownOriginal = record->ownValues;
     record->status = TUpdateStatus::usUnmodified;
     record->changeSeq = 0;
 }
@@ -163,7 +258,9 @@ void TRecordStore::revert(TRecord *record)
         remove(record);
         return;
     }
-    record->values = record->original;
+    // Back to the source when the originals are still there: the row holds no values of its own again.
+    record->values = record->ownOriginal ? record->original : QVariantList();
+    record->ownValues = record->ownOriginal;
     record->status = TUpdateStatus::usUnmodified;
     record->changeSeq = 0;
 }

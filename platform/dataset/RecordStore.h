@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dataset/RowSource.h"
+
 #include <QList>
 #include <QVariant>
 
@@ -10,13 +12,34 @@
 enum class TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
 
 // One row of a data set: its current values, the values as fetched or last applied, and its pending change.
+// A fetched row may leave both in its source (row `row` of `source`); it takes lists of its own once written.
 struct TRecord {
     quint64 id = 0; // stable identity, the bookmark
     qint64 physKey = 0; // physical order (ascending keys, gaps between them)
-    QVariantList values; // current values, one per column
-    QVariantList original; // as fetched or last applied; empty for an inserted row
+    const TRowSource *source = nullptr;
+    int row = -1;
+    QVariantList values; // current values, one per column, when ownValues
+    QVariantList original; // as fetched or last applied when ownOriginal; empty for an inserted row
+    bool ownValues = true;
+    bool ownOriginal = true;
     TUpdateStatus status = TUpdateStatus::usUnmodified;
     quint64 changeSeq = 0; // position in the change log; 0 while the row has no pending change
+
+    int columnCount() const { return ownValues ? int(values.size()) : source->columnCount(); }
+    // NULL (an invalid QVariant) outside the columns.
+    QVariant value(int column) const { return ownValues ? values.value(column) : sourceValue(column); }
+    QVariant originalValue(int column) const { return ownOriginal ? original.value(column) : sourceValue(column); }
+    // valueText() of the current value, from the source's own text while the row is unchanged.
+    QString text(int column, TFieldType type) const;
+    QVariantList currentValues() const { return ownValues ? values : sourceValues(); }
+    QVariantList originalValues() const { return ownOriginal ? original : sourceValues(); }
+    // The lists of the row's own, taken from the source first.
+    QVariantList &writableValues();
+    QVariantList &writableOriginal();
+
+private:
+    QVariant sourceValue(int column) const;
+    QVariantList sourceValues() const;
 };
 
 // The rows of a data set in physical order, deleted rows included until their change is merged or reverted.
@@ -31,6 +54,12 @@ public:
 
     // A fetched row: unmodified, original = values.
     TRecord *appendFetched(const QVariantList &values);
+    // Every row of a source, which the store keeps for as long as they live.
+    void appendSource(const TRowSourcePtr &source);
+    // Rows handed over from another data set; shared sources are kept as well.
+    void appendRows(const TRowSet &rows);
+    // The kept source behind a record's `source`.
+    TRowSourcePtr sharedSource(const TRowSource *source) const;
     // A blank row of that many NULL columns, not yet stored (the pending row of an insert).
     std::unique_ptr<TRecord> newRecord(int columns);
     // Stores an inserted row physically before `before` (at the end for nullptr) and logs it.
@@ -59,10 +88,14 @@ private:
 
     Records::iterator position(const TRecord *record);
     TRecord *fetchedAt(size_t index) const { return &m_blocks[index / BlockRows][index % BlockRows]; }
+    TRecord *nextFetched();
+    void appendSourceRow(const TRowSource *source, int row);
+    void keepSource(const TRowSourcePtr &source);
     void logChange(TRecord *record);
     void renumber();
 
     Records m_records;
+    std::vector<TRowSourcePtr> m_sources;
     std::vector<std::unique_ptr<TRecord[]>> m_blocks; // fetched rows; their addresses stay put
     size_t m_fetched = 0;
     quint64 m_firstFetchedId = 1; // the id of fetched row n is m_firstFetchedId + n

@@ -7,11 +7,39 @@
 bool TRecordView::lessThan(const TRecord *a, const TRecord *b) const
 {
     for (const TSortKey &key : m_order) {
-        const int c = compareFieldValues(a->values.at(key.column), b->values.at(key.column));
+        const int c = compareFieldValues(a->value(key.column), b->value(key.column));
         if (c != 0)
             return key.descending ? c > 0 : c < 0;
     }
     return a->physKey < b->physKey;
+}
+
+// Each row's keys are read once before the sort, not in every comparison.
+void TRecordView::sortRows()
+{
+    const size_t keyCount = size_t(m_order.size());
+    std::vector<QVariant> keys;
+    keys.reserve(m_rows.size() * keyCount);
+    for (const TRecord *r : m_rows)
+        for (const TSortKey &key : m_order)
+            keys.push_back(r->value(key.column));
+    std::vector<size_t> positions(m_rows.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+        positions[i] = i;
+    // The rows are in physical order already, so a stable sort keeps it between equal keys.
+    std::stable_sort(positions.begin(), positions.end(), [&](size_t a, size_t b) {
+        for (size_t k = 0; k < keyCount; ++k) {
+            const int c = compareFieldValues(keys[a * keyCount + k], keys[b * keyCount + k]);
+            if (c != 0)
+                return m_order.at(qsizetype(k)).descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    std::vector<TRecord *> sorted;
+    sorted.reserve(m_rows.size());
+    for (const size_t i : positions)
+        sorted.push_back(m_rows[i]);
+    m_rows = std::move(sorted);
 }
 
 void TRecordView::rebuild(const TRecordStore &store, const Accept &accept)
@@ -20,9 +48,17 @@ void TRecordView::rebuild(const TRecordStore &store, const Accept &accept)
     for (TRecord *r : store.records())
         if (r->status != TUpdateStatus::usDeleted && accept(*r))
             m_rows.push_back(r);
-    // The store is in physical order already.
     if (!m_order.isEmpty())
-        std::sort(m_rows.begin(), m_rows.end(), [this](const TRecord *a, const TRecord *b) { return lessThan(a, b); });
+        sortRows();
+}
+
+void TRecordView::appendFrom(const TRecordStore &store, int first, const Accept &accept)
+{
+    for (size_t i = size_t(first); i < store.records().size(); ++i) {
+        TRecord *r = store.records()[i];
+        if (r->status != TUpdateStatus::usDeleted && accept(*r))
+            m_rows.push_back(r);
+    }
 }
 
 int TRecordView::indexOf(const TRecord *record) const

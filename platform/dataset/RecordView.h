@@ -23,6 +23,8 @@ public:
 
     // Every stored row that is not deleted and passes `accept`, in order.
     void rebuild(const TRecordStore &store, const Accept &accept);
+    // Without an order: appends the stored rows from position `first` on that pass `accept`.
+    void appendFrom(const TRecordStore &store, int first, const Accept &accept);
     void clear() { m_rows.clear(); }
 
     int size() const { return int(m_rows.size()); }
@@ -36,6 +38,7 @@ public:
 
 private:
     bool lessThan(const TRecord *a, const TRecord *b) const;
+    void sortRows();
 
     std::vector<TRecord *> m_rows;
     QList<TSortKey> m_order;

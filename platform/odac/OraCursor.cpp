@@ -15,102 +15,6 @@
 
 namespace {
 
-enum Kind { Text, Integer, Float, Timestamp, Bytes, Flag };
-
-Kind kindOf(TFieldType type)
-{
-    if (isIntegerType(type))
-        return Integer;
-    if (type == TFieldType::ftFloat || type == TFieldType::ftCurrency || type == TFieldType::ftBCD
-        || type == TFieldType::ftFMTBcd)
-        return Float;
-    if (isDateTimeType(type))
-        return Timestamp;
-    if (type == TFieldType::ftOraBlob || type == TFieldType::ftBlob || type == TFieldType::ftBytes
-        || type == TFieldType::ftVarBytes)
-        return Bytes;
-    if (type == TFieldType::ftBoolean)
-        return Flag;
-    return Text;
-}
-
-int digitsAt(const char *p, int count)
-{
-    int value = 0;
-    for (int i = 0; i < count; ++i)
-        value = value * 10 + (p[i] - '0');
-    return value;
-}
-
-// "yyyy-mm-dd[ hh:mi:ss[.ffffff]]" as the server writes dates with DateStyle ISO. A timestamp(0) is a
-// wall-clock time: held as UTC so that no local clock change (a skipped spring hour) touches it.
-QDateTime parseTimestamp(const char *p, int length)
-{
-    if (length < 10)
-        return {};
-    const QDate date(digitsAt(p, 4), digitsAt(p + 5, 2), digitsAt(p + 8, 2));
-    if (length < 19)
-        return QDateTime(date, QTime(0, 0), Qt::UTC);
-    return QDateTime(date, QTime(digitsAt(p + 11, 2), digitsAt(p + 14, 2), digitsAt(p + 17, 2)), Qt::UTC);
-}
-
-// The server's texts for the numbers that are none (numeric and float8 alike).
-std::optional<double> specialNumber(const QByteArray &text)
-{
-    if (text == "NaN")
-        return std::numeric_limits<double>::quiet_NaN();
-    if (text == "Infinity")
-        return std::numeric_limits<double>::infinity();
-    if (text == "-Infinity")
-        return -std::numeric_limits<double>::infinity();
-    return std::nullopt;
-}
-
-QVariant integerCell(const QByteArray &text)
-{
-    if (specialNumber(text))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(text)));
-    return text.toLongLong();
-}
-
-QVariant floatCell(const QByteArray &text)
-{
-    if (const auto special = specialNumber(text))
-        return *special;
-    return text.toDouble();
-}
-
-QByteArray unescapeBytea(const char *text)
-{
-    size_t length = 0;
-    unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &length);
-    QByteArray bytes(reinterpret_cast<const char *>(raw), qsizetype(length));
-    PQfreemem(raw);
-    return bytes;
-}
-
-QVariant cellValue(const OraResult &result, int row, int column, Kind kind)
-{
-    if (result.isNullAt(row, column))
-        return QVariant();
-    const char *p = PQgetvalue(result.get(), row, column);
-    const int length = PQgetlength(result.get(), row, column);
-    switch (kind) {
-    case Integer:
-        return integerCell(QByteArray::fromRawData(p, length));
-    case Float:
-        return floatCell(QByteArray::fromRawData(p, length));
-    case Timestamp:
-        return parseTimestamp(p, length);
-    case Bytes:
-        return unescapeBytea(p);
-    case Flag:
-        return *p == 't';
-    default:
-        return QString::fromUtf8(p, length);
-    }
-}
-
 // Length, precision and scale from a type modifier.
 void modifierParts(const QString &typeName, int modifier, int &length, int &precision, int &scale)
 {
@@ -133,11 +37,6 @@ QString uniqueName(const QString &name, QHash<QString, int> &used)
 }
 
 } // namespace
-
-QVariant oraCellValue(const OraResult &result, int row, int column, TFieldType type)
-{
-    return cellValue(result, row, column, kindOf(type));
-}
 
 OraCursor::OraCursor(TOraSession *session)
     : m_session(session)
@@ -199,13 +98,13 @@ OraResult OraCursor::fetchBatch()
     return batch;
 }
 
-bool OraCursor::fetch(QList<OraRow> &rows)
+OraResult OraCursor::nextBatch()
 {
     if (!m_open)
-        return false;
+        return {};
     if (m_pending.isNull()) {
         if (m_exhausted || m_cursorName.isEmpty())
-            return false;
+            return {};
         m_pending = fetchBatch();
     }
     const OraResult batch = m_pending;
@@ -213,29 +112,38 @@ bool OraCursor::fetch(QList<OraRow> &rows)
     if (!m_cursorName.isEmpty() && batch.rowCount() < m_fetchRows)
         m_exhausted = true;
     if (batch.rowCount() == 0)
+        return {};
+    if (!m_cursorName.isEmpty())
+        m_rowsAffected += batch.rowCount();
+    return batch;
+}
+
+bool OraCursor::fetch(QList<OraRow> &rows)
+{
+    const OraResult batch = nextBatch();
+    if (batch.isNull())
         return false;
-    takeRows(batch, rows);
+    const int columns = batch.columnCount();
+    rows.reserve(rows.size() + batch.rowCount());
+    for (int r = 0; r < batch.rowCount(); ++r) {
+        OraRow row(columns);
+        for (int c = 0; c < columns; ++c)
+            row[c] = oraCellValue(batch, r, c, m_types.at(c));
+        rows.append(std::move(row));
+    }
     return true;
 }
 
-void OraCursor::takeRows(const OraResult &result, QList<OraRow> &rows)
+TRowSourcePtr OraCursor::fetchSource()
 {
-    const int columns = result.columnCount();
-    rows.reserve(rows.size() + result.rowCount());
-    for (int r = 0; r < result.rowCount(); ++r) {
-        OraRow row(columns);
-        for (int c = 0; c < columns; ++c)
-            row[c] = cellValue(result, r, c, Kind(m_kinds[c]));
-        rows.append(std::move(row));
-    }
-    if (!m_cursorName.isEmpty())
-        m_rowsAffected += result.rowCount();
+    const OraResult batch = nextBatch();
+    return batch.isNull() ? nullptr : std::make_shared<OraRowSource>(batch, m_types);
 }
 
 void OraCursor::describe(const OraResult &result)
 {
     m_fields.clear();
-    m_kinds.clear();
+    m_types.clear();
     QHash<QString, int> used;
     for (int c = 0; c < result.columnCount(); ++c) {
         const unsigned table = PQftable(result.get(), c);
@@ -260,7 +168,7 @@ void OraCursor::describe(const OraResult &result)
         field.type = type.type;
         field.size = type.size;
         m_fields.append(field);
-        m_kinds.append(kindOf(type.type));
+        m_types.append(type.type);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/DbTypes.h"
 #include "platform/odac/OraResult.h"
+#include "platform/odac/OraRowSource.h"
 #include "platform/odac/OraStatement.h"
 
 #include <QList>
@@ -37,8 +38,11 @@ public:
     void close();
     bool isOpen() const { return m_open; }
     const QList<OraFieldDesc> &fields() const { return m_fields; }
-    // Appends the next batch to rows; false once the rows are exhausted (then nothing was appended).
+    // Appends the next batch to rows, each value converted; false once the rows are exhausted (then nothing was
+    // appended).
     bool fetch(QList<OraRow> &rows);
+    // The next batch as it came, converted when read; nullptr once the rows are exhausted.
+    TRowSourcePtr fetchSource();
     // Rows the server counted for a statement without result set, or fetched so far.
     qint64 rowsAffected() const { return m_rowsAffected; }
 
@@ -48,7 +52,7 @@ public:
 private:
     OraResult fetchBatch();
     void describe(const OraResult &result);
-    void takeRows(const OraResult &result, QList<OraRow> &rows);
+    OraResult nextBatch();
 
     TOraSession *m_session;
     QString m_cursorName;
@@ -57,9 +61,6 @@ private:
     bool m_exhausted = false;
     OraResult m_pending; // rows read at open, handed out by the first fetch
     QList<OraFieldDesc> m_fields;
-    QVector<int> m_kinds;
+    QList<TFieldType> m_types;
     qint64 m_rowsAffected = 0;
 };
-
-// The value of one result cell in the field's type.
-QVariant oraCellValue(const OraResult &result, int row, int column, TFieldType type);

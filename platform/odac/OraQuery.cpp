@@ -68,32 +68,31 @@ void TOraQuery::InternalOpen()
     FieldDefs().Clear();
     for (const OraFieldDesc &f : m_cursor->fields())
         FieldDefs().Add(f.name, f.type, f.size);
-    QList<OraRow> rows;
     if (uni) {
-        m_cursor->fetch(rows);
+        appendBatch();
     } else {
-        while (m_cursor->fetch(rows)) { }
+        while (appendBatch()) { }
     }
-    appendRows(rows);
     m_rowsAffected = m_cursor->rowsAffected();
     if (!uni)
         m_cursor->close();
 }
 
-void TOraQuery::appendRows(QList<OraRow> &rows)
+// The rows stay in the result: a record holds its row number until it is written.
+bool TOraQuery::appendBatch()
 {
-    for (const OraRow &row : std::as_const(rows))
-        AppendRecord(row);
-    rows.clear();
+    const TRowSourcePtr batch = m_cursor->fetchSource();
+    if (!batch)
+        return false;
+    AppendRows(batch);
+    return true;
 }
 
 bool TOraQuery::FetchMoreRows()
 {
     if (!m_cursor || !m_cursor->isOpen())
         return false;
-    QList<OraRow> rows;
-    const bool more = m_cursor->fetch(rows);
-    appendRows(rows);
+    const bool more = appendBatch();
     m_rowsAffected = m_cursor->rowsAffected();
     return more;
 }
@@ -136,7 +135,7 @@ OraRowWriter &TOraQuery::writer()
 OraRow TOraQuery::currentValues(bool old) const
 {
     const TRecord *record = CurrentRecord();
-    OraRow values = record ? (old ? record->original : record->values) : OraRow();
+    OraRow values = record ? (old ? record->originalValues() : record->currentValues()) : OraRow();
     values.resize(FieldDefs().Count());
     if (old)
         return values;
@@ -176,8 +175,8 @@ void TOraQuery::InternalDelete()
 
 void TOraQuery::writeChange(const TRecord &record)
 {
-    const OraRow &values = record.values;
-    const OraRow &old = record.original;
+    const OraRow values = record.currentValues();
+    const OraRow old = record.originalValues();
     QList<bool> written(values.size());
     switch (record.status) {
     case TUpdateStatus::usInserted:

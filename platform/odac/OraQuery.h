@@ -72,7 +72,7 @@ private:
     OraPreparedStatement prepared() const;
     template <class Action> auto remembering(Action action) -> decltype(action());
     OraRowWriter &writer();
-    void appendRows(QList<OraRow> &rows);
+    bool appendBatch();
     void writeChange(const TRecord &record);
     OraRow currentValues(bool old) const;
 

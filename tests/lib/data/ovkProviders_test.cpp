@@ -467,6 +467,12 @@ TEST_F(Providers, PoolHandsOutAndTakesBackProviders)
             TProviderOptions(TProviderOption::poAllowCommandText) | TProviderOption::poRetainServerOrder);
         EXPECT_TRUE(
             provider->OnDataRequest && provider->OnGetData && provider->BeforeUpdateRecord && provider->BeforeExecute);
+        // The get-data handler only writes the after-open log line: it wants its view only while that is on.
+        ASSERT_TRUE(provider->GetDataWanted);
+        conn.Ini()->bShowAfterOpenSql = false;
+        EXPECT_FALSE(provider->GetDataWanted(provider));
+        conn.Ini()->bShowAfterOpenSql = true;
+        EXPECT_TRUE(provider->GetDataWanted(provider));
         auto *query = qobject_cast<TovkOdacProviderQuery *>(provider->DataSet());
         ASSERT_TRUE(query);
         EXPECT_EQ(query->Session, conn.Session());

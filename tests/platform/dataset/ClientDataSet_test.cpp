@@ -556,4 +556,22 @@ TEST_F(ClientDataSetTest, DoGetRecordsAndOnGetData)
     EXPECT_FALSE(canModify);
 }
 
+// A handler with nothing to do gets no view; the client gets its rows all the same.
+TEST_F(ClientDataSetTest, OnGetDataFiresOnlyWhenItsHandlerWantsTheView)
+{
+    int calls = 0;
+    bool wanted = false;
+    provider->OnGetData = [&](TDataSetProvider *, TDataSet *) { ++calls; };
+    provider->GetDataWanted = [&](TDataSetProvider *) { return wanted; };
+    TClientDataSet client;
+    client.SetProvider(provider);
+    client.Open();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(client.RecordCount(), 3);
+    client.Close();
+    wanted = true;
+    client.Open();
+    EXPECT_EQ(calls, 1);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // The record store: fetched rows found by position across blocks, inserted rows by their own ids, removed rows
-// no longer found, physical order kept through inserts, merges and reverts.
+// no longer found, physical order kept through inserts, merges and reverts; rows of a source read from it until
+// they are written, and back to it when reverted.
 #include "platform/dataset/RecordStore.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,31 @@ QVariantList row(int value)
     return { QVariant(value) };
 }
 
+// Rows of two columns: the row number and its text; counts the values it makes.
+class CountingSource : public TRowSource {
+public:
+    explicit CountingSource(int rows)
+        : m_rows(rows)
+    {
+    }
+    int rowCount() const override { return m_rows; }
+    int columnCount() const override { return 2; }
+    QVariant value(int row, int column) const override
+    {
+        ++made;
+        return column == 0 ? QVariant(row) : QVariant(QStringLiteral("Zeile %1").arg(row));
+    }
+    mutable int made = 0;
+
+private:
+    int m_rows;
+};
+
 QList<int> physical(const TRecordStore &store)
 {
     QList<int> values;
     for (const TRecord *r : store.records())
-        values.append(r->values.at(0).toInt());
+        values.append(r->value(0).toInt());
     return values;
 }
 
@@ -83,6 +104,44 @@ TEST(RecordStore, ModifiedRowsRevertAndMergeAndClearStartsAfresh)
     EXPECT_NE(fresh->id, oldId);
     EXPECT_EQ(store.find(oldId), nullptr);
     EXPECT_EQ(store.find(fresh->id), fresh);
+}
+
+TEST(RecordStore, RowsOfASourceAreReadFromItUntilWrittenAndGoBackToItWhenReverted)
+{
+    auto source = std::make_shared<CountingSource>(300);
+    TRecordStore store;
+    store.appendSource(source);
+    store.appendFetched({ 1000, QStringLiteral("eigene") });
+    ASSERT_EQ(store.size(), 301);
+    EXPECT_EQ(source->made, 0);
+    TRecord *r = store.records().at(257);
+    EXPECT_EQ(store.find(r->id), r);
+    EXPECT_EQ(r->value(1), QVariant("Zeile 257"));
+    EXPECT_EQ(r->value(2), QVariant());
+    EXPECT_EQ(r->text(0, TFieldType::ftInteger), "257");
+    EXPECT_EQ(store.records().at(300)->value(1), QVariant("eigene"));
+
+    store.storeModified(r, { 257, QStringLiteral("neu") });
+    EXPECT_TRUE(r->ownValues);
+    EXPECT_EQ(r->value(1), QVariant("neu"));
+    EXPECT_EQ(r->originalValue(1), QVariant("Zeile 257"));
+    store.revert(r);
+    EXPECT_FALSE(r->ownValues);
+    EXPECT_EQ(r->value(1), QVariant("Zeile 257"));
+
+    store.storeModified(r, { 257, QStringLiteral("neu") });
+    store.merge(r);
+    EXPECT_EQ(r->originalValues(), (QVariantList { 257, QStringLiteral("neu") }));
+    r->writableValues()[1] = QStringLiteral("wieder");
+    store.revert(r);
+    EXPECT_EQ(r->value(1), QVariant("neu"));
+
+    // The store keeps the source alive while its rows are there, and lets it go with them.
+    const std::weak_ptr<CountingSource> kept = source;
+    source.reset();
+    EXPECT_FALSE(kept.expired());
+    store.clear();
+    EXPECT_TRUE(kept.expired());
 }
 
 } // namespace

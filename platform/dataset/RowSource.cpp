@@ -1,0 +1,21 @@
+#include "platform/dataset/RowSource.h"
+
+#include "platform/dataset/FieldValue.h"
+
+QString TRowSource::text(int row, int column, TFieldType type) const
+{
+    return valueText(value(row, column), type);
+}
+
+QVariantList TRowSet::values(int Index) const
+{
+    const TRowRef &ref = Rows.at(size_t(Index));
+    if (ref.Source < 0)
+        return ref.Values;
+    const TRowSource &source = *Sources.at(ref.Source);
+    QVariantList list;
+    list.reserve(source.columnCount());
+    for (int c = 0; c < source.columnCount(); ++c)
+        list.append(source.value(ref.Row, c));
+    return list;
+}

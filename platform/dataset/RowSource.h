@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/dataset/DbTypes.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+// Fetched rows as their source holds them (a database result): a value is made when it is read, so that an open
+// data set keeps no second copy of what it fetched.
+class TRowSource {
+public:
+    virtual ~TRowSource() = default;
+    virtual int rowCount() const = 0;
+    virtual int columnCount() const = 0;
+    // The value in the stored form of FieldValue.h for the column's type.
+    virtual QVariant value(int row, int column) const = 0;
+    // valueText() of the value for a field of that type. A source may form it from its own text where that gives
+    // the same; this one converts the value first.
+    virtual QString text(int row, int column, TFieldType type) const;
+};
+
+using TRowSourcePtr = std::shared_ptr<const TRowSource>;
+
+// One row handed from a data set to another: row Row of Sources[Source], or Values of its own (Source -1).
+struct TRowRef {
+    int Source = -1;
+    int Row = -1;
+    QVariantList Values;
+};
+
+// Rows handed over with the sources they share.
+struct TRowSet {
+    QList<TRowSourcePtr> Sources;
+    std::vector<TRowRef> Rows;
+
+    int size() const { return int(Rows.size()); }
+    // The values of row Index, one per column.
+    QVariantList values(int Index) const;
+    void appendValues(const QVariantList &Values) { Rows.push_back(TRowRef { -1, -1, Values }); }
+};

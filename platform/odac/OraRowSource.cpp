@@ -1,0 +1,274 @@
+#include "platform/odac/OraRowSource.h"
+
+#include "platform/core/Exception.h"
+#include "platform/dataset/FieldValue.h"
+#include <libpq-fe.h>
+
+#include <QDate>
+#include <QDateTime>
+
+#include <initializer_list>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace {
+
+enum Kind { Text, Integer, Float, Timestamp, Bytes, Flag };
+
+Kind kindOf(TFieldType type)
+{
+    if (isIntegerType(type))
+        return Integer;
+    if (type == TFieldType::ftFloat || type == TFieldType::ftCurrency || type == TFieldType::ftBCD
+        || type == TFieldType::ftFMTBcd)
+        return Float;
+    if (isDateTimeType(type))
+        return Timestamp;
+    if (type == TFieldType::ftOraBlob || type == TFieldType::ftBlob || type == TFieldType::ftBytes
+        || type == TFieldType::ftVarBytes)
+        return Bytes;
+    if (type == TFieldType::ftBoolean)
+        return Flag;
+    return Text;
+}
+
+int digitsAt(const char *p, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value * 10 + (p[i] - '0');
+    return value;
+}
+
+// "yyyy-mm-dd[ hh:mi:ss[.ffffff]]" as the server writes dates with DateStyle ISO. A timestamp(0) is a
+// wall-clock time: held as UTC so that no local clock change (a skipped spring hour) touches it.
+QDateTime parseTimestamp(const char *p, int length)
+{
+    if (length < 10)
+        return {};
+    const QDate date(digitsAt(p, 4), digitsAt(p + 5, 2), digitsAt(p + 8, 2));
+    if (length < 19)
+        return QDateTime(date, QTime(0, 0), Qt::UTC);
+    return QDateTime(date, QTime(digitsAt(p + 11, 2), digitsAt(p + 14, 2), digitsAt(p + 17, 2)), Qt::UTC);
+}
+
+// The server's texts for the numbers that are none (numeric and float8 alike).
+std::optional<double> specialNumber(const QByteArray &text)
+{
+    if (text == "NaN")
+        return std::numeric_limits<double>::quiet_NaN();
+    if (text == "Infinity")
+        return std::numeric_limits<double>::infinity();
+    if (text == "-Infinity")
+        return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
+QVariant integerCell(const QByteArray &text)
+{
+    if (specialNumber(text))
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(text)));
+    return text.toLongLong();
+}
+
+QVariant floatCell(const QByteArray &text)
+{
+    if (const auto special = specialNumber(text))
+        return *special;
+    return text.toDouble();
+}
+
+QByteArray unescapeBytea(const char *text)
+{
+    size_t length = 0;
+    unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &length);
+    QByteArray bytes(reinterpret_cast<const char *>(raw), qsizetype(length));
+    PQfreemem(raw);
+    return bytes;
+}
+
+QVariant cellValue(const OraResult &result, int row, int column, Kind kind)
+{
+    if (result.isNullAt(row, column))
+        return QVariant();
+    const char *p = PQgetvalue(result.get(), row, column);
+    const int length = PQgetlength(result.get(), row, column);
+    switch (kind) {
+    case Integer:
+        return integerCell(QByteArray::fromRawData(p, length));
+    case Float:
+        return floatCell(QByteArray::fromRawData(p, length));
+    case Timestamp:
+        return parseTimestamp(p, length);
+    case Bytes:
+        return unescapeBytea(p);
+    case Flag:
+        return *p == 't';
+    default:
+        return QString::fromUtf8(p, length);
+    }
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Latin-1 pieces of the server's text into a text of their total length, in one allocation.
+QString joinedLatin1(std::initializer_list<std::pair<const char *, int>> pieces)
+{
+    int length = 0;
+    for (const auto &piece : pieces)
+        length += piece.second;
+    QString text(length, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const auto &[from, count] : pieces)
+        for (int i = 0; i < count; ++i)
+            *out++ = QLatin1Char(from[i]);
+    return text;
+}
+
+bool digitsIn(const char *p, int from, int to)
+{
+    for (int i = from; i < to; ++i)
+        if (!isDigit(p[i]))
+            return false;
+    return true;
+}
+
+// An integer as the server writes it; up to 18 digits always fit.
+std::optional<QString> integerText(const char *p, int length)
+{
+    const int start = length > 0 && p[0] == '-' ? 1 : 0;
+    if (length == start || length - start > 18 || !digitsIn(p, start, length))
+        return std::nullopt;
+    return QString::fromLatin1(p, length);
+}
+
+// A decimal as floatText() writes its double: trailing zeros dropped, a comma. Only where the double keeps
+// every digit and floatText() writes no exponent: at most 15 significant digits, no more than 15 before the
+// point, no more than three zeros right after "0.". Exponents, NaN and "-0" go the long way.
+std::optional<QString> decimalText(const char *p, int length)
+{
+    const int start = length > 0 && p[0] == '-' ? 1 : 0;
+    int point = start;
+    while (point < length && isDigit(p[point]))
+        ++point;
+    const int intLength = point - start;
+    if (intLength == 0 || intLength > 15 || (intLength > 1 && p[start] == '0'))
+        return std::nullopt;
+    int fracEnd = point;
+    if (point < length) {
+        if (p[point] != '.' || !digitsIn(p, point + 1, length))
+            return std::nullopt;
+        fracEnd = length;
+        while (fracEnd > point + 1 && p[fracEnd - 1] == '0')
+            --fracEnd;
+    }
+    const int fracLength = fracEnd > point ? fracEnd - point - 1 : 0;
+    const bool intZero = intLength == 1 && p[start] == '0';
+    int significant = intLength + fracLength;
+    if (intZero) {
+        if (fracLength == 0)
+            return start == 0 ? std::optional<QString>(QStringLiteral("0")) : std::nullopt;
+        int zeros = 0;
+        while (zeros < fracLength && p[point + 1 + zeros] == '0')
+            ++zeros;
+        if (zeros > 3)
+            return std::nullopt;
+        significant = fracLength - zeros;
+    }
+    if (significant > 15)
+        return std::nullopt;
+    if (fracLength == 0)
+        return QString::fromLatin1(p, point);
+    return joinedLatin1({ { p, point }, { ",", 1 }, { p + point + 1, fracLength } });
+}
+
+// "yyyy-mm-dd" or "yyyy-mm-dd hh:mi:ss" (a fraction or zone after it) of a valid date and time, as
+// valueText() writes the date or date-time. Other forms (BC, years past 9999) go the long way.
+std::optional<QString> timestampText(const char *p, int length, TFieldType type)
+{
+    if (type != TFieldType::ftDate && type != TFieldType::ftDateTime)
+        return std::nullopt;
+    const bool dateOnly = length == 10;
+    if (!dateOnly && (length < 19 || (length > 19 && p[19] != '.' && p[19] != '+' && p[19] != '-')))
+        return std::nullopt;
+    if (!digitsIn(p, 0, 4) || p[4] != '-' || !digitsIn(p, 5, 7) || p[7] != '-' || !digitsIn(p, 8, 10))
+        return std::nullopt;
+    if (!QDate::isValid(digitsAt(p, 4), digitsAt(p + 5, 2), digitsAt(p + 8, 2)))
+        return std::nullopt;
+    const bool withTime = !dateOnly && type == TFieldType::ftDateTime && qstrncmp(p + 11, "00:00:00", 8) != 0;
+    if (!dateOnly
+        && (p[10] != ' ' || !digitsIn(p, 11, 13) || p[13] != ':' || !digitsIn(p, 14, 16) || p[16] != ':'
+            || !digitsIn(p, 17, 19) || !QTime::isValid(digitsAt(p + 11, 2), digitsAt(p + 14, 2), digitsAt(p + 17, 2))))
+        return std::nullopt;
+    return joinedLatin1({ { p + 8, 2 }, { ".", 1 }, { p + 5, 2 }, { ".", 1 }, { p, 4 }, { " ", withTime ? 1 : 0 },
+        { p + 11, withTime ? 8 : 0 } });
+}
+
+std::optional<QString> wireText(const char *p, int length, Kind kind, TFieldType type)
+{
+    switch (kind) {
+    case Text:
+        return QString::fromUtf8(p, length);
+    case Integer:
+        return integerText(p, length);
+    case Float:
+        return decimalText(p, length);
+    case Timestamp:
+        return timestampText(p, length, type);
+    case Flag:
+        return *p == 't' ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QVariant oraCellValue(const OraResult &result, int row, int column, TFieldType type)
+{
+    return cellValue(result, row, column, kindOf(type));
+}
+
+OraRowSource::OraRowSource(const OraResult &result, const QList<TFieldType> &types)
+    : m_result(result)
+    , m_types(types)
+    , m_rows(result.rowCount())
+{
+    for (const TFieldType type : types)
+        m_kinds.append(kindOf(type));
+    refuseNumbersThatAreNone();
+}
+
+// The server's NaN and infinities start with a letter; only whole-number columns refuse them.
+void OraRowSource::refuseNumbersThatAreNone() const
+{
+    for (int column = 0; column < columnCount(); ++column) {
+        if (m_kinds.at(column) != Integer)
+            continue;
+        for (int row = 0; row < m_rows; ++row) {
+            const char *p = PQgetvalue(m_result.get(), row, column);
+            if (*p == 'N' || *p == 'I' || (*p == '-' && p[1] == 'I'))
+                value(row, column);
+        }
+    }
+}
+
+QVariant OraRowSource::value(int row, int column) const
+{
+    return cellValue(m_result, row, column, Kind(m_kinds.at(column)));
+}
+
+QString OraRowSource::text(int row, int column, TFieldType type) const
+{
+    if (type != m_types.at(column))
+        return TRowSource::text(row, column, type);
+    if (m_result.isNullAt(row, column))
+        return QString();
+    const char *p = PQgetvalue(m_result.get(), row, column);
+    const auto text = wireText(p, PQgetlength(m_result.get(), row, column), Kind(m_kinds.at(column)), type);
+    return text ? *text : TRowSource::text(row, column, type);
+}

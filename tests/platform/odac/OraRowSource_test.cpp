@@ -1,0 +1,300 @@
+// Rows read lazily from the query's result: every type reads back as the eager conversion of every cell reads
+// it (values, texts, display texts; in one result, in batches, through a provider to a client data set), and
+// editing, sorting, filtering and indexes work on rows that still live in the result.
+#include "platform/core/Exception.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataSetProvider.h"
+#include "platform/dataset/FieldValue.h"
+#include "platform/odac/OraCursor.h"
+#include "platform/odac/OraQuery.h"
+#include "platform/odac/OraSession.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int TypeRows = 10000;
+
+// Every type the data sets map, with NULL, '', umlauts, the euro sign, NUMBER(15,2) at its ends, more than 15
+// digits, dates in the skipped and the repeated hour of the clock-change nights, BC and infinite dates, bytea and
+// CLOB. Each column cycles through its cases at a length of its own, so that the rows mix them.
+const char *const TypesTable
+    = "CREATE DOMAIN clob AS text;"
+      "CREATE TABLE lazy_types (id integer PRIMARY KEY, t varchar(40), c clob, n numeric(15,2), "
+      "  big numeric(30,4), whole numeric(25,0), i bigint, s smallint, k numeric(10,0), f float8, d timestamp(0), "
+      "  dt date, b bytea, flag boolean, tm time(0), fix char(3));"
+      "INSERT INTO lazy_types SELECT i,"
+      "  (ARRAY[NULL, '', 'Grüße aus Köln', '€ 5,00 für Ä', 'Zeile ' || i])[i % 5 + 1],"
+      "  CASE WHEN i % 7 = 0 THEN NULL ELSE repeat('Text ' || i || E'\\r\\n', i % 4) || 'ÄÖÜß€' END,"
+      "  (ARRAY[9999999999999.99, -9999999999999.99, 0.01, -0.01, 0, 0.10, 1234.50, NULL, i * 0.25,"
+      "    1000000000000])[i % 10 + 1],"
+      "  (ARRAY[12345678901234567.8901, 0.0001, 0.00001, 0.00012345, 123.4560, 100000000000000, 1000000000000000,"
+      "    -99999999999999.9, 999999999999999.1, NULL, 0.5])[i % 11 + 1],"
+      "  (ARRAY[1234567890123456789012345, 0, -1, NULL])[i % 4 + 1],"
+      "  (ARRAY[9223372036854775807, -9223372036854775808, 0, NULL, i * CAST(1000000007 AS bigint)])[i % 5 + 1],"
+      "  (ARRAY[32767, -32768, 0, NULL])[i % 4 + 1],"
+      "  (ARRAY[2147483647, -2147483648, 9999999999, NULL])[i % 4 + 1],"
+      "  CAST((ARRAY['NaN', 'Infinity', '-Infinity', '-0', '0.1', '1e-05', '0.0001', '123456789012345678', '1.5',"
+      "    '2.5e15', '123456789012345', NULL, '-7.25'])[i % 13 + 1] AS float8),"
+      "  (ARRAY[timestamp '2024-03-31 02:30:00', '2024-10-27 02:30:00', '2024-10-27 00:00:00',"
+      "    '2023-03-26 02:00:00', '1899-12-30 00:00:00', '0001-01-01 12:00:00', '9999-12-31 23:59:59',"
+      "    '0044-03-15 10:00:00 BC', 'infinity', NULL])[i % 10 + 1] + CASE WHEN i % 3 = 0"
+      "    THEN i * interval '1 hour 7 minutes 13 seconds' ELSE interval '0' END,"
+      "  (ARRAY[date '2024-03-31', '2024-02-29', '0001-01-01', '-infinity', NULL])[i % 5 + 1],"
+      "  CASE WHEN i % 6 = 0 THEN NULL WHEN i % 6 = 1 THEN CAST('' AS bytea) ELSE decode(md5(CAST(i AS text)), 'hex') "
+      "END,"
+      "  (ARRAY[true, false, NULL])[i % 3 + 1],"
+      "  (ARRAY[time '02:30:00', '00:00:00', NULL])[i % 3 + 1],"
+      "  (ARRAY['ab', 'äöü', NULL])[i % 3 + 1]"
+      "  FROM generate_series(1, 10000) i";
+
+// The data set that converts every cell at open, as the data sets did before they kept the result.
+class EagerDataSet : public TDataSet {
+public:
+    EagerDataSet(TOraSession &session, const QString &sql)
+        : m_session(session)
+        , m_sql(sql)
+    {
+    }
+
+protected:
+    void InternalOpen() override
+    {
+        OraCursor cursor(&m_session);
+        cursor.open(m_session.prepare(m_sql), nullptr, false, 0);
+        FieldDefs().Clear();
+        for (const OraFieldDesc &f : cursor.fields())
+            FieldDefs().Add(f.name, f.type, f.size);
+        QList<OraRow> rows;
+        while (cursor.fetch(rows)) { }
+        for (const OraRow &row : std::as_const(rows))
+            AppendRecord(row);
+    }
+
+private:
+    TOraSession &m_session;
+    QString m_sql;
+};
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    return a.typeId() == b.typeId() && a.isNull() == b.isNull() && compareFieldValues(a, b) == 0;
+}
+
+// Walks both data sets row by row and compares every field's value and texts.
+void expectSameRows(TDataSet &lazy, TDataSet &eager)
+{
+    ASSERT_EQ(lazy.FieldCount(), eager.FieldCount());
+    int rows = 0;
+    int mismatches = 0;
+    for (lazy.First(), eager.First(); !eager.Eof() && mismatches < 10; lazy.Next(), eager.Next(), ++rows) {
+        for (int c = 0; c < eager.FieldCount(); ++c) {
+            const TField *l = lazy.Fields(c);
+            const TField *e = eager.Fields(c);
+            ASSERT_EQ(l->DataType(), e->DataType()) << e->FieldName().toStdString();
+            const QString where = e->FieldName() + QStringLiteral(" of row ") + QString::number(rows + 1);
+            if (!sameValue(l->Value(), e->Value())) {
+                ADD_FAILURE() << where.toStdString() << ": " << ::testing::PrintToString(l->Value()) << " instead of "
+                              << ::testing::PrintToString(e->Value());
+                ++mismatches;
+            }
+            if (l->AsString() != e->AsString() || l->DisplayText() != e->DisplayText() || l->Text() != e->Text()) {
+                ADD_FAILURE() << where.toStdString() << ": " << ::testing::PrintToString(l->DisplayText())
+                              << " instead of " << ::testing::PrintToString(e->DisplayText()) << ", AsString "
+                              << ::testing::PrintToString(l->AsString()) << " instead of "
+                              << ::testing::PrintToString(e->AsString());
+                ++mismatches;
+            }
+        }
+    }
+    EXPECT_EQ(rows, TypeRows);
+    EXPECT_TRUE(lazy.Eof());
+}
+
+class OraRowSourceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = new TestDatabase;
+        db->exec(TypesTable);
+        db->exec("CREATE TABLE lazy_edit (id integer PRIMARY KEY, t varchar(20), n numeric(15,2));");
+    }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+    void SetUp() override
+    {
+        db->exec("TRUNCATE lazy_edit;"
+                 "INSERT INTO lazy_edit SELECT i, 'Zeile ' || i, i * 1.25 FROM generate_series(1, 5) i");
+        session.Server = db->conninfo();
+        session.Connect();
+        query.Session = &session;
+    }
+
+    // The ids of a statement's rows in its order, read straight from the database.
+    QList<int> idsOf(const QString &sql)
+    {
+        QList<int> ids;
+        const OraResult result = session.execute(session.prepare(sql), nullptr);
+        for (int r = 0; r < result.rowCount(); ++r)
+            ids.append(result.textValue(r, 0).toInt());
+        return ids;
+    }
+
+    QList<int> viewIds(TDataSet &dataSet)
+    {
+        QList<int> ids;
+        for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
+            ids.append(dataSet.FieldByName("ID")->AsInteger());
+        return ids;
+    }
+
+    static TestDatabase *db;
+    TOraSession session;
+    TOraQuery query;
+};
+TestDatabase *OraRowSourceTest::db = nullptr;
+
+const QString TypesSql = QStringLiteral("select * from lazy_types order by id");
+
+TEST_F(OraRowSourceTest, EveryTypeReadsBackAsTheEagerConversionInOneResultAndInBatches)
+{
+    EagerDataSet eager(session, TypesSql);
+    eager.Open();
+    struct Case {
+        const char *name;
+        bool uniDirectional;
+    };
+    for (const Case c : { Case { "one result", false }, Case { "batches of a held cursor", true } }) {
+        SCOPED_TRACE(c.name);
+        query.Close();
+        query.setSQL(TypesSql);
+        query.UniDirectional = c.uniDirectional;
+        query.FetchAll = !c.uniDirectional;
+        query.FetchRows = 777;
+        query.Open();
+        query.Last();
+        expectSameRows(query, eager);
+    }
+}
+
+// The packet shares the provider's result, batches of a held cursor in a sorted view too.
+TEST_F(OraRowSourceTest, AClientDataSetSharesTheProvidersResultAndReadsTheSame)
+{
+    struct Case {
+        const char *name;
+        bool uniDirectional;
+        const char *order;
+    };
+    for (const Case c : { Case { "one result", false, "" }, Case { "sorted batches", true, "N;I" } }) {
+        SCOPED_TRACE(c.name);
+        EagerDataSet eager(session, TypesSql);
+        eager.setIndexFieldNames(c.order);
+        eager.Open();
+        query.Close();
+        query.setSQL(TypesSql);
+        query.UniDirectional = c.uniDirectional;
+        query.FetchAll = !c.uniDirectional;
+        query.FetchRows = 777;
+        query.setIndexFieldNames(c.order);
+        TDataSetProvider provider;
+        provider.setDataSet(&query);
+        TClientDataSet client;
+        client.SetProvider(&provider);
+        client.Open();
+        EXPECT_FALSE(query.Active());
+        expectSameRows(client, eager);
+    }
+}
+
+// NaN in a column of whole numbers fails the open, as converting every cell at open did, rather than the first
+// read of that row.
+TEST_F(OraRowSourceTest, NaNInAWholeNumberColumnFailsTheOpen)
+{
+    query.setSQL("select id, CAST(CASE WHEN id = 3 THEN CAST('NaN' AS numeric) ELSE id END AS numeric(10,0)) AS k "
+                 "from lazy_edit order by id");
+    EXPECT_THROW(query.Open(), EConvertError);
+    EXPECT_FALSE(query.Active());
+}
+
+TEST_F(OraRowSourceTest, EditCancelRevertAndApplyOnRowsInTheResult)
+{
+    query.setSQL("select id, t, n from lazy_edit order by id");
+    query.KeyFields = "ID";
+    query.CachedUpdates = true;
+    query.Open();
+    TField *t = query.FieldByName("T");
+    TField *n = query.FieldByName("N");
+    query.setRecNo(2);
+
+    query.Edit();
+    t->setAsString("geändert");
+    EXPECT_EQ(t->AsString(), "geändert");
+    query.Cancel();
+    EXPECT_EQ(t->AsString(), "Zeile 2");
+    EXPECT_EQ(n->AsString(), "2,5");
+    EXPECT_EQ(query.UpdateStatus(), TUpdateStatus::usUnmodified);
+
+    query.Edit();
+    t->setAsString("geändert");
+    query.Post();
+    EXPECT_EQ(t->AsString(), "geändert");
+    EXPECT_EQ(t->OldValue(), QVariant("Zeile 2"));
+    EXPECT_EQ(n->AsString(), "2,5");
+    EXPECT_EQ(query.UpdateStatus(), TUpdateStatus::usModified);
+
+    query.CancelUpdates();
+    query.setRecNo(2);
+    EXPECT_EQ(t->AsString(), "Zeile 2");
+    EXPECT_EQ(query.UpdateStatus(), TUpdateStatus::usUnmodified);
+    EXPECT_FALSE(query.UpdatesPending());
+
+    query.Edit();
+    n->setAsString("7,75");
+    query.Post();
+    query.setRecNo(4);
+    query.Delete();
+    query.ApplyUpdates();
+    EXPECT_FALSE(query.UpdatesPending());
+    query.setRecNo(2);
+    EXPECT_EQ(n->AsString(), "7,75");
+    EXPECT_EQ(n->OldValue(), QVariant(7.75));
+    EXPECT_EQ(idsOf("select id from lazy_edit where n = 7.75"), QList<int> { 2 });
+    EXPECT_EQ(idsOf("select id from lazy_edit order by id"), (QList<int> { 1, 2, 3, 5 }));
+}
+
+TEST_F(OraRowSourceTest, SortFilterAndIndexReadTheRowsInTheResult)
+{
+    query.setSQL(TypesSql);
+    query.Open();
+
+    query.setIndexFieldNames("N;I");
+    EXPECT_EQ(viewIds(query), idsOf("select id from lazy_types order by n nulls first, i nulls first, id"));
+
+    query.AddIndex("byBigDesc", "BIG", {}, "BIG");
+    query.setIndexName("byBigDesc");
+    EXPECT_EQ(viewIds(query), idsOf("select id from lazy_types order by big desc nulls last, id"));
+
+    query.setIndexFieldNames("");
+    query.setFilter("T = 'Grüße aus Köln' and N > 1000");
+    query.setFiltered(true);
+    EXPECT_EQ(viewIds(query), idsOf("select id from lazy_types where t = 'Grüße aus Köln' and n > 1000 order by id"));
+
+    // A row changed in the view takes its place in the order by its new value.
+    query.setFiltered(false);
+    query.setIndexFieldNames("I");
+    ASSERT_TRUE(query.Locate("ID", 17, {}));
+    query.LocalUpdate = true;
+    query.Edit();
+    query.FieldByName("I")->setAsString("5");
+    query.Post();
+    EXPECT_EQ(query.FieldByName("ID")->AsInteger(), 17);
+    EXPECT_EQ(viewIds(query),
+        idsOf("select id from lazy_types order by case when id = 17 then 5 else i end nulls first, id"));
+}
+
+} // namespace
