@@ -46,3 +46,15 @@ inline void expectMatch(const QString &text, const QString &pattern)
         << text.toStdString() << "\n  does not match\n"
         << pattern.toStdString();
 }
+
+// Logs Conn on to the test database as its owner, through a connection file in Folder; `more` lines follow the
+// login section.
+inline void logOnTo(TovkCustomConnection &conn, const QString &conninfo, const QString &user, const QString &folder,
+    const QStringList &more = {})
+{
+    const QString fileName = folder + QStringLiteral("/conn.ini");
+    writeConnectionFile(fileName, user, conninfo, more);
+    ASSERT_EQ(conn.Init(fileName), 0);
+    conn.Connect();
+    ASSERT_TRUE(conn.Connected());
+}

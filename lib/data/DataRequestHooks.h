@@ -1,0 +1,39 @@
+#pragma once
+
+// What the data requests and the single statements call in units that sit beside them and arrive on their own:
+// the macro expander, the large-object conversion, the statement statistics and the lookup caches. Each unit
+// installs its part; without one the step leaves the text as it is or does nothing.
+
+#include <QString>
+
+#include <functional>
+
+class TovkCustomConnection;
+class TovkDatasource;
+
+// The times of one data request in milliseconds.
+struct DataRequestTimes {
+    int before = 0;
+    int dataRequest = 0;
+    int open = 0;
+    int after = 0;
+    int total = 0;
+};
+
+struct DataRequestHooks {
+    // The macros of a prepared statement expanded (kept lines kept, optional lines deleted, constants and values
+    // replaced, no action run, comment lines stripped).
+    std::function<QString(const QString &SQL)> expandMacros;
+    // The large-object calls of a statement in the form of the connection.
+    std::function<QString(TovkCustomConnection *Connection, const QString &SQL)> convertLobs;
+    // One row of statement statistics after a request.
+    std::function<void(TovkCustomConnection *Connection, TovkDatasource *DataSource, int RecordCount,
+        const DataRequestTimes &Times, const QString &Caption)>
+        logStatistics;
+    // Empties the global lookup cache and the caches of the global functions.
+    std::function<void()> clearCaches;
+};
+
+// Returns the hooks installed before.
+DataRequestHooks installDataRequestHooks(DataRequestHooks Hooks);
+const DataRequestHooks &dataRequestHooks();
