@@ -1,5 +1,6 @@
 #include "platform/odac/OraFromClause.h"
 
+#include "platform/core/SqlClauses.h"
 #include "platform/odac/OraLexer.h"
 
 namespace {
@@ -13,35 +14,31 @@ bool isClauseWord(const QString &keyword)
             "FETCH", "WINDOW", "RETURNING" });
 }
 
-bool endsFromClause(const OraTokens &t, int i)
-{
-    return t.isSymbol(i, ";")
-        || isOneOf(t.keyword(i),
-            { "WHERE", "GROUP", "ORDER", "HAVING", "FOR", "UNION", "INTERSECT", "MINUS", "EXCEPT", "CONNECT", "START",
-                "LIMIT", "OFFSET", "FETCH", "WINDOW", "RETURNING" });
-}
+// Where the FROM clause of a query ends, besides an outermost ";" or the end of the text.
+const QStringList fromClauseEnds = { "where", "group", "order", "having", "for", "union", "intersect", "minus",
+    "except", "connect", "start", "limit", "offset", "fetch", "window", "returning" };
 
-bool isName(const OraTokens &t, int i)
+bool isName(const OraTokens &t, int i, int end)
 {
-    return i < t.size() && (t.at(i).type == OraTokenType::Word || t.at(i).type == OraTokenType::QuotedIdent);
+    return i < end && (t.at(i).type == OraTokenType::Word || t.at(i).type == OraTokenType::QuotedIdent);
 }
 
 // Reads the item that starts at i; returns the index after it.
-int readItem(const OraTokens &t, int i, OraFromItem &item)
+int readItem(const OraTokens &t, int i, int end, OraFromItem &item)
 {
     if (t.isSymbol(i, "(")) {
         const int close = t.matchingClose(i);
-        i = close < 0 ? t.size() : close + 1;
-    } else if (isName(t, i)) {
+        i = close < 0 ? end : close + 1;
+    } else if (isName(t, i, end)) {
         QStringList parts { t.text(i) };
-        while (t.isSymbol(i + 1, ".") && isName(t, i + 2)) {
+        while (t.isSymbol(i + 1, ".") && isName(t, i + 2, end)) {
             i += 2;
             parts << t.text(i);
         }
         ++i;
         if (t.isSymbol(i, "(")) {
             const int close = t.matchingClose(i);
-            i = close < 0 ? t.size() : close + 1;
+            i = close < 0 ? end : close + 1;
         } else {
             item.table = parts.takeLast();
             item.schema = parts.join(QLatin1Char('.'));
@@ -49,7 +46,7 @@ int readItem(const OraTokens &t, int i, OraFromItem &item)
     }
     if (t.isKeyword(i, "AS"))
         ++i;
-    if (isName(t, i) && !isClauseWord(t.keyword(i)))
+    if (isName(t, i, end) && !isClauseWord(t.keyword(i)))
         item.alias = t.text(i++);
     return i;
 }
@@ -58,23 +55,28 @@ int readItem(const OraTokens &t, int i, OraFromItem &item)
 
 QList<OraFromItem> outerFromItems(const OraTokens &t)
 {
-    const auto depth = t.depths();
-    int i = 0;
-    while (i < t.size() && !(depth[size_t(i)] == 0 && t.isKeyword(i, "FROM")))
-        ++i;
+    const SqlSpan clause = sqlClauseSpan(t.sql(), QStringLiteral("from"), fromClauseEnds);
     QList<OraFromItem> items;
+    if (!clause.isValid())
+        return items;
+    int i = 0;
+    while (i < t.size() && t.at(i).start < clause.start)
+        ++i;
+    int end = i;
+    while (end < t.size() && t.at(end).start < clause.end)
+        ++end;
+    int depth = 0;
     bool itemStarts = true;
-    for (++i; i < t.size();) {
-        if (depth[size_t(i)] < 0 || (depth[size_t(i)] == 0 && endsFromClause(t, i)))
-            break;
-        if (itemStarts && depth[size_t(i)] == 0) {
+    while (i < end) {
+        if (itemStarts && depth == 0) {
             OraFromItem item;
-            i = readItem(t, i, item);
+            i = readItem(t, i, end, item);
             items << item;
             itemStarts = false;
             continue;
         }
-        itemStarts = depth[size_t(i)] == 0 && (t.isSymbol(i, ",") || t.isKeyword(i, "JOIN"));
+        itemStarts = depth == 0 && (t.isSymbol(i, ",") || t.isKeyword(i, "JOIN"));
+        depth += t.isSymbol(i, "(") ? 1 : t.isSymbol(i, ")") ? -1 : 0;
         ++i;
     }
     return items;
