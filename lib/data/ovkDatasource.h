@@ -4,6 +4,7 @@
 // to a connection, the statement preparation hook, open, counting and suspended scrolling. The filter
 // stack, the direct modes and the record helpers build on this class.
 
+#include "lib/data/ovkDirectDataset.h" // TovkDataMode
 #include "platform/dataset/DataSource.h"
 
 #include <QPointer>
@@ -12,7 +13,6 @@
 class TovkClientDataSet;
 class TovkCustomConnection;
 
-enum TovkDataMode { dm_Default, dm_UniDir_RO, dm_UniDir_RW, dm_BiDir_RO, dm_BiDir_RW, dm_BiDir_RW_Local };
 
 class TovkDatasource : public TDataSource {
     Q_OBJECT
