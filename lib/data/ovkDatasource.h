@@ -13,7 +13,6 @@
 class TovkClientDataSet;
 class TovkCustomConnection;
 
-
 class TovkDatasource : public TDataSource {
     Q_OBJECT
 public:
