@@ -188,5 +188,6 @@ QString strReplaceGloConst(const QString &Text, bool Escape, bool Pad)
     const QList<Constant> list = constants(Pad);
     QString result = replaceConstants(Text, QStringLiteral("::"), QStringLiteral("::"), Escape, list);
     result = replaceConstants(result, QStringLiteral("<:"), QStringLiteral(":>"), Escape, list);
-    return strReplaceUserCode(result, QString(), Escape);
+    // Edit masks show the user's own codes, SQL the codes of the log-on.
+    return strReplaceUserCode(result, Escape ? QString() : QStringLiteral("-1"), Escape);
 }
