@@ -5,6 +5,7 @@
 
 #include "lib/data/AccessConditions.h"
 #include "lib/data/Clob2Str.h"
+#include "lib/data/EstablishmentMacros.h"
 #include "lib/data/FilterMacros.h"
 #include "lib/data/GloConstants.h"
 #include "lib/data/MacroHooks.h"
