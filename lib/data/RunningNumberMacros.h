@@ -1,0 +1,31 @@
+#pragma once
+
+// Running-number macros "::ZZZ::": each run of Z becomes a new number from the number table, as many digits wide
+// as there are Z. The number table's routine sits beside this unit and installs itself as the number source.
+
+#include <QChar>
+#include <QString>
+
+#include <functional>
+
+// What selects a number range.
+struct RunningNumberKey {
+    QString Table;
+    QString SKZ;
+    QString Code;
+    QString Mandant;
+    QString User;
+    QString Filter;
+};
+
+// The next number of the range; a result below 1 is no number.
+using RunningNumberSource = std::function<int(const RunningNumberKey &Key)>;
+// Returns the source installed before.
+RunningNumberSource installRunningNumberSource(RunningNumberSource Source);
+
+// The text with the user codes and every running-number macro replaced (the last number drawn in LastNumber);
+// empty when the text holds no such macro or a number could not be drawn. In TestMode the macros become zeros
+// (nines with Nines) and nothing is drawn.
+QString strReplaceNumber(const QString &Text, const QString &Table, QString &Result, int &LastNumber, bool TestMode,
+    bool Nines, QChar PadChar, const QString &SKZ, const QString &Code, const QString &Mandant, const QString &User,
+    const QString &Filter);

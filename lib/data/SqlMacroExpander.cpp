@@ -1,0 +1,156 @@
+#include "lib/data/SqlMacroExpander.h"
+
+#include "lib/data/GloConstants.h"
+#include "lib/data/GloParams.h"
+#include "lib/data/MacroOptions.h"
+#include "lib/data/MacroSetters.h"
+#include "lib/data/MacroSplice.h"
+#include "lib/data/MacroValues.h"
+#include "lib/data/Sqlparams.h"
+#include "lib/data/StoredSqlParams.h"
+#include "lib/foundation/ovkContext.h"
+#include "lib/foundation/qzvSqlText.h"
+#include "lib/foundation/qzvStrings.h"
+#include "platform/core/LineBreak.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace {
+
+const QString macroDelimiter = QStringLiteral("::");
+// The list's mark of a macro that found no value.
+const QString noValue = QString(QChar(2));
+
+bool holdsMacros(const QString &Text)
+{
+    return Text.contains(macroDelimiter) || Text.contains(QStringLiteral("<:"));
+}
+
+// Lines that hold Marker (ignoring case) deleted.
+QString withoutLinesHolding(const QString &Text, const QString &Marker)
+{
+    if (!Text.contains(Marker, Qt::CaseInsensitive))
+        return Text;
+    QStringList kept;
+    for (const QString &line : strTextToLines(Text)) {
+        if (!line.contains(Marker, Qt::CaseInsensitive))
+            kept << line;
+    }
+    return strLinesToText(kept);
+}
+
+// Without the line end that the comment stripper puts after the last line.
+QString expandedConfigText(const QString &Text, TovkDatasource *DataSource)
+{
+    QString text = Text;
+    strReplaceGloVar(text, false, DataSource, true, true, false, true);
+    if (text.endsWith(CRLF) && !Text.endsWith(CRLF))
+        text.chop(CRLF.size());
+    return text;
+}
+
+QList<std::optional<MacroValue>> computeValues(
+    TSqlParams &Params, const QString &Text, TovkDatasource *DataSource, bool ReplaceValues)
+{
+    QList<std::optional<MacroValue>> values(Params.numParams());
+    for (int i = 0; i < Params.numParams(); ++i) {
+        if (runSetterMacro(macroName(Params.names.at(i)), Params.options.at(i)))
+            values[i] = MacroValue { QStringLiteral("--"), MacroValueKind::Sql };
+    }
+    for (int i = 0; i < Params.numParams(); ++i) {
+        if (values.at(i))
+            continue;
+        const QString name = macroName(Params.names.at(i));
+        values[i] = macroValue(name, Params.options.at(i), Text, DataSource, ReplaceValues);
+        // A configured text may hold macros of its own.
+        if (values.at(i) && name.compare(QStringLiteral("GetConfig"), Qt::CaseInsensitive) == 0)
+            values[i]->text = expandedConfigText(values.at(i)->text, DataSource);
+    }
+    return values;
+}
+
+QString replaceAll(const TSqlParams &Params, const QList<std::optional<MacroValue>> &Values, const QString &Text)
+{
+    QString result = Text;
+    for (int i = 0; i < Params.numParams(); ++i) {
+        const std::optional<MacroValue> &value = Values.at(i);
+        if (value && !value->text.isEmpty())
+            result = replaceMacroBothForms(result, Params.params.at(i), value->text, value->kind);
+    }
+    return result;
+}
+
+} // namespace
+
+bool expandSqlMacros(TSqlParams &Params, QString &Text, TovkDatasource *DataSource, bool ReplaceValues, bool Execute)
+{
+    Q_UNUSED(Execute) // the action macros arrive with their own unit
+    const QList<std::optional<MacroValue>> values = computeValues(Params, Text, DataSource, ReplaceValues);
+    for (int i = 0; i < Params.numParams(); ++i)
+        Params.values[i] = values.at(i) && !values.at(i)->text.isEmpty() ? values.at(i)->text : noValue;
+    // Twice: a value may hold another macro of the list.
+    Text = replaceAll(Params, values, replaceAll(Params, values, Text));
+    Params.sqlResult = Text;
+    return !Text.contains(macroDelimiter);
+}
+
+QString strReplaceGloVar(QString &Text, bool DeleteLeftoverLines, TovkDatasource *DataSource, bool DeleteOptionalLines,
+    bool ReplaceConstants, bool Execute, bool StripCommentLines)
+{
+    if (StripCommentLines)
+        SQLStripCommentLines(Text);
+    if (holdsMacros(Text)) {
+        if (ReplaceConstants)
+            Text = strReplaceGloConst(Text, false, false);
+        TSqlParams params(Text, macroDelimiter);
+        bool complete = false;
+        if (params.initParams() > 0)
+            complete = expandSqlMacros(params, Text, DataSource, ReplaceConstants, Execute);
+        if (!complete && gloBool(QStringLiteral("GloUseSQLParamsInS0010")) && holdsMacros(Text))
+            applyStoredSqlParams(Text);
+    }
+    if (DeleteOptionalLines)
+        Text = withoutLinesHolding(Text, QStringLiteral("::#"));
+    if (DeleteLeftoverLines)
+        Text = withoutLinesHolding(Text, macroDelimiter);
+    return Text;
+}
+
+QString expandActionOptions(QString &Options)
+{
+    Options = strReplaceGloConst(Options, false, false);
+    while (QString(Options).remove(u' ').contains(QStringLiteral(":get_glo_var"), Qt::CaseInsensitive)) {
+        TSqlParams params(Options, macroDelimiter);
+        // Text that looks like a getter but forms no macro ends the repetition.
+        if (params.initParams() == 0)
+            break;
+        for (int i = 0; i < params.numParams(); ++i) {
+            const QString name = macroName(params.names.at(i));
+            const QString def = optionsRest(params.options.at(i), 1);
+            const QString target = positionalOptions(params.options.at(i)).value(0);
+            const bool traceGetter = name.compare(QStringLiteral("get_glo_var"), Qt::CaseInsensitive) == 0;
+            const bool gloGetter = name.compare(QStringLiteral("get_glo_param"), Qt::CaseInsensitive) == 0;
+            QString value;
+            if (GlobalContext && traceGetter)
+                value = GlobalContext->GetTraceParam(target, def);
+            else if (GlobalContext && gloGetter)
+                value = GlobalContext->GloParam(target, def);
+            params.values[i] = value.isEmpty() && (traceGetter || gloGetter) ? def : value;
+        }
+        QString replaced = Options;
+        for (int i = 0; i < params.numParams(); ++i)
+            replaced = replaceMacroBothForms(replaced, params.params.at(i), params.values.at(i), MacroValueKind::Sql);
+        if (replaced == Options)
+            break;
+        Options = replaced;
+    }
+    return Options;
+}
+
+QString expandRequestMacros(const QString &SQL)
+{
+    QString text = SQL;
+    return strReplaceGloVar(text, false, nullptr, true, true, false, true);
+}
