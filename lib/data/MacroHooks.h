@@ -5,5 +5,6 @@
 
 #include "lib/data/DataRequestHooks.h"
 
-// Installs both into the current hooks and returns the hooks installed before.
+// Installs both into the current hooks and returns the hooks installed before; running-number macros then draw
+// from the number table on the default connection.
 DataRequestHooks installMacroHooks();

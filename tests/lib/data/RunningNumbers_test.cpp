@@ -3,6 +3,10 @@
 // first one's lock.
 #include "lib/data/RunningNumbers.h"
 
+#include "lib/data/MacroHooks.h"
+#include "lib/data/RunningNumberMacros.h"
+#include "lib/data/ovkDBConnect.h"
+
 #include "lib/data/ovkClientDataSet.h"
 #include "platform/core/Exception.h"
 #include "tests/lib/data/RequestFixture.h"
@@ -373,3 +377,21 @@ TEST_F(RunningNumbers, TwoSessionsCreatingOneRangeShareItsRow)
 }
 
 } // namespace
+
+TEST_F(RunningNumbers, RunningNumberMacrosDrawFromTheDefaultConnectionOnceTheMacroHooksAreInstalled)
+{
+    addRange("R1", 41);
+    const DataRequestHooks before = installMacroHooks();
+    TovkCustomConnection *defaultBefore = GetDefaultConnection();
+    SetDefaultConnection(conn.get());
+    QString result;
+    int last = 0;
+    const QString text = strReplaceNumber(QStringLiteral("N-::ZZZZ::"), QStringLiteral("t_num"), result, last, false,
+        false, u'0', QStringLiteral("0"), QString(), QStringLiteral("-1"), QStringLiteral("-1"), QString());
+    SetDefaultConnection(defaultBefore);
+    installDataRequestHooks(before);
+    installRunningNumberSource({});
+    EXPECT_EQ(text, "N-0042");
+    EXPECT_EQ(last, 42);
+    EXPECT_EQ(column("R1", "next_sid"), "42");
+}
