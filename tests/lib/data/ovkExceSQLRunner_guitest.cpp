@@ -3,6 +3,7 @@
 #include "lib/data/ovkExceSQLRunner.h"
 
 #include "lib/data/GloParams.h"
+#include "lib/data/WinProgressManager.h"
 #include "lib/foundation/MessageDlgCheck.h"
 #include "tests/lib/data/RequestFixture.h"
 #include "tests/support/QtPrinters.h"
@@ -88,6 +89,18 @@ TEST_F(RunnerQuestion, StopEndsTheRunAndSetsCancel)
     EXPECT_EQ(questions.size(), 1);
     EXPECT_FALSE(thirdRan());
     EXPECT_TRUE(gloBool(QStringLiteral("GloCancel")));
+}
+
+TEST_F(RunnerQuestion, ProgressWindowRunsEveryStatement)
+{
+    CreateProgressManager();
+    EXPECT_EQ(exec_statements(conn.get(),
+                  QStringLiteral("insert into t_run values (1, 'a'); insert into t_run values (2, 'b')"), false, true,
+                  true, false, true, false, true),
+        0);
+    FreeProgressManager();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_run")), "2");
+    EXPECT_TRUE(questions.isEmpty());
 }
 
 } // namespace
