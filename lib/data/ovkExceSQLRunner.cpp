@@ -35,7 +35,9 @@ bool isBeginLine(const QString &Text, const OraToken &Token)
 bool holdsBeginLine(const QString &Text, const QList<OraToken> &Tokens)
 {
     for (const OraToken &token : Tokens)
-        if (token.type == OraTokenType::Word && isBeginLine(Text, token))
+        if (token.type == OraTokenType::Word
+            && QStringView(Text).mid(token.start, token.length).compare(u"begin", Qt::CaseInsensitive) == 0
+            && isBeginLine(Text, token))
             return true;
     return false;
 }
