@@ -1,11 +1,13 @@
 #pragma once
 
 // The data layer's routines for requests and statements: the dialect, the data requests, writing changes,
-// single statements and the error helpers.
+// single statements, the statement runner, the statistics and the error helpers.
 
 #include "lib/data/ApplyUpdates.h"
 #include "lib/data/DataRequest.h"
 #include "lib/data/OraErrorText.h"
 #include "lib/data/RequestErrors.h"
 #include "lib/data/SqlDialect.h"
+#include "lib/data/SqlStatistics.h"
 #include "lib/data/StatementExec.h"
+#include "lib/data/ovkExceSQLRunner.h"
