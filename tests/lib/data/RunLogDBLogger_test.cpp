@@ -203,4 +203,19 @@ TEST_F(DBLog, TheRowCounterCanOnlyRise)
     log->Close();
 }
 
+TEST_F(DBLog, AClonesLogRowsStayToo)
+{
+    TovkODACConnection clone;
+    clone.CloneConnection(conn.get(), QString());
+    log->InitDBLog(&clone, nullptr, 0, true);
+    log->Open(QStringLiteral("RUN7"));
+    clone.startTransaction();
+    EXPECT_EQ(clone.exec_sql(QStringLiteral("INSERT INTO t_work VALUES (1)")), QString());
+    entry(QStringLiteral("A"));
+    clone.rollBack();
+    log->Close();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_work")), QStringLiteral("0"));
+    EXPECT_EQ(rows(), QStringLiteral("1"));
+}
+
 } // namespace
