@@ -11,6 +11,14 @@ namespace {
 const QString LogFunction = QStringLiteral("TovkProtokoll.Log");
 const QString NotOpen = QStringLiteral("Protokoll nicht offen");
 
+// The masking's patterns all need one of these words; most entries hold none, and a log writes many entries.
+QString withoutSecrets(const QString &Text)
+{
+    const bool mayHoldSecret = Text.contains(QStringLiteral("passw"), Qt::CaseInsensitive)
+        || Text.contains(QStringLiteral("identified"), Qt::CaseInsensitive) || Text.contains(QStringLiteral("://"));
+    return mayHoldSecret ? sqlWithoutSecrets(Text) : Text;
+}
+
 } // namespace
 
 void TovkProtOptions::Assign(const TovkProtOptions &_Source)
@@ -152,10 +160,10 @@ void TovkProtokoll::Log(int _level, const QString &_Code, const QString &_Bez, Q
         return;
     }
     // Run logs are kept for good and shown to others: no password may reach them, whoever wrote the entry.
-    const QString bez = sqlWithoutSecrets(_Bez);
-    const QString bem = sqlWithoutSecrets(_sBem);
-    const RunLogValues values { { sqlWithoutSecrets(_Info1), sqlWithoutSecrets(_Info2), sqlWithoutSecrets(_Info3),
-                                    sqlWithoutSecrets(_Info4) },
+    const QString bez = withoutSecrets(_Bez);
+    const QString bem = withoutSecrets(_sBem);
+    const RunLogValues values { { withoutSecrets(_Info1), withoutSecrets(_Info2), withoutSecrets(_Info3),
+                                    withoutSecrets(_Info4) },
         { _Count1, _Count2, _Count3, _Count4 } };
     const QString refCode = slLogStack.back().RefCode;
     ActProtOptions->sLastID = NewGuidStr();
