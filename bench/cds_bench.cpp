@@ -1,6 +1,7 @@
 // The client data set on the connection's provider p0, each figure against a plain libpq loop doing the same work:
 // a data request of 100,000 (and 1,000,000) rows of 20 columns, the apply of 10,000 changed rows, and the peak
 // memory of an open 100,000-row data set against the raw result.
+#include "BenchConnection.h"
 #include "BenchDatabase.h"
 #include "BenchMemory.h"
 #include "BenchRatio.h"
@@ -10,8 +11,6 @@
 #include "lib/data/ovkDBConnect.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <vector>
 
@@ -28,29 +27,6 @@ QString selectAll(const char *table)
 {
     return QStringLiteral("select * from ") + QLatin1String(table);
 }
-
-// The framework's connection logged on to the bench database. The connection file asks for no login data of its
-// own; the log-on names the database.
-class BenchConnection {
-public:
-    BenchConnection()
-    {
-        const QString fileName = m_dir.filePath(QStringLiteral("conn.ini"));
-        QFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write("[Login]\r\nOracle=0\r\n") < 0)
-            benchFail(QStringLiteral("cannot write ") + fileName);
-        file.close();
-        conn.Init(fileName);
-        QString error;
-        if (conn.login(QString(), QString(), benchConninfo(), error) != 0)
-            benchFail(error);
-    }
-
-    TovkODACConnection conn;
-
-private:
-    QTemporaryDir m_dir;
-};
 
 // A client data set on p0 of the connection.
 void bind(TovkClientDataSet &cds, TovkODACConnection &conn)

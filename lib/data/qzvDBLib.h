@@ -1,7 +1,8 @@
 #pragma once
 
 // The data layer's routines for requests and statements: the dialect, the data requests, writing changes,
-// single statements, the statement texts, the error helpers and the running numbers.
+// single statements, the statement runner, the statistics, the statement texts, the error helpers and the running
+// numbers.
 
 #include "lib/data/ApplyUpdates.h"
 #include "lib/data/DataRequest.h"
@@ -12,4 +13,6 @@
 #include "lib/data/SqlFunctionCall.h"
 #include "lib/data/SqlSearchCondition.h"
 #include "lib/data/SqlStatementText.h"
+#include "lib/data/SqlStatistics.h"
 #include "lib/data/StatementExec.h"
+#include "lib/data/ovkExceSQLRunner.h"

@@ -24,6 +24,10 @@ public:
     Transaction transaction = Transaction::None;
     OraSessionCatalog catalog;
     QString serverVersion;
+    // The log-on the server connection was opened with, for a second connection of the same user (ConnectLike).
+    QString logOnServer;
+    QString logOnUser;
+    QString logOnPassword;
     int nameCounter = 0;
     std::function<void()> beforeNextStatement;
     // Cursors declared inside the open transaction, and those its rollback dropped.
@@ -166,6 +170,9 @@ void TOraSession::Connect()
     c.conn = conn;
     c.transaction = OraSessionCore::Transaction::None;
     c.serverVersion = settings.textValue(0, 5);
+    c.logOnServer = Server;
+    c.logOnUser = Username;
+    c.logOnPassword = Password;
     c.catalog.drop();
     c.catalog.load(conn);
 }
@@ -223,6 +230,21 @@ QString TOraSession::ClientVersion()
 {
     const int version = PQlibVersion();
     return QStringLiteral("%1.%2").arg(version / 10000).arg(version % 10000);
+}
+
+void TOraSession::ConnectLike(const TOraSession &source)
+{
+    if (m_shared)
+        detach();
+    else
+        Disconnect();
+    const OraSessionCore &logOn = source.core();
+    Server = logOn.logOnServer;
+    Username = logOn.logOnUser;
+    Password = logOn.logOnPassword;
+    Options = source.Options;
+    ClobAsWideMemo = source.ClobAsWideMemo;
+    Connect();
 }
 
 void TOraSession::AssignConnect(TOraSession *source)

@@ -56,6 +56,9 @@ public:
     // True only inside a transaction that StartTransaction opened.
     bool InTransaction() const;
 
+    // Logs on anew with the log-on of the source's server connection (also when the source only shares it): a server
+    // connection and a transaction of its own. Raises as Connect does.
+    void ConnectLike(const TOraSession &source);
     // Works on the source's server connection from now on: no log-on of its own, the same transaction.
     void AssignConnect(TOraSession *source);
     bool isSharedConnection() const { return m_shared; }

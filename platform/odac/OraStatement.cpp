@@ -457,6 +457,39 @@ bool endsWithForUpdate(const OraTokens &t)
     return false;
 }
 
+QString quotedLiteral(const QString &text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// EXPLAIN PLAN [SET STATEMENT_ID = 'id'] FOR statement: PostgreSQL has no such statement; explain_plan_into
+// (db/schema) plans the rewritten statement and writes the steps into plan_table as Oracle would.
+OraPreparedStatement explainPlan(const OraTokens &t, const OraCatalog &catalog)
+{
+    int i = 2;
+    QString id = QStringLiteral("NULL");
+    if (t.isKeyword(i, "SET") && t.isKeyword(i + 1, "STATEMENT_ID") && t.isSymbol(i + 2, "=") && i + 3 < t.size()
+        && t.at(i + 3).type == OraTokenType::String) {
+        id = t.text(i + 3);
+        i += 4;
+    }
+    if (!t.isKeyword(i, "FOR") || i + 1 >= t.size())
+        refuse(QStringLiteral("EXPLAIN PLAN in dieser Form wird nicht unterstützt: %1").arg(t.sql()));
+    const int innerStart = t.at(i + 1).start;
+    const OraPreparedStatement inner = prepareOraStatement(t.sql().mid(innerStart), catalog);
+    if (inner.kind != OraStatementKind::Plain)
+        refuse(QStringLiteral("EXPLAIN PLAN in dieser Form wird nicht unterstützt: %1").arg(t.sql()));
+    // PostgreSQL plans a statement with parameters only together with their values.
+    if (!inner.paramNames.isEmpty())
+        refuse(QStringLiteral("EXPLAIN PLAN kann keine Parameter binden: %1").arg(t.sql()));
+    OraPreparedStatement prepared;
+    prepared.sent = QStringLiteral("CALL explain_plan_into(") + id + QStringLiteral(", ") + quotedLiteral(inner.sent)
+        + QLatin1Char(')');
+    prepared.sourcePos.assign(size_t(prepared.sent.size()), innerStart);
+    prepared.sourceLength = int(t.sql().size());
+    return prepared;
+}
+
 } // namespace
 
 int OraPreparedStatement::sourceOffset(int sentPos1) const
@@ -476,6 +509,8 @@ OraPreparedStatement prepareOraStatement(const QString &sql, const OraCatalog &c
 {
     OraPreparedStatement prepared;
     const OraTokens original(sql);
+    if (original.isKeyword(0, "EXPLAIN") && original.isKeyword(1, "PLAN"))
+        return explainPlan(original, catalog);
     prepared.kind = statementKind(original);
     if (prepared.kind == OraStatementKind::Commit || prepared.kind == OraStatementKind::Rollback
         || prepared.kind == OraStatementKind::NoOp)

@@ -122,6 +122,11 @@ const RewriteCase rewriteCases[] = {
         "select * from t where a = $1 or b = $1 or c = $2" },
     { "cast_and_assign_are_no_parameters", "select CAST(x AS text) from t where y = :p",
         "select CAST(x AS text) from t where y = $1" },
+    // EXPLAIN PLAN: the inner statement rewritten, then handed to the plan procedure as a literal
+    { "explain_plan_with_id", "EXPLAIN PLAN SET statement_id = '42' FOR\r\nselect nvl(a, 'x') from t where rownum < 3;",
+        "CALL explain_plan_into('42', 'select nvl(a, ''x'') from t LIMIT 2')" },
+    { "explain_plan_without_id", "explain plan for delete t where a = sysdate",
+        "CALL explain_plan_into(NULL, 'delete FROM t where a = sysdate()')" },
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,9 +163,12 @@ TEST(PreparedStatement, KindsOfStatements)
 
 TEST(PreparedStatement, RefusesFormsThatWouldBreakTheTransaction)
 {
-    for (const char *sql : { "begin", "BEGIN;", "begin transaction", "end;", "START TRANSACTION", "savepoint a",
-             "set transaction read only", "rollback to savepoint a", "begin x := :p; end;",
-             "select * from t where rownum > 5", "select * from (select * from t where rownum < 5)" })
+    for (const char *sql :
+        { "begin", "BEGIN;", "begin transaction", "end;", "START TRANSACTION", "savepoint a",
+            "set transaction read only", "rollback to savepoint a", "begin x := :p; end;",
+            "select * from t where rownum > 5", "select * from (select * from t where rownum < 5)",
+            "explain plan set statement_id = '1' for select * from t where a = :p", "explain plan into t2 for select 1",
+            "explain plan for begin null; end;", "explain plan set statement_id = '1'" })
         EXPECT_THROW(prepareOraStatement(sql, {}), EOraError) << sql;
 }
 
