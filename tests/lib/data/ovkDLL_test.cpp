@@ -1,11 +1,13 @@
 #include "lib/data/ovkDLL.h"
 
 #include "lib/data/PluginFolder.h"
+#include "lib/foundation/ovkIOService.h"
 #include "lib/foundation/qzvMessages.h"
 #include "platform/core/LineBreak.h"
 #include "tests/support/DebugLogCapture.h"
 #include "tests/support/ExceptionMessage.h"
 #include "tests/support/ScopedHost.h"
+#include "tests/support/ScriptedIO.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -224,4 +226,20 @@ TEST(TovkDLL, ConnectionIsForgottenWhenItIsDestroyed)
     connection.reset();
     EXPECT_EQ(dll.Connection(), nullptr);
     EXPECT_EQ(*dll.GetConnection(), nullptr);
+}
+
+TEST(TovkDLL, CallbacksHandOverTheApplicationAndTheInstalledService)
+{
+    TovkDLL dll;
+    EXPECT_EQ(*dll.GetApplication(), QCoreApplication::instance());
+    InterfacePtr<IovkIOService> service;
+    {
+        InstalledScriptedIO io;
+        dll.GetIOService(service);
+        EXPECT_TRUE(service);
+        EXPECT_EQ(service, GetGlobalIOService());
+        service.reset();
+    }
+    dll.GetIOService(service);
+    EXPECT_FALSE(service);
 }
