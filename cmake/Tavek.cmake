@@ -78,3 +78,21 @@ set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib/tavek")
 function(tavek_install_programs)
     install(TARGETS ${ARGN} RUNTIME DESTINATION ${TAVEK_INSTALL_BINDIR})
 endfunction()
+
+# tavek_module(<target> EXPORTS <names>... SOURCES <files>... [LIBS <libs>...]): a library that hosts load with
+# dlopen. It exports exactly EXPORTS (extern "C", through a linker version script); the names are also taken from
+# the static libraries in LIBS when they are defined there.
+function(tavek_module target)
+    cmake_parse_arguments(ARG "" "" "EXPORTS;SOURCES;LIBS" ${ARGN})
+    set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+    list(JOIN ARG_EXPORTS "; " names)
+    file(CONFIGURE OUTPUT ${map} CONTENT "{\n  global: ${names};\n  local: *;\n};\n")
+    add_library(${target} MODULE ${ARG_SOURCES})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    target_link_options(${target} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
+    foreach(name IN LISTS ARG_EXPORTS)
+        target_link_options(${target} PRIVATE -Wl,--undefined=${name})
+    endforeach()
+    set_target_properties(${target} PROPERTIES LINK_DEPENDS ${map})
+endfunction()
