@@ -7,6 +7,7 @@
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/data/ovkODACQuery.h"
+#include "lib/foundation/KeyColumns.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvSqlText.h"
 #include "platform/core/Exception.h"
@@ -378,6 +379,35 @@ QString TovkDatasource::InternLastParam() const
 {
     const auto *cds = qobject_cast<TovkClientDataSet *>(DataSet());
     return cds ? cds->InternLastParam : QString();
+}
+
+QString TovkDatasource::lastWhere() const
+{
+    QString where;
+    sql_clause(LastSQL(), QStringLiteral("where"), true, true, where);
+    return where;
+}
+
+QString TovkDatasource::TableName() const
+{
+    if (!FTableName.isEmpty())
+        return FTableName;
+    QString table;
+    if (const auto *cds = qobject_cast<TovkClientDataSet *>(DataSet()))
+        sql_table_name(cds->CommandText(), 1, false, table);
+    else if (!FMainSQL.trimmed().isEmpty())
+        sql_table_name(FMainSQL, 1, false, table);
+    return table;
+}
+
+QString TovkDatasource::ovkKeyField()
+{
+    const QString table = TableName();
+    if (fovkKeyField.isEmpty() && !table.isEmpty())
+        fovkKeyField = GetTableKeyColumn(table);
+    if (fovkKeyField.trimmed().isEmpty())
+        IntWarning(QStringLiteral("GetovkKeyField : KeyField nicht ermittelbar : TableName : '") + table + u'\'', this);
+    return fovkKeyField;
 }
 
 void TovkDatasource::setDataset(TovkDatasource *dsNew)

@@ -93,6 +93,15 @@ public:
     QString InternLastSQL() const;
     QString InternLastParam() const;
 
+    // The where-clause of LastSQL.
+    QString lastWhere() const;
+    // The name set, else the first table of the client data set's command text or of the main SQL.
+    QString TableName() const;
+    void setTableName(const QString &Value) { FTableName = Value; }
+    // The key field set, else the key column of the table, kept once found.
+    QString ovkKeyField();
+    void setovkKeyField(const QString &Value) { fovkKeyField = Value; }
+
     // Binds another data source's data set (a direct one must be open) until resetDataset.
     void setDataset(TovkDatasource *dsNew);
     void resetDataset();
@@ -117,6 +126,8 @@ private:
     TovkDataMode fOldDataMode = dm_Default;
     bool fOldRemembered = false;
     bool fOwnsDataset = false;
+    QString FTableName;
+    QString fovkKeyField;
     TovkDataMode fDataMode = dm_Default;
     QString FMainSQL;
     QString FParsedSQL;

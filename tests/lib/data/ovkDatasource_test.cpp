@@ -238,3 +238,19 @@ TEST_F(Datasource, BorrowedDataSetMustBeOpenAndGoesBack)
     EXPECT_EQ(ds.DataSet(), own);
     EXPECT_EQ(ds.clientDataSet(), own);
 }
+
+TEST_F(Datasource, TableAndKeyComeFromTheStatementUnlessSet)
+{
+    openDirect(dm_BiDir_RO, QStringLiteral("select s.id, s.txt from t_ds s where s.id = 1"));
+    EXPECT_EQ(ds.TableName(), "t_ds");
+    EXPECT_EQ(ds.ovkKeyField(), "id");
+    ds.setTableName(QStringLiteral("vis_s0010"));
+    EXPECT_EQ(ds.TableName(), "vis_s0010");
+    EXPECT_EQ(ds.ovkKeyField(), "id") << "kept once found";
+
+    ds.SetDataMode(dm_Default);
+    ASSERT_EQ(
+        data_request(conn.get(), &ds, "select id, txt from t_ds where id < 3 order by id", QString(), QString(), false),
+        0);
+    EXPECT_EQ(ds.lastWhere(), "id < 3");
+}
