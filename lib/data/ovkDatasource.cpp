@@ -48,8 +48,9 @@ TovkDatasource::TovkDatasource(QObject *Owner)
 
 TovkDatasource::~TovkDatasource()
 {
+    // While it borrows another data source's data set, its own is the remembered one; the borrowed one stays.
     if (fOwnsDataset)
-        delete DataSet();
+        delete (fOldRemembered ? fOldDataset : DataSet());
 }
 
 void TovkDatasource::setConnection(TovkCustomConnection *Connection, const QString &Provider)

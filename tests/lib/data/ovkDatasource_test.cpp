@@ -239,6 +239,26 @@ TEST_F(Datasource, BorrowedDataSetMustBeOpenAndGoesBack)
     EXPECT_EQ(ds.clientDataSet(), own);
 }
 
+TEST_F(Datasource, ADataSourceFreedWhileBorrowingLeavesTheLentDataSetAlone)
+{
+    TovkDatasource other;
+    other.setConnection(conn.get());
+    other.SetDataMode(dm_BiDir_RO);
+    other.setSQL(QStringLiteral("select id, txt from t_ds"));
+    other.open();
+    QPointer<TDataSet> lent = other.DataSet();
+    QPointer<TDataSet> own;
+    {
+        TovkDatasource borrower;
+        borrower.setConnection(conn.get());
+        borrower.SetDataMode(dm_Default);
+        own = borrower.DataSet();
+        borrower.setDataset(&other);
+    }
+    EXPECT_TRUE(lent) << "the lender's data set was freed";
+    EXPECT_FALSE(own) << "the borrower's own data set was not freed";
+}
+
 TEST_F(Datasource, TableAndKeyComeFromTheStatementUnlessSet)
 {
     openDirect(dm_BiDir_RO, QStringLiteral("select s.id, s.txt from t_ds s where s.id = 1"));
