@@ -278,16 +278,7 @@ bool hasBindParams(const QString &SQL)
 QString prepareRequestStatement(
     TovkCustomConnection *Connection, TovkDatasource *DataSource, const QString &SQL, const QString &Caption)
 {
-    QString statement = SQL;
-    statement.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    sql_dialect_sections(Connection, statement);
-    SQLStripComments(statement, true, false);
-    statement = DataSource->PrepareInternSQL(statement);
-    const DataRequestHooks &hooks = dataRequestHooks();
-    if (hooks.expandMacros)
-        statement = hooks.expandMacros(statement);
-    if (hooks.convertLobs)
-        statement = hooks.convertLobs(Connection, statement);
+    QString statement = DataSource->preprocessStatement(Connection, SQL);
     if (!IsEmptyText(Caption))
         statement = QStringLiteral("/* ") + QString(Caption).replace(QLatin1Char(':'), QLatin1Char('-'))
             + QStringLiteral(" */") + CRLF + statement;

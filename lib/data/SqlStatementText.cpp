@@ -219,3 +219,16 @@ void sql_replace_select(const QString &SQL, const QString &NewList, QString &Res
     else
         Result = QStringLiteral("select ") + CRLF + NewList + u' ' + lowered;
 }
+
+QString sql_count_statement(const QString &SQL)
+{
+    QString count;
+    sql_replace_select(SQL, QStringLiteral(" count(*) as Anzahl "), count);
+    int pos = 0;
+    int len = 0;
+    QString orderBy;
+    sql_clause_of(count, QStringLiteral("order by"), pos, orderBy, len);
+    if (pos > 0)
+        count.truncate(count.lastIndexOf(QLatin1String("order"), pos - 1, Qt::CaseInsensitive));
+    return count;
+}

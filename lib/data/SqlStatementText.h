@@ -38,3 +38,5 @@ void sql_add_where(const QString &SQL, const QString &Condition, bool StripComme
 void sql_replace_where(const QString &SQL, const QString &Condition, QString &Result);
 // Puts NewList in place of the select list.
 void sql_replace_select(const QString &SQL, const QString &NewList, QString &Result);
+// " count(*) as Anzahl " in place of the select list, the outermost order-by part cut off.
+QString sql_count_statement(const QString &SQL);

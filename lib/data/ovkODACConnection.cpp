@@ -9,6 +9,7 @@
 #include "lib/foundation/qzvTextPos.h"
 #include "platform/core/Exception.h"
 #include "platform/odac/OraProvider.h"
+#include "platform/odac/OraQuery.h"
 #include "platform/odac/OraSQL.h"
 #include "platform/odac/OraScript.h"
 #include "platform/odac/OraSession.h"
@@ -169,6 +170,8 @@ void TovkODACConnection::AttachDataSet(QObject *DataSet)
         script->Session = OraSession;
     else if (auto *proc = qobject_cast<TOraStoredProc *>(DataSet))
         proc->Session = OraSession;
+    else if (auto *query = qobject_cast<TOraQuery *>(DataSet))
+        query->Session = OraSession;
 }
 
 void TovkODACConnection::runIntern(const QString &SQL, bool Open)

@@ -1,0 +1,22 @@
+#include "lib/data/SqlRecordCount.h"
+
+#include "lib/data/DataRequest.h"
+#include "lib/data/SqlStatementText.h"
+#include "lib/data/ovkDatasource.h"
+#include "platform/dataset/Field.h"
+
+int GetSqlRecordCount(
+    TovkCustomConnection *Connection, const QString &SQL, bool StandardFilters, bool Direct, const TParams *Params)
+{
+    // The standard-field switches arrive with the standard fields; until then the count has none to apply.
+    Q_UNUSED(StandardFilters);
+    if (Direct)
+        return TovkDatasource::countRows(Connection, SQL, Params);
+    TovkDatasource counter;
+    counter.SetDataMode(dm_Default);
+    counter.setConnection(Connection);
+    if (data_request_conn(Connection, &counter, sql_count_statement(SQL), QStringLiteral("Anzahl holen"), true) != 0)
+        return 0;
+    const TField *field = counter.DataSet()->FindField(QStringLiteral("Anzahl"));
+    return field && !counter.DataSet()->IsEmpty() ? field->AsInteger() : 0;
+}
