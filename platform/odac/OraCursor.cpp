@@ -83,7 +83,8 @@ void OraCursor::close()
         return;
     const QString name = m_cursorName;
     m_cursorName.clear();
-    m_session->closeCursor(name);
+    if (m_session)
+        m_session->closeCursor(name);
 }
 
 // A failing batch (a division by zero in a later row) must not take the caller's transaction with it.

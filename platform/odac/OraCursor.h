@@ -6,6 +6,7 @@
 #include "platform/odac/OraStatement.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -54,7 +55,8 @@ private:
     void describe(const OraResult &result);
     OraResult nextBatch();
 
-    TOraSession *m_session;
+    // A query may outlive its session; its held cursor then went with the session's connection.
+    QPointer<TOraSession> m_session;
     QString m_cursorName;
     int m_fetchRows = 0;
     bool m_open = false;

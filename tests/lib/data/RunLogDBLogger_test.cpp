@@ -181,6 +181,7 @@ TEST_F(DBLog, AGivenDataSourceWritesThroughTheLogConnectionAndGoesBack)
 TEST_F(DBLog, ATableThatCannotBeOpenedIsReportedAndEveryEntryAfterIt)
 {
     TovkDatasource ds;
+    ds.setConnection(conn.get());
     ds.SetDataMode(dm_UniDir_RW);
     log->InitDBLog(conn.get(), &ds, 0, false);
     EXPECT_EQ(exceptionMessageOf([&] { log->Open(QStringLiteral("RUN5")); }),
