@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class OraQueryTest : public ::testing::Test {
@@ -90,6 +92,25 @@ TEST_F(OraQueryTest, UnidirectionalReadingSurvivesACommitAndCountsOnRequest)
     query.QueryRecCount = true;
     query.Open();
     EXPECT_EQ(query.RecordCount(), 1250);
+}
+
+TEST_F(OraQueryTest, AQueryWithAHeldCursorOutlivesItsSession)
+{
+    auto own = std::make_unique<TOraSession>();
+    own->Server = db->conninfo();
+    own->Connect();
+    TOraQuery reader;
+    reader.Session = own.get();
+    reader.setSQL("select sid from vis_q order by sid");
+    reader.UniDirectional = true;
+    reader.FetchAll = false;
+    reader.FetchRows = 100;
+    reader.Open();
+    EXPECT_EQ(reader.Fields(0)->AsInteger(), 1);
+    own.reset();
+    // The held cursor went with the session's connection; closing must not reach the freed session.
+    reader.Close();
+    EXPECT_FALSE(reader.Active());
 }
 
 TEST_F(OraQueryTest, PostAndDeleteWriteTheUpdatingTableOnly)
