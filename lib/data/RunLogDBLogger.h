@@ -5,6 +5,7 @@
 // are committed as they are applied and outlive a rollback of the caller's work.
 
 #include "lib/data/RunLogger.h"
+#include "lib/data/ovkDatasource.h"
 
 #include <QPointer>
 
@@ -12,7 +13,6 @@
 
 class TDataSet;
 class TovkCustomConnection;
-class TovkDatasource;
 class TovkLogConnection;
 
 class TovkDBLogger : public TovkCustomLogger {
@@ -24,8 +24,8 @@ public:
     // The caller's connection: its log-on is the log connection's.
     TovkCustomConnection *Connection = nullptr;
     // The data source the rows are appended to; Init makes one of its own when none is given. A given one is
-    // bound to the log connection.
-    TovkDatasource *dsProtokoll = nullptr;
+    // bound to the log connection. Held weakly: a caller may free its data source before the logger.
+    QPointer<TovkDatasource> dsProtokoll;
     // Rows are applied in batches of this many; 0 or below: each at once.
     int iApplyDelta = 0;
 

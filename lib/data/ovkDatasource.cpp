@@ -51,6 +51,8 @@ TovkDatasource::~TovkDatasource()
     // While it borrows another data source's data set, its own is the remembered one; the borrowed one stays.
     if (fOwnsDataset)
         delete (fOldRemembered ? fOldDataset : DataSet());
+    if (fMadeDataSet && !fMadeDataSet->parent())
+        delete fMadeDataSet.data();
 }
 
 void TovkDatasource::setConnection(TovkCustomConnection *Connection, const QString &Provider)
@@ -99,6 +101,7 @@ void TovkDatasource::SetDataMode(TovkDataMode Value)
     if (Value != dm_Default)
         return makeDirectQuery(Value);
     auto *cds = new TovkClientDataSet(Owner());
+    fMadeDataSet = cds;
     setDataSet(cds);
     if (FConnection)
         cds->setRemoteServer(FConnection);
@@ -114,6 +117,7 @@ void TovkDatasource::makeDirectQuery(TovkDataMode Value)
     // There is no SQL Server query here: another connection leaves the data source without a data set.
     if (FConnection->isOracle()) {
         auto *query = new TovkODACQuery;
+        fMadeDataSet = query;
         query->fUpdUser = gloText(QStringLiteral("GloUserSID"));
         setDataSet(query);
     }

@@ -126,6 +126,8 @@ private:
     TovkDataMode fOldDataMode = dm_Default;
     bool fOldRemembered = false;
     bool fOwnsDataset = false;
+    // The data set it made last without an owner to free it, even after another was attached in its place.
+    QPointer<TDataSet> fMadeDataSet;
     QString FTableName;
     QString fovkKeyField;
     TovkDataMode fDataMode = dm_Default;
