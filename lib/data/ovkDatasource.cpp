@@ -51,6 +51,11 @@ TovkDatasource::~TovkDatasource()
     // While it borrows another data source's data set, its own is the remembered one; the borrowed one stays.
     if (fOwnsDataset)
         delete (fOldRemembered ? fOldDataset : DataSet());
+    freeMadeDataSet();
+}
+
+void TovkDatasource::freeMadeDataSet()
+{
     if (fMadeDataSet && !fMadeDataSet->parent())
         delete fMadeDataSet.data();
 }
@@ -94,6 +99,7 @@ void TovkDatasource::SetDataMode(TovkDataMode Value)
     TDataSet *old = DataSet();
     setDataSet(nullptr);
     delete old;
+    freeMadeDataSet();
     fOwnsDataset = true;
     FMainSQL.clear();
     FParsedSQL.clear();

@@ -128,6 +128,7 @@ private:
     bool fOwnsDataset = false;
     // The data set it made last without an owner to free it, even after another was attached in its place.
     QPointer<TDataSet> fMadeDataSet;
+    void freeMadeDataSet();
     QString FTableName;
     QString fovkKeyField;
     TovkDataMode fDataMode = dm_Default;
