@@ -14,6 +14,7 @@
 #include "platform/win/winSystem.h"
 #include "tests/lib/data/ConnectionTestSupport.h"
 #include "tests/support/DebugLogCapture.h"
+#include "tests/support/ExceptionMessage.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedHost.h"
 #include "tests/support/ScriptedIO.h"
@@ -30,16 +31,6 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 const QString STX = QString(QChar(2));
 const QString STAMP_SQL = QStringLiteral("select id, bez, ins_user, ins_date, upd_user, upd_date from t_stamp");
-
-QString messageOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Exception &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no exception>");
-}
 
 class Providers : public ::testing::Test {
 protected:
@@ -317,9 +308,9 @@ TEST_F(Providers, UpdateModeOnlyForP0AndStartsOff)
         conn.p0Config->bSetProviderflags && conn.p0Config->bRecordUpdateUser && conn.p0Config->bRecordUpdateDate);
     conn.setUpdateMode(QStringLiteral("p0"), true);
     EXPECT_TRUE(conn.getUpdateMode(QStringLiteral("p0")));
-    EXPECT_EQ(messageOf([&] { conn.setUpdateMode(QStringLiteral("s1"), true); }),
+    EXPECT_EQ(exceptionMessageOf([&] { conn.setUpdateMode(QStringLiteral("s1"), true); }),
         QStringLiteral("setUpdateMode fuer diesen Provider nicht erlaubt: s1"));
-    EXPECT_EQ(messageOf([&] { conn.getUpdateMode(QStringLiteral("P0")); }),
+    EXPECT_EQ(exceptionMessageOf([&] { conn.getUpdateMode(QStringLiteral("P0")); }),
         QStringLiteral("getUpdateMode fuer diesen Provider nicht erlaubt: P0"));
 }
 
@@ -366,7 +357,7 @@ TEST_F(Providers, ParameterCountMismatchFailsTheRequest)
     // Three values for two parameters: the request fails instead of running with the values of the last one.
     const QString expected = QStringLiteral("setDatasetSql (odac_qry_0): abweichende Parameterzahl :") + CRLF
         + QStringLiteral("Parameter : 1\r\n2\r\n3\r\n") + CRLF + QStringLiteral("SQL:") + sql;
-    EXPECT_EQ(messageOf([&] {
+    EXPECT_EQ(exceptionMessageOf([&] {
         request(conn, cds, sql, { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") },
             { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") });
     }),
@@ -374,7 +365,8 @@ TEST_F(Providers, ParameterCountMismatchFailsTheRequest)
     EXPECT_EQ(conn.lines, QStringList { QStringLiteral("N DataRequest: odac_qry_0") + CRLF + expected + CRLF + sql });
 
     // Fewer values than parameters fail alike.
-    EXPECT_EQ(messageOf([&] { request(conn, cds, sql, { QStringLiteral("a") }, { QStringLiteral("1") }); }).left(50),
+    EXPECT_EQ(
+        exceptionMessageOf([&] { request(conn, cds, sql, { QStringLiteral("a") }, { QStringLiteral("1") }); }).left(50),
         expected.left(50));
 }
 
@@ -384,12 +376,12 @@ TEST_F(Providers, OnlyP0AnswersDataRequests)
     logOn(conn);
     conn.lines.clear();
     TDataSetProvider *pooled = conn.requestProvider();
-    EXPECT_EQ(messageOf([&] { conn.doDataRequest(pooled, QStringLiteral("select 1 from dual")); }),
+    EXPECT_EQ(exceptionMessageOf([&] { conn.doDataRequest(pooled, QStringLiteral("select 1 from dual")); }),
         QStringLiteral("ungueltiger Provider"));
 
     TClientDataSet cds;
     bind(conn, cds, QStringLiteral("s1"));
-    EXPECT_EQ(messageOf([&] { cds.DataRequest(QStringLiteral("select 1 from dual")); }),
+    EXPECT_EQ(exceptionMessageOf([&] { cds.DataRequest(QStringLiteral("select 1 from dual")); }),
         QStringLiteral("ungueltiger Provider"));
 
     QObject stranger;
