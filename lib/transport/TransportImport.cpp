@@ -8,6 +8,7 @@
 #include "lib/foundation/FileNames.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/transport/TrpFileImport.h"
+#include "lib/transport/TrpLoaderImport.h"
 #include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
 #include "platform/odac/OraError.h"
@@ -96,12 +97,30 @@ bool TransportImport(TovkCustomConnection *Connection, TovkProtokoll *Prot, cons
     const QString protFile = !bProtokoll ? QString()
         : !ProtFileName.isEmpty()        ? ProtFileName
                                          : ProtokollFileName(FileName, gloText(QStringLiteral("GloProtPath")), false);
-    TrpFileImport import(Connection, FileName);
-    import.ImportMode = ImportMode;
-    import.dsPreview = dsPreview;
-    import.bIgnoreUpdDate = bIgnoreUpdDate;
-    import.ProtFileName = protFile;
-    const QString error = import.Execute();
+    QString error;
+    bool loaderUsed = false;
+    try {
+        TovkTransImpHeader header;
+        ReadTransportHeader(FileName, header);
+        loaderUsed = ImportMode != -1 && CanUseLoaderImport(Connection, header);
+        if (loaderUsed) {
+            TovkTransportImport loader(Connection);
+            loader.FileName = FileName;
+            loader.sProtFileName = protFile;
+            const int result = loader.Execute();
+            if (result != 0)
+                error = result == 99 ? QStringLiteral("Abbruch durch Benutzer") : loader.LastError;
+        } else {
+            TrpFileImport import(Connection, FileName);
+            import.ImportMode = ImportMode;
+            import.dsPreview = dsPreview;
+            import.bIgnoreUpdDate = bIgnoreUpdDate;
+            import.ProtFileName = protFile;
+            error = import.Execute();
+        }
+    } catch (const Exception &E) {
+        error = E.message();
+    }
     if (!error.isEmpty()) {
         setGloText(QStringLiteral("GloError"),
             QStringLiteral("Der Import konnte nicht durchgeführt werden.") + CRLF + QStringLiteral("(") + error + u')');

@@ -1,6 +1,6 @@
 #pragma once
 
-// Transport files for the import tests: blocks of version 2.2 with text values, written as an exporter writes
+// Transport files for the import tests: blocks of version 2.2 (or 2.3) with text values, written as an exporter writes
 // them (header, then one record per row through TransportExportRecord).
 
 #include "lib/transport/TrpRecord.h"
@@ -23,7 +23,16 @@ struct TrpBlock {
     QString keyField;
     QString refField;
     QString refValue;
+    bool version23 = false; // DATEN is then a BLOB streamed as raw bytes, given as hex digits
 };
+
+// Before version 2.3 DATEN is a text like the others.
+inline TFieldType trpFieldType(const QString &name, bool version23)
+{
+    if (name == QLatin1String("UPD_DATE") || name == QLatin1String("DEL_DATE"))
+        return TFieldType::ftDateTime;
+    return name == QLatin1String("DATEN") && version23 ? TFieldType::ftOraBlob : TFieldType::ftWideString;
+}
 
 // Appends the block to the file (created when missing).
 inline void appendBlock(const QString &fileName, const TrpBlock &block)
@@ -31,13 +40,17 @@ inline void appendBlock(const QString &fileName, const TrpBlock &block)
     const QStringList names = block.fields.split(u';');
     TClientDataSet ds;
     for (const QString &name : names)
-        ds.FieldDefs().Add(name, name == QLatin1String("UPD_DATE") ? TFieldType::ftDateTime : TFieldType::ftWideString,
-            name == QLatin1String("UPD_DATE") ? 0 : 4000);
+        ds.FieldDefs().Add(name, trpFieldType(name, block.version23),
+            trpFieldType(name, block.version23) == TFieldType::ftWideString ? 1000000 : 0);
     ds.CreateDataSet();
     for (const QStringList &row : block.rows) {
         ds.Append();
         for (int i = 0; i < names.size(); ++i) {
-            if (!row.at(i).isEmpty())
+            if (row.at(i).isEmpty())
+                continue;
+            if (trpFieldType(names.at(i), block.version23) == TFieldType::ftOraBlob)
+                ds.FieldByName(names.at(i))->setValue(QByteArray::fromHex(row.at(i).toLatin1()));
+            else
                 ds.FieldByName(names.at(i))->setAsString(row.at(i));
         }
         ds.Post();
@@ -47,7 +60,8 @@ inline void appendBlock(const QString &fileName, const TrpBlock &block)
         : QStringLiteral("%1").arg(block.rows.size() - 1, 10, 10, QLatin1Char('0'));
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::Append));
-    file.write(headerBlock(QStringLiteral("OVK   TRP 02.02.000#"), count,
+    file.write(headerBlock(
+        block.version23 ? QStringLiteral("OVK   TRP 02.03.000#") : QStringLiteral("OVK   TRP 02.02.000#"), count,
         { block.sql, block.fields, QString::number(block.mode), QStringLiteral("0"), block.keyField, block.refField,
             block.refValue, QStringLiteral("0"), QStringLiteral("utf8") }));
     file.close();
@@ -57,6 +71,8 @@ inline void appendBlock(const QString &fileName, const TrpBlock &block)
     writer.setFileName(fileName);
     writer.bAppend = true;
     writer.bUseUTF8 = true;
+    writer.bStreamBlobs = block.version23;
+    writer.iTextLenLen = block.version23 ? 2 : 1;
     ASSERT_EQ(writer.Open(), 0);
     for (ds.First(); !ds.Eof(); ds.Next())
         TransportExportRecord(&ds, ds.FieldCount() - 1, writer, nullptr);
