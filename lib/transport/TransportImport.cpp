@@ -128,6 +128,8 @@ bool TransportImport(TovkCustomConnection *Connection, TovkProtokoll *Prot, cons
         return false;
     }
     setGloText(QStringLiteral("GloError"), QString());
-    LogTransImpOk(Prot, FileName, md5);
+    // A preview saves nothing: the file stays to be imported.
+    if (ImportMode != -1)
+        LogTransImpOk(Prot, FileName, md5);
     return true;
 }

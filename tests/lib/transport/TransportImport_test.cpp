@@ -244,6 +244,21 @@ TEST_F(TransportImportTest, AFileImportedBeforeIsSkippedAndAChangedOneImported)
     log.Close();
 }
 
+TEST_F(TransportImportTest, APreviewDoesNotMarkTheFileImported)
+{
+    appendBlock(file, { QStringLiteral("select * from t_imp"), fields, 0, { fileRows.at(2) } });
+    TovkExProtokoll log;
+    log.InitDBLog(conn.get(), nullptr, 0, false);
+    log.Open(QStringLiteral("RUN"));
+    TovkDatasource preview;
+    preview.setConnection(conn.get());
+    preview.SetDataMode(dm_Default);
+    EXPECT_TRUE(TransportImport(conn.get(), &log, file, -1, &preview, false, nullptr, false, false, QString()));
+    EXPECT_TRUE(frontEnd(&log));
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|100 drei"));
+    log.Close();
+}
+
 // The skip rests on the file's own digest: a side file that claims the digest of an imported file cannot make a
 // changed file pass, it marks the file as damaged.
 TEST_F(TransportImportTest, ASideFileThatDisagreesIsAnError)
