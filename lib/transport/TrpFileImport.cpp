@@ -301,13 +301,12 @@ void TrpFileImport::appendBlock(int Mode)
         if (m_stop)
             break;
         ++Protocol.linesGes;
-        const QByteArray savepoint = m_session->beginSavepoint();
+        // A record is one statement, and every statement of the session runs under a savepoint of its own: a
+        // refused record is undone alone.
         try {
             insertRow(excluded, false);
-            m_session->endSavepoint(savepoint, false);
             ++Protocol.linesApp;
         } catch (const EOraError &E) {
-            m_session->endSavepoint(savepoint, true);
             if (Mode == 1 && E.ErrorCode() == UniqueViolation) {
                 ++Protocol.linesIgn;
                 continue;
@@ -397,10 +396,16 @@ void TrpFileImport::updateRecord(bool SkipExisting, bool AlwaysUpdate)
         ++Protocol.linesNoK;
         return;
     }
-    TOraQuery dest;
-    dest.Session = m_session;
-    dest.setSQL(QStringLiteral("SELECT * FROM ") + m_statement.Table + QStringLiteral(" WHERE ") + destKey
-        + QStringLiteral(" = :TRP_KEY"));
+    // One lookup query per block, opened again with each record's key.
+    const QString lookup = QStringLiteral("SELECT * FROM ") + m_statement.Table + QStringLiteral(" WHERE ") + destKey
+        + QStringLiteral(" = :TRP_KEY");
+    if (!m_dest || m_dest->SQL() != lookup) {
+        m_dest = std::make_unique<TOraQuery>();
+        m_dest->Session = m_session;
+        m_dest->setSQL(lookup);
+    }
+    TOraQuery &dest = *m_dest;
+    dest.Close();
     dest.Params.ParamByName(QStringLiteral("TRP_KEY")).setValue(key->Value());
     try {
         dest.Open();
@@ -449,16 +454,13 @@ void TrpFileImport::updateRecord(bool SkipExisting, bool AlwaysUpdate)
         }
     }
     for (;;) {
-        const QByteArray savepoint = m_session->beginSavepoint();
         try {
             appended ? insertRow({}, true) : updateRow(&dest, fields);
-            m_session->endSavepoint(savepoint, false);
             ++(appended ? Protocol.linesApp : Protocol.linesUpd);
             if (!appended)
                 m_written = true;
             return;
         } catch (const EOraError &E) {
-            m_session->endSavepoint(savepoint, true);
             QString text = E.message() + recordText(m_record) + CRLF + m_keyField + u'=' + key->AsString();
             if (appended)
                 text += CRLF
@@ -525,10 +527,10 @@ void TrpFileImport::insertRow(const QStringList &Excluded, bool MapNames)
         values << u':' + param;
         bindCopied(params, param, source, dest);
     }
-    m_session->execute(QStringLiteral("INSERT INTO ") + m_statement.Table + QStringLiteral(" (")
+    execute(QStringLiteral("INSERT INTO ") + m_statement.Table + QStringLiteral(" (")
             + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + values.join(QStringLiteral(", "))
             + u')',
-        &params);
+        params);
 }
 
 QStringList TrpFileImport::changedFields(TDataSet *Dest) const
@@ -553,6 +555,14 @@ QStringList TrpFileImport::changedFields(TDataSet *Dest) const
     return changed;
 }
 
+void TrpFileImport::execute(const QString &SQL, const TParams &Params)
+{
+    auto found = m_statements.find(SQL);
+    if (found == m_statements.end())
+        found = m_statements.insert(SQL, m_session->prepare(SQL));
+    m_session->execute(found.value(), &Params);
+}
+
 void TrpFileImport::updateRow(TDataSet *Dest, const QStringList &Fields)
 {
     QStringList sets;
@@ -567,7 +577,7 @@ void TrpFileImport::updateRow(TDataSet *Dest, const QStringList &Fields)
     const bool hasId = Dest->FindField(id) != nullptr;
     const QString where = hasId ? id : (sameName(m_keyField, QStringLiteral("MAIN_ID")) ? id : m_keyField);
     bindField(params, QStringLiteral("TRP_KEY"), Dest->FieldByName(where));
-    m_session->execute(QStringLiteral("UPDATE ") + m_statement.Table + QStringLiteral(" SET ")
-            + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where + QStringLiteral(" = :TRP_KEY"),
-        &params);
+    execute(QStringLiteral("UPDATE ") + m_statement.Table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+            + QStringLiteral(" WHERE ") + where + QStringLiteral(" = :TRP_KEY"),
+        params);
 }

@@ -9,7 +9,9 @@
 #include "lib/transport/TrpHeader.h"
 #include "lib/transport/TrpReader.h"
 #include "lib/transport/TrpStatement.h"
+#include "platform/odac/OraStatement.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -69,6 +71,8 @@ private:
     // The fields whose values differ; empty when the row is the same.
     QStringList changedFields(TDataSet *Dest) const;
     void updateRow(TDataSet *Dest, const QStringList &Fields);
+    // Runs a write of the import; each distinct text is prepared once per file.
+    void execute(const QString &SQL, const TParams &Params);
     Answer askAfterSaveError(const QString &Text);
     Answer askAfterAppendError(const QString &Text);
     QString recordText(int Index) const;
@@ -85,6 +89,8 @@ private:
     QStringList m_fileFields;
     QStringList m_columns;
     std::unique_ptr<TClientDataSet> m_source;
+    std::unique_ptr<TOraQuery> m_dest;
+    QHash<QString, OraPreparedStatement> m_statements;
     QString m_keyField;
     QString m_error;
     bool m_stop = false;
