@@ -3,6 +3,7 @@
 // the frame's test plug-in loaded as a library, with its queries passed on to the outer host.
 #include "lib/data/ovkDllHandler.h"
 
+#include "lib/data/DialogHooks.h"
 #include "lib/data/PlugInParams.h"
 #include "lib/data/Progress.h"
 #include "lib/data/ovkCacheControl.h"
@@ -183,6 +184,21 @@ TEST_F(DllHandler, AHostWithoutTheServiceInterfaceGetsNoServiceInstalled)
     };
     EXPECT_TRUE(call(QString()));
     EXPECT_FALSE(hadService);
+}
+
+// The shared selection dialog goes once at the end of every call, also a failed one, while the module still lives.
+TEST_F(DllHandler, TheSharedSelectionDialogIsReleasedAtTheEndOfEveryCall)
+{
+    const TDialogHooks before = dialogHooks();
+    QList<bool> moduleAlive;
+    TDialogHooks hooks = before;
+    hooks.freeMatchDialog = [&] { moduleAlive << (GetDefaultConnection() != nullptr); };
+    setDialogHooks(hooks);
+    EXPECT_TRUE(call(QString()));
+    WorkModule::work = [](WorkModule *) -> bool { throw EovkException(QStringLiteral("kaputt")); };
+    EXPECT_ANY_THROW(call(QString()));
+    setDialogHooks(before);
+    EXPECT_EQ(moduleAlive, QList<bool>({ true, true }));
 }
 
 TEST_F(DllHandler, AModuleNeedsTheContext)
