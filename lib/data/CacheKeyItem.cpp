@@ -35,10 +35,15 @@ TTableKeyItem::TTableKeyItem(
     strSplit(&FKeyFieldList, KeyFields, QStringLiteral(";"), true, true);
     FDataSource->setConnection(Connection);
     FDataSource->SetDataMode(dm_Default);
-    m_hasDeleted = tableHasDeletedColumn(Connection, TableName);
+    showEveryRow(*FDataSource, tableHasDeletedColumn(Connection, TableName));
 }
 
 TTableKeyItem::~TTableKeyItem() = default;
+
+bool TTableKeyItem::hasDeleted() const
+{
+    return FDataSource->ovkStandardFieldParams()->HasFieldDeleted();
+}
 
 TovkCacheResultList *TTableKeyItem::entry(const QString &KeyValues)
 {
@@ -65,7 +70,7 @@ void TTableKeyItem::CheckParamNames()
 
 QString TTableKeyItem::statement(const QStringList &Values, QString &ParamValues) const
 {
-    const QString select = cacheSelect(FTableName, FKeyFieldList, m_hasDeleted, FFieldList);
+    const QString select = cacheSelect(FTableName, FKeyFieldList, hasDeleted(), FFieldList);
     TParams &params = FDataSource->clientDataSet()->Params;
     if (params.Count() == 0)
         return select + cacheKeyConditions(FKeyFieldList, Values);
@@ -99,7 +104,7 @@ int TTableKeyItem::load(const QString &KeyValues, TovkCacheNotUQErrMode Mode)
     int code = 0;
     try {
         code = readCacheRows(FDataSource.get(), sql, QStringLiteral("CacheMan - ") + FTableName, paramValues,
-            m_hasDeleted, [&](TDataSet *Rows, int Count) {
+            hasDeleted(), [&](TDataSet *Rows, int Count) {
                 result.iRecCount = Count;
                 const bool take = Count == 1 || (Count > 1 && acceptsFirstRow(Mode));
                 for (const QString &field : std::as_const(FFieldList))

@@ -50,9 +50,10 @@ public:
 private:
     int load(const QString &KeyValues, TovkCacheNotUQErrMode Mode);
     QString statement(const QStringList &Values, QString &ParamValues) const;
+    // The data source's switch, set from the table when the item is made.
+    bool hasDeleted() const;
 
     const QString &DebugInfo;
     std::unique_ptr<TovkDatasource> FDataSource;
-    bool m_hasDeleted = false;
     std::map<QString, TovkCacheResultList> FValueList;
 };

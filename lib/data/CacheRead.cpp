@@ -57,6 +57,14 @@ bool tableHasDeletedColumn(TovkCustomConnection *Connection, const QString &Tabl
     }
 }
 
+void showEveryRow(TovkDatasource &DataSource, bool HasDeleted)
+{
+    TovkStandardFieldParams *switches = DataSource.ovkStandardFieldParams();
+    switches->setShowDeleted(true);
+    switches->setShowInactive(true);
+    switches->setHasFieldDeleted(HasDeleted);
+}
+
 int readCacheRows(TovkDatasource *DataSource, const QString &Statement, const QString &Caption,
     const QString &ParamValues, bool HasDeleted, const std::function<void(TDataSet *DataSet, int Count)> &Take)
 {

@@ -26,6 +26,10 @@ QString cacheKeyConditions(const QStringList &KeyFields, const QStringList &Valu
 // Whether the table has the column DELETED; false when the table cannot be read (its read then reports that).
 bool tableHasDeletedColumn(TovkCustomConnection *Connection, const QString &Table);
 
+// The data source's standard-field switches for the reads of the cache: every row is shown (the cache itself
+// prefers live rows), and the table has DELETED or not.
+void showEveryRow(TovkDatasource &DataSource, bool HasDeleted);
+
 // The data request of Statement on the data source (ParamValues bound, always fetched anew). With HasDeleted only
 // rows with DELETED = 0 count while there is one. Take gets the data set on its first counted row and the count
 // while that filter is in force; the filter is off again afterwards. The data request's code (0 on success).

@@ -191,6 +191,7 @@ int TovkCacheControl::bypassLookup(const QString &TableName, const QString &KeyF
         ds_ByPass->SetDataMode(dm_Default);
     }
     const bool hasDeleted = hasDeletedColumn(TableName);
+    showEveryRow(*ds_ByPass, hasDeleted);
     const QString sql = cacheSelect(TableName, keyFields, hasDeleted, { QString(ResultFields).replace(u';', u',') })
         + cacheKeyConditions(keyFields, keyValues);
     int count = 0;
