@@ -15,13 +15,13 @@ BEGIN
         RETURN v_id;
     END IF;
     INSERT INTO vis_d0101 (skz, bez_art, bezeichnung, vorname, name, geburtsdatum, a0101_03_sid, strasse, hausnr,
-                           hausnr_zusatz, plz, ort, ortsteil, land, imp_source, imp_id)
+                           hausnr_zusatz, plz, ort, ortsteil, land, imp_source, imp_id, ins_date)
     VALUES (3, p_party.bez_art, p_party.bezeichnung, p_party.vorname, p_party.name, p_party.geburtsdatum,
             coalesce(nullif(p_party.a0101_03_sid, -1),
                      (SELECT min(lf.sid) FROM vis_a0101 lf
                       WHERE lf.skz = 3 AND lf.deleted = 0 AND upper(lf.code) = upper(p_party.rechtsform)), -1),
             p_party.strasse, p_party.hausnr, p_party.hausnr_zusatz, p_party.plz, p_party.ort, p_party.ortsteil,
-            coalesce(p_party.iso_nr, '276'), 'VORLIN', p_party.d_bts_id)
+            coalesce(p_party.iso_nr, '276'), 'VORLIN', p_party.d_bts_id, localtimestamp(0))
     RETURNING id INTO v_id;
     UPDATE ein_d_person SET ref_id = v_id WHERE id = p_party.pers_id;
     PERFORM vorlin.set_state(p_state, v_id);
@@ -75,10 +75,11 @@ BEGIN
         RETURN p_d0101_id;
     END IF;
     INSERT INTO vis_d0101 (skz, bezeichnung, zusatzbez, strasse, hausnr, hausnr_zusatz, plz, ort, ortsteil, land, zb,
-                           d0101_id3, gueltig_von, gueltig_bis, imp_source, imp_id)
+                           d0101_id3, gueltig_von, gueltig_bis, imp_source, imp_id, ins_date)
     VALUES (1, p_site.bezeichnung, p_site.zusatzbez, p_site.strasse, p_site.hausnr, p_site.hausnr_zusatz, p_site.plz,
             p_site.ort, p_site.ortsteil, coalesce(p_site.iso_nr, '276'), p_site.zb, p_operator,
-            date_trunc('day', p_site.gueltig_von), date_trunc('day', p_site.gueltig_bis), 'VORLIN', p_site.d_bts_id)
+            date_trunc('day', p_site.gueltig_von), date_trunc('day', p_site.gueltig_bis), 'VORLIN', p_site.d_bts_id,
+            localtimestamp(0))
     RETURNING id INTO v_id;
     RETURN v_id;
 END
