@@ -109,6 +109,10 @@ public:
     // Nesting of BeginRaiseFilterException: while above 0, failed requests raise.
     int iRaiseFilterException = 0;
 
+    // object code: only stored; protocol entries of the data source's files name it
+    QString ObjektCode() const { return FObjektCode; }
+    void setObjektCode(const QString &Value) { FObjektCode = Value; }
+
 protected:
     // Applies the filters after opening; 0, or -1 when setting the filter failed.
     virtual int FilterSync() { return 0; }
@@ -137,4 +141,7 @@ private:
     bool FParseSQL = true;
     QPointer<TovkCustomConnection> FConnection;
     int iRecordCount = -1;
+
+    // object code
+    QString FObjektCode;
 };
