@@ -65,8 +65,8 @@ TEST_F(BlobFiles, ABlankNameEmptiesTheBlobAndTheSideColumns)
     save();
     ASSERT_TRUE(file2Blob(ds.get(), QStringLiteral("DOC"), QStringLiteral("  "), false));
     EXPECT_TRUE(dataSet()->FieldByName(QStringLiteral("DOC"))->IsNull());
-    EXPECT_TRUE(dataSet()->FieldByName(QStringLiteral("FILETYPE"))->IsNull());
-    EXPECT_TRUE(dataSet()->FieldByName(QStringLiteral("FILENAME"))->IsNull());
+    EXPECT_EQ(text("FILETYPE"), QString());
+    EXPECT_EQ(text("FILENAME"), QString());
     save();
     EXPECT_EQ(
         db->scalar(QStringLiteral("SELECT concat_ws('|', filetype IS NULL, filename IS NULL) FROM t_doc WHERE id = 1")),
