@@ -92,21 +92,6 @@ QString rowKeyText(TDataSet *dataSet)
     return dataSet->FieldCount() > 0 ? dataSet->Fields(0)->AsString() : QString();
 }
 
-// Until the data source's own record copy is at hand: the data fields of the current row into Dest's current row,
-// each only where its text differs.
-void copyCurrentRow(TDataSet *source, TDataSet *dest)
-{
-    for (int i = 0; i < source->FieldCount(); ++i) {
-        const TField *from = source->Fields(i);
-        TField *to = dest->FindField(from->FieldName());
-        if (!to || to->FieldKind() != TFieldKind::fkData || to->ReadOnly() || to->DataType() == TFieldType::ftAutoInc
-            || to->AsString() == from->AsString())
-            continue;
-        dest->Edit();
-        to->setValue(from->Value());
-    }
-}
-
 // The row saved through a throw-away data source on the same connection: the row as the last request reads it,
 // or a new one; true when nothing was refused.
 bool saveThroughSecondSource(TovkDatasource *dataSource)
@@ -114,10 +99,11 @@ bool saveThroughSecondSource(TovkDatasource *dataSource)
     auto second = std::make_unique<TovkDatasource>();
     second->setConnection(dataSource->getConnection(), QStringLiteral("p0"));
     second->SetDataMode(dm_Default);
+    second->ovkStandardFieldParams()->setEnabled(false);
     if (!data_request_found_params(second.get(), dataSource->LastSQL(), QStringLiteral("Offene Relation bereinigen"),
             dataSource->InternLastParam(), true))
         second->DataSet()->Append();
-    copyCurrentRow(dataSource->DataSet(), second->DataSet());
+    dataSource->CopyRecord(second->DataSet(), false);
     apply_updates_ds(second->getConnection(), second.get(), true);
     return gloInt(QStringLiteral("GloReconcileNum")) == 0;
 }
