@@ -277,6 +277,10 @@ public:
     // Nesting of BeginRaiseFilterException: while above 0, failed requests raise.
     int iRaiseFilterException = 0;
 
+    // object code: only stored; protocol entries of the data source's files name it
+    QString ObjektCode() const { return FObjektCode; }
+    void setObjektCode(const QString &Value) { FObjektCode = Value; }
+
 protected:
     // Applies the filters after opening; 0, or -1 when setting the filter failed.
     virtual int FilterSync() { return 0; }
@@ -332,4 +336,7 @@ private:
     TovkMainTableParams fovkMainTableParams;
     // Draws new SID numbers; made on first need, a child of the data source.
     TovkClientDataSet *TempSIDcds = nullptr;
+
+    // object code
+    QString FObjektCode;
 };
