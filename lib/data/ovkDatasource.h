@@ -311,6 +311,9 @@ public:
     void setCursorLocationUseServer(bool Value);
     // name=value pairs put into the SQL after the filters.
     QStringList SQLParams;
+    // Only stored.
+    QString ObjektCode() const { return FObjektCode; }
+    void setObjektCode(const QString &Value) { FObjektCode = Value; }
 
     // Nesting of BeginRaiseFilterException: while above 0, failed requests raise.
     int iRaiseFilterException = 0;
@@ -375,4 +378,5 @@ private:
     QString FALTable;
     TALFilterArray FALFilter;
     QString FALFilter0;
+    QString FObjektCode;
 };

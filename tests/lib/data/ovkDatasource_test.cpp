@@ -356,3 +356,28 @@ TEST_F(Datasource, AccessLevelRowsAndClientDataSetTexts)
     EXPECT_TRUE(ds.CursorLocationUseServer());
     EXPECT_EQ(ds.InternLastParamsSQLServer(), "@p=1");
 }
+
+TEST_F(Datasource, ABorrowingDataSourceTakesTheCountAndANewStatementCountsAgain)
+{
+    DebugLogCapture monitor;
+    TovkDatasource other;
+    other.setConnection(conn.get());
+    other.SetDataMode(dm_UniDir_RO);
+    other.setSQL(QStringLiteral("select id, txt from t_ds"));
+    other.open();
+    EXPECT_EQ(other.recordcount(), 4);
+    ds.setConnection(conn.get());
+    ds.SetDataMode(dm_Default);
+    ds.setDataset(&other);
+    EXPECT_EQ(ds.recordcount(), 4);
+    EXPECT_EQ(countQueries(monitor), 1) << "the borrower counts no more";
+    ds.resetDataset();
+
+    openDirect(dm_UniDir_RO, QStringLiteral("select id from t_ds where id < 3"));
+    ds.open();
+    EXPECT_EQ(ds.recordcount(), 2);
+    ds.setSQL(QStringLiteral("select id from t_ds where id < 4"));
+    ds.open();
+    EXPECT_EQ(ds.recordcount(), 3);
+    EXPECT_EQ(countQueries(monitor), 3);
+}
