@@ -2,10 +2,13 @@
 
 // The data layer's routines for requests and statements: the dialect, the data requests, writing changes,
 // single statements, the statement runner, the statistics, the statement texts, the error helpers and the running
-// numbers.
+// numbers, the lookups of display values, the field setters, small connection routines and the check of the
+// computer's clock.
 
 #include "lib/data/ApplyUpdates.h"
+#include "lib/data/ConnectionRoutines.h"
 #include "lib/data/DataRequest.h"
+#include "lib/data/FieldSetters.h"
 #include "lib/data/OraErrorText.h"
 #include "lib/data/RequestErrors.h"
 #include "lib/data/RunningNumbers.h"
@@ -15,4 +18,6 @@
 #include "lib/data/SqlStatementText.h"
 #include "lib/data/SqlStatistics.h"
 #include "lib/data/StatementExec.h"
+#include "lib/data/SystemTimeCheck.h"
+#include "lib/data/ValueLookup.h"
 #include "lib/data/ovkExceSQLRunner.h"
