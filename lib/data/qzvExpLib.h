@@ -1,9 +1,11 @@
 #pragma once
 
-// What exports and transports need at their end: zip archives, MD5 side files, e-mail and the export's last
-// step. Each idea has a header of its own.
+// What exports and transports need: a data source exported to text, the file dialogs that remember the last file,
+// zip archives, MD5 side files, e-mail and the export's last step. Each idea has a header of its own.
 
+#include "lib/data/DataSourceExport.h"
 #include "lib/data/ExportFinish.h"
+#include "lib/data/LastFileDialogs.h"
 #include "lib/data/MailFiles.h"
 #include "lib/data/MailXml.h"
 #include "lib/data/Md5SideFiles.h"
