@@ -2,8 +2,8 @@
 
 // The data layer's routines for requests and statements: the dialect, the data requests, writing changes,
 // single statements, the statement runner, the statistics, the statement texts, the error helpers and the running
-// numbers, the lookups of display values, the field setters, small connection routines and the check of the
-// computer's clock.
+// numbers, the lookups of display values, the field setters, the standard-field switches from a text, small
+// connection routines and the check of the computer's clock.
 
 #include "lib/data/ApplyUpdates.h"
 #include "lib/data/ConnectionRoutines.h"
@@ -17,6 +17,7 @@
 #include "lib/data/SqlSearchCondition.h"
 #include "lib/data/SqlStatementText.h"
 #include "lib/data/SqlStatistics.h"
+#include "lib/data/StandardFieldParamText.h"
 #include "lib/data/StatementExec.h"
 #include "lib/data/SystemTimeCheck.h"
 #include "lib/data/ValueLookup.h"
