@@ -20,8 +20,9 @@ std::unique_ptr<TovkDatasource> newPair(TovkCustomConnection *Connection, const 
 std::unique_ptr<TovkDatasource> newThrowAwayDataSource(
     TovkCustomConnection *Connection, const QString &ProviderName, bool StandardFiltersOff)
 {
-    Q_UNUSED(StandardFiltersOff);
     std::unique_ptr<TovkDatasource> dataSource = newPair(Connection, ProviderName);
+    if (StandardFiltersOff)
+        dataSource->ovkStandardFieldParams()->setEnabled(false);
     dataSource->setName(QStringLiteral("dsDsInit"));
     dataSource->clientDataSet()->setName(QStringLiteral("cdsDsInit"));
     return dataSource;

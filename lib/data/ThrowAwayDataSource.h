@@ -11,8 +11,7 @@ class TovkClientDataSet;
 class TovkCustomConnection;
 class TovkDatasource;
 
-// The pair, owned by the caller. StandardFiltersOff is kept for the standard-field switches of the data source,
-// which the pair takes once the data source carries them.
+// The pair, owned by the caller; StandardFiltersOff disables the data source's standard-field switches.
 std::unique_ptr<TovkDatasource> newThrowAwayDataSource(TovkCustomConnection *Connection,
     const QString &ProviderName = QStringLiteral("p0"), bool StandardFiltersOff = false);
 

@@ -116,6 +116,7 @@ QString lookup_value(TovkCustomConnection *Connection, const QString &Table, con
         return QString();
     }
     std::unique_ptr<TovkDatasource> dataSource = newThrowAwayDataSource(Connection);
+    dataSource->ovkStandardFieldParams()->setShowInactive(true);
     if (data_request(Connection, dataSource.get(), select.sql, QString(), select.valueText(), true) != 0
         || dataSource->DataSet()->IsEmpty())
         return QString();
