@@ -1,5 +1,6 @@
 #include "lib/data/DataSourceExport.h"
 
+#include "lib/data/DatasourceRoutines.h"
 #include "lib/data/GloParams.h"
 #include "lib/data/ovkDatasource.h"
 #include "lib/foundation/Clipboard.h"
@@ -115,7 +116,7 @@ QString labelOf(const TField *Field)
 
 QString valueOf(const TField *Field)
 {
-    return Field->IsBlob() ? Field->AsString() : Field->DisplayText();
+    return IsBlobField(Field) ? Field->AsString() : Field->DisplayText();
 }
 
 QString removedIgnoringCase(QString Text, const QString &Part)
@@ -161,7 +162,7 @@ struct Delimited {
             text.replace(u'"', QStringLiteral("\"\""));
         if (text.contains(fieldSep))
             return enclosed(text, quote);
-        if (Field->IsBlob() || isStringType(Field->DataType()))
+        if (IsBlobField(Field) || IsStringField(Field))
             return enclosed(text, qualifier);
         return text;
     }
@@ -199,17 +200,16 @@ struct Fixed {
 
     int width(const TField *Field) const
     {
-        if (isStringType(Field->DataType()))
+        if (IsStringField(Field))
             return Field->Size();
-        return Field->IsBlob() && !hasRows ? memoWidth : FixedWidth;
+        return IsBlobField(Field) && !hasRows ? memoWidth : FixedWidth;
     }
     QString padded(const TField *Field, QString Text) const
     {
-        if (Field->IsBlob())
+        if (IsBlobField(Field))
             Text.replace(CRLF, QStringLiteral(" "));
         Text = removedIgnoringCase(removedIgnoringCase(Text, fieldSep), recordSep);
-        return isNumericType(Field->DataType()) ? strPadLeftBlank(Text, width(Field))
-                                                : strPadRightBlank(Text, width(Field));
+        return IsNumericField(Field) ? strPadLeftBlank(Text, width(Field)) : strPadRightBlank(Text, width(Field));
     }
     QString line(const QList<TField *> &Fields, const std::function<QString(const TField *)> &Item) const
     {

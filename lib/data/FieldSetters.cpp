@@ -1,5 +1,6 @@
 #include "lib/data/FieldSetters.h"
 
+#include "lib/data/DatasourceRoutines.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "platform/core/Exception.h"
@@ -53,9 +54,9 @@ bool set_field_text(TField *Field, const QString &Text)
     if (!field_value_differs(Field, Text, false))
         return true;
     toEditMode(Field->DataSet());
-    if (Field->IsBlob()) {
+    if (IsBlobField(Field)) {
         Field->setAsString(Text);
-    } else if (isDateTimeType(Field->DataType())) {
+    } else if (IsDateTimeField(Field)) {
         if (IsEmptyText(Text)) {
             Field->setValue(QVariant());
             return true;
