@@ -30,6 +30,7 @@ TEST_F(SqlValueLookups, ThrowAwayDataSourceIsANamedPairOnP0FreedTogether)
     EXPECT_EQ(ds->clientDataSet()->Name(), "cdsDsInit");
     EXPECT_EQ(ds->clientDataSet()->ProviderName(), "p0");
     EXPECT_EQ(ds->getConnection(), conn.get());
+    EXPECT_FALSE(ds->ovkStandardFieldParams()->Enabled());
     const QPointer<TovkClientDataSet> cds = ds->clientDataSet();
     DsFree(ds);
     EXPECT_EQ(ds, nullptr);
@@ -40,6 +41,7 @@ TEST_F(SqlValueLookups, ThrowAwayDataSourceIsANamedPairOnP0FreedTogether)
     create_cds_pair(conn.get(), ds, pairCds);
     EXPECT_EQ(ds->clientDataSet(), pairCds);
     EXPECT_EQ(ds->Name(), "");
+    EXPECT_TRUE(ds->ovkStandardFieldParams()->Enabled());
     DsFree(ds);
 }
 
