@@ -76,23 +76,6 @@ QString accessAreaList(const QString &Level, int Access)
     return QString();
 }
 
-QString functionRights(const QString &Level, int Access)
-{
-    if (!GlobalContext)
-        return QString();
-    const QString letter = Level.trimmed().toUpper();
-    const auto access = TovkFBAccess(Access);
-    if (letter == u"B")
-        return GlobalContext->GetFBByCode(flUser, access);
-    if (letter == u"M")
-        return GlobalContext->GetFBByCode(flMenu, access);
-    if (letter == u"O")
-        return GlobalContext->GetFBByCode(flObject, access);
-    if (letter == u"D")
-        return GlobalContext->GetFBByCode(flData, access);
-    return QString();
-}
-
 bool firstCharIsOne(const QString &Text)
 {
     return Text.startsWith(u'1');
@@ -253,6 +236,23 @@ QString aliasBoundValue(
 }
 
 } // namespace
+
+QString functionRights(const QString &Level, int Access)
+{
+    if (!GlobalContext)
+        return QString();
+    const QString letter = Level.trimmed().toUpper();
+    const auto access = TovkFBAccess(Access);
+    if (letter == u"B")
+        return GlobalContext->GetFBByCode(flUser, access);
+    if (letter == u"M")
+        return GlobalContext->GetFBByCode(flMenu, access);
+    if (letter == u"O")
+        return GlobalContext->GetFBByCode(flObject, access);
+    if (letter == u"D")
+        return GlobalContext->GetFBByCode(flData, access);
+    return QString();
+}
 
 std::optional<QString> filterMacroValue(
     const QString &Name, const QString &Options, const QString &SQL, bool ReplaceValues)

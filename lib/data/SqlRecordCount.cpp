@@ -14,6 +14,7 @@ int GetSqlRecordCount(
     counter.ovkStandardFieldParams()->setEnabled(StandardFilters);
     counter.SetDataMode(dm_Default);
     counter.setConnection(Connection);
+    counter.ovkStandardFieldParams()->setEnabled(StandardFilters);
     if (data_request_conn(Connection, &counter, sql_count_statement(SQL), QStringLiteral("Anzahl holen"), true) != 0)
         return 0;
     const TField *field = counter.DataSet()->FindField(QStringLiteral("Anzahl"));
