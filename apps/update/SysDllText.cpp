@@ -70,10 +70,3 @@ void wipe(QByteArray &Bytes)
         std::memset(Bytes.data(), 0, size_t(Bytes.capacity()));
     Bytes = QByteArray();
 }
-
-void wipe(QString &Text)
-{
-    if (Text.isDetached() && Text.capacity() > 0)
-        std::memset(static_cast<void *>(Text.data()), 0, size_t(Text.capacity()) * sizeof(QChar));
-    Text = QString();
-}

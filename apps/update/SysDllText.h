@@ -19,4 +19,3 @@ QString SysDllAnswer(const char *Text);
 
 // Overwrites the bytes with zeros before releasing them. A shared copy is left alone (Qt would detach).
 void wipe(QByteArray &Bytes);
-void wipe(QString &Text);

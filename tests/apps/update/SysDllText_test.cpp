@@ -41,18 +41,14 @@ TEST(SysDllText, AnswersOfTheLibraryAreReadAsWindows1252)
     EXPECT_EQ(SysDllAnswer(nullptr), QString());
 }
 
-TEST(SysDllText, WipeEmptiesTheTextsButLeavesASharedCopyAlone)
+TEST(SysDllText, WipeEmptiesTheBufferButLeavesASharedCopyAlone)
 {
-    QByteArray bytes("secret");
-    bytes.detach();
+    QByteArray bytes;
+    CredentialsBuffer(bytes, QStringLiteral("scott"), QStringLiteral("geheim"));
+    const QByteArray shared = bytes;
     wipe(bytes);
     EXPECT_TRUE(bytes.isEmpty());
-    QString text = QStringLiteral("secret");
-    text.detach();
-    const QString shared = text;
-    wipe(text);
-    EXPECT_TRUE(text.isEmpty());
-    EXPECT_EQ(shared, u"secret");
+    EXPECT_TRUE(shared.endsWith("geheim"));
 }
 
 TEST(SysDllErrorText, EachCodeHasItsText)

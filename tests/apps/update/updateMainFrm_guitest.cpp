@@ -7,10 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,31 @@ TEST_F(UpdateRun, AMissingConnectionFileIsAskedForAndNoEndsTheRun)
         QStringList({ u"Starte Update mit Ini-Datei " + path("update.ini"),
             u"Datenbankverbindung konnte nicht ermittelt werden"_qs }));
     EXPECT_TRUE(calls().isEmpty());
+}
+
+TEST_F(UpdateRun, YesChoosesTheConnectionFileForThisRunOnly)
+{
+    const QByteArray ini = "[App]\nConnection=" + path("fehlt.ini").toUtf8() + "\nConfirmLogin=0\n";
+    writeIni(ini);
+    writeFile(path("anders.ini"), "[Connection]\n");
+    QString title;
+    QTimer::singleShot(0, [this, &title] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        onNextDialog([this, &title](QDialog *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            ASSERT_NE(files, nullptr);
+            title = files->windowTitle();
+            files->selectFile(path("anders.ini"));
+            dialog->accept();
+        });
+        box->button(QMessageBox::Yes)->click();
+    });
+    form.btnStart->click();
+    EXPECT_EQ(title, u"Datenbank-Verbindung nicht definiert");
+    EXPECT_EQ(log().value(1), u"Connection-Ini-Datei " + path("anders.ini"));
+    EXPECT_EQ(calls().value(0), "Connect(" + marked("anders.ini") + "||" + marked("update.log") + ")");
+    EXPECT_EQ(readFile(path("update.ini")), Mark + ini);
 }
 
 TEST_F(UpdateRun, ARunWithoutStructureUpdatePassesMarkedUtf8PathsAndDisconnects)
