@@ -22,8 +22,8 @@ bool isName(const QString &Name, const char *Macro)
 
 bool isActionName(const QString &Name)
 {
-    for (const char *name : { "exec_plugin", "exec_s31", "exec_s30", "exec_s17", "shellopen", "filecopy",
-             "filedelete", "readini", "writeini", "wait", "wait_for_file", "execAndWait" }) {
+    for (const char *name : { "exec_plugin", "exec_s31", "exec_s30", "exec_s17", "shellopen", "filecopy", "filedelete",
+             "readini", "writeini", "wait", "wait_for_file", "execAndWait" }) {
         if (isName(Name, name))
             return true;
     }

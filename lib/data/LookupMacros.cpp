@@ -50,14 +50,14 @@ QString firstRowField(const QString &SQL, const QString &FieldName, const QStrin
 
 QString s17Of(const QString &Table, const QString &Key)
 {
-    return lookupValue(GetDefaultConnection(), Table, QString(), Key, QStringLiteral("sid"),
-        QStringLiteral("s17_sid"), true, QStringLiteral(";"), false);
+    return lookupValue(GetDefaultConnection(), Table, QString(), Key, QStringLiteral("sid"), QStringLiteral("s17_sid"),
+        true, QStringLiteral(";"), false);
 }
 
 MacroValue stop(const QString &Body, const char *Reason)
 {
-    ShowInfo(QStringLiteral("Fehler beim Evaluieren von ::") + Body + QStringLiteral("::, ")
-        + QString::fromUtf8(Reason));
+    ShowInfo(
+        QStringLiteral("Fehler beim Evaluieren von ::") + Body + QStringLiteral("::, ") + QString::fromUtf8(Reason));
     MacroValue value;
     value.stopsExpansion = true;
     return value;
@@ -94,11 +94,10 @@ std::optional<MacroValue> lookupMacroValue(const QString &Name, const QString &O
     const bool matchd = isName(Name, "matchd");
     if (matchd || isName(Name, "lookup")) {
         const QStringList o = lookupOptions(Options);
-        const QString value = matchd
-            ? lookupValue(GetDefaultConnection(), o.value(0), o.value(1), o.value(2), o.value(3), o.value(4), true,
-                  QStringLiteral(";"), false)
-            : lookupCached(GetDefaultConnection(), o.value(0), o.value(1), o.value(2), o.value(3), o.value(4),
-                  QStringLiteral(";"), true, true, false);
+        const QString value = matchd ? lookupValue(GetDefaultConnection(), o.value(0), o.value(1), o.value(2),
+                                  o.value(3), o.value(4), true, QStringLiteral(";"), false)
+                                     : lookupCached(GetDefaultConnection(), o.value(0), o.value(1), o.value(2),
+                                         o.value(3), o.value(4), QStringLiteral(";"), true, true, false);
         return dataOrDefault(value, o.value(5));
     }
     if (isName(Name, "lookup_sql")) {

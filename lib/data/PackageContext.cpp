@@ -48,8 +48,8 @@ bool dbInitGlobalVars(TovkCustomConnection *Connection)
     if (!numberOf("GloUserSID", user))
         return false;
     return run(Connection,
-        block(QStringLiteral("ovk_sys.init_globalvars(") + mandant + QStringLiteral(", ") + user
-            + QStringLiteral(");")));
+        block(
+            QStringLiteral("ovk_sys.init_globalvars(") + mandant + QStringLiteral(", ") + user + QStringLiteral(");")));
 }
 
 bool dbSetObjCode(TovkCustomConnection *Connection, const QString &ObjCode)

@@ -36,9 +36,9 @@ QString withEnvironment(const QString &Text)
 
 QString configuredFolder(const QString &Default)
 {
-    const QString folder
-        = GlobalContext ? GlobalContext->GetConfig(QStringLiteral("userini"), QStringLiteral("inipath"), QString())
-                        : QString();
+    const QString folder = GlobalContext
+        ? GlobalContext->GetConfig(QStringLiteral("userini"), QStringLiteral("inipath"), QString())
+        : QString();
     return IsEmptyText(folder) ? Default : withEnvironment(folder);
 }
 
@@ -78,7 +78,7 @@ void setRunDb(const QString &IniFile)
 
 bool isTrustedUserFile(const QString &FileName)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(QFile::encodeName(FileName).constData(), &info) != 0)
         return false;
     const bool owner = info.st_uid == ::getuid() || info.st_uid == 0;

@@ -18,8 +18,8 @@ struct ValueLookups {
         const QString &ResultSeparator, bool SuppressEmptyValues)>
         lookupValue;
     std::function<QString(TovkCustomConnection *Connection, const QString &Table, const QString &SKZ,
-        const QString &KeyValues, const QString &KeyFields, const QString &ResultFields,
-        const QString &ResultSeparator, bool ErrorOnNonUnique, bool AllowCached, bool SuppressEmptyValues)>
+        const QString &KeyValues, const QString &KeyFields, const QString &ResultFields, const QString &ResultSeparator,
+        bool ErrorOnNonUnique, bool AllowCached, bool SuppressEmptyValues)>
         lookupCached;
     // Lends DataSource the cached data set of BaseSQL and WhereClause; 0, or the failure code of the read.
     std::function<int(TovkDatasource *DataSource, const QString &BaseSQL, const QString &WhereClause)>

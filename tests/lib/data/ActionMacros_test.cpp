@@ -90,8 +90,8 @@ TEST_F(ActionMacros, WithExecuteTheFileActionsActAndLeaveTheComment)
     const QString victim = file("victim.txt");
     const QString copy = dir.path() + QStringLiteral("/copy.txt");
     const QString written = dir.path() + QStringLiteral("/w.ini");
-    EXPECT_EQ(expandedWith(QStringLiteral("::filecopy(") + victim + QStringLiteral(", ") + copy + QStringLiteral(")::"),
-                  true),
+    EXPECT_EQ(expandedWith(
+                  QStringLiteral("::filecopy(") + victim + QStringLiteral(", ") + copy + QStringLiteral(")::"), true),
         "--");
     EXPECT_EQ(readFile(copy), "x");
     EXPECT_EQ(expandedWith(QStringLiteral("::filedelete(") + victim + QStringLiteral(")::"), true), "--");
@@ -103,10 +103,10 @@ TEST_F(ActionMacros, WithExecuteTheFileActionsActAndLeaveTheComment)
 TEST_F(ActionMacros, ReadIniGivesTheValueAsDataAndNoValueWhenEmpty)
 {
     const QString ini = file("a.ini", "[S]\r\nK=O'Brien\r\nN=42\r\n");
-    EXPECT_EQ(expandedWith(QStringLiteral("x = ::readini(") + ini + QStringLiteral(", S, K, )::"), true),
-        "x = 'O''Brien'");
-    EXPECT_EQ(expandedWith(QStringLiteral("x = '::readini(") + ini + QStringLiteral(", S, K, )::'"), true),
-        "x = 'O''Brien'");
+    EXPECT_EQ(
+        expandedWith(QStringLiteral("x = ::readini(") + ini + QStringLiteral(", S, K, )::"), true), "x = 'O''Brien'");
+    EXPECT_EQ(
+        expandedWith(QStringLiteral("x = '::readini(") + ini + QStringLiteral(", S, K, )::'"), true), "x = 'O''Brien'");
     EXPECT_EQ(expandedWith(QStringLiteral("x = ::readini(") + ini + QStringLiteral(", S, N, )::"), true), "x = 42");
     const QString missing = QStringLiteral("x = ::readini(") + ini + QStringLiteral(", S, Fehlt, )::");
     EXPECT_EQ(expandedWith(missing, true), missing);
@@ -184,8 +184,8 @@ TEST_F(ActionMacros, AnEmptyPluginFileShowsItsDecodedLinesInsteadOfLoading)
     EXPECT_FALSE(execPlugin(lines, true));
     EXPECT_EQ(lines, QStringList({ "Titel=ABC", "modus=1", "exec_batch=1" }));
     ASSERT_EQ(memos.size(), 1);
-    EXPECT_EQ(memos.first(), "Exec_Plugin|" + plugin + CRLF + CRLF + "Titel=ABC" + CRLF + "modus=1" + CRLF
-            + "exec_batch=1");
+    EXPECT_EQ(
+        memos.first(), "Exec_Plugin|" + plugin + CRLF + CRLF + "Titel=ABC" + CRLF + "modus=1" + CRLF + "exec_batch=1");
 }
 
 TEST_F(ActionMacros, AMissingPluginFileIsShownAndFails)
@@ -193,7 +193,8 @@ TEST_F(ActionMacros, AMissingPluginFileIsShownAndFails)
     QStringList lines { QStringLiteral("plugin_name=") + dir.path() + QStringLiteral("/fehlt.so") };
     EXPECT_FALSE(execPlugin(lines, false));
     EXPECT_EQ(io.texts(QStringLiteral("Error")).size(), 1);
-    EXPECT_EQ(expandedWith(QStringLiteral("::exec_plugin(plugin_name=") + dir.path() + QStringLiteral("/f.so)::"), true),
+    EXPECT_EQ(
+        expandedWith(QStringLiteral("::exec_plugin(plugin_name=") + dir.path() + QStringLiteral("/f.so)::"), true),
         "--");
 }
 

@@ -128,9 +128,9 @@ TEST_F(LookupMacros, LookupWithoutTheCacheWarnsAndGivesTheDefault)
 
 TEST_F(LookupMacros, LookupSqlTakesTheFieldOfTheFirstRowAndSplitsOutsideBrackets)
 {
-    EXPECT_EQ(
-        expanded(QStringLiteral("<:lookup_sql(select name from t_lk where sid in (2, 4) and deleted = 0 and sid < 3, NAME, "
-                                "none):>")),
+    EXPECT_EQ(expanded(QStringLiteral(
+                  "<:lookup_sql(select name from t_lk where sid in (2, 4) and deleted = 0 and sid < 3, NAME, "
+                  "none):>")),
         "'beta'");
     EXPECT_EQ(expanded(QStringLiteral("<:lookup_sql(select name from t_lk where sid = 99, name, leer):>")), "'leer'");
     EXPECT_EQ(expanded(QStringLiteral("<:lookup_sql(select name from t_lk where sid = 1, fehlt, leer):>")), "'leer'");
@@ -145,8 +145,8 @@ TEST_F(LookupMacros, GetSqlGivesTheStoredStatementExpandedWithItsOptionalLines)
     setGlo("GloUserSID", QStringLiteral("4"));
     QString text = QStringLiteral("::get_sql(10, 110)::");
     strReplaceGloVar(text, false, nullptr, false, true, false, false);
-    EXPECT_EQ(text,
-        "select name  from t_lk -- Zeile" + CRLF + "where sid = 4" + CRLF + "and ::#TempVar_Fehlt::" + CRLF);
+    EXPECT_EQ(
+        text, "select name  from t_lk -- Zeile" + CRLF + "where sid = 4" + CRLF + "and ::#TempVar_Fehlt::" + CRLF);
 }
 
 TEST_F(LookupMacros, GetSqlOfTwoReportsStopsTheWholeExpansion)
@@ -198,8 +198,8 @@ TEST_F(LookupMacros, RoleMacrosGiveNoValueForRolesThatAreNoNumbersOrAnAliasThatI
 {
     setGlo("GloUserActiveRole", QStringLiteral("7 or 1=1"));
     setGlo("GloUserRoles", QStringLiteral("7) or (1=1"));
-    for (const char *macro : { "::GloUserActiveRole::", "::Check_GloUserRoles(alias=o)::",
-             "::Check_GloUserRolesAll(alias=o)::" })
+    for (const char *macro :
+        { "::GloUserActiveRole::", "::Check_GloUserRoles(alias=o)::", "::Check_GloUserRolesAll(alias=o)::" })
         EXPECT_EQ(expanded(QString::fromLatin1(macro)), QString::fromLatin1(macro));
     setGlo("GloUserActiveRole", QStringLiteral("7"));
     const QString badAlias = QStringLiteral("::Check_GloUserRoles(alias=o.id) or (1=1)::");

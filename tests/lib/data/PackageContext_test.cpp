@@ -32,8 +32,9 @@ protected:
         TovkDatasource source;
         source.setConnection(conn.get(), QStringLiteral("p0"));
         source.SetDataMode(dm_Default);
-        const QString sql = QStringLiteral("select coalesce(current_setting('ovk_sys.%1', true), 'unset') as v from dual")
-                                .arg(QString::fromLatin1(name));
+        const QString sql
+            = QStringLiteral("select coalesce(current_setting('ovk_sys.%1', true), 'unset') as v from dual")
+                  .arg(QString::fromLatin1(name));
         EXPECT_EQ(data_request(conn.get(), &source, sql, QString(), QString(), true), 0);
         return source.DataSet()->FindField(QStringLiteral("V"))->AsString();
     }

@@ -35,8 +35,9 @@ protected:
     {
         QDir().mkpath(userFolder());
         const QString file = userFolder() + QStringLiteral("/prog.ini");
-        writeFile(file, "[Env]\r\nTAVEK_INI_VAR=%TAVEK_INI_BASE%/x\r\nLD_PRELOAD=/tmp/evil.so\r\n"
-                        "ld_library_path=/tmp\r\n");
+        writeFile(file,
+            "[Env]\r\nTAVEK_INI_VAR=%TAVEK_INI_BASE%/x\r\nLD_PRELOAD=/tmp/evil.so\r\n"
+            "ld_library_path=/tmp\r\n");
         EXPECT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
         return file;
     }
@@ -73,8 +74,8 @@ TEST_F(UserIniFile, EnvIsHonouredOnlyFromAFileNoOneElseMayWrite)
     const struct {
         mode_t mode;
         bool honoured;
-    } cases[] = { { 0600, true }, { 0644, true }, { 0400, true }, { 0664, false }, { 0620, false },
-        { 0606, false }, { 0666, false } };
+    } cases[] = { { 0600, true }, { 0644, true }, { 0400, true }, { 0664, false }, { 0620, false }, { 0606, false },
+        { 0666, false } };
     for (const auto &c : cases) {
         qunsetenv("TAVEK_INI_VAR");
         const QString file = writeUserIni(c.mode);
