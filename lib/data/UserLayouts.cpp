@@ -130,17 +130,6 @@ QString layoutStatement(const QString &User, int Kind, const QString &Code, cons
     return sql;
 }
 
-void markDeleted(TDataSet *Data, const QString &User)
-{
-    for (Data->First(); !Data->Eof(); Data->Next()) {
-        Data->Edit();
-        Data->FieldByName(QStringLiteral("deleted"))->setAsInteger(-2);
-        Data->FieldByName(QStringLiteral("del_date"))->setAsDateTime(nowDateTime());
-        Data->FieldByName(QStringLiteral("del_user"))->setValue(User);
-        Data->Post();
-    }
-}
-
 void setIfGiven(TDataSet *Data, const char *Field, const QString &Value)
 {
     if (!IsEmptyText(Value))
@@ -212,7 +201,7 @@ bool saveUserLayout(TovkCustomConnection *Connection, int Kind, const QString &C
             return false;
         TDataSet *data = source.DataSet();
         if (IsEmptyText(Layout))
-            markDeleted(data, user);
+            source.SetDeletedAll();
         else
             storeLayout(data, user, Kind, Code, Layout, S5200Key, S1711Key, baseDate);
         const bool applied = apply_updates_ds(Connection, &source, false) == 0;
