@@ -1,8 +1,8 @@
 #pragma once
 
 // The value of one macro in the second pass of the expander: the value macros of the log-on, the filter macros,
-// the getters, the field of a data source, the action, lookup and role macros. Getters and fields give data (from users, ini files and records);
-// the rest gives SQL.
+// the getters, the field of a data source, the action, lookup and role macros. Getters and fields give data (from
+// users, ini files and records); the rest gives SQL.
 
 #include "lib/data/MacroSplice.h"
 

@@ -78,8 +78,8 @@ std::optional<QList<std::optional<MacroValue>>> computeValues(
         if (values.at(i))
             continue;
         const QString name = macroName(Params.names.at(i));
-        values[i] = macroValue(
-            name, Params.options.at(i), Params.params.at(i), Text, DataSource, ReplaceValues, Execute);
+        values[i]
+            = macroValue(name, Params.options.at(i), Params.params.at(i), Text, DataSource, ReplaceValues, Execute);
         if (!values.at(i))
             continue;
         if (values.at(i)->stopsExpansion)
