@@ -90,28 +90,3 @@ QString getAboutContactText()
         QStringLiteral("Internet: www.tavek.invalid") }
         .join(CRLF);
 }
-
-bool isLowerLevel(int A, int B)
-{
-    return (B <= 0 && A > B) || (A > 0 && A < B);
-}
-
-int getFBAccessLevel(const QString &)
-{
-    return -1;
-}
-
-int getZBAccessLevel(const QString &)
-{
-    return -1;
-}
-
-QString getFBAccessText(const QString &)
-{
-    return QString();
-}
-
-QString getZBAccessText(const QString &)
-{
-    return QString();
-}

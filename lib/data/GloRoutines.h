@@ -1,7 +1,7 @@
 #pragma once
 
 // Small global routines of the framework: the help file, the filter definition files, the data-level admin rights,
-// the user's caption, the file and about texts, and the comparison of access levels.
+// the user's caption and the file and about texts. The access levels are in AccessLevels.h.
 
 #include <QString>
 
@@ -22,10 +22,3 @@ QString getFBShortText(const QString &Letters);
 QString getUserCaption();
 QString getFileInfoText();
 QString getAboutContactText();
-// True when B is no level and A is above it, or when 0 < A < B: A is the lower of the two.
-bool isLowerLevel(int A, int B);
-// This system loads no per-area level lists: no level and no text.
-int getFBAccessLevel(const QString &Letters);
-int getZBAccessLevel(const QString &Code);
-QString getFBAccessText(const QString &Letters);
-QString getZBAccessText(const QString &Code);

@@ -2,11 +2,12 @@
 
 // The macros of SQL texts, ini texts and edit masks: constants, setters and getters, filter macros and the access
 // conditions behind them, action, lookup and role macros, stored SQL parameters, running numbers and large-text
-// calls; and the global routines of the unit: the user's ini file, layouts and parameters, the ovk_sys context calls
-// and small helpers.
+// calls; and the global routines of the unit: the user's ini file, layouts and parameters, the ovk_sys context calls,
+// the role object, the establishment library and small helpers.
 
 #include "lib/data/AccessConditions.h"
 #include "lib/data/ActionMacros.h"
+#include "lib/data/BeaCalls.h"
 #include "lib/data/Clob2Str.h"
 #include "lib/data/EstablishmentMacros.h"
 #include "lib/data/FilterMacros.h"
@@ -17,6 +18,7 @@
 #include "lib/data/PackageContext.h"
 #include "lib/data/PluginCalls.h"
 #include "lib/data/RoleMacros.h"
+#include "lib/data/RoleObjects.h"
 #include "lib/data/RunningNumberMacros.h"
 #include "lib/data/SqlMacroExpander.h"
 #include "lib/data/StoredSqlParams.h"

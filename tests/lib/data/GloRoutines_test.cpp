@@ -1,4 +1,4 @@
-// The small global routines: the lower of two access levels, the user's caption, the short text of function
+// The small global routines: the user's caption, the short text of function
 // areas, the filter definition files and the data-level admin rights.
 #include "lib/data/GloRoutines.h"
 
@@ -13,18 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(GloRoutines, IsLowerLevelKeepsTheLowerOfTwoLevels)
-{
-    const struct {
-        int a;
-        int b;
-        bool lower;
-    } cases[] = { { 1, 0, true }, { 1, -1, true }, { 0, 0, false }, { -1, 0, false }, { 1, 2, true }, { 2, 1, false },
-        { 2, 2, false }, { 0, 2, false } };
-    for (const auto &c : cases)
-        EXPECT_EQ(isLowerLevel(c.a, c.b), c.lower) << c.a << " " << c.b;
-}
 
 TEST(GloRoutines, TheCaptionMarksTheKindOfAdministrator)
 {
@@ -55,12 +43,8 @@ TEST(GloRoutines, FilterDefinitionFilesLieInTheResourcesFolder)
     EXPECT_TRUE(getFilterDefFile(QStringLiteral("sel"), QStringLiteral("A1"), path));
 }
 
-TEST(GloRoutines, AccessLevelsAreNotLoaded)
+TEST(GloRoutines, FunctionAreaLettersWithADashAreTheirOwnShortText)
 {
-    EXPECT_EQ(getFBAccessLevel(QStringLiteral("AB")), -1);
-    EXPECT_EQ(getZBAccessLevel(QStringLiteral("12")), -1);
-    EXPECT_TRUE(getFBAccessText(QStringLiteral("AB")).isEmpty());
-    EXPECT_TRUE(getZBAccessText(QStringLiteral("12")).isEmpty());
     EXPECT_EQ(getFBShortText(QStringLiteral("A-B")), "A-B");
 }
 
