@@ -101,7 +101,14 @@ ValueLookups installValueLookups(ValueLookups Lookups)
 
 bool hasCachedDataSets()
 {
-    return bool(installed().attachCachedDataSet);
+    const ValueLookups &lookups = installed();
+    return lookups.attachCachedDataSet && (!lookups.hasCachedDataSets || lookups.hasCachedDataSets());
+}
+
+QString lookupCachedWithoutCache()
+{
+    IntWarning(QStringLiteral("lookup nicht moeglich ohne CacheManager"));
+    return QString();
 }
 
 const ValueLookups &valueLookups()
@@ -126,8 +133,7 @@ QString lookupCached(TovkCustomConnection *Connection, const QString &Table, con
     if (const auto &lookup = installed().lookupCached)
         return lookup(Connection, Table, SKZ, KeyValues, KeyFields, ResultFields, ResultSeparator, ErrorOnNonUnique,
             AllowCached, SuppressEmptyValues);
-    IntWarning(QStringLiteral("lookup nicht moeglich ohne CacheManager"));
-    return QString();
+    return lookupCachedWithoutCache();
 }
 
 QString directLookupValue(TovkCustomConnection *Connection, const QString &Table, const QString &SKZ,

@@ -21,6 +21,8 @@ struct ValueLookups {
         const QString &KeyValues, const QString &KeyFields, const QString &ResultFields, const QString &ResultSeparator,
         bool ErrorOnNonUnique, bool AllowCached, bool SuppressEmptyValues)>
         lookupCached;
+    // Whether the cached data sets below are there now.
+    std::function<bool()> hasCachedDataSets;
     // Lends DataSource the cached data set of BaseSQL and WhereClause; 0, or the failure code of the read.
     std::function<int(TovkDatasource *DataSource, const QString &BaseSQL, const QString &WhereClause)>
         attachCachedDataSet;
@@ -42,6 +44,8 @@ QString lookupValue(TovkCustomConnection *Connection, const QString &Table, cons
 QString lookupCached(TovkCustomConnection *Connection, const QString &Table, const QString &SKZ,
     const QString &KeyValues, const QString &KeyFields, const QString &ResultFields, const QString &ResultSeparator,
     bool ErrorOnNonUnique, bool AllowCached, bool SuppressEmptyValues);
+// lookup_cached without a lookup cache: the internal warning and an empty result.
+QString lookupCachedWithoutCache();
 
 // The direct select without a cache: the result fields of the first row that is not deleted (of the first row when
 // all are deleted) whose key fields equal the key values (";"-lists; an SKZ adds the key field SKZ; blank values of

@@ -3,9 +3,11 @@
 // lends one, and the default while the saved row is older than its template.
 #include "lib/data/UserLayouts.h"
 
+#include "lib/data/CacheLookups.h"
 #include "lib/data/DataRequest.h"
 #include "lib/data/MacroHooks.h"
 #include "lib/data/ValueLookups.h"
+#include "lib/data/ovkCacheControl.h"
 #include "lib/data/ovkDatasource.h"
 #include "platform/core/LineBreak.h"
 #include "tests/lib/data/RequestFixture.h"
@@ -146,6 +148,20 @@ TEST_F(UserLayouts, ALayoutOlderThanItsTemplateGivesTheDefault)
     db->exec(QStringLiteral("UPDATE vis_s1711 SET upd_date = '2026-03-02 08:00:00' WHERE sid = 110"));
     EXPECT_EQ(layout(1, QStringLiteral("R1"), QStringLiteral("110")), "default");
     db->exec(QStringLiteral("UPDATE vis_s1711 SET upd_date = '2026-03-01 10:00:00' WHERE sid = 110"));
+}
+
+TEST_F(UserLayouts, TheProcessLookupCacheLendsItsDataSetWhileItExists)
+{
+    installCacheValueLookups();
+    ASSERT_TRUE(saveUserLayout(conn.get(), 3, QStringLiteral("Liste"), QStringLiteral("<a/>"), QString(), QString()));
+    EXPECT_EQ(layout(3, QStringLiteral("Liste")), "default") << "no cache yet";
+    TovkCacheControl cache;
+    cache.setConnection(conn.get());
+    SetGlobalCacheControl(&cache);
+    EXPECT_EQ(layout(3, QStringLiteral("Liste")), "<a/>");
+    ASSERT_TRUE(saveUserLayout(conn.get(), 3, QStringLiteral("Liste"), QStringLiteral("<b/>"), QString(), QString()));
+    EXPECT_EQ(layout(3, QStringLiteral("Liste")), "<b/>") << "the save had the cached data set read again";
+    SetGlobalCacheControl(nullptr);
 }
 
 } // namespace
