@@ -254,14 +254,24 @@ QString functionRights(const QString &Level, int Access)
     return QString();
 }
 
-std::optional<QString> filterMacroValue(
-    const QString &Name, const QString &Options, const QString &SQL, bool ReplaceValues)
+std::optional<QString> macroAlias(const QString &Options, const QString &SQL)
 {
     const KeyOptions options(Options);
     QString alias = options.has("alias") ? options.value("alias") : establishmentAlias(SQL);
     // The alias is written into SQL: only a plain name.
     if (!alias.isEmpty() && !sqlIsIdentifier(alias))
+        return std::nullopt;
+    return alias;
+}
+
+std::optional<QString> filterMacroValue(
+    const QString &Name, const QString &Options, const QString &SQL, bool ReplaceValues)
+{
+    const KeyOptions options(Options);
+    const std::optional<QString> checked = macroAlias(Options, SQL);
+    if (!checked)
         return QString();
+    const QString &alias = *checked;
     if (auto value = aliasFreeValue(Name, options, alias, SQL))
         return value;
     if (!isAliasBound(Name))
