@@ -45,22 +45,18 @@ CREATE INDEX IF NOT EXISTS vis_d0101_skz_plz ON vis_d0101 (skz, plz);
 CREATE INDEX IF NOT EXISTS vis_d0101_id3 ON vis_d0101 (d0101_id3);
 CREATE INDEX IF NOT EXISTS vis_d0101_code ON vis_d0101 (code);
 
-CREATE TABLE IF NOT EXISTS vis_d010101 (
-    id          varchar(32) DEFAULT rawtohex(sys_guid()) NOT NULL,
-    d0101_id    varchar(32) NOT NULL,
-    a010108_sid integer NOT NULL,
-    scope       varchar(20),
-    angemeldet  timestamp(0),
-    abgemeldet  timestamp(0),
-    hauptn      integer DEFAULT 0 NOT NULL,
-    aktiv       integer DEFAULT 1 NOT NULL,
-    deleted     integer DEFAULT 0 NOT NULL,
-    ins_user    integer,
-    ins_date    timestamp(0) DEFAULT localtimestamp(0),
-    upd_user    integer,
-    upd_date    timestamp(0),
-    CONSTRAINT vis_d010101_pk PRIMARY KEY (id)
-);
+-- vis_d010101 itself comes from 0033.
+ALTER TABLE vis_d010101
+    ADD COLUMN IF NOT EXISTS a010108_sid integer NOT NULL,
+    ADD COLUMN IF NOT EXISTS scope       varchar(20),
+    ADD COLUMN IF NOT EXISTS angemeldet  timestamp(0),
+    ADD COLUMN IF NOT EXISTS abgemeldet  timestamp(0),
+    ADD COLUMN IF NOT EXISTS hauptn      integer DEFAULT 0 NOT NULL,
+    ADD COLUMN IF NOT EXISTS aktiv       integer DEFAULT 1 NOT NULL,
+    ADD COLUMN IF NOT EXISTS ins_user    integer,
+    ADD COLUMN IF NOT EXISTS ins_date    timestamp(0) DEFAULT localtimestamp(0),
+    ADD COLUMN IF NOT EXISTS upd_user    integer,
+    ADD COLUMN IF NOT EXISTS upd_date    timestamp(0);
 CREATE INDEX IF NOT EXISTS vis_d010101_d0101 ON vis_d010101 (d0101_id);
 
 CREATE TABLE IF NOT EXISTS vis_d010102 (
