@@ -2,10 +2,9 @@
 
 #include "platform/dataset/FieldValue.h"
 
+// A stored NULL is the invalid QVariant(), which in a NewValue would read as unassigned.
 QVariant assignedValue(const QVariant &Value)
 {
-    if (!Value.isValid())
-        return Value;
     return Value.isNull() ? QVariant::fromValue(nullptr) : Value;
 }
 

@@ -73,5 +73,5 @@ private:
     bool m_readOnlyView = false;
 };
 
-// The stored form of a NewValue/CurValue item: NULL as null-but-valid, unassigned stays invalid.
+// A stored value (NULL as QVariant()) as an assigned NewValue/CurValue item: NULL as null-but-valid.
 QVariant assignedValue(const QVariant &Value);

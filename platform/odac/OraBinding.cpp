@@ -85,8 +85,10 @@ void OraBinding::finish()
 
 void OraBinding::add(const QVariant *value, Oid type)
 {
-    const bool isNull
-        = !value || value->isNull() || (value->typeId() == QMetaType::QString && value->toString().isEmpty());
+    // Empty texts and empty bytes are NULL, as Oracle has it.
+    const bool isNull = !value || value->isNull()
+        || (value->typeId() == QMetaType::QString && value->toString().isEmpty())
+        || (value->typeId() == QMetaType::QByteArray && value->toByteArray().isEmpty());
     const bool binary = !isNull && value->typeId() == QMetaType::QByteArray;
     QByteArray text = isNull ? QByteArray() : binary ? value->toByteArray() : serverText(*value);
     if (!isNull && text.isNull())

@@ -320,6 +320,28 @@ TEST_F(ClientDataSetTest, ChangeCountCountsRowsWithANetChange)
     EXPECT_EQ(provider->deltas.size(), 1) << "nothing to apply: no call";
 }
 
+// A cleared field of a fetched row is a written NULL in the delta, not an unchanged one; the provider writes it
+// and the applied NULL becomes the original.
+TEST_F(ClientDataSetTest, AClearedFieldIsAWrittenNull)
+{
+    cds.Open();
+    ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), 1, {}));
+    cds.Edit();
+    field("NAME")->Clear();
+    cds.Post();
+
+    EXPECT_EQ(cds.ApplyUpdates(-1), 0);
+    ASSERT_EQ(provider->deltas.size(), 1);
+    const QVariant name = provider->deltas.first().Changes[0].NewValues[1];
+    EXPECT_TRUE(name.isValid() && name.isNull()) << "assigned NULL";
+    ASSERT_EQ(provider->writes.size(), 1);
+    ASSERT_EQ(provider->writes.first().Fields.size(), 1);
+    EXPECT_EQ(provider->writes.first().Fields.first()->FieldName(), "NAME");
+    EXPECT_TRUE(provider->table.Lookup(QStringLiteral("ID"), 1, QStringLiteral("NAME")).isNull());
+    ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), 1, {}));
+    EXPECT_TRUE(field("NAME")->OldValue().isNull());
+}
+
 TEST_F(ClientDataSetTest, CancelUpdatesAndEmptyDataSetDropTheLog)
 {
     cds.Open();

@@ -38,7 +38,8 @@ protected:
                  "CREATE FUNCTION prv_keep_locked() RETURNS trigger LANGUAGE plpgsql AS "
                  "$$ BEGIN IF OLD.bem = 'locked' THEN RETURN NULL; END IF; RETURN NEW; END $$;"
                  "CREATE TRIGGER prv_child_locked BEFORE UPDATE ON prv_child FOR EACH ROW "
-                 "EXECUTE FUNCTION prv_keep_locked()");
+                 "EXECUTE FUNCTION prv_keep_locked();"
+                 "CREATE TABLE prv_lob (id varchar(32) PRIMARY KEY, bez varchar(40), daten bytea, notiz text)");
     }
     static void TearDownTestSuite()
     {
@@ -47,7 +48,7 @@ protected:
     }
     void SetUp() override
     {
-        db->exec("TRUNCATE prv_child, prv_parent;"
+        db->exec("TRUNCATE prv_child, prv_parent, prv_lob;"
                  "INSERT INTO prv_parent VALUES ('P1', 'Eltern 1'), ('P2', 'Eltern 2');"
                  "INSERT INTO prv_child VALUES ('C1', 'P1', 'eins', 'x', 1), ('C2', 'P1', 'zwei', 'x', 2),"
                  "  ('C3', 'P2', 'drei', 'x', 3)");
@@ -198,6 +199,61 @@ TEST_F(OraProviderTest, InsertDeleteAndEmptyTextAsNull)
         << "NULL fields of an insert are left to the database";
     EXPECT_EQ(committed("select count(*) from prv_child where id = 'C3'"), "0");
     EXPECT_EQ(cds.ChangeCount(), 0);
+}
+
+// A cleared value is a written NULL, for large objects as for short texts; empty bytes are NULL as empty texts are.
+TEST_F(OraProviderTest, ClearedAndEmptyValuesOfAnUpdateAreWrittenAsNull)
+{
+    struct Case {
+        const char *field;
+        QVariant value;
+        const char *column;
+    };
+    const Case cases[] = {
+        { "DATEN", QVariant(), "daten" },
+        { "DATEN", QByteArray(), "daten" },
+        { "NOTIZ", QVariant(), "notiz" },
+        { "NOTIZ", QString(), "notiz" },
+        { "BEZ", QVariant(), "bez" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + (c.value.isValid() ? " empty" : " cleared"));
+        db->exec("TRUNCATE prv_lob; INSERT INTO prv_lob VALUES ('L1', 'alt', '\\x0102', 'alte Notiz')");
+        openChildren(QStringLiteral("select id, bez, daten, notiz from prv_lob"));
+        cds.Edit();
+        TField *field = cds.FieldByName(QLatin1String(c.field));
+        if (c.value.isValid())
+            field->setValue(c.value);
+        else
+            field->Clear();
+        cds.Post();
+        EXPECT_EQ(field->AsString(), QString());
+
+        EXPECT_EQ(cds.ApplyUpdates(-1), 0);
+        EXPECT_TRUE(seen.isEmpty());
+        EXPECT_EQ(db->scalar(QStringLiteral("select %1 is null from prv_lob").arg(QLatin1String(c.column))), "t");
+        EXPECT_EQ(committed("select count(*) from prv_lob where id = 'L1'"), "1");
+        cds.Close();
+    }
+}
+
+TEST_F(OraProviderTest, AnInsertedRowKeepsItsNullAndEmptyLargeObjectsNull)
+{
+    openChildren(QStringLiteral("select id, bez, daten, notiz from prv_lob"));
+    cds.Append();
+    cds.FieldByName("ID")->setAsString(QStringLiteral("L2"));
+    cds.FieldByName("BEZ")->setAsString(QStringLiteral("neu"));
+    cds.FieldByName("DATEN")->Clear();
+    cds.Post();
+    cds.Append();
+    cds.FieldByName("ID")->setAsString(QStringLiteral("L3"));
+    cds.FieldByName("DATEN")->setValue(QByteArray());
+    cds.FieldByName("NOTIZ")->setValue(QString());
+    cds.Post();
+
+    EXPECT_EQ(cds.ApplyUpdates(-1), 0);
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(committed("select count(*) from prv_lob where daten is null and notiz is null"), "2");
 }
 
 TEST_F(OraProviderTest, KeyOnlyWhereWithALowerCaseIdAndRowsNotFound)
