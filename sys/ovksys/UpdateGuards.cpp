@@ -1,0 +1,41 @@
+#include "sys/ovksys/UpdateGuards.h"
+
+#include "lib/data/ovkDBConnect.h"
+#include "platform/dataset/Field.h"
+#include "platform/odac/OraQuery.h"
+
+namespace {
+
+// Advisory locks are per database already; the key only has to be the updater's own.
+const QString lockKey = QStringLiteral("1331058517");
+
+bool queryFlag(TovkCustomConnection *Conn, const QString &SQL)
+{
+    TOraQuery query;
+    Conn->AttachDataSet(&query);
+    query.setSQL(SQL);
+    query.Open();
+    return !query.Eof() && query.Fields(0)->AsInteger() == 1;
+}
+
+} // namespace
+
+bool TryUpdateLock(TovkCustomConnection *Conn)
+{
+    return queryFlag(
+        Conn, QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(%1) THEN 1 ELSE 0 END AS locked").arg(lockKey));
+}
+
+void ReleaseUpdateLock(TovkCustomConnection *Conn)
+{
+    if (Conn->Connected())
+        queryFlag(
+            Conn, QStringLiteral("SELECT CASE WHEN pg_advisory_unlock(%1) THEN 1 ELSE 0 END AS freed").arg(lockKey));
+}
+
+bool MayChangeSchema(TovkCustomConnection *Conn)
+{
+    return queryFlag(Conn,
+        QStringLiteral("SELECT CASE WHEN has_schema_privilege(current_schema(), 'CREATE') "
+                       "OR has_database_privilege(current_database(), 'CREATE') THEN 1 ELSE 0 END AS allowed"));
+}

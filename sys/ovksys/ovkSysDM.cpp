@@ -1,0 +1,411 @@
+#include "sys/ovksys/ovkSysDM.h"
+
+#include "lib/data/RunLogDBLogger.h"
+#include "lib/data/ovkDBConnect.h"
+#include "lib/data/ovkProtokollEx.h"
+#include "lib/foundation/KeyValueText.h"
+#include "lib/foundation/qzvFileInfo.h"
+#include "lib/foundation/qzvFiles.h"
+#include "platform/dataset/Field.h"
+#include "platform/odac/OraQuery.h"
+#include "platform/odac/OraSQL.h"
+#include "sys/ovksys/ScriptFiles.h"
+#include "sys/ovksys/TransportFiles.h"
+#include "sys/ovksys/UpdateGuards.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QString App = QStringLiteral("App");
+
+QString nowText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+bool isBlank(const QString &Text)
+{
+    return Text.trimmed().isEmpty();
+}
+
+// Unlocks on every way out of a run.
+class UpdateLockHolder {
+public:
+    explicit UpdateLockHolder(TovkCustomConnection *Conn)
+        : m_conn(Conn)
+        , m_held(TryUpdateLock(Conn))
+    {
+    }
+    ~UpdateLockHolder()
+    {
+        if (m_held)
+            ReleaseUpdateLock(m_conn);
+    }
+    bool held() const { return m_held; }
+
+private:
+    TovkCustomConnection *m_conn;
+    bool m_held;
+};
+
+} // namespace
+
+bool VersionsMatch(const QString &A, const QString &B, int N)
+{
+    return A == B || (N >= 1 && A.left(N) == B.left(N));
+}
+
+TdmovkSys::TdmovkSys(TovkCustomConnection *Conn, QObject *Owner)
+    : QObject(Owner)
+    , Conn(Conn)
+    , FProtokoll(std::make_unique<TovkExProtokoll>())
+{
+}
+
+TdmovkSys::~TdmovkSys()
+{
+    if (Conn && Conn->Protokoll == FProtokoll.get())
+        Conn->Protokoll = nullptr;
+}
+
+void TdmovkSys::OpenProtokoll(const QString &LogFileName)
+{
+    FProtokoll->InitDBLog(Conn, nullptr, 0, false);
+    sLogFileName = LogFileName;
+    if (!isBlank(sLogFileName)) {
+        if (QFileInfo(sLogFileName).isDir())
+            sLogFileName = QDir(sLogFileName).filePath(QStringLiteral("update.log"));
+        FProtokoll->InitFileLog(sLogFileName, true, false);
+    }
+    FProtokoll->Open(NewGuidStr());
+    LogInfo(QStringLiteral("START"), QStringLiteral("Update gestartet am/um : ") + nowText());
+    LogInfo(QStringLiteral("START"), QStringLiteral("DB-Verbindung: ") + Conn->getUser() + u'@' + Conn->getAlias());
+    Conn->Protokoll = FProtokoll.get();
+}
+
+void TdmovkSys::CloseProtokoll()
+{
+    if (!FProtokoll->isOpen())
+        return;
+    LogInfo(QStringLiteral("END"), QStringLiteral("Update beendet am/um : ") + nowText());
+    while (FProtokoll->isOpen())
+        FProtokoll->Close();
+}
+
+void TdmovkSys::LogMsg(int Level, const QString &Code, const QString &Text, const QString &Info1, const QString &Info2)
+{
+    FProtokoll->Log(Level, QStringLiteral("UPDATE_") + Code, Text, Info1, Info2, QString(), QString(), 0, 0, 0, 0,
+        QString(), QString(), QString(), QString());
+}
+
+void TdmovkSys::LogInfo(const QString &Code, const QString &Text, const QString &Info1, const QString &Info2)
+{
+    LogMsg(1, Code, Text, Info1, Info2);
+}
+
+void TdmovkSys::LogError(const QString &Code, const QString &Text, const QString &Info1, const QString &Info2)
+{
+    LogMsg(4, Code, Text, Info1, Info2);
+}
+
+void TdmovkSys::LogDebug(const QString &Text)
+{
+    if (bDebugActive)
+        LogMsg(6, QStringLiteral("DEBUG"), Text);
+}
+
+int TdmovkSys::ReadS00()
+{
+    TOraQuery query;
+    Conn->AttachDataSet(&query);
+    query.setSQL(QStringLiteral("SELECT * \r\nFROM VIS_S00 \r\n"));
+    query.Open();
+    int rows = 0;
+    for (; !query.Eof() && rows < 2; query.Next(), ++rows) {
+        s00.DbVersion = query.FieldByName(QStringLiteral("DB_VERSION"))->AsString();
+        s00.Gkz2 = query.FieldByName(QStringLiteral("GKZ2"))->AsString();
+    }
+    if (rows == 0) {
+        LogError(QStringLiteral("S00_NOT_FOUND"), QStringLiteral("S00-Datensatz nicht gefunden"));
+        return 120;
+    }
+    if (rows > 1) {
+        LogError(QStringLiteral("S00_NOT_UNIQUE"), QStringLiteral("S00-Datensatz ist nicht eindeutig"));
+        return 121;
+    }
+    return 0;
+}
+
+int TdmovkSys::StructUpdateRequired(const QString &ScriptName)
+{
+    if (!FileExists(ScriptName)) {
+        LogError(QStringLiteral("SCRIPTINI_NOT_FOUND"), QStringLiteral("Die Script-Ini-Datei wurde nicht gefunden"),
+            ScriptName);
+        return 131;
+    }
+    const QString target = readIni(ScriptName, App, QStringLiteral("DB_Version"));
+    const int n = readIniInt(ScriptName, App, QStringLiteral("Check_Version_Length"), 0);
+    if (isBlank(target)) {
+        LogError(QStringLiteral("SOLL_VERS_EMPTY"), QStringLiteral("Soll-Datenbank-Version wurde nicht angegeben"));
+        return 122;
+    }
+    if (const int rc = ReadS00())
+        return rc;
+    if (isBlank(s00.DbVersion)) {
+        LogError(QStringLiteral("S00_DB_VERS_EMPTY"), QStringLiteral("S00-Feld DB_VERSION ist leer"));
+        return 124;
+    }
+    return VersionsMatch(s00.DbVersion, target, n) ? 0 : 1;
+}
+
+int TdmovkSys::SetParams(const QString &Params)
+{
+    LogDebug(QStringLiteral("SetParams : ") + Params);
+    int result = 0;
+    for (const QString &line : Params.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+        if (isBlank(line))
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        const QString name = (eq < 0 ? line : line.left(eq)).trimmed();
+        const QString value = eq < 0 ? QString() : line.mid(eq + 1);
+        if (name.compare(QStringLiteral("StructUpdateAllowed"), Qt::CaseInsensitive) == 0) {
+            bStructUpdateAllowed = value == QStringLiteral("1");
+        } else if (name.compare(QStringLiteral("DEBUG"), Qt::CaseInsensitive) == 0) {
+            bDebugActive = value == QStringLiteral("1");
+            if (bDebugActive) {
+                Conn->setProtUse(true);
+                Conn->SendInitInfo();
+            }
+        } else {
+            LogError(QStringLiteral("PARAM_UNKNOWN"), QStringLiteral("unbekannter Parameter"), name);
+            result = 300;
+        }
+    }
+    return result;
+}
+
+int TdmovkSys::getBL(QString &BL)
+{
+    BL.clear();
+    const int rc = ReadS00();
+    if (rc == 0)
+        BL = s00.Gkz2;
+    return rc;
+}
+
+int TdmovkSys::ExecScript(const QString &ScriptName)
+{
+    try {
+        if (!FileExists(ScriptName)) {
+            LogError(QStringLiteral("SCRIPTINI_NOT_FOUND"), QStringLiteral("Die Script-Ini-Datei wurde nicht gefunden"),
+                ScriptName);
+            return 131;
+        }
+        const UpdateLockHolder lock(Conn);
+        if (!lock.held()) {
+            LogError(QStringLiteral("RUNNING"),
+                QStringLiteral("Für diese Datenbank läuft bereits ein Update. Bitte warten Sie, bis es beendet ist, "
+                               "und starten Sie das Update dann erneut."));
+            return 130;
+        }
+        return runLocked(ScriptName);
+    } catch (const std::exception &E) {
+        LogError(QStringLiteral("INTERN"), QStringLiteral("Interner Fehler in Funktion ExecScript"),
+            QString::fromUtf8(E.what()));
+        return 101;
+    }
+}
+
+int TdmovkSys::runLocked(const QString &ScriptName)
+{
+    sScriptName = ScriptName;
+    sBasePath = QFileInfo(ScriptName).absolutePath() + u'/';
+    if (const int rc = ReadS00())
+        return rc;
+    const QString current = s00.DbVersion;
+    const QString target = readIni(ScriptName, App, QStringLiteral("DB_Version"));
+    const QString from = readIni(ScriptName, App, QStringLiteral("DB_UpdateVersion"));
+    const QString kat = readIni(ScriptName, App, QStringLiteral("Kat_Version"));
+    const int n = readIniInt(ScriptName, App, QStringLiteral("Check_Version_Length"), 0);
+    if (isBlank(current)) {
+        LogError(QStringLiteral("S00_DB_VERS_EMPTY"), QStringLiteral("S00-Feld DB_VERSION ist leer"));
+        return 124;
+    }
+    if (isBlank(target)) {
+        LogError(QStringLiteral("SOLL_VERS_EMPTY"), QStringLiteral("Soll-Datenbank-Version wurde nicht angegeben"));
+        return 122;
+    }
+    if (VersionsMatch(current, target, n))
+        return RunUpdates(kat);
+    return runStructUpdate(target, from, current, kat);
+}
+
+int TdmovkSys::runStructUpdate(const QString &Target, const QString &From, const QString &Current, const QString &Kat)
+{
+    if (isBlank(From)) {
+        LogError(QStringLiteral("UPD_VERS_EMPTY"), QStringLiteral("Update-Datenbank-Version wurde nicht angegeben"));
+        return 123;
+    }
+    if (Current != From) {
+        LogError(QStringLiteral("UPD_VERSION"), QStringLiteral("Struktur-Update nicht moeglich (falsche DB-Version)"),
+            From, Current);
+        return 125;
+    }
+    if (!bStructUpdateAllowed || !bConnParamsOk) {
+        LogError(QStringLiteral("STRUCT_UPD_ALLOWED"), QStringLiteral("Struktur-Update notwendig, aber nicht erlaubt"),
+            From, Current);
+        return 126;
+    }
+    if (!MayChangeSchema(Conn)) {
+        LogError(QStringLiteral("STRUCT_UPD_RIGHTS"),
+            QStringLiteral("Der angemeldete Benutzer darf die Datenbankstruktur nicht ändern"), Conn->getUser());
+        return 126;
+    }
+    if (const int rc = RunDBUpdate())
+        return rc;
+    if (const int rc = ReadS00())
+        return rc;
+    if (!isBlank(s00.DbVersion) && s00.DbVersion == Target)
+        return RunUpdates(Kat);
+    LogError(QStringLiteral("UPD_VERSION_NACH_STRUCT_UPD"),
+        QStringLiteral("DB-Update nach Struktur-Update nicht moeglich (falsche DB-Version)"), Target, s00.DbVersion);
+    return 127;
+}
+
+int TdmovkSys::RunUpdates(const QString &KatVersion)
+{
+    if (const int rc = RunScriptSection(QStringLiteral("COMMON"), false))
+        return rc;
+    QString state;
+    if (const int rc = getBL(state))
+        return rc;
+    // A blank state would read no section and still write the catalogue version.
+    if (isBlank(state)) {
+        LogError(QStringLiteral("S00_GKZ2_EMPTY"), QStringLiteral("S00-Feld GKZ2 ist leer"));
+        return 129;
+    }
+    if (const int rc = RunScriptSection(state, false))
+        return rc;
+    return isBlank(KatVersion) ? 0 : SetKatVersion(KatVersion);
+}
+
+int TdmovkSys::RunDBUpdate()
+{
+    return RunScriptSection(QStringLiteral("SCRIPT"), true);
+}
+
+int TdmovkSys::SetKatVersion(const QString &KatVersion)
+{
+    TOraSQL statement;
+    Conn->AttachDataSet(&statement);
+    statement.setSQL(QStringLiteral("update vis_s00 \r\nset KAT_VERSION = :kat_version "));
+    statement.Params.ParamByName(QStringLiteral("kat_version")).setValue(KatVersion);
+    try {
+        statement.Execute();
+        Conn->commit();
+        return 0;
+    } catch (const std::exception &) {
+        LogError(QStringLiteral("SET_KAT_VERSION"), QStringLiteral("Fehler beim Setzen der Katalogversion"));
+        return 128;
+    }
+}
+
+int TdmovkSys::DoTransportImport(const QString &FileName)
+{
+    return TransportImportFile(Conn, FProtokoll.get(), FileName, false, -2);
+}
+
+int TdmovkSys::RunScriptSection(const QString &SectionName, bool Progress)
+{
+    Q_UNUSED(Progress);
+    LogInfo(QStringLiteral("RUN_SECTION"), QStringLiteral("Fuehre Script-Updates aus"), SectionName);
+    FProtokoll->Open(NewGuidStr());
+    int result = 0;
+    try {
+        // Each line with its own value, also where a key repeats.
+        QStringList lines;
+        readIniSectionLines(sScriptName, SectionName, lines, true);
+        for (int i = 0; i < lines.size() && result == 0; ++i)
+            result = runScriptLine(i, lines.at(i));
+    } catch (const std::exception &E) {
+        LogError(QStringLiteral("INTERN"), QStringLiteral("Interner Fehler in Funktion RunScriptSection"),
+            QString::fromUtf8(E.what()));
+        result = 101;
+    }
+    FProtokoll->Close();
+    return result;
+}
+
+int TdmovkSys::runScriptLine(int Index, const QString &Line)
+{
+    LogDebug(QStringLiteral("RunScriptSection: Verarbeite Script #%1 - ").arg(Index) + Line);
+    QStringList fields = Line.split(u';');
+    for (QString &field : fields)
+        field = field.trimmed();
+    if (fields.size() < 2) {
+        LogError(QStringLiteral("SCRIPT_LINE_INVALID"),
+            QStringLiteral("Script-Angabe in der Script-Datei hat falsches Format"), Line);
+        return 132;
+    }
+    const QString path = sBasePath + fields.at(1);
+    if (!FileExists(path)) {
+        LogError(QStringLiteral("FILE_NOT_FOUND"), QStringLiteral("SQL- oder Transport-Datei nicht vorhanden"), path);
+        return 134;
+    }
+    LogInfo(QStringLiteral("SCRIPT_START"), QStringLiteral("Datei wird verarbeitet"), path);
+    FProtokoll->Open(NewGuidStr());
+    if (fields.size() > 2 && KeyValueGetBool(fields.at(2), QStringLiteral("D91_UPDATE"), false))
+        if (auto *db = qobject_cast<TovkDBLogger *>(FProtokoll->getLogger(QStringLiteral("DB"))))
+            db->Reopen();
+    const std::optional<int> done = runScriptFile(fields.at(0).toUpper(), path);
+    if (!done)
+        LogError(
+            QStringLiteral("SCRIPT_TYPE_INVALID"), QStringLiteral("ungueltige Script-Typ-Angabe"), fields.at(0), Line);
+    const int result = done.value_or(133);
+    if (result != 0)
+        LogInfo(QStringLiteral("SCRIPT_ERR"), QStringLiteral("Script wurde mit Fehlern ausgeführt "), path);
+    else
+        LogInfo(QStringLiteral("SCRIPT_END"), QStringLiteral("Script wurde erfolgreich ausgeführt"), path);
+    FProtokoll->Close();
+    return result;
+}
+
+std::optional<int> TdmovkSys::runScriptFile(const QString &Type, const QString &Path)
+{
+    if (Type == QStringLiteral("S")) {
+        if (ExecScriptFile(Conn, Path, false, true, false)) {
+            LogInfo(QStringLiteral("EXEC_SCRIPT_OK"), QStringLiteral("Script erfolgreich ausgeführt"), Path);
+            return 0;
+        }
+        LogError(QStringLiteral("EXEC_SCRIPT_ERR"), QStringLiteral("Fehler beim Ausführen des SQL-Scripts"), Path);
+        return 140;
+    }
+    if (Type == QStringLiteral("O")) {
+        if (Conn->exec_script_file(Path) == 0) {
+            LogInfo(QStringLiteral("EXEC_ORA_SCRIPT_OK"), QStringLiteral("Oracle-Script erfolgreich ausgeführt"), Path);
+            return 0;
+        }
+        LogError(
+            QStringLiteral("EXEC_ORA_SCRIPT_ERR"), QStringLiteral("Fehler beim Ausführen des Oracle-Scripts"), Path);
+        return 141;
+    }
+    if (Type == QStringLiteral("M")) {
+        LogInfo(QStringLiteral("MSSQL_SCRIPT_IGN"), QStringLiteral("MSSQL-Script ignoriert, da mit Oracle verbunden"),
+            Path);
+        return 0;
+    }
+    if (Type == QStringLiteral("T")) {
+        const int rc = DoTransportImport(Path);
+        if (rc == 0)
+            LogInfo(QStringLiteral("TRANSIMP_OK"), QStringLiteral("TransportImport erfolgreich ausgeführt"), Path);
+        else
+            LogError(
+                QStringLiteral("TRANSIMP_ERR"), QStringLiteral("Fehler beim Ausführen des TransportImports"), Path);
+        return rc;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+// The work behind the system library's exports: reads the catalogue version record VIS_S00, decides whether the
+// database structure is current and runs the sections of an update script file (update.ini) with a run log.
+// One run at a time per database; a structure update needs a user who may change the schema.
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class TovkCustomConnection;
+class TovkExProtokoll;
+
+class TdmovkSys : public QObject {
+    Q_OBJECT
+public:
+    // Conn is the caller's and logged on; it outlives the data module.
+    explicit TdmovkSys(TovkCustomConnection *Conn, QObject *Owner = nullptr);
+    ~TdmovkSys() override;
+
+    TovkExProtokoll *Protokoll() const { return FProtokoll.get(); }
+
+    // Run log: a database logger ("DB") and, with a log file name, a file logger ("File"); a folder gets
+    // "update.log".
+    void OpenProtokoll(const QString &LogFileName);
+    void CloseProtokoll();
+
+    int StructUpdateRequired(const QString &ScriptName);
+    int SetParams(const QString &Params);
+    int getBL(QString &BL);
+    int ExecScript(const QString &ScriptName);
+    int RunScriptSection(const QString &SectionName, bool Progress);
+    int RunUpdates(const QString &KatVersion);
+    int RunDBUpdate();
+    int SetKatVersion(const QString &KatVersion);
+    int DoTransportImport(const QString &FileName);
+
+    bool bDebugActive = false;
+    bool bStructUpdateAllowed = false;
+    // Set by the connect parameters (both user and password given).
+    bool bConnParamsOk = false;
+
+private:
+    struct S00 {
+        QString DbVersion;
+        QString Gkz2;
+    };
+
+    int runLocked(const QString &ScriptName);
+    int runStructUpdate(const QString &Target, const QString &From, const QString &Current, const QString &Kat);
+    int runScriptLine(int Index, const QString &Line);
+    // The file's result; none for an unknown type.
+    std::optional<int> runScriptFile(const QString &Type, const QString &Path);
+    int ReadS00();
+
+    void LogMsg(int Level, const QString &Code, const QString &Text, const QString &Info1 = QString(),
+        const QString &Info2 = QString());
+    void LogInfo(
+        const QString &Code, const QString &Text, const QString &Info1 = QString(), const QString &Info2 = QString());
+    void LogError(
+        const QString &Code, const QString &Text, const QString &Info1 = QString(), const QString &Info2 = QString());
+    void LogDebug(const QString &Text);
+
+    TovkCustomConnection *Conn;
+    std::unique_ptr<TovkExProtokoll> FProtokoll;
+    QString sScriptName;
+    QString sBasePath;
+    QString sLogFileName;
+    S00 s00;
+};
+
+// True when A equals B, or when N >= 1 and their first N characters agree.
+bool VersionsMatch(const QString &A, const QString &B, int N);

@@ -1,0 +1,273 @@
+// The update run on the real cluster: version checks, sections in order, the catalogue version, the schema
+// right, one run at a time and a run whose session is terminated in the middle of a script.
+#include "sys/ovksys/ovkSysDM.h"
+
+#include "lib/data/ovkProtokollEx.h"
+#include "platform/win/winAnsi.h"
+#include "sys/ovksys/UpdateGuards.h"
+#include "tests/lib/data/RequestFixture.h"
+#include "tests/support/TestFiles.h"
+
+#include <QFile>
+
+#include <libpq-fe.h>
+
+#include <thread>
+
+namespace {
+
+TEST(VersionsMatch, ComparesWholeOrLeadingCharacters)
+{
+    struct Case {
+        const char *a;
+        const char *b;
+        int n;
+        bool match;
+    };
+    const Case cases[] = {
+        { "2.5.14.1", "2.5.14.7", 6, true },
+        { "2.5.14.1", "2.5.14.7", 0, false },
+        { "2.5.14.1", "2.5.14.7", 8, false },
+        { "2.5", "2.5", 0, true },
+        { "2.5", "2.6", -1, false },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VersionsMatch(QString::fromLatin1(c.a), QString::fromLatin1(c.b), c.n), c.match)
+            << c.a << " " << c.b << " " << c.n;
+}
+
+class ovkSysDMTest : public RequestFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        createDatabase("CREATE TABLE vis_s00 (db_version varchar(30), gkz2 varchar(2), kat_version varchar(30));"
+                       "CREATE TABLE t_upd (n integer);");
+    }
+    void SetUp() override
+    {
+        RequestFixture::SetUp();
+        db->exec(QStringLiteral("TRUNCATE vis_s00; TRUNCATE t_upd; TRUNCATE vis_d91;"
+                                "INSERT INTO vis_s00 VALUES ('1', '09', 'alt')"));
+        file("ok1.sql", "insert into t_upd values (1);\r\n");
+        file("ok2.sql", "insert into t_upd values (2);\r\n");
+        file("ok3.sql", "insert into t_upd values (3);\r\n");
+        file("bad.sql", "insert into t_upd_fehlt values (9);\r\n");
+        file("to2.sql", "update vis_s00 set db_version = '2';\r\n");
+        sys = std::make_unique<TdmovkSys>(conn.get());
+        sys->OpenProtokoll(dir.path());
+    }
+    void TearDown() override
+    {
+        sys.reset();
+        RequestFixture::TearDown();
+    }
+    void file(const char *name, const char *text) const
+    {
+        writeFile(dir.filePath(QString::fromLatin1(name)), ansiFromString(QString::fromLatin1(text)));
+    }
+    // update.ini with the given lines after an [App] section of App.
+    QString ini(const char *App, const char *sections) const
+    {
+        const QString name = dir.filePath(QStringLiteral("update.ini"));
+        writeFile(name,
+            ansiFromString(QStringLiteral("[App]\r\n") + QString::fromLatin1(App) + QStringLiteral("\r\n")
+                + QString::fromLatin1(sections)));
+        return name;
+    }
+    static QString rows()
+    {
+        return db->scalar(QStringLiteral("SELECT string_agg(CAST(n AS text), ',' ORDER BY n) FROM t_upd"));
+    }
+    static QString s00(const char *column)
+    {
+        return db->scalar(QStringLiteral("SELECT %1 FROM vis_s00").arg(QString::fromLatin1(column)));
+    }
+
+    std::unique_ptr<TdmovkSys> sys;
+};
+
+TEST_F(ovkSysDMTest, TheVersionChecksEndTheRunWithTheirCodes)
+{
+    struct Case {
+        const char *what;
+        const char *s00Rows; // statements run before
+        const char *app;
+        const char *sections;
+        bool allowed;
+        int code;
+        const char *rowsAfter;
+    };
+    const Case cases[] = {
+        { "current structure runs COMMON and the state", "", "DB_Version=1",
+            "[COMMON]\r\na=S;ok1.sql\r\n[09]\r\na=S;ok2.sql\r\n", false, 0, "1,2" },
+        { "no S00 row", "DELETE FROM vis_s00", "DB_Version=1", "[COMMON]\r\na=S;ok1.sql\r\n", false, 120, nullptr },
+        { "two S00 rows", "INSERT INTO vis_s00 VALUES ('1', '09', 'x')", "DB_Version=1", "", false, 121, nullptr },
+        { "blank target", "", "DB_Version=", "", false, 122, nullptr },
+        { "blank from", "", "DB_Version=2", "", true, 123, nullptr },
+        { "blank current", "UPDATE vis_s00 SET db_version = NULL", "DB_Version=2\r\nDB_UpdateVersion=1", "", true, 124,
+            nullptr },
+        { "current is not from", "", "DB_Version=3\r\nDB_UpdateVersion=2", "", true, 125, nullptr },
+        { "structure update not allowed", "", "DB_Version=2\r\nDB_UpdateVersion=1", "[SCRIPT]\r\na=S;to2.sql\r\n",
+            false, 126, nullptr },
+        { "structure update leaves the version", "", "DB_Version=2\r\nDB_UpdateVersion=1",
+            "[SCRIPT]\r\na=S;ok1.sql\r\n[COMMON]\r\na=S;ok2.sql\r\n", true, 127, "1" },
+        { "structure update reaches the target", "", "DB_Version=2\r\nDB_UpdateVersion=1",
+            "[SCRIPT]\r\na=S;to2.sql\r\n[COMMON]\r\na=S;ok2.sql\r\n", true, 0, "2" },
+        { "leading characters match", "UPDATE vis_s00 SET db_version = '2.5.14.1'",
+            "DB_Version=2.5.14.7\r\nCheck_Version_Length=6", "[COMMON]\r\na=S;ok3.sql\r\n", false, 0, "3" },
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        if (*c.s00Rows)
+            db->exec(QString::fromLatin1(c.s00Rows));
+        sys->bStructUpdateAllowed = c.allowed;
+        sys->bConnParamsOk = true;
+        EXPECT_EQ(sys->ExecScript(ini(c.app, c.sections)), c.code) << c.what;
+        if (c.rowsAfter)
+            EXPECT_EQ(rows(), QString::fromLatin1(c.rowsAfter)) << c.what;
+        else
+            EXPECT_TRUE(rows().isNull()) << c.what;
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(ovkSysDMTest, StructUpdateRequiredAnswersOneWhenVersionsDiffer)
+{
+    EXPECT_EQ(sys->StructUpdateRequired(ini("DB_Version=2", "")), 1);
+    EXPECT_EQ(sys->StructUpdateRequired(ini("DB_Version=1", "")), 0);
+    EXPECT_EQ(sys->StructUpdateRequired(dir.filePath(QStringLiteral("fehlt.ini"))), 131);
+}
+
+TEST_F(ovkSysDMTest, SectionsRunInOrderAndStopAtTheFirstFailure)
+{
+    const QString name = ini("DB_Version=1\r\nKat_Version=neu",
+        "[COMMON]\r\na=S;ok1.sql\r\nb=S;bad.sql\r\nc=S;ok3.sql\r\n[09]\r\na=S;ok2.sql\r\n");
+    EXPECT_EQ(sys->ExecScript(name), 140);
+    EXPECT_EQ(rows(), QStringLiteral("1"));
+    EXPECT_EQ(s00("kat_version"), QStringLiteral("alt"));
+}
+
+TEST_F(ovkSysDMTest, LineFaultsEndTheSectionWithTheirCodes)
+{
+    struct Case {
+        const char *line;
+        int code;
+    };
+    const Case cases[] = { { "a=S", 132 }, { "a=X;ok1.sql", 133 }, { "a=X;fehlt.sql", 134 }, { "a=s;ok1.sql", 0 } };
+    for (const Case &c : cases) {
+        SetUp();
+        const QByteArray section = QByteArray("[COMMON]\r\n") + QByteArray(c.line) + QByteArray("\r\nz=S;ok2.sql\r\n");
+        EXPECT_EQ(sys->ExecScript(ini("DB_Version=1", section.constData())), c.code) << c.line;
+        EXPECT_EQ(rows(), c.code ? QString() : QStringLiteral("1,2")) << c.line;
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(ovkSysDMTest, RepeatedKeysRunEachLinesOwnValueInFileOrder)
+{
+    EXPECT_EQ(sys->ExecScript(ini("DB_Version=1", "[COMMON]\r\nx=S;ok1.sql\r\nx=S;ok2.sql\r\nx=S;ok3.sql\r\n")), 0);
+    EXPECT_EQ(rows(), QStringLiteral("1,2,3"));
+}
+
+TEST_F(ovkSysDMTest, ABlankStateCodeIsAnErrorAndLeavesTheCatalogueVersion)
+{
+    db->exec(QStringLiteral("UPDATE vis_s00 SET gkz2 = NULL"));
+    EXPECT_EQ(sys->ExecScript(ini("DB_Version=1\r\nKat_Version=neu", "[COMMON]\r\na=S;ok1.sql\r\n")), 129);
+    EXPECT_EQ(s00("kat_version"), QStringLiteral("alt"));
+}
+
+TEST_F(ovkSysDMTest, TheCatalogueVersionIsWrittenAsItStands)
+{
+    for (const char *kat : { "7.1", "7'1 ::x:: &y", "" }) {
+        db->exec(QStringLiteral("UPDATE vis_s00 SET kat_version = 'alt'"));
+        const QByteArray app = QByteArray("DB_Version=1\r\nKat_Version=") + kat;
+        EXPECT_EQ(sys->ExecScript(ini(app.constData(), "")), 0);
+        EXPECT_EQ(s00("kat_version"), *kat ? QString::fromLatin1(kat) : QStringLiteral("alt")) << kat;
+    }
+}
+
+TEST_F(ovkSysDMTest, AUserWhoMayNotChangeTheSchemaGetsNoStructureUpdate)
+{
+    db->exec(QStringLiteral("DROP ROLE IF EXISTS upd_leser; CREATE ROLE upd_leser LOGIN;"
+                            "GRANT SELECT, UPDATE ON vis_s00, t_upd TO upd_leser; GRANT ALL ON vis_d91 TO upd_leser;"
+                            "REVOKE CREATE ON DATABASE ")
+        + db->name() + QStringLiteral(" FROM PUBLIC"));
+    TovkODACConnection reader;
+    QTemporaryDir readerDir;
+    logOnTo(reader, db->conninfo(), QStringLiteral("upd_leser"), readerDir.path());
+    TdmovkSys readerSys(&reader);
+    readerSys.OpenProtokoll(QString());
+    readerSys.bStructUpdateAllowed = true;
+    readerSys.bConnParamsOk = true;
+    EXPECT_EQ(readerSys.ExecScript(ini("DB_Version=2\r\nDB_UpdateVersion=1", "[SCRIPT]\r\na=S;to2.sql\r\n")), 126);
+    EXPECT_EQ(s00("db_version"), QStringLiteral("1"));
+    readerSys.CloseProtokoll();
+    reader.Disconnect();
+    db->exec(QStringLiteral("DROP OWNED BY upd_leser; DROP ROLE upd_leser"));
+}
+
+TEST_F(ovkSysDMTest, ASecondRunIsRefusedWhileOneHoldsTheDatabase)
+{
+    TovkODACConnection other;
+    QTemporaryDir otherDir;
+    logOnTo(other, db->conninfo(), user, otherDir.path());
+    ASSERT_TRUE(TryUpdateLock(&other));
+    const QString name = ini("DB_Version=1", "[COMMON]\r\na=S;ok1.sql\r\n");
+    EXPECT_EQ(sys->ExecScript(name), 130);
+    EXPECT_TRUE(rows().isNull());
+    ReleaseUpdateLock(&other);
+    EXPECT_EQ(sys->ExecScript(name), 0);
+    EXPECT_EQ(rows(), QStringLiteral("1"));
+}
+
+// Terminates the backend that waits for the advisory lock 4711, once it waits.
+void terminateWaiter(const QByteArray &conninfo)
+{
+    PGconn *pg = PQconnectdb(conninfo.constData());
+    for (;;) {
+        PGresult *res = PQexec(pg,
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+            "WHERE wait_event_type = 'Lock' AND query LIKE '%pg_advisory_lock(4711)%'");
+        const bool done = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) > 0;
+        PQclear(res);
+        if (done)
+            break;
+    }
+    PQfinish(pg);
+}
+
+TEST_F(ovkSysDMTest, ARunWhoseSessionIsTerminatedKeepsTheVersionAndTheNextRunCompletes)
+{
+    file("wait.sql", "select pg_advisory_lock(4711) from dual;\r\nupdate vis_s00 set db_version = '2';\r\n");
+    const QString name = ini("DB_Version=2\r\nDB_UpdateVersion=1", "[SCRIPT]\r\na=S;ok1.sql\r\nb=S;wait.sql\r\n");
+    PGconn *holder = PQconnectdb(db->conninfo().toUtf8().constData());
+    PQclear(PQexec(holder, "SELECT pg_advisory_lock(4711)"));
+    sys->bStructUpdateAllowed = true;
+    sys->bConnParamsOk = true;
+    std::thread killer(terminateWaiter, db->conninfo().toUtf8());
+    EXPECT_NE(sys->ExecScript(name), 0);
+    killer.join();
+    PQfinish(holder);
+    sys->CloseProtokoll();
+    EXPECT_EQ(s00("db_version"), QStringLiteral("1"));
+    QFile log(dir.filePath(QStringLiteral("update.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    EXPECT_TRUE(text.contains("Fehler beim Ausf")) << text.constData();
+
+    db->exec(QStringLiteral("TRUNCATE t_upd"));
+    TovkODACConnection next;
+    QTemporaryDir nextDir;
+    logOnTo(next, db->conninfo(), user, nextDir.path());
+    TdmovkSys nextSys(&next);
+    nextSys.OpenProtokoll(QString());
+    nextSys.bStructUpdateAllowed = true;
+    nextSys.bConnParamsOk = true;
+    EXPECT_EQ(nextSys.ExecScript(name), 0);
+    EXPECT_EQ(s00("db_version"), QStringLiteral("2"));
+    EXPECT_EQ(rows(), QStringLiteral("1"));
+}
+
+} // namespace
