@@ -5,6 +5,7 @@
 #include "lib/data/DataRequest.h"
 #include "lib/data/GloParams.h"
 #include "lib/data/SqlStatementText.h"
+#include "lib/data/ValueLookup.h"
 #include "lib/data/ValueLookups.h"
 #include "lib/data/ovkDatasource.h"
 #include "lib/foundation/qzvDates.h"
@@ -37,7 +38,7 @@ std::optional<TDateTime> templateDate(
 {
     const bool byKey = ByKeyOnly || !IsEmptyID(S1711Key);
     const QString key = byKey ? (IsEmptyText(S1711Key) ? QStringLiteral("-1") : S1711Key) : Code;
-    return dateOf(lookupValue(Connection, QStringLiteral("vis_s1711"), QString(), key,
+    return dateOf(lookup_value(Connection, QStringLiteral("vis_s1711"), QString(), key,
         byKey ? QStringLiteral("sid") : QStringLiteral("code"), QStringLiteral("upd_date"), true, QStringLiteral(";"),
         false));
 }
