@@ -9,6 +9,7 @@
 #include "lib/data/ValueLookups.h"
 #include "lib/data/ovkDatasource.h"
 #include "lib/foundation/qzvDates.h"
+#include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "platform/core/DateTimeValue.h"
 #include "platform/core/Exception.h"
@@ -16,8 +17,6 @@
 #include "platform/core/SqlQuote.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
-
-#include <QUuid>
 
 #include <optional>
 
@@ -142,7 +141,7 @@ void storeLayout(TDataSet *Data, const QString &User, int Kind, const QString &C
 {
     if (Data->IsEmpty()) {
         Data->Append();
-        Data->FieldByName(QStringLiteral("id"))->setValue(QUuid::createUuid().toString(QUuid::Id128).toUpper());
+        Data->FieldByName(QStringLiteral("id"))->setValue(NewGuidStr());
         Data->FieldByName(QStringLiteral("s50_SID"))->setValue(User);
     } else {
         Data->First();
