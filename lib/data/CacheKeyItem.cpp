@@ -1,5 +1,6 @@
 #include "lib/data/CacheKeyItem.h"
 
+#include "lib/data/BoundValues.h"
 #include "lib/data/CacheRead.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/data/ovkDatasource.h"
@@ -77,8 +78,8 @@ QString TTableKeyItem::statement(const QStringList &Values, QString &ParamValues
     if (FKeyFieldList.size() != 1)
         throw EovkException(QStringLiteral("CacheManager.LoadKeyValue, KeyFieldList.Count inkonsistent : ")
             + FKeyFieldList.join(u';') + DebugInfo);
-    // The value alone, unquoted; the character 2 keeps a ";" inside it from splitting it.
-    ParamValues = Values.constFirst() + QChar(2);
+    // The value alone, unquoted and whole, a ";" inside it included.
+    ParamValues = boundValues({ Values.constFirst() });
     return select + FKeyFieldList.constFirst() + QStringLiteral(" = :") + params[0].Name;
 }
 

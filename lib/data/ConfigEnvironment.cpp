@@ -6,7 +6,21 @@
 #include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvTextPos.h"
 
+#include <QFile>
 #include <QStringList>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The loader's variables would let a file run code in every program started after it.
+bool mayBeSet(const QString &Variable)
+{
+    return !Variable.isEmpty() && !Variable.startsWith(QStringLiteral("LD_"), Qt::CaseInsensitive);
+}
+
+} // namespace
 
 QString ReplaceEnvVars(const QString &Text)
 {
@@ -26,15 +40,29 @@ QString GetConfigEnv(const QString &Chapter, const QString &Ident, const QString
     return IsEmptyText(value) ? value : ReplaceEnvVars(value);
 }
 
-void IniToEnvironment(const QString &IniFile, const QString &EnvSection, const QString &StartSection)
+bool isTrustedUserFile(const QString &FileName)
 {
+    struct stat info { };
+    if (::stat(QFile::encodeName(FileName).constData(), &info) != 0)
+        return false;
+    const bool owner = info.st_uid == ::getuid() || info.st_uid == 0;
+    return owner && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool IniToEnvironment(const QString &IniFile, const QString &EnvSection, const QString &StartSection)
+{
+    if (!FileExists(IniFile) || !isTrustedUserFile(IniFile))
+        return false;
     QStringList keys;
     QStringList values;
     readIniSectionPairs(IniFile, EnvSection, keys, values, false);
-    for (int i = 0; i < keys.size(); ++i)
-        SetEnvVar(keys.at(i), ReplaceEnvVars(values.at(i)));
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString name = keys.at(i).trimmed();
+        if (mayBeSet(name))
+            SetEnvVar(name, ReplaceEnvVars(values.value(i)));
+    }
     if (IsEmptyText(StartSection))
-        return;
+        return true;
     QStringList commandLines;
     readIniSectionValues(IniFile, StartSection, commandLines, false);
     for (const QString &commandLine : commandLines) {
@@ -42,6 +70,8 @@ void IniToEnvironment(const QString &IniFile, const QString &EnvSection, const Q
         QString params;
         QString params2;
         SplitCommandLine(commandLine, program, params, params2);
-        ShellOpenParams(program, params);
+        if (!program.isEmpty())
+            ShellOpenParams(program, params);
     }
+    return true;
 }

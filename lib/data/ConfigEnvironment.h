@@ -1,7 +1,7 @@
 #pragma once
 
 // Environment variables in configuration texts: "%NAME%" placeholders replaced by the process environment, and an
-// ini section that sets variables and starts programs (the command-line switch "inipath").
+// ini section that sets variables and starts programs (the user's ini file of the command-line switch "inipath").
 
 #include <QString>
 
@@ -11,5 +11,9 @@ QString ReplaceEnvVars(const QString &Text);
 // The context's configuration value with its placeholders replaced; Default without a context.
 QString GetConfigEnv(const QString &Chapter, const QString &Ident, const QString &Default = QString());
 // Sets a variable for every key=value of EnvSection (the value's placeholders replaced); with StartSection, starts
-// the command line of each of its values (program and parameters, no shell).
-void IniToEnvironment(const QString &IniFile, const QString &EnvSection, const QString &StartSection = QString());
+// the command line of each of its values (program and parameters, no shell). These change the process and start
+// programs, so they count only from a file that isTrustedUserFile; variables named LD_... are never set. False when
+// the file is missing or not honoured.
+bool IniToEnvironment(const QString &IniFile, const QString &EnvSection, const QString &StartSection = QString());
+// Whether the file may steer the process: owned by the user or root, not writable by group or others.
+bool isTrustedUserFile(const QString &FileName);

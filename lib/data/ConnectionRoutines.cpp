@@ -4,17 +4,17 @@
 #include "lib/data/ovkDBConnect.h"
 #include "lib/data/ovkExceSQLRunner.h"
 #include "lib/foundation/qzvDates.h"
+#include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
 #include "platform/core/SqlQuote.h"
 
 #include <QStringList>
-#include <QUuid>
 
 QString new_guid_hex()
 {
-    return QUuid::createUuid().toString(QUuid::Id128).toUpper();
+    return NewGuidStr();
 }
 
 int table_fields_exist(TovkCustomConnection *Connection, const QString &Table, const QString &Fields)

@@ -3,7 +3,7 @@
 #include "lib/data/BoundValues.h"
 #include "lib/data/DataRequest.h"
 #include "lib/data/SqlDialect.h"
-#include "lib/data/ValueLookups.h"
+#include "lib/data/ValueLookup.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/data/ovkDatasource.h"
 #include "lib/foundation/qzvMessages.h"
@@ -50,7 +50,7 @@ QString firstRowField(const QString &SQL, const QString &FieldName, const QStrin
 
 QString s17Of(const QString &Table, const QString &Key)
 {
-    return lookupValue(GetDefaultConnection(), Table, QString(), Key, QStringLiteral("sid"), QStringLiteral("s17_sid"),
+    return lookup_value(GetDefaultConnection(), Table, QString(), Key, QStringLiteral("sid"), QStringLiteral("s17_sid"),
         true, QStringLiteral(";"), false);
 }
 
@@ -94,9 +94,9 @@ std::optional<MacroValue> lookupMacroValue(const QString &Name, const QString &O
     const bool matchd = isName(Name, "matchd");
     if (matchd || isName(Name, "lookup")) {
         const QStringList o = lookupOptions(Options);
-        const QString value = matchd ? lookupValue(GetDefaultConnection(), o.value(0), o.value(1), o.value(2),
+        const QString value = matchd ? lookup_value(GetDefaultConnection(), o.value(0), o.value(1), o.value(2),
                                   o.value(3), o.value(4), true, QStringLiteral(";"), false)
-                                     : lookupCached(GetDefaultConnection(), o.value(0), o.value(1), o.value(2),
+                                     : lookup_cached(GetDefaultConnection(), o.value(0), o.value(1), o.value(2),
                                          o.value(3), o.value(4), QStringLiteral(";"), true, true, false);
         return dataOrDefault(value, o.value(5));
     }

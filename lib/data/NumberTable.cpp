@@ -1,5 +1,6 @@
 #include "lib/data/NumberTable.h"
 
+#include "lib/data/BoundValues.h"
 #include "lib/data/DataRequest.h"
 #include "lib/data/GloParams.h"
 #include "lib/data/StatementExec.h"
@@ -176,11 +177,7 @@ QString NumberTable::tableName(const QString &Name) const
 
 int NumberTable::request(const QString &SQL, const QStringList &Values)
 {
-    // Each value ends with the character 2, so that a single value keeps a ";" it holds.
-    QString values;
-    for (const QString &value : Values)
-        values += value + QChar(2);
-    return data_request(m_connection, &m_source, SQL, Caption, values, true);
+    return data_request(m_connection, &m_source, SQL, Caption, boundValues(Values), true);
 }
 
 qint64 NumberTable::write(const QString &SQL, const Values &Values)

@@ -2,7 +2,7 @@
 
 #include "lib/data/BoundValues.h"
 #include "lib/data/DataRequest.h"
-#include "lib/data/ValueLookups.h"
+#include "lib/data/ValueLookup.h"
 #include "lib/data/ovkDatasource.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
@@ -46,7 +46,7 @@ QString getRoleObjectSID(TovkCustomConnection *Connection, const QString &ObjCod
 {
     QString sid = Connection ? assignedObject(Connection, ObjCode) : QString();
     if (IsEmptyText(sid))
-        sid = lookupValue(Connection, QStringLiteral("VIS_VS5200_STD"), QString(), ObjCode, QStringLiteral("code"),
+        sid = lookup_value(Connection, QStringLiteral("VIS_VS5200_STD"), QString(), ObjCode, QStringLiteral("code"),
             QStringLiteral("sid"), true, QStringLiteral(";"), false);
     return IsEmptyText(sid) ? QStringLiteral("-1") : sid.trimmed();
 }

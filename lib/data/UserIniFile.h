@@ -9,9 +9,6 @@
 // sets GloUserPath and GloRunDB. Empty when the ini folder cannot be made.
 QString getUserIniFile(const QString &Name, bool MustExist, bool PerUserDefault);
 
-// The sections "Env" (variables to set) and "Run" (commands to start) of the ini file. They change the process and
-// start programs, so they count only from a file that belongs to the user (or to root) and that neither the group
-// nor others may write; variables named LD_... are never set. False when the file is not honoured.
+// The sections "Env" (variables to set) and "Run" (commands to start) of the ini file, by IniToEnvironment and
+// its rules. False when the file is not honoured.
 bool applyUserIniEnvironment(const QString &IniFile);
-// Whether the file may steer the process: owned by the user or root, not writable by group or others.
-bool isTrustedUserFile(const QString &FileName);

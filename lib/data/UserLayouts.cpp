@@ -5,9 +5,11 @@
 #include "lib/data/DataRequest.h"
 #include "lib/data/GloParams.h"
 #include "lib/data/SqlStatementText.h"
+#include "lib/data/ValueLookup.h"
 #include "lib/data/ValueLookups.h"
 #include "lib/data/ovkDatasource.h"
 #include "lib/foundation/qzvDates.h"
+#include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "platform/core/DateTimeValue.h"
 #include "platform/core/Exception.h"
@@ -15,8 +17,6 @@
 #include "platform/core/SqlQuote.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
-
-#include <QUuid>
 
 #include <optional>
 
@@ -37,7 +37,7 @@ std::optional<TDateTime> templateDate(
 {
     const bool byKey = ByKeyOnly || !IsEmptyID(S1711Key);
     const QString key = byKey ? (IsEmptyText(S1711Key) ? QStringLiteral("-1") : S1711Key) : Code;
-    return dateOf(lookupValue(Connection, QStringLiteral("vis_s1711"), QString(), key,
+    return dateOf(lookup_value(Connection, QStringLiteral("vis_s1711"), QString(), key,
         byKey ? QStringLiteral("sid") : QStringLiteral("code"), QStringLiteral("upd_date"), true, QStringLiteral(";"),
         false));
 }
@@ -141,7 +141,7 @@ void storeLayout(TDataSet *Data, const QString &User, int Kind, const QString &C
 {
     if (Data->IsEmpty()) {
         Data->Append();
-        Data->FieldByName(QStringLiteral("id"))->setValue(QUuid::createUuid().toString(QUuid::Id128).toUpper());
+        Data->FieldByName(QStringLiteral("id"))->setValue(NewGuidStr());
         Data->FieldByName(QStringLiteral("s50_SID"))->setValue(User);
     } else {
         Data->First();

@@ -1,8 +1,11 @@
 #include "lib/data/ValueLookup.h"
 
+#include "lib/data/BoundValues.h"
 #include "lib/data/DataRequest.h"
 #include "lib/data/SqlStatementText.h"
 #include "lib/data/ThrowAwayDataSource.h"
+#include "lib/data/ovkCacheControl.h"
+#include "lib/data/ovkDBConnect.h"
 #include "lib/data/ovkDatasource.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
@@ -16,7 +19,7 @@
 namespace {
 
 const QString Semicolon = QStringLiteral(";");
-// The separator of bound values that the data request takes for a text holding it.
+// The separator of bound values, which no bound value can hold.
 const QChar ValueSeparator = QChar(2);
 
 // A statement with placeholders and the values for them, in order.
@@ -31,15 +34,6 @@ struct BoundSelect {
         sql_add_where(sql, condition, false, added);
         sql = added;
         values << Value;
-    }
-    // The values as the data request splits them: the separator ends every value, so one value holding ";" stays
-    // whole.
-    QString valueText() const
-    {
-        QString text;
-        for (const QString &value : values)
-            text += value + ValueSeparator;
-        return text;
     }
 };
 
@@ -63,14 +57,15 @@ BoundSelect lookupSelect(const QString &Table, const QString &SKZ, const QString
     const QStringList fields = KeyFields.split(Semicolon);
     if (fields.size() > 1) {
         for (int i = 0; i < fields.size(); ++i) {
-            const QString value = getToken(KeyValues, Semicolon, i + 1);
+            const QString value = getToken(KeyValues, Semicolon, i + 1).trimmed();
             if (!IsEmptyText(value))
                 select.addCondition(fields.at(i).trimmed(), value);
         }
     } else {
         const QString field = KeyFields.trimmed();
+        const QString value = KeyValues.trimmed();
         select.addCondition(
-            field, field.compare(QLatin1String("sid"), Qt::CaseInsensitive) == 0 ? sqlNumber(KeyValues) : KeyValues);
+            field, field.compare(QLatin1String("sid"), Qt::CaseInsensitive) == 0 ? sqlNumber(value) : value);
     }
     for (const QString &value : select.values)
         if (value.contains(ValueSeparator))
@@ -100,14 +95,28 @@ QString resultText(TDataSet *DataSet, const QString &ResultFields, const QString
     return texts.join(ResultSeparator);
 }
 
-} // namespace
-
-QString lookup_value(TovkCustomConnection *Connection, const QString &Table, const QString &SKZ,
-    const QString &KeyValues, const QString &KeyFields, const QString &ResultFields, bool AllowCached,
-    const QString &ResultSeparator, bool SuppressEmptyValues)
+// The cache's lookup with an SKZ as one more key field; the entry read again unless AllowCached.
+QString cacheLookup(TovkCacheControl *Cache, const QString &Table, const QString &SKZ, const QString &KeyValues,
+    const QString &KeyFields, const QString &ResultFields, const QString &Separator, TovkCacheNotUQErrMode Mode,
+    bool AllowCached, bool SuppressEmptyValues)
 {
-    Q_UNUSED(AllowCached);
-    Q_UNUSED(SuppressEmptyValues);
+    QString keyFields = KeyFields;
+    QString keyValues = KeyValues;
+    if (!IsEmptyText(SKZ)) {
+        keyFields += QStringLiteral(";SKZ");
+        keyValues += u';' + SKZ;
+    }
+    if (!AllowCached)
+        Cache->InvalidateEntry(Table, keyFields, keyValues);
+    return Cache->LookupTableField(Table, keyFields, keyValues, ResultFields, Separator, Mode, SuppressEmptyValues);
+}
+
+QString selectLookup(TovkCustomConnection *Connection, const QString &Table, const QString &SKZ,
+    const QString &KeyValues, const QString &KeyFields, const QString &ResultFields, const QString &ResultSeparator)
+{
+    TovkCustomConnection *connection = Connection ? Connection : GetDefaultConnection();
+    if (!connection)
+        return QString();
     BoundSelect select;
     try {
         select = lookupSelect(Table, SKZ, KeyValues, KeyFields, ResultFields);
@@ -115,11 +124,37 @@ QString lookup_value(TovkCustomConnection *Connection, const QString &Table, con
         IntWarning(QStringLiteral("lookup_value: ") + E.message());
         return QString();
     }
-    std::unique_ptr<TovkDatasource> dataSource = newThrowAwayDataSource(Connection);
+    std::unique_ptr<TovkDatasource> dataSource = newThrowAwayDataSource(connection);
     dataSource->ovkStandardFieldParams()->setShowInactive(true);
-    if (data_request(Connection, dataSource.get(), select.sql, QString(), select.valueText(), true) != 0
+    if (data_request(connection, dataSource.get(), select.sql, QString(), boundValues(select.values), true) != 0
         || dataSource->DataSet()->IsEmpty())
         return QString();
     gotoLiveRow(dataSource->DataSet());
     return resultText(dataSource->DataSet(), ResultFields, ResultSeparator);
+}
+
+} // namespace
+
+QString lookup_value(TovkCustomConnection *Connection, const QString &Table, const QString &SKZ,
+    const QString &KeyValues, const QString &KeyFields, const QString &ResultFields, bool AllowCached,
+    const QString &ResultSeparator, bool SuppressEmptyValues)
+{
+    if (TovkCacheControl *cache = GetGlobalCacheControl())
+        return cacheLookup(cache, Table, SKZ, KeyValues, KeyFields, ResultFields, ResultSeparator, cnue_AcceptSilent,
+            AllowCached, SuppressEmptyValues);
+    return selectLookup(Connection, Table, SKZ, KeyValues, KeyFields, ResultFields, ResultSeparator);
+}
+
+QString lookup_cached(TovkCustomConnection *Connection, const QString &Table, const QString &SKZ,
+    const QString &KeyValues, const QString &KeyFields, const QString &ResultFields, const QString &ResultSeparator,
+    bool ErrorOnNonUnique, bool AllowCached, bool SuppressEmptyValues)
+{
+    Q_UNUSED(Connection);
+    TovkCacheControl *cache = GetGlobalCacheControl();
+    if (!cache) {
+        IntWarning(QStringLiteral("lookup nicht moeglich ohne CacheManager"));
+        return QString();
+    }
+    return cacheLookup(cache, Table, SKZ, KeyValues, KeyFields, ResultFields, ResultSeparator,
+        ErrorOnNonUnique ? cnue_ErrorIntWarn : cnue_AcceptSilent, AllowCached, SuppressEmptyValues);
 }

@@ -5,6 +5,7 @@
 #include "lib/data/AccessLevels.h"
 #include "lib/data/GloParams.h"
 #include "lib/data/RunningNumbers.h"
+#include "lib/data/ValueLookup.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/foundation/qzvCipher.h"
 #include "lib/foundation/qzvDates.h"
@@ -278,19 +279,9 @@ QString TovkDatasource::lookupText(
     const QString &Table, const QString &KeyField, const QString &Key, const QString &ResultField)
 {
     TovkCustomConnection *connection = getConnection();
-    if (!connection || Key.trimmed().isEmpty())
+    if (!connection || IsEmptyText(Key))
         return QString();
-    // The key is bound; the names are the system's own.
-    TovkDatasource lookup;
-    lookup.ovkStandardFieldParams()->setEnabled(false);
-    lookup.setConnection(connection);
-    lookup.SetDataMode(dm_UniDir_RO);
-    lookup.setbParseSQL(false);
-    lookup.setSQL(QStringLiteral("select ") + ResultField + QStringLiteral(" from ") + Table
-        + QStringLiteral(" where CAST(") + KeyField + QStringLiteral(" AS varchar(100)) = :key"));
-    lookup.setParamByName(QStringLiteral("key"), Key, TFieldType::ftString);
-    lookup.open();
-    return lookup.DataSet()->IsEmpty() ? QString() : lookup.asString(ResultField);
+    return lookup_value(connection, Table, QString(), Key, KeyField, ResultField);
 }
 
 void TovkDatasource::addALFilter(TovkDatasource *ds)

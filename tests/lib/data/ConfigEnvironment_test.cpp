@@ -1,4 +1,5 @@
-// Environment variables in configuration texts and an ini section that sets them.
+// Environment variables in configuration texts and an ini section that sets them, honoured only from a file that no
+// one else may write and never for the loader's LD_ variables.
 #include "lib/data/ConfigEnvironment.h"
 
 #include "lib/foundation/Environment.h"
@@ -7,9 +8,12 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedHost.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,8 +54,35 @@ TEST(ConfigEnvironment, AnIniSectionSetsVariablesWithReplacedValues)
     const ScopedEnv root("TAVEK_WURZEL", "/srv/tavek");
     const ScopedEnv set("TAVEK_ABLAGE", QByteArray());
     writeIni(ini, QStringLiteral("Umgebung"), QStringLiteral("TAVEK_ABLAGE"), QStringLiteral("%TAVEK_WURZEL%/ablage"));
-    IniToEnvironment(ini, QStringLiteral("Umgebung"));
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0600), 0);
+    EXPECT_TRUE(IniToEnvironment(ini, QStringLiteral("Umgebung")));
     EXPECT_EQ(GetEnvVar(QStringLiteral("TAVEK_ABLAGE")), "/srv/tavek/ablage");
+}
+
+TEST(ConfigEnvironment, AnIniFileOthersMayWriteIsRefusedAndLoaderVariablesAreNeverSet)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath(QStringLiteral("start.ini"));
+    const ScopedEnv set("TAVEK_ABLAGE", QByteArray());
+    const ScopedEnv preload("LD_PRELOAD", QByteArray());
+    const ScopedEnv libraryPath("ld_library_path", QByteArray());
+    writeIni(ini, QStringLiteral("Umgebung"), QStringLiteral("TAVEK_ABLAGE"), QStringLiteral("/srv/ablage"));
+    writeIni(ini, QStringLiteral("Umgebung"), QStringLiteral("LD_PRELOAD"), QStringLiteral("/tmp/evil.so"));
+    writeIni(ini, QStringLiteral("Umgebung"), QStringLiteral("ld_library_path"), QStringLiteral("/tmp"));
+    const struct {
+        mode_t mode;
+        bool honoured;
+    } cases[] = { { 0600, true }, { 0644, true }, { 0620, false }, { 0602, false }, { 0666, false } };
+    for (const auto &c : cases) {
+        qunsetenv("TAVEK_ABLAGE");
+        ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), c.mode), 0);
+        EXPECT_EQ(IniToEnvironment(ini, QStringLiteral("Umgebung")), c.honoured) << std::oct << c.mode;
+        EXPECT_EQ(qgetenv("TAVEK_ABLAGE"), c.honoured ? QByteArray("/srv/ablage") : QByteArray()) << std::oct << c.mode;
+        EXPECT_FALSE(qEnvironmentVariableIsSet("LD_PRELOAD")) << std::oct << c.mode;
+        EXPECT_FALSE(qEnvironmentVariableIsSet("ld_library_path")) << std::oct << c.mode;
+    }
+    EXPECT_FALSE(IniToEnvironment(dir.filePath(QStringLiteral("fehlt.ini")), QStringLiteral("Umgebung")));
 }
 
 } // namespace

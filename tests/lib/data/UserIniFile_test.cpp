@@ -3,6 +3,7 @@
 // never set LD_ variables.
 #include "lib/data/UserIniFile.h"
 
+#include "lib/data/ConfigEnvironment.h"
 #include "lib/foundation/qzvSqlText.h"
 #include "platform/core/LineBreak.h"
 #include "tests/support/QtPrinters.h"

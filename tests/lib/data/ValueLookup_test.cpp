@@ -1,8 +1,9 @@
 // Display values looked up by key on the real cluster: hostile key values are bound and found as the texts they
-// are, names are checked, deleted rows are passed over.
+// are, names are checked, deleted rows are passed over; with the process lookup cache the cache answers.
 #include "lib/data/ValueLookup.h"
 
 #include "lib/data/DataRequestHooks.h"
+#include "lib/data/ovkCacheControl.h"
 #include "tests/lib/data/RequestFixture.h"
 #include "tests/support/ScopedDebugMode.h"
 
@@ -106,6 +107,33 @@ TEST_F(ValueLookup, NamesThatAreNoIdentifiersGiveAnInternalWarningAndNoStatement
         EXPECT_EQ(io.texts(QStringLiteral("IntWarn")).size(), 1) << c.table;
     }
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_look")), "9");
+}
+
+TEST_F(ValueLookup, WithTheLookupCacheTheCacheAnswersUntilAllowCachedIsOff)
+{
+    const auto bez = [this](bool allowCached) {
+        return lookup_value(conn.get(), QStringLiteral("t_look"), QStringLiteral("20"), QStringLiteral("9"),
+            QStringLiteral("sid"), QStringLiteral("bez"), allowCached);
+    };
+    ScopedDebugMode debugMode;
+    EXPECT_EQ(lookup_cached(conn.get(), QStringLiteral("t_look"), QString(), QStringLiteral("9"), QStringLiteral("sid"),
+                  QStringLiteral("bez")),
+        "");
+    ASSERT_EQ(io.texts(QStringLiteral("IntWarn")).size(), 1);
+    EXPECT_TRUE(io.texts(QStringLiteral("IntWarn")).first().startsWith("lookup nicht moeglich ohne CacheManager"));
+
+    TovkCacheControl cache;
+    cache.setConnection(conn.get());
+    SetGlobalCacheControl(&cache);
+    EXPECT_EQ(bez(true), "Zwanzig");
+    db->exec(QStringLiteral("UPDATE t_look SET bez = 'Neu' WHERE sid = 9"));
+    EXPECT_EQ(bez(true), "Zwanzig") << "the cached entry";
+    EXPECT_EQ(lookup_cached(conn.get(), QStringLiteral("t_look"), QStringLiteral("20"), QStringLiteral("9"),
+                  QStringLiteral("sid"), QStringLiteral("bez")),
+        "Zwanzig");
+    EXPECT_EQ(bez(false), "Neu") << "the entry read again";
+    SetGlobalCacheControl(nullptr);
+    db->exec(QStringLiteral("UPDATE t_look SET bez = 'Zwanzig' WHERE sid = 9"));
 }
 
 } // namespace
