@@ -4,7 +4,7 @@
 #include "lib/data/BoundValues.h"
 #include "lib/data/DataRequest.h"
 #include "lib/data/ThrowAwayDataSource.h"
-#include "lib/data/ValueLookups.h"
+#include "lib/data/ValueLookup.h"
 #include "lib/data/ovkDatasource.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
@@ -64,7 +64,7 @@ bool mainFlag(TovkCustomConnection *Connection, TovkDatasource *BA, const QStrin
 
 QString businessTypeSID(TovkCustomConnection *Connection, int Kind, const QString &Code)
 {
-    const QString sid = lookupValue(Connection, QStringLiteral("vis_a010108"), QString::number(Kind), Code,
+    const QString sid = lookup_value(Connection, QStringLiteral("vis_a010108"), QString::number(Kind), Code,
         QStringLiteral("code"), QStringLiteral("sid"), true, QStringLiteral(";"), false);
     return IsEmptyText(sid) ? QStringLiteral("-1") : sid.trimmed();
 }
