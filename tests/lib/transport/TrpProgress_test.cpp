@@ -233,6 +233,7 @@ TEST_F(TrpProgressTest, ABatchAsksBeforeTheNextEntryAfterACancel)
         EXPECT_EQ(manager.started.first(), QStringLiteral("Transport-Stapel-Import")) << c.what;
         EXPECT_EQ(manager.started.size(), c.result ? 3 : 2) << c.what;
         manager.started.clear();
+        manager.positions.clear();
     }
 }
 
