@@ -247,6 +247,17 @@ void TProgressManager::CancelAll(TProgressStatusCode Code)
     });
 }
 
+void TProgressManager::Resume()
+{
+    m_statusCode = pscRunning;
+    for (TProgress *progress : QList<TProgress *>(m_list)) {
+        if (progress->m_statusCode == pscCancel) {
+            progress->m_statusCode = pscRunning;
+            progress->m_running = true;
+        }
+    }
+}
+
 void TProgressManager::AddProgress(TProgress *Progress)
 {
     if (!Progress)

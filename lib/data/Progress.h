@@ -134,6 +134,8 @@ public:
     // Frees the progresses still registered; their owners must not free them afterwards.
     void Reset();
     void CancelAll(TProgressStatusCode Code);
+    // Takes a cancel back when the work goes on after all: the manager and its cancelled progresses run again.
+    virtual void Resume();
     void AddProgress(TProgress *Progress);
     // Removing a progress that is not registered does nothing.
     void RemoveProgress(int Index);

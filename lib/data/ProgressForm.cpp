@@ -308,6 +308,16 @@ void TfrmProgress::cancelWork()
     QCoreApplication::processEvents();
 }
 
+// The work is still running inside mainLoop, which cancelWork marked as ended.
+void TfrmProgress::resumeWork()
+{
+    if (!m_cancelClicked)
+        return;
+    m_cancelClicked = false;
+    m_running = true;
+    btnCancel->setEnabled(true);
+}
+
 // --- Display -------------------------------------------------------------------------------------------------------
 
 void TfrmProgress::showProgress(TProgress *progress, QProgressBar *bar, QLabel *percent)

@@ -41,6 +41,8 @@ public:
     void UpdateGUI();
     bool IsRunning() const { return m_running; }
     bool IsCancelClicked() const { return m_cancelClicked; }
+    // The work goes on after a cancel: the window shows it again and may be cancelled anew.
+    void resumeWork();
 
     // The exception that stopped the work, once; empty when the work ended normally.
     std::exception_ptr takeFailure() { return std::exchange(m_failure, nullptr); }

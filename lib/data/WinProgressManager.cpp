@@ -57,6 +57,13 @@ void TWinProgressManager::UpdateGUI()
         m_form->UpdateGUI();
 }
 
+void TWinProgressManager::Resume()
+{
+    TProgressManager::Resume();
+    if (m_form)
+        m_form->resumeWork();
+}
+
 void CreateProgressManager()
 {
     if (MyProgressManager)

@@ -20,6 +20,7 @@ public:
     // A nested progress: calls its step callback until it is finished.
     void Run() override;
     void UpdateGUI() override;
+    void Resume() override;
 
     // The window while the main progress runs.
     TfrmProgress *Form() const;

@@ -4,6 +4,7 @@
 #include "lib/foundation/FileNames.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/transport/TransportImport.h"
+#include "lib/transport/TrpProgress.h"
 #include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
 #include "platform/ini/ovkIniFile.h"
@@ -62,7 +63,7 @@ QStringList transportBatchFiles(const QString &BatchFile)
 
 bool transportBatchCheck(QWidget *Owner, TovkCustomConnection *Connection, TovkProtokoll *Prot,
     TovkDatasource *DataSource, const QString &BatchFile, bool bImport, bool bAskOnError, bool bNoSkipCheck,
-    const QString &ProtFileName)
+    const QString &ProtFileName, bool bProgress)
 {
     if (!bImport)
         return false;
@@ -79,41 +80,49 @@ bool transportBatchCheck(QWidget *Owner, TovkCustomConnection *Connection, TovkP
         result = true;
         BatchFailures failures;
         QStringList handled;
-        for (int i = 0; i < files.size(); ++i) {
-            if (gloBool(QStringLiteral("GloCancel"))
-                && AskYesNo(QStringLiteral("Wollen Sie den ") + title + QStringLiteral(" abbrechen?"))) {
-                result = false;
-                break;
-            }
-            const QString &file = files.at(i);
-            if (handled.contains(file))
-                continue;
-            handled << file;
-            const bool last = i == files.size() - 1;
-            if (!QFileInfo::exists(file)) {
-                const QString missing
-                    = QStringLiteral("Die Transport-Datei ") + file + QStringLiteral(" wurde nicht gefunden.");
-                failures.fail(missing);
-                if (last) {
-                    ShowInfo(missing);
-                    break;
+        TrpProgress progress(bProgress);
+        progress.run(title, QStringLiteral("Transport-Stapel vorbereiten..."), files.size(), [&] {
+            for (int i = 0; i < files.size(); ++i) {
+                if (i > 0)
+                    progress.step();
+                if (progress.canceled() || gloBool(QStringLiteral("GloCancel"))) {
+                    if (AskYesNo(QStringLiteral("Wollen Sie den ") + title + QStringLiteral(" abbrechen?"))) {
+                        result = false;
+                        break;
+                    }
+                    progress.resume();
                 }
-                if (!AskYesNo(missing + QStringLiteral(" Wollen Sie den Transport-Import trotzdem fortsetzen?")))
+                const QString &file = files.at(i);
+                if (handled.contains(file))
+                    continue;
+                handled << file;
+                const bool last = i == files.size() - 1;
+                if (!QFileInfo::exists(file)) {
+                    const QString missing
+                        = QStringLiteral("Die Transport-Datei ") + file + QStringLiteral(" wurde nicht gefunden.");
+                    failures.fail(missing);
+                    if (last) {
+                        ShowInfo(missing);
+                        break;
+                    }
+                    if (!AskYesNo(missing + QStringLiteral(" Wollen Sie den Transport-Import trotzdem fortsetzen?")))
+                        break;
+                    continue;
+                }
+                if (TransportImport(Connection, Prot, file, -2, DataSource, true, Owner, false, bNoSkipCheck,
+                        ProtFileName, bProgress))
+                    continue;
+                failures.fail(gloText(QStringLiteral("GloError")));
+                if (last)
                     break;
-                continue;
+                // The one question after a failure; the next entry does not ask again.
+                if (!bAskOnError
+                    || !AskYesNo(QStringLiteral("Bei der Abarbeitung der Stapeldatei ") + BatchFile
+                        + QStringLiteral(" traten Fehler auf:") + CRLF + gloText(QStringLiteral("GloError")) + CRLF
+                        + CRLF + QStringLiteral("Wollen Sie die Abarbeitung der Stapeldatei fortsetzen?")))
+                    break;
             }
-            if (TransportImport(Connection, Prot, file, -2, DataSource, true, Owner, false, bNoSkipCheck, ProtFileName))
-                continue;
-            failures.fail(gloText(QStringLiteral("GloError")));
-            if (last)
-                break;
-            // The one question after a failure; the next entry does not ask again.
-            if (!bAskOnError
-                || !AskYesNo(QStringLiteral("Bei der Abarbeitung der Stapeldatei ") + BatchFile
-                    + QStringLiteral(" traten Fehler auf:") + CRLF + gloText(QStringLiteral("GloError")) + CRLF + CRLF
-                    + QStringLiteral("Wollen Sie die Abarbeitung der Stapeldatei fortsetzen?")))
-                break;
-        }
+        });
         failures.finish();
         if (failures.any())
             result = false;

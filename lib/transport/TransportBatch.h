@@ -17,6 +17,7 @@ QStringList transportBatchFiles(const QString &BatchFile);
 
 // Imports the listed files one after another (bImport must be set). True only when every listed file was
 // imported; otherwise false with the last failure in GloError, also when the user chose to go on past it.
+// bProgress shows one step per entry and each file's own progress inside it.
 bool transportBatchCheck(QWidget *Owner, TovkCustomConnection *Connection, TovkProtokoll *Prot,
     TovkDatasource *DataSource, const QString &BatchFile, bool bImport, bool bAskOnError, bool bNoSkipCheck,
-    const QString &ProtFileName);
+    const QString &ProtFileName, bool bProgress = false);

@@ -71,7 +71,7 @@ void LogTransImpOk(TovkProtokoll *Prot, const QString &FileName, const QString &
 
 bool TransportImport(TovkCustomConnection *Connection, TovkProtokoll *Prot, const QString &FileName, int ImportMode,
     TovkDatasource *dsPreview, bool bProtokoll, QWidget *Owner, bool bIgnoreUpdDate, bool bNoSkipCheck,
-    const QString &ProtFileName)
+    const QString &ProtFileName, bool bProgress)
 {
     Q_UNUSED(Owner);
     setGloText(QStringLiteral("GloError"), QString());
@@ -116,6 +116,7 @@ bool TransportImport(TovkCustomConnection *Connection, TovkProtokoll *Prot, cons
             import.dsPreview = dsPreview;
             import.bIgnoreUpdDate = bIgnoreUpdDate;
             import.ProtFileName = protFile;
+            import.bProgress = bProgress;
             error = import.Execute();
         }
     } catch (const Exception &E) {

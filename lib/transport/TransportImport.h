@@ -12,10 +12,10 @@ class TovkDatasource;
 class TovkProtokoll;
 
 // ImportMode -2 takes each block's mode from its header. True on success with GloError empty; false with the
-// reason in GloError (also for a file that cannot be opened).
+// reason in GloError (also for a file that cannot be opened). bProgress shows the record loop's progress.
 bool TransportImport(TovkCustomConnection *Connection, TovkProtokoll *Prot, const QString &FileName, int ImportMode,
     TovkDatasource *dsPreview, bool bProtokoll, QWidget *Owner, bool bIgnoreUpdDate, bool bNoSkipCheck,
-    const QString &ProtFileName);
+    const QString &ProtFileName, bool bProgress = false);
 
 // An entry in the run log, or without one the description and the non-blank info texts as an error.
 void TransImpMessage(TovkProtokoll *Prot, int Level, const QString &Code, const QString &Description,

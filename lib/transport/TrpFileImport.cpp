@@ -121,8 +121,13 @@ QString TrpFileImport::Execute()
     }
     // Modes 0 and 1 switch the reconcile window off for their blocks; the caller gets its setting back.
     const QString reconcileActive = gloText(QStringLiteral("GloReconcileActive"));
-    while (!m_stop && !m_reader.Eof())
-        importBlock();
+    TrpProgress progress(bProgress);
+    m_progress = &progress;
+    progress.run(QStringLiteral("Import: ") + m_fileName, QString(), m_reader.Size(), [this] {
+        while (!m_stop && !m_reader.Eof())
+            importBlock();
+    });
+    m_progress = nullptr;
     setGloText(QStringLiteral("GloReconcileActive"), reconcileActive);
     if (!m_error.isEmpty())
         Protocol.WriteErr(m_error, 1);
@@ -146,10 +151,12 @@ QString TrpFileImport::recordText(int Index) const
 void TrpFileImport::importBlock()
 {
     m_finishBlock = false;
+    m_canceled = false;
     m_header.Reset();
     m_header.ReadFromReader(m_reader);
     if (!m_header.isValid())
         return stop(m_header.sErrors);
+    m_progress->setInfo(m_header.SQL);
     m_reader.GetOptionsFromHeader(m_header);
     int mode = ImportMode >= -1 ? ImportMode : m_header.ImportMode;
     if (mode == 7 || mode == 8 || mode == 9)
@@ -200,7 +207,7 @@ void TrpFileImport::importBlock()
     } catch (const Exception &E) {
         stop(E.message());
     }
-    const bool keep = mode != -1 && (m_error.isEmpty() || m_finishBlock);
+    const bool keep = mode != -1 && (m_error.isEmpty() || m_finishBlock || m_canceled);
     if (ownTransaction)
         keep ? m_session->Commit() : m_session->Rollback();
     else
@@ -242,17 +249,61 @@ bool TrpFileImport::findKeyField()
     return !m_keyField.isEmpty();
 }
 
-void TrpFileImport::readRecord(int Index, const QStringList &Excluded)
+void TrpFileImport::readRecord(int Index, const QStringList &Excluded, CancelQuestion Question)
 {
     QCoreApplication::processEvents();
     if (gloBool(QStringLiteral("GloCancel")))
         return stop(QStringLiteral("Abbruch durch Benutzer") + recordText(Index));
+    showPosition(Index);
+    if (!goOnAfterCancel(Question))
+        return;
     m_source->Edit();
     QString error;
     TransportReadRecord(m_source.get(), m_header.FieldNames, Excluded, error, m_reader);
     m_source->Post();
     if (!error.isEmpty())
         stop(error + recordText(Index));
+}
+
+// The bar follows the reader every ProgressRows records: a step repaints the window.
+void TrpFileImport::showPosition(int Index)
+{
+    if (Index % ProgressRows == 1)
+        m_progress->setPos(m_reader.txtPos());
+}
+
+// Only the preview and the update blocks look at the display's cancel; the others stop on GloCancel alone.
+bool TrpFileImport::goOnAfterCancel(CancelQuestion Question)
+{
+    if (Question == CancelQuestion::None || !m_progress->canceled())
+        return true;
+    // Batch mode goes on without a question; the cancel stays for the caller to see.
+    if (Question == CancelQuestion::Choice && gloBool(QStringLiteral("GloExecBatch")))
+        return true;
+    const int choice = Question == CancelQuestion::YesNo
+        ? (AskYesNo(QStringLiteral("Wollen Sie den Import abbrechen?")) ? 3 : 1)
+        : askCancelChoice();
+    // Closing the dialog without a choice goes on as well.
+    if (choice != 2 && choice != 3) {
+        m_progress->resume();
+        return true;
+    }
+    m_finishBlock = choice == 2;
+    m_canceled = true;
+    stop(QStringLiteral("Abbruch durch Benutzer"));
+    return false;
+}
+
+int TrpFileImport::askCancelChoice() const
+{
+    if (AskCancelChoice)
+        return AskCancelChoice();
+    return ShowAbfrageDlg(nullptr, QStringLiteral("Transport-Import"),
+        QStringLiteral("Wollen Sie den Import abbrechen?"), QString(),
+        QStringLiteral("Import fortsetzen;Importblock beenden;Import abbrechen"),
+        QStringLiteral("Import fortsetzen;Import für die aktuelle Tabelle abschließen und dann automatisch den Import "
+                       "abbrechen;Import sofort abbrechen (Tabellendaten sind unvollständig)"),
+        1, false);
 }
 
 void TrpFileImport::skipRecords()
@@ -275,6 +326,9 @@ void TrpFileImport::previewBlock()
     }
     preview->CreateDataSet();
     for (int i = 1; i <= recordCount() && !m_stop; ++i) {
+        showPosition(i);
+        if (!goOnAfterCancel(CancelQuestion::YesNo))
+            break;
         preview->Append();
         QString error;
         TransportReadRecord(preview, m_header.FieldNames, {}, error, m_reader);
@@ -376,7 +430,7 @@ void TrpFileImport::updateBlock(bool DeleteByRef, bool AlwaysUpdate)
         }
     }
     for (m_record = 1; m_record <= recordCount() && !m_stop; ++m_record) {
-        readRecord(m_record, {});
+        readRecord(m_record, {}, CancelQuestion::Choice);
         if (m_stop)
             break;
         updateRecord(skipExisting, AlwaysUpdate);

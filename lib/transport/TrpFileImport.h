@@ -7,6 +7,7 @@
 
 #include "lib/data/ovkTextFile.h"
 #include "lib/transport/TrpHeader.h"
+#include "lib/transport/TrpProgress.h"
 #include "lib/transport/TrpReader.h"
 #include "lib/transport/TrpStatement.h"
 #include "platform/odac/OraStatement.h"
@@ -16,9 +17,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <utility>
-
+#include <functional>
 #include <memory>
+#include <utility>
 
 class TClientDataSet;
 class TDataSet;
@@ -44,6 +45,11 @@ public:
     // A protocol file is written when the name is not blank; the counters are kept in any case.
     QString ProtFileName;
     TovkTextProtokoll Protocol;
+    // Shows the file's progress on the process-wide progress manager, with a question after a cancel.
+    bool bProgress = false;
+    // The answer to the cancel question of an update block: 1 go on, 2 finish the block, 3 stop at once. The
+    // choice dialog when not set.
+    std::function<int()> AskCancelChoice;
 
     // The whole file; the error text is empty on success.
     QString Execute();
@@ -53,7 +59,13 @@ private:
 
     void importBlock();
     bool prepareBlock(int Mode);
-    void readRecord(int Index, const QStringList &Excluded);
+    // ProgressRows records share one step of the display.
+    static constexpr int ProgressRows = 100;
+    enum class CancelQuestion { None, YesNo, Choice };
+    void readRecord(int Index, const QStringList &Excluded, CancelQuestion Question = CancelQuestion::None);
+    void showPosition(int Index);
+    bool goOnAfterCancel(CancelQuestion Question);
+    int askCancelChoice() const;
     void skipRecords();
     void previewBlock();
     void appendBlock(int Mode);
@@ -95,6 +107,9 @@ private:
     QString m_error;
     bool m_stop = false;
     bool m_finishBlock = false;
+    // The user stopped the block: the records saved before stay.
+    bool m_canceled = false;
+    TrpProgress *m_progress = nullptr;
     bool m_firstUpdateBlock = false;
     bool m_written = false;
     int m_record = 0;

@@ -185,6 +185,26 @@ TEST_F(Progress, cancelAllStopsTheManagerAndEveryRegisteredProgress)
     EXPECT_FALSE(manager.IsRunning());
 }
 
+// A work that goes on after a cancel runs its count to the end.
+TEST_F(Progress, resumeTakesBackACancel)
+{
+    auto work = make();
+    int steps = 0;
+    work->Init("", "", 5, [&](TProgress *p) {
+        if (++steps == 2) {
+            p->CancelAll(pscCancel);
+            EXPECT_EQ(p->StatusCode(), pscCancel);
+            manager.Resume();
+            EXPECT_TRUE(p->IsRunning());
+        }
+    });
+    work->setAutoIncPos(true);
+    work->Run();
+    EXPECT_EQ(steps, 6);
+    EXPECT_EQ(work->StatusCode(), pscDone);
+    EXPECT_EQ(manager.StatusCode(), pscRunning);
+}
+
 TEST_F(Progress, theFourSharedSettingsReachTheManagerAndEveryRegisteredProgress)
 {
     manager.setCancelQueryMessage("Abbrechen?");

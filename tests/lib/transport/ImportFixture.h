@@ -34,10 +34,15 @@ protected:
     void SetUp() override
     {
         RequestFixture::SetUp();
+        setGlo("GloUserSID", QStringLiteral("U1"));
+        freshTable();
+    }
+    // The table's two rows, an empty run log and a new file name: for each case of a table of cases.
+    void freshTable()
+    {
         db->exec(QStringLiteral("TRUNCATE vis_d91; TRUNCATE t_imp RESTART IDENTITY; "
                                 "INSERT INTO t_imp (id, name, upd_date, ref_id) VALUES "
                                 "(1, 'alt', '2024-01-01', 7), (2, 'zwei', '2024-01-01', 7)"));
-        setGlo("GloUserSID", QStringLiteral("U1"));
         file = dir.filePath(QStringLiteral("t_imp%1.trp").arg(++files));
     }
     // id, name and the deleted mark of every row.

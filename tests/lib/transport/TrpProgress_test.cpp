@@ -1,0 +1,240 @@
+// The progress of the transport import and of batch imports on a scripted progress manager: the positions it is
+// shown, and a cancel at a given step with each answer to the question that follows, on the real cluster.
+#include "lib/transport/TrpProgress.h"
+
+#include "lib/data/GloParams.h"
+#include "lib/data/Progress.h"
+#include "lib/data/ovkClientDataSet.h"
+#include "lib/data/ovkDatasource.h"
+#include "lib/transport/TransportBatch.h"
+#include "lib/transport/TransportImport.h"
+#include "lib/transport/TrpFileImport.h"
+#include "platform/core/LineBreak.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "tests/lib/transport/ImportFixture.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+// Drives each progress in place, as the window does for a nested one, and records every new position shown. At
+// the cancelAt-th position it cancels, as the window's button does.
+class ScriptedManager : public TProgressManager {
+public:
+    void Run() override
+    {
+        TProgress *progress = GetProgressByIndex(GetProgressCount() - 1);
+        started << progress->Caption();
+        DriveProgress(progress);
+    }
+    void UpdateGUI() override
+    {
+        const TProgress *progress = GetProgressByIndex(GetProgressCount() - 1);
+        captions << progress->Caption();
+        infos << progress->Infotext();
+        if (progress->Pos() == 0 || (!positions.isEmpty() && positions.last() == progress->Pos()))
+            return;
+        positions << progress->Pos();
+        maxima << progress->Max();
+        if (positions.size() == cancelAt)
+            CancelAll(pscCancel);
+    }
+    void Resume() override
+    {
+        ++resumes;
+        TProgressManager::Resume();
+    }
+
+    int cancelAt = 0;
+    int resumes = 0;
+    QList<int> positions;
+    QList<int> maxima;
+    QStringList started;
+    QStringList captions;
+    QStringList infos;
+};
+
+constexpr int FileRows = 250;
+
+class TrpProgressTest : public ImportFixture {
+protected:
+    void SetUp() override
+    {
+        ImportFixture::SetUp();
+        MyProgressManager = &manager;
+        setGloBool(QStringLiteral("GloExecBatch"), false);
+    }
+    void TearDown() override
+    {
+        MyProgressManager = nullptr;
+        setGloBool(QStringLiteral("GloExecBatch"), false);
+        ImportFixture::TearDown();
+    }
+    // FileRows rows of ids 1 to FileRows, newer than the table's rows 1 and 2.
+    void writeFileRows(int mode)
+    {
+        QList<QStringList> rows;
+        for (int i = 1; i <= FileRows; ++i)
+            rows << QStringList { QString::number(i), QStringLiteral("n%1").arg(i), "01.02.2024 00:00:00", "7" };
+        appendBlock(file, { QStringLiteral("select * from t_imp"), fields, mode, rows });
+    }
+    int tableRows() const { return db->scalar(QStringLiteral("SELECT count(*) FROM t_imp")).toInt(); }
+
+    ScriptedManager manager;
+};
+
+// Positions are shown every 100 records: at records 1, 101 and 201. A cancel at the second position is seen
+// before record 101 is read.
+TEST_F(TrpProgressTest, ACancelInAnUpdateBlockDoesWhatTheAnswerSays)
+{
+    struct Case {
+        const char *what;
+        int answer; // 0: batch mode, no question
+        QString error;
+        int rows, ges, app, upd, err, resumes, shown;
+    };
+    const Case cases[] = {
+        { "go on", 1, QString(), FileRows, FileRows, FileRows - 2, 2, 0, 1, 3 },
+        { "closed without choice goes on", -1, QString(), FileRows, FileRows, FileRows - 2, 2, 0, 1, 3 },
+        { "finish the block keeps the saved rows", 2, "Abbruch durch Benutzer", 100, 100, 98, 2, 1, 0, 2 },
+        { "stop at once keeps the saved rows", 3, "Abbruch durch Benutzer", 100, 100, 98, 2, 1, 0, 2 },
+        // The cancel stays, so the bar stands still.
+        { "batch mode goes on unasked", 0, QString(), FileRows, FileRows, FileRows - 2, 2, 0, 0, 2 },
+    };
+    for (const Case &c : cases) {
+        freshTable();
+        writeFileRows(3);
+        manager.cancelAt = 2;
+        setGloBool(QStringLiteral("GloExecBatch"), c.answer == 0);
+        int asked = 0;
+        TrpFileImport imp(conn.get(), file);
+        imp.bProgress = true;
+        imp.AskCancelChoice = [&] {
+            ++asked;
+            return c.answer < 0 ? 0 : c.answer;
+        };
+        EXPECT_EQ(imp.Execute(), c.error) << c.what;
+        EXPECT_EQ(asked, c.answer == 0 ? 0 : 1) << c.what;
+        EXPECT_EQ(tableRows(), c.rows) << c.what;
+        EXPECT_EQ(imp.Protocol.linesGes, c.ges) << c.what;
+        EXPECT_EQ(imp.Protocol.linesApp, c.app) << c.what;
+        EXPECT_EQ(imp.Protocol.linesUpd, c.upd) << c.what;
+        EXPECT_EQ(imp.Protocol.linesErr, c.err) << c.what;
+        EXPECT_EQ(manager.resumes, c.resumes) << c.what;
+        EXPECT_EQ(manager.positions.size(), c.shown) << c.what;
+        manager.positions.clear();
+        manager.resumes = 0;
+    }
+}
+
+TEST_F(TrpProgressTest, TheBarFollowsTheReaderUnderTheFilesCaptionAndTheBlocksStatement)
+{
+    writeFileRows(3);
+    TrpFileImport imp(conn.get(), file);
+    imp.bProgress = true;
+    EXPECT_EQ(imp.Execute(), QString());
+    ASSERT_EQ(manager.positions.size(), 3);
+    EXPECT_LT(manager.positions.at(0), manager.positions.at(1));
+    EXPECT_LT(manager.positions.at(1), manager.positions.at(2));
+    EXPECT_EQ(manager.maxima.at(0), int(QFileInfo(file).size()));
+    EXPECT_LE(manager.positions.at(2), manager.maxima.at(0));
+    EXPECT_EQ(manager.captions.last(), QStringLiteral("Import: ") + file);
+    EXPECT_EQ(manager.infos.last(), QStringLiteral("select * from t_imp"));
+    EXPECT_EQ(manager.GetProgressCount(), 0);
+    // The manager's own question comes back after the run.
+    EXPECT_TRUE(manager.CancelQuery());
+}
+
+TEST_F(TrpProgressTest, AnAppendBlockLooksAtGloCancelOnly)
+{
+    writeFileRows(0);
+    manager.cancelAt = 1;
+    TrpFileImport imp(conn.get(), file);
+    imp.bProgress = true;
+    imp.AskCancelChoice = [] {
+        ADD_FAILURE() << "asked";
+        return 3;
+    };
+    EXPECT_EQ(imp.Execute(), QString());
+    EXPECT_EQ(tableRows(), 2 + FileRows);
+    EXPECT_TRUE(io.questions().isEmpty());
+}
+
+TEST_F(TrpProgressTest, APreviewCancelledWithYesStopsTheFrontEnd)
+{
+    struct Case {
+        const char *what;
+        qint32 answer;
+        bool ok;
+        int previewRows;
+    };
+    const Case cases[] = {
+        { "yes stops", ovkIO_AnswerOkYes, false, 100 },
+        { "no goes on", ovkIO_AnswerNo, true, FileRows },
+    };
+    for (const Case &c : cases) {
+        freshTable();
+        writeFileRows(3);
+        manager.cancelAt = 2;
+        TovkDatasource preview;
+        preview.setConnection(conn.get());
+        preview.SetDataMode(dm_Default);
+        io.clear();
+        io.answer(c.answer);
+        EXPECT_EQ(
+            TransportImport(conn.get(), nullptr, file, -1, &preview, false, nullptr, false, false, QString(), true),
+            c.ok)
+            << c.what;
+        ASSERT_EQ(io.questions().size(), 1) << c.what;
+        EXPECT_EQ(io.questions().first().text, QStringLiteral("Wollen Sie den Import abbrechen?")) << c.what;
+        EXPECT_EQ(gloText(QStringLiteral("GloError")),
+            c.ok ? QString()
+                 : QStringLiteral("Der Import konnte nicht durchgeführt werden.") + CRLF
+                    + QStringLiteral("(Abbruch durch Benutzer)"))
+            << c.what;
+        ASSERT_NE(preview.clientDataSet(), nullptr) << c.what;
+        EXPECT_EQ(preview.clientDataSet()->RecordCount(), c.previewRows) << c.what;
+        EXPECT_EQ(tableRows(), 2) << c.what;
+        manager.positions.clear();
+    }
+}
+
+// The batch steps once per entry; a cancel in the display is asked about before the next entry.
+TEST_F(TrpProgressTest, ABatchAsksBeforeTheNextEntryAfterACancel)
+{
+    struct Case {
+        const char *what;
+        qint32 answer;
+        bool result;
+        int rows;
+    };
+    const Case cases[] = {
+        { "yes ends the run", ovkIO_AnswerOkYes, false, 3 },
+        { "no goes on", ovkIO_AnswerNo, true, 4 },
+    };
+    for (const Case &c : cases) {
+        freshTable();
+        const QString a = dir.filePath(QStringLiteral("a%1.trp").arg(files));
+        const QString b = dir.filePath(QStringLiteral("b%1.trp").arg(files));
+        appendBlock(a, { QStringLiteral("select * from t_imp"), fields, 0, { { "", "a", "", "" } } });
+        appendBlock(b, { QStringLiteral("select * from t_imp"), fields, 0, { { "", "b", "", "" } } });
+        const QString trs = dir.filePath(QStringLiteral("stapel.trs"));
+        writeFile(trs, (QStringLiteral("[Files]\r\n1=") + a + QStringLiteral("\r\n2=") + b).toUtf8());
+        manager.cancelAt = 1;
+        io.clear();
+        io.answer(c.answer);
+        EXPECT_EQ(transportBatchCheck(nullptr, conn.get(), nullptr, nullptr, trs, true, true, true, QString(), true),
+            c.result)
+            << c.what;
+        ASSERT_EQ(io.questions().size(), 1) << c.what;
+        EXPECT_EQ(io.questions().first().text, QStringLiteral("Wollen Sie den Transport-Stapel-Import abbrechen?"))
+            << c.what;
+        EXPECT_EQ(tableRows(), c.rows) << c.what;
+        EXPECT_EQ(manager.started.first(), QStringLiteral("Transport-Stapel-Import")) << c.what;
+        EXPECT_EQ(manager.started.size(), c.result ? 3 : 2) << c.what;
+        manager.started.clear();
+        manager.positions.clear();
+    }
+}
+
+} // namespace
