@@ -53,6 +53,8 @@ void TovkDBLogger::Init()
     dsProtokoll = new TovkDatasource();
     dsProtokoll->setConnection(Connection);
     dsProtokoll->SetDataMode(dm_Default);
+    // The log table is written as it is, without the standard columns' conditions.
+    dsProtokoll->ovkStandardFieldParams()->setEnabled(false);
     bOwnsDatasource = true;
 }
 

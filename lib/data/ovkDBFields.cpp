@@ -5,9 +5,6 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/win/winAnsi.h"
 
-namespace {
-
-// Every line break (CR, LF or CR LF) as CR LF.
 QString normalizedLineBreaks(const QString &text)
 {
     if (!text.contains(u'\r') && !text.contains(u'\n'))
@@ -26,6 +23,8 @@ QString normalizedLineBreaks(const QString &text)
     }
     return result;
 }
+
+namespace {
 
 // The text as the ANSI code page holds it (characters it lacks become "?").
 QVariant ansiTextValue(const QString &text)

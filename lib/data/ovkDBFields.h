@@ -12,6 +12,9 @@
 #include <QObject>
 #include <QVariant>
 
+// Every line break (CR, LF or CR LF) as CR LF.
+QString normalizedLineBreaks(const QString &text);
+
 // Called with the field and its current value.
 using TFieldCallBack = TovkMethodEvent<QObject *, const QVariant &>;
 

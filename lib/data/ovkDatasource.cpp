@@ -190,15 +190,7 @@ void TovkDatasource::close()
         IntWarning(QStringLiteral("TovkDatasource.close: Dataset ist nil"), this);
         return;
     }
-    if (dataSet->State() == TDataSetState::dsEdit || dataSet->State() == TDataSetState::dsInsert)
-        dataSet->Cancel();
-    if (TovkClientDataSet *cds = clientDataSet()) {
-        if (cds->Active())
-            cds->EmptyDataSet();
-        cds->setIndexFieldNames(QString());
-    }
-    dataSet->setFilter(QString());
-    dataSet->setFiltered(false);
+    ResetDataset(dataSet, false);
     setLastSQL(QString());
     FMainSQL.clear();
     FParsedSQL.clear();

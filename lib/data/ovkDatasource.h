@@ -5,19 +5,23 @@
 // parameters, open. The filter stack, the sequence numbers, the standard fields and the record helpers build on
 // this class.
 
+#include "lib/data/DatasourceRoutines.h"
+#include "lib/data/StandardFieldParams.h"
 #include "lib/data/ovkDirectDataset.h"
 #include "lib/data/ovkFilterItem.h"
-#include "lib/data/ovkStandardFieldParams.h"
 #include "lib/data/ovkTreeModes.h"
+#include "platform/core/DateTimeValue.h"
+#include "platform/core/Exception.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/DbTypes.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
-#include <memory>
 
 class QIODevice;
 class TCustomIniFile;
@@ -26,6 +30,9 @@ class TovkCustomConnection;
 class TField;
 class TParam;
 class TParams;
+
+// A data set that cannot be put into edit or insert state.
+TAVEK_EXCEPTION_CLASS(EovkDSStateException, Exception)
 
 class TovkDatasource : public TDataSource {
     Q_OBJECT
@@ -115,6 +122,162 @@ public:
     void setDataset(TovkDatasource *dsNew);
     void resetDataset();
 
+    // --- field access and record helpers
+    // Readers of the current row's fields; an unknown name raises the data set's exception.
+    QVariant asVariant(const QString &sFieldName) const;
+    int asInteger(const QString &sFieldName) const;
+    double asFloat(const QString &sFieldName) const;
+    TDateTime asDateTime(const QString &sFieldName) const;
+    // The whole days of the date-time.
+    TDateTime asDate(const QString &sFieldName) const;
+    // An integer text of value 1, "J" or "Y".
+    bool asBool(const QString &sFieldName) const;
+    // Text fields of a data set other than a client data set read their line breaks as CR LF.
+    QString asString(const QString &sFieldName) const;
+    QString asStringTrim(const QString &sFieldName) const;
+    QString asStringUpper(const QString &sFieldName) const;
+    QString asStringLower(const QString &sFieldName) const;
+    // Writers: without Force an unchanged value is not written and leaves the row as it is; otherwise the row goes
+    // into edit state (edit, reason "edit <field> (<writer>)") and the value is written.
+    void asVariant(const QString &sFieldName, const QVariant &Value, bool Force = false);
+    void asInteger(const QString &sFieldName, int Value, bool Force = false);
+    // Writes 1 or 0.
+    void asBool(const QString &sFieldName, bool Value, bool Force = false);
+    // Writes the text without its trailing blanks.
+    void asString(const QString &sFieldName, const QString &Value, bool Force = false);
+    void asFloat(const QString &sFieldName, double Value, bool Force = false);
+    // 0 clears the field; the row goes into edit state even when it is null already.
+    void asDate(const QString &sFieldName, TDateTime Value, bool Force = false);
+    void asDateTime(const QString &sFieldName, TDateTime Value, bool Force = false);
+    void ClearField(const QString &sFieldName, bool Force = false);
+    // Not active, null or blank; IDFieldEmpty also "-1".
+    bool FieldEmpty(const QString &sFieldName) const;
+    bool IDFieldEmpty(const QString &sFieldName) const;
+    // The field "id" is not blank.
+    bool validRecord() const;
+    bool isBlobEmpty(const QString &sFieldname) const;
+    // Inserted rows: the value is not null; modified rows: old and current value differ.
+    bool fieldChanged(const QString &sField) const;
+    // Every field of the ";"-list (all fields for an empty list) is null; false when the list names no field.
+    bool datafieldsNull(const QString &sFields) const;
+    bool FieldsExists(const QString &sFields) const;
+    TField *FindField(const QString &FieldName) const;
+    bool clearBlob(const QString &sFieldname);
+    // sDest gets the text of sSource when it is blank.
+    bool copyIfEmpty(const QString &sDest, const QString &sSource);
+    // The own field gets the source's field (sField2, else the same name) when the values differ.
+    void copyField(const QString &sField1, TovkDatasource *dsSrc, const QString &sField2);
+    void copyField(const QString &sField1, TovkDatasource *dsSrc);
+    void copyFields(TovkDatasource *dsSrc, const QString &AFields);
+    // The field in every row where it differs; the number of rows visited, the first row current afterwards.
+    int fillfield(const QString &sField, const QVariant &uVal);
+    int fillfieldStr(const QString &sField, const QString &sVal);
+    // Every field of the ";"-list in every row; the record number is kept.
+    bool asString2Rows(const QString &sField, const QString &sValue);
+    bool asInteger2Rows(const QString &sField, int iValue);
+    bool asDate2Rows(const QString &sField, TDateTime dValue);
+    bool asDateTime2Rows(const QString &sField, TDateTime dtValue);
+
+    // Nothing in edit or insert state; raises EovkDSStateException when the data set cannot edit the row.
+    void edit(const QString &sReason = QString());
+    // Insert before the current row or append; raises EovkDSStateException when not active, read-only or failed.
+    bool append(bool bInsert = false);
+    void post();
+    void cancel();
+    // Client data set only: all changes not yet applied are discarded.
+    void cancelUpdates();
+    // Deletes the current row (after the user's consent with AskUser) when active, writable and not empty.
+    void Delete(bool AskUser = false);
+    // True when no row is left.
+    bool deleteAll();
+    bool emptyDataset();
+    // Resets the data set and forgets the table name, without closing.
+    void clear();
+    bool hasRecord() const;
+    bool readOnly() const;
+    bool controlsDisabled() const;
+    bool DataSourceBusy() const;
+
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const;
+    bool bof() const;
+    int recno() const;
+    void setRecno(int iRecno);
+    void disableControls();
+    void enableControls();
+    void saveRecno();
+    void resetRecno();
+
+    // False when inactive; the data set's exceptions are shown and give false.
+    bool locate(const QString &sFields, const QVariant &KeyValues, TLocateOptions Options = {});
+    bool LocateField(const QString &sField, const QVariant &uVal);
+    // One value or a QVariantList on the current index.
+    bool findkey(const QVariant &KeyValue);
+    // The ID stack: saveID pushes the field and its text, resetID locates the row of the last one pushed.
+    void saveID(const QString &sIDFieldName);
+    bool resetID();
+    // The greatest (smallest) of iStart and the field's integer values; iStart when inactive or unfit.
+    int getMax(const QString &sField, int iStart);
+    int getMin(const QString &sField, int iStart);
+
+    // The index of a client data set or a direct query, remembered by setIndex and restored by resetIndex.
+    void setIndex(const QString &sIndexFields, bool bEnableReset = false);
+    void resetIndex();
+    void setIndexFields(TDataSet *data, const QString &s);
+    // An index "stdIndex..." over the field; deleteIndex removes only such an index.
+    void createIndex(const QString &sField, bool bDesc = false);
+    void deleteIndex();
+
+    // Row copies: the current row (or every row) into the destination data set, which is not posted.
+    bool CopyRecord(TDataSet *dsDest, bool withAppend = true, const QString &sNoCopyFields = QString());
+    bool copyRecordAll(TDataSet *dsDest);
+    // Every row into another data source (posted); with DoAppendovk as stamped new rows without the system
+    // columns, with bRecalcTVOwn the tree owners pointing at the new keys. True when all rows arrived.
+    bool CopyAll(TovkDatasource *dsDest, bool EmptyDsDest, bool DoAppendovk, bool bRecalcTVOwn);
+    bool copyRecordAllOvk(TovkDatasource *dsDest, bool EmptyDsDest);
+    // Work arrays of CopyAll.
+    QStringList ClipCutFields;
+    QVariantList ClipCutValues;
+    // Key field of tree rows.
+    QString sTreeKeyField = QStringLiteral("SID");
+
+    // --- standard fields, new-row stamping and soft deletion
+    TovkStandardFieldParams *ovkStandardFieldParams() { return &FStandardFieldParams; }
+    const TovkStandardFieldParams *ovkStandardFieldParams() const { return &FStandardFieldParams; }
+    TovkMainTableParams *ovkMainTableParams() { return &fovkMainTableParams; }
+    // Appends (or inserts) a row and stamps it.
+    virtual bool appendOvk(bool bInsert = false);
+    // Stamps the current new row: key, SID, client, areas, creator, creation time, live state, main-table key.
+    bool appendOvkFields();
+    // A stamped copy of the current row.
+    bool duplicateOvk();
+    // Soft deletion: DELETED -2 (or -1) with the deleting user and time; a row inserted since the last apply is
+    // deleted for real (true), as is a row of a table without DELETED (false).
+    bool SetDeleted();
+    bool SetInactive();
+    // Every row from the first; steps on when bNext is set or the row stayed in the view. Always false.
+    bool SetDeletedAll(bool bNext = false);
+    bool SetInactiveAll(bool bNext = false);
+    bool setSystemfieldsNotVisible();
+    // Active from dGueltig_von (0: today) to the open end, or inactive since yesterday.
+    void setGueltig(bool bAktiv, TDateTime dGueltig_von);
+    // MD5 of the row's texts, the column "checksum" standing for itself by a fixed text.
+    QString getChecksum() const;
+    void setChecksum();
+    bool checkChecksum() const;
+    bool ownRecord() const;
+    bool ownMandant() const;
+    // Access level of the current row, -1 for none.
+    int alFbZb(const QString &sD0101_ID, const QString &sDefaultFB, bool bCheckZB, bool bCheckFB);
+    int alRecord();
+    bool alCanShow();
+    bool alCanEdit();
+    // Who made and changed the row and when, then its area texts.
+    QString recordInfo();
+
     // Nesting of BeginRaiseFilterException: while above 0, failed requests raise.
     int iRaiseFilterException = 0;
 
@@ -181,7 +344,7 @@ public:
     QString getDeleteFilter(const QString &sAlias) const;
     // Applies the data-set filters in effect and the deleted-rows condition to the open data set; 0, or -1 when
     // the data set refused them (raised instead inside BeginRaiseFilterException).
-    int FilterSync();
+    virtual int FilterSync();
     void BeginRaiseFilterException() { ++iRaiseFilterException; }
     void EndRaiseFilterException() { --iRaiseFilterException; }
     // Sections "Global" and "Item_<i>"; reading replaces every item.
@@ -255,14 +418,11 @@ public:
 
     // The second data source that receives new tree rows; the data source itself when not set.
     QPointer<TovkDatasource> EditDS;
-    QString sTreeKeyField = QStringLiteral("SID");
 
 private:
     int InternGetTreeAncestorSID(
         const QString &FieldName, const QVariant &FieldValue, bool AcceptSelf, bool Goto, bool OwnerOnly);
     QString lfdnrColumn(const char *Operation, const QString &sLfdnr);
-    // appendOvk of the data source (new-row stamping) once it is there; here the plain append or insert.
-    bool appendNewRow(bool bInsert);
     // TV_IMG when the data set has it and it holds a value.
     TField *tvImgField() const;
     bool setTvImg(int Value);
@@ -270,10 +430,31 @@ private:
     // The data source that receives a new tree row: always the data source itself.
     TovkDatasource *OwnDS = nullptr;
 
-    // standard-field switches (until their own unit lands)
-public:
-    TovkStandardFieldParams *ovkStandardFieldParams() const { return FStandardFieldParams.get(); }
 
-private:
-    std::unique_ptr<TovkStandardFieldParams> FStandardFieldParams = std::make_unique<TovkStandardFieldParams>(this);
+    // field access and record helpers
+    TField *fieldByName(const QString &sFieldName) const;
+    template <class Unchanged, class Write>
+    void writeField(const QString &sFieldName, const char *Operation, bool Force, Unchanged unchanged, Write write);
+    void writeDateTime(const QString &sFieldName, const char *Operation, TDateTime Value, bool Force);
+    template <class Differs, class Write> int fillEveryRow(const QString &sField, Differs differs, Write write);
+    template <class Write> bool writeInEveryRow(const QString &sFields, Write write);
+    // Controls disabled and the record number kept until the guard goes.
+    using PositionGuard = QScopeGuard<std::function<void()>>;
+    PositionGuard positionKept();
+    int extremeOf(const QString &sField, int iStart, const char *Operation, bool Max);
+    QString sOldIndexFields;
+    QString sOldIndexName;
+    QStringList sIDStackFieldNames;
+    QStringList sIDStackValues;
+    int iIDStackCount = 0;
+    int iLastRecno = 0;
+
+    // standard fields, new-row stamping and soft deletion
+    bool SetDelInactive(bool bDeleted);
+    bool SetDelInactiveAll(bool bDeleted, bool bNext);
+    QString lookupText(const QString &Table, const QString &KeyField, const QString &Key, const QString &ResultField);
+    TovkStandardFieldParams FStandardFieldParams { this, [this] { FilterSync(); } };
+    TovkMainTableParams fovkMainTableParams;
+    // Draws new SID numbers; made on first need, a child of the data source.
+    TovkClientDataSet *TempSIDcds = nullptr;
 };

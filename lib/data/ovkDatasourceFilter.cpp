@@ -6,7 +6,6 @@
 #include "lib/data/GloParams.h"
 #include "lib/data/Sqlparams.h"
 #include "lib/data/SqlStatementText.h"
-#include "lib/data/ovkStandardFieldParams.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "platform/core/Exception.h"

@@ -68,15 +68,6 @@ QString TovkDatasource::lfdnrColumn(const char *Operation, const QString &sLfdnr
     return column.trimmed();
 }
 
-bool TovkDatasource::appendNewRow(bool bInsert)
-{
-    if (bInsert)
-        DataSet()->Insert();
-    else
-        DataSet()->Append();
-    return true;
-}
-
 void TovkDatasource::insertLfdnr(const QString &sLfdnr)
 {
     const QString column = lfdnrColumn("insertLfdnr", sLfdnr);
@@ -104,7 +95,7 @@ void TovkDatasource::insertLfdnr(const QString &sLfdnr)
         if (!field->IsNull() && field->AsInteger() >= a)
             setNumber(dataSet, field, ++counter);
     dataSet->GotoBookmark(current);
-    appendNewRow(true);
+    appendOvk(true);
     field->setAsInteger(a);
 }
 
@@ -118,7 +109,7 @@ void TovkDatasource::appendLfdnr(const QString &sLfdnr)
     // The greatest number, whatever the order in force: the last row of another order may carry any number.
     const int n = greatestNumber(dataSet, field);
     dataSet->Last();
-    appendNewRow(false);
+    appendOvk(false);
     field->setAsInteger(n + 1);
 }
 

@@ -103,7 +103,7 @@ void TovkDatasource::appendovkTree(TovkTreeAppendMode AppendMode, TovkCodeType C
     OwnDS = this;
     const TreePlace place = newTreePlace(*this, AppendMode, DataSet());
     TDataSet *own = OwnDS->DataSet();
-    OwnDS->appendNewRow(false);
+    OwnDS->appendOvk(false);
     own->FieldByName(QStringLiteral("tv_own"))->setAsVariant(place.owner);
     own->FieldByName(QStringLiteral("tv_lvl"))->setAsInteger(place.level);
     own->FieldByName(QStringLiteral("tv_pos"))->setAsInteger(place.position);
@@ -116,7 +116,7 @@ void TovkDatasource::appendovkTree(TovkTreeAppendMode AppendMode, TovkCodeType C
     if (EditDS == this)
         return;
     TDataSet *edit = EditDS->DataSet();
-    EditDS->appendNewRow(false);
+    EditDS->appendOvk(false);
     edit->FieldByName(QStringLiteral("TV_OWN"))->setAsVariant(place.owner);
     edit->FieldByName(QStringLiteral("TV_LVL"))->setAsInteger(place.level);
     edit->FieldByName(QStringLiteral("TV_POS"))->setAsInteger(place.position);
@@ -135,7 +135,7 @@ void TovkDatasource::appendovkTreeEdit(TovkTreeAppendMode AppendMode, TovkCodeTy
     const bool editHasCode = edit->FindField(QStringLiteral("CODE"));
     const TreePlace place = newTreePlace(*this, AppendMode, editHasCode ? edit : DataSet());
     ControlsDisabled controls(edit);
-    EditDS->appendNewRow(false);
+    EditDS->appendOvk(false);
     edit->FieldByName(QStringLiteral("TV_OWN"))->setAsVariant(place.owner);
     edit->FieldByName(QStringLiteral("TV_LVL"))->setAsInteger(place.level);
     edit->FieldByName(QStringLiteral("TV_POS"))->setAsInteger(place.position);

@@ -47,6 +47,8 @@ protected:
     {
         RequestFixture::SetUp();
         ds.setName(QStringLiteral("dsTest"));
+        // The test table has no standard columns.
+        ds.ovkStandardFieldParams()->setEnabled(false);
         DataRequestHooks hooks;
         hooks.expandMacros = [this](const QString &SQL) {
             ++expansions;
@@ -221,6 +223,7 @@ TEST_F(Datasource, RefreshKeepsTheRecordNumber)
 TEST_F(Datasource, BorrowedDataSetMustBeOpenAndGoesBack)
 {
     TovkDatasource other;
+    other.ovkStandardFieldParams()->setEnabled(false);
     other.setConnection(conn.get());
     other.SetDataMode(dm_BiDir_RO);
     other.setSQL(QStringLiteral("select id, txt from t_ds"));
@@ -242,6 +245,7 @@ TEST_F(Datasource, BorrowedDataSetMustBeOpenAndGoesBack)
 TEST_F(Datasource, ADataSourceFreedWhileBorrowingLeavesTheLentDataSetAlone)
 {
     TovkDatasource other;
+    other.ovkStandardFieldParams()->setEnabled(false);
     other.setConnection(conn.get());
     other.SetDataMode(dm_BiDir_RO);
     other.setSQL(QStringLiteral("select id, txt from t_ds"));

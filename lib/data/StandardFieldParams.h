@@ -1,16 +1,26 @@
 #pragma once
 
-// The standard-field switches of a data source: which standard columns its table has and which rows it shows.
-// They drive the system filters and the sequence numbers.
+// The switches of a data source's standard columns (key, soft deletion, client and area columns) that drive its
+// system filters, the stamping of new rows and the hiding of system columns, and the link of a detail data source
+// to its main data source.
 
 #include <QString>
+
+#include <functional>
 
 class TovkDatasource;
 
 class TovkStandardFieldParams {
 public:
-    explicit TovkStandardFieldParams(TovkDatasource *DataSource) : fDataSource(DataSource) { }
+    // Refilter: the linked data source applies its data-set filters again.
+    explicit TovkStandardFieldParams(TovkDatasource *DataSource = nullptr, std::function<void()> Refilter = {});
+    TovkStandardFieldParams(const TovkStandardFieldParams &) = delete;
+    TovkStandardFieldParams &operator=(const TovkStandardFieldParams &) = delete;
 
+    // Copies every switch but ShowSIDInactive, ShowIDInactive and the link; no refiltering.
+    void Assign(const TovkStandardFieldParams &Source);
+
+    TovkDatasource *DataSource() const { return fDataSource; }
     bool Enabled() const { return fEnabled; }
     void setEnabled(bool Value) { fEnabled = Value; }
     bool HasFieldID() const { return fHasFieldID; }
@@ -21,8 +31,11 @@ public:
     void setHasFieldDeleted(bool Value) { fHasFieldDeleted = Value; }
     bool HasFieldLfdNr() const { return fHasFieldLfdNr; }
     void setHasFieldLfdNr(bool Value) { fHasFieldLfdNr = Value; }
+    // Warn when soft deletion falls back to a hard delete.
+    bool CheckSystemFields() const { return fCheckSystemFields; }
+    void setCheckSystemFields(bool Value) { fCheckSystemFields = Value; }
+    // Both writers refilter the linked data source when enabled; its SQL filters follow at the next statement.
     bool ShowDeleted() const { return fShowDeleted; }
-    // With Enabled the data-set filters follow at once.
     void setShowDeleted(bool Value);
     bool ShowInactive() const { return fShowInactive; }
     void setShowInactive(bool Value);
@@ -36,6 +49,7 @@ public:
     void setMDFilterActive(bool Value) { fMDFilterActive = Value; }
     bool ZBFilterActive() const { return fZBFilterActive; }
     void setZBFilterActive(bool Value) { fZBFilterActive = Value; }
+    // Function-area letters used while FBFilterActive is off.
     QString FB() const { return fFB; }
     void setFB(const QString &Value) { fFB = Value; }
     QString FieldNameLfdNr() const { return fFieldNameLfdNr; }
@@ -45,11 +59,13 @@ public:
 
 private:
     TovkDatasource *fDataSource;
+    std::function<void()> fRefilter;
     bool fEnabled = true;
     bool fHasFieldID = true;
     bool fHasFieldSID = false;
     bool fHasFieldDeleted = true;
     bool fHasFieldLfdNr = false;
+    bool fCheckSystemFields = true;
     bool fShowDeleted = false;
     bool fShowInactive = false;
     bool fShowSIDInactive = false;
@@ -60,4 +76,25 @@ private:
     QString fFB;
     bool fLfdNrActive = false;
     QString fFieldNameLfdNr;
+};
+
+// A new detail row gets the main data source's current "ID" in MainIDFieldName.
+class TovkMainTableParams {
+public:
+    bool Enabled() const { return fEnabled; }
+    void setEnabled(bool Value) { fEnabled = Value; }
+    // Not owned.
+    TovkDatasource *MainDataSource() const { return fMainDataSource; }
+    void setMainDataSource(TovkDatasource *Value) { fMainDataSource = Value; }
+    QString MainIDFieldName() const { return fMainIDFieldName; }
+    void setMainIDFieldName(const QString &Value) { fMainIDFieldName = Value; }
+    // Only stored.
+    QString MainTablename() const { return fMainTableName; }
+    void setMainTablename(const QString &Value) { fMainTableName = Value; }
+
+private:
+    bool fEnabled = false;
+    TovkDatasource *fMainDataSource = nullptr;
+    QString fMainIDFieldName;
+    QString fMainTableName;
 };
