@@ -292,6 +292,7 @@ TEST_F(DatasourceFields, CopyAllRemapsTheTreeOwnersToTheNewKeys)
     setGlo("GloUserSID", QStringLiteral("42"));
     TovkDatasource dest;
     request(dest, "select * from t_copy");
+    dest.ovkStandardFieldParams()->setEnabled(true);
     dest.ovkStandardFieldParams()->setHasFieldSID(true);
     ds.sTreeKeyField = QStringLiteral("ID");
     ASSERT_TRUE(ds.CopyAll(&dest, true, true, true));
