@@ -26,3 +26,8 @@ bool isOpenableDocument(const QString &fileName)
     }
     return false;
 }
+
+QString notADocumentText(const QString &fileName)
+{
+    return QStringLiteral("Die Datei ") + fileName + QStringLiteral(" ist kein Dokument und wird nicht geöffnet.");
+}

@@ -8,3 +8,5 @@
 
 // True for an existing, non-executable file whose extension (any case) names a document type of the list.
 bool isOpenableDocument(const QString &fileName);
+// The refusal shown when a file is not such a document.
+QString notADocumentText(const QString &fileName);

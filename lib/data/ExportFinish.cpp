@@ -23,8 +23,7 @@ bool finishExportFile(const QString &FileName, bool bOpen, bool bZip, bool bMail
         if (isOpenableDocument(FileName))
             ShellOpen(FileName);
         else
-            ShowError(QStringLiteral("Die Datei ") + FileName
-                + QStringLiteral(" ist kein Dokument und wird nicht geöffnet."));
+            ShowError(notADocumentText(FileName));
         return true;
     }
     if (bZip && bMail) {

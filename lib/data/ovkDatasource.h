@@ -281,6 +281,10 @@ public:
     // Nesting of BeginRaiseFilterException: while above 0, failed requests raise.
     int iRaiseFilterException = 0;
 
+    // object code: only stored; protocol entries of the data source's files name it
+    QString ObjektCode() const { return FObjektCode; }
+    void setObjektCode(const QString &Value) { FObjektCode = Value; }
+
 protected:
     // An SQL filter changed: the next assignment of the same main SQL preprocesses again.
     bool bSQLFilterDirty = false;
@@ -457,4 +461,7 @@ private:
     TovkMainTableParams fovkMainTableParams;
     // Draws new SID numbers; made on first need, a child of the data source.
     TovkClientDataSet *TempSIDcds = nullptr;
+
+    // object code
+    QString FObjektCode;
 };

@@ -82,7 +82,10 @@ int TovkODACConnection::Init(const QString &ConnIniFileName)
 
 void TovkODACConnection::CloneConnection(TovkCustomConnection *Source, const QString &ConnConfig)
 {
-    auto *source = qobject_cast<TovkODACConnection *>(Source);
+    // The host's connection may come from another library with its own copy of this class, which qobject_cast
+    // would not know: the class is recognised by name.
+    auto *source
+        = Source && Source->inherits("TovkODACConnection") ? static_cast<TovkODACConnection *>(Source) : nullptr;
     if (!source)
         throw EovkException(QStringLiteral("Ungültige Typumwandlung"));
     bExternalConn = true;

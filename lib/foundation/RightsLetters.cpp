@@ -19,3 +19,14 @@ QString strIntersectChars(const QString &a, const QString &b)
     }
     return result;
 }
+
+QString joinedLetters(const QString &letters, const QString &sep)
+{
+    QString result;
+    for (const QChar c : letters) {
+        if (!result.isEmpty())
+            result += sep;
+        result += c;
+    }
+    return result;
+}

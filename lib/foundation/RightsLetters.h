@@ -5,3 +5,6 @@
 #include <QString>
 
 QString strIntersectChars(const QString &a, const QString &b);
+
+// The letters with Sep between each two of them.
+QString joinedLetters(const QString &letters, const QString &sep);

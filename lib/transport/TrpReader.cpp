@@ -23,24 +23,27 @@ int TTRP_Reader::DoInternOpen()
         return 254;
     }
     Reader = std::move(file);
+    // The file is read, never written, while it is open: its size once, not a stat call per value.
+    m_size = Reader->size();
     return 0;
 }
 
 void TTRP_Reader::Close()
 {
     Reader.reset();
+    m_size = 0;
     sBuf.clear();
     iAktBufLen = 0;
 }
 
 bool TTRP_Reader::Eof()
 {
-    return !Reader || Reader->pos() >= Reader->size();
+    return !Reader || Reader->pos() >= m_size;
 }
 
 qint64 TTRP_Reader::Size() const
 {
-    return Reader ? Reader->size() : 0;
+    return Reader ? m_size : 0;
 }
 
 qint64 TTRP_Reader::txtPos() const
@@ -80,7 +83,7 @@ void TTRP_Reader::reportShortRead(qint64 n)
 // A count that the rest of the file cannot hold is refused as a short read, before any buffer grows for it.
 bool TTRP_Reader::checkAvailable(qint64 n)
 {
-    if (Reader && n >= 0 && n <= Reader->size() - Reader->pos())
+    if (Reader && n >= 0 && n <= m_size - Reader->pos())
         return true;
     reportShortRead(n);
     return false;

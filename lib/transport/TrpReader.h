@@ -62,4 +62,5 @@ private:
     QByteArray sBuf;
     qint64 iAktBufLen = 0;
     QString sLastError;
+    qint64 m_size = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/host/ovkMemoryHost.h"
 
+#include "lib/foundation/RightsLetters.h"
 #include "lib/foundation/ovkIOService.h"
 
 #include <QCoreApplication>
@@ -92,14 +93,6 @@ QString zbList(const TovkZBList &AList)
     for (const quint32 code : AList)
         codes.append(QString::number(code));
     return QLatin1Char('[') + codes.join(QLatin1String(", ")) + QLatin1Char(']');
-}
-
-QString joinLetters(const QString &ALetters, const QString &ASep)
-{
-    QStringList letters;
-    for (const QChar c : ALetters)
-        letters.append(QString(c));
-    return letters.join(ASep);
 }
 
 } // namespace
@@ -396,13 +389,13 @@ QString MemoryHost::GetFBLong(quint32 FB)
 QString MemoryHost::GetFBShortEx(quint32 FB, const QString &Sep)
 {
     record("IovkFBExt", "GetFBShortEx", { n(FB), q(Sep) });
-    return joinLetters(FBToCode(qint32(FB), true), Sep);
+    return joinedLetters(FBToCode(qint32(FB), true), Sep);
 }
 
 QString MemoryHost::GetFBLongEx(quint32 FB, const QString &Sep)
 {
     record("IovkFBExt", "GetFBLongEx", { n(FB), q(Sep) });
-    return joinLetters(FBToCode(qint32(FB), false), Sep);
+    return joinedLetters(FBToCode(qint32(FB), false), Sep);
 }
 
 TovkZBList MemoryHost::GetZB(quint16 ALevel, quint16 AAccess)

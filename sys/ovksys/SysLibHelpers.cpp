@@ -1,8 +1,12 @@
 #include "sys/ovksys/SysLibHelpers.h"
 
+#include "lib/foundation/qzvFileOps.h"
 #include "lib/foundation/qzvFiles.h"
+#include "platform/win/winAnsi.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,4 +30,32 @@ bool FileIsWritableExclusive(const QString &FileName)
 bool WriteIniInt(const QString &File, const QString &Section, const QString &Key, int Value)
 {
     return writeIni(File, Section, Key, QString::number(Value), true);
+}
+
+QString AnsiBufferToStr(const char *Buffer)
+{
+    if (!Buffer)
+        return QString();
+    const QByteArray bytes(Buffer);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    return stringFromAnsi(bytes);
+}
+
+bool DeleteFilesByMask(const QString &Dir, const QString &Mask)
+{
+    QStringList files;
+    ListFiles(Mask, Dir, files);
+    bool all = true;
+    for (const QString &name : files) {
+        if (!FileDelete(QDir(Dir).filePath(QFileInfo(name).fileName())))
+            all = false;
+    }
+    return all;
+}
+
+bool IsOracleConnIni(const QString &FileName)
+{
+    return !readIniBool(FileName, QStringLiteral("Login"), QStringLiteral("UseUdl"), false)
+        && readIniBool(FileName, QStringLiteral("Login"), QStringLiteral("Oracle"), true);
 }

@@ -12,3 +12,13 @@ bool FileIsWritableExclusive(const QString &FileName);
 
 // Writes the decimal text of Value with writeIni (errors shown); its result is writeIni's.
 bool WriteIniInt(const QString &File, const QString &Section, const QString &Key, int Value);
+
+// The argument text of an export: the bytes up to the zero; a UTF-8 byte-order mark selects UTF-8 (and is dropped),
+// otherwise the ANSI code page. A null pointer gives an empty text.
+QString AnsiBufferToStr(const char *Buffer);
+
+// Deletes every file of Dir that matches Mask; true when every deletion succeeded (also with nothing to delete).
+bool DeleteFilesByMask(const QString &Dir, const QString &Mask);
+
+// [Login] UseUdl off and [Login] Oracle on (defaults "0" and "1").
+bool IsOracleConnIni(const QString &FileName);

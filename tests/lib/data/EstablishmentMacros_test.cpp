@@ -13,6 +13,7 @@ protected:
     static void SetUpTestSuite()
     {
         createDatabase(R"(
+            DROP TABLE IF EXISTS vis_d0101, vis_d010102 CASCADE; -- shapes of their own in place of the register's
             CREATE TABLE vis_d0101 (id varchar(32), gkz varchar(20));
             CREATE TABLE vis_d010102 (d0101_id varchar(32), a010145_sid integer, nummer varchar(20));
             CREATE TABLE glo_va25 (code varchar(5), kfz_kz varchar(5));

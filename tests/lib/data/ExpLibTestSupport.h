@@ -17,33 +17,39 @@
 
 #include <gtest/gtest.h>
 
+// A program Folder/Name that writes its arguments one a line into Record, then a line ".", and ends with Code. It
+// uses shell built-ins only, so that it runs with an empty PATH.
+inline QString writeRecordingProgram(const QString &folder, const QString &name, const QString &record, int code = 0)
+{
+    const QString program = folder + QLatin1Char('/') + name;
+    writeFile(program,
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" . > \"" + QFile::encodeName(record) + "\"\nexit " + QByteArray::number(code)
+            + "\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return program;
+}
+
+// The arguments that a recording program wrote, once it has written them all; for a program that was started
+// without waiting for it. Empty when none comes.
+inline QStringList awaitRecordOf(const QString &record)
+{
+    const QDeadlineTimer deadline(30000);
+    QByteArray text;
+    while (!(text = readFile(record)).endsWith("\n.\n") && !deadline.hasExpired())
+        QThread::msleep(20);
+    QStringList lines = QString::fromUtf8(text).split(u'\n');
+    return text.endsWith("\n.\n") ? lines.mid(0, lines.size() - 2) : QStringList();
+}
+
 class ExpLibTest : public ::testing::Test {
 protected:
     QString path(const QString &name) const { return dir.filePath(name); }
 
-    // A program that writes its arguments one a line into Record, then a line ".", and ends with Code. It uses
-    // shell built-ins only, so that it runs with an empty PATH.
     QString recordingProgram(const QString &name, const QString &record, int code = 0) const
     {
-        const QString program = path(name);
-        writeFile(program,
-            "#!/bin/sh\nprintf '%s\\n' \"$@\" . > \"" + QFile::encodeName(record) + "\"\nexit "
-                + QByteArray::number(code) + "\n");
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return program;
+        return writeRecordingProgram(dir.path(), name, record, code);
     }
-
-    // The arguments that a recording program wrote, once it has written them all; for a program that was
-    // started without waiting for it. Empty when none comes.
-    QStringList awaitRecord(const QString &record) const
-    {
-        const QDeadlineTimer deadline(30000);
-        QByteArray text;
-        while (!(text = readFile(record)).endsWith("\n.\n") && !deadline.hasExpired())
-            QThread::msleep(20);
-        QStringList lines = QString::fromUtf8(text).split(u'\n');
-        return text.endsWith("\n.\n") ? lines.mid(0, lines.size() - 2) : QStringList();
-    }
+    QStringList awaitRecord(const QString &record) const { return awaitRecordOf(record); }
 
     QTemporaryDir dir;
     ScopedEnv tmp { "TMPDIR", QFile::encodeName(dir.path()) };

@@ -31,6 +31,7 @@ protected:
     {
         db = new TestDatabase;
         db->exec(QStringLiteral(R"(
+            DROP TABLE IF EXISTS vis_d0101 CASCADE; -- a shape of its own in place of the register's
             CREATE TABLE vis_d0101 (id varchar(10), zb varchar(10), fb0 varchar(20), mandant integer,
                                     deleted integer, abmeldung timestamp(0));
             INSERT INTO vis_d0101 VALUES

@@ -57,6 +57,8 @@ protected:
     {
         db = new TestDatabase;
         db->exec("CREATE TABLE probe (id integer PRIMARY KEY, txt varchar(20));"
+                 // a shape of its own in place of the register's
+                 "DROP TABLE IF EXISTS vis_d0101 CASCADE;"
                  "CREATE TABLE vis_d0101 (id varchar(32), sid integer, bez varchar(50));"
                  "CREATE PROCEDURE probe_add(p_txt varchar) LANGUAGE sql AS "
                  "$$ INSERT INTO probe VALUES (100, p_txt) $$;"

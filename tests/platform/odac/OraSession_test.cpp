@@ -19,7 +19,7 @@ protected:
             "CREATE TABLE probe (id integer PRIMARY KEY, txt varchar(20));"
             "CREATE TABLE parent (id integer PRIMARY KEY);"
             "CREATE TABLE child (id integer PRIMARY KEY, parent_id integer CONSTRAINT child_parent REFERENCES parent);"
-            "CREATE SCHEMA vorlin;"
+            "CREATE SCHEMA IF NOT EXISTS vorlin;" // the template holds the package
             "CREATE FUNCTION vorlin.const_answer() RETURNS integer LANGUAGE sql AS $$ SELECT 42 $$;"
             "CREATE FUNCTION vorlin.fail() RETURNS integer LANGUAGE plpgsql AS "
             "$$ BEGIN RAISE EXCEPTION 'Meldung ist gesperrt' USING ERRCODE = 'O2001'; END $$;"

@@ -87,3 +87,36 @@ TEST_F(SysLibHelpers, WriteIniIntWritesTheDecimalTextAndReportsAFailedWrite)
     EXPECT_FALSE(WriteIniInt(folder, QStringLiteral("Options"), QStringLiteral("CommandTimeout"), 1));
     EXPECT_FALSE(io.messages().isEmpty());
 }
+
+TEST(AnsiBufferToStr, DecodesByTheByteOrderMark)
+{
+    EXPECT_EQ(AnsiBufferToStr(nullptr), QString());
+    EXPECT_EQ(AnsiBufferToStr("M\xFCller \x80"), QString::fromUtf8("Müller €"));
+    EXPECT_EQ(AnsiBufferToStr("\xEF\xBB\xBFM\xC3\xBCller"), QString::fromUtf8("Müller"));
+}
+
+TEST_F(SysLibHelpers, DeleteFilesByMaskDeletesOnlyMatchingFiles)
+{
+    QTemporaryDir folder;
+    writeFile(folder.filePath(QStringLiteral("a.trp")), "x");
+    writeFile(folder.filePath(QStringLiteral("B.TRP")), "x");
+    writeFile(folder.filePath(QStringLiteral("a.trp.md5")), "x");
+    EXPECT_TRUE(DeleteFilesByMask(folder.path(), QStringLiteral("*.trp")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList { QStringLiteral("a.trp.md5") });
+    EXPECT_TRUE(DeleteFilesByMask(folder.path(), QStringLiteral("*.trp")));
+}
+
+TEST_F(SysLibHelpers, AConnectionFileIsOracleUnlessItSaysOtherwise)
+{
+    QTemporaryDir folder;
+    const std::pair<const char *, bool> cases[] = {
+        { "[Login]\r\nUser=x\r\n", true },
+        { "[Login]\r\nOracle=0\r\n", false },
+        { "[Login]\r\nUseUdl=1\r\nOracle=1\r\n", false },
+    };
+    for (const auto &[text, oracle] : cases) {
+        const QString file = folder.filePath(QStringLiteral("conn.ini"));
+        writeFile(file, text);
+        EXPECT_EQ(IsOracleConnIni(file), oracle) << text;
+    }
+}

@@ -1,0 +1,173 @@
+// The transport import against the plain database work it stands for: the loader import of a block against a raw
+// COPY FROM STDIN of the same rows, and the record loop of mode 3 against a loop of prepared inserts in one
+// transaction. The file is written once from a source table; each round starts from an empty target table.
+#include "BenchConnection.h"
+#include "BenchDatabase.h"
+#include "BenchRatio.h"
+
+#include "lib/foundation/ovkContext.h"
+#include "lib/transport/TrpFileImport.h"
+#include "lib/transport/TrpFormat.h"
+#include "lib/transport/TrpLoaderImport.h"
+#include "lib/transport/TrpRecord.h"
+#include "lib/transport/TrpWriter.h"
+#include "platform/host/ovkMemoryHost.h"
+#include "platform/odac/OraQuery.h"
+#include "platform/odac/OraSession.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+constexpr double loaderGoal = 1.25;
+constexpr double recordLoopGoal = 1.0;
+const QString fieldNames = QStringLiteral("ID;NAME;UPD_DATE;BETRAG;MEMO");
+
+void createTables(int rows)
+{
+    benchExec(QStringLiteral(
+        "SET client_min_messages = warning; DROP TABLE IF EXISTS bench_trp_src; DROP TABLE IF EXISTS bench_trp;"
+        "CREATE TABLE bench_trp_src (id varchar(32) PRIMARY KEY, name varchar(60), upd_date timestamp(0),"
+        " betrag numeric(12,2), memo text);"
+        "CREATE TABLE bench_trp (LIKE bench_trp_src INCLUDING ALL);"
+        "INSERT INTO bench_trp_src SELECT 'K' || i, 'Müller ' || i, timestamp '2024-01-01' + i * interval '1 minute',"
+        " i * 1.25, repeat('Bemerkung ', 1 + i % 20) FROM generate_series(1, %1) i")
+                  .arg(rows));
+    benchVacuum(QStringLiteral("bench_trp_src"));
+}
+
+// One block of version 2.2 with every row of the source table.
+void writeFile(TOraSession &session, const QString &fileName, int mode)
+{
+    TOraQuery source;
+    source.Session = &session;
+    source.setSQL(QStringLiteral("select id, name, upd_date, betrag, memo from bench_trp_src order by id"));
+    source.Open();
+    const QString header = QStringLiteral("%1").arg(source.RecordCount() - 1, 10, 10, QLatin1Char('0'))
+        + LengthPrefix10(QStringLiteral("select * from bench_trp")) + LengthPrefix10(fieldNames)
+        + LengthPrefix10(QString::number(mode)) + LengthPrefix10(QStringLiteral("0")) + LengthPrefix10(QString())
+        + LengthPrefix10(QString()) + LengthPrefix10(QString()) + LengthPrefix10(QStringLiteral("0"))
+        + LengthPrefix10(QStringLiteral("utf8")) + QStringLiteral("\r\n");
+    TTRP_Writer writer;
+    writer.setFileName(fileName);
+    writer.bUseUTF8 = true;
+    if (writer.Open() != 0)
+        benchFail(QStringLiteral("cannot write ") + fileName);
+    writer.txtWrite(
+        TRP_IdentityField(trp_2_2) + QStringLiteral("%1").arg(header.size(), 10, 10, QLatin1Char('0')) + header);
+    for (source.First(); !source.Eof(); source.Next())
+        TransportExportRecord(&source, source.FieldCount() - 1, writer, nullptr);
+}
+
+// The source rows in COPY's text form, as a raw load would send them.
+QByteArray copyText(PGconn *raw)
+{
+    PGresult *r = PQexec(raw, "COPY bench_trp_src TO STDOUT");
+    PQclear(r);
+    QByteArray text;
+    char *buffer = nullptr;
+    int length;
+    while ((length = PQgetCopyData(raw, &buffer, 0)) > 0) {
+        text.append(buffer, length);
+        PQfreemem(buffer);
+    }
+    PQclear(PQgetResult(raw));
+    return text;
+}
+
+void rawCopy(PGconn *raw, const QByteArray &text)
+{
+    PQclear(PQexec(raw, "COPY bench_trp FROM STDIN"));
+    constexpr int chunk = 1 << 16;
+    for (qsizetype pos = 0; pos < text.size(); pos += chunk)
+        PQputCopyData(raw, text.constData() + pos, int(std::min<qsizetype>(chunk, text.size() - pos)));
+    PQputCopyEnd(raw, nullptr);
+    PGresult *r = PQgetResult(raw);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        benchFail(QString::fromUtf8(PQresultErrorMessage(r)));
+    PQclear(r);
+    PQclear(PQgetResult(raw));
+}
+
+// The same rows inserted one by one through a prepared statement in one transaction.
+void rawInserts(PGconn *raw, PGresult *rows)
+{
+    PQclear(PQexec(raw, "BEGIN"));
+    for (int row = 0; row < PQntuples(rows); ++row) {
+        const char *values[5];
+        for (int column = 0; column < 5; ++column)
+            values[column] = PQgetisnull(rows, row, column) ? nullptr : PQgetvalue(rows, row, column);
+        PQclear(PQexecPrepared(raw, "ins", 5, values, nullptr, nullptr, 0));
+    }
+    PQclear(PQexec(raw, "COMMIT"));
+}
+
+void truncateTarget(PGconn *raw)
+{
+    PQclear(PQexec(raw, "TRUNCATE bench_trp"));
+}
+
+void benchLoader(const std::string &path, int rows, int repetitions)
+{
+    createTables(rows);
+    QTemporaryDir dir;
+    BenchConnection bench;
+    const QString file = dir.filePath(QStringLiteral("loader.trp"));
+    writeFile(*bench.conn.Session(), file, 9);
+    PGconn *raw = benchConnect();
+    const QByteArray text = copyText(raw);
+    auto loader = [&] {
+        TovkTransportImport import(&bench.conn);
+        import.FileName = file;
+        if (import.Execute() != 0)
+            benchFail(import.LastError);
+    };
+    benchRatio(path,
+        { { "loader import", loader, [&] { truncateTarget(raw); } },
+            { "raw COPY FROM STDIN", [&] { rawCopy(raw, text); }, [&] { truncateTarget(raw); } } },
+        repetitions, loaderGoal);
+    PQfinish(raw);
+}
+
+void benchRecordLoop(const std::string &path, int rows, int repetitions)
+{
+    createTables(rows);
+    QTemporaryDir dir;
+    BenchConnection bench;
+    const QString file = dir.filePath(QStringLiteral("mode3.trp"));
+    writeFile(*bench.conn.Session(), file, 3);
+    PGconn *raw = benchConnect();
+    PQclear(PQprepare(raw, "ins",
+        "INSERT INTO bench_trp (id, name, upd_date, betrag, memo) VALUES ($1, $2, $3, $4, $5)", 5, nullptr));
+    PGresult *source = PQexec(raw, "SELECT id, name, upd_date, betrag, memo FROM bench_trp_src ORDER BY id");
+    auto loop = [&] {
+        TrpFileImport import(&bench.conn, file);
+        const QString error = import.Execute();
+        if (!error.isEmpty())
+            benchFail(error);
+    };
+    benchRatio(path,
+        { { "record loop, mode 3", loop, [&] { truncateTarget(raw); } },
+            { "prepared inserts in one transaction", [&] { rawInserts(raw, source); }, [&] { truncateTarget(raw); } } },
+        repetitions, recordLoopGoal);
+    PQclear(source);
+    PQfinish(raw);
+}
+
+} // namespace
+
+int main()
+{
+    // The import reads the session number and its counters from the global parameters.
+    InterfacePtr<MemoryHost> host(new MemoryHost);
+    GlobalContext = std::make_unique<TovkContext>(host->rootInterface());
+    host->setGloParam(QStringLiteral("GloSSID"), QStringLiteral("1"));
+    benchLoader("transport_loader_import_20k", 20000, 7);
+    benchRecordLoop("transport_import_mode3_2k", 2000, 7);
+    if (!benchQuick())
+        benchLoader("transport_loader_import_200k", 200000, 3);
+    GlobalContext.reset();
+    return 0;
+}

@@ -1,0 +1,201 @@
+-- Duplicate search of the import: a staged establishment and its operator against the register, by similar names
+-- and addresses. Texts are compared as keys that make written-out umlauts, "Str."/"Straße", spelled-out legal forms
+-- and the order of name parts alike; what remains (typos, a changed house number) the trigram similarity weighs.
+
+-- Lower case, umlauts and ß written out, accents dropped, "&" as "und", every run of other characters one blank.
+CREATE OR REPLACE FUNCTION vorlin.norm_text(p text) RETURNS text
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT nullif(trim(regexp_replace(
+        translate(replace(replace(replace(replace(replace(lower(p), 'ä', 'ae'), 'ö', 'oe'), 'ü', 'ue'), 'ß', 'ss'),
+                          '&', ' und '),
+                  'áàâãåéèêëíìîïóòôõúùûçñ', 'aaaaaeeeeiiiiooooouuucn'),
+        '[^a-z0-9]+', ' ', 'g')), '')
+$$;
+
+-- A name's words in sorted order, legal forms in their short form ("Gesellschaft mbH" and "GmbH" alike).
+CREATE OR REPLACE FUNCTION vorlin.name_key(p text) RETURNS text
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT string_agg(w, ' ' ORDER BY w)
+    FROM regexp_split_to_table(
+        regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(
+            ' ' || vorlin.norm_text(p) || ' ',
+            ' gesellschaft mit beschraenkter haftung ', ' gmbh ', 'g'),
+            ' (gesellschaft mbh|ges mbh|g m b h) ', ' gmbh ', 'g'),
+            ' kommanditgesellschaft ', ' kg ', 'g'),
+            ' offene handelsgesellschaft ', ' ohg ', 'g'),
+            ' aktiengesellschaft ', ' ag ', 'g'),
+            ' (e k|e kfm|eingetragener kaufmann|eingetragene kauffrau) ', ' ek ', 'g'),
+        ' ') AS w
+    WHERE w <> ''
+$$;
+
+-- A party's name: a natural person's first and last name, else the company name.
+CREATE OR REPLACE FUNCTION vorlin.party_key(p_bez_art text, p_bezeichnung text, p_vorname text, p_name text)
+    RETURNS text
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT vorlin.name_key(CASE WHEN p_bez_art = 'N' AND coalesce(p_name, p_vorname) IS NOT NULL
+                                THEN concat_ws(' ', p_vorname, p_name)
+                                ELSE coalesce(p_bezeichnung, concat_ws(' ', p_vorname, p_name)) END)
+$$;
+
+-- A street without blanks, "straße", "strasse" and "str." all as "str".
+CREATE OR REPLACE FUNCTION vorlin.street_key(p text) RETURNS text
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT nullif(replace(regexp_replace(vorlin.norm_text(p), '(strasse|str)\M', 'str', 'g'), ' ', ''), '')
+$$;
+
+-- A house number with its suffix: "12 a", "12a" and "12A" alike.
+CREATE OR REPLACE FUNCTION vorlin.number_key(p_hausnr text, p_zusatz text) RETURNS text
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT nullif(regexp_replace(lower(concat(p_hausnr, p_zusatz)), '[^0-9a-z]', '', 'g'), '')
+$$;
+
+-- A name key without the words that only name a trade or a legal form: they say little about which business it
+-- is ("Obst und Gemüse Huber" and "Obst und Gemüse Strauß" share most of their letters); NULL when nothing is left.
+CREATE OR REPLACE FUNCTION vorlin.core_key(p_name_key text) RETURNS text
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT string_agg(w, ' ' ORDER BY w)
+    FROM regexp_split_to_table(p_name_key, ' ') AS w
+    WHERE w <> '' AND w <> ALL (ARRAY[
+        'und', 'u', 'am', 'an', 'im', 'in', 'zum', 'zur', 'der', 'die', 'das', 'des', 'von', 'co',
+        'gmbh', 'kg', 'ohg', 'ag', 'ek', 'gbr', 'ug', 'mbh', 'inh', 'inhaber',
+        'baeckerei', 'backstube', 'backwaren', 'konditorei', 'metzgerei', 'fleischerei', 'gaststaette', 'gasthaus',
+        'gasthof', 'cafe', 'eiscafe', 'imbiss', 'pizzeria', 'restaurant', 'bistro', 'kiosk', 'getraenkehandel',
+        'getraenke', 'feinkost', 'obst', 'gemuese', 'hofladen', 'weinhandlung', 'handel', 'lebensmittel',
+        'gastronomie', 'catering', 'markt', 'frischemarkt', 'service', 'betriebs', 'filiale', 'verkaufsstelle'])
+$$;
+
+-- The register's keys, kept with each row: the search compares every notice with many rows.
+ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_name text
+    GENERATED ALWAYS AS (vorlin.party_key(bez_art, bezeichnung, vorname, name)) STORED;
+ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_core text
+    GENERATED ALWAYS AS (vorlin.core_key(vorlin.party_key(bez_art, bezeichnung, vorname, name))) STORED;
+ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_street text
+    GENERATED ALWAYS AS (vorlin.street_key(strasse)) STORED;
+ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_nr text
+    GENERATED ALWAYS AS (vorlin.number_key(hausnr, hausnr_zusatz)) STORED;
+ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_ort text
+    GENERATED ALWAYS AS (vorlin.norm_text(ort)) STORED;
+CREATE INDEX IF NOT EXISTS vis_d0101_match_name ON vis_d0101 USING gin (match_name public.gin_trgm_ops);
+
+-- The staged establishment with its site address.
+CREATE OR REPLACE VIEW vorlin.notice_site AS
+SELECT bts.id AS d_bts_id, bts.bezeichnung, bts.zusatzbez, bts.zb, bts.gueltig_von, bts.gueltig_bis, bts.ref_id,
+       adr.strasse, adr.hausnr, adr.hausnr_zusatz, adr.plz, adr.ort, adr.ortsteil, adr.iso_nr
+FROM ein_d_betriebsstaette bts
+LEFT JOIN LATERAL (
+    SELECT pa.*
+    FROM ein_r_bts_adr r
+    JOIN ein_d_postadresse pa ON pa.d_adr_id = r.d_adr_id
+    WHERE r.d_bts_id = bts.id AND r.typ = 'Standortadresse'
+    ORDER BY r.id
+    LIMIT 1) adr ON true;
+
+-- The staged persons of a notice by function (typ) with their postal address.
+CREATE OR REPLACE VIEW vorlin.notice_party AS
+SELECT fkt.d_bts_id, fkt.id AS fkt_id, fkt.typ, prs.id AS pers_id, prs.bez_art, prs.bezeichnung, prs.vorname,
+       prs.name, prs.geburtsdatum, prs.rechtsform, prs.a0101_03_sid, prs.ref_id,
+       adr.strasse, adr.hausnr, adr.hausnr_zusatz, adr.plz, adr.ort, adr.ortsteil, adr.iso_nr
+FROM ein_d_funktion fkt
+JOIN ein_d_person prs ON prs.id = fkt.d_pers_id
+LEFT JOIN LATERAL (
+    SELECT pa.*
+    FROM ein_r_fkt_adr r
+    JOIN ein_d_postadresse pa ON pa.d_adr_id = r.d_adr_id
+    WHERE r.d_fkt_id = fkt.id AND r.typ = 'Postadresse'
+    ORDER BY r.id
+    LIMIT 1) adr ON true;
+
+-- The keys a notice is searched by.
+DO $types$
+BEGIN
+    IF to_regtype('vorlin.search_keys') IS NULL THEN
+        CREATE TYPE vorlin.search_keys AS (name_key text, core_key text, street text, nr text, plz text, ort text,
+                                           geburtsdatum timestamp(0), bez_art varchar(1));
+    END IF;
+END
+$types$;
+
+-- Register rows of one kind (SKZ) near a notice, rated: the similarity of name and street; how well the
+-- distinctive words of the names meet (1 when either name has none); whether postcode or town, house number (0.5:
+-- the same number, another suffix or range), birth date (1 equal, -1 different, 0 unknown) and the kind of party
+-- (natural person or company: 1 same, -1 different, 0 unknown) agree.
+CREATE OR REPLACE FUNCTION vorlin.rate(p_skz integer, p_keys vorlin.search_keys)
+    RETURNS TABLE (id varchar, s_name real, s_core real, s_street real, same_place integer, same_nr real,
+                   same_birth integer, same_kind integer)
+    LANGUAGE sql STABLE AS $$
+    SELECT d.id,
+           public.similarity(d.match_name, p_keys.name_key),
+           CASE WHEN d.match_core IS NULL OR p_keys.core_key IS NULL THEN 1
+                ELSE greatest(public.word_similarity(d.match_core, p_keys.core_key),
+                              public.word_similarity(p_keys.core_key, d.match_core)) END,
+           coalesce(public.similarity(d.match_street, p_keys.street), 0),
+           CASE WHEN d.plz = p_keys.plz OR d.match_ort = p_keys.ort THEN 1 ELSE 0 END,
+           CASE WHEN d.match_nr = p_keys.nr THEN 1
+                WHEN substring(d.match_nr FROM '^[0-9]+') = substring(p_keys.nr FROM '^[0-9]+') THEN 0.5
+                ELSE 0 END,
+           CASE WHEN d.geburtsdatum IS NULL OR p_keys.geburtsdatum IS NULL THEN 0
+                WHEN CAST(d.geburtsdatum AS date) = CAST(p_keys.geburtsdatum AS date) THEN 1
+                ELSE -1 END,
+           CASE WHEN d.bez_art IS NULL OR p_keys.bez_art IS NULL THEN 0
+                WHEN (d.bez_art = 'N') = (p_keys.bez_art = 'N') THEN 1
+                ELSE -1 END
+    FROM vis_d0101 d
+    WHERE d.id IN (SELECT x.id FROM vis_d0101 x WHERE x.skz = p_skz AND x.deleted = 0 AND x.plz = p_keys.plz
+                   UNION
+                   SELECT x.id FROM vis_d0101 x
+                   WHERE x.skz = p_skz AND x.deleted = 0 AND x.match_name OPERATOR(public.%) p_keys.name_key)
+$$;
+
+-- Register establishments that may be the staged one, best first. The name carries most weight; street and house
+-- number decide between branches of one name and between businesses at one address. The place must agree: a
+-- chain's branch in another town is another establishment. A misspelt street still counts when name and house
+-- number agree.
+CREATE OR REPLACE FUNCTION vorlin.bts_candidates(p_d_bts_id varchar)
+    RETURNS TABLE (d0101_id varchar, score numeric)
+    LANGUAGE plpgsql STABLE AS $body$
+DECLARE
+    v_keys vorlin.search_keys;
+BEGIN
+    SELECT vorlin.party_key(NULL, s.bezeichnung, NULL, NULL),
+           vorlin.core_key(vorlin.party_key(NULL, s.bezeichnung, NULL, NULL)), vorlin.street_key(s.strasse),
+           vorlin.number_key(s.hausnr, s.hausnr_zusatz), s.plz, vorlin.norm_text(s.ort), NULL, NULL
+    INTO v_keys
+    FROM vorlin.notice_site s
+    WHERE s.d_bts_id = p_d_bts_id;
+    RETURN QUERY
+        SELECT r.id, round(CAST(r.total AS numeric), 3)
+        FROM (SELECT x.*, 0.5 * x.s_name + 0.3 * x.s_street + 0.1 * x.same_place + 0.1 * x.same_nr AS total
+              FROM vorlin.rate(1, v_keys) x) r
+        WHERE r.same_place = 1 AND r.s_core >= 0.3
+          AND ((r.total >= 0.7 AND r.s_name >= 0.5 AND r.s_street >= 0.4) OR (r.s_name >= 0.8 AND r.same_nr >= 0.5))
+        ORDER BY r.total DESC, r.id;
+END
+$body$;
+
+-- Register operators that may be the staged operator, best first. Differing birth dates of two natural persons
+-- rule a pair out; equal ones weigh in.
+CREATE OR REPLACE FUNCTION vorlin.btr_candidates(p_d_bts_id varchar)
+    RETURNS TABLE (d0101_id varchar, score numeric)
+    LANGUAGE plpgsql STABLE AS $body$
+DECLARE
+    v_keys vorlin.search_keys;
+BEGIN
+    SELECT vorlin.party_key(p.bez_art, p.bezeichnung, p.vorname, p.name),
+           vorlin.core_key(vorlin.party_key(p.bez_art, p.bezeichnung, p.vorname, p.name)), vorlin.street_key(p.strasse),
+           vorlin.number_key(p.hausnr, p.hausnr_zusatz), p.plz, vorlin.norm_text(p.ort), p.geburtsdatum, p.bez_art
+    INTO v_keys
+    FROM vorlin.notice_party p
+    WHERE p.d_bts_id = p_d_bts_id AND p.typ = vorlin.const_betreiber()
+    ORDER BY p.fkt_id
+    LIMIT 1;
+    RETURN QUERY
+        SELECT r.id, round(CAST(r.total AS numeric), 3)
+        FROM (SELECT x.*,
+                     0.6 * x.s_name + 0.25 * x.s_street + 0.15 * x.same_place + 0.15 * greatest(x.same_birth, 0) AS total
+              FROM vorlin.rate(3, v_keys) x) r
+        WHERE r.total >= 0.7 AND r.s_name >= 0.5 AND r.s_core >= 0.3 AND r.same_birth >= 0
+          AND (r.same_kind >= 0 OR r.s_name >= 0.8)
+        ORDER BY r.total DESC, r.id;
+END
+$body$;

@@ -1,0 +1,135 @@
+#include "lib/transport/TransportImport.h"
+
+#include "lib/data/GloParams.h"
+#include "lib/data/Md5SideFiles.h"
+#include "lib/data/ovkDBConnect.h"
+#include "lib/data/ovkProtokoll.h"
+#include "lib/data/ovkTextFile.h"
+#include "lib/foundation/FileNames.h"
+#include "lib/foundation/qzvMessages.h"
+#include "lib/transport/TrpFileImport.h"
+#include "lib/transport/TrpLoaderImport.h"
+#include "platform/core/Exception.h"
+#include "platform/core/LineBreak.h"
+#include "platform/odac/OraError.h"
+#include "platform/odac/OraSession.h"
+
+namespace {
+
+const QString checkSql = QStringLiteral("SELECT * ") + CRLF + QStringLiteral("FROM VIS_D91 ") + CRLF
+    + QStringLiteral("WHERE MLEVEL = 1") + CRLF + QStringLiteral("  AND CODE = 'TRANSIMP_OK' ") + CRLF
+    + QStringLiteral("  AND INFO_1 = :FILE_BASE ") + CRLF + QStringLiteral("  AND INFO_4 = :FILE_MD5 ") + CRLF;
+
+enum class Imported { No, Yes, Failed };
+
+// Whether the run log holds a successful import of this file: same base name, same digest.
+Imported alreadyImported(
+    TovkCustomConnection *Connection, TovkProtokoll *Prot, const QString &FileName, const QString &MD5)
+{
+    auto *odac = dynamic_cast<TovkODACConnection *>(Connection);
+    try {
+        if (!odac || !odac->Session())
+            throw Exception(QStringLiteral("Die Verbindung ist keine Oracle-Verbindung"));
+        TParams params;
+        params.CreateParam(TFieldType::ftString, QStringLiteral("FILE_BASE")).setValue(GetFileBaseName(FileName));
+        params.CreateParam(TFieldType::ftString, QStringLiteral("FILE_MD5")).setValue(MD5);
+        return odac->Session()->execute(checkSql, &params).rowCount() > 0 ? Imported::Yes : Imported::No;
+    } catch (const Exception &E) {
+        setGloText(QStringLiteral("GloError"), E.message());
+        TransImpMessage(Prot, 4, QStringLiteral("TRANSIMP_DATAREQ"), QStringLiteral("Fehler beim data_request"),
+            checkSql, E.message());
+        return Imported::Failed;
+    }
+}
+
+} // namespace
+
+void TransImpMessage(TovkProtokoll *Prot, int Level, const QString &Code, const QString &Description,
+    const QString &Info1, const QString &Info2, const QString &Info3, const QString &Info4)
+{
+    if (Prot) {
+        Prot->Log(Level, Code, Description, Info1, Info2, Info3, Info4, 0, 0, 0, 0, QString(), QString(), QString(),
+            QString());
+        return;
+    }
+    QString text = Description;
+    for (const QString &info : { Info1, Info2, Info3, Info4 }) {
+        if (!info.trimmed().isEmpty())
+            text += CRLF + info;
+    }
+    ShowError(text);
+}
+
+void LogTransImpOk(TovkProtokoll *Prot, const QString &FileName, const QString &MD5)
+{
+    if (!Prot)
+        return;
+    Prot->Log(1, QStringLiteral("TRANSIMP_OK"), QStringLiteral("TransportImport erfolgreich"),
+        GetFileBaseName(FileName), QString(), QString(), MD5, 0, 0, 0, 0, QString(), QString(), QString(), QString());
+    Prot->Save();
+}
+
+bool TransportImport(TovkCustomConnection *Connection, TovkProtokoll *Prot, const QString &FileName, int ImportMode,
+    TovkDatasource *dsPreview, bool bProtokoll, QWidget *Owner, bool bIgnoreUpdDate, bool bNoSkipCheck,
+    const QString &ProtFileName)
+{
+    Q_UNUSED(Owner);
+    setGloText(QStringLiteral("GloError"), QString());
+    // The digest of the file itself; a side file that disagrees means a damaged file, never a reason to skip.
+    if (!CheckFileMd5(FileName)) {
+        setGloText(QStringLiteral("GloError"),
+            QStringLiteral("Der Import konnte nicht durchgeführt werden.") + CRLF + QStringLiteral("(")
+                + QStringLiteral("Die Datei ") + FileName + QStringLiteral(" ist beschädigt (MD5)") + u')');
+        return false;
+    }
+    const QString md5 = getFileMd5(FileName, true);
+    if (!bNoSkipCheck) {
+        const Imported imported = alreadyImported(Connection, Prot, FileName, md5);
+        if (imported == Imported::Failed)
+            return false;
+        if (imported == Imported::Yes) {
+            TransImpMessage(Prot, 1, QStringLiteral("TRANSIMP_FILE_SKIPPED"),
+                QStringLiteral("Die Datei wurde schon importiert"), FileName);
+            setGloText(QStringLiteral("GloError"), QString());
+            return true;
+        }
+    }
+    const QString protFile = !bProtokoll ? QString()
+        : !ProtFileName.isEmpty()        ? ProtFileName
+                                         : ProtokollFileName(FileName, gloText(QStringLiteral("GloProtPath")), false);
+    QString error;
+    bool loaderUsed = false;
+    try {
+        TovkTransImpHeader header;
+        ReadTransportHeader(FileName, header);
+        loaderUsed = ImportMode != -1 && CanUseLoaderImport(Connection, header);
+        if (loaderUsed) {
+            TovkTransportImport loader(Connection);
+            loader.FileName = FileName;
+            loader.sProtFileName = protFile;
+            const int result = loader.Execute();
+            if (result != 0)
+                error = result == 99 ? QStringLiteral("Abbruch durch Benutzer") : loader.LastError;
+        } else {
+            TrpFileImport import(Connection, FileName);
+            import.ImportMode = ImportMode;
+            import.dsPreview = dsPreview;
+            import.bIgnoreUpdDate = bIgnoreUpdDate;
+            import.ProtFileName = protFile;
+            error = import.Execute();
+        }
+    } catch (const Exception &E) {
+        error = E.message();
+    }
+    if (!error.isEmpty()) {
+        setGloText(QStringLiteral("GloError"),
+            QStringLiteral("Der Import konnte nicht durchgeführt werden.") + CRLF + QStringLiteral("(") + error + u')');
+        ShowInfo(gloText(QStringLiteral("GloError")));
+        return false;
+    }
+    setGloText(QStringLiteral("GloError"), QString());
+    // A preview saves nothing: the file stays to be imported.
+    if (ImportMode != -1)
+        LogTransImpOk(Prot, FileName, md5);
+    return true;
+}

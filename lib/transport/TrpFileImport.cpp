@@ -1,0 +1,583 @@
+#include "lib/transport/TrpFileImport.h"
+
+#include "lib/data/GloParams.h"
+#include "lib/data/ovkClientDataSet.h"
+#include "lib/data/ovkDBConnect.h"
+#include "lib/data/ovkDatasource.h"
+#include "lib/foundation/KeyColumns.h"
+#include "lib/foundation/MessageDlgCheck.h"
+#include "lib/foundation/qzvDates.h"
+#include "lib/foundation/qzvMessages.h"
+#include "lib/foundation/qzvTextPos.h"
+#include "lib/transport/TrpRecord.h"
+#include "lib/transport/TrpTarget.h"
+#include "platform/core/Exception.h"
+#include "platform/core/LineBreak.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/Field.h"
+#include "platform/odac/OraError.h"
+#include "platform/odac/OraQuery.h"
+#include "platform/odac/OraSession.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+namespace {
+
+// The Oracle number of a unique-key violation (SQLSTATE 23505).
+constexpr int UniqueViolation = 1;
+
+const QString id = QStringLiteral("ID");
+
+bool sameName(const QString &A, const QString &B)
+{
+    return A.compare(B, Qt::CaseInsensitive) == 0;
+}
+
+// The destination's name of a field of the file.
+QString destName(const QString &Name)
+{
+    if (sameName(Name, QStringLiteral("MAIN_ID")))
+        return id;
+    if (sameName(Name, QStringLiteral("MAIN_D0101_ID")))
+        return QStringLiteral("D0101_ID");
+    return Name;
+}
+
+bool sameValue(const TField *A, const TField *B)
+{
+    if (A->IsNull() || B->IsNull())
+        return A->IsNull() == B->IsNull();
+    if (isBinaryFieldType(A->DataType()) || isBinaryFieldType(B->DataType()))
+        return A->Value().toByteArray() == B->Value().toByteArray();
+    return A->AsString() == B->AsString();
+}
+
+void bindField(TParams &Params, const QString &Name, const TField *Field)
+{
+    Params.CreateParam(Field->DataType(), Name).setValue(Field->Value());
+}
+
+void bindValues(TParams &Params, const QVariantList &Values)
+{
+    for (int i = 0; i < Values.size(); ++i)
+        Params.CreateParam(TFieldType::ftString, QStringLiteral("TRP_W%1").arg(i + 1)).setValue(Values.at(i));
+}
+
+} // namespace
+
+QString ImportModeName(int Mode)
+{
+    switch (Mode) {
+    case -1:
+        return QStringLiteral("Vorschau");
+    case 0:
+        return QStringLiteral("Alle Datensätze (zusätzlich) anhängen");
+    case 1:
+        return QStringLiteral("Alle Datensätze die vorhanden sind ignorieren, restliche anhängen");
+    case 2:
+    case 4:
+        return QStringLiteral("Alle Datensätze die vorhanden sind löschen, alle Datensätze anhängen");
+    case 3:
+        return QStringLiteral("Alle Datensätze die vorhanden sind updaten, restliche anhängen");
+    case 5:
+        return QStringLiteral("Alle Datensätze die vorhanden sind löschen");
+    case 6:
+        return QStringLiteral("Vorhandene aktualisieren (immer), restliche anhängen");
+    default:
+        return QStringLiteral("unbekannter Import-Modus: ") + QString::number(Mode);
+    }
+}
+
+QString ImportModeNameShort(int Mode)
+{
+    return Mode >= 0 && Mode <= 3 ? ImportModeName(Mode) : QString();
+}
+
+TrpFileImport::TrpFileImport(TovkCustomConnection *Connection, const QString &FileName)
+    : m_connection(Connection)
+    , m_fileName(FileName)
+{
+    if (auto *odac = dynamic_cast<TovkODACConnection *>(Connection))
+        m_session = odac->Session();
+}
+
+TrpFileImport::~TrpFileImport() = default;
+
+QString TrpFileImport::Execute()
+{
+    if (!m_session)
+        return QStringLiteral("Die Verbindung ist keine Oracle-Verbindung");
+    setGloBool(QStringLiteral("GloCancel"), false);
+    m_reader.setFileName(m_fileName);
+    if (m_reader.Open() != 0)
+        return QStringLiteral("Fehler beim Öffnen der Transport-Datei: \"") + m_fileName + u'"';
+    const bool withFile = !ProtFileName.isEmpty();
+    if (withFile) {
+        Protocol.setFileName(ProtFileName);
+        Protocol.Init(QStringLiteral("Transport-Import"), m_fileName, QString(),
+            gloText(QStringLiteral("GloUserCaption")), QString(), true);
+        Protocol.Open();
+    }
+    // Modes 0 and 1 switch the reconcile window off for their blocks; the caller gets its setting back.
+    const QString reconcileActive = gloText(QStringLiteral("GloReconcileActive"));
+    while (!m_stop && !m_reader.Eof())
+        importBlock();
+    setGloText(QStringLiteral("GloReconcileActive"), reconcileActive);
+    if (!m_error.isEmpty())
+        Protocol.WriteErr(m_error, 1);
+    if (withFile)
+        Protocol.Close();
+    m_reader.Close();
+    return m_error;
+}
+
+void TrpFileImport::stop(const QString &Text)
+{
+    m_error = Text;
+    m_stop = true;
+}
+
+QString TrpFileImport::recordText(int Index) const
+{
+    return CRLF + QStringLiteral("Record %1/%2").arg(Index).arg(recordCount()) + CRLF + m_header.SQL;
+}
+
+void TrpFileImport::importBlock()
+{
+    m_finishBlock = false;
+    m_header.Reset();
+    m_header.ReadFromReader(m_reader);
+    if (!m_header.isValid())
+        return stop(m_header.sErrors);
+    m_reader.GetOptionsFromHeader(m_header);
+    int mode = ImportMode >= -1 ? ImportMode : m_header.ImportMode;
+    if (mode == 7 || mode == 8 || mode == 9)
+        mode = mode == 7 ? 1 : (mode == 8 ? 3 : 6);
+    if (mode > 9)
+        return stop(QStringLiteral("ungültiger TransportImport-Modus: ") + QString::number(mode));
+    if (mode < -1)
+        mode = 3;
+    Protocol.WriteLine(QStringLiteral("Import-Modus        : ") + ImportModeNameShort(mode));
+    Protocol.writeSQL(m_header.SQL);
+    if (mode != 4)
+        m_written = false;
+    if (!prepareBlock(mode))
+        return;
+
+    // One transaction per block; inside a caller's transaction the block is a savepoint of it.
+    const bool ownTransaction = !m_session->InTransaction();
+    QByteArray blockSavepoint;
+    if (ownTransaction)
+        m_session->StartTransaction();
+    else
+        blockSavepoint = m_session->beginSavepoint();
+    try {
+        switch (mode) {
+        case -1:
+            previewBlock();
+            m_stop = true;
+            break;
+        case 0:
+        case 1:
+        case 2:
+            appendBlock(mode);
+            break;
+        case 3:
+        case 6:
+            updateBlock(false, mode == 6 || bIgnoreUpdDate);
+            break;
+        case 4:
+            updateBlock(true, bIgnoreUpdDate);
+            break;
+        case 5:
+            m_written = true;
+            if (!softDelete(m_statement.Condition, m_statement.Values))
+                break;
+            skipRecords();
+            break;
+        }
+    } catch (const Exception &E) {
+        stop(E.message());
+    }
+    const bool keep = mode != -1 && (m_error.isEmpty() || m_finishBlock);
+    if (ownTransaction)
+        keep ? m_session->Commit() : m_session->Rollback();
+    else
+        m_session->endSavepoint(blockSavepoint, !keep);
+}
+
+bool TrpFileImport::prepareBlock(int Mode)
+{
+    m_fileFields = m_header.FieldNames.split(u';', Qt::SkipEmptyParts);
+    if (!m_statement.parse(m_header.SQL)) {
+        stop(m_statement.Error);
+        return false;
+    }
+    QString error;
+    m_source = openTargetStructure(*m_session, m_statement.Table, error);
+    if (!m_source || !m_statement.bindCondition(targetColumns(*m_source))) {
+        stop(error.isEmpty() ? m_statement.Error : error);
+        return false;
+    }
+    m_columns = targetColumns(*m_source);
+    if (Mode == -1 || Mode == 5)
+        return true;
+    if (Mode == 0 || Mode == 1)
+        setGloBool(QStringLiteral("GloReconcileActive"), false);
+    return Mode == 1 || findKeyField();
+}
+
+bool TrpFileImport::findKeyField()
+{
+    m_keyField = m_header.KeyField;
+    if (m_keyField.isEmpty())
+        TableKeyColumn(m_statement.Table, m_keyField);
+    auto inFile = [this](const QString &Name) { return m_fileFields.contains(Name, Qt::CaseInsensitive); };
+    if (!inFile(m_keyField))
+        m_keyField = inFile(id) ? id : (inFile(QStringLiteral("MAIN_ID")) ? QStringLiteral("MAIN_ID") : QString());
+    if (m_keyField.isEmpty())
+        stop(QStringLiteral("In der Transportdatei wurde kein Schlüsselfeld (ID, MAIN_ID) gefunden: ") + CRLF
+            + m_header.SQL + CRLF + m_header.FieldNames);
+    return !m_keyField.isEmpty();
+}
+
+void TrpFileImport::readRecord(int Index, const QStringList &Excluded)
+{
+    QCoreApplication::processEvents();
+    if (gloBool(QStringLiteral("GloCancel")))
+        return stop(QStringLiteral("Abbruch durch Benutzer") + recordText(Index));
+    m_source->Edit();
+    QString error;
+    TransportReadRecord(m_source.get(), m_header.FieldNames, Excluded, error, m_reader);
+    m_source->Post();
+    if (!error.isEmpty())
+        stop(error + recordText(Index));
+}
+
+void TrpFileImport::skipRecords()
+{
+    // Records follow by the header's mode, whatever mode the block is imported in.
+    for (int i = 1; i <= recordCount() && !m_stop; ++i)
+        readRecord(i, {});
+}
+
+void TrpFileImport::previewBlock()
+{
+    if (!dsPreview || !dsPreview->clientDataSet())
+        return stop(QStringLiteral("Datasource für Vorschau-Modus ist nil"));
+    TClientDataSet *preview = dsPreview->clientDataSet();
+    preview->Close();
+    preview->FieldDefs().Clear();
+    for (int i = 0; i < m_source->FieldCount(); ++i) {
+        const TField *field = m_source->Fields(i);
+        preview->FieldDefs().Add(field->FieldName(), field->DataType(), field->Size());
+    }
+    preview->CreateDataSet();
+    for (int i = 1; i <= recordCount() && !m_stop; ++i) {
+        preview->Append();
+        QString error;
+        TransportReadRecord(preview, m_header.FieldNames, {}, error, m_reader);
+        preview->Post();
+        if (!error.isEmpty())
+            stop(error + recordText(i));
+    }
+}
+
+void TrpFileImport::appendBlock(int Mode)
+{
+    if (Mode == 2 && !m_statement.Condition.isEmpty()) {
+        TParams params;
+        bindValues(params, m_statement.Values);
+        m_session->execute(
+            QStringLiteral("DELETE FROM ") + tableAndAlias() + QStringLiteral(" WHERE ") + m_statement.Condition,
+            &params);
+    } else if (Mode == 2) {
+        m_session->execute(QStringLiteral("DELETE FROM ") + m_statement.Table);
+    }
+    const QStringList excluded = Mode == 0 ? QStringList { m_keyField } : QStringList();
+    for (int i = 1; i <= recordCount() && !m_stop; ++i) {
+        readRecord(i, excluded);
+        if (m_stop)
+            break;
+        ++Protocol.linesGes;
+        // A record is one statement, and every statement of the session runs under a savepoint of its own: a
+        // refused record is undone alone.
+        try {
+            insertRow(excluded, false);
+            ++Protocol.linesApp;
+        } catch (const EOraError &E) {
+            if (Mode == 1 && E.ErrorCode() == UniqueViolation) {
+                ++Protocol.linesIgn;
+                continue;
+            }
+            QString text = E.message() + recordText(i);
+            if (!m_keyField.isEmpty() && m_source->FindField(m_keyField))
+                text += CRLF + m_keyField + u'=' + m_source->FieldByName(m_keyField)->AsString();
+            if (askAfterAppendError(text) == Answer::Stop)
+                stop(text);
+        }
+    }
+}
+
+TrpFileImport::Answer TrpFileImport::askAfterAppendError(const QString &Text)
+{
+    if (!AskYesNo(QStringLiteral("Beim Import trat ein Fehler auf:") + CRLF + Text + CRLF + CRLF
+            + QStringLiteral("Wollen Sie den Import fortsetzen?")))
+        return Answer::Stop;
+    Protocol.WriteErr(Text, 1);
+    return Answer::Go;
+}
+
+QString TrpFileImport::tableAndAlias() const
+{
+    return QString(m_statement.Table + u' ' + m_statement.Alias).trimmed();
+}
+
+bool TrpFileImport::softDelete(const QString &Condition, const QVariantList &Values)
+{
+    TParams params;
+    bindValues(params, Values);
+    params.CreateParam(TFieldType::ftString, QStringLiteral("TRP_USER"))
+        .setValue(gloText(QStringLiteral("GloUserSID")));
+    QString sql = QStringLiteral("UPDATE ") + tableAndAlias()
+        + QStringLiteral(" SET deleted = -2, del_date = CAST(localtimestamp AS timestamp(0)), del_user = :TRP_USER");
+    if (!Condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + Condition;
+    try {
+        m_session->execute(sql, &params);
+    } catch (const EOraError &E) {
+        stop(QStringLiteral("Fehler bei data_delete: ") + E.message() + CRLF + QStringLiteral("Table: ")
+            + m_statement.Table + CRLF + QStringLiteral("Where: ") + m_statement.Condition);
+        return false;
+    }
+    return true;
+}
+
+void TrpFileImport::updateBlock(bool DeleteByRef, bool AlwaysUpdate)
+{
+    const bool hasRef = DeleteByRef && !m_header.RefField.trimmed().isEmpty();
+    bool skipExisting = DeleteByRef && hasRef && !m_written;
+    if (!m_firstUpdateBlock) {
+        skipExisting = false;
+        m_firstUpdateBlock = true;
+    }
+    if (DeleteByRef && !skipExisting) {
+        AlwaysUpdate = true;
+        const QString refField = m_header.RefField.trimmed();
+        if (refField.isEmpty() || m_header.RefValue.isEmpty()) {
+            if (!softDelete(m_statement.Condition, m_statement.Values))
+                return;
+        } else if (!IsEmptyID(m_header.RefValue)) {
+            if (!isPlainIdentifier(refField) || !m_columns.contains(refField, Qt::CaseInsensitive))
+                return stop(QStringLiteral("Referenzfeld der Transportdatei unbekannt: ") + refField);
+            if (!softDelete(refField + QStringLiteral(" = :TRP_W1"), { m_header.RefValue }))
+                return;
+        }
+    }
+    for (m_record = 1; m_record <= recordCount() && !m_stop; ++m_record) {
+        readRecord(m_record, {});
+        if (m_stop)
+            break;
+        updateRecord(skipExisting, AlwaysUpdate);
+        ++Protocol.linesGes;
+    }
+}
+
+void TrpFileImport::updateRecord(bool SkipExisting, bool AlwaysUpdate)
+{
+    const bool byMainId = sameName(m_keyField, QStringLiteral("MAIN_ID"));
+    const QString destKey = byMainId ? id : m_keyField;
+    const TField *key = m_source->FindField(m_keyField);
+    if (!key || !isPlainIdentifier(destKey) || !m_columns.contains(destKey, Qt::CaseInsensitive))
+        return stop(QStringLiteral("Schlüsselfeld fehlt in der Zieltabelle: ") + m_keyField + recordText(m_record));
+    if (IsEmptyID(key->AsString())) {
+        ++Protocol.linesIgn;
+        ++Protocol.linesNoK;
+        return;
+    }
+    // One lookup query per block, opened again with each record's key.
+    const QString lookup = QStringLiteral("SELECT * FROM ") + m_statement.Table + QStringLiteral(" WHERE ") + destKey
+        + QStringLiteral(" = :TRP_KEY");
+    if (!m_dest || m_dest->SQL() != lookup) {
+        m_dest = std::make_unique<TOraQuery>();
+        m_dest->Session = m_session;
+        m_dest->setSQL(lookup);
+    }
+    TOraQuery &dest = *m_dest;
+    dest.Close();
+    dest.Params.ParamByName(QStringLiteral("TRP_KEY")).setValue(key->Value());
+    try {
+        dest.Open();
+    } catch (const EOraError &E) {
+        return stop(QStringLiteral("Fehler bei data_request: ") + E.message() + CRLF + m_header.SQL);
+    }
+    bool found = dest.RecordCount() > 0;
+    // Several rows by a key other than ID: the one with the record's ID, and none when no row has it.
+    const TField *sourceId = m_source->FindField(id);
+    if (dest.RecordCount() > 1 && !sameName(destKey, id) && sourceId && dest.FindField(id))
+        found = dest.Locate(id, sourceId->Value(), {});
+    const bool appended = !found;
+    QStringList fields;
+    if (found) {
+        if (SkipExisting) {
+            ++Protocol.linesIgn;
+            return;
+        }
+        const TField *sourceSid = m_source->FindField(QStringLiteral("SID"));
+        if (sameName(m_keyField, QStringLiteral("SID")) && sourceId && sourceSid && dest.FindField(id)
+            && dest.FindField(QStringLiteral("SID"))
+            && (!sameValue(sourceId, dest.FieldByName(id))
+                || !sameValue(sourceSid, dest.FieldByName(QStringLiteral("SID"))))) {
+            return stop(QStringLiteral("Die Schlüssel ID/SID sind nicht synchron. Der Import kann nicht fortgesetzt "
+                                       "werden. ")
+                + CRLF + QStringLiteral("Quell-ID/SID: ") + sourceId->AsString() + u' ' + sourceSid->AsString() + CRLF
+                + QStringLiteral("Ziel -ID/SID: ") + dest.FieldByName(id)->AsString() + u' '
+                + dest.FieldByName(QStringLiteral("SID"))->AsString());
+        }
+        fields = changedFields(&dest);
+        bool update = true;
+        const TField *sourceDate = m_source->FindField(QStringLiteral("UPD_DATE"));
+        const TField *destDate = dest.FindField(QStringLiteral("UPD_DATE"));
+        if (!AlwaysUpdate && sourceDate && destDate && !sameValue(sourceDate, destDate))
+            update
+                = destDate->IsNull() || (!sourceDate->IsNull() && destDate->AsDateTime() <= sourceDate->AsDateTime());
+        if (!update) {
+            ++Protocol.linesIgn;
+            ++Protocol.linesIDa;
+            return;
+        }
+        if (fields.isEmpty()) {
+            ++Protocol.linesIgn;
+            ++Protocol.linesIEq;
+            return;
+        }
+    }
+    for (;;) {
+        try {
+            appended ? insertRow({}, true) : updateRow(&dest, fields);
+            ++(appended ? Protocol.linesApp : Protocol.linesUpd);
+            if (!appended)
+                m_written = true;
+            return;
+        } catch (const EOraError &E) {
+            QString text = E.message() + recordText(m_record) + CRLF + m_keyField + u'=' + key->AsString();
+            if (appended)
+                text += CRLF
+                    + QStringLiteral(
+                        "Es wurden ggf. nicht alle Felder übertragen die für ein Einfügen des Datensatzes nötig sind.");
+            const Answer answer = askAfterSaveError(text);
+            if (answer != Answer::Go)
+                return;
+        }
+    }
+}
+
+TrpFileImport::Answer TrpFileImport::askAfterSaveError(const QString &Text)
+{
+    int choice = 3;
+    if (!gloBool(QStringLiteral("GloExecBatch")))
+        choice = ShowAbfrageDlg(nullptr, QStringLiteral("Fehler beim Import ") + NowStr(),
+            QStringLiteral("Beim Import trat ein Fehler auf:") + CRLF + Text, QString(),
+            QStringLiteral("Wiederholen;Überspringen;Import Abbrechen"),
+            QStringLiteral("aktuelle Zeile erneut speichern;aktuelle Zeile verwerfen und mit nächster Zeile "
+                           "fortsetzen;Import abbrechen"),
+            1, false);
+    if (choice == 1)
+        return Answer::Go;
+    if (choice == 2) {
+        Protocol.WriteErr(Text, 1);
+        return Answer::Skip;
+    }
+    stop(Text);
+    return Answer::Stop;
+}
+
+// Pairs of the file's field and the destination's column, in file order, that both sides have.
+QList<std::pair<QString, QString>> TrpFileImport::copiedFields(const QStringList &Excluded, bool MapNames) const
+{
+    QList<std::pair<QString, QString>> pairs;
+    for (const QString &name : m_fileFields) {
+        const QString dest = MapNames ? destName(name) : name;
+        if (Excluded.contains(dest, Qt::CaseInsensitive) || Excluded.contains(name, Qt::CaseInsensitive)
+            || !m_source->FindField(name) || !m_columns.contains(dest, Qt::CaseInsensitive) || !isPlainIdentifier(dest))
+            continue;
+        pairs.append({ name, dest });
+    }
+    return pairs;
+}
+
+void TrpFileImport::bindCopied(TParams &Params, const QString &Name, const QString &Source, const QString &Dest) const
+{
+    if (m_header.iKatalogModus == 1 && sameName(Dest, QStringLiteral("UPD_USER")))
+        Params.CreateParam(TFieldType::ftInteger, Name).setValue(-1);
+    else if (m_header.iKatalogModus == 1 && sameName(Dest, QStringLiteral("UPD_DATE")))
+        Params.CreateParam(TFieldType::ftDateTime, Name).setValue(QDateTime::currentDateTime());
+    else
+        bindField(Params, Name, m_source->FieldByName(Source));
+}
+
+void TrpFileImport::insertRow(const QStringList &Excluded, bool MapNames)
+{
+    QStringList columns, values;
+    TParams params;
+    for (const auto &[source, dest] : copiedFields(Excluded, MapNames)) {
+        const QString param = QStringLiteral("TRP_P%1").arg(columns.size() + 1);
+        columns << dest;
+        values << u':' + param;
+        bindCopied(params, param, source, dest);
+    }
+    execute(QStringLiteral("INSERT INTO ") + m_statement.Table + QStringLiteral(" (")
+            + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + values.join(QStringLiteral(", "))
+            + u')',
+        params);
+}
+
+QStringList TrpFileImport::changedFields(TDataSet *Dest) const
+{
+    QStringList changed;
+    bool stamped = false;
+    for (const auto &[source, dest] : copiedFields({ m_keyField }, true)) {
+        if (m_header.iKatalogModus == 1
+            && (sameName(dest, QStringLiteral("UPD_USER")) || sameName(dest, QStringLiteral("UPD_DATE")))) {
+            stamped = true;
+            continue;
+        }
+        if (!sameValue(m_source->FieldByName(source), Dest->FieldByName(dest)))
+            changed << source;
+    }
+    if (stamped && !changed.isEmpty()) {
+        for (const QString &stamp : { QStringLiteral("UPD_USER"), QStringLiteral("UPD_DATE") }) {
+            if (m_fileFields.contains(stamp, Qt::CaseInsensitive) && m_columns.contains(stamp, Qt::CaseInsensitive))
+                changed << stamp;
+        }
+    }
+    return changed;
+}
+
+void TrpFileImport::execute(const QString &SQL, const TParams &Params)
+{
+    auto found = m_statements.find(SQL);
+    if (found == m_statements.end())
+        found = m_statements.insert(SQL, m_session->prepare(SQL));
+    m_session->execute(found.value(), &Params);
+}
+
+void TrpFileImport::updateRow(TDataSet *Dest, const QStringList &Fields)
+{
+    QStringList sets;
+    TParams params;
+    for (const QString &source : Fields) {
+        const QString dest = destName(source);
+        const QString param = QStringLiteral("TRP_P%1").arg(sets.size() + 1);
+        sets << dest + QStringLiteral(" = :") + param;
+        bindCopied(params, param, source, dest);
+    }
+    // The row found, by its ID where the table has one.
+    const bool hasId = Dest->FindField(id) != nullptr;
+    const QString where = hasId ? id : (sameName(m_keyField, QStringLiteral("MAIN_ID")) ? id : m_keyField);
+    bindField(params, QStringLiteral("TRP_KEY"), Dest->FieldByName(where));
+    execute(QStringLiteral("UPDATE ") + m_statement.Table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+            + QStringLiteral(" WHERE ") + where + QStringLiteral(" = :TRP_KEY"),
+        params);
+}

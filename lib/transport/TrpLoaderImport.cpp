@@ -1,0 +1,324 @@
+#include "lib/transport/TrpLoaderImport.h"
+
+#include "lib/data/GloParams.h"
+#include "lib/data/ovkDBConnect.h"
+#include "lib/data/ovkTextFile.h"
+#include "lib/foundation/ovkContext.h"
+#include "lib/foundation/qzvDates.h"
+#include "lib/foundation/qzvMessages.h"
+#include "lib/foundation/qzvTextPos.h"
+#include "lib/transport/TrpRecord.h"
+#include "lib/transport/TrpStatement.h"
+#include "lib/transport/TrpTarget.h"
+#include "platform/core/Exception.h"
+#include "platform/core/LineBreak.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/Field.h"
+#include "platform/odac/OraLoader.h"
+#include "platform/odac/OraSession.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+TOraSession *sessionOf(TovkCustomConnection *Connection)
+{
+    auto *odac = dynamic_cast<TovkODACConnection *>(Connection);
+    return odac ? odac->Session() : nullptr;
+}
+
+QString quoted(const QString &Text)
+{
+    return u'"' + Text + u'"';
+}
+
+bool keepLoaderTables()
+{
+    return GlobalContext
+        && GlobalContext->GetConfigBool(QStringLiteral("Options"), QStringLiteral("KeepLoaderTables"), false);
+}
+
+} // namespace
+
+bool CanUseLoaderImport(TovkCustomConnection *Connection, const TovkTransImpHeader &Header)
+{
+    return sessionOf(Connection) && Connection->isOracle() && Header.VersionHigh >= 2
+        && (Header.ImportMode == 7 || Header.ImportMode == 8 || Header.ImportMode == 9);
+}
+
+bool TransportImportLoader(
+    TovkCustomConnection *Connection, const QString &FileName, bool bProtokoll, const QString &ProtFileName)
+{
+    TovkTransportImport import(Connection);
+    import.FileName = FileName;
+    if (bProtokoll)
+        import.sProtFileName = !ProtFileName.isEmpty()
+            ? ProtFileName
+            : ProtokollFileName(FileName, gloText(QStringLiteral("GloProtPath")), false);
+    return import.Execute() == 0;
+}
+
+void ReadTransportHeader(const QString &FileName, TovkTransImpHeader &Header)
+{
+    TTRP_Reader reader;
+    reader.setFileName(FileName);
+    if (reader.Open() != 0)
+        throw Exception(QStringLiteral("Fehler beim Öffnen der Transport-Datei: ") + quoted(FileName));
+    Header.Reset();
+    Header.ReadFromReader(reader);
+}
+
+TovkTransportImport::TovkTransportImport(TovkCustomConnection *Connection)
+    : m_session(sessionOf(Connection))
+{
+    if (!m_session)
+        throw Exception(QStringLiteral("TovkTransportImport.SetConnection : falscher Klassentyp fuer die Connection: ")
+            + ComponentPathText(Connection));
+}
+
+TovkTransportImport::~TovkTransportImport() = default;
+
+void TovkTransportImport::RaiseError(const QString &Text)
+{
+    ProtLine(QStringLiteral("Fehler: ") + Text);
+    throw Exception(Text);
+}
+
+void TovkTransportImport::ProtLine(const QString &Text)
+{
+    if (!sProtFileName.isEmpty())
+        FileAppendLine(sProtFileName, Text.isEmpty() ? QString() : NowStr() + u' ' + Text);
+}
+
+void TovkTransportImport::ExecStatement(const QString &SQL, const QString &ProtText)
+{
+    if (!ProtText.trimmed().isEmpty())
+        ProtLine(ProtText);
+    try {
+        m_session->execute(SQL);
+    } catch (const Exception &E) {
+        RaiseError(QStringLiteral("Fehler beim Ausführen eines SQL-Statements ") + CRLF + SQL + CRLF + E.message());
+    }
+}
+
+void TovkTransportImport::Open()
+{
+    f = std::make_unique<TTRP_Reader>();
+    f->setFileName(FileName);
+    if (f->Open() != 0)
+        RaiseError(QStringLiteral("Fehler beim Öffnen der Transport-Datei: ") + quoted(FileName));
+}
+
+void TovkTransportImport::Close()
+{
+    f.reset();
+}
+
+int TovkTransportImport::Execute()
+{
+    LastError.clear();
+    int result = -1;
+    try {
+        Open();
+        ProtLine(QStringLiteral("Beginne TransportImport der Datei ") + quoted(FileName));
+        result = Execute_Loader();
+        ProtLine(QStringLiteral("Beende TransportImport der Datei ") + quoted(FileName));
+        ProtLine(QString());
+    } catch (const Exception &E) {
+        LastError = E.message();
+        ProtLine(LastError);
+        ShowError(QStringLiteral("Fehler beim Transport-Import der Datei ") + quoted(FileName) + CRLF + E.message());
+        result = -1;
+    }
+    Close();
+    return result;
+}
+
+int TovkTransportImport::Execute_Loader()
+{
+    Abbruch = false;
+    bError = false;
+    if (gloText(QStringLiteral("GloSSID")).trimmed().isEmpty())
+        RaiseError(QStringLiteral("SessionID ist leer"));
+    if (gloText(QStringLiteral("WKD_IMP_Count")).trimmed().isEmpty())
+        setGloInt(QStringLiteral("WKD_IMP_Count"), 0);
+    ProtLine(QStringLiteral("Beginne Datei-Import"));
+    ActBlock = 0;
+    while (!f->Eof() && !Abbruch && !bError)
+        importBlock();
+    ProtLine(QStringLiteral("Beende Datei-Import"));
+    return bError ? -1 : (Abbruch ? 99 : 0);
+}
+
+void TovkTransportImport::importBlock()
+{
+    ++ActBlock;
+    m_header.Reset();
+    m_header.ReadFromReader(*f);
+    if (!m_header.isValid())
+        RaiseError(QStringLiteral("fehlerhafter TransportHeader: ") + m_header.sErrors);
+    if (m_header.FieldNames.split(u';', Qt::SkipEmptyParts).isEmpty())
+        RaiseError(QStringLiteral("Transportdatei fehlerhaft: Es wurden keine Felder gefunden."));
+    if (m_header.SQL.trimmed().isEmpty())
+        RaiseError(QStringLiteral("Die SQL-Anweisung im Header ist leer"));
+    TrpStatement statement;
+    if (!statement.parse(m_header.SQL))
+        RaiseError(statement.Error);
+    if (statement.Table.isEmpty())
+        RaiseError(QStringLiteral("Der Name der Zieltabelle kann nicht aus der Header-SQL ermittelt werden"));
+    f->GetOptionsFromHeader(m_header);
+    m_table = statement.Table;
+    m_orderBy = statement.OrderBy;
+
+    QString error;
+    m_record = openTargetStructure(*m_session, m_table, error);
+    if (!m_record)
+        RaiseError(error);
+    const int count = gloInt(QStringLiteral("WKD_IMP_Count")) + 1;
+    setGloInt(QStringLiteral("WKD_IMP_Count"), count);
+    sTempTableName
+        = QStringLiteral("WKD_IMP_") + gloText(QStringLiteral("GloSSID")).trimmed() + u'_' + QString::number(count);
+    if (!isPlainIdentifier(sTempTableName))
+        RaiseError(QStringLiteral("ungültiger Name der Temp-Tabelle: ") + sTempTableName);
+    CreateTempTable();
+    try {
+        ExecStatement(QStringLiteral("ALTER TABLE ") + sTempTableName + QStringLiteral(" ADD ") + CRLF
+                + QStringLiteral("CONSTRAINT ") + sTempTableName + QStringLiteral("_PK PRIMARY KEY (ID)") + CRLF,
+            QStringLiteral("Erzeuge Primärkey für Temp-Tabelle"));
+        load();
+        if (!Abbruch && !bError)
+            MergeTempToDest();
+    } catch (...) {
+        dropTempTable();
+        throw;
+    }
+    dropTempTable();
+}
+
+void TovkTransportImport::CreateTempTable()
+{
+    const QStringList columns = targetColumns(*m_record);
+    m_kept.clear();
+    for (const QString &name : m_header.FieldNames.split(u';', Qt::SkipEmptyParts)) {
+        if (columns.contains(name, Qt::CaseInsensitive) && isPlainIdentifier(name))
+            m_kept << name.toUpper();
+        else
+            ProtLine(QStringLiteral("Spalte ist nicht mehr in der Zieltabelle vorhanden und wird ignoriert: ")
+                + quoted(name));
+    }
+    if (!m_kept.contains(QStringLiteral("ID")))
+        RaiseError(QStringLiteral("ID-Spalte wurde nicht gefunden"));
+    QString sql = QStringLiteral("CREATE TEMP TABLE ") + sTempTableName + QStringLiteral(" as ") + CRLF
+        + QStringLiteral("  SELECT ") + CRLF;
+    for (int i = 0; i < m_kept.size(); ++i)
+        sql += (i == 0 ? QStringLiteral("  ") : QStringLiteral("  ,")) + m_kept.at(i) + CRLF;
+    sql += QStringLiteral("  FROM ") + m_table + CRLF + QStringLiteral("  WHERE 1 = 2") + CRLF;
+    ExecStatement(sql, QStringLiteral("Lege Temp-Tabelle ") + quoted(sTempTableName) + QStringLiteral(" an"));
+}
+
+void TovkTransportImport::load()
+{
+    TOraLoader loader;
+    loader.Session = m_session;
+    loader.TableName = sTempTableName;
+    ProtLine(QStringLiteral("Erzeuge Loader-Spalten"));
+    loader.CreateColumns();
+    m_columnFields.clear();
+    for (const TDPColumn &column : loader.Columns)
+        m_columnFields << m_record->FieldByName(column.Name);
+    loader.OnGetColumnData = [this](TOraLoader *, int Column, int Row, QVariant &Value, bool &IsEOF) {
+        loaderColumnData(Column, Row, Value, IsEOF);
+    };
+    loader.OnError = [this](TOraLoader *, int Row, int Column, const Exception &E) {
+        ProtLine(QStringLiteral("Fehler beim Rohdaten-Import (Zeile:") + QString::number(Row)
+            + QStringLiteral(" Spalte: ") + QString::number(Column) + QStringLiteral(": ") + E.message());
+    };
+    // Records follow by the header's mode: a delete-only block has none.
+    GesamtCount = m_header.ImportMode == 5 ? 0 : m_header.RecCount;
+    ActRow = -1;
+    ProtLine(QStringLiteral("Beginne Rohdatenimport"));
+    try {
+        loader.Load();
+    } catch (const Exception &E) {
+        ProtLine(QStringLiteral("Fehler beim Rohdaten-Import: ") + E.message());
+        LastError = E.message();
+        bError = true;
+    }
+    ProtLine(QStringLiteral("Beende  Rohdatenimport-Import"));
+}
+
+void TovkTransportImport::loaderColumnData(int Column, int Row, QVariant &Value, bool &IsEOF)
+{
+    if (Row > ActRow) {
+        ActRow = Row;
+        if (Row > GesamtCount) {
+            IsEOF = true;
+            return;
+        }
+        m_record->Edit();
+        QString error;
+        TransportReadRecord(m_record.get(), m_header.FieldNames, {}, error, *f);
+        m_record->Post();
+        if (!error.isEmpty())
+            RaiseError(QStringLiteral("Fehler in ReadDataBlock: ") + error);
+        if (Row % 1000 == 0) {
+            QCoreApplication::processEvents();
+            if (gloBool(QStringLiteral("GloCancel"))) {
+                Abbruch = true;
+                IsEOF = true;
+                return;
+            }
+        }
+    }
+    Value = m_columnFields.at(Column)->Value();
+}
+
+void TovkTransportImport::MergeTempToDest()
+{
+    const int mode = m_header.ImportMode;
+    QString sql = QStringLiteral("MERGE INTO ") + m_table + QStringLiteral(" DEST ") + CRLF;
+    if (m_orderBy.isEmpty())
+        sql += QStringLiteral("USING ") + sTempTableName + QStringLiteral(" TEMP ") + CRLF;
+    else
+        sql += QStringLiteral("USING (SELECT * FROM ") + sTempTableName + QStringLiteral(" order by ") + m_orderBy
+            + QStringLiteral(" ) TEMP ") + CRLF;
+    sql += QStringLiteral("ON ( DEST.ID = TEMP.ID ) ") + CRLF;
+    if (mode == 8 || mode == 9) {
+        sql += QStringLiteral("WHEN MATCHED THEN ") + CRLF + QStringLiteral("UPDATE SET ") + CRLF;
+        bool first = true;
+        for (const QString &name : m_kept) {
+            if (name == QLatin1String("ID"))
+                continue;
+            sql += (first ? QStringLiteral("   ") : QStringLiteral(" , ")) + QStringLiteral("DEST.") + name
+                + QStringLiteral(" = TEMP.") + name + CRLF;
+            first = false;
+        }
+        if (mode == 8) {
+            sql += QStringLiteral("WHERE DEST.UPD_DATE < TEMP.UPD_DATE ") + CRLF;
+            if (m_kept.contains(QStringLiteral("DEL_DATE")))
+                sql += QStringLiteral("   OR nvl( DEST.DEL_DATE, '31.12.1920') < TEMP.DEL_DATE ") + CRLF;
+        }
+    }
+    sql += QStringLiteral("WHEN NOT MATCHED THEN ") + CRLF + QStringLiteral("INSERT ( ") + CRLF;
+    QString values;
+    for (int i = 0; i < m_kept.size(); ++i) {
+        const QString separator = i == 0 ? QStringLiteral("  ") : QStringLiteral(" ,");
+        sql += separator + m_kept.at(i) + CRLF;
+        values += separator + QStringLiteral("TEMP.") + m_kept.at(i) + CRLF;
+    }
+    sql += QStringLiteral(") values (") + CRLF + values + QStringLiteral(")");
+    ExecStatement(sql, QStringLiteral("Merge Datensätze aus der Temp-Tabelle in die Zieltabelle"));
+    m_session->Commit();
+}
+
+void TovkTransportImport::dropTempTable()
+{
+    if (keepLoaderTables())
+        return;
+    try {
+        ExecStatement(QStringLiteral("DROP TABLE ") + sTempTableName,
+            QStringLiteral("Lösche Temp-Tabelle ") + quoted(sTempTableName));
+    } catch (const Exception &) {
+        // The block's own failure is the one to report.
+    }
+}

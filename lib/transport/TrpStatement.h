@@ -1,0 +1,34 @@
+#pragma once
+
+// The select statement of a block header, taken apart and checked before anything of it reaches the database:
+// one SELECT on one table, an optional where-clause and order-by. The file's text is never expanded as macros
+// and never sent as it stands: the importer sends its own statements on the table, and the where-clause goes
+// along only as a checked condition whose string literals become bound values.
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class TrpStatement {
+public:
+    // False with Error set when the text is not one plain single-table SELECT.
+    bool parse(const QString &SQL);
+    // Checks the where-clause against the table's columns and renders it with the parameters :TRP_W1, :TRP_W2, ...
+    // for its string literals (Values in that order); an empty Condition when the statement has none.
+    bool bindCondition(const QStringList &Columns);
+
+    QString Table; // lower case
+    QString Alias; // blank when none
+    QString Condition;
+    QVariantList Values;
+    QString OrderBy;
+    QString Error;
+
+private:
+    QString m_sql;
+    int m_whereFrom = -1; // token range of the where-clause
+    int m_whereTo = -1;
+};
+
+// A name as a plain unquoted identifier.
+bool isPlainIdentifier(const QString &Name);

@@ -1,0 +1,54 @@
+#include "lib/transport/TrpTarget.h"
+
+#include "lib/transport/TrpStatement.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/Field.h"
+#include "platform/odac/OraQuery.h"
+#include "platform/odac/OraSession.h"
+
+namespace {
+
+bool isTransportableTable(TOraSession &Session, const QString &Table)
+{
+    if (!isPlainIdentifier(Table))
+        return false;
+    TParams params;
+    params.CreateParam(TFieldType::ftString, QStringLiteral("T")).setValue(Table);
+    const OraResult result = Session.execute(
+        QStringLiteral("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE c.oid = to_regclass(:T) AND c.relkind IN ('r', 'p') "
+                       "AND n.nspname NOT IN ('pg_catalog', 'information_schema', 'pg_toast', 'oracle')"),
+        &params);
+    return result.rowCount() == 1;
+}
+
+} // namespace
+
+std::unique_ptr<TClientDataSet> openTargetStructure(TOraSession &Session, const QString &Table, QString &Error)
+{
+    if (!isTransportableTable(Session, Table)) {
+        Error = QStringLiteral("Die Zieltabelle der Transportdatei ist keine importierbare Tabelle: ") + Table;
+        return nullptr;
+    }
+    TOraQuery query;
+    query.Session = &Session;
+    query.setSQL(QStringLiteral("SELECT * FROM ") + Table + QStringLiteral(" WHERE 1 = 2"));
+    query.Open();
+    auto structure = std::make_unique<TClientDataSet>();
+    for (int i = 0; i < query.FieldCount(); ++i) {
+        const TField *field = query.Fields(i);
+        structure->FieldDefs().Add(field->FieldName(), field->DataType(), field->Size());
+    }
+    structure->CreateDataSet();
+    structure->Append();
+    structure->Post();
+    return structure;
+}
+
+QStringList targetColumns(const TDataSet &DataSet)
+{
+    QStringList names;
+    for (int i = 0; i < DataSet.FieldCount(); ++i)
+        names << DataSet.Fields(i)->FieldName().toUpper();
+    return names;
+}

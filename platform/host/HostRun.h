@@ -1,0 +1,23 @@
+#pragma once
+
+// The program tavek-host: logs on with a connection file, offers a plug-in the host's interfaces, the loader's
+// callbacks and the window user-interaction service, calls its Execute with the parameter lines of the command
+// line and prints the lines the plug-in sent back.
+//
+//     tavek-host --connection FILE --plugin NAME [PARAMETER-LINE...]
+//
+// NAME is a library "lib" NAME ".so" in the program's plug-in folder; nothing else is loaded.
+
+#include <QStringList>
+
+class QTextStream;
+
+// Exit codes.
+enum HostExit { HostExitOk = 0, HostExitPlugInFailed = 1, HostExitUsage = 2, HostExitNoSession = 3 };
+
+// Installs what the program's framework needs at start: Qt's German texts, the macro expander, the statement
+// statistics, the text dialogs and the lookup cache.
+void installHostProgram();
+
+// Runs the program with its arguments (the program name first); the application object must exist.
+int runTavekHost(const QStringList &Arguments, QTextStream &Out, QTextStream &Err);

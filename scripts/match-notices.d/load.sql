@@ -1,0 +1,76 @@
+-- The CSV rows into the register and the staging tables, as the import finds them.
+
+-- Catalogue entries for the business-type codes and legal forms the files use.
+INSERT INTO vis_a010108 (sid, skz, code, bez, fb)
+SELECT 900000 + row_number() OVER (ORDER BY c.code), 1, c.code, 'Betriebsart ' || c.code, '%'
+FROM (SELECT betriebsart AS code FROM csv_register UNION SELECT betriebsart FROM csv_notices) c
+WHERE c.code IS NOT NULL AND NOT EXISTS (SELECT 1 FROM vis_a010108 x WHERE x.code = c.code);
+
+INSERT INTO vis_a0101 (sid, skz, code, bez, kurzb)
+SELECT 800000 + row_number() OVER (ORDER BY c.code), 3, c.code, c.code, c.code
+FROM (SELECT btr_rechtsform AS code FROM csv_register UNION SELECT btr_rechtsform FROM csv_notices) c
+WHERE c.code IS NOT NULL AND NOT EXISTS (SELECT 1 FROM vis_a0101 x WHERE x.skz = 3 AND x.code = c.code);
+
+-- The register: operators (first row of each), establishments and their business types.
+INSERT INTO vis_d0101 (id, skz, bez_art, bezeichnung, vorname, name, geburtsdatum, a0101_03_sid, strasse, hausnr,
+                       plz, ort)
+SELECT DISTINCT ON (r.btr_id) r.btr_id, 3, r.btr_bez_art, r.btr_bezeichnung, r.btr_vorname, r.btr_name,
+       to_date(r.btr_geburtsdatum, 'dd.mm.yyyy'), coalesce(lf.sid, -1), r.btr_strasse, r.btr_hausnr, r.btr_plz,
+       r.btr_ort
+FROM csv_register r
+LEFT JOIN vis_a0101 lf ON lf.skz = 3 AND lf.code = r.btr_rechtsform
+WHERE r.btr_id IS NOT NULL
+ORDER BY r.btr_id, r.line;
+
+INSERT INTO vis_d0101 (id, code, skz, bezeichnung, zusatzbez, strasse, hausnr, hausnr_zusatz, plz, ort, ortsteil,
+                       d0101_id3, gueltig_von, gueltig_bis)
+SELECT r.d0101_id, r.code, 1, r.bts_bezeichnung, r.bts_zusatzbez, r.strasse, r.hausnr, r.hausnr_zusatz, r.plz, r.ort,
+       r.ortsteil, r.btr_id, to_date(r.angemeldet, 'dd.mm.yyyy'), to_date(r.abgemeldet, 'dd.mm.yyyy')
+FROM csv_register r
+ORDER BY r.line;
+
+INSERT INTO vis_d010101 (d0101_id, a010108_sid, angemeldet, abgemeldet, hauptn, aktiv)
+SELECT r.d0101_id, cat.sid, to_date(r.angemeldet, 'dd.mm.yyyy'), to_date(r.abgemeldet, 'dd.mm.yyyy'), 1,
+       CASE WHEN r.abgemeldet IS NULL THEN 1 ELSE 0 END
+FROM csv_register r
+JOIN vis_a010108 cat ON cat.code = r.betriebsart;
+
+-- The notices: establishment with its site address, protocol row, use case, business type, and the operator with
+-- its postal address.
+INSERT INTO ein_d_betriebsstaette (id, bezeichnung, zusatzbez, gueltig_von, gueltig_bis)
+SELECT n.d_bts_id, n.bts_bezeichnung, n.bts_zusatzbez, to_date(n.gueltig_von, 'dd.mm.yyyy'),
+       to_date(n.gueltig_bis, 'dd.mm.yyyy')
+FROM csv_notices n;
+
+INSERT INTO ein_d_adresse (id, typ) SELECT 'S' || n.d_bts_id, 'Standortadresse' FROM csv_notices n;
+INSERT INTO ein_d_postadresse (d_adr_id, strasse, hausnr, plz, ort, ortsteil)
+SELECT 'S' || n.d_bts_id, n.strasse, n.hausnr, n.plz, n.ort, n.ortsteil FROM csv_notices n;
+INSERT INTO ein_r_bts_adr (d_bts_id, d_adr_id, typ)
+SELECT n.d_bts_id, 'S' || n.d_bts_id, 'Standortadresse' FROM csv_notices n;
+
+INSERT INTO ein_d_protokoll (d_bts_id, quelle, quelle_datum, meldeart, gewerbe_betrieb_id)
+SELECT n.d_bts_id, n.quelle, to_date(n.quelle_datum, 'dd.mm.yyyy'), n.meldeart, n.d_bts_id FROM csv_notices n;
+
+INSERT INTO ein_d_usecase (id, d_bts_id, usecase, aend_grund)
+SELECT n.uc_id, n.d_bts_id, n.usecase, n.aend_grund FROM csv_notices n;
+
+INSERT INTO ein_d_betriebsart (d_bts_id, art, code, scope, haupt, gueltig_von)
+SELECT n.d_bts_id, CASE WHEN cat.sid IS NOT NULL THEN 'TAVEK' WHEN n.scope IS NOT NULL THEN 'WZG012008' END,
+       CASE WHEN cat.sid IS NOT NULL THEN n.betriebsart END, n.scope, 1, to_date(n.gueltig_von, 'dd.mm.yyyy')
+FROM csv_notices n
+LEFT JOIN vis_a010108 cat ON cat.code = n.betriebsart
+WHERE n.betriebsart IS NOT NULL OR n.scope IS NOT NULL;
+
+INSERT INTO ein_d_person (id, bez_art, bezeichnung, vorname, name, geburtsdatum, rechtsform)
+SELECT 'P' || n.d_bts_id, n.btr_bez_art, n.btr_bezeichnung, n.btr_vorname, n.btr_name,
+       to_date(n.btr_geburtsdatum, 'dd.mm.yyyy'), n.btr_rechtsform
+FROM csv_notices n;
+INSERT INTO ein_d_funktion (id, d_bts_id, d_pers_id, typ)
+SELECT 'F' || n.d_bts_id, n.d_bts_id, 'P' || n.d_bts_id, vorlin.const_betreiber() FROM csv_notices n;
+INSERT INTO ein_d_adresse (id, typ) SELECT 'B' || n.d_bts_id, 'Postadresse' FROM csv_notices n;
+INSERT INTO ein_d_postadresse (d_adr_id, strasse, hausnr, plz, ort)
+SELECT 'B' || n.d_bts_id, n.btr_strasse, n.btr_hausnr, n.btr_plz, n.btr_ort FROM csv_notices n;
+INSERT INTO ein_r_fkt_adr (d_fkt_id, d_adr_id, typ)
+SELECT 'F' || n.d_bts_id, 'B' || n.d_bts_id, 'Postadresse' FROM csv_notices n;
+
+ANALYZE;

@@ -1,0 +1,281 @@
+// The transport import on the real cluster: every import mode with its final rows and protocol counters, the
+// skip of a file imported before, the checks of a block's statement, and the mended faults of the record loop.
+#include "lib/transport/TransportImport.h"
+
+#include "lib/data/Md5SideFiles.h"
+#include "lib/data/ovkClientDataSet.h"
+#include "lib/data/ovkDatasource.h"
+#include "lib/data/ovkProtokollEx.h"
+#include "lib/transport/TrpFileImport.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "tests/lib/transport/ImportFixture.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+class TransportImportTest : public ImportFixture {
+protected:
+    // Imports the file through the record loop and gives its error text.
+    QString import(int mode = -2)
+    {
+        TrpFileImport imp(conn.get(), file);
+        imp.ImportMode = mode;
+        const QString error = imp.Execute();
+        protocol = { imp.Protocol.linesGes, imp.Protocol.linesApp, imp.Protocol.linesUpd, imp.Protocol.linesIgn,
+            imp.Protocol.linesIDa, imp.Protocol.linesIEq, imp.Protocol.linesNoK, imp.Protocol.linesErr };
+        return error;
+    }
+    bool frontEnd(TovkProtokoll *log, bool noSkipCheck = false)
+    {
+        return TransportImport(conn.get(), log, file, -2, nullptr, false, nullptr, false, noSkipCheck, QString());
+    }
+
+    Counters protocol {};
+};
+
+void expectCounters(const Counters &got, const Counters &want, const char *what)
+{
+    EXPECT_EQ(got.ges, want.ges) << what;
+    EXPECT_EQ(got.app, want.app) << what;
+    EXPECT_EQ(got.upd, want.upd) << what;
+    EXPECT_EQ(got.ign, want.ign) << what;
+    EXPECT_EQ(got.ida, want.ida) << what;
+    EXPECT_EQ(got.ieq, want.ieq) << what;
+    EXPECT_EQ(got.nok, want.nok) << what;
+    EXPECT_EQ(got.err, want.err) << what;
+}
+
+TEST_F(TransportImportTest, EachModeLeavesItsRowsAndCounts)
+{
+    struct Case {
+        const char *what;
+        int mode;
+        const char *sql;
+        const char *rows;
+        Counters counters;
+    };
+    const Case cases[] = {
+        { "0 appends without key", 0, "select * from t_imp", "1 alt|2 zwei|100 neu|101 zwo|102 drei",
+            { 3, 3, 0, 0, 0, 0, 0, 0 } },
+        { "1 drops colliding rows silently", 1, "select * from t_imp", "1 alt|2 zwei|3 drei",
+            { 3, 1, 0, 2, 0, 0, 0, 0 } },
+        { "2 deletes what the statement selects", 2, "select * from t_imp where name <> 'zwei' or id = 2",
+            "1 neu|2 zwo|3 drei", { 3, 3, 0, 0, 0, 0, 0, 0 } },
+        { "3 updates newer rows", 3, "select * from t_imp", "1 neu|2 zwei|3 drei", { 3, 1, 1, 1, 1, 0, 0, 0 } },
+        { "4 soft-deletes the reference first", 4, "select * from t_imp", "1 neu -2|2 zwo -2|3 drei",
+            { 3, 1, 2, 0, 0, 0, 0, 0 } },
+        { "5 soft-deletes what the statement selects", 5, "select * from t_imp where name = 'zwei'", "1 alt|2 zwei -2",
+            { 0, 0, 0, 0, 0, 0, 0, 0 } },
+        { "6 updates always", 6, "select * from t_imp", "1 neu|2 zwo|3 drei", { 3, 1, 2, 0, 0, 0, 0, 0 } },
+        { "7 as 1", 7, "select * from t_imp", "1 alt|2 zwei|3 drei", { 3, 1, 0, 2, 0, 0, 0, 0 } },
+        { "8 as 3", 8, "select * from t_imp", "1 neu|2 zwei|3 drei", { 3, 1, 1, 1, 1, 0, 0, 0 } },
+        { "9 as 6", 9, "select * from t_imp", "1 neu|2 zwo|3 drei", { 3, 1, 2, 0, 0, 0, 0, 0 } },
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        TrpBlock block { QString::fromLatin1(c.sql), fields, c.mode, fileRows };
+        if (c.mode == 4) {
+            block.refField = QStringLiteral("REF_ID");
+            block.refValue = QStringLiteral("7");
+        }
+        appendBlock(file, block);
+        EXPECT_EQ(import(), QString()) << c.what;
+        EXPECT_EQ(rows(), QString::fromLatin1(c.rows)) << c.what;
+        expectCounters(protocol, c.counters, c.what);
+        EXPECT_TRUE(io.questions().isEmpty()) << c.what;
+    }
+}
+
+TEST_F(TransportImportTest, PreviewFillsTheDataSourceAndSavesNothing)
+{
+    appendBlock(file, { QStringLiteral("select * from t_imp"), fields, 3, fileRows });
+    TovkDatasource preview;
+    preview.setConnection(conn.get());
+    preview.SetDataMode(dm_Default);
+    TrpFileImport imp(conn.get(), file);
+    imp.ImportMode = -1;
+    imp.dsPreview = &preview;
+    EXPECT_EQ(imp.Execute(), QString());
+    ASSERT_NE(preview.clientDataSet(), nullptr);
+    EXPECT_EQ(preview.clientDataSet()->RecordCount(), 3);
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
+}
+
+TEST_F(TransportImportTest, EqualDatesCompareTheContent)
+{
+    db->exec(QStringLiteral("UPDATE t_imp SET upd_date = '2024-02-01'"));
+    appendBlock(file,
+        { QStringLiteral("select * from t_imp"), fields, 3,
+            { { "1", "alt", "01.02.2024 00:00:00", "7" }, { "2", "anders", "01.02.2024 00:00:00", "7" } } });
+    EXPECT_EQ(import(), QString());
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 anders"));
+    expectCounters(protocol, { 2, 0, 1, 1, 0, 1, 0, 0 }, "equal dates");
+}
+
+TEST_F(TransportImportTest, ARecordWithoutKeyIsIgnored)
+{
+    appendBlock(
+        file, { QStringLiteral("select * from t_imp"), fields, 3, { { "-1", "x", "", "" }, { "", "y", "", "" } } });
+    EXPECT_EQ(import(), QString());
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
+    expectCounters(protocol, { 2, 0, 0, 2, 0, 0, 2, 0 }, "no key");
+}
+
+// Several rows of the key without one of the record's ID: the record is new, no other row is overwritten.
+TEST_F(TransportImportTest, SeveralRowsWithoutTheRecordsIdCountAsNotFound)
+{
+    db->exec(QStringLiteral("UPDATE t_imp SET code = 'A'"));
+    appendBlock(file,
+        { QStringLiteral("select * from t_imp"), QStringLiteral("ID;NAME;CODE"), 6, { { "5", "fuenf", "A" } },
+            QStringLiteral("CODE") });
+    EXPECT_EQ(import(), QString());
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|5 fuenf"));
+}
+
+TEST_F(TransportImportTest, ABlockWithoutKeyFieldStops)
+{
+    appendBlock(file, { QStringLiteral("select * from t_imp"), QStringLiteral("NAME"), 3, { { "x" } } });
+    EXPECT_TRUE(import().startsWith(QStringLiteral("In der Transportdatei wurde kein Schlüsselfeld (ID, MAIN_ID) "
+                                                   "gefunden: ")));
+}
+
+// Mode 1 drops only rows whose key exists; any other refusal is an error the user hears of.
+TEST_F(TransportImportTest, ModeOneReportsRefusalsOtherThanKeyConflicts)
+{
+    appendBlock(file,
+        { QStringLiteral("select * from t_imp"), fields, 1, { { "4", "verboten", "", "" }, { "5", "ok", "", "" } } });
+    io.answer(ovkIO_AnswerNo);
+    const QString error = import();
+    EXPECT_TRUE(error.contains(QStringLiteral("ORA-"))) << error.toStdString();
+    ASSERT_EQ(io.questions().size(), 1);
+    EXPECT_TRUE(io.questions().at(0).text.startsWith(QStringLiteral("Beim Import trat ein Fehler auf:")));
+    // The block's transaction is undone at the stop.
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
+}
+
+TEST_F(TransportImportTest, TheReconcileSwitchComesBack)
+{
+    setGlo("GloReconcileActive", QStringLiteral("1"));
+    appendBlock(file, { QStringLiteral("select * from t_imp"), fields, 0, fileRows });
+    EXPECT_EQ(import(), QString());
+    EXPECT_EQ(glo("GloReconcileActive"), QStringLiteral("1"));
+}
+
+// Whether records follow is the header's matter: a forced mode does not make the next header be read as records.
+TEST_F(TransportImportTest, AForcedModeReadsTheRecordsTheHeaderAnnounces)
+{
+    appendBlock(file, { QStringLiteral("select * from t_imp where name = 'zwei'"), fields, 5, {} });
+    appendBlock(file, { QStringLiteral("select * from t_imp"), fields, 3, { fileRows.at(2) } });
+    EXPECT_EQ(import(3), QString());
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|3 drei"));
+    const QString forced5 = dir.filePath(QStringLiteral("forced5.trp"));
+    file = forced5;
+    appendBlock(file, { QStringLiteral("select * from t_imp where name = 'drei'"), fields, 3, { fileRows.at(2) } });
+    appendBlock(file, { QStringLiteral("select * from t_imp where name = 'alt'"), fields, 3, { fileRows.at(0) } });
+    EXPECT_EQ(import(5), QString());
+    EXPECT_EQ(rows(), QStringLiteral("1 alt -2|2 zwei|3 drei -2"));
+}
+
+TEST_F(TransportImportTest, InBatchModeASaveErrorStops)
+{
+    setGlo("GloExecBatch", QStringLiteral("1"));
+    appendBlock(file,
+        { QStringLiteral("select * from t_imp"), fields, 3, { { "3", "drei", "", "" }, { "4", "verboten", "", "" } } });
+    EXPECT_TRUE(import().contains(QStringLiteral("Record 2/2")));
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
+}
+
+TEST_F(TransportImportTest, OnlyAPlainSelectOfOneTableIsAccepted)
+{
+    const char *refused[] = {
+        "delete from t_imp",
+        "select * from t_imp; drop table t_imp",
+        "select * from t_imp a, vis_d91 b",
+        "select * from t_imp join vis_d91 on 1 = 1",
+        "select * from t_imp where id in (select 1)",
+        "select * from t_imp where pg_sleep(1) is null",
+        "select * from t_imp where name = ::GloUserSID::",
+        "select * from t_imp where name = :name",
+        "select * from pg_authid",
+        "select * from pg_catalog.pg_class",
+        "select * from t_missing",
+    };
+    for (const char *sql : refused) {
+        file = dir.filePath(QStringLiteral("refused%1.trp").arg(++files));
+        appendBlock(file, { QString::fromLatin1(sql), fields, 5, {} });
+        EXPECT_FALSE(import(5).isEmpty()) << sql;
+    }
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM vis_d91")), QStringLiteral("0"));
+}
+
+TEST_F(TransportImportTest, LiteralsOfTheConditionAreBound)
+{
+    db->exec(QStringLiteral("INSERT INTO t_imp (id, name) VALUES (3, 'o''k')"));
+    appendBlock(
+        file, { QStringLiteral("select * from t_imp t where t.name = 'o''k' or name = '::x::'"), fields, 5, {} });
+    EXPECT_EQ(import(), QString());
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|3 o'k -2"));
+}
+
+TEST_F(TransportImportTest, AFileImportedBeforeIsSkippedAndAChangedOneImported)
+{
+    appendBlock(file, { QStringLiteral("select * from t_imp"), fields, 0, { fileRows.at(2) } });
+    TovkExProtokoll log;
+    log.InitDBLog(conn.get(), nullptr, 0, false);
+    log.Open(QStringLiteral("RUN"));
+    EXPECT_TRUE(frontEnd(&log));
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|100 drei"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT info_1 || ' ' || info_4 FROM vis_d91 WHERE code = 'TRANSIMP_OK'")),
+        QFileInfo(file).completeBaseName() + u' ' + getFileMd5(file, true));
+    // Again: skipped.
+    EXPECT_TRUE(frontEnd(&log));
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|100 drei"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM vis_d91 WHERE code = 'TRANSIMP_FILE_SKIPPED'")),
+        QStringLiteral("1"));
+    // Without the check it is imported again.
+    EXPECT_TRUE(frontEnd(&log, true));
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|100 drei|101 drei"));
+    // A changed file is imported.
+    appendBlock(file, { QStringLiteral("select * from t_imp"), fields, 1, { fileRows.at(0) } });
+    EXPECT_TRUE(frontEnd(&log));
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|100 drei|101 drei|102 drei"));
+    log.Close();
+}
+
+TEST_F(TransportImportTest, APreviewDoesNotMarkTheFileImported)
+{
+    appendBlock(file, { QStringLiteral("select * from t_imp"), fields, 0, { fileRows.at(2) } });
+    TovkExProtokoll log;
+    log.InitDBLog(conn.get(), nullptr, 0, false);
+    log.Open(QStringLiteral("RUN"));
+    TovkDatasource preview;
+    preview.setConnection(conn.get());
+    preview.SetDataMode(dm_Default);
+    EXPECT_TRUE(TransportImport(conn.get(), &log, file, -1, &preview, false, nullptr, false, false, QString()));
+    EXPECT_TRUE(frontEnd(&log));
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|100 drei"));
+    log.Close();
+}
+
+// The skip rests on the file's own digest: a side file that claims the digest of an imported file cannot make a
+// changed file pass, it marks the file as damaged.
+TEST_F(TransportImportTest, ASideFileThatDisagreesIsAnError)
+{
+    appendBlock(file, { QStringLiteral("select * from t_imp"), fields, 0, { fileRows.at(2) } });
+    TovkExProtokoll log;
+    log.InitDBLog(conn.get(), nullptr, 0, false);
+    log.Open(QStringLiteral("RUN"));
+    ASSERT_TRUE(writeMd5File(file));
+    EXPECT_TRUE(frontEnd(&log));
+    const QByteArray oldSide = readFile(md5FileName(file));
+    appendBlock(file, { QStringLiteral("select * from t_imp"), fields, 0, { fileRows.at(0) } });
+    writeFile(md5FileName(file), oldSide);
+    EXPECT_FALSE(frontEnd(&log));
+    EXPECT_FALSE(glo("GloError").isEmpty());
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|100 drei"));
+    log.Close();
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+// The loader import on the real cluster: COPY into a temporary table and one MERGE per block, by mode; large
+// texts and byte data travel whole; a value the table cannot take fails the block instead of arriving as null.
+#include "lib/transport/TrpLoaderImport.h"
+
+#include "lib/transport/TransportImport.h"
+#include "lib/transport/TrpFileImport.h"
+#include "platform/win/winAnsi.h"
+#include "tests/lib/data/RequestFixture.h"
+#include "tests/lib/transport/TrpFiles.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
+
+#include <QCryptographicHash>
+
+namespace {
+
+const QString loadFields = QStringLiteral("ID;NAME;UPD_DATE;DEL_DATE");
+
+class LoaderImportTest : public RequestFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        createDatabase("CREATE TABLE t_load (id varchar(32) PRIMARY KEY, name varchar(10), upd_date timestamp(0),"
+                       " del_date timestamp(0), memo text, daten bytea);");
+    }
+    void SetUp() override
+    {
+        RequestFixture::SetUp();
+        db->exec(QStringLiteral("TRUNCATE t_load; INSERT INTO t_load (id, name, upd_date) VALUES "
+                                "('1', 'alt', '2024-01-01'), ('2', 'zwei', '2024-01-01')"));
+        setGlo("GloSSID", QStringLiteral("77"));
+        file = dir.filePath(QStringLiteral("t_load%1.trp").arg(++files));
+    }
+    QString rows() const
+    {
+        return db->scalar(
+            QStringLiteral("SELECT string_agg(id || ' ' || coalesce(name, '-'), '|' ORDER BY id) FROM t_load"));
+    }
+    int load()
+    {
+        TovkTransportImport import(conn.get());
+        import.FileName = file;
+        import.sProtFileName = dir.filePath(QStringLiteral("loader.txt"));
+        const int result = import.Execute();
+        lastError = import.LastError;
+        return result;
+    }
+    // The protocol file is written in the ANSI code page.
+    QString protocol() const { return stringFromAnsi(readFile(dir.filePath(QStringLiteral("loader.txt")))); }
+
+    QString file;
+    QString lastError;
+    int files = 0;
+};
+
+TEST_F(LoaderImportTest, EachModeMergesByItsRule)
+{
+    const QList<QStringList> fileRows = {
+        { "1", "neu", "01.02.2024 00:00:00", "" },
+        { "2", "zwo", "01.12.2023 00:00:00", "" },
+        { "3", "drei", "01.02.2024 00:00:00", "" },
+    };
+    const std::pair<int, const char *> cases[] = {
+        { 7, "1 alt|2 zwei|3 drei" },
+        { 8, "1 neu|2 zwei|3 drei" },
+        { 9, "1 neu|2 zwo|3 drei" },
+    };
+    for (const auto &[mode, want] : cases) {
+        SetUp();
+        appendBlock(file, { QStringLiteral("select * from t_load order by id"), loadFields, mode, fileRows });
+        EXPECT_EQ(load(), 0) << mode << lastError.toStdString();
+        EXPECT_EQ(rows(), QString::fromLatin1(want)) << mode;
+    }
+}
+
+TEST_F(LoaderImportTest, ALaterDeletionDateUpdatesInModeEight)
+{
+    appendBlock(file,
+        { QStringLiteral("select * from t_load"), loadFields, 8,
+            { { "1", "weg", "01.01.2024 00:00:00", "05.01.2024 00:00:00" } } });
+    EXPECT_EQ(load(), 0) << lastError.toStdString();
+    EXPECT_EQ(rows(), QStringLiteral("1 weg|2 zwei"));
+}
+
+TEST_F(LoaderImportTest, LargeTextsAndBytesTravelWhole)
+{
+    QString memo;
+    for (int i = 0; i < 30000; ++i)
+        memo += QStringLiteral("Zeile %1 äöü€\n").arg(i);
+    QByteArray bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes.append(char(i * 7 % 256));
+    appendBlock(file,
+        { QStringLiteral("select * from t_load"), QStringLiteral("ID;NAME;MEMO;DATEN"), 9,
+            { { "1", "gross", memo, QString::fromLatin1(bytes.toHex()) }, { "5", "leer", "", "" } }, {}, {}, {},
+            true });
+    EXPECT_EQ(load(), 0) << lastError.toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT md5(memo) || ' ' || md5(daten) FROM t_load WHERE id = '1'")),
+        QString::fromLatin1(QCryptographicHash::hash(memo.toUtf8(), QCryptographicHash::Md5).toHex() + ' '
+            + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT concat_ws('|', name, memo, daten) FROM t_load WHERE id = '5'")),
+        QStringLiteral("leer"));
+}
+
+// Blocks before version 2.3 carry byte data as text: the loader stores it as the record loop does, not as the
+// bytes of its encoding.
+TEST_F(LoaderImportTest, BytesAreRawOnlyInStreamedBlocks)
+{
+    const QString value = QString::fromUtf8("Ä-\\x41");
+    appendBlock(file, { QStringLiteral("select * from t_load"), QStringLiteral("ID;DATEN"), 9, { { "1", value } } });
+    EXPECT_EQ(load(), 0) << lastError.toStdString();
+    file = dir.filePath(QStringLiteral("loop.trp"));
+    appendBlock(file, { QStringLiteral("select * from t_load"), QStringLiteral("ID;DATEN"), 6, { { "2", value } } });
+    TrpFileImport loop(conn.get(), file);
+    EXPECT_EQ(loop.Execute(), QString());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(DISTINCT daten) || ' ' || count(daten) FROM t_load")),
+        QStringLiteral("1 2"));
+}
+
+// A text too long for its column fails the block: the live row keeps its value instead of getting null.
+TEST_F(LoaderImportTest, AnOverlongTextFailsTheBlock)
+{
+    appendBlock(file,
+        { QStringLiteral("select * from t_load"), loadFields, 9,
+            { { "3", "drei", "", "" }, { "1", "viel zu lang fuer zehn", "", "" } } });
+    EXPECT_EQ(load(), -1);
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
+    EXPECT_TRUE(protocol().contains(QStringLiteral("Fehler beim Rohdaten-Import (Zeile:2")))
+        << protocol().toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename LIKE 'wkd_imp_%'")),
+        QStringLiteral("0"));
+}
+
+TEST_F(LoaderImportTest, AColumnTheTableLacksIsProtocolledAndLeftOut)
+{
+    appendBlock(file,
+        { QStringLiteral("select * from t_load"), QStringLiteral("ID;NAME;GIBTS_NICHT"), 9, { { "1", "neu", "x" } } });
+    EXPECT_EQ(load(), 0) << lastError.toStdString();
+    EXPECT_EQ(rows(), QStringLiteral("1 neu|2 zwei"));
+    EXPECT_TRUE(protocol().contains(
+        QStringLiteral("Spalte ist nicht mehr in der Zieltabelle vorhanden und wird ignoriert: \"GIBTS_NICHT\"")));
+}
+
+TEST_F(LoaderImportTest, ABlankSessionNumberEndsBeforeAnyTable)
+{
+    setGlo("GloSSID", QString());
+    appendBlock(file, { QStringLiteral("select * from t_load"), loadFields, 9, { { "3", "drei", "", "" } } });
+    EXPECT_EQ(load(), -1);
+    EXPECT_EQ(lastError, QStringLiteral("SessionID ist leer"));
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
+}
+
+TEST_F(LoaderImportTest, SeveralBlocksEachGetTheirOwnTable)
+{
+    appendBlock(file, { QStringLiteral("select * from t_load"), loadFields, 9, { { "3", "drei", "", "" } } });
+    appendBlock(file, { QStringLiteral("select * from t_load"), loadFields, 7, { { "4", "vier", "", "" } } });
+    EXPECT_EQ(load(), 0) << lastError.toStdString();
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|3 drei|4 vier"));
+    const QString text = protocol();
+    EXPECT_TRUE(text.contains(QStringLiteral("Lösche Temp-Tabelle \"WKD_IMP_77_1\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Lösche Temp-Tabelle \"WKD_IMP_77_2\"")));
+}
+
+TEST_F(LoaderImportTest, TheFrontEndTakesTheLoaderForLoaderModes)
+{
+    appendBlock(file, { QStringLiteral("select * from t_load"), loadFields, 8, { { "3", "drei", "", "" } } });
+    TovkTransImpHeader header;
+    ReadTransportHeader(file, header);
+    EXPECT_TRUE(CanUseLoaderImport(conn.get(), header));
+    EXPECT_TRUE(TransportImport(conn.get(), nullptr, file, -2, nullptr, true, nullptr, false, true, QString()));
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|3 drei"));
+    EXPECT_EQ(glo("WKD_IMP_Count"), QStringLiteral("1"));
+}
+
+} // namespace
