@@ -1,5 +1,6 @@
 #include "lib/data/CacheHooks.h"
 
+#include "lib/data/CacheLookups.h"
 #include "lib/data/EstablishmentMacros.h"
 #include "lib/data/ovkCacheControl.h"
 #include "lib/data/ovkClientDataSet.h"
@@ -16,6 +17,7 @@ DataRequestHooks installLookupCacheHooks()
         return true;
     };
     installLookupCacheCheck([] { return GetGlobalCacheControl() != nullptr; });
+    installCacheValueLookups();
 
     DataRequestHooks hooks = dataRequestHooks();
     hooks.clearCaches = [before = hooks.clearCaches] {

@@ -362,17 +362,7 @@ int data_request_conn(TovkCustomConnection *Connection, TovkDatasource *DataSour
 
 void repeatLastRequest(TovkDatasource *DataSource)
 {
-    TovkClientDataSet *cds = DataSource->clientDataSet();
-    if (!cds)
-        RaiseError(QStringLiteral("TovkDatasource.refresh: nur fuer ClientDataset implementiert ")
-            + ComponentPathText(DataSource));
-    if (IsEmptyText(cds->LastSQL))
-        return;
-    const int recNo = cds->RecNo();
-    data_request(qobject_cast<TovkCustomConnection *>(cds->RemoteServer()), DataSource, cds->LastSQL,
-        QStringLiteral("Datasource - refresh"), cds->InternLastParam, true);
-    if (recNo > 0 && recNo <= cds->RecordCount())
-        cds->setRecNo(recNo);
+    DataSource->refresh();
 }
 
 bool data_request_found(TovkDatasource *DataSource, const QString &SQL, const QString &Caption, bool ForceReopen)

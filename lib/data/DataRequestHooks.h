@@ -24,6 +24,9 @@ struct DataRequestHooks {
     // The macros of a prepared statement expanded (kept lines kept, optional lines deleted, constants and values
     // replaced, no action run, comment lines stripped).
     std::function<QString(const QString &SQL)> expandMacros;
+    // The macros of a script that the statement runner executes: as above, but action macros act, and comment
+    // lines are stripped only when StripCommentLines asks for it.
+    std::function<QString(const QString &SQL, bool StripCommentLines)> expandScriptMacros;
     // The large-object calls of a statement in the form of the connection.
     std::function<QString(TovkCustomConnection *Connection, const QString &SQL)> convertLobs;
     // One row of statement statistics after a request.

@@ -76,23 +76,6 @@ QString accessAreaList(const QString &Level, int Access)
     return QString();
 }
 
-QString functionRights(const QString &Level, int Access)
-{
-    if (!GlobalContext)
-        return QString();
-    const QString letter = Level.trimmed().toUpper();
-    const auto access = TovkFBAccess(Access);
-    if (letter == u"B")
-        return GlobalContext->GetFBByCode(flUser, access);
-    if (letter == u"M")
-        return GlobalContext->GetFBByCode(flMenu, access);
-    if (letter == u"O")
-        return GlobalContext->GetFBByCode(flObject, access);
-    if (letter == u"D")
-        return GlobalContext->GetFBByCode(flData, access);
-    return QString();
-}
-
 bool firstCharIsOne(const QString &Text)
 {
     return Text.startsWith(u'1');
@@ -254,14 +237,41 @@ QString aliasBoundValue(
 
 } // namespace
 
-std::optional<QString> filterMacroValue(
-    const QString &Name, const QString &Options, const QString &SQL, bool ReplaceValues)
+QString functionRights(const QString &Level, int Access)
+{
+    if (!GlobalContext)
+        return QString();
+    const QString letter = Level.trimmed().toUpper();
+    const auto access = TovkFBAccess(Access);
+    if (letter == u"B")
+        return GlobalContext->GetFBByCode(flUser, access);
+    if (letter == u"M")
+        return GlobalContext->GetFBByCode(flMenu, access);
+    if (letter == u"O")
+        return GlobalContext->GetFBByCode(flObject, access);
+    if (letter == u"D")
+        return GlobalContext->GetFBByCode(flData, access);
+    return QString();
+}
+
+std::optional<QString> macroAlias(const QString &Options, const QString &SQL)
 {
     const KeyOptions options(Options);
     QString alias = options.has("alias") ? options.value("alias") : establishmentAlias(SQL);
     // The alias is written into SQL: only a plain name.
     if (!alias.isEmpty() && !sqlIsIdentifier(alias))
+        return std::nullopt;
+    return alias;
+}
+
+std::optional<QString> filterMacroValue(
+    const QString &Name, const QString &Options, const QString &SQL, bool ReplaceValues)
+{
+    const KeyOptions options(Options);
+    const std::optional<QString> checked = macroAlias(Options, SQL);
+    if (!checked)
         return QString();
+    const QString &alias = *checked;
     if (auto value = aliasFreeValue(Name, options, alias, SQL))
         return value;
     if (!isAliasBound(Name))

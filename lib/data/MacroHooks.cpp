@@ -28,6 +28,7 @@ DataRequestHooks installMacroHooks()
     installRunningNumberSource(drawOnDefaultConnection);
     DataRequestHooks hooks = dataRequestHooks();
     hooks.expandMacros = expandRequestMacros;
+    hooks.expandScriptMacros = expandScriptMacros;
     hooks.convertLobs = [](TovkCustomConnection *Connection, const QString &SQL) {
         QString statement = SQL;
         return strReplaceClob2Str(Connection, statement);

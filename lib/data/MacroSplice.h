@@ -9,6 +9,13 @@
 
 enum class MacroValueKind { Sql, Data };
 
+// The value one macro gives. StopsExpansion: the macro failed so that the whole text stays as it was.
+struct MacroValue {
+    QString text;
+    MacroValueKind kind = MacroValueKind::Sql;
+    bool stopsExpansion = false;
+};
+
 // Every occurrence of Open + Body + Close in Text, ignoring case.
 QString replaceMacro(const QString &Text, const QString &Open, const QString &Body, const QString &Close,
     const QString &Value, MacroValueKind Kind);

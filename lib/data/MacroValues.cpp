@@ -1,8 +1,11 @@
 #include "lib/data/MacroValues.h"
 
+#include "lib/data/ActionMacros.h"
 #include "lib/data/FilterMacros.h"
 #include "lib/data/GloParams.h"
+#include "lib/data/LookupMacros.h"
 #include "lib/data/MacroOptions.h"
+#include "lib/data/RoleMacros.h"
 #include "lib/data/ovkDatasource.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvDates.h"
@@ -106,8 +109,8 @@ bool isGetter(const QString &Name)
 
 } // namespace
 
-std::optional<MacroValue> macroValue(
-    const QString &Name, const QString &Options, const QString &SQL, TovkDatasource *DataSource, bool ReplaceValues)
+std::optional<MacroValue> macroValue(const QString &Name, const QString &Options, const QString &Body,
+    const QString &SQL, TovkDatasource *DataSource, bool ReplaceValues, bool Execute)
 {
     if (ReplaceValues) {
         if (auto value = logOnValue(Name))
@@ -122,5 +125,11 @@ std::optional<MacroValue> macroValue(
         const QString value = DataSource ? fieldValue(DataSource, o.value(0), optionsRest(Options, 1)) : QString();
         return MacroValue { value, MacroValueKind::Data };
     }
+    if (auto value = actionMacroValue(Name, Options, Execute))
+        return value;
+    if (auto value = lookupMacroValue(Name, Options, Body))
+        return value;
+    if (auto value = roleMacroValue(Name, Options, SQL))
+        return MacroValue { *value, MacroValueKind::Sql };
     return std::nullopt;
 }

@@ -42,17 +42,32 @@ QString withoutLinesHolding(const QString &Text, const QString &Marker)
 }
 
 // Without the line end that the comment stripper puts after the last line.
-QString expandedConfigText(const QString &Text, TovkDatasource *DataSource)
+QString expandedConfigText(const QString &Text, TovkDatasource *DataSource, bool DeleteOptionalLines)
 {
     QString text = Text;
-    strReplaceGloVar(text, false, DataSource, true, true, false, true);
+    strReplaceGloVar(text, false, DataSource, DeleteOptionalLines, true, false, true);
     if (text.endsWith(CRLF) && !Text.endsWith(CRLF))
         text.chop(CRLF.size());
     return text;
 }
 
-QList<std::optional<MacroValue>> computeValues(
-    TSqlParams &Params, const QString &Text, TovkDatasource *DataSource, bool ReplaceValues)
+bool isName(const QString &Name, const char *Macro)
+{
+    return Name.compare(QLatin1String(Macro), Qt::CaseInsensitive) == 0;
+}
+
+// A configured text may hold macros of its own, and so may a stored report statement (whose optional lines stay).
+void expandValueText(const QString &Name, MacroValue &Value, TovkDatasource *DataSource)
+{
+    if (isName(Name, "GetConfig"))
+        Value.text = expandedConfigText(Value.text, DataSource, true);
+    else if (isName(Name, "get_sql"))
+        Value.text = expandedConfigText(Value.text, nullptr, false);
+}
+
+// nullopt when a macro stopped the expansion.
+std::optional<QList<std::optional<MacroValue>>> computeValues(
+    TSqlParams &Params, const QString &Text, TovkDatasource *DataSource, bool ReplaceValues, bool Execute)
 {
     QList<std::optional<MacroValue>> values(Params.numParams());
     for (int i = 0; i < Params.numParams(); ++i) {
@@ -63,10 +78,13 @@ QList<std::optional<MacroValue>> computeValues(
         if (values.at(i))
             continue;
         const QString name = macroName(Params.names.at(i));
-        values[i] = macroValue(name, Params.options.at(i), Text, DataSource, ReplaceValues);
-        // A configured text may hold macros of its own.
-        if (values.at(i) && name.compare(QStringLiteral("GetConfig"), Qt::CaseInsensitive) == 0)
-            values[i]->text = expandedConfigText(values.at(i)->text, DataSource);
+        values[i]
+            = macroValue(name, Params.options.at(i), Params.params.at(i), Text, DataSource, ReplaceValues, Execute);
+        if (!values.at(i))
+            continue;
+        if (values.at(i)->stopsExpansion)
+            return std::nullopt;
+        expandValueText(name, *values[i], DataSource);
     }
     return values;
 }
@@ -86,8 +104,10 @@ QString replaceAll(const TSqlParams &Params, const QList<std::optional<MacroValu
 
 bool expandSqlMacros(TSqlParams &Params, QString &Text, TovkDatasource *DataSource, bool ReplaceValues, bool Execute)
 {
-    Q_UNUSED(Execute) // the action macros arrive with their own unit
-    const QList<std::optional<MacroValue>> values = computeValues(Params, Text, DataSource, ReplaceValues);
+    const auto computed = computeValues(Params, Text, DataSource, ReplaceValues, Execute);
+    if (!computed)
+        return false;
+    const QList<std::optional<MacroValue>> &values = *computed;
     for (int i = 0; i < Params.numParams(); ++i)
         Params.values[i] = values.at(i) && !values.at(i)->text.isEmpty() ? values.at(i)->text : noValue;
     // Twice: a value may hold another macro of the list.
@@ -118,39 +138,14 @@ QString strReplaceGloVar(QString &Text, bool DeleteLeftoverLines, TovkDatasource
     return Text;
 }
 
-QString expandActionOptions(QString &Options)
-{
-    Options = strReplaceGloConst(Options, false, false);
-    while (QString(Options).remove(u' ').contains(QStringLiteral(":get_glo_var"), Qt::CaseInsensitive)) {
-        TSqlParams params(Options, macroDelimiter);
-        // Text that looks like a getter but forms no macro ends the repetition.
-        if (params.initParams() == 0)
-            break;
-        for (int i = 0; i < params.numParams(); ++i) {
-            const QString name = macroName(params.names.at(i));
-            const QString def = optionsRest(params.options.at(i), 1);
-            const QString target = positionalOptions(params.options.at(i)).value(0);
-            const bool traceGetter = name.compare(QStringLiteral("get_glo_var"), Qt::CaseInsensitive) == 0;
-            const bool gloGetter = name.compare(QStringLiteral("get_glo_param"), Qt::CaseInsensitive) == 0;
-            QString value;
-            if (GlobalContext && traceGetter)
-                value = GlobalContext->GetTraceParam(target, def);
-            else if (GlobalContext && gloGetter)
-                value = GlobalContext->GloParam(target, def);
-            params.values[i] = value.isEmpty() && (traceGetter || gloGetter) ? def : value;
-        }
-        QString replaced = Options;
-        for (int i = 0; i < params.numParams(); ++i)
-            replaced = replaceMacroBothForms(replaced, params.params.at(i), params.values.at(i), MacroValueKind::Sql);
-        if (replaced == Options)
-            break;
-        Options = replaced;
-    }
-    return Options;
-}
-
 QString expandRequestMacros(const QString &SQL)
 {
     QString text = SQL;
     return strReplaceGloVar(text, false, nullptr, true, true, false, true);
+}
+
+QString expandScriptMacros(const QString &SQL, bool StripCommentLines)
+{
+    QString text = SQL;
+    return strReplaceGloVar(text, false, nullptr, true, true, true, StripCommentLines);
 }

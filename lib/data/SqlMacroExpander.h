@@ -4,6 +4,8 @@
 // setters before values, value, filter and getter macros, the stored SQL parameters as the fallback, and the
 // deletion of lines whose optional macros found no value.
 
+#include "lib/data/ActionOptions.h"
+
 #include <QString>
 
 class TSqlParams;
@@ -17,9 +19,9 @@ QString strReplaceGloVar(QString &Text, bool DeleteLeftoverLines, TovkDatasource
 // Evaluates the macros that Params found in Text (setters first, then values) and replaces them; true when no
 // "::" is left.
 bool expandSqlMacros(TSqlParams &Params, QString &Text, TovkDatasource *DataSource, bool ReplaceValues, bool Execute);
-// The options of an action macro with constants and get_glo_var/get_glo_param macros expanded; other macros
-// become empty.
-QString expandActionOptions(QString &Options);
 
 // The expansion of a data request's statement (the seam DataRequestHooks::expandMacros).
 QString expandRequestMacros(const QString &SQL);
+// The expansion of a script that the statement runner executes (the seam DataRequestHooks::expandScriptMacros):
+// the action macros act.
+QString expandScriptMacros(const QString &SQL, bool StripCommentLines);

@@ -11,6 +11,7 @@ int GetSqlRecordCount(
     if (Direct)
         return TovkDatasource::countRows(Connection, SQL, Params);
     TovkDatasource counter;
+    counter.ovkStandardFieldParams()->setEnabled(StandardFilters);
     counter.SetDataMode(dm_Default);
     counter.setConnection(Connection);
     counter.ovkStandardFieldParams()->setEnabled(StandardFilters);

@@ -378,6 +378,42 @@ QString TovkDatasource::InternLastParam() const
     return cds ? cds->InternLastParam : QString();
 }
 
+void TovkDatasource::setInternLastSQL(const QString &Value)
+{
+    if (auto *cds = qobject_cast<TovkClientDataSet *>(DataSet()))
+        cds->InternLastSQL = Value;
+}
+
+void TovkDatasource::setInternLastParam(const QString &Value)
+{
+    if (auto *cds = qobject_cast<TovkClientDataSet *>(DataSet()))
+        cds->InternLastParam = Value;
+}
+
+QString TovkDatasource::InternLastParamsSQLServer() const
+{
+    const auto *cds = qobject_cast<TovkClientDataSet *>(DataSet());
+    return cds ? cds->InternLastParamsSQLServer : QString();
+}
+
+void TovkDatasource::setInternLastParamsSQLServer(const QString &Value)
+{
+    if (auto *cds = qobject_cast<TovkClientDataSet *>(DataSet()))
+        cds->InternLastParamsSQLServer = Value;
+}
+
+bool TovkDatasource::CursorLocationUseServer() const
+{
+    const auto *cds = qobject_cast<TovkClientDataSet *>(DataSet());
+    return cds && cds->CursorLocationUseServer;
+}
+
+void TovkDatasource::setCursorLocationUseServer(bool Value)
+{
+    if (auto *cds = qobject_cast<TovkClientDataSet *>(DataSet()))
+        cds->CursorLocationUseServer = Value;
+}
+
 QString TovkDatasource::lastWhere() const
 {
     QString where;

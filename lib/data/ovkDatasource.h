@@ -15,6 +15,7 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/DbTypes.h"
 
+#include <QList>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QString>
@@ -33,6 +34,17 @@ class TParams;
 
 // A data set that cannot be put into edit or insert state.
 TAVEK_EXCEPTION_CLASS(EovkDSStateException, Exception)
+
+// One access-level filter row that a data source keeps for its users.
+struct TALFilter {
+    QString table_name;
+    QString field_name;
+    QString form_name;
+    QString ctrl_name;
+    QString filter;
+    qint32 al = 0;
+};
+using TALFilterArray = QList<TALFilter>;
 
 class TovkDatasource : public TDataSource {
     Q_OBJECT
@@ -278,12 +290,37 @@ public:
     // Who made and changed the row and when, then its area texts.
     QString recordInfo();
 
-    // Nesting of BeginRaiseFilterException: while above 0, failed requests raise.
-    int iRaiseFilterException = 0;
-
-    // object code: only stored; protocol entries of the data source's files name it
+    // --- refresh, debugging, access-level settings and further SQL texts
+    // Default mode: runs the last data request again and keeps the record number.
+    void refresh();
+    // Direct modes: the main SQL restricted to the row of :MAIN_ID becomes the query's refresh statement.
+    void MakeRefreshSQL();
+    // Direct modes: the query reads its current row again through the refresh statement.
+    void refreshRecord();
+    // The data source and its data set to the debug monitor.
+    virtual void Debug();
+    QString getALTable() const { return FALTable; }
+    void setALTable(const QString &Value) { FALTable = Value; }
+    QString getALFilter0() const { return FALFilter0; }
+    void setALFilter0(const QString &Value) { FALFilter0 = Value; }
+    void delALFilter() { FALFilter.clear(); }
+    // A row read by name from the current record of ds.
+    void addALFilter(TovkDatasource *ds);
+    const TALFilterArray &ALFilter() const { return FALFilter; }
+    void setInternLastSQL(const QString &Value);
+    void setInternLastParam(const QString &Value);
+    QString InternLastParamsSQLServer() const;
+    void setInternLastParamsSQLServer(const QString &Value);
+    bool CursorLocationUseServer() const;
+    void setCursorLocationUseServer(bool Value);
+    // name=value pairs put into the SQL after the filters.
+    QStringList SQLParams;
+    // Only stored; protocol entries of the data source's files name it.
     QString ObjektCode() const { return FObjektCode; }
     void setObjektCode(const QString &Value) { FObjektCode = Value; }
+
+    // Nesting of BeginRaiseFilterException: while above 0, failed requests raise.
+    int iRaiseFilterException = 0;
 
 protected:
     // An SQL filter changed: the next assignment of the same main SQL preprocesses again.
@@ -462,6 +499,9 @@ private:
     // Draws new SID numbers; made on first need, a child of the data source.
     TovkClientDataSet *TempSIDcds = nullptr;
 
-    // object code
+    // refresh, debugging, access-level settings, object code
+    QString FALTable;
+    TALFilterArray FALFilter;
+    QString FALFilter0;
     QString FObjektCode;
 };

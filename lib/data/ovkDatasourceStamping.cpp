@@ -292,3 +292,15 @@ QString TovkDatasource::lookupText(
     lookup.open();
     return lookup.DataSet()->IsEmpty() ? QString() : lookup.asString(ResultField);
 }
+
+void TovkDatasource::addALFilter(TovkDatasource *ds)
+{
+    TALFilter row;
+    row.table_name = ds->asString(QStringLiteral("table_name"));
+    row.field_name = ds->asString(QStringLiteral("field_name"));
+    row.form_name = ds->asString(QStringLiteral("form_name"));
+    row.ctrl_name = ds->asString(QStringLiteral("ctrl_name"));
+    row.filter = ds->asString(QStringLiteral("filter"));
+    row.al = ds->asInteger(QStringLiteral("al"));
+    FALFilter << row;
+}

@@ -132,8 +132,8 @@ void TovkExceSQLRunner::prepareText()
     if (bDeleteComments)
         SQLStripCommentsEx(s, true, false, false);
     sql_dialect_sections(conn, s);
-    if (const auto &expand = dataRequestHooks().expandMacros)
-        s = expand(s);
+    if (const auto &expand = dataRequestHooks().expandScriptMacros)
+        s = expand(s, bDeleteComments);
     if (bDeleteComments)
         SQLStripCommentsEx(s, true, false, false);
 }

@@ -234,3 +234,37 @@ bool TOraQuery::UpdatesPending() const
 {
     return Store().changeCount() > 0;
 }
+
+void TOraQuery::RefreshRecord()
+{
+    CheckActive();
+    CheckBrowseMode();
+    TRecord *record = CurrentRecord();
+    if (!record || SQLRefresh.trimmed().isEmpty())
+        return;
+    TOraQuery reader;
+    reader.Session = Session;
+    reader.setSQL(SQLRefresh);
+    for (int i = 0; i < reader.Params.Count(); ++i) {
+        TParam &param = reader.Params.Items(i);
+        if (param.Name.compare(QLatin1String("MAIN_ID"), Qt::CaseInsensitive) == 0)
+            param.setValue(FieldByName(QStringLiteral("ID"))->Value());
+        else if (const TParam *own = Params.FindParam(param.Name))
+            param = *own;
+    }
+    reader.Open();
+    if (reader.IsEmpty())
+        return;
+    QVariantList &values = record->writableValues();
+    QVariantList &original = record->writableOriginal();
+    for (int i = 0; i < FieldCount(); ++i) {
+        const TField *read = reader.FindField(Fields(i)->FieldName());
+        const int column = FieldDefs().IndexOf(Fields(i)->FieldName());
+        if (!read || column < 0)
+            continue;
+        values[column] = read->Value();
+        if (record->status == TUpdateStatus::usUnmodified)
+            original[column] = read->Value();
+    }
+    StoreChanged(record);
+}

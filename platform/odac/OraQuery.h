@@ -58,6 +58,12 @@ public:
     void CancelUpdates();
     bool UpdatesPending() const;
 
+    // The statement that re-reads one row: the query's parameters, and :MAIN_ID bound to the current row's "ID".
+    QString SQLRefresh;
+    // Reads the current row again through SQLRefresh; what it reads becomes the row's current and original values.
+    // A row the statement no longer finds stays as it is.
+    void RefreshRecord();
+
 protected:
     void InternalOpen() override;
     void InternalClose() override;

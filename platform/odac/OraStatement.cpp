@@ -371,6 +371,17 @@ void listaggToStringAgg(const OraTokens &t, OraTextEdit &edit)
     }
 }
 
+// The rewrites of one SQL statement without its ";", standing alone or inside a block.
+OraMappedText rewriteSqlStatement(OraMappedText text)
+{
+    text = runRule(text, listaggToStringAgg);
+    text = runRule(text, mergeMatchedBranch);
+    text = runRule(text, deleteFrom);
+    text = runRule(text, rownumLimit);
+    text = runRule(text, forUpdateOf);
+    return text;
+}
+
 bool isPlKeyword(const QString &word)
 {
     return isOneOf(word,
@@ -398,15 +409,94 @@ int bareCallEnd(const OraTokens &t, int i)
     return t.isSymbol(j, ";") ? j : -1;
 }
 
+// Token i begins a statement of a block.
+bool startsPlStatement(const OraTokens &t, int i)
+{
+    return t.isSymbol(i - 1, ";") || isOneOf(t.keyword(i - 1), { "BEGIN", "THEN", "ELSE", "LOOP" });
+}
+
 // Inside a block, a procedure call standing alone is PERFORM on PostgreSQL.
 void performBareCalls(const OraTokens &t, OraTextEdit &edit)
 {
-    for (int i = 1; i < t.size(); ++i) {
-        const bool statementStart
-            = t.isSymbol(i - 1, ";") || isOneOf(t.keyword(i - 1), { "BEGIN", "THEN", "ELSE", "LOOP" });
-        if (statementStart && bareCallEnd(t, i) > 0)
+    for (int i = 1; i < t.size(); ++i)
+        if (startsPlStatement(t, i) && bareCallEnd(t, i) > 0)
             edit.insert(t.at(i).start, QStringLiteral("PERFORM "));
+}
+
+// The names the outermost DECLARE section declares.
+QStringList declaredUpFront(const OraTokens &t)
+{
+    QStringList names;
+    if (t.isKeyword(0, "DECLARE"))
+        for (int i = 1; i < t.size() && !t.isKeyword(i, "BEGIN"); ++i)
+            if ((i == 1 || t.isSymbol(i - 1, ";")) && t.at(i).type == OraTokenType::Word)
+                names << t.text(i);
+    return names;
+}
+
+// Oracle declares the record of a query loop (FOR r IN (SELECT ...) LOOP) by itself; PL/pgSQL wants it declared
+// (a variable of that name declared up front serves as well).
+void declareLoopRecords(const OraTokens &t, OraTextEdit &edit)
+{
+    const QStringList declared = declaredUpFront(t);
+    QStringList names;
+    for (int i = 1; i + 3 < t.size(); ++i) {
+        const QString name = t.text(i + 1);
+        if (startsPlStatement(t, i) && t.isKeyword(i, "FOR") && t.at(i + 1).type == OraTokenType::Word
+            && t.isKeyword(i + 2, "IN") && t.isSymbol(i + 3, "(") && !names.contains(name, Qt::CaseInsensitive)
+            && !declared.contains(name, Qt::CaseInsensitive))
+            names << name;
     }
+    if (names.isEmpty())
+        return;
+    const QString records = names.join(QStringLiteral(" record; ")) + QStringLiteral(" record;");
+    if (t.isKeyword(0, "DECLARE"))
+        edit.insert(t.at(0).end(), QLatin1Char(' ') + records);
+    else
+        edit.insert(t.at(0).start, QStringLiteral("DECLARE ") + records + QLatin1Char(' '));
+}
+
+// Token i begins SQL inside a block: a statement of its own, the query of a cursor (CURSOR c IS ...,
+// OPEN c FOR ...) or a bracketed query (FOR r IN (SELECT ...) LOOP, EXISTS (SELECT ...)).
+bool startsEmbeddedSql(const OraTokens &t, int i)
+{
+    if (isOneOf(t.keyword(i), { "SELECT", "WITH" }))
+        return startsPlStatement(t, i) || t.isSymbol(i - 1, "(") || isOneOf(t.keyword(i - 1), { "IS", "FOR" });
+    return isOneOf(t.keyword(i), { "INSERT", "UPDATE", "DELETE", "MERGE" }) && startsPlStatement(t, i);
+}
+
+// The index of the ";" that ends the SQL starting at `first`, or of the bracket that encloses it.
+int embeddedSqlEnd(const OraTokens &t, int first)
+{
+    int depth = 0;
+    for (int i = first; i < t.size(); ++i) {
+        if (t.isSymbol(i, "("))
+            ++depth;
+        else if ((t.isSymbol(i, ")") && --depth < 0) || (depth == 0 && t.isSymbol(i, ";")))
+            return i;
+    }
+    return t.size();
+}
+
+// The SQL a block holds gets the rewrites a statement of its own gets; the PL/SQL around it stays as it is.
+OraMappedText rewriteEmbeddedSql(const OraMappedText &in)
+{
+    const OraTokens t(in.text);
+    OraMappedText out { QString(), {}, in.sourceLength };
+    int copied = 0;
+    for (int i = 0; i < t.size(); ++i) {
+        if (!startsEmbeddedSql(t, i))
+            continue;
+        const int end = embeddedSqlEnd(t, i);
+        const int from = t.at(i).start;
+        const int to = t.at(end - 1).end();
+        out.append(in.slice(copied, from));
+        out.append(rewriteSqlStatement(in.slice(from, to)));
+        copied = to;
+        i = end;
+    }
+    out.append(in.slice(copied, int(in.text.size())));
+    return out;
 }
 
 void refuseBlockParameters(const OraTokens &t)
@@ -518,13 +608,11 @@ OraPreparedStatement prepareOraStatement(const QString &sql, const OraCatalog &c
 
     const bool block = prepared.kind == OraStatementKind::Block;
     OraMappedText text = OraMappedText::identity(sql);
-    if (!block) {
+    if (block) {
+        text = rewriteEmbeddedSql(text);
+    } else {
         text = runRule(text, stripTrailingSemicolon);
-        text = runRule(text, listaggToStringAgg);
-        text = runRule(text, mergeMatchedBranch);
-        text = runRule(text, deleteFrom);
-        text = runRule(text, rownumLimit);
-        text = runRule(text, forUpdateOf);
+        text = rewriteSqlStatement(text);
     }
     text = runRule(text, tableFunctions);
     text = runRule(text, sysdateCalls);
@@ -532,6 +620,7 @@ OraPreparedStatement prepareOraStatement(const QString &sql, const OraCatalog &c
     if (block) {
         refuseBlockParameters(OraTokens(text.text));
         text = runRule(text, performBareCalls);
+        text = runRule(text, declareLoopRecords);
         text = wrapInDo(text);
     } else {
         text = numberParameters(text, prepared.paramNames);

@@ -10,6 +10,21 @@ OraMappedText OraMappedText::identity(const QString &text)
     return mapped;
 }
 
+OraMappedText OraMappedText::slice(int start, int end) const
+{
+    OraMappedText piece;
+    piece.text = text.mid(start, end - start);
+    piece.sourcePos.assign(sourcePos.begin() + start, sourcePos.begin() + end);
+    piece.sourceLength = end < int(sourcePos.size()) ? sourcePos[size_t(end)] : sourceLength;
+    return piece;
+}
+
+void OraMappedText::append(const OraMappedText &other)
+{
+    text += other.text;
+    sourcePos.insert(sourcePos.end(), other.sourcePos.begin(), other.sourcePos.end());
+}
+
 void OraTextEdit::replace(int start, int end, const QString &with)
 {
     m_edits.push_back(Edit { start, end, with, int(m_edits.size()) });

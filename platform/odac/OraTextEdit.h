@@ -12,6 +12,10 @@ struct OraMappedText {
     int sourceLength = 0; // length of the original: text added at its end maps there
 
     static OraMappedText identity(const QString &text);
+    // The characters [start, end) as a text of their own; text added at its end maps to the character after it.
+    OraMappedText slice(int start, int end) const;
+    // Appends `other`, a piece of the same original.
+    void append(const OraMappedText &other);
 };
 
 // Collects replacements on one text and applies them at once. Inserted characters map to the position of

@@ -8,7 +8,7 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-set(programs tavek-debug-monitor tavek-host)
+set(programs tavek-debug-monitor tavek-host update)
 file(GLOB installed RELATIVE ${PREFIX}/${BINDIR} ${PREFIX}/${BINDIR}/*)
 list(SORT installed)
 if(NOT installed STREQUAL programs)

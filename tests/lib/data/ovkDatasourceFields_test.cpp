@@ -318,3 +318,17 @@ TEST_F(DatasourceFields, CopyAllRecalculatesOwnersOnlyWithStampedRows)
     EXPECT_EQ(column(dest, "tv_own"), QStringList({ "-1", "A", "B" }));
     EXPECT_EQ(column(dest, "id"), QStringList({ "A", "B", "C" }));
 }
+
+TEST_F(DatasourceFields, ADirectQueryReadsLineBreaksAsCrLf)
+{
+    db->exec(QStringLiteral("UPDATE t_rec SET memo = 'a' || chr(10) || 'b' || chr(13) || chr(10) || 'c',"
+                            " txt = 'd' || chr(13) || 'e' WHERE id = 'A'"));
+    TovkDatasource direct;
+    direct.setConnection(conn.get());
+    direct.SetDataMode(dm_BiDir_RO);
+    direct.setSQL(QStringLiteral("select memo, txt from t_rec where id = 'A'"));
+    direct.open();
+    EXPECT_EQ(direct.asString(QStringLiteral("memo")), "a\r\nb\r\nc");
+    EXPECT_EQ(direct.asString(QStringLiteral("txt")), "d\r\ne");
+    EXPECT_EQ(direct.DataSet()->FieldByName(QStringLiteral("memo"))->AsString(), "a\nb\r\nc") << "as stored";
+}

@@ -278,3 +278,110 @@ TEST_F(Datasource, TableAndKeyComeFromTheStatementUnlessSet)
         0);
     EXPECT_EQ(ds.lastWhere(), "id < 3");
 }
+
+TEST_F(Datasource, RefreshIsForTheDefaultModeRefreshRecordForTheDirectOnes)
+{
+    openDirect(dm_BiDir_RW, QStringLiteral("select s.id, s.txt from t_ds s where s.id > :id order by s.id"));
+    ds.setParamByName(QStringLiteral("id"), 1, TFieldType::ftInteger);
+    ds.open();
+    EXPECT_EQ(exceptionMessageOf([&] { ds.refresh(); }),
+        "TovkDatasource.refresh: nur fuer ClientDataset implementiert dsTest (TovkDatasource)");
+    ds.MakeRefreshSQL();
+    auto *query = qobject_cast<TovkODACQuery *>(ds.DataSet());
+    EXPECT_EQ(query->SQLRefresh.simplified(),
+        "select s.id, s.txt from t_ds s where s.id > :id and s.ID = :MAIN_ID order by s.id");
+    ds.next();
+    db->exec("UPDATE t_ds SET txt = 'DREI' WHERE id = 3");
+    ds.refreshRecord();
+    db->exec("UPDATE t_ds SET txt = 'drei' WHERE id = 3");
+    EXPECT_EQ(ds.asString(QStringLiteral("txt")), "DREI");
+
+    ds.SetDataMode(dm_Default);
+    const QString tail = QStringLiteral("\r\ndsTest (TovkDatasource)");
+    EXPECT_EQ(exceptionMessageOf([&] { ds.MakeRefreshSQL(); }),
+        "TovkDatasource.MakeRefreshSQL: nicht moeglich fuer Default-Datamode\r\ndsTest (TovkDatasource)");
+    EXPECT_EQ(exceptionMessageOf([&] { ds.refreshRecord(); }),
+        "TovkDatasource.refreshRecord: nicht moeglich fuer Default-Datamode\r\ndsTest (TovkDatasource)");
+    ASSERT_EQ(data_request(conn.get(), &ds, "select id, txt from t_ds order by id", QString(), QString(), false), 0);
+    ds.setRecno(3);
+    db->exec("UPDATE t_ds SET txt = 'DREI' WHERE id = 3");
+    ds.refresh();
+    db->exec("UPDATE t_ds SET txt = 'drei' WHERE id = 3");
+    EXPECT_EQ(ds.recno(), 3);
+    EXPECT_EQ(ds.asString(QStringLiteral("txt")), "DREI");
+}
+
+TEST_F(Datasource, DebugNamesTheDataSourceAndDumpsItsDataSet)
+{
+    DebugLogCapture monitor;
+    ds.Debug();
+    ds.setConnection(conn.get());
+    ds.SetDataMode(dm_BiDir_RO);
+    ds.setSQL(QStringLiteral("select id, txt from t_ds where id = 2"));
+    ds.open();
+    ds.Debug();
+    const QStringList lines = monitor.lines().filter(QStringLiteral("DEBUG"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.mid(0, 3),
+        QStringList(
+            { "1#DEBUG dsTest (TovkDatasource)", "1#DEBUG no dataset assigned", "1#DEBUG dsTest (TovkDatasource)" }));
+    const QString all = monitor.lines().join(u'\n');
+    EXPECT_TRUE(all.contains(QLatin1String("TovkODACQuery")) && all.contains(QLatin1String("zwei")))
+        << all.toStdString();
+}
+
+TEST_F(Datasource, AccessLevelRowsAndClientDataSetTexts)
+{
+    TovkDatasource rows;
+    rows.setConnection(conn.get());
+    rows.SetDataMode(dm_BiDir_RO);
+    rows.setSQL(QStringLiteral("select 'vis_x' as table_name, 'fb' as field_name, 'frmX' as form_name,"
+                               " 'edX' as ctrl_name, 'a = 1' as filter, 3 as al"));
+    rows.open();
+    ds.setALTable(QStringLiteral("vis_x"));
+    ds.setALFilter0(QStringLiteral("1 = 1"));
+    ds.addALFilter(&rows);
+    ds.addALFilter(&rows);
+    ASSERT_EQ(ds.ALFilter().size(), 2);
+    const TALFilter &row = ds.ALFilter().at(1);
+    EXPECT_EQ(QStringList({ row.table_name, row.field_name, row.form_name, row.ctrl_name, row.filter }).join(u'|'),
+        "vis_x|fb|frmX|edX|a = 1");
+    EXPECT_EQ(row.al, 3);
+    ds.delALFilter();
+    EXPECT_TRUE(ds.ALFilter().isEmpty());
+    EXPECT_EQ(ds.getALTable() + ds.getALFilter0(), "vis_x1 = 1");
+
+    ds.setCursorLocationUseServer(true);
+    EXPECT_FALSE(ds.CursorLocationUseServer()) << "no client data set";
+    ds.setConnection(conn.get());
+    ds.SetDataMode(dm_Default);
+    ds.setCursorLocationUseServer(true);
+    ds.setInternLastParamsSQLServer(QStringLiteral("@p=1"));
+    EXPECT_TRUE(ds.CursorLocationUseServer());
+    EXPECT_EQ(ds.InternLastParamsSQLServer(), "@p=1");
+}
+
+TEST_F(Datasource, ABorrowingDataSourceTakesTheCountAndANewStatementCountsAgain)
+{
+    DebugLogCapture monitor;
+    TovkDatasource other;
+    other.setConnection(conn.get());
+    other.SetDataMode(dm_UniDir_RO);
+    other.setSQL(QStringLiteral("select id, txt from t_ds"));
+    other.open();
+    EXPECT_EQ(other.recordcount(), 4);
+    ds.setConnection(conn.get());
+    ds.SetDataMode(dm_Default);
+    ds.setDataset(&other);
+    EXPECT_EQ(ds.recordcount(), 4);
+    EXPECT_EQ(countQueries(monitor), 1) << "the borrower counts no more";
+    ds.resetDataset();
+
+    openDirect(dm_UniDir_RO, QStringLiteral("select id from t_ds where id < 3"));
+    ds.open();
+    EXPECT_EQ(ds.recordcount(), 2);
+    ds.setSQL(QStringLiteral("select id from t_ds where id < 4"));
+    ds.open();
+    EXPECT_EQ(ds.recordcount(), 3);
+    EXPECT_EQ(countQueries(monitor), 3);
+}

@@ -21,6 +21,8 @@ protected:
     {
         db = new TestDatabase;
         db->exec("CREATE TABLE probe (id integer PRIMARY KEY, txt varchar(20));"
+                 // a package of its own in place of the schema's context calls
+                 "DROP SCHEMA IF EXISTS ovk_sys CASCADE;"
                  "CREATE SCHEMA ovk_sys;"
                  "CREATE FUNCTION ovk_sys.set_flag(p_value varchar) RETURNS void LANGUAGE plpgsql AS "
                  "$$ BEGIN PERFORM set_config('ovk_sys.flag', p_value, false); END $$;"

@@ -284,3 +284,23 @@ TEST_F(OraQueryTest, ErrorOffsetAndExecute)
 }
 
 } // namespace
+
+TEST_F(OraQueryTest, RefreshRecordReadsTheCurrentRowAgainByItsId)
+{
+    query.setSQL("select id, bez from vis_q where sid <= :bis order by sid");
+    query.Params.ParamByName("bis").setAsInteger(3);
+    query.SQLRefresh = "select id, bez from vis_q where sid <= :bis and id = :MAIN_ID";
+    query.Open();
+    query.Next();
+    db->exec("UPDATE vis_q SET bez = 'neu' WHERE sid IN (1, 2)");
+    query.RefreshRecord();
+    EXPECT_EQ(query.FieldByName("bez")->AsString(), "neu");
+    EXPECT_EQ(query.FieldByName("bez")->OldValue().toString(), "neu") << "read as stored";
+    EXPECT_EQ(query.RecNo(), 2);
+    query.First();
+    EXPECT_EQ(query.FieldByName("bez")->AsString(), "Bez 1") << "the other rows stay";
+
+    db->exec("DELETE FROM vis_q WHERE sid = 1");
+    query.RefreshRecord();
+    EXPECT_EQ(query.FieldByName("bez")->AsString(), "Bez 1") << "a row no longer found stays";
+}

@@ -180,6 +180,29 @@ TEST_F(OraSessionTest, PackageFunctionsWithoutBracketsAndSysdate)
         session.execute("select CAST('a' AS varchar2(5)) || CAST(NULL AS varchar2(5)) from dual").textValue(0, 0), "a");
 }
 
+TEST_F(OraSessionTest, SqlInsideABlockIsRewrittenAsAPlainStatementIs)
+{
+    session.execute("insert into probe values (1, 'c')");
+    session.execute("insert into probe values (2, 'a')");
+    session.execute("insert into probe values (3, 'b')");
+    const QString query = "select listagg(txt, ',') within group (order by txt) from probe where id < 10";
+    const QString plain = session.execute(query).textValue(0, 0);
+    EXPECT_EQ(plain, "a,b,c");
+    session.execute(
+        "declare v varchar2(20);\n"
+        "begin\n"
+        "  select listagg(txt, ',') within group (order by txt) into v from probe where id < 10;\n"
+        "  insert into probe values (10, v);\n"
+        "  for r in (select listagg(txt, ',') within group (order by txt) s from probe where id < 10) loop\n"
+        "    insert into probe values (11, r.s);\n"
+        "  end loop;\n"
+        "  insert into probe values (12, 'listagg(txt) x');\n"
+        "end;");
+    EXPECT_EQ(session.execute("select txt from probe where id = 10").textValue(0, 0), plain);
+    EXPECT_EQ(session.execute("select txt from probe where id = 11").textValue(0, 0), plain);
+    EXPECT_EQ(session.execute("select txt from probe where id = 12").textValue(0, 0), "listagg(txt) x");
+}
+
 TEST_F(OraSessionTest, UnparsableTableNameIsNoTableAndKeepsTheTransaction)
 {
     session.execute("insert into probe values (1, 'a')");

@@ -39,6 +39,53 @@ const RewriteCase rewriteCases[] = {
         "DO $ovk1$\ndeclare x integer; begin x := 1; end;\n$ovk1$" },
     { "block_tag_avoids_body", "begin null; /* $ovk1$ */ end;", "DO $ovk2$\nbegin null; /* $ovk1$ */ end;\n$ovk2$" },
     { "block_cr_only_lines", "begin\rvorlin.x;\rend;", "DO $ovk1$\nbegin\rPERFORM vorlin.x;\rend;\n$ovk1$" },
+    // the SQL inside a block gets the rewrites of a statement of its own; PL/SQL, texts and comments stay
+    { "block_listagg_into", "begin select listagg(x, ',') within group (order by x) into v from t; end;",
+        "DO $ovk1$\nbegin select string_agg(CAST(x AS text), COALESCE(',', '') order by x) into v from t; "
+        "end;\n$ovk1$" },
+    { "block_departments_of_the_import",
+        "DECLARE vFB vis_d0101.fb%TYPE; \rBEGIN \r  SELECT LISTAGG( a0101_06.FB ) WITHIN GROUP ( ORDER BY a0101_06.fb "
+        ") fb "
+        "\r  INTO vFB \r  FROM vis_a0101 a0101_06 \r  WHERE a0101_06.deleted = 0 \r  AND a0101_06.skz = 6 \r  AND 1 = "
+        "1 ; "
+        "\r  vorlin.Set_Mandant_fb(vFB); \rEND; ",
+        "DO $ovk1$\nDECLARE vFB vis_d0101.fb%TYPE; \rBEGIN \r  SELECT string_agg(CAST(a0101_06.FB AS text), '' ORDER "
+        "BY "
+        "a0101_06.fb) fb \r  INTO vFB \r  FROM vis_a0101 a0101_06 \r  WHERE a0101_06.deleted = 0 \r  AND a0101_06.skz "
+        "= 6 "
+        "\r  AND 1 = 1 ; \r  PERFORM vorlin.Set_Mandant_fb(vFB); \rEND; \n$ovk1$" },
+    { "block_listagg_in_cursor_for_loop",
+        "begin for r in (select listagg(x) within group (order by x) s from t) loop vorlin.use(r.s); end loop; end;",
+        "DO $ovk1$\nDECLARE r record; begin for r in (select string_agg(CAST(x AS text), '' order by x) s from t) "
+        "loop PERFORM "
+        "vorlin.use(r.s); end loop; end;\n$ovk1$" },
+    { "block_cursor_declaration_and_open_for",
+        "declare cursor c is select id from t where rownum < 3; k sys_refcursor; begin open k for select id from t "
+        "a where a.id = 1 for update of a.id; end;",
+        "DO $ovk1$\ndeclare cursor c is select id from t LIMIT 2; k sys_refcursor; begin open k for select id from t "
+        "a where a.id = 1 for update of a; end;\n$ovk1$" },
+    { "block_dml_statements",
+        "BEGIN IF n > 0 THEN delete t where id = n; ELSE MERGE INTO d USING s ON (d.id = s.id) WHEN MATCHED THEN "
+        "UPDATE SET d.a = s.a WHERE d.a <> s.a; END IF; END;",
+        "DO $ovk1$\nBEGIN IF n > 0 THEN delete FROM t where id = n; ELSE MERGE INTO d USING s ON (d.id = s.id) WHEN "
+        "MATCHED AND (d.a <> s.a) THEN UPDATE SET a = s.a; END IF; END;\n$ovk1$" },
+    // the record of a query loop is declared once, in the outermost block
+    { "block_loop_records_declared",
+        "declare n int; begin for a in (select 1 x) loop for b in (select 2 y) loop null; end loop; end loop; "
+        "for A in (select 3 x) loop null; end loop; for i in 1..2 loop null; end loop; end;",
+        "DO $ovk1$\ndeclare a record; b record; n int; begin for a in (select 1 x) loop for b in (select 2 y) loop "
+        "null; end loop; end loop; for A in (select 3 x) loop null; end loop; for i in 1..2 loop null; end loop; "
+        "end;\n$ovk1$" },
+    { "block_loop_record_declared_by_the_caller",
+        "DECLARE r t%ROWTYPE; BEGIN FOR r IN (SELECT * FROM t) LOOP NULL; END LOOP; END;",
+        "DO $ovk1$\nDECLARE r t%ROWTYPE; BEGIN FOR r IN (SELECT * FROM t) LOOP NULL; END LOOP; END;\n$ovk1$" },
+    { "block_exists_subquery", "begin if exists (select 1 from t where rownum <= 1) then null; end if; end;",
+        "DO $ovk1$\nbegin if exists (select 1 from t LIMIT 1) then null; end if; end;\n$ovk1$" },
+    { "block_texts_and_comments_untouched",
+        "begin v := 'listagg(x) within group (order by x)'; /* select listagg(x) within group (order by x) */ "
+        "execute $q$delete t where rownum < 2$q$; for i in 1..3 loop v := v || 'x'; end loop; end;",
+        "DO $ovk1$\nbegin v := 'listagg(x) within group (order by x)'; /* select listagg(x) within group (order by x) "
+        "*/ execute $q$delete t where rownum < 2$q$; for i in 1..3 loop v := v || 'x'; end loop; end;\n$ovk1$" },
     // R3 sysdate
     { "bare_sysdate", "select sysdate from dual", "select sysdate() from dual" },
     { "sysdate_in_update", "update t set upd_date = SYSDATE where id = :id",
@@ -221,6 +268,17 @@ TEST(PreparedStatement, PositionsMapBackToTheCallersText)
     const QString block = QStringLiteral("begin\n  vorlin.run;\n  bogus;\nend;");
     const auto b = prepareOraStatement(block, packageCatalog());
     EXPECT_EQ(b.sourceOffset(int(b.sent.indexOf("bogus")) + 1), block.indexOf("bogus"));
+}
+
+TEST(PreparedStatement, PositionsInABlockWithRewrittenSqlMapBack)
+{
+    const QString block = QStringLiteral("begin\n  select id into v from t where rownum < 2;\n  bogus;\nend;");
+    const auto b = prepareOraStatement(block, {});
+    ASSERT_TRUE(b.sent.contains("LIMIT 1;")) << b.sent.toStdString();
+    EXPECT_EQ(b.sourceOffset(int(b.sent.indexOf("bogus")) + 1), block.indexOf("bogus"));
+    EXPECT_EQ(b.sourceOffset(int(b.sent.indexOf("from t")) + 1), block.indexOf("from t"));
+    // the LIMIT added at the statement's end points at the statement's end, not at the block's
+    EXPECT_EQ(b.sourceOffset(int(b.sent.indexOf("LIMIT")) + 1), block.indexOf(";"));
 }
 
 TEST(PreparedStatement, PositionsAtOrPastTheEndMapToTheTextsLength)

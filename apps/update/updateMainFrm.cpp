@@ -1,0 +1,216 @@
+#include "apps/update/updateMainFrm.h"
+
+#include "apps/update/StrukturUpdate_Frm.h"
+#include "apps/update/SysDllErrorText.h"
+#include "apps/update/SysDllText.h"
+#include "lib/foundation/qzvFiles.h"
+#include "lib/foundation/qzvMessages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A code text indented under the line before it.
+QString codeLine(int Code)
+{
+    return QStringLiteral("  ") + GetSysDllErrorText(Code);
+}
+
+bool isExistingFile(const QString &Path)
+{
+    return !Path.trimmed().isEmpty() && QFileInfo(Path).isFile();
+}
+
+// Disconnects when the run ends, however it ends.
+class DisconnectAtEnd {
+public:
+    explicit DisconnectAtEnd(SysDll &Dll)
+        : m_dll(Dll)
+    {
+    }
+    ~DisconnectAtEnd() { m_dll.Disconnect(); }
+    DisconnectAtEnd(const DisconnectAtEnd &) = delete;
+    DisconnectAtEnd &operator=(const DisconnectAtEnd &) = delete;
+
+private:
+    SysDll &m_dll;
+};
+
+} // namespace
+
+TUpdateMain_Frm::TUpdateMain_Frm(const QString &ProgramDir, QWidget *Parent)
+    : QWidget(Parent)
+    , m_programDir(ProgramDir)
+    , m_sysDll(ProgramDir)
+{
+    setWindowTitle(QStringLiteral("Update TAVEK"));
+    resize(599, 233);
+
+    edProtokoll = new QPlainTextEdit(this);
+    edProtokoll->setReadOnly(true);
+    edProtokoll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edProtokoll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edProtokoll->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edProtokoll->setBackgroundRole(QPalette::ToolTipBase);
+    QPalette info = edProtokoll->palette();
+    info.setColor(QPalette::Base, info.color(QPalette::ToolTipBase));
+    edProtokoll->setPalette(info);
+
+    btnStart = new QPushButton(QStringLiteral("Start"), this);
+    btnClose = new QPushButton(QStringLiteral("Beenden"), this);
+    connect(btnStart, &QPushButton::clicked, this, &TUpdateMain_Frm::btnStartClick);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnStart);
+    buttons->addWidget(btnClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(edProtokoll);
+    layout->addLayout(buttons);
+}
+
+TUpdateMain_Frm::~TUpdateMain_Frm() = default;
+
+void TUpdateMain_Frm::btnStartClick()
+{
+    Start();
+}
+
+void TUpdateMain_Frm::AddLog(const QString &Text)
+{
+    edProtokoll->appendPlainText(Text);
+}
+
+void TUpdateMain_Frm::Start()
+{
+    edProtokoll->clear();
+    const QDir dir(m_programDir);
+    sIniFile = QDir::toNativeSeparators(dir.absoluteFilePath(QStringLiteral("update.ini")));
+    StrToAnsiBuffer(m_logFileBuffer, QDir::toNativeSeparators(dir.absoluteFilePath(QStringLiteral("update.log"))));
+    if (!QFileInfo(sIniFile).isFile()) {
+        AddLog(QStringLiteral("Die Ini-Datei \"") + sIniFile + QStringLiteral("\" wurde nicht gefunden"));
+        return;
+    }
+    AddLog(QStringLiteral("Starte Update mit Ini-Datei ") + sIniFile);
+    sConnIniFile = readIniValue(sIniFile, QStringLiteral("App"), QStringLiteral("Connection"));
+    if (!isExistingFile(sConnIniFile)
+        && AskYesNo(QStringLiteral("Es wurde festgestellt, dass keine Datenbankverbindung festgelegt wurde. Möchten "
+                                   "Sie diese jetzt auswählen?"))) {
+        sConnIniFile = SelectOpenFile(this, QStringLiteral("Datenbank-Verbindung nicht definiert"), m_programDir,
+            QString(), QStringLiteral("Ini-Dateien"), QStringLiteral("ini"));
+    }
+    if (!isExistingFile(sConnIniFile)) {
+        AddLog(QStringLiteral("Datenbankverbindung konnte nicht ermittelt werden"));
+        return;
+    }
+    AddLog(QStringLiteral("Connection-Ini-Datei ") + sConnIniFile);
+    StrToAnsiBuffer(m_connIniBuffer, sConnIniFile);
+    StrToAnsiBuffer(m_iniBuffer, sIniFile);
+    if (!connectFirst())
+        return;
+    DisconnectAtEnd disconnect(m_sysDll);
+    AddLog(QStringLiteral("Connect ok"));
+    runConnected();
+}
+
+bool TUpdateMain_Frm::connectFirst()
+{
+    AddLog(QStringLiteral("Connect ..."));
+    int code = 112;
+    QString error;
+    // The library is bound on the first run; a library that cannot be bound fails the connect.
+    if (m_sysDll.load(error))
+        code = m_sysDll.Connect(m_connIniBuffer.constData(), "", m_logFileBuffer.constData());
+    else
+        AddLog(QStringLiteral("Fehler beim Connect: ") + error);
+    if (code == 0)
+        return true;
+    AddLog(QStringLiteral("Die Datenbankverbindung konnte nicht aufgebaut werden"));
+    AddLog(codeLine(code));
+    if (m_sysDll.isLoaded())
+        m_sysDll.Disconnect();
+    return false;
+}
+
+QString TUpdateMain_Frm::libraryParam(const char *Name)
+{
+    QByteArray name;
+    StrToAnsiBuffer(name, QString::fromLatin1(Name));
+    return SysDllAnswer(m_sysDll.GetParam(name.constData()));
+}
+
+void TUpdateMain_Frm::askLibrary()
+{
+    bIsMSSQL = libraryParam("IsMSSQL") == u"1";
+    sUser = libraryParam("USER");
+    sDatabase = libraryParam("DATABASE");
+    sServer = libraryParam("SERVER_NAME");
+}
+
+void TUpdateMain_Frm::runConnected()
+{
+    askLibrary();
+    if (readIniBool(sIniFile, QStringLiteral("App"), QStringLiteral("ConfirmLogin"), true)
+        && !AskYesNo(QStringLiteral("Wollen Sie das Update für das Datenbank-Login ") + sUser + u'@' + sDatabase
+            + QStringLiteral(" durchführen?"))) {
+        AddLog(QStringLiteral("Abbruch durch Benutzer"));
+        return;
+    }
+    int code = m_sysDll.StructUpdateRequired(m_connIniBuffer.constData(), m_iniBuffer.constData());
+    if (code == 0)
+        AddLog(QStringLiteral("Strukturupdate nicht erforderlich"));
+    else if (code == 1)
+        code = RunStructUpdateDialog();
+    else
+        AddLog(QStringLiteral("Fehler: ") + GetSysDllErrorText(code));
+    if (code != 0)
+        return;
+    code = m_sysDll.ExecIniScript(m_iniBuffer.constData());
+    if (code != 0) {
+        AddLog(QStringLiteral("Fehler bei der Durchführung des Updates:"));
+        AddLog(codeLine(code));
+        return;
+    }
+    AddLog(QStringLiteral("Update erfolgreich durchgeführt"));
+}
+
+int TUpdateMain_Frm::RunStructUpdateDialog()
+{
+    TStrukturUpdateFrm dialog(this);
+    if (bIsMSSQL)
+        sUser = QStringLiteral("sa");
+    dialog.Init(sUser, sServer, sDatabase,
+        [this](const QString &User, const QString &Password) { return CheckConnect(User, Password); });
+    if (dialog.exec() != QDialog::Accepted) {
+        AddLog(QStringLiteral("Dialog \"Strukturupdate\" wurde abgebrochen"));
+        return -1;
+    }
+    QByteArray lines;
+    StrToAnsiBuffer(lines, QStringLiteral("StructUpdateAllowed=1"));
+    if (m_sysDll.SetParams(lines.constData()) != 0) {
+        AddLog(QStringLiteral("Fehler in Funktion SetParam"));
+        return -1;
+    }
+    return 0;
+}
+
+int TUpdateMain_Frm::CheckConnect(const QString &User, const QString &Password)
+{
+    m_sysDll.Disconnect();
+    QByteArray credentials;
+    CredentialsBuffer(credentials, User, Password);
+    const int code
+        = m_sysDll.Connect(m_connIniBuffer.constData(), credentials.constData(), m_logFileBuffer.constData());
+    wipe(credentials);
+    if (code != 0) {
+        AddLog(QStringLiteral("Connect fehlgeschlagen"));
+        return -1;
+    }
+    return 0;
+}
