@@ -398,8 +398,6 @@ public:
 
     // Data-set filters compare without case.
     bool FilterCaseInsensitive = true;
-    // name=value lines that fill the "::name::" placeholders after the filters.
-    QStringList SQLParams;
 
 private:
     void addSystemFilters(const QString &SQL, const QString &Alias);
