@@ -8,7 +8,11 @@
 // Controls stay disabled while the guard lives.
 class ControlsDisabled {
 public:
-    explicit ControlsDisabled(TDataSet *DataSet) : m_dataSet(DataSet) { m_dataSet->DisableControls(); }
+    explicit ControlsDisabled(TDataSet *DataSet)
+        : m_dataSet(DataSet)
+    {
+        m_dataSet->DisableControls();
+    }
     ~ControlsDisabled() { m_dataSet->EnableControls(); }
     ControlsDisabled(const ControlsDisabled &) = delete;
     ControlsDisabled &operator=(const ControlsDisabled &) = delete;
@@ -59,7 +63,11 @@ private:
 // The record number goes back when the guard ends.
 class RecNoKept {
 public:
-    explicit RecNoKept(TDataSet *DataSet) : m_dataSet(DataSet), m_recNo(DataSet->RecNo()) { }
+    explicit RecNoKept(TDataSet *DataSet)
+        : m_dataSet(DataSet)
+        , m_recNo(DataSet->RecNo())
+    {
+    }
     ~RecNoKept()
     {
         if (m_dataSet->Active() && m_recNo > 0)

@@ -377,8 +377,8 @@ public:
     QString getFilterOfOrigin(TFilterOriginSet FilterTypes, const QString &Separator) const;
     QString getFilterBezOfOrigin(TFilterOriginSet FilterTypes, const QString &Separator) const;
     // Appends text and item; the items stay owned by the data source.
-    void GetFilterItems(TovkStringList *slFilterList, TFilterOriginSet FilterTypes, bool bStack_0,
-        bool bActive_True) const;
+    void GetFilterItems(
+        TovkStringList *slFilterList, TFilterOriginSet FilterTypes, bool bStack_0, bool bActive_True) const;
     bool UserFiltered() const;
     QString getUserFilter() const;
     // The condition on DELETED for the switches ShowInactive and ShowDeleted; empty when both are on.
@@ -468,7 +468,6 @@ private:
 
     // The data source that receives a new tree row: always the data source itself.
     TovkDatasource *OwnDS = nullptr;
-
 
     // field access and record helpers
     TField *fieldByName(const QString &sFieldName) const;

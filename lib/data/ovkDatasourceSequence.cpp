@@ -150,7 +150,8 @@ int TovkDatasource::moveLfdnrBy(TovkMoveLfdnrMode mlmMode)
         return -2;
     }
     if (!dataSet->FindField(keyField)) {
-        IntWarning(QStringLiteral("moveLfdnr : das KeyField '") + keyField + QStringLiteral("' ist nicht in der Feldliste"),
+        IntWarning(
+            QStringLiteral("moveLfdnr : das KeyField '") + keyField + QStringLiteral("' ist nicht in der Feldliste"),
             this);
         return -3;
     }
@@ -161,8 +162,8 @@ int TovkDatasource::moveLfdnrBy(TovkMoveLfdnrMode mlmMode)
     }
     TField *field = dataSet->FindField(column);
     if (!field) {
-        IntWarning(QStringLiteral("moveLfdnr : das Field '") + column + QStringLiteral("' ist nicht in der Feldliste"),
-            this);
+        IntWarning(
+            QStringLiteral("moveLfdnr : das Field '") + column + QStringLiteral("' ist nicht in der Feldliste"), this);
         return -5;
     }
     ControlsDisabled controls(dataSet);
