@@ -4,8 +4,9 @@
 
 #include "lib/data/AccessConditions.h"
 #include "lib/data/GloParams.h"
-#include "lib/data/Sqlparams.h"
 #include "lib/data/SqlStatementText.h"
+#include "lib/data/Sqlparams.h"
+#include "lib/data/TableColumns.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "platform/core/Exception.h"
@@ -46,6 +47,14 @@ QString withoutQualifier(const QString &Text, const QString &Qualifier)
     for (qsizetype i = found.size() - 1; i >= 0; --i)
         result.remove(found.at(i).start, found.at(i).length());
     return result;
+}
+
+// The table of the statement's first from-item.
+QString firstTable(const QString &SQL)
+{
+    QString table;
+    sql_table_name(SQL, 1, false, table);
+    return table;
 }
 
 QString joinedWithSeparator(const QStringList &Texts, const QString &Separator)
@@ -365,16 +374,16 @@ int TovkDatasource::FilterSync()
         return 0;
     }
     try {
-        dataSet->setFilterOptions(FilterCaseInsensitive ? TFilterOptions(TFilterOption::foCaseInsensitive)
-                                                        : TFilterOptions());
+        dataSet->setFilterOptions(
+            FilterCaseInsensitive ? TFilterOptions(TFilterOption::foCaseInsensitive) : TFilterOptions());
         dataSet->setFilter(filter);
         dataSet->setFiltered(true);
     } catch (const Exception &E) {
         if (iRaiseFilterException > 0)
             throw;
         if (E.message().trimmed().compare(QLatin1String("Illegal filter expression"), Qt::CaseInsensitive) == 0)
-            ShowInfo(QStringLiteral(
-                "Es wurde ein ungültiger Filterwert eingegeben. Der Filter kann nicht gesetzt werden."));
+            ShowInfo(
+                QStringLiteral("Es wurde ein ungültiger Filterwert eingegeben. Der Filter kann nicht gesetzt werden."));
         else
             ShowException(E, this, QStringLiteral("TovkDatasource.FilterSync"));
         return -1;
@@ -385,8 +394,7 @@ int TovkDatasource::FilterSync()
 QString TovkDatasource::PrepareInternSQL(const QString &MainSQLString)
 {
     QString sql = MainSQLString;
-    QString table;
-    sql_table_name(sql, 1, false, table);
+    const QString table = firstTable(sql);
     QString alias;
     sql_alias_of_table(sql, table, false, alias);
     if (alias.trimmed().isEmpty())
@@ -411,7 +419,8 @@ void TovkDatasource::addSystemFilters(const QString &SQL, const QString &Alias)
     const auto add = [this](const QString &Condition, const QString &Label) {
         AddFilter(Condition, false, Label, true, fo_System);
     };
-    if (params->HasFieldDeleted())
+    // Many tables have no DELETED; the condition goes only where the table has the column.
+    if (params->HasFieldDeleted() && TableHasColumn(getConnection(), firstTable(SQL), QStringLiteral("DELETED")))
         add(getDeleteFilter(Alias), QStringLiteral("Filter auf gelöschte Datensätze"));
     if (params->HasFieldSID() && !params->ShowSIDInactive())
         add(u'(' + Alias + QStringLiteral(".SID >= 0)"), QStringLiteral("Filter inaktive SID"));

@@ -36,7 +36,9 @@ protected:
         createDatabase("CREATE TABLE t_flt (id varchar(10) PRIMARY KEY, sid integer, txt varchar(30), deleted integer,"
                        " mandant integer);"
                        "INSERT INTO t_flt VALUES ('1', 1, 'Fa. Meier', 0, 1), ('2', 2, 'Schulz', -1, 2),"
-                       " ('3', -3, 'Fa. Huber', -2, -1), ('-1', 4, 'Leer', 0, 7);");
+                       " ('3', -3, 'Fa. Huber', -2, -1), ('-1', 4, 'Leer', 0, 7);"
+                       "CREATE TABLE t_flt_plain (id varchar(10) PRIMARY KEY, txt varchar(30));"
+                       "INSERT INTO t_flt_plain VALUES ('1', 'a'), ('2', 'b');");
     }
     void SetUp() override
     {
@@ -54,10 +56,11 @@ protected:
         ASSERT_EQ(data_request(conn.get(), &ds, sql, QString(), QString(), true), 0) << sqlErrors.size();
     }
     // The ids of the rows shown, in order.
-    QString ids()
+    QString ids() { return ids(ds); }
+    static QString ids(TovkDatasource &Source)
     {
         QStringList values;
-        TDataSet *data = ds.DataSet();
+        TDataSet *data = Source.DataSet();
         for (data->First(); !data->Eof(); data->Next())
             values << data->FieldByName(QStringLiteral("id"))->AsString();
         return values.join(u',');
@@ -220,8 +223,8 @@ TEST_F(DatasourceFilter, OnlySqlFilterChangesMarkTheStatementForPreprocessing)
 
 TEST_F(DatasourceFilter, DeletingSwitchingAndClearingByTextIdOriginAndKind)
 {
-    ds.AddFilter(QStringLiteral("A = 1"), false, QString(), false, fo_FilterDlg, QString(), QString(), nullptr,
-        nullptr, QStringLiteral("x"));
+    ds.AddFilter(QStringLiteral("A = 1"), false, QString(), false, fo_FilterDlg, QString(), QString(), nullptr, nullptr,
+        QStringLiteral("x"));
     ds.AddFilter(QStringLiteral("B = 1"), false, QString(), false, fo_GridContext, QString(), QString(), nullptr,
         nullptr, QStringLiteral("x"));
     ds.AddFilter(QStringLiteral("C = 1"), false, QString(), true, fo_BaseFilter);
@@ -244,8 +247,7 @@ TEST_F(DatasourceFilter, DeletingSwitchingAndClearingByTextIdOriginAndKind)
     EXPECT_EQ(items(), QStringList({ "C = 1" }));
     ds.ClearFilterOfOrigin({});
     EXPECT_TRUE(items().isEmpty());
-    EXPECT_EQ(events,
-        QList<FilterEvent>({ { "c = 1", dsfltr_Active }, { "", dsfltr_Clear }, { "", dsfltr_Clear } }));
+    EXPECT_EQ(events, QList<FilterEvent>({ { "c = 1", dsfltr_Active }, { "", dsfltr_Clear }, { "", dsfltr_Clear } }));
 }
 
 TEST_F(DatasourceFilter, AliasOfTheFirstTableLeavesOnlyWholeQualifiersOutsideQuotes)
@@ -326,14 +328,12 @@ TEST_F(DatasourceFilter, SystemFiltersOfEachSwitchRestrictTheRequest)
         source.SetDataMode(dm_Default);
         c.set(*source.ovkStandardFieldParams());
         source.AddFilter(QStringLiteral("(t.id <> '9')"), false, QString(), true, fo_BaseFilter);
-        ASSERT_EQ(data_request(conn.get(), &source, QStringLiteral("select t.id from t_flt t order by t.id"),
-                      QString(), QString(), true),
+        ASSERT_EQ(data_request(conn.get(), &source, QStringLiteral("select t.id from t_flt t order by t.id"), QString(),
+                      QString(), true),
             0);
-        EXPECT_EQ(source.getFilterOfOrigin({ fo_System }, QStringLiteral("|")), QString::fromLatin1(c.system).trimmed());
-        QStringList rows;
-        for (source.DataSet()->First(); !source.DataSet()->Eof(); source.DataSet()->Next())
-            rows << source.DataSet()->FieldByName(QStringLiteral("id"))->AsString();
-        EXPECT_EQ(rows.join(u','), c.rows);
+        EXPECT_EQ(
+            source.getFilterOfOrigin({ fo_System }, QStringLiteral("|")), QString::fromLatin1(c.system).trimmed());
+        EXPECT_EQ(ids(source), c.rows);
     }
 }
 
@@ -366,6 +366,36 @@ TEST_F(DatasourceFilter, ClientKeyThatIsNoNumberShowsNoRows)
     EXPECT_EQ(ds.getFilterOfOrigin({ fo_System }, QStringLiteral("|")), "(t.DELETED > -1) |(1=2)");
 }
 
+TEST_F(DatasourceFilter, DeletedConditionOnlyForTablesWithTheColumn)
+{
+    struct Case {
+        const char *sql;
+        const char *system;
+        const char *rows;
+    };
+    const Case cases[] = {
+        { "select id from t_flt_plain order by id", "", "1,2" },
+        { "select p.id from t_flt_plain p order by p.id", "", "1,2" },
+        { "select id from T_FLT order by id", "(T_FLT.DELETED > -1)", "-1,1" },
+        { "select x.id from (select id from t_flt) x order by x.id", "", "-1,1,2,3" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        FilterDatasource source;
+        source.setConnection(conn.get());
+        source.SetDataMode(dm_Default);
+        ASSERT_EQ(data_request(conn.get(), &source, QString::fromLatin1(c.sql), QString(), QString(), true), 0);
+        EXPECT_EQ(source.getFilterOfOrigin({ fo_System }, QStringLiteral("|")), c.system);
+        EXPECT_EQ(ids(source), c.rows);
+    }
+    TovkDatasource direct;
+    direct.setConnection(conn.get());
+    direct.SetDataMode(dm_BiDir_RO);
+    direct.setSQL(QStringLiteral("select id from t_flt_plain"));
+    EXPECT_EQ(direct.open(), 0);
+    EXPECT_EQ(direct.recordcount(), 2);
+}
+
 TEST_F(DatasourceFilter, SqlParamsFillThePlaceholdersAfterTheFilters)
 {
     switches().setEnabled(false);
@@ -382,8 +412,8 @@ TEST_F(DatasourceFilter, FilterListSurvivesTheIniTextWithItsLineBreaks)
     ds.AddFilter(QStringLiteral("TXT = 'a'\r\nor TXT = 'b'\nor TXT = 'c'"), false, QStringLiteral("Zwei Zeilen"), true,
         fo_FilterDlg, QString(), QString(), &fields, &texts, QStringLiteral("k7"), 3, QStringLiteral("Titel"),
         QStringLiteral("Hinweis"));
-    ds.AddFilter(QStringLiteral("ID = '1'"), false, QString(), false, fo_GridContext, QStringLiteral("1"),
-        QStringLiteral("ID"));
+    ds.AddFilter(
+        QStringLiteral("ID = '1'"), false, QString(), false, fo_GridContext, QStringLiteral("1"), QStringLiteral("ID"));
     ds.setFilterActive(QStringLiteral("ID = '1'"), false);
     ds.setFilter(QStringLiteral("ID = '2'"));
     QString text;
@@ -442,8 +472,8 @@ TEST_F(DatasourceFilter, WritingAnIniFileErasesTheSectionsOfTheLongerListBefore)
     ds.ClearFilter(false);
     const QStringList fields { "ID" };
     const QStringList noTexts;
-    ds.AddFilter(QStringLiteral("D = 1"), false, QString(), false, fo_programmed, QString(), QString(), &fields,
-        &noTexts);
+    ds.AddFilter(
+        QStringLiteral("D = 1"), false, QString(), false, fo_programmed, QString(), QString(), &fields, &noTexts);
     EXPECT_EQ(ds.writeFilterToIni(ini), 0);
     QStringList sections;
     ini.ReadSections(sections);
