@@ -53,8 +53,6 @@ void TovkDBLogger::Init()
     dsProtokoll = new TovkDatasource();
     dsProtokoll->setConnection(Connection);
     dsProtokoll->SetDataMode(dm_Default);
-    // The log table is written as it is, without the standard columns' conditions.
-    dsProtokoll->ovkStandardFieldParams()->setEnabled(false);
     bOwnsDatasource = true;
 }
 

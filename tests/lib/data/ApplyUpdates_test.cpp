@@ -23,8 +23,6 @@ protected:
         ds = std::make_unique<TovkDatasource>();
         ds->setConnection(conn.get());
         ds->SetDataMode(dm_Default);
-        // The test tables have no standard columns.
-        ds->ovkStandardFieldParams()->setEnabled(false);
         ASSERT_EQ(data_request_conn(conn.get(), ds.get(), SQL, QString(), false), 0);
     }
     void TearDown() override

@@ -87,8 +87,6 @@ protected:
         ds->setName(QStringLiteral("dsTest"));
         ds->setConnection(conn.get());
         ds->SetDataMode(dm_Default);
-        // The test tables have no standard columns.
-        ds->ovkStandardFieldParams()->setEnabled(false);
     }
     void TearDown() override
     {
@@ -143,8 +141,6 @@ TEST_F(DataRequest, QuickReopenGivesWhatTheFullPathGives)
         TovkDatasource full;
         full.setConnection(conn.get());
         full.SetDataMode(dm_Default);
-        // The test tables have no standard columns.
-        full.ovkStandardFieldParams()->setEnabled(false);
         ASSERT_EQ(data_request(conn.get(), &full, PAIR_SQL, QStringLiteral("Paare"), values, true), 0);
         EXPECT_EQ(quick, idsOf(full.DataSet())) << values.toStdString();
         prepared = 1;
@@ -257,8 +253,6 @@ TEST_F(DataRequest, MissingArgumentsRaise)
     other.setDataSet(&plain);
     TovkDatasource unbound;
     unbound.SetDataMode(dm_Default);
-    // The test tables have no standard columns.
-    unbound.ovkStandardFieldParams()->setEnabled(false);
     struct Case {
         TovkCustomConnection *connection;
         TovkDatasource *dataSource;
@@ -302,8 +296,6 @@ TEST_F(DataRequest, OnlyTheStandardProviderIsBound)
         TovkDatasource fresh;
         fresh.setConnection(conn.get());
         fresh.SetDataMode(dm_Default);
-        // The test tables have no standard columns.
-        fresh.ovkStandardFieldParams()->setEnabled(false);
         QString message;
         try {
             EXPECT_EQ(bind_provider(conn.get(), &fresh, QString::fromLatin1(c.name)), 0);

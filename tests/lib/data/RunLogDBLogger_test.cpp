@@ -165,8 +165,6 @@ TEST_F(DBLog, AGivenDataSourceWritesThroughTheLogConnectionAndGoesBack)
     TovkDatasource ds;
     ds.setConnection(conn.get());
     ds.SetDataMode(dm_Default);
-    // The log table has no standard columns.
-    ds.ovkStandardFieldParams()->setEnabled(false);
     log->InitDBLog(conn.get(), &ds, 0, true);
     log->Open(QStringLiteral("RUN4"));
     EXPECT_NE(ds.getConnection(), conn.get());

@@ -210,8 +210,6 @@ TEST_F(SqlMacroExpander, FieldMacroReadsTheCurrentRecordAsData)
     TovkDatasource source;
     source.setConnection(conn.get());
     source.SetDataMode(dm_Default);
-    // The test tables have no standard columns.
-    source.ovkStandardFieldParams()->setEnabled(false);
     ASSERT_EQ(data_request(conn.get(), &source, QStringLiteral("select name from t_names where id = 2"), QString(),
                   QString(), true),
         0);
@@ -228,8 +226,6 @@ TEST_F(SqlMacroExpander, DataRequestsExpandTheirStatements)
     TovkDatasource source;
     source.setConnection(conn.get());
     source.SetDataMode(dm_Default);
-    // The test tables have no standard columns.
-    source.ovkStandardFieldParams()->setEnabled(false);
     const DataRequestHooks before = installMacroHooks();
     setGlo("TempVar_N", QStringLiteral("O'Brien"));
     ASSERT_EQ(data_request(conn.get(), &source,

@@ -114,8 +114,6 @@ TEST_F(Statistics, DataRequestWritesItsStatementAndValues)
     TovkDatasource ds;
     ds.setConnection(conn.get());
     ds.SetDataMode(dm_Default);
-    // The test tables have no standard columns.
-    ds.ovkStandardFieldParams()->setEnabled(false);
     ASSERT_EQ(data_request(conn.get(), &ds, QStringLiteral("select /* Teil */ id from t_stat where id < :n -- bis"),
                   QStringLiteral("Liste"), QStringLiteral("4"), true),
         0);

@@ -42,8 +42,6 @@ protected:
     {
         source.setConnection(conn.get());
         source.SetDataMode(dm_Default);
-        // The test tables have no standard columns.
-        source.ovkStandardFieldParams()->setEnabled(false);
         ASSERT_EQ(data_request(conn.get(), &source, QString::fromLatin1(sql), QString(), QString(), true), 0);
     }
     QStringList column(TovkDatasource &source, const char *field)
@@ -292,7 +290,6 @@ TEST_F(DatasourceFields, CopyAllRemapsTheTreeOwnersToTheNewKeys)
     setGlo("GloUserSID", QStringLiteral("42"));
     TovkDatasource dest;
     request(dest, "select * from t_copy");
-    dest.ovkStandardFieldParams()->setEnabled(true);
     dest.ovkStandardFieldParams()->setHasFieldSID(true);
     ds.sTreeKeyField = QStringLiteral("ID");
     ASSERT_TRUE(ds.CopyAll(&dest, true, true, true));

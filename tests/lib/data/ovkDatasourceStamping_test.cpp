@@ -80,8 +80,6 @@ protected:
 TEST_F(DatasourceStamping, NewRowsAreStampedAndTheMainKeyLinkedEvenWhenSwitchedOff)
 {
     TovkDatasource main;
-    // t_plain has no standard columns.
-    main.ovkStandardFieldParams()->setEnabled(false);
     request(main, "select * from t_plain");
     ds.ovkMainTableParams()->setEnabled(true);
     ds.ovkMainTableParams()->setMainDataSource(&main);
@@ -155,8 +153,6 @@ TEST_F(DatasourceStamping, ATableWithoutDeletedLosesTheRowWithAWarning)
 {
     ScopedDebugMode debugger;
     TovkDatasource plain;
-    // t_plain has no standard columns.
-    plain.ovkStandardFieldParams()->setEnabled(false);
     plain.setName(QStringLiteral("dsPlain"));
     request(plain, "select * from t_plain");
     EXPECT_FALSE(plain.SetDeleted());
@@ -245,8 +241,6 @@ TEST_F(DatasourceStamping, OwnershipAccessLevelAndRowInformation)
     EXPECT_TRUE(ds.recordInfo().startsWith(QLatin1String("angelegt von : Max\r\n")));
 
     TovkDatasource plain;
-    // t_plain has no standard columns.
-    plain.ovkStandardFieldParams()->setEnabled(false);
     request(plain, "select * from t_plain");
     EXPECT_FALSE(plain.ownRecord());
     EXPECT_EQ(plain.recordInfo(), "ZB:\r\n\r\nFB:\r\n");

@@ -34,7 +34,6 @@ public:
     {
         source.setConnection(conn.get());
         source.SetDataMode(dm_Default);
-        source.ovkStandardFieldParams()->setEnabled(false);
         ASSERT_EQ(data_request(conn.get(), &source, sql, QString(), QString(), true), 0);
         source.DataSet()->setIndexFieldNames(QStringLiteral("SID"));
     }

@@ -47,8 +47,6 @@ protected:
     {
         RequestFixture::SetUp();
         ds.setName(QStringLiteral("dsTest"));
-        // The test table has no standard columns.
-        ds.ovkStandardFieldParams()->setEnabled(false);
         DataRequestHooks hooks;
         hooks.expandMacros = [this](const QString &SQL) {
             ++expansions;
@@ -223,7 +221,6 @@ TEST_F(Datasource, RefreshKeepsTheRecordNumber)
 TEST_F(Datasource, BorrowedDataSetMustBeOpenAndGoesBack)
 {
     TovkDatasource other;
-    other.ovkStandardFieldParams()->setEnabled(false);
     other.setConnection(conn.get());
     other.SetDataMode(dm_BiDir_RO);
     other.setSQL(QStringLiteral("select id, txt from t_ds"));
@@ -245,7 +242,6 @@ TEST_F(Datasource, BorrowedDataSetMustBeOpenAndGoesBack)
 TEST_F(Datasource, ADataSourceFreedWhileBorrowingLeavesTheLentDataSetAlone)
 {
     TovkDatasource other;
-    other.ovkStandardFieldParams()->setEnabled(false);
     other.setConnection(conn.get());
     other.SetDataMode(dm_BiDir_RO);
     other.setSQL(QStringLiteral("select id, txt from t_ds"));

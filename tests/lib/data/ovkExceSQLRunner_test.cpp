@@ -66,7 +66,7 @@ protected:
     static void SetUpTestSuite()
     {
         createDatabase("CREATE TABLE t_run (id integer PRIMARY KEY, txt varchar(20));"
-                       "CREATE TABLE t_betrieb (id integer PRIMARY KEY, gesperrt integer, deleted integer DEFAULT 0);"
+                       "CREATE TABLE t_betrieb (id integer PRIMARY KEY, gesperrt integer);"
                        "CREATE FUNCTION t_betrieb_check() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
                        " IF NEW.gesperrt = 1 THEN RAISE EXCEPTION 'Betrieb gesperrt' USING ERRCODE = 'O2001'; END IF;"
                        " RETURN NEW; END $$;"
