@@ -31,7 +31,7 @@ protected:
             CREATE TABLE t_lk (sid integer, code varchar(40), name varchar(40), bez varchar(40), skz integer,
                                deleted integer DEFAULT 0);
             INSERT INTO t_lk VALUES (1, 'A', 'alpha', 'x;y', 1, 0), (2, 'B', 'beta-alt', 'b', 1, -2),
-                                    (2, 'B', 'beta', 'b', 1, 0), (3, 'C', 'gone', 'c', 2, -1),
+                                    (2, 'B', 'beta', 'b', 1, 0), (3, 'C', 'gone', 'c', 2, -2),
                                     (4, 'O''Brien', 'irisch', 'i', 1, 0), (5, 'x'' or ''1''=''1', 'quote', 'q', 1, 0);
             INSERT INTO vis_s1710 (sid, s17_sid, inhalt) VALUES
                 (10, 1, 'select name /* Block */ from t_lk -- Zeile' || chr(13) || chr(10) ||
@@ -73,7 +73,7 @@ TEST_F(LookupMacros, MatchdReadsByADirectSelectWithoutTheCache)
     } cases[] = {
         { "::matchd(t_lk, , 1, sid, name, none)::", "'alpha'" },
         { "::matchd(t_lk, , 2, sid, name, none)::", "'beta'" }, // the deleted row is skipped
-        { "::matchd(t_lk, 2, 3, sid, name, none)::", "'gone'" }, // only inactive rows: the first one
+        { "::matchd(t_lk, 2, 3, sid, name, none)::", "'gone'" }, // only deleted rows: the first one
         { "::matchd(t_lk, , A;alpha, code;name, sid;bez, none)::", "'1;''x;y'''" },
         { "::matchd(t_lk, , ;beta, code;name, sid, none)::", "2" }, // a blank key value is left out
         { "::matchd(t_lk, 2, 1, sid, name, keiner)::", "'keiner'" },
