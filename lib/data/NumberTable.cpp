@@ -63,6 +63,8 @@ NumberTable::NumberTable(TovkClientDataSet *DataSet)
         RaiseError(QStringLiteral("nextS99 : Connection konnte nicht ermittelt werden"));
     m_dataSet->Close();
     m_source.setDataSet(m_dataSet);
+    // The counter rows are read and locked as they are: no conditions of the standard columns.
+    m_source.ovkStandardFieldParams()->setEnabled(false);
     m_callerTransaction = callerHoldsTransaction(m_connection);
 }
 

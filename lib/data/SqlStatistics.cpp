@@ -103,6 +103,7 @@ void addPlan(TovkCustomConnection *Connection, SqlStatementStats &Stats)
     TovkDatasource plan;
     plan.setConnection(Connection, QStringLiteral("p0"));
     plan.SetDataMode(dm_Default);
+    plan.ovkStandardFieldParams()->setEnabled(false);
     if (!data_request_found(&plan, explain_plan_query(), QString(), true))
         return;
     TDataSet *rows = plan.DataSet();

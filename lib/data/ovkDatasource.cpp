@@ -172,12 +172,6 @@ QString TovkDatasource::preprocessStatement(TovkCustomConnection *Connection, co
     return statement;
 }
 
-QString TovkDatasource::PrepareInternSQL(const QString &MainSQLString)
-{
-    bSQLFilterDirty = false;
-    return MainSQLString;
-}
-
 int TovkDatasource::open()
 {
     if (!DataSet())

@@ -8,6 +8,8 @@
 #include "lib/data/DatasourceRoutines.h"
 #include "lib/data/StandardFieldParams.h"
 #include "lib/data/ovkDirectDataset.h"
+#include "lib/data/ovkFilterItem.h"
+#include "lib/data/ovkTreeModes.h"
 #include "platform/core/DateTimeValue.h"
 #include "platform/core/Exception.h"
 #include "platform/dataset/DataSource.h"
@@ -23,8 +25,10 @@
 #include <functional>
 
 class QIODevice;
+class TCustomIniFile;
 class TovkClientDataSet;
 class TovkCustomConnection;
+class TField;
 class TParam;
 class TParams;
 
@@ -72,7 +76,7 @@ public:
     bool bParseSQL() const { return FParseSQL; }
     void setbParseSQL(bool Value) { FParseSQL = Value; }
 
-    // The filters and SQL parameters of the data source put into a statement; here the statement as it is.
+    // The statement with the system filters, the SQL filters in effect and the SQLParams values put in.
     virtual QString PrepareInternSQL(const QString &MainSQLString);
     // A statement for the connection: tabs as blanks, dialect sections, comments stripped (hints kept),
     // PrepareInternSQL, macros and large objects. The data requests send it so too.
@@ -319,8 +323,6 @@ public:
     int iRaiseFilterException = 0;
 
 protected:
-    // Applies the filters after opening; 0, or -1 when setting the filter failed.
-    virtual int FilterSync() { return 0; }
     // An SQL filter changed: the next assignment of the same main SQL preprocesses again.
     bool bSQLFilterDirty = false;
 
@@ -346,6 +348,126 @@ private:
     bool FParseSQL = true;
     QPointer<TovkCustomConnection> FConnection;
     int iRecordCount = -1;
+
+    // filter stack
+public:
+    // Adds an active item unless the text is blank or an unstacked item has it already; with bDoFilterSync the
+    // data-set filters are applied and the change event fires. 0, or -1 after a reported exception.
+    // bKeepFilterString has no effect.
+    int AddFilter(const QString &sFilterstring, bool bDoFilterSync = true, const QString &sBezeichnung = QString(),
+        bool bIsSQLFilter = false, TFilterOrigin FilterOrigin = fo_programmed, const QString &sSuchText = QString(),
+        const QString &sFieldName = QString(), const QStringList *slSuchFelder = nullptr,
+        const QStringList *slSuchTexte = nullptr, const QString &sID = QString(), int iGroupNr = 0,
+        const QString &sMenuTitle = QString(), const QString &sMenuHint = QString(), bool bKeepFilterString = false);
+    // The first item with the text; -1 only for a missing text with bWarnNotFound.
+    int DelFilter(const QString &sFilterstring, bool bWarnNotFound = true);
+    int setFilterActive(const QString &sFilterstring, bool bActive);
+    // Pushes the data-set filters one level down and puts sFilter on top; with bMasterOFF a client data set
+    // loses its master source until resetFilter. False when the data set refused the filter.
+    bool setFilter(const QString &sFilter, bool bMasterOFF = false, bool bKeepFilterString = false);
+    // Drops the top level and brings the one below back.
+    void resetFilter();
+    int ClearFilter(bool bDoFilterSync = true);
+    // The empty set clears every origin.
+    int ClearFilterOfOrigin(TFilterOriginSet FilterTypes, bool bDoFilterSync = true);
+    int ClearFilterOfType(bool IsSQLFilter, bool bDoFilterSync = true);
+    int DelFilterByID(const QString &sID, bool bDoFilterSync = true);
+    // The texts (labels) of the items in effect of those origins, each followed by Separator, trailing
+    // separators dropped.
+    QString getFilterOfOrigin(TFilterOriginSet FilterTypes, const QString &Separator) const;
+    QString getFilterBezOfOrigin(TFilterOriginSet FilterTypes, const QString &Separator) const;
+    // Appends text and item; the items stay owned by the data source.
+    void GetFilterItems(
+        TovkStringList *slFilterList, TFilterOriginSet FilterTypes, bool bStack_0, bool bActive_True) const;
+    bool UserFiltered() const;
+    QString getUserFilter() const;
+    // The condition on DELETED for the switches ShowInactive and ShowDeleted; empty when both are on.
+    QString getDeleteFilter(const QString &sAlias) const;
+    // Applies the data-set filters in effect and the deleted-rows condition to the open data set; 0, or -1 when
+    // the data set refused them (raised instead inside BeginRaiseFilterException).
+    virtual int FilterSync();
+    void BeginRaiseFilterException() { ++iRaiseFilterException; }
+    void EndRaiseFilterException() { --iRaiseFilterException; }
+    // Sections "Global" and "Item_<i>"; reading replaces every item.
+    int readFilterFromIni(const TCustomIniFile &Ini);
+    int writeFilterToIni(TCustomIniFile &Ini);
+    bool writeFilterToString(QString &sFilter);
+    bool readFilterFromString(const QString &sFilter);
+    TovkFilterChangeEvent ovkFilterChangeEvent() const { return fovkFilterChangeEvent; }
+    void setovkFilterChangeEvent(const TovkFilterChangeEvent &Value) { fovkFilterChangeEvent = Value; }
+
+    // Data-set filters compare without case.
+    bool FilterCaseInsensitive = true;
+
+private:
+    void addSystemFilters(const QString &SQL, const QString &Alias);
+    void deleteFilterItems(const std::function<bool(const TovkFilterItem &)> &Drop);
+    void filterChanged(const QString &Filter, TovkFilterAction Action);
+    QString dataSetFilterText() const;
+    void refreshFilterDeleted();
+
+    // Master source of a client data set, kept by setFilter for resetFilter.
+    QPointer<TDataSource> dsOldMasterSource;
+    // The deleted-rows condition the data-set filter carries.
+    QString FilterDeleted;
+    TovkFilterItemList FilterList;
+    TovkFilterChangeEvent fovkFilterChangeEvent;
+
+    // sequence numbers and tree rows
+public:
+    // The switches Enabled, HasFieldLfdNr and LfdNrActive, an open client data set with the column
+    // FieldNameLfdNr. The parameters have no effect.
+    bool isLfdnNrActive(bool bMessage = false, const QString &sMessage = QString());
+    // The column is sLfdnr, else FieldNameLfdNr; client data sets only. The new row stays unposted.
+    void insertLfdnr(const QString &sLfdnr = QString());
+    void appendLfdnr(const QString &sLfdnr = QString());
+    // Numbers the rows 1 to n in their order by the column.
+    void refreshLfdnr(const QString &sLfdnr = QString());
+    // Swaps the number of the current row with the row at the target place; 0, or -1 to -6.
+    int moveLfdnrBy(TovkMoveLfdnrMode mlmMode);
+    // The row SrcKey takes the number of DestKey, the rows between shift by one; bMoveUp when DestKey lies
+    // before SrcKey. 0, or -2 to -4.
+    int MoveFromTo(const QString &KeyField, const QVariant &SrcKey, const QVariant &DestKey, bool bMoveUp);
+    // Numbers the rows from the one numbered StartIdx (else from the first) on consecutively; leaves the data
+    // source ordered by the column. 0, or -1 to -3.
+    int ReorgLfdNr(int StartIdx);
+    // A new row as child, sibling or root of the current one, posted; also into EditDS when that is another.
+    void appendovkTree(TovkTreeAppendMode AppendMode, TovkCodeType CodeType = tcd_Normal);
+    // The same position and code, but the row goes only into EditDS.
+    void appendovkTreeEdit(TovkTreeAppendMode AppendMode, TovkCodeType CodeType = tcd_Normal);
+    // The highest TV_POS below the owner on the level, plus 1.
+    int FindMaxTVPos(int Level, const QVariant &TVOwn);
+    // The key of the nearest ancestor whose FieldName is FieldValue, -2 for none.
+    int GetTreeAncestorSID(const QString &FieldName, const QVariant &FieldValue, bool AcceptSelf);
+    bool GotoTreeAncestor(const QString &FieldName, const QVariant &FieldValue, bool AcceptSelf);
+    // The parent of the current row has the value.
+    bool IsTreeOwner(const QString &FieldName, const QVariant &FieldValue);
+    QVariant GetTreeAncestorField(const QString &FieldName, const QVariant &FieldValue, const QString &GetFieldName,
+        const QVariant &DefaultFieldValue, bool AcceptSelf);
+    // sField of the top owner (level 1) of the current row, found through TV_OWN and ID.
+    QString GetMainOwnerField(const QString &sField);
+    // By TV_IMG: selectable above 0, folder 0, entry 1, group entry 6.
+    bool isSelectable() const;
+    bool isFolder() const;
+    bool isEntry() const;
+    bool isGroupEntry() const;
+    bool setFolder();
+    bool setEntry();
+    bool setGroupEntry();
+
+    // The second data source that receives new tree rows; the data source itself when not set.
+    QPointer<TovkDatasource> EditDS;
+
+private:
+    int InternGetTreeAncestorSID(
+        const QString &FieldName, const QVariant &FieldValue, bool AcceptSelf, bool Goto, bool OwnerOnly);
+    QString lfdnrColumn(const char *Operation, const QString &sLfdnr);
+    // TV_IMG when the data set has it and it holds a value.
+    TField *tvImgField() const;
+    bool setTvImg(int Value);
+
+    // The data source that receives a new tree row: always the data source itself.
+    TovkDatasource *OwnDS = nullptr;
 
     // field access and record helpers
     TField *fieldByName(const QString &sFieldName) const;

@@ -73,7 +73,7 @@ TEST_F(LookupMacros, MatchdReadsByADirectSelectWithoutTheCache)
     } cases[] = {
         { "::matchd(t_lk, , 1, sid, name, none)::", "'alpha'" },
         { "::matchd(t_lk, , 2, sid, name, none)::", "'beta'" }, // the deleted row is skipped
-        { "::matchd(t_lk, 2, 3, sid, name, none)::", "'gone'" }, // only deleted rows: the first one
+        { "::matchd(t_lk, 2, 3, sid, name, none)::", "'none'" }, // a deleted row is never shown
         { "::matchd(t_lk, , A;alpha, code;name, sid;bez, none)::", "'1;''x;y'''" },
         { "::matchd(t_lk, , ;beta, code;name, sid, none)::", "2" }, // a blank key value is left out
         { "::matchd(t_lk, 2, 1, sid, name, keiner)::", "'keiner'" },

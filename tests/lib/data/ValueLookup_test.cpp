@@ -1,5 +1,6 @@
 // Display values looked up by key on the real cluster: hostile key values are bound and found as the texts they
-// are, names are checked, deleted rows are passed over; with the process lookup cache the cache answers.
+// are, names are checked, inactive rows are passed over and deleted ones never shown; with the process lookup
+// cache the cache answers.
 #include "lib/data/ValueLookup.h"
 
 #include "lib/data/DataRequestHooks.h"
@@ -22,8 +23,9 @@ protected:
                        " (4, '::ZZZ::', 10, 'Makro', 'm', 0),"
                        " (5, 'doppelt', 10, 'alt', 'a', -2),"
                        " (6, 'doppelt', 10, 'neu', 'n', 0),"
-                       " (7, 'weg', 10, 'weg1', 'w', -2),"
-                       " (8, 'weg', 10, 'weg2', 'w', -2),"
+                       " (7, 'weg', 10, 'weg1', 'w', -1),"
+                       " (8, 'weg', 10, 'weg2', 'w', -1),"
+                       " (10, 'fort', 10, 'fort', 'f', -2),"
                        " (9, 'Strich', 20, 'Zwanzig', 'z', 0);");
     }
     void SetUp() override
@@ -64,6 +66,7 @@ TEST_F(ValueLookup, KeyValuesAndTheCodeAreBoundAsTheTextsTheyAre)
         { "10 or 1=1", "Strich", "code", "" },
         { "", "doppelt;10", "code;skz", "neu" },
         { "", "weg", "code", "weg1" },
+        { "", "fort", "code", "" },
         { "", "Strich;", "code;skz", "Zwanzig" },
     };
     for (const Case &c : cases)
@@ -71,7 +74,7 @@ TEST_F(ValueLookup, KeyValuesAndTheCodeAreBoundAsTheTextsTheyAre)
                       QString::fromUtf8(c.keyValues), QString::fromUtf8(c.keyFields), QStringLiteral("bez")),
             QString::fromUtf8(c.result))
             << c.keyValues << " / " << c.skz;
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_look")), "9");
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_look")), "10");
 }
 
 TEST_F(ValueLookup, SeveralResultFieldsAreJoinedAndValuesWithSemicolonsQuoted)
@@ -106,7 +109,7 @@ TEST_F(ValueLookup, NamesThatAreNoIdentifiersGiveAnInternalWarningAndNoStatement
             << c.table << " / " << c.keyFields << " / " << c.resultFields;
         EXPECT_EQ(io.texts(QStringLiteral("IntWarn")).size(), 1) << c.table;
     }
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_look")), "9");
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_look")), "10");
 }
 
 TEST_F(ValueLookup, WithTheLookupCacheTheCacheAnswersUntilAllowCachedIsOff)

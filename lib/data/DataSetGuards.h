@@ -1,0 +1,82 @@
+#pragma once
+
+// Scoped changes of a data set that the row operations undo on every way out: controls disabled, the order
+// changed, the cursor moved.
+
+#include "platform/dataset/DataSet.h"
+
+// Controls stay disabled while the guard lives.
+class ControlsDisabled {
+public:
+    explicit ControlsDisabled(TDataSet *DataSet)
+        : m_dataSet(DataSet)
+    {
+        m_dataSet->DisableControls();
+    }
+    ~ControlsDisabled() { m_dataSet->EnableControls(); }
+    ControlsDisabled(const ControlsDisabled &) = delete;
+    ControlsDisabled &operator=(const ControlsDisabled &) = delete;
+
+private:
+    TDataSet *m_dataSet;
+};
+
+// Orders the data set by Fields and puts the former order back, unless it is in force already: changing the
+// order posts a pending new row, which the row operations leave unposted.
+class OrderKept {
+public:
+    OrderKept(TDataSet *DataSet, const QString &Fields)
+        : m_dataSet(DataSet)
+        , m_name(DataSet->IndexName())
+        , m_fields(DataSet->IndexFieldNames())
+    {
+        if (m_name.isEmpty() && m_fields.compare(Fields, Qt::CaseInsensitive) == 0)
+            return;
+        m_dataSet->setIndexFieldNames(Fields);
+        m_changed = true;
+    }
+    ~OrderKept()
+    {
+        if (!m_changed)
+            return;
+        // Putting the order back posts a pending edit; its failure must not end the program on the way out.
+        try {
+            if (!m_name.isEmpty())
+                m_dataSet->setIndexName(m_name);
+            else
+                m_dataSet->setIndexFieldNames(m_fields);
+        } catch (...) {
+        }
+    }
+    // The new order stays.
+    void keep() { m_changed = false; }
+    OrderKept(const OrderKept &) = delete;
+    OrderKept &operator=(const OrderKept &) = delete;
+
+private:
+    TDataSet *m_dataSet;
+    QString m_name;
+    QString m_fields;
+    bool m_changed = false;
+};
+
+// The record number goes back when the guard ends.
+class RecNoKept {
+public:
+    explicit RecNoKept(TDataSet *DataSet)
+        : m_dataSet(DataSet)
+        , m_recNo(DataSet->RecNo())
+    {
+    }
+    ~RecNoKept()
+    {
+        if (m_dataSet->Active() && m_recNo > 0)
+            m_dataSet->setRecNo(m_recNo);
+    }
+    RecNoKept(const RecNoKept &) = delete;
+    RecNoKept &operator=(const RecNoKept &) = delete;
+
+private:
+    TDataSet *m_dataSet;
+    int m_recNo;
+};
