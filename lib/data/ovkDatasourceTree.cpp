@@ -5,6 +5,7 @@
 #include "lib/data/DataSetGuards.h"
 #include "lib/foundation/qzvMessages.h"
 #include "platform/core/Exception.h"
+#include "platform/dataset/DbTypes.h"
 #include "platform/dataset/Field.h"
 
 namespace {
@@ -34,20 +35,6 @@ QString newRowCode(const TreePlace &Place, TovkCodeType CodeType, const QString 
     if (CodeType == tcd_Hierarchisch)
         return Place.parentCode + u'-' + QString::number(Place.position);
     return Place.code.isEmpty() ? NewKey : Place.code + u'-' + NewKey;
-}
-
-bool isIntegerField(const TField *Field)
-{
-    switch (Field->DataType()) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftWord:
-    case TFieldType::ftAutoInc:
-    case TFieldType::ftLargeint:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool sameValue(const TField *Field, const QVariant &Value)
@@ -174,7 +161,7 @@ int TovkDatasource::InternGetTreeAncestorSID(
     TDataSet *dataSet = DataSet();
     if (AcceptSelf && sameValue(dataSet->FieldByName(FieldName), FieldValue))
         return dataSet->FieldByName(sTreeKeyField)->AsInteger();
-    if (!isIntegerField(dataSet->FieldByName(QStringLiteral("TV_OWN"))))
+    if (!isIntegerType(dataSet->FieldByName(QStringLiteral("TV_OWN"))->DataType()))
         throw Exception(QStringLiteral(
             "Die Funktion 'InternGetTreeAncestorSID' ist nur für Tabellen mit numerischem TV_OWN verfügbar"));
     ControlsDisabled controls(dataSet);
