@@ -1,6 +1,7 @@
 #pragma once
 
-// Whether a table of the database has a column, asked of the catalogue once per session and table.
+// Whether a table of the database has a column, asked of the session's catalogue (cached there per table until the
+// session's own DDL).
 
 #include <QString>
 

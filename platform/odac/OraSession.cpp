@@ -538,6 +538,11 @@ TOraSession::TableColumn TOraSession::tableColumn(unsigned tableOid, int column)
     return core().catalog.tableColumn(core().conn, tableOid, column);
 }
 
+QSet<QString> TOraSession::tableColumnNames(const QString &tableName)
+{
+    return core().catalog.columnNames(core().conn, tableName);
+}
+
 unsigned TOraSession::tableOid(const QString &tableName, QString *quotedName)
 {
     OraResult r;

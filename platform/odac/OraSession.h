@@ -103,6 +103,9 @@ public:
     using TableColumn = OraSessionCatalog::TableColumn;
     QString typeName(unsigned typeOid);
     TableColumn tableColumn(unsigned tableOid, int column);
+    // The upper-cased column names of a table named plainly (optionally with its schema); empty when there is none.
+    // Forgotten with the rest of the catalogue after the session's own DDL.
+    QSet<QString> tableColumnNames(const QString &tableName);
     // The table a name refers to on the search path: its oid (0 when there is none) and its name as PostgreSQL
     // quotes it, safe to put into SQL.
     unsigned tableOid(const QString &tableName, QString *quotedName = nullptr);

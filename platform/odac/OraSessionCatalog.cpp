@@ -115,6 +115,7 @@ void OraSessionCatalog::drop()
     m_stillUnknown.clear();
     m_typeNames.clear();
     m_tableColumns.clear();
+    m_columnNames.clear();
     m_preparedWrites.clear();
 }
 
@@ -203,4 +204,22 @@ OraSessionCatalog::TableColumn OraSessionCatalog::tableColumn(PGconn *conn, unsi
         columns.insert(r.textValue(i, 0).toInt(), TableColumn { r.textValue(i, 1), r.textValue(i, 2) });
     m_tableColumns.insert(tableOid, columns);
     return columns.value(column);
+}
+
+QSet<QString> OraSessionCatalog::columnNames(PGconn *conn, const QString &tableName)
+{
+    const auto known = m_columnNames.constFind(tableName);
+    if (known != m_columnNames.constEnd())
+        return *known;
+    const OraResult r = oraCatalogQuery(conn,
+        "SELECT upper(attname) FROM pg_attribute WHERE attrelid = to_regclass($1) AND attnum > 0 AND NOT attisdropped",
+        { tableName.toUtf8() });
+    // A failed query (a lost connection, an aborted transaction) is not remembered as "no columns".
+    if (r.isNull() || PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        return {};
+    QSet<QString> columns;
+    for (int i = 0; i < r.rowCount(); ++i)
+        columns.insert(r.textValue(i, 0));
+    m_columnNames.insert(tableName, columns);
+    return columns;
 }

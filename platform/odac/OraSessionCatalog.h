@@ -41,6 +41,9 @@ public:
 
     QString typeName(PGconn *conn, unsigned typeOid);
     TableColumn tableColumn(PGconn *conn, unsigned tableOid, int column);
+    // The upper-cased column names of a table as the search path finds it (tableName a plain name, optionally
+    // with its schema); empty when it names no table or view.
+    QSet<QString> columnNames(PGconn *conn, const QString &tableName);
 
 private:
     void ensureLoaded(PGconn *conn);
@@ -55,6 +58,7 @@ private:
     QSet<QString> m_stillUnknown; // names that a reload did not find either
     QHash<unsigned, QString> m_typeNames;
     QHash<unsigned, QHash<int, TableColumn>> m_tableColumns;
+    QHash<QString, QSet<QString>> m_columnNames; // by the table name asked for
     QHash<QString, QByteArray> m_preparedWrites;
 };
 

@@ -219,6 +219,18 @@ TEST_F(OraSessionTest, UnparsableTableNameIsNoTableAndKeepsTheTransaction)
     EXPECT_EQ(count(), "2");
 }
 
+TEST_F(OraSessionTest, TableColumnNamesFollowTheSessionsOwnDdl)
+{
+    EXPECT_EQ(session.tableColumnNames("probe"), (QSet<QString> { "ID", "TXT" }));
+    EXPECT_TRUE(session.tableColumnNames("no_such_table").isEmpty());
+    session.execute("create table probe_cols (id integer)");
+    EXPECT_EQ(session.tableColumnNames("probe_cols"), QSet<QString> { "ID" });
+    session.execute("alter table probe_cols add deleted integer");
+    EXPECT_EQ(session.tableColumnNames("probe_cols"), (QSet<QString> { "ID", "DELETED" }));
+    session.execute("drop table probe_cols");
+    EXPECT_TRUE(session.tableColumnNames("probe_cols").isEmpty());
+}
+
 TEST_F(OraSessionTest, EndingWorkOnALostConnectionReportsItsLoss)
 {
     const std::pair<const char *, void (TOraSession::*)()> ends[] = {
