@@ -4,6 +4,7 @@
 #include "lib/data/DataRequest.h"
 #include "lib/data/GloParams.h"
 #include "lib/data/SqlStatementText.h"
+#include "lib/data/ThrowAwayDataSource.h"
 #include "lib/data/ovkDatasource.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTokens.h"
@@ -96,10 +97,8 @@ QString rowKeyText(TDataSet *dataSet)
 // or a new one; true when nothing was refused.
 bool saveThroughSecondSource(TovkDatasource *dataSource)
 {
-    auto second = std::make_unique<TovkDatasource>();
-    second->setConnection(dataSource->getConnection(), QStringLiteral("p0"));
-    second->SetDataMode(dm_Default);
-    second->ovkStandardFieldParams()->setEnabled(false);
+    std::unique_ptr<TovkDatasource> second
+        = newThrowAwayDataSource(dataSource->getConnection(), QStringLiteral("p0"), true);
     if (!data_request_found_params(second.get(), dataSource->LastSQL(), QStringLiteral("Offene Relation bereinigen"),
             dataSource->InternLastParam(), true))
         second->DataSet()->Append();

@@ -8,6 +8,7 @@
 #include "lib/data/SqlDialect.h"
 #include "lib/data/StatementExec.h"
 #include "lib/data/TextDialogs.h"
+#include "lib/data/ThrowAwayDataSource.h"
 #include "lib/data/ovkDatasource.h"
 #include "lib/foundation/MessageDlgCheck.h"
 #include "lib/foundation/qzvDates.h"
@@ -247,9 +248,7 @@ bool TovkExceSQLRunner::runOne(int Index, TProgress *Progress)
 bool TovkExceSQLRunner::openQuery()
 {
     if (!ds) {
-        m_ownDs = std::make_unique<TovkDatasource>();
-        m_ownDs->setConnection(conn, QStringLiteral("p0"));
-        m_ownDs->SetDataMode(dm_Default);
+        m_ownDs = newThrowAwayDataSource(conn);
         ds = m_ownDs.get();
         bDsInit = true;
     }
