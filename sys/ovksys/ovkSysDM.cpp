@@ -5,6 +5,7 @@
 #include "lib/data/ovkDBConnect.h"
 #include "lib/data/ovkProtokollEx.h"
 #include "lib/foundation/KeyValueText.h"
+#include "lib/foundation/ovkProgressDlg.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvFiles.h"
 #include "platform/core/Exception.h"
@@ -16,6 +17,7 @@
 #include "sys/ovksys/TransportFiles.h"
 #include "sys/ovksys/UpdateGuards.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -34,6 +36,34 @@ bool isBlank(const QString &Text)
 {
     return Text.trimmed().isEmpty();
 }
+
+// The progress dialog of a section, closed on every way out. Only where there are windows: a program without
+// them (a test, a service) runs the section without one. Cancel does not stop the section.
+class SectionProgress {
+public:
+    SectionProgress(bool Show, int Lines)
+        : m_dialog(Show && qobject_cast<QApplication *>(QCoreApplication::instance())
+                ? progressStart(nullptr, QStringLiteral("Datenbank-Update wird ausgeführt"),
+                    QStringLiteral("Führe Script aus"), Lines, true)
+                : nullptr)
+    {
+    }
+    ~SectionProgress()
+    {
+        if (m_dialog)
+            m_dialog->close();
+    }
+    SectionProgress(const SectionProgress &) = delete;
+    SectionProgress &operator=(const SectionProgress &) = delete;
+    void step()
+    {
+        if (m_dialog)
+            m_dialog->progressBy(1);
+    }
+
+private:
+    TfrmProgressDlg *m_dialog;
+};
 
 // Unlocks on every way out of a run.
 class UpdateLockHolder {
@@ -437,7 +467,6 @@ int TdmovkSys::DoTransportImport(const QString &FileName)
 
 int TdmovkSys::RunScriptSection(const QString &SectionName, bool Progress)
 {
-    Q_UNUSED(Progress);
     LogInfo(QStringLiteral("RUN_SECTION"), QStringLiteral("Fuehre Script-Updates aus"), SectionName);
     FProtokoll->Open(NewGuidStr());
     int result = 0;
@@ -445,8 +474,11 @@ int TdmovkSys::RunScriptSection(const QString &SectionName, bool Progress)
         // Each line with its own value, also where a key repeats.
         QStringList lines;
         readIniSectionLines(sScriptName, SectionName, lines, true);
-        for (int i = 0; i < lines.size() && result == 0; ++i)
+        SectionProgress progress(Progress, int(lines.size()));
+        for (int i = 0; i < lines.size() && result == 0; ++i) {
             result = runScriptLine(i, lines.at(i));
+            progress.step();
+        }
     } catch (const std::exception &E) {
         LogError(QStringLiteral("INTERN"), QStringLiteral("Interner Fehler in Funktion RunScriptSection"),
             QString::fromUtf8(E.what()));
