@@ -8,7 +8,8 @@
 
 inline constexpr std::int32_t UnexpectedFailure = 111;
 
-// The exception being handled, as an internal warning naming Where. Only inside a catch block.
+// The exception being handled, as an internal warning naming Where. Only inside a catch block; also for a
+// destructor that must not let one out.
 void reportUnexpected(const char *Where) noexcept;
 
 template <class Body> std::int32_t guardedExport(const char *Where, Body &&body) noexcept

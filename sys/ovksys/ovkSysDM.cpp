@@ -12,6 +12,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/odac/OraQuery.h"
 #include "platform/odac/OraSQL.h"
+#include "sys/ovksys/ExportGuard.h"
 #include "sys/ovksys/ScriptFiles.h"
 #include "sys/ovksys/SysLibHelpers.h"
 #include "sys/ovksys/TransportFiles.h"
@@ -107,11 +108,20 @@ TdmovkSys::TdmovkSys(TovkCustomConnection *Conn, QObject *Owner)
 TdmovkSys::~TdmovkSys()
 {
     // The database logger writes through the connection: the run log closes while the connection still stands.
-    while (FProtokoll->isOpen())
-        FProtokoll->Close();
+    // A connection that broke meanwhile must not take the library down with it.
+    try {
+        while (FProtokoll->isOpen())
+            FProtokoll->Close();
+    } catch (...) {
+        reportUnexpected("TdmovkSys: Protokoll");
+    }
     if (Conn && Conn->Protokoll == FProtokoll.get())
         Conn->Protokoll = nullptr;
-    Done();
+    try {
+        Done();
+    } catch (...) {
+        reportUnexpected("TdmovkSys: Done");
+    }
 }
 
 int TdmovkSys::Init(const QString &_ConnIniFileName, const QString &_sConnectParams, const QString &_sLogFileName)
