@@ -179,6 +179,15 @@ TEST_F(OvksysExports, AFailedConnectIsTheStateUntilDisconnect)
     }
 }
 
+TEST_F(OvksysExports, ALogFileThatCannotBeWrittenLeavesTheEntriesToTheDatabase)
+{
+    const QByteArray logFile = marked(path("fehlt/ordner/update.log"));
+    EXPECT_EQ(lib.Connect(conn().constData(), "", logFile.constData()), 0);
+    EXPECT_EQ(lib.ExecIniScript(ini("DB_Version=1").constData()), 0);
+    lib.Disconnect();
+    EXPECT_EQ(entries("UPDATE_END"), 1);
+}
+
 TEST_F(OvksysExports, WhileConnectedTheParametersAndTheStateCodeAnswer)
 {
     ASSERT_EQ(connect(), 0);
