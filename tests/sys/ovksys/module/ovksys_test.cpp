@@ -4,7 +4,9 @@
 #include "sys/ovksys/ovksysExports.h"
 
 #include "platform/win/winAnsi.h"
+#include "sys/ovksys/iniConv_Lib.h"
 #include "tests/lib/data/ConnectionTestSupport.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestFiles.h"
 
@@ -378,6 +380,30 @@ TEST_F(OvksysExports, AStructureUpdateNeedsAUserAndAPasswordInTheLastConnect)
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT db_version FROM vis_s00")), c.code ? u"1"_qs : u"2"_qs);
         lib.Disconnect();
     }
+}
+
+TEST_F(OvksysExports, RunIniConvertWritesTheConnectionFileAndLeavesTheConnectState)
+{
+    QTemporaryDir config;
+    const ScopedEnv configHome("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    ASSERT_TRUE(QDir().mkpath(config.filePath(QStringLiteral("tavek/registry"))));
+    ASSERT_TRUE(QDir().mkpath(path("Varnel")));
+    ASSERT_TRUE(QDir().mkpath(path("App")));
+    writeFile(config.filePath(QStringLiteral("tavek/registry/HKEY_CURRENT_USER.ini")),
+        ansi(QStringLiteral("[SOFTWARE\\Classes\\CLSID\\") + kVarnelSrvClassId
+            + QStringLiteral("\\LocalServer32]\r\n@=") + path("Varnel/VarnelSrv.exe") + QStringLiteral("\r\n")));
+    writeFile(path("Varnel/VarnelSrv.ini"), "[login]\r\nuser=SCOTT\r\nalias=tavek\r\n[app]\r\nUseUdl=0\r\n");
+    writeFile(path("Varnel/VarnelSrv.udl"), "[oledb]\r\n");
+    writeFile(path("App/tavek.ini"), "[App]\r\nTitel=TAVEK\r\n");
+
+    ASSERT_EQ(connect(), 0);
+    EXPECT_EQ(lib.RunIniConvert(marked(path("App/tavek.ini")).constData()), 0);
+    EXPECT_TRUE(readFile(path("App/tavekip_conn.ini")).contains("User=SCOTT"));
+    EXPECT_EQ(param("USER"), user.toUtf8());
+    EXPECT_EQ(lib.RunIniConvert(marked(path("App/fehlt/tavek.ini")).constData()), 77);
+    lib.Disconnect();
+    EXPECT_EQ(lib.RunIniConvert(marked(path("App/tavek.ini")).constData()), 0);
+    EXPECT_EQ(lib.SetParams(""), -1);
 }
 
 } // namespace
