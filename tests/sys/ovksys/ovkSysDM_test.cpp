@@ -38,16 +38,12 @@ TEST(VersionsMatch, ComparesWholeOrLeadingCharacters)
 
 class ovkSysDMTest : public RequestFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        createDatabase("CREATE TABLE vis_s00 (db_version varchar(30), gkz2 varchar(2), kat_version varchar(30));"
-                       "CREATE TABLE t_upd (n integer);");
-    }
+    static void SetUpTestSuite() { createDatabase("CREATE TABLE t_upd (n integer);"); }
     void SetUp() override
     {
         RequestFixture::SetUp();
         db->exec(QStringLiteral("TRUNCATE vis_s00; TRUNCATE t_upd; TRUNCATE vis_d91;"
-                                "INSERT INTO vis_s00 VALUES ('1', '09', 'alt')"));
+                                "INSERT INTO vis_s00 (db_version, gkz2, kat_version) VALUES ('1', '09', 'alt')"));
         file("ok1.sql", "insert into t_upd values (1);\r\n");
         file("ok2.sql", "insert into t_upd values (2);\r\n");
         file("ok3.sql", "insert into t_upd values (3);\r\n");
@@ -101,7 +97,8 @@ TEST_F(ovkSysDMTest, TheVersionChecksEndTheRunWithTheirCodes)
         { "current structure runs COMMON and the state", "", "DB_Version=1",
             "[COMMON]\r\na=S;ok1.sql\r\n[09]\r\na=S;ok2.sql\r\n", false, 0, "1,2" },
         { "no S00 row", "DELETE FROM vis_s00", "DB_Version=1", "[COMMON]\r\na=S;ok1.sql\r\n", false, 120, nullptr },
-        { "two S00 rows", "INSERT INTO vis_s00 VALUES ('1', '09', 'x')", "DB_Version=1", "", false, 121, nullptr },
+        { "two S00 rows", "INSERT INTO vis_s00 (db_version, gkz2) VALUES ('1', '09')", "DB_Version=1", "", false, 121,
+            nullptr },
         { "blank target", "", "DB_Version=", "", false, 122, nullptr },
         { "blank from", "", "DB_Version=2", "", true, 123, nullptr },
         { "blank current", "UPDATE vis_s00 SET db_version = NULL", "DB_Version=2\r\nDB_UpdateVersion=1", "", true, 124,
@@ -122,6 +119,8 @@ TEST_F(ovkSysDMTest, TheVersionChecksEndTheRunWithTheirCodes)
             db->exec(QString::fromLatin1(c.s00Rows));
         sys->bStructUpdateAllowed = c.allowed;
         sys->bConnParamsOk = true;
+        if (c.code)
+            io.answer(ovkIO_AnswerNo); // keep no copy of the log file
         EXPECT_EQ(sys->ExecScript(ini(c.app, c.sections)), c.code) << c.what;
         if (c.rowsAfter)
             EXPECT_EQ(rows(), QString::fromLatin1(c.rowsAfter)) << c.what;
@@ -143,6 +142,7 @@ TEST_F(ovkSysDMTest, SectionsRunInOrderAndStopAtTheFirstFailure)
 {
     const QString name = ini("DB_Version=1\r\nKat_Version=neu",
         "[COMMON]\r\na=S;ok1.sql\r\nb=S;bad.sql\r\nc=S;ok3.sql\r\n[09]\r\na=S;ok2.sql\r\n");
+    io.answer(ovkIO_AnswerNo);
     EXPECT_EQ(sys->ExecScript(name), 140);
     EXPECT_EQ(rows(), QStringLiteral("1"));
     EXPECT_EQ(s00("kat_version"), QStringLiteral("alt"));
@@ -158,6 +158,8 @@ TEST_F(ovkSysDMTest, LineFaultsEndTheSectionWithTheirCodes)
     for (const Case &c : cases) {
         SetUp();
         const QByteArray section = QByteArray("[COMMON]\r\n") + QByteArray(c.line) + QByteArray("\r\nz=S;ok2.sql\r\n");
+        if (c.code)
+            io.answer(ovkIO_AnswerNo);
         EXPECT_EQ(sys->ExecScript(ini("DB_Version=1", section.constData())), c.code) << c.line;
         EXPECT_EQ(rows(), c.code ? QString() : QStringLiteral("1,2")) << c.line;
         TearDown();
@@ -174,6 +176,7 @@ TEST_F(ovkSysDMTest, RepeatedKeysRunEachLinesOwnValueInFileOrder)
 TEST_F(ovkSysDMTest, ABlankStateCodeIsAnErrorAndLeavesTheCatalogueVersion)
 {
     db->exec(QStringLiteral("UPDATE vis_s00 SET gkz2 = NULL"));
+    io.answer(ovkIO_AnswerNo);
     EXPECT_EQ(sys->ExecScript(ini("DB_Version=1\r\nKat_Version=neu", "[COMMON]\r\na=S;ok1.sql\r\n")), 129);
     EXPECT_EQ(s00("kat_version"), QStringLiteral("alt"));
 }
@@ -215,6 +218,7 @@ TEST_F(ovkSysDMTest, ASecondRunIsRefusedWhileOneHoldsTheDatabase)
     logOnTo(other, db->conninfo(), user, otherDir.path());
     ASSERT_TRUE(TryUpdateLock(&other));
     const QString name = ini("DB_Version=1", "[COMMON]\r\na=S;ok1.sql\r\n");
+    io.answer(ovkIO_AnswerNo);
     EXPECT_EQ(sys->ExecScript(name), 130);
     EXPECT_TRUE(rows().isNull());
     ReleaseUpdateLock(&other);
@@ -247,6 +251,7 @@ TEST_F(ovkSysDMTest, ARunWhoseSessionIsTerminatedKeepsTheVersionAndTheNextRunCom
     sys->bStructUpdateAllowed = true;
     sys->bConnParamsOk = true;
     std::thread killer(terminateWaiter, db->conninfo().toUtf8());
+    io.answer(ovkIO_AnswerNo);
     EXPECT_NE(sys->ExecScript(name), 0);
     killer.join();
     PQfinish(holder);
