@@ -154,6 +154,24 @@ TEST_F(OraSessionTest, ErrorOffsetPointsIntoTheCallersText)
     }
 }
 
+// Inside a transaction a statement travels with its savepoint: its failure keeps its position, is undone alone,
+// and the transaction's earlier and later work stays.
+TEST_F(OraSessionTest, InsideATransactionAFailureKeepsItsOffsetAndTheWorkAroundIt)
+{
+    session.execute("insert into probe values (1, 'a')");
+    const QString sql = "update probe set txt = bogus where id = 1";
+    try {
+        session.execute(sql);
+        FAIL();
+    } catch (const EOraError &e) {
+        EXPECT_EQ(e.ErrorOffset(), sql.indexOf("bogus"));
+    }
+    EXPECT_EQ(session.execute("select txt from probe where id = 1").textValue(0, 0), "a");
+    session.execute("insert into probe values (2, 'b')");
+    session.Commit();
+    EXPECT_EQ(count(), "2");
+}
+
 TEST_F(OraSessionTest, ParametersBindByNameAndEmptyTextIsNull)
 {
     TParams params;
