@@ -358,12 +358,7 @@ OraResult TOraSession::run(const OraPreparedStatement &statement, const TParams 
     if (mayWrite(statement))
         ensureTransaction();
     OraResult r;
-    const auto attempt = [&](bool textTyped) {
-        underSavepoint([&] {
-            r = send(statement, params, textTyped);
-            checkResult(r, statement);
-        });
-    };
+    const auto attempt = [&](bool textTyped) { sendUnderSavepoint(statement, params, textTyped, r); };
     try {
         attempt(false);
     } catch (const EOraError &) {
@@ -395,6 +390,61 @@ OraResult TOraSession::send(const OraPreparedStatement &statement, const TParams
     const OraBinding binding(statement.paramNames, params, textTyped);
     return OraResult(PQexecParams(core().conn, sql.constData(), binding.count(), binding.types(), binding.values(),
         binding.lengths(), binding.formats(), 0));
+}
+
+namespace {
+
+// The result of the next command of a pipeline, and the end of its results.
+OraResult nextPipelineResult(PGconn *conn)
+{
+    OraResult r(PQgetResult(conn));
+    if (r.isNull() || PQstatus(conn) != CONNECTION_OK)
+        throw oraConnectionLost(conn);
+    while (PGresult *more = PQgetResult(conn))
+        PQclear(more);
+    return r;
+}
+
+} // namespace
+
+// Inside a transaction the savepoint, the statement and the savepoint's release go out together, one round trip
+// instead of three; a failed statement is rolled back to its savepoint afterwards, as underSavepoint does. r is the
+// statement's result, also when it failed.
+void TOraSession::sendUnderSavepoint(
+    const OraPreparedStatement &statement, const TParams *params, bool textTyped, OraResult &r)
+{
+    if (core().transaction == OraSessionCore::Transaction::None) {
+        r = send(statement, params, textTyped);
+        checkResult(r, statement);
+        return;
+    }
+    announceStatement();
+    PGconn *conn = core().conn;
+    const QByteArray savepoint = uniqueName("ovk_sp").toUtf8();
+    const QByteArray begin = "SAVEPOINT " + savepoint;
+    const QByteArray release = "RELEASE SAVEPOINT " + savepoint;
+    const QByteArray sql = statement.sent.toUtf8();
+    const OraBinding binding(statement.paramNames, params, textTyped);
+    const auto sendCommand = [conn](const QByteArray &command) {
+        return PQsendQueryParams(conn, command.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    };
+    if (!PQenterPipelineMode(conn) || !sendCommand(begin)
+        || !PQsendQueryParams(conn, sql.constData(), binding.count(), binding.types(), binding.values(),
+            binding.lengths(), binding.formats(), 0)
+        || !sendCommand(release) || !PQpipelineSync(conn))
+        throw oraConnectionLost(conn);
+    const OraResult begun = nextPipelineResult(conn);
+    r = nextPipelineResult(conn);
+    const OraResult released = nextPipelineResult(conn);
+    const OraResult sync(PQgetResult(conn));
+    if (sync.isNull() || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC || !PQexitPipelineMode(conn))
+        throw oraConnectionLost(conn);
+    checkCommand(begun);
+    if (!succeeded(r)) {
+        endSavepoint(savepoint, true);
+        checkResult(r, statement);
+    }
+    checkCommand(released);
 }
 
 void TOraSession::announceStatement()
