@@ -285,6 +285,9 @@ void TovkTransportImport::loaderColumnData(int Column, int Row, QVariant &Value,
             return;
         }
         m_record->Edit();
+        // The reader compares each value with the field's before it sets it; an empty field has nothing to format.
+        for (TField *field : std::as_const(m_columnFields))
+            field->Clear();
         QString error;
         TransportReadRecord(m_record.get(), m_header.FieldNames, {}, error, *f);
         m_record->Post();
