@@ -60,6 +60,19 @@ TEST_F(OraSessionTest, FailedStatementIsUndoneAloneAndTheTransactionGoesOn)
     EXPECT_EQ(count(), "2");
 }
 
+// A parameter the server cannot place (":X IS NOT NULL") goes again as text; inside a transaction the failed try is
+// undone alone and the work before it stays.
+TEST_F(OraSessionTest, AnUntypedParameterGoesAgainAsTextInsideATransaction)
+{
+    session.execute("insert into probe values (1, 'a')");
+    TParams params;
+    params.CreateParam(TFieldType::ftString, "X").setAsString("b");
+    EXPECT_EQ(session.execute("select count(*) from probe where :X IS NOT NULL", &params).textValue(0, 0), "1");
+    session.execute("insert into probe values (2, 'b')");
+    session.Commit();
+    EXPECT_EQ(count(), "2");
+}
+
 TEST_F(OraSessionTest, RollbackStatementDiscardsPendingWork)
 {
     session.execute("insert into probe values (1, 'a')");
