@@ -61,7 +61,8 @@ public:
     QSet<int> conflicts;
     QString commandText;
     QList<TDeltaPacket> deltas;
-    QList<TRowWrite> writes;
+    QList<TRowWrite> writes; // its field pointers die with the delta: read writtenFields after the apply
+    QList<QStringList> writtenFields;
 
 protected:
     void SetCommandText(const QString &text) override { commandText = text; }
@@ -69,6 +70,10 @@ protected:
     {
         const TRowWrite write = RowWriteOf(delta, kind);
         writes.append(write);
+        QStringList names;
+        for (const TField *field : write.Fields)
+            names.append(field->FieldName());
+        writtenFields.append(names);
         if (kind != TUpdateKind::ukInsert && write.KeyFields.isEmpty())
             throw EDatabaseError(QStringLiteral("Unable to find record. No key specified."));
         const int id = kind == TUpdateKind::ukInsert ? delta->FieldByName(QStringLiteral("ID"))->AsInteger()
@@ -335,8 +340,7 @@ TEST_F(ClientDataSetTest, AClearedFieldIsAWrittenNull)
     const QVariant name = provider->deltas.first().Changes[0].NewValues[1];
     EXPECT_TRUE(name.isValid() && name.isNull()) << "assigned NULL";
     ASSERT_EQ(provider->writes.size(), 1);
-    ASSERT_EQ(provider->writes.first().Fields.size(), 1);
-    EXPECT_EQ(provider->writes.first().Fields.first()->FieldName(), "NAME");
+    EXPECT_EQ(provider->writtenFields.first(), QStringList { QStringLiteral("NAME") });
     EXPECT_TRUE(provider->table.Lookup(QStringLiteral("ID"), 1, QStringLiteral("NAME")).isNull());
     ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), 1, {}));
     EXPECT_TRUE(field("NAME")->OldValue().isNull());

@@ -42,6 +42,7 @@ protected:
     static void SetUpTestSuite() { createDatabase("CREATE TABLE t_upd (n integer);"); }
     void SetUp() override
     {
+        sys.reset(); // it uses the connection that the fixture's set-up replaces
         RequestFixture::SetUp();
         db->exec(QStringLiteral("TRUNCATE vis_s00; TRUNCATE t_upd; TRUNCATE vis_d91;"
                                 "INSERT INTO vis_s00 (db_version, gkz2, kat_version) VALUES ('1', '09', 'alt')"));
