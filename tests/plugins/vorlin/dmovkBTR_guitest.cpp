@@ -3,6 +3,7 @@
 #include "tests/plugins/vorlin/VorlinModuleFixture.h"
 
 #include "lib/data/DataRequestHooks.h"
+#include "plugins/vorlin/vorlinSeams.h"
 #include "tests/support/QtPrinters.h"
 
 #include "platform/core/Exception.h"
@@ -121,6 +122,95 @@ TEST_F(VorlinModule, OneNoticeIsReportedConfirmedOnlyWhenItsRowWasSaved)
     EXPECT_TRUE(message().contains(QStringLiteral("Zeile gesperrt"))) << message().toStdString();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT deleted || '/' || bestaetigt FROM ein_d_usecase WHERE id = 'U1'")),
         QStringLiteral("0/0"));
+}
+
+// One registration of the trade-register interface by the code of its processing; -3 asks whether to remove it.
+TEST_F(VorlinModule, OneRegistrationEndsByTheCodeOfItsProcessing)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &Bts)> prepare;
+        QList<qint32> answers;
+        bool wizardConfirms;
+        QString messageStart;
+        QString state; // deleted/bestaetigt
+        QString establishments;
+    };
+    const auto none = [](const QString &) {};
+    const auto noOperator = [](const QString &Bts) {
+        db->exec(QStringLiteral("DELETE FROM ein_d_funktion WHERE d_bts_id = '%1'").arg(Bts));
+    };
+    const auto noProtocol = [](const QString &Bts) {
+        db->exec(QStringLiteral("DELETE FROM ein_d_protokoll WHERE d_bts_id = '%1'").arg(Bts));
+    };
+    const Case cases[] = {
+        { "0", none, {}, true, QStringLiteral("Die Meldung wurde bestätigt."), "-1/1", "1" },
+        { "-1", none, {}, false, QStringLiteral("Die Verarbeitung der Gewerbemeldung wurde abgebrochen."), "0/0", "0" },
+        { "-2", noProtocol, {}, true, QStringLiteral("Fehler traten auf.\r\nHinweise: \t\r\n"), "0/1", "0" },
+        { "-3 yes", noOperator, { ovkIO_AnswerOkYes }, true, QStringLiteral("Die Meldung wurde bestätigt."), "-1/1",
+            "1" },
+        // The package's work stands; the notice stays open, and a later start updates what it made.
+        { "-3 no", noOperator, { ovkIO_AnswerNo }, true, QStringLiteral("Die Meldung wurde nicht bestätigt."), "0/1",
+            "1" },
+    };
+    int number = 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const QString id = QStringLiteral("R%1").arg(++number);
+        stageRegistration(id);
+        const QString bts = QStringLiteral("B") + id.mid(1);
+        c.prepare(bts);
+        for (qint32 answer : c.answers)
+            io.answer(answer);
+        const vorlin::WizardHook before
+            = vorlin::setWizardHook([&](TovkCustomConnection *, const QString &) { return c.wizardConfirms; });
+        EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = '%1'").arg(id)));
+        vorlin::setWizardHook(before);
+        EXPECT_TRUE(message().startsWith(c.messageStart)) << message().toStdString();
+        EXPECT_EQ(db->scalar(
+                      QStringLiteral("SELECT deleted || '/' || bestaetigt FROM ein_d_usecase WHERE id = '%1'").arg(id)),
+            c.state);
+        EXPECT_EQ(establishmentsOf(bts), c.establishments) << "the register work, committed";
+        if (!c.answers.isEmpty()) {
+            const QString question = io.questions().value(0).text;
+            EXPECT_TRUE(question.contains(QStringLiteral("Die Gewerbemeldung nennt keinen Betreiber.")));
+            EXPECT_TRUE(question.endsWith(QStringLiteral("\r\n\r\nBei der Verarbeitung sind Hinweise und Fehler "
+                                                         "aufgetreten.\r\nMöchten Sie die Meldung aus der Liste "
+                                                         "entfernen.")))
+                << question.toStdString();
+            EXPECT_FALSE(message().contains(QStringLiteral("nennt keinen Betreiber"))) << "read in the question";
+        }
+        TearDown();
+    }
+}
+
+// The filing reads the notice's establishment from the database: the notice row is saved before.
+// Waits for the report filing of the processing (AddNoticeReportToDms), which does not file yet.
+TEST_F(VorlinModule, DISABLED_TheReportOfAConfirmedNoticeIsFiledForItsEstablishment)
+{
+    host->setParam(QStringLiteral("Formulare"), QStringLiteral("OVK_BTR_VORLIN"),
+        QStringLiteral("DokuVerw_hinzufuegen"), QStringLiteral("1"));
+    QStringList filed;
+    const vorlin::ReportHook before = vorlin::setReportHook([&](const vorlin::ReportFiling &Filing) {
+        filed << Filing.UsecaseID + u':' + Filing.D0101_ID;
+        return QStringLiteral("DOC") + QString::number(filed.size());
+    });
+    stageRegistration(QStringLiteral("R1"));
+    stageRegistration(QStringLiteral("R2"));
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm_mark"), QStringLiteral("ein_d_usecase.id = 'R1'")));
+    EXPECT_TRUE(message().endsWith(QStringLiteral("Berichte in die Dokumentenverwaltung übernommen: 1")))
+        << message().toStdString();
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = 'R2'")));
+    EXPECT_TRUE(message().startsWith(QStringLiteral("Die Meldung wurde bestätigt.\r\nDer Bericht wurde in die "
+                                                    "Dokumentenverwaltung übernommen.")))
+        << message().toStdString();
+    vorlin::setReportHook(before);
+    const QString establishments
+        = db->scalar(QStringLiteral("SELECT string_agg(uc.id || ':' || uc.d0101_id, ',' ORDER BY uc.id) "
+                                    "FROM ein_d_usecase uc WHERE uc.id IN ('R1', 'R2')"));
+    EXPECT_EQ(filed.join(u','), establishments);
+    EXPECT_FALSE(establishments.contains(QStringLiteral(":,"))) << establishments.toStdString();
 }
 
 // --- Confirm: several notices ------------------------------------------------------------------------------------
@@ -290,7 +380,9 @@ TEST_F(VorlinModule, ANoticeConfirmedOrRejectedElsewhereDuringTheRunCountsAsAlre
 
 TEST_F(VorlinModule, ARunThatLosesItsConnectionKeepsWhatItCommittedAndASecondRunDoesTheRest)
 {
-    stage({ { QStringLiteral("U1") }, { QStringLiteral("U2") }, { QStringLiteral("U3") } });
+    stage({ { QStringLiteral("U1") } });
+    stageRegistration(QStringLiteral("U7"));
+    stageRegistration(QStringLiteral("U8"));
     {
         // The second notice's work is done but not committed when its session is terminated.
         CommitHook hook(2, [] {
@@ -308,10 +400,11 @@ TEST_F(VorlinModule, ARunThatLosesItsConnectionKeepsWhatItCommittedAndASecondRun
         QStringList({ "Meldungen gesamt: 3", "Meldungen verarbeitet: 1", "bereits bestätigte Meldungen: 0",
             "offene Meldungen: 2" }));
     EXPECT_EQ(deletedOf(QStringLiteral("U1")), QStringLiteral("-1"));
-    EXPECT_EQ(deletedOf(QStringLiteral("U2")), QStringLiteral("0")) << "its open transaction rolled back";
-    EXPECT_EQ(deletedOf(QStringLiteral("U3")), QStringLiteral("0"));
+    EXPECT_EQ(deletedOf(QStringLiteral("U7")), QStringLiteral("0")) << "its open transaction rolled back";
+    EXPECT_EQ(deletedOf(QStringLiteral("U8")), QStringLiteral("0"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM ein_d_fachbereiche")), QStringLiteral("1"))
         << "only the first notice's departments";
+    EXPECT_EQ(establishmentsOf(QStringLiteral("B7")), QStringLiteral("0")) << "the lost notice's register rows";
 
     logOn();
     EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm")));
@@ -319,8 +412,9 @@ TEST_F(VorlinModule, ARunThatLosesItsConnectionKeepsWhatItCommittedAndASecondRun
         QStringList({ "Meldungen gesamt: 3", "Meldungen verarbeitet: 2", "bereits bestätigte Meldungen: 1",
             "offene Meldungen: 0" }));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(d_bts_id, ',' ORDER BY d_bts_id) FROM ein_d_fachbereiche")),
-        QStringLiteral("B1,B2,B3"))
+        QStringLiteral("B1,B7,B8"))
         << "no notice's rows twice";
+    EXPECT_EQ(establishmentsOf(QStringLiteral("B7")) + establishmentsOf(QStringLiteral("B8")), QStringLiteral("11"));
 }
 
 // --- Reject ------------------------------------------------------------------------------------------------------
