@@ -26,7 +26,7 @@ std::optional<QString> runPackageCall(TovkCustomConnection *Connection, const QS
         return std::nullopt;
     // An application error of the package stops the run and is kept apart from the other errors.
     const QString application = gloText(QStringLiteral("GloReconcileText_TAVEK"));
-    return IsEmptyText(application) ? gloText(QStringLiteral("GloReconcileTextLast")) : application;
+    return IsEmptyText(application) ? gloText(QStringLiteral("GloReconcileTextLast")) : application.trimmed();
 }
 
 // A checking query on the scratch data source: nullopt when it failed (Text: the database's text), else whether

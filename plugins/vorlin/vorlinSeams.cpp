@@ -18,9 +18,15 @@ NumberFormatHook &numberFormatHook()
     return hook;
 }
 
-ReportHook &reportHook()
+ReportPrintHook &reportPrintHook()
 {
-    static ReportHook hook;
+    static ReportPrintHook hook;
+    return hook;
+}
+
+DocumentHook &documentHook()
+{
+    static DocumentHook hook;
     return hook;
 }
 
@@ -47,14 +53,25 @@ QString nextFormatNumber(TovkCustomConnection *Connection, const QString &Kind, 
     return numberFormatHook() ? numberFormatHook()(Connection, Kind, SKZ, Defined) : QString();
 }
 
-ReportHook setReportHook(ReportHook Hook)
+ReportPrintHook setReportPrintHook(ReportPrintHook Hook)
 {
-    return std::exchange(reportHook(), std::move(Hook));
+    return std::exchange(reportPrintHook(), std::move(Hook));
 }
 
-QString fileReport(const ReportFiling &Filing)
+void printReport(TovkCustomConnection *Connection, const QString &ReportSID, const QString &File)
 {
-    return reportHook() ? reportHook()(Filing) : QString();
+    if (reportPrintHook())
+        reportPrintHook()(Connection, ReportSID, File);
+}
+
+DocumentHook setDocumentHook(DocumentHook Hook)
+{
+    return std::exchange(documentHook(), std::move(Hook));
+}
+
+QString addDocument(const NoticeDocument &Document)
+{
+    return documentHook() ? documentHook()(Document) : QString();
 }
 
 } // namespace vorlin

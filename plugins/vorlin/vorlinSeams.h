@@ -25,17 +25,25 @@ using NumberFormatHook
 NumberFormatHook setNumberFormatHook(NumberFormatHook Hook);
 QString nextFormatNumber(TovkCustomConnection *Connection, const QString &Kind, const QString &SKZ, bool &Defined);
 
-// Prints the stored report for the notice into File (a PDF) and files it with the document library; the new
-// document's id, empty when nothing was filed. Default: nothing filed.
-struct ReportFiling {
+// Runs the stored report ReportSID on an invisible form and prints it into File as a PDF; the report's data sets
+// find the notice by the global parameter GloMain_ID. Default: nothing printed.
+using ReportPrintHook
+    = std::function<void(TovkCustomConnection *Connection, const QString &ReportSID, const QString &File)>;
+ReportPrintHook setReportPrintHook(ReportPrintHook Hook);
+void printReport(TovkCustomConnection *Connection, const QString &ReportSID, const QString &File);
+
+// The notice's report as a document of the register establishment D0101_ID (the document library's add_D0303);
+// the new document's id, empty when none was added. Default: nothing added.
+struct NoticeDocument {
     TovkCustomConnection *Connection = nullptr;
     QString D0101_ID;
-    QString UsecaseID;
+    QString ReportSID;
     QString Title;
     QString File;
+    QString UsecaseID;
 };
-using ReportHook = std::function<QString(const ReportFiling &Filing)>;
-ReportHook setReportHook(ReportHook Hook);
-QString fileReport(const ReportFiling &Filing);
+using DocumentHook = std::function<QString(const NoticeDocument &Document)>;
+DocumentHook setDocumentHook(DocumentHook Hook);
+QString addDocument(const NoticeDocument &Document);
 
 } // namespace vorlin
