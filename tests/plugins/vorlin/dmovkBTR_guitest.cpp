@@ -186,14 +186,16 @@ TEST_F(VorlinModule, OneRegistrationEndsByTheCodeOfItsProcessing)
 }
 
 // The filing reads the notice's establishment from the database: the notice row is saved before.
-// Waits for the report filing of the processing (AddNoticeReportToDms), which does not file yet.
-TEST_F(VorlinModule, DISABLED_TheReportOfAConfirmedNoticeIsFiledForItsEstablishment)
+// The filing reads the notice's establishment from the database: the notice row is saved before.
+TEST_F(VorlinModule, TheReportOfAConfirmedNoticeIsFiledForItsEstablishment)
 {
     host->setParam(QStringLiteral("Formulare"), QStringLiteral("OVK_BTR_VORLIN"),
         QStringLiteral("DokuVerw_hinzufuegen"), QStringLiteral("1"));
     QStringList filed;
-    const vorlin::ReportHook before = vorlin::setReportHook([&](const vorlin::ReportFiling &Filing) {
-        filed << Filing.UsecaseID + u':' + Filing.D0101_ID;
+    const vorlin::ReportPrintHook beforePrint = vorlin::setReportPrintHook(
+        [](TovkCustomConnection *, const QString &, const QString &File) { writeFile(File, "%PDF-1.4\n"); });
+    const vorlin::DocumentHook beforeDocument = vorlin::setDocumentHook([&](const vorlin::NoticeDocument &Document) {
+        filed << Document.UsecaseID + QStringLiteral(":") + Document.D0101_ID;
         return QStringLiteral("DOC") + QString::number(filed.size());
     });
     stageRegistration(QStringLiteral("R1"));
@@ -205,7 +207,8 @@ TEST_F(VorlinModule, DISABLED_TheReportOfAConfirmedNoticeIsFiledForItsEstablishm
     EXPECT_TRUE(message().startsWith(QStringLiteral("Die Meldung wurde bestätigt.\r\nDer Bericht wurde in die "
                                                     "Dokumentenverwaltung übernommen.")))
         << message().toStdString();
-    vorlin::setReportHook(before);
+    vorlin::setReportPrintHook(beforePrint);
+    vorlin::setDocumentHook(beforeDocument);
     const QString establishments
         = db->scalar(QStringLiteral("SELECT string_agg(uc.id || ':' || uc.d0101_id, ',' ORDER BY uc.id) "
                                     "FROM ein_d_usecase uc WHERE uc.id IN ('R1', 'R2')"));
