@@ -1,18 +1,26 @@
 #include "sys/ovksys/ovkSysDM.h"
 
+#include "lib/data/GloParams.h"
 #include "lib/data/RunLogDBLogger.h"
+#include "lib/data/RunLogFileLogger.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/data/ovkProtokollEx.h"
 #include "lib/foundation/KeyValueText.h"
+#include "lib/foundation/ovkProgressDlg.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvFiles.h"
+#include "lib/foundation/qzvMessages.h"
+#include "platform/core/Exception.h"
 #include "platform/dataset/Field.h"
 #include "platform/odac/OraQuery.h"
 #include "platform/odac/OraSQL.h"
+#include "sys/ovksys/ExportGuard.h"
 #include "sys/ovksys/ScriptFiles.h"
+#include "sys/ovksys/SysLibHelpers.h"
 #include "sys/ovksys/TransportFiles.h"
 #include "sys/ovksys/UpdateGuards.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +39,34 @@ bool isBlank(const QString &Text)
 {
     return Text.trimmed().isEmpty();
 }
+
+// The progress dialog of a section, closed on every way out. Only where there are windows: a program without
+// them (a test, a service) runs the section without one. Cancel does not stop the section.
+class SectionProgress {
+public:
+    SectionProgress(bool Show, int Lines)
+        : m_dialog(Show && qobject_cast<QApplication *>(QCoreApplication::instance())
+                ? progressStart(nullptr, QStringLiteral("Datenbank-Update wird ausgeführt"),
+                    QStringLiteral("Führe Script aus"), Lines, true)
+                : nullptr)
+    {
+    }
+    ~SectionProgress()
+    {
+        if (m_dialog)
+            m_dialog->close();
+    }
+    SectionProgress(const SectionProgress &) = delete;
+    SectionProgress &operator=(const SectionProgress &) = delete;
+    void step()
+    {
+        if (m_dialog)
+            m_dialog->progressBy(1);
+    }
+
+private:
+    TfrmProgressDlg *m_dialog;
+};
 
 // Unlocks on every way out of a run.
 class UpdateLockHolder {
@@ -59,6 +95,11 @@ bool VersionsMatch(const QString &A, const QString &B, int N)
     return A == B || (N >= 1 && A.left(N) == B.left(N));
 }
 
+TdmovkSys::TdmovkSys()
+    : TdmovkSys(nullptr)
+{
+}
+
 TdmovkSys::TdmovkSys(TovkCustomConnection *Conn, QObject *Owner)
     : QObject(Owner)
     , Conn(Conn)
@@ -68,18 +109,137 @@ TdmovkSys::TdmovkSys(TovkCustomConnection *Conn, QObject *Owner)
 
 TdmovkSys::~TdmovkSys()
 {
+    // The database logger writes through the connection: the run log closes while the connection still stands.
+    // A connection that broke meanwhile must not take the library down with it.
+    try {
+        while (FProtokoll->isOpen())
+            FProtokoll->Close();
+    } catch (...) {
+        reportUnexpected("TdmovkSys: Protokoll");
+    }
     if (Conn && Conn->Protokoll == FProtokoll.get())
         Conn->Protokoll = nullptr;
+    try {
+        Done();
+    } catch (...) {
+        reportUnexpected("TdmovkSys: Done");
+    }
+}
+
+int TdmovkSys::Init(const QString &_ConnIniFileName, const QString &_sConnectParams, const QString &_sLogFileName)
+{
+    if (!FileExists(_ConnIniFileName))
+        return 110;
+    sLogFileName = _sLogFileName;
+    if (!IsOracleConnIni(_ConnIniFileName))
+        throw EovkException(QStringLiteral("Der MSSQL-Server wird in dieser Version der DLL nicht mehr unterstützt."));
+    Done();
+    FOwnConn = std::make_unique<TovkODACConnection>();
+    Conn = FOwnConn.get();
+    if (Conn->Init(_ConnIniFileName) != 0)
+        return 111;
+    ProcessConnectParams(_sConnectParams);
+    // A refused log-on has been shown by the connection; libpq's state decides.
+    Conn->Connect();
+    return Conn->Connected() ? 0 : 112;
+}
+
+void TdmovkSys::Done()
+{
+    if (!FOwnConn)
+        return;
+    if (FOwnConn->Connected())
+        FOwnConn->Disconnect();
+    FOwnConn.reset();
+    Conn = nullptr;
+}
+
+void TdmovkSys::ProcessConnectParams(const QString &_sConnectParams)
+{
+    if (isBlank(_sConnectParams))
+        return;
+    // Views into the text, so that no stray copy of the password is left behind. The password is the rest of the
+    // text as it stands (the updater sends "USER=<user>;PASSWORD=<password>"), so that it may hold ";" and blanks.
+    QStringView user;
+    QStringView password;
+    QStringView rest(_sConnectParams);
+    while (!rest.isEmpty()) {
+        const qsizetype semicolon = rest.indexOf(u';');
+        const QStringView item = semicolon < 0 ? rest : rest.left(semicolon);
+        const qsizetype equals = item.indexOf(u'=');
+        const QStringView name = equals < 0 ? QStringView() : item.left(equals).trimmed();
+        if (name.compare(u"PASSWORD", Qt::CaseInsensitive) == 0) {
+            password = rest.mid(equals + 1);
+            break;
+        }
+        if (name.compare(u"USER", Qt::CaseInsensitive) == 0)
+            user = item.mid(equals + 1).trimmed();
+        rest = semicolon < 0 ? QStringView() : rest.mid(semicolon + 1);
+    }
+    Conn->setUser(user.toString());
+    Conn->setPassword(password.toString());
+    bConnParamsOk = !user.trimmed().isEmpty() && !password.trimmed().isEmpty();
+}
+
+int TdmovkSys::ExecNativeScript(const QString &_sScriptName)
+{
+    if (!FileExists(_sScriptName))
+        return 131;
+    return Conn->exec_script_file(_sScriptName);
+}
+
+int TdmovkSys::getParam(const QString &_sParamName, QString &_sParamValue)
+{
+    _sParamValue.clear();
+    const QString name = _sParamName.trimmed();
+    if (name.compare(QStringLiteral("LOGFILE_NAME"), Qt::CaseInsensitive) == 0)
+        _sParamValue = sLogFileName;
+    else if (name.compare(QStringLiteral("DATABASE"), Qt::CaseInsensitive) == 0)
+        _sParamValue = Conn->getAlias();
+    else if (name.compare(QStringLiteral("USER"), Qt::CaseInsensitive) == 0)
+        _sParamValue = Conn->getUser();
+    else {
+        LogError(QStringLiteral("PARAM_NAME_UNKNOWN"), QStringLiteral("Parametername ist nicht gueltig"), _sParamName);
+        return 114;
+    }
+    return 0;
+}
+
+void TdmovkSys::ReadSessionID()
+{
+    try {
+        TOraQuery query;
+        Conn->AttachDataSet(&query);
+        query.setSQL(QStringLiteral("SELECT USERENV('SESSIONID') as sessionID \r\nFROM DUAL\r\n"));
+        query.Open();
+        if (query.Active())
+            setGloText(QStringLiteral("GloSSID"), query.FieldByName(QStringLiteral("sessionID"))->AsString());
+        else
+            LogError(QStringLiteral("SESSION_ID"), QStringLiteral("SessionID konnte nicht ermittelt werden"));
+    } catch (const std::exception &) {
+        LogError(
+            QStringLiteral("SESSION_ID_FATAL"), QStringLiteral("SessionID konnte nicht ermittelt werden (Exception)"));
+    }
+}
+
+void TdmovkSys::OpenProtokoll()
+{
+    OpenProtokoll(sLogFileName);
 }
 
 void TdmovkSys::OpenProtokoll(const QString &LogFileName)
 {
-    FProtokoll->InitDBLog(Conn, nullptr, 0, false);
+    // A new database gets its run-log table from the structure update: until then the run is logged to the file only.
+    if (RunLogTableExists(Conn))
+        FProtokoll->InitDBLog(Conn, nullptr, 0, false);
     sLogFileName = LogFileName;
     if (!isBlank(sLogFileName)) {
         if (QFileInfo(sLogFileName).isDir())
             sLogFileName = QDir(sLogFileName).filePath(QStringLiteral("update.log"));
+        // The transport import writes its text protocols beside the run log.
+        setGloText(QStringLiteral("GloProtPath"), QFileInfo(sLogFileName).absolutePath());
         FProtokoll->InitFileLog(sLogFileName, true, false);
+        bSaveProtokoll = true;
     }
     FProtokoll->Open(NewGuidStr());
     LogInfo(QStringLiteral("START"), QStringLiteral("Update gestartet am/um : ") + nowText());
@@ -94,6 +254,28 @@ void TdmovkSys::CloseProtokoll()
     LogInfo(QStringLiteral("END"), QStringLiteral("Update beendet am/um : ") + nowText());
     while (FProtokoll->isOpen())
         FProtokoll->Close();
+}
+
+int TdmovkSys::ReopenFileLogger(const QString &Name)
+{
+    auto *file = qobject_cast<TovkFileLogger *>(FProtokoll->getLogger(QStringLiteral("File")));
+    if (!file)
+        return 0;
+    sLogFileName = Name;
+    return file->Reopen(Name);
+}
+
+// After a failed run the user may keep the log file under another name; the run log goes on in the copy.
+void TdmovkSys::offerLogCopy()
+{
+    if (!bSaveProtokoll
+        || !AskYesNo(QStringLiteral("Beim Update sind Fehler aufgetreten. Wollen Sie die Protokolldatei sichern?")))
+        return;
+    const QString name
+        = SelectSaveFile(nullptr, QStringLiteral("Protokolldatei sichern"), QFileInfo(sLogFileName).absolutePath(),
+            QStringLiteral("update.log"), QStringLiteral("Protokoll-Dateien"), QStringLiteral("log"));
+    if (!isBlank(name))
+        ReopenFileLogger(name);
 }
 
 void TdmovkSys::LogMsg(int Level, const QString &Code, const QString &Text, const QString &Info1, const QString &Info2)
@@ -153,6 +335,8 @@ int TdmovkSys::StructUpdateRequired(const QString &ScriptName)
         LogError(QStringLiteral("SOLL_VERS_EMPTY"), QStringLiteral("Soll-Datenbank-Version wurde nicht angegeben"));
         return 122;
     }
+    if (!CatalogueRecordTableExists(Conn))
+        return 1;
     if (const int rc = ReadS00())
         return rc;
     if (isBlank(s00.DbVersion)) {
@@ -199,6 +383,14 @@ int TdmovkSys::getBL(QString &BL)
 
 int TdmovkSys::ExecScript(const QString &ScriptName)
 {
+    const int result = runGuarded(ScriptName);
+    if (result != 0)
+        offerLogCopy();
+    return result;
+}
+
+int TdmovkSys::runGuarded(const QString &ScriptName)
+{
     try {
         if (!FileExists(ScriptName)) {
             LogError(QStringLiteral("SCRIPTINI_NOT_FOUND"), QStringLiteral("Die Script-Ini-Datei wurde nicht gefunden"),
@@ -224,13 +416,17 @@ int TdmovkSys::runLocked(const QString &ScriptName)
 {
     sScriptName = ScriptName;
     sBasePath = QFileInfo(ScriptName).absolutePath() + u'/';
-    if (const int rc = ReadS00())
-        return rc;
-    const QString current = s00.DbVersion;
     const QString target = readIni(ScriptName, App, QStringLiteral("DB_Version"));
     const QString from = readIni(ScriptName, App, QStringLiteral("DB_UpdateVersion"));
     const QString kat = readIni(ScriptName, App, QStringLiteral("Kat_Version"));
     const int n = readIniInt(ScriptName, App, QStringLiteral("Check_Version_Length"), 0);
+    if (!CatalogueRecordTableExists(Conn))
+        return runFirstStructUpdate(target, kat);
+    // A database that is built from the first script has no session numbers yet; its run needs none.
+    ReadSessionID();
+    if (const int rc = ReadS00())
+        return rc;
+    const QString current = s00.DbVersion;
     if (isBlank(current)) {
         LogError(QStringLiteral("S00_DB_VERS_EMPTY"), QStringLiteral("S00-Feld DB_VERSION ist leer"));
         return 124;
@@ -255,6 +451,24 @@ int TdmovkSys::runStructUpdate(const QString &Target, const QString &From, const
             From, Current);
         return 125;
     }
+    return runPermittedStructUpdate(Target, From, Current, Kat);
+}
+
+// A database without VIS_S00 has no version to start from: its structure update runs every script from the first.
+int TdmovkSys::runFirstStructUpdate(const QString &Target, const QString &Kat)
+{
+    if (isBlank(Target)) {
+        LogError(QStringLiteral("SOLL_VERS_EMPTY"), QStringLiteral("Soll-Datenbank-Version wurde nicht angegeben"));
+        return 122;
+    }
+    LogInfo(QStringLiteral("S00_TABLE_MISSING"),
+        QStringLiteral("Tabelle VIS_S00 nicht vorhanden: Struktur-Update ab dem ersten Script"), Target);
+    return runPermittedStructUpdate(Target, QString(), QString(), Kat);
+}
+
+int TdmovkSys::runPermittedStructUpdate(
+    const QString &Target, const QString &From, const QString &Current, const QString &Kat)
+{
     if (!bStructUpdateAllowed || !bConnParamsOk) {
         LogError(QStringLiteral("STRUCT_UPD_ALLOWED"), QStringLiteral("Struktur-Update notwendig, aber nicht erlaubt"),
             From, Current);
@@ -321,7 +535,6 @@ int TdmovkSys::DoTransportImport(const QString &FileName)
 
 int TdmovkSys::RunScriptSection(const QString &SectionName, bool Progress)
 {
-    Q_UNUSED(Progress);
     LogInfo(QStringLiteral("RUN_SECTION"), QStringLiteral("Fuehre Script-Updates aus"), SectionName);
     FProtokoll->Open(NewGuidStr());
     int result = 0;
@@ -329,8 +542,11 @@ int TdmovkSys::RunScriptSection(const QString &SectionName, bool Progress)
         // Each line with its own value, also where a key repeats.
         QStringList lines;
         readIniSectionLines(sScriptName, SectionName, lines, true);
-        for (int i = 0; i < lines.size() && result == 0; ++i)
+        SectionProgress progress(Progress, int(lines.size()));
+        for (int i = 0; i < lines.size() && result == 0; ++i) {
             result = runScriptLine(i, lines.at(i));
+            progress.step();
+        }
     } catch (const std::exception &E) {
         LogError(QStringLiteral("INTERN"), QStringLiteral("Interner Fehler in Funktion RunScriptSection"),
             QString::fromUtf8(E.what()));
