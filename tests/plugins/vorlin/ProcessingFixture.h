@@ -50,7 +50,8 @@ class ProcessingFixture : public RequestFixture {
 protected:
     static void SetUpTestSuite()
     {
-        createDatabase("CREATE TABLE vis_s00 (dat_id integer); INSERT INTO vis_s00 VALUES (1);");
+        createDatabase("CREATE TABLE IF NOT EXISTS vis_s00 (dat_id integer); DELETE FROM vis_s00;"
+                       "INSERT INTO vis_s00 (dat_id) VALUES (1);");
         db->exec(QString::fromUtf8(readFile(sourcePath(QStringLiteral("scripts/match-notices.d/csv-tables.sql")))));
         // Departments D and H; business types of D, and of D and H; communities with and without vehicle letters,
         // below the district keys 01 and 0105.
