@@ -4,6 +4,7 @@
 #include "lib/data/DataRequest.h"
 #include "lib/data/GloParams.h"
 #include "lib/data/ThrowAwayDataSource.h"
+#include "lib/data/ovkDBConnect.h"
 #include "lib/data/ovkDatasource.h"
 #include "lib/data/ovkExceSQLRunner.h"
 #include "lib/foundation/qzvTextPos.h"
@@ -220,6 +221,9 @@ int ProcessRegistration(TovkDatasource *Datasource, TovkDatasource *WorkDatasour
 {
     Text.clear();
     TovkCustomConnection *connection = Datasource->getConnection();
+    // The notice's work is the caller's transaction: routines that commit unless the caller holds one (the
+    // running numbers of the codes) must see it as held.
+    connection->startTransaction();
     const QString btsId = Datasource->asString(QStringLiteral("d_bts_id"));
     const QString id = Datasource->asString(QStringLiteral("id"));
 
