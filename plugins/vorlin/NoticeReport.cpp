@@ -1,0 +1,67 @@
+#include "plugins/vorlin/NoticeReport.h"
+
+#include "lib/data/BoundValues.h"
+#include "lib/data/DataRequest.h"
+#include "lib/data/GloParams.h"
+#include "lib/data/ThrowAwayDataSource.h"
+#include "lib/data/ovkDatasource.h"
+#include "lib/foundation/qzvFileOps.h"
+#include "lib/foundation/qzvTextPos.h"
+#include "plugins/vorlin/vorlinSeams.h"
+
+#include <QFile>
+
+#include <memory>
+
+namespace {
+
+const QString ReportSID = QStringLiteral("18942001");
+
+bool found(TovkCustomConnection *Connection, const QString &SQL, const QString &Caption, const QStringList &Values,
+    std::unique_ptr<TovkDatasource> &Source)
+{
+    Source = newThrowAwayDataSource(Connection, QStringLiteral("p0"), true);
+    return data_request_found_params(Source.get(), SQL, Caption, boundValues(Values), true);
+}
+
+// A name for the PDF in the user's temporary folder that no file holds yet, so that the file exists only once
+// the report was printed into it.
+QString newPdfName()
+{
+    const QString reserved = GetTempFile(gloText(QStringLiteral("GloTempPath")));
+    if (reserved.isEmpty())
+        return QString();
+    QFile::remove(reserved);
+    return reserved.left(reserved.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".pdf");
+}
+
+} // namespace
+
+bool AddNoticeReportToDms(TovkCustomConnection *Connection, const QString &UsecaseID)
+{
+    std::unique_ptr<TovkDatasource> usecase;
+    if (!found(Connection, QStringLiteral("select id, d0101_id, ins_date from ein_d_usecase where id = :id"),
+            QStringLiteral("Ein_d_usecase laden"), { UsecaseID }, usecase))
+        return false;
+    const QString d0101Id = usecase->asString(QStringLiteral("D0101_ID"));
+    if (IsEmptyID(d0101Id))
+        return false;
+
+    const QString title = QStringLiteral("Gewerbemeldung ") + usecase->asString(QStringLiteral("INS_DATE"));
+    std::unique_ptr<TovkDatasource> document;
+    if (found(Connection,
+            QStringLiteral("select id from vis_d0303 where bez = :bez and d0101_id = :id and imp_source = :id2 and "
+                           "imp_id = :id3"),
+            QStringLiteral("Dokument Gewerbemeldung"), { title, d0101Id, QStringLiteral("VORLIN"), UsecaseID },
+            document))
+        return false;
+
+    const QString file = newPdfName();
+    if (file.isEmpty())
+        return false;
+    setGloText(QStringLiteral("GloMain_ID"), UsecaseID);
+    vorlin::printReport(Connection, ReportSID, file);
+    if (!QFile::exists(file))
+        return false;
+    return !IsEmptyID(vorlin::addDocument({ Connection, d0101Id, ReportSID, title, file, UsecaseID }));
+}
