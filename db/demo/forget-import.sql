@@ -5,6 +5,7 @@ CREATE TEMP TABLE forgotten ON COMMIT DROP AS
 SELECT d.id FROM vis_d0101 d
 WHERE d.imp_source = 'VORLIN' AND d.imp_id IN (SELECT n.d_bts_id FROM csv_notices n);
 
+DELETE FROM vis_d0303 WHERE d0101_id IN (SELECT id FROM forgotten);
 DELETE FROM vis_d0105 WHERE d0101_id IN (SELECT id FROM forgotten);
 DELETE FROM vis_d010103 WHERE d0101_id IN (SELECT id FROM forgotten);
 DELETE FROM vis_d010102 WHERE d0101_id IN (SELECT id FROM forgotten);

@@ -45,7 +45,7 @@ SELECT n.id AS uc_id, n.ins_date,
                THEN '4 offen: Dublette einer vorhandenen Betriebsstätte'
            WHEN n.parameter LIKE '%VORLIN_DUBLETTE=1%' THEN '5 offen: Dublette eines vorhandenen Betreibers'
            WHEN n.parameter LIKE '%VORLIN_GEWERBENR2=1%' THEN '6 offen: Gewerbenummer mehrfach vorhanden'
-           ELSE '7 offen: ohne Prüfvermerk (Fehler, oder nicht bearbeitet)'
+           ELSE '7 offen: nicht geprüft (nicht bearbeitet oder Fehler)'
        END AS outcome,
        n.id || ' ' || concat_ws(', ', n.bezeichnung, n.ort)
            || coalesce(' -> ' || CASE WHEN n.deleted = -1 AND bts.imp_id = n.d_bts_id THEN 'Betreiber ' || btr.text

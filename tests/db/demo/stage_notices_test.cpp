@@ -56,7 +56,7 @@ protected:
     void import() const
     {
         StepRun r = run(sourcePath(QStringLiteral("db/demo/import-notices")), { db.conninfo() });
-        if (r.exitCode == 3)
+        if (r.exitCode == 69) // the plug-in is not built
             r = psqlFile(sourcePath(QStringLiteral("tests/db/demo/batch-stand-in.sql")));
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     }
