@@ -1,10 +1,12 @@
 #include "platform/host/ProgramHost.h"
 
 #include "lib/foundation/RightsLetters.h"
+#include "platform/core/LineBreak.h"
 #include "platform/core/SystemCase.h"
 #include "platform/ini/ovkIniFile.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
@@ -20,6 +22,42 @@ QString kept(const QString &AText)
 QString sectionOf(const QString &AModule, const QString &AChapter)
 {
     return AModule + u'.' + AChapter;
+}
+
+// An ini line holds no line break: a text of several lines is kept as the keys Ident#1, Ident#2, ... instead.
+QString lineKey(const QString &AIdent, int ANumber)
+{
+    return AIdent + u'#' + QString::number(ANumber);
+}
+
+void deleteText(TIniFile &AIni, const QString &ASection, const QString &AIdent)
+{
+    AIni.DeleteKey(ASection, AIdent);
+    for (int i = 1; AIni.ValueExists(ASection, lineKey(AIdent, i)); ++i)
+        AIni.DeleteKey(ASection, lineKey(AIdent, i));
+}
+
+void writeText(TIniFile &AIni, const QString &ASection, const QString &AIdent, const QString &AValue)
+{
+    deleteText(AIni, ASection, AIdent);
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = AValue.split(lineBreak);
+    if (lines.size() == 1) {
+        AIni.WriteString(ASection, AIdent, AValue);
+        return;
+    }
+    for (int i = 0; i < lines.size(); ++i)
+        AIni.WriteString(ASection, lineKey(AIdent, i + 1), lines.at(i));
+}
+
+QString readText(const TIniFile &AIni, const QString &ASection, const QString &AIdent, const QString &ADefault)
+{
+    if (AIni.ValueExists(ASection, AIdent) || !AIni.ValueExists(ASection, lineKey(AIdent, 1)))
+        return AIni.ReadString(ASection, AIdent, ADefault);
+    QStringList lines;
+    for (int i = 1; AIni.ValueExists(ASection, lineKey(AIdent, i)); ++i)
+        lines << AIni.ReadString(ASection, lineKey(AIdent, i), QString());
+    return lines.join(CRLF);
 }
 
 QString rightsKey(quint16 A, quint16 B)
@@ -93,13 +131,13 @@ bool ProgramHost::SettingBool(const QString &AModule, const QString &AChapter, c
 
 void ProgramHost::DeleteParam(const QString &AModule, const QString &AChapter, const QString &AIdent)
 {
-    m_params->DeleteKey(sectionOf(AModule, AChapter), AIdent);
+    deleteText(*m_params, sectionOf(AModule, AChapter), AIdent);
 }
 
 QString ProgramHost::GetParam(
     const QString &AModule, const QString &AChapter, const QString &AIdent, const QString &ADefault)
 {
-    return m_params->ReadString(sectionOf(AModule, AChapter), AIdent, ADefault);
+    return readText(*m_params, sectionOf(AModule, AChapter), AIdent, ADefault);
 }
 
 qint32 ProgramHost::GetParamInt(const QString &AModule, const QString &AChapter, const QString &AIdent, qint32 ADefault)
@@ -115,7 +153,7 @@ bool ProgramHost::GetParamBool(const QString &AModule, const QString &AChapter, 
 void ProgramHost::SetParam(
     const QString &AModule, const QString &AChapter, const QString &AIdent, const QString &AValue)
 {
-    m_params->WriteString(kept(sectionOf(AModule, AChapter)), kept(AIdent), kept(AValue));
+    writeText(*m_params, kept(sectionOf(AModule, AChapter)), kept(AIdent), kept(AValue));
 }
 
 void ProgramHost::SetParamInt(const QString &AModule, const QString &AChapter, const QString &AIdent, qint32 AValue)

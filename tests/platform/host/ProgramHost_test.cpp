@@ -41,6 +41,26 @@ TEST(ProgramHost, UserParametersAreWrittenToTheFolderAndReadInTheNextRun)
         "-");
 }
 
+// A plug-in's result text has several lines; an ini line holds none, so they go one per numbered key.
+TEST(ProgramHost, AUserParameterOfSeveralLinesComesBackWhole)
+{
+    QTemporaryDir dir;
+    const QString module = QStringLiteral("VORLIN"), chapter = QStringLiteral("Result"),
+                  ident = QStringLiteral("Message");
+    {
+        const InterfacePtr<ProgramHost> host(new ProgramHost(dir.path()));
+        host->SetParam(module, chapter, ident, QStringLiteral("eins\r\n\r\ndrei\nvier"));
+    }
+    EXPECT_TRUE(fileText(dir.filePath(QStringLiteral("params.ini"))).contains(QStringLiteral("Message#3=drei")));
+    const InterfacePtr<ProgramHost> next(new ProgramHost(dir.path()));
+    EXPECT_EQ(next->GetParam(module, chapter, ident, QString()), "eins\r\n\r\ndrei\r\nvier");
+    next->SetParam(module, chapter, ident, QStringLiteral("kurz"));
+    EXPECT_EQ(next->GetParam(module, chapter, ident, QString()), "kurz") << "the old lines are gone";
+    next->SetParam(module, chapter, ident, QStringLiteral("a\r\nb"));
+    next->DeleteParam(module, chapter, ident);
+    EXPECT_EQ(next->GetParam(module, chapter, ident, QStringLiteral("-")), "-");
+}
+
 TEST(ProgramHost, ConfigurationAndSettingsComeFromTheirFiles)
 {
     QTemporaryDir dir;

@@ -1,0 +1,56 @@
+#pragma once
+
+// The run that confirms several notices of the module's selection: each notice is locked, processed and committed
+// by itself, so that a cancelled, failed or broken run keeps the notices done and leaves the others untouched.
+
+#include "plugins/vorlin/BatchStatistics.h"
+
+#include <QString>
+
+class TProgress;
+class TdmovkBTR;
+class TovkDatasource;
+
+class BatchRun {
+public:
+    // Module: its selection dsUsecase, its connection, hints and document management; Progress: the run's.
+    BatchRun(TdmovkBTR &Module, TProgress *Progress);
+    ~BatchRun();
+    BatchRun(const BatchRun &) = delete;
+    BatchRun &operator=(const BatchRun &) = delete;
+
+    // Walks the selection from its first notice until its end, the user's cancel or the loss of the connection.
+    void walk();
+    // Marks the open notice inactive and commits it; false when it is no longer open.
+    bool confirmAgain(const QString &UsecaseID);
+
+    BatchStatistics &statistics() { return m_statistics; }
+    bool connectionLost() const { return m_connectionLost; }
+    // The code, text and id of the notice processed last; code 1 while none was.
+    int lastCode() const { return m_lastCode; }
+    QString lastText() const { return m_lastText; }
+    QString lastUsecaseId() const { return m_lastUsecaseId; }
+
+private:
+    void confirmOne();
+    void processLocked(const QString &Id);
+    // The open notice locked into m_row; false when it is confirmed or rejected meanwhile.
+    bool lock(const QString &Id);
+    // Releases the lock of a notice that is left as it is.
+    void release();
+    void addDocument();
+    bool connected() const;
+
+    TdmovkBTR &m_module;
+    TProgress *m_progress;
+    TovkDatasource *m_row = nullptr;
+    TovkDatasource *m_departments = nullptr;
+    BatchStatistics m_statistics;
+    bool m_connectionLost = false;
+    int m_lastCode = 1;
+    QString m_lastText;
+    QString m_lastUsecaseId;
+};
+
+// The result text of a run that lost its connection.
+QString connectionLostText();

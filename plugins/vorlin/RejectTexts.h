@@ -1,0 +1,10 @@
+#pragma once
+
+// The texts of the reject command.
+
+#include <QString>
+
+// The result after the user agreed to reject Selected notices, of which Deleted were rejected.
+QString rejectResultText(int Selected, int Deleted);
+// The question before rejecting Selected open notices.
+QString rejectQuestion(int Selected);

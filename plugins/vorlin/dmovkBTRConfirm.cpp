@@ -1,0 +1,163 @@
+// The confirm command: the selection, one notice with its questions, or the progress run for several.
+#include "plugins/vorlin/dmovkBTR.h"
+
+#include "lib/data/ApplyUpdates.h"
+#include "lib/data/GloParams.h"
+#include "lib/data/Progress.h"
+#include "lib/data/ThrowAwayDataSource.h"
+#include "lib/data/ovkCacheControl.h"
+#include "lib/data/ovkDBConnect.h"
+#include "lib/data/ovkDatasource.h"
+#include "lib/foundation/qzvMessages.h"
+#include "platform/core/LineBreak.h"
+#include "plugins/vorlin/DistrictChoice.h"
+#include "plugins/vorlin/NoticeStatements.h"
+#include "plugins/vorlin/VorlinResult.h"
+#include "plugins/vorlin/vorlinProcess.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+const QString Vorlin = QStringLiteral("VORLIN");
+
+bool isVorlin(const TovkDatasource *Datasource)
+{
+    return Datasource->asString(QStringLiteral("quelle")) == Vorlin;
+}
+
+// Whether some notice of the selection came from the trade-register interface; the record stays where it was.
+bool selectionHasVorlinNotice(TovkDatasource *Selection)
+{
+    Selection->saveRecno();
+    const auto back = qScopeGuard([Selection] { Selection->resetRecno(); });
+    for (Selection->first(); !Selection->eof(); Selection->next())
+        if (isVorlin(Selection))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TdmovkBTR::ConfirmUsecases(bool AsBatch)
+{
+    if (!DsInit(Connection(), dsUsecase, QStringLiteral("p0"), true))
+        return false;
+    const auto free = qScopeGuard([this] { freeSelection(); });
+    const QString CR = QStringLiteral("\r");
+    if (!readSelection(QStringLiteral("select ein_d_usecase.* , prt.quelle, prt.status ") + CR
+                + QStringLiteral("from ein_d_usecase ein_d_usecase ") + CR
+                + QStringLiteral("LEFT JOIN ein_d_protokoll prt ON prt.d_bts_id = ein_d_usecase.d_bts_id AND "
+                                 "prt.deleted = 0")
+                + CR + QStringLiteral("where "),
+            CR + QStringLiteral("order by ein_d_usecase.ins_date")))
+        return false;
+    handDepartmentsToPackage();
+    if (dsUsecase->recordcount() == 1 && !AsBatch) {
+        if (dsUsecase->asInteger(QStringLiteral("deleted")) != 0) {
+            setResultMessage(QStringLiteral("Die Meldung ist bereits bestätigt."));
+            return false;
+        }
+        return ConfirmSingleUsecase();
+    }
+    return runBatch();
+}
+
+bool TdmovkBTR::runBatch()
+{
+    const int count = dsUsecase->recordcount();
+    // A notice of the trade-register interface anywhere in the selection needs the district, not only a first one.
+    if (selectionHasVorlinNotice(dsUsecase)) {
+        const DistrictChoice choice = chooseDistrict(dsUsecase->getConnection(), count);
+        if (!choice.accepted) {
+            setResultMessage(QStringLiteral("Die Meldungen wurden nicht bestätigt."));
+            return false;
+        }
+        a0150_sid = choice.a0150_sid == 0 ? -1 : choice.a0150_sid;
+    } else if (!AskYesNo(QStringLiteral("Möchten Sie die ") + QString::number(count)
+                   + QStringLiteral(" Meldungen bestätigen?"))) {
+        setResultMessage(QStringLiteral("Die Meldungen wurden nicht bestätigt."));
+        return false;
+    }
+    TProgress progress;
+    progress.Init(QStringLiteral("Meldung verarbeiten"), QStringLiteral("Meldung verarbeiten"), count,
+        [this](TProgress *Progress) { ConfirmBatchStep(Progress); });
+    FConnectionLost = false;
+    progress.Run();
+    return !FConnectionLost;
+}
+
+bool TdmovkBTR::ConfirmSingleUsecase()
+{
+    const bool vorlin = isVorlin(dsUsecase);
+    if (!vorlin)
+        dsUsecase->ClearField(QStringLiteral("ERROR_MESSAGE"));
+    QString Text;
+    const int code = ProcessUsecase(dsUsecase, Text, false);
+    if (!vorlin)
+        AppendHints(dsUsecase, Text);
+
+    const auto countAttempt = [this] {
+        dsUsecase->asInteger(QStringLiteral("BESTAETIGT"), dsUsecase->asInteger(QStringLiteral("BESTAETIGT")) + 1);
+    };
+    const auto confirm = [this] {
+        SetCurrentEstablishment(dsUsecase->asString(QStringLiteral("d0101_id")));
+        dsUsecase->SetInactive();
+    };
+    QString result;
+    switch (code) {
+    case 0:
+        countAttempt();
+        confirm();
+        result = QStringLiteral("Die Meldung wurde bestätigt.");
+        break;
+    case -1:
+        if (!vorlin)
+            result = QStringLiteral("Die Meldung wurde nicht bestätigt.");
+        break;
+    case -2:
+        countAttempt();
+        result = QStringLiteral("Fehler traten auf.");
+        break;
+    case -3:
+        countAttempt();
+        if (AskYesNo(Text + CRLF + CRLF + QStringLiteral("Bei der Verarbeitung sind Hinweise und Fehler aufgetreten.")
+                + CRLF + QStringLiteral("Möchten Sie die Meldung aus der Liste entfernen."))) {
+            confirm();
+            result = QStringLiteral("Die Meldung wurde bestätigt.");
+        } else {
+            result = QStringLiteral("Die Meldung wurde nicht bestätigt.");
+        }
+        // The user has read it in the question.
+        Text.clear();
+        break;
+    default:
+        break;
+    }
+    dsUsecase->post();
+
+    // The notice counts as confirmed only when its row was saved; otherwise its work is dropped with it.
+    const bool saved = apply_updates_ds(dsUsecase->getConnection(), dsUsecase, false) == 0;
+    if (saved) {
+        if (code == 0) {
+            int added = 0;
+            AddToDocumentManagement(added);
+            if (added > 0)
+                result += CRLF + QStringLiteral("Der Bericht wurde in die Dokumentenverwaltung übernommen.");
+        }
+        commitNotice(Connection());
+    } else {
+        const QString reason = gloText(QStringLiteral("GloReconcileText"));
+        rollbackNotice(Connection());
+        result = QStringLiteral("Fehler traten auf.");
+        Text = reason;
+    }
+
+    QString message = result;
+    if (!Text.trimmed().isEmpty())
+        message += (result.trimmed().isEmpty() ? QString() : CRLF) + Text;
+    setResultMessage(message);
+    if (TovkCacheControl *cache = GetGlobalCacheControl())
+        cache->ClearTable(QStringLiteral("VIS_D0101"));
+    return saved;
+}

@@ -1,0 +1,71 @@
+// The reject command: notices of the trade-register interface are flagged deleted with their protocol rows.
+#include "plugins/vorlin/dmovkBTR.h"
+
+#include "lib/data/ApplyUpdates.h"
+#include "lib/data/DataRequest.h"
+#include "lib/data/ThrowAwayDataSource.h"
+#include "lib/data/ovkDBConnect.h"
+#include "lib/data/ovkDatasource.h"
+#include "lib/foundation/qzvMessages.h"
+#include "platform/core/LineBreak.h"
+#include "platform/core/SqlQuote.h"
+#include "plugins/vorlin/NoticeStatements.h"
+#include "plugins/vorlin/RejectTexts.h"
+#include "plugins/vorlin/VorlinResult.h"
+
+#include <QScopeGuard>
+
+bool TdmovkBTR::RejectUsecases()
+{
+    if (!DsInit(Connection(), dsUsecase, QStringLiteral("p0"), true))
+        return false;
+    const auto free = qScopeGuard([this] { freeSelection(); });
+    if (!readSelection(QStringLiteral("select ein_d_usecase.*, prt.quelle prt_quelle ") + CRLF
+                + QStringLiteral("from ein_d_usecase ein_d_usecase") + CRLF
+                + QStringLiteral("left join ein_d_protokoll prt on prt.d_bts_id = ein_d_usecase.d_bts_id ") + CRLF
+                + QStringLiteral("and prt.deleted = 0") + CRLF + QStringLiteral("where "),
+            QStringLiteral(" order by ein_d_usecase.ins_date")))
+        return false;
+    if (dsUsecase->asString(QStringLiteral("prt_quelle")) != QLatin1String("VORLIN"))
+        return false;
+
+    const int count = dsUsecase->recordcount();
+    QString text;
+    if (count == 1 && dsUsecase->asInteger(QStringLiteral("deleted")) != 0)
+        text = QStringLiteral("Die Gewerbemeldung wurde bereits verarbeitet und kann deshalb nicht gelöscht werden.");
+    else if (!AskYesNo(rejectQuestion(count)))
+        text = QStringLiteral("Die Gewerbemeldung wurde nicht gelöscht.");
+    else
+        text = rejectResultText(count, rejectOpenNotices());
+    setResultMessage(text);
+    return true;
+}
+
+int TdmovkBTR::rejectOpenNotices()
+{
+    TovkDatasource *locked = nullptr;
+    DsInit(Connection(), locked, QStringLiteral("p0"), true);
+    const auto free = qScopeGuard([&locked] { DsFree(locked); });
+    int deleted = 0;
+    for (dsUsecase->first(); !dsUsecase->eof(); dsUsecase->next()) {
+        if (dsUsecase->asInteger(QStringLiteral("deleted")) != 0)
+            continue;
+        // Confirmed or rejected by someone else since the selection was read: not found.
+        if (!data_request_found_params(locked,
+                QStringLiteral("SELECT id,deleted, del_date, del_user FROM ein_d_usecase WHERE deleted = 0 AND id = "
+                               ":ID FOR UPDATE"),
+                QStringLiteral("Usecaseprüfung vor dem Löschen"), dsUsecase->asString(QStringLiteral("id")), true))
+            continue;
+        // The protocol row and the notice go together or not at all.
+        const bool done = runNoticeStatement(Connection(),
+                              QStringLiteral("UPDATE ein_d_protokoll SET deleted = -2 WHERE d_bts_id = ")
+                                  + sqlQuoted(dsUsecase->asString(QStringLiteral("d_bts_id"))),
+                              false)
+            && (locked->SetDeleted(), apply_updates_ds(Connection(), locked, false) == 0) && commitNotice(Connection());
+        if (done)
+            ++deleted;
+        else if (Connection()->Connected())
+            rollbackNotice(Connection());
+    }
+    return deleted;
+}

@@ -1,0 +1,31 @@
+// The exports of libvorlin.so besides CompileInfo and getCompVersion, which come with the data layer: the plug-in
+// call Execute and the two calls the loader makes after loading and before unloading the library.
+
+#include "lib/controls/ovkMemoDialog.h"
+#include "lib/data/ovkDllHandler.h"
+#include "plugins/vorlin/dmovkBTR.h"
+
+#define VORLIN_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+TovkDllHandler &handler()
+{
+    static TovkDllHandler instance;
+    return instance;
+}
+
+} // namespace
+
+VORLIN_EXPORT bool Execute(IInterface *AIntf, const char16_t *AParams)
+{
+    // The library has its own copy of the data layer: its text windows are installed here, once.
+    static const bool dialogs = (installTextDialogs(), true);
+    Q_UNUSED(dialogs);
+    return ExecutePlugIn(handler(), moduleClassOf<TdmovkBTR>(), AIntf, AParams);
+}
+
+// Nothing to set up or tear down: the widgets need no library-wide state.
+VORLIN_EXPORT void dxInitialize() { }
+
+VORLIN_EXPORT void dxFinalize() { }

@@ -1,0 +1,402 @@
+// The commands of the import plug-in's module through the plug-in frame: the dispatch, the run over several notices
+// with its statistics, the reject texts, and runs that meet other connections or lose their own.
+#include "tests/plugins/vorlin/VorlinModuleFixture.h"
+
+#include "lib/data/DataRequestHooks.h"
+#include "tests/support/QtPrinters.h"
+
+#include "platform/core/Exception.h"
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+using N = VorlinModule::Notice;
+
+const QString Yes = QStringLiteral("yes");
+
+// --- Dispatch ----------------------------------------------------------------------------------------------------
+
+TEST_F(VorlinModule, EveryCommandMeetsEverySelection)
+{
+    const QList<N> none;
+    const QList<N> open { { QStringLiteral("U1") } };
+    const QList<N> confirmed { { QStringLiteral("U1"), QStringLiteral("SONST"), QStringLiteral("VORLIN"), -1 } };
+    const QList<N> several { { QStringLiteral("U1") }, { QStringLiteral("U2") } };
+    const QString notRead = QStringLiteral("Der Usecase konnte nicht gelesen werden.");
+    const QString runOfTwo = QStringLiteral("Meldungen gesamt: 2\r\nMeldungen verarbeitet: 2\r\n"
+                                            "bereits bestätigte Meldungen: 0\r\noffene Meldungen: 0");
+    struct Case {
+        const char *command;
+        QList<N> notices;
+        bool result;
+        QString message;
+        QString u1Deleted;
+        int questions = 0;
+    };
+    const Case cases[] = {
+        { "vorlin_import_confirm", none, false, notRead, QString() },
+        { "vorlin_import_confirm", open, true, QStringLiteral("Die Meldung wurde bestätigt."), "-1" },
+        { "vorlin_import_confirm", confirmed, false, QStringLiteral("Die Meldung ist bereits bestätigt."), "-1" },
+        { "vorlin_import_confirm", several, true, runOfTwo, "-1" },
+        { "VORLIN_IMPORT_CONFIRM_MARK", none, false, notRead, QString() },
+        { "vorlin_import_confirm_mark", open, true,
+            QStringLiteral("Meldungen gesamt: 1\r\nMeldungen verarbeitet: 1\r\n"
+                           "bereits bestätigte Meldungen: 0\r\noffene Meldungen: 0"),
+            "-1" },
+        { "vorlin_import_confirm_mark", confirmed, true,
+            QStringLiteral("Meldungen gesamt: 1\r\nMeldungen verarbeitet: 0\r\n"
+                           "bereits bestätigte Meldungen: 1\r\noffene Meldungen: 0"),
+            "-1" },
+        { "vorlin_import_confirm_mark", several, true, runOfTwo, "-1" },
+        { "vorlin_import_reject", none, false, notRead, QString() },
+        { "vorlin_import_reject", open, true, QStringLiteral("Die Gewerbemeldung wurde gelöscht."), "-2", 1 },
+        { "vorlin_import_reject", confirmed, true,
+            QStringLiteral("Die Gewerbemeldung wurde bereits verarbeitet und kann deshalb nicht gelöscht werden."),
+            "-1" },
+        { "vorlin_import_reject", several, true, QStringLiteral("Die 2 Gewerbemeldungen wurden gelöscht."), "-2", 1 },
+        { "vorlin_import_batch", open, false, QStringLiteral("alt"), "0" },
+        { "etwas_anderes", open, false, QStringLiteral("alt"), "0" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " with " + std::to_string(c.notices.size()) + " notices");
+        SetUp();
+        stage(c.notices);
+        host->setParam(
+            QStringLiteral("VORLIN"), QStringLiteral("Result"), QStringLiteral("Message"), QStringLiteral("alt"));
+        for (int i = 0; i < c.questions; ++i)
+            io.answer(ovkIO_AnswerOkYes);
+        EXPECT_EQ(run(QString::fromUtf8(c.command)), c.result);
+        EXPECT_EQ(message(), c.message);
+        EXPECT_EQ(deletedOf(QStringLiteral("U1")), c.u1Deleted) << "as committed";
+        EXPECT_EQ(io.questions().size(), c.questions);
+        TearDown();
+    }
+}
+
+TEST_F(VorlinModule, AClassLibraryExceptionOfACommandBecomesItsResultTextOthersPassOn)
+{
+    stage({ { QStringLiteral("U1") }, { QStringLiteral("U2") } });
+    installDistrictChooser(
+        [](TovkCustomConnection *, int) -> DistrictChoice { throw EovkException(QStringLiteral("Bezirk kaputt")); });
+    EXPECT_FALSE(run(QStringLiteral("vorlin_import_confirm")));
+    EXPECT_EQ(message(), QStringLiteral("Bezirk kaputt"));
+    EXPECT_TRUE(io.messages().isEmpty()) << "the dispatcher shows nothing";
+
+    installDistrictChooser([](TovkCustomConnection *, int) -> DistrictChoice { throw std::runtime_error("anders"); });
+    EXPECT_THROW(run(QStringLiteral("vorlin_import_confirm")), std::runtime_error);
+
+    EXPECT_FALSE(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("gibt_es_nicht = 1")));
+    EXPECT_EQ(message(), QStringLiteral("Der Usecase konnte nicht gelesen werden."))
+        << "a failed request raises nothing";
+}
+
+// --- Confirm: one notice -----------------------------------------------------------------------------------------
+
+TEST_F(VorlinModule, OneNoticeOfAnotherSourceIsConfirmedAndCountsItsAttempt)
+{
+    stage({ { QStringLiteral("U1"), QStringLiteral("SONST"), QStringLiteral("GEWAN") } });
+    db->exec(QStringLiteral("UPDATE ein_d_usecase SET error_message = 'alt' WHERE id = 'U1'"));
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm")));
+    EXPECT_EQ(message(), QStringLiteral("Die Meldung wurde bestätigt."));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT deleted || '/' || bestaetigt || '/' || coalesce(error_message, '-') "
+                                        "|| '/' || del_user FROM ein_d_usecase WHERE id = 'U1'")),
+        QStringLiteral("-1/1/-/42"))
+        << "marked inactive, one attempt, its old message cleared, committed";
+    EXPECT_TRUE(io.questions().isEmpty()) << "no progress, no question";
+}
+
+TEST_F(VorlinModule, OneNoticeIsReportedConfirmedOnlyWhenItsRowWasSaved)
+{
+    stage({ { QStringLiteral("U1"), QStringLiteral("SONST"), QStringLiteral("GEWAN") } });
+    db->exec(QStringLiteral("CREATE FUNCTION t_refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                            "$$ BEGIN RAISE EXCEPTION 'Zeile gesperrt'; END $$;"
+                            "CREATE TRIGGER t_refuse BEFORE UPDATE ON ein_d_usecase FOR EACH ROW "
+                            "EXECUTE FUNCTION t_refuse()"));
+    const bool result = run(QStringLiteral("vorlin_import_confirm"));
+    db->exec(QStringLiteral("DROP TRIGGER t_refuse ON ein_d_usecase; DROP FUNCTION t_refuse()"));
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(message().startsWith(QStringLiteral("Fehler traten auf.\r\n"))) << message().toStdString();
+    EXPECT_TRUE(message().contains(QStringLiteral("Zeile gesperrt"))) << message().toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT deleted || '/' || bestaetigt FROM ein_d_usecase WHERE id = 'U1'")),
+        QStringLiteral("0/0"));
+}
+
+// --- Confirm: several notices ------------------------------------------------------------------------------------
+
+TEST_F(VorlinModule, SeveralNoticesOfAnotherSourceAreConfirmedAfterTheQuestion)
+{
+    const N other { QStringLiteral("U1"), QStringLiteral("SONST"), QStringLiteral("GEWAN") };
+    stage({ other, { QStringLiteral("U2"), QStringLiteral("SONST"), QStringLiteral("GEWAN") } });
+    io.answer(ovkIO_AnswerNo);
+    EXPECT_FALSE(run(QStringLiteral("vorlin_import_confirm")));
+    EXPECT_EQ(io.questions().value(0).text, QStringLiteral("Möchten Sie die 2 Meldungen bestätigen?"));
+    EXPECT_EQ(message(), QStringLiteral("Die Meldungen wurden nicht bestätigt."));
+    EXPECT_EQ(deletedOf(QStringLiteral("U1")), QStringLiteral("0"));
+
+    io.answer(ovkIO_AnswerOkYes);
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm")));
+    EXPECT_EQ(deletedOf(QStringLiteral("U1")), QStringLiteral("-1"));
+    EXPECT_EQ(deletedOf(QStringLiteral("U2")), QStringLiteral("-1"));
+}
+
+TEST_F(VorlinModule, TheRunCountsEveryKindOfSkippedNotice)
+{
+    stage({ { QStringLiteral("U1"), QStringLiteral("DUBLETTE") }, { QStringLiteral("U2"), QStringLiteral("btyp_dea") },
+        { QStringLiteral("U3"), QStringLiteral("SONST"), QStringLiteral("VORLIN"), 0, QStringLiteral("0301") },
+        { QStringLiteral("U4"), QStringLiteral("SONST"), QStringLiteral("VORLIN"), 0, QStringLiteral("01"), 1 },
+        { QStringLiteral("U5"), QStringLiteral("SONST"), QStringLiteral("VORLIN"), -1 }, { QStringLiteral("U6") } });
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm")));
+    EXPECT_EQ(message().split(QStringLiteral("\r\n")),
+        QStringList({ "Meldungen gesamt: 6", "Meldungen verarbeitet: 1", "bereits bestätigte Meldungen: 1",
+            "offene Meldungen: 4", " davon Abmeldungen: 1", " davon Korrekturmeldungen: 1",
+            " davon Dublettenmeldungen: 1", " davon Abmeldungen von Betriebsarten (BTYP_DEA): 1" }));
+    for (const char *open : { "U1", "U2", "U3", "U4" })
+        EXPECT_EQ(deletedOf(QString::fromUtf8(open)), QStringLiteral("0")) << open;
+    EXPECT_EQ(deletedOf(QStringLiteral("U6")), QStringLiteral("-1"));
+}
+
+TEST_F(VorlinModule, ARunWhoseNoticesAreAllSkippedStillGivesTheFourTotals)
+{
+    stage(
+        { { QStringLiteral("U1"), QStringLiteral("DUBLETTE") }, { QStringLiteral("U2"), QStringLiteral("DUBLETTE") } });
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm")));
+    EXPECT_EQ(message().split(QStringLiteral("\r\n")),
+        QStringList({ "Meldungen gesamt: 2", "Meldungen verarbeitet: 0", "bereits bestätigte Meldungen: 0",
+            "offene Meldungen: 2", " davon Dublettenmeldungen: 2" }));
+}
+
+// A run of notices of the trade-register interface asks the district once; without the dialog the package gets -1.
+TEST_F(VorlinModule, TheDistrictChoiceReachesTheDepartmentsOfEveryNoticeOfTheInterface)
+{
+    struct Case {
+        DistrictChoice choice;
+        bool result;
+        const char *a0150;
+    };
+    const Case cases[] = {
+        { { true, 1501 }, true, "1501" },
+        { { true, 0 }, true, "-1" },
+        { { false, 1501 }, false, nullptr },
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        // A first notice of another source does not hide the later ones of the interface.
+        stage({ { QStringLiteral("U1"), QStringLiteral("SONST"), QStringLiteral("GEWAN") }, { QStringLiteral("U2") },
+            { QStringLiteral("U3") } });
+        QList<int> counts;
+        installDistrictChooser([&](TovkCustomConnection *, int Count) {
+            counts << Count;
+            return c.choice;
+        });
+        EXPECT_EQ(run(QStringLiteral("vorlin_import_confirm")), c.result);
+        EXPECT_EQ(counts, QList<int>({ 3 }));
+        EXPECT_TRUE(io.questions().isEmpty());
+        if (c.a0150) {
+            EXPECT_EQ(
+                db->scalar(QStringLiteral("SELECT string_agg(d_bts_id || ':' || a0150_sid || ':' || a0101_01_sid, "
+                                          "',' ORDER BY d_bts_id) FROM ein_d_fachbereiche")),
+                QStringLiteral("B2:%1:-1,B3:%1:-1").arg(QString::fromUtf8(c.a0150)))
+                << "the departments of the interface's notices only";
+        } else {
+            EXPECT_EQ(message(), QStringLiteral("Die Meldungen wurden nicht bestätigt."));
+            EXPECT_EQ(deletedOf(QStringLiteral("U2")), QStringLiteral("0"));
+        }
+        TearDown();
+    }
+}
+
+TEST_F(VorlinModule, TheDepartmentsTakeRiskDutyAndFirstInspectionFromTheSettings)
+{
+    host->setSetting(QStringLiteral("Fristen"), QStringLiteral("LM"), QStringLiteral("RisikoArt"), QStringLiteral("7"));
+    host->setSetting(QStringLiteral("Fristen"), QStringLiteral("LM"), QStringLiteral("Pflicht"), QStringLiteral("P1"));
+    host->setSetting(
+        QStringLiteral("Termine"), QStringLiteral("LM"), QStringLiteral("Erstkontrolltermin_JN"), QStringLiteral("1"));
+    host->setSetting(QStringLiteral("Termine"), QStringLiteral("LM"), QStringLiteral("Erstkontrolltermin_Tage"),
+        QStringLiteral("14"));
+    stage({ { QStringLiteral("U1") } });
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm_mark")));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT a0115_sid || '/' || a0101_01_sid || '/' || erstkontrolle_tage "
+                                        "FROM ein_d_fachbereiche WHERE d_bts_id = 'B1'")),
+        QStringLiteral("7/701/14"));
+
+    // A risk kind that is no number and a duty that is not in the catalogue count as none.
+    host->setSetting(
+        QStringLiteral("Fristen"), QStringLiteral("LM"), QStringLiteral("RisikoArt"), QStringLiteral("x'"));
+    host->setSetting(QStringLiteral("Fristen"), QStringLiteral("LM"), QStringLiteral("Pflicht"), QStringLiteral("P9'"));
+    host->setSetting(
+        QStringLiteral("Termine"), QStringLiteral("LM"), QStringLiteral("Erstkontrolltermin_JN"), QStringLiteral("0"));
+    stage({ { QStringLiteral("U2") } });
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm_mark"), QStringLiteral("ein_d_usecase.id = 'U2'")));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT a0115_sid || '/' || a0101_01_sid || '/' || "
+                                        "coalesce(CAST(erstkontrolle_tage AS text), 'null') FROM ein_d_fachbereiche "
+                                        "WHERE d_bts_id = 'B2'")),
+        QStringLiteral("-1/-1/null"));
+}
+
+// An establishment id with a quote reaches the package as one value.
+TEST_F(VorlinModule, AStagedIdWithAQuoteReachesThePackageAsOneValue)
+{
+    db->exec(QStringLiteral("INSERT INTO ein_d_betriebsstaette (id) VALUES ('B''1');"
+                            "INSERT INTO ein_d_betriebsart (d_bts_id, art, code) VALUES ('B''1', 'TAVEK', '0101');"
+                            "INSERT INTO ein_d_protokoll (d_bts_id, quelle) VALUES ('B''1', 'VORLIN');"
+                            "INSERT INTO ein_d_usecase (id, d_bts_id, usecase) VALUES ('U1', 'B''1', 'SONST')"));
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm_mark")));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM ein_d_fachbereiche WHERE d_bts_id = 'B''1'")), "1");
+    EXPECT_EQ(deletedOf(QStringLiteral("U1")), QStringLiteral("-1"));
+}
+
+// --- Runs that meet other connections ----------------------------------------------------------------------------
+
+// Calls Action the Nth time the statement runner is handed "commit;", before the commit is sent.
+class CommitHook {
+public:
+    CommitHook(int N, std::function<void()> Action)
+        : m_previous(dataRequestHooks())
+    {
+        DataRequestHooks hooks = m_previous;
+        hooks.expandScriptMacros
+            = [this, N, Action, expand = m_previous.expandScriptMacros](const QString &SQL, bool Strip) {
+                  if (SQL.trimmed().compare(QStringLiteral("commit;"), Qt::CaseInsensitive) == 0 && ++m_commits == N)
+                      Action();
+                  return expand ? expand(SQL, Strip) : SQL;
+              };
+        installDataRequestHooks(hooks);
+    }
+    ~CommitHook() { installDataRequestHooks(m_previous); }
+
+private:
+    DataRequestHooks m_previous;
+    int m_commits = 0;
+};
+
+TEST_F(VorlinModule, ANoticeConfirmedOrRejectedElsewhereDuringTheRunCountsAsAlreadyConfirmed)
+{
+    stage({ { QStringLiteral("U1") }, { QStringLiteral("U2") }, { QStringLiteral("U3") } });
+    {
+        // The handler is made: the frame's macro hooks are in place before the test's.
+        CommitHook hook(1, [] {
+            db->exec(QStringLiteral("UPDATE ein_d_usecase SET deleted = -1 WHERE id = 'U2';"
+                                    "UPDATE ein_d_usecase SET deleted = -2 WHERE id = 'U3'"));
+        });
+        EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm")));
+    }
+    EXPECT_EQ(message().split(QStringLiteral("\r\n")).mid(0, 4),
+        QStringList({ "Meldungen gesamt: 3", "Meldungen verarbeitet: 1", "bereits bestätigte Meldungen: 2",
+            "offene Meldungen: 0" }));
+    EXPECT_EQ(deletedOf(QStringLiteral("U3")), QStringLiteral("-2")) << "the other connection's rejection stands";
+}
+
+TEST_F(VorlinModule, ARunThatLosesItsConnectionKeepsWhatItCommittedAndASecondRunDoesTheRest)
+{
+    stage({ { QStringLiteral("U1") }, { QStringLiteral("U2") }, { QStringLiteral("U3") } });
+    {
+        // The second notice's work is done but not committed when its session is terminated.
+        CommitHook hook(2, [] {
+            db->exec(QStringLiteral("SELECT pg_terminate_backend(pid, 60000) FROM pg_stat_activity "
+                                    "WHERE datname = current_database() AND pid <> pg_backend_pid() "
+                                    "AND backend_type = 'client backend'"));
+        });
+        EXPECT_FALSE(run(QStringLiteral("vorlin_import_confirm")));
+    }
+    const QStringList lines = message().split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.value(0).startsWith(QStringLiteral("Die Verbindung zur Datenbank ist während der Bestätigung "
+                                                         "abgebrochen.")))
+        << message().toStdString();
+    EXPECT_EQ(lines.mid(1, 4),
+        QStringList({ "Meldungen gesamt: 3", "Meldungen verarbeitet: 1", "bereits bestätigte Meldungen: 0",
+            "offene Meldungen: 2" }));
+    EXPECT_EQ(deletedOf(QStringLiteral("U1")), QStringLiteral("-1"));
+    EXPECT_EQ(deletedOf(QStringLiteral("U2")), QStringLiteral("0")) << "its open transaction rolled back";
+    EXPECT_EQ(deletedOf(QStringLiteral("U3")), QStringLiteral("0"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM ein_d_fachbereiche")), QStringLiteral("1"))
+        << "only the first notice's departments";
+
+    logOn();
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm")));
+    EXPECT_EQ(message().split(QStringLiteral("\r\n")).mid(0, 4),
+        QStringList({ "Meldungen gesamt: 3", "Meldungen verarbeitet: 2", "bereits bestätigte Meldungen: 1",
+            "offene Meldungen: 0" }));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(d_bts_id, ',' ORDER BY d_bts_id) FROM ein_d_fachbereiche")),
+        QStringLiteral("B1,B2,B3"))
+        << "no notice's rows twice";
+}
+
+// --- Reject ------------------------------------------------------------------------------------------------------
+
+TEST_F(VorlinModule, RejectTellsWhatItDidWithTheSelection)
+{
+    const N open { QStringLiteral("U1") };
+    const N done { QStringLiteral("U2"), QStringLiteral("SONST"), QStringLiteral("VORLIN"), -1 };
+    const N other { QStringLiteral("U1"), QStringLiteral("SONST"), QStringLiteral("GEWAN") };
+    struct Case {
+        const char *name;
+        QList<N> notices;
+        QList<qint32> answers;
+        bool result;
+        QString question;
+        QString message;
+        QString u1Deleted;
+    };
+    const Case cases[] = {
+        { "one", { open }, { ovkIO_AnswerOkYes }, true, QStringLiteral("Möchten Sie die Gewerbemeldung löschen?"),
+            QStringLiteral("Die Gewerbemeldung wurde gelöscht."), "-2" },
+        { "one, no", { open }, { ovkIO_AnswerNo }, true, QStringLiteral("Möchten Sie die Gewerbemeldung löschen?"),
+            QStringLiteral("Die Gewerbemeldung wurde nicht gelöscht."), "0" },
+        { "all", { open, { QStringLiteral("U3") } }, { ovkIO_AnswerOkYes }, true,
+            QStringLiteral("Möchten Sie die 2 Gewerbemeldungen löschen?"),
+            QStringLiteral("Die 2 Gewerbemeldungen wurden gelöscht."), "-2" },
+        { "some", { open, done, { QStringLiteral("U3") } }, { ovkIO_AnswerOkYes }, true,
+            QStringLiteral("Möchten Sie die 3 Gewerbemeldungen löschen?"),
+            QStringLiteral("2 von 3 Gewerbemeldungen wurden gelöscht.\r\n"
+                           "Eine Gewerbemeldung wurde bereits verarbeitet und kann deshalb nicht gelöscht werden."),
+            "-2" },
+        { "none", { { QStringLiteral("U1"), QStringLiteral("SONST"), QStringLiteral("VORLIN"), -1 }, done },
+            { ovkIO_AnswerOkYes }, true, QStringLiteral("Möchten Sie die 2 Gewerbemeldungen löschen?"),
+            QStringLiteral("Die 2 Gewerbemeldungen wurden bereits verarbeitet und können deshalb nicht gelöscht "
+                           "werden."),
+            "-1" },
+        { "other source", { other, { QStringLiteral("U3") } }, {}, false, QString(),
+            QStringLiteral("Die Ablehnung wurde abgebrochen."), "0" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        stage(c.notices);
+        for (qint32 answer : c.answers)
+            io.answer(answer);
+        EXPECT_EQ(run(QStringLiteral("vorlin_import_reject")), c.result);
+        EXPECT_EQ(io.questions().value(0).text, c.question);
+        EXPECT_EQ(message(), c.message);
+        EXPECT_EQ(deletedOf(QStringLiteral("U1")), c.u1Deleted);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT deleted FROM ein_d_protokoll WHERE d_bts_id = 'B1'")),
+            c.u1Deleted == "-2" ? "-2" : "0")
+            << "the protocol row goes with its notice";
+        EXPECT_FALSE(host->storedParam(QStringLiteral("VORLIN"), QStringLiteral("Result"), QStringLiteral("BTS_ID")));
+        TearDown();
+    }
+}
+
+TEST_F(VorlinModule, RejectClearsTheNoticeKeyOfTheHost)
+{
+    host->setParam(QStringLiteral("VORLIN"), QStringLiteral("Result"), QStringLiteral("BTS_ID"), QStringLiteral("B9"));
+    stage({ { QStringLiteral("U1") } });
+    io.answer(ovkIO_AnswerNo);
+    run(QStringLiteral("vorlin_import_reject"));
+    EXPECT_FALSE(host->storedParam(QStringLiteral("VORLIN"), QStringLiteral("Result"), QStringLiteral("BTS_ID")));
+}
+
+TEST_F(VorlinModule, ANoticeRejectedElsewhereIsNotCountedAsRejectedHere)
+{
+    stage({ { QStringLiteral("U1") }, { QStringLiteral("U2") } });
+    io.answer(ovkIO_AnswerOkYes);
+    // Rejected by another connection after the selection was read, before it is locked.
+    CommitHook hook(1, [] { db->exec(QStringLiteral("UPDATE ein_d_usecase SET deleted = -1 WHERE id = 'U2'")); });
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_reject")));
+    EXPECT_EQ(message(),
+        QStringLiteral("1 von 2 Gewerbemeldungen wurden gelöscht.\r\n"
+                       "Eine Gewerbemeldung wurde bereits verarbeitet und kann deshalb nicht gelöscht werden."));
+}
+
+} // namespace
