@@ -2,7 +2,9 @@
 // calls it (Command=vorlin_import_confirm_mark) against the package calls of its run issued raw through libpq, one
 // commit per notice. Before each round the notices are staged afresh and the register rows of the round before
 // go (the demo's staging: scripts/match-notices.d/load.sql after db/demo/forget-import.sql), so that every round
-// does the same work. While the plug-in is not built only the raw side runs and no ratio is printed.
+// does the same work. While the plug-in is not built only the raw side runs and no ratio is printed. The raw side
+// reads the older notices without the client responsible for their district (the plug-in's text of that query
+// comes from its macros) and assigns no codes: what the plug-in spends on those shows in the ratio.
 #include "BenchDatabase.h"
 #include "BenchRatio.h"
 
