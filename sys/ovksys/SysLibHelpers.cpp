@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -36,10 +38,16 @@ QString AnsiBufferToStr(const char *Buffer)
 {
     if (!Buffer)
         return QString();
-    const QByteArray bytes(Buffer);
+    const QByteArray bytes = QByteArray::fromRawData(Buffer, qsizetype(std::strlen(Buffer)));
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
+        return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
     return stringFromAnsi(bytes);
+}
+
+void zeroText(QString &Text)
+{
+    if (Text.isDetached() && !Text.isEmpty())
+        std::memset(static_cast<void *>(Text.data()), 0, size_t(Text.size()) * sizeof(QChar));
 }
 
 bool DeleteFilesByMask(const QString &Dir, const QString &Mask)

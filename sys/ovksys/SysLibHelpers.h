@@ -14,8 +14,12 @@ bool FileIsWritableExclusive(const QString &FileName);
 bool WriteIniInt(const QString &File, const QString &Section, const QString &Key, int Value);
 
 // The argument text of an export: the bytes up to the zero; a UTF-8 byte-order mark selects UTF-8 (and is dropped),
-// otherwise the ANSI code page. A null pointer gives an empty text.
+// otherwise the ANSI code page. A null pointer gives an empty text. Decoded straight from the caller's bytes, so
+// that a password leaves no copy of its own behind but the result.
 QString AnsiBufferToStr(const char *Buffer);
+// Overwrites the characters with zeros in place (the length stays), so that a password does not linger in freed
+// memory. A shared text is left as it is: writing to it would make a copy first.
+void zeroText(QString &Text);
 
 // Deletes every file of Dir that matches Mask; true when every deletion succeeded (also with nothing to delete).
 bool DeleteFilesByMask(const QString &Dir, const QString &Mask);

@@ -1,18 +1,24 @@
 #include "sys/ovksys/ovkSysDM.h"
 
+#include "lib/data/GloParams.h"
 #include "lib/data/RunLogDBLogger.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/data/ovkProtokollEx.h"
 #include "lib/foundation/KeyValueText.h"
+#include "lib/foundation/ovkProgressDlg.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvFiles.h"
+#include "platform/core/Exception.h"
 #include "platform/dataset/Field.h"
 #include "platform/odac/OraQuery.h"
 #include "platform/odac/OraSQL.h"
+#include "sys/ovksys/ExportGuard.h"
 #include "sys/ovksys/ScriptFiles.h"
+#include "sys/ovksys/SysLibHelpers.h"
 #include "sys/ovksys/TransportFiles.h"
 #include "sys/ovksys/UpdateGuards.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +37,34 @@ bool isBlank(const QString &Text)
 {
     return Text.trimmed().isEmpty();
 }
+
+// The progress dialog of a section, closed on every way out. Only where there are windows: a program without
+// them (a test, a service) runs the section without one. Cancel does not stop the section.
+class SectionProgress {
+public:
+    SectionProgress(bool Show, int Lines)
+        : m_dialog(Show && qobject_cast<QApplication *>(QCoreApplication::instance())
+                ? progressStart(nullptr, QStringLiteral("Datenbank-Update wird ausgeführt"),
+                    QStringLiteral("Führe Script aus"), Lines, true)
+                : nullptr)
+    {
+    }
+    ~SectionProgress()
+    {
+        if (m_dialog)
+            m_dialog->close();
+    }
+    SectionProgress(const SectionProgress &) = delete;
+    SectionProgress &operator=(const SectionProgress &) = delete;
+    void step()
+    {
+        if (m_dialog)
+            m_dialog->progressBy(1);
+    }
+
+private:
+    TfrmProgressDlg *m_dialog;
+};
 
 // Unlocks on every way out of a run.
 class UpdateLockHolder {
@@ -59,6 +93,11 @@ bool VersionsMatch(const QString &A, const QString &B, int N)
     return A == B || (N >= 1 && A.left(N) == B.left(N));
 }
 
+TdmovkSys::TdmovkSys()
+    : TdmovkSys(nullptr)
+{
+}
+
 TdmovkSys::TdmovkSys(TovkCustomConnection *Conn, QObject *Owner)
     : QObject(Owner)
     , Conn(Conn)
@@ -68,8 +107,122 @@ TdmovkSys::TdmovkSys(TovkCustomConnection *Conn, QObject *Owner)
 
 TdmovkSys::~TdmovkSys()
 {
+    // The database logger writes through the connection: the run log closes while the connection still stands.
+    // A connection that broke meanwhile must not take the library down with it.
+    try {
+        while (FProtokoll->isOpen())
+            FProtokoll->Close();
+    } catch (...) {
+        reportUnexpected("TdmovkSys: Protokoll");
+    }
     if (Conn && Conn->Protokoll == FProtokoll.get())
         Conn->Protokoll = nullptr;
+    try {
+        Done();
+    } catch (...) {
+        reportUnexpected("TdmovkSys: Done");
+    }
+}
+
+int TdmovkSys::Init(const QString &_ConnIniFileName, const QString &_sConnectParams, const QString &_sLogFileName)
+{
+    if (!FileExists(_ConnIniFileName))
+        return 110;
+    sLogFileName = _sLogFileName;
+    if (!IsOracleConnIni(_ConnIniFileName))
+        throw EovkException(QStringLiteral("Der MSSQL-Server wird in dieser Version der DLL nicht mehr unterstützt."));
+    Done();
+    FOwnConn = std::make_unique<TovkODACConnection>();
+    Conn = FOwnConn.get();
+    if (Conn->Init(_ConnIniFileName) != 0)
+        return 111;
+    ProcessConnectParams(_sConnectParams);
+    // A refused log-on has been shown by the connection; libpq's state decides.
+    Conn->Connect();
+    return Conn->Connected() ? 0 : 112;
+}
+
+void TdmovkSys::Done()
+{
+    if (!FOwnConn)
+        return;
+    if (FOwnConn->Connected())
+        FOwnConn->Disconnect();
+    FOwnConn.reset();
+    Conn = nullptr;
+}
+
+void TdmovkSys::ProcessConnectParams(const QString &_sConnectParams)
+{
+    if (isBlank(_sConnectParams))
+        return;
+    // Views into the text, so that no stray copy of the password is left behind. The password is the rest of the
+    // text as it stands (the updater sends "USER=<user>;PASSWORD=<password>"), so that it may hold ";" and blanks.
+    QStringView user;
+    QStringView password;
+    QStringView rest(_sConnectParams);
+    while (!rest.isEmpty()) {
+        const qsizetype semicolon = rest.indexOf(u';');
+        const QStringView item = semicolon < 0 ? rest : rest.left(semicolon);
+        const qsizetype equals = item.indexOf(u'=');
+        const QStringView name = equals < 0 ? QStringView() : item.left(equals).trimmed();
+        if (name.compare(u"PASSWORD", Qt::CaseInsensitive) == 0) {
+            password = rest.mid(equals + 1);
+            break;
+        }
+        if (name.compare(u"USER", Qt::CaseInsensitive) == 0)
+            user = item.mid(equals + 1).trimmed();
+        rest = semicolon < 0 ? QStringView() : rest.mid(semicolon + 1);
+    }
+    Conn->setUser(user.toString());
+    Conn->setPassword(password.toString());
+    bConnParamsOk = !user.trimmed().isEmpty() && !password.trimmed().isEmpty();
+}
+
+int TdmovkSys::ExecNativeScript(const QString &_sScriptName)
+{
+    if (!FileExists(_sScriptName))
+        return 131;
+    return Conn->exec_script_file(_sScriptName);
+}
+
+int TdmovkSys::getParam(const QString &_sParamName, QString &_sParamValue)
+{
+    _sParamValue.clear();
+    const QString name = _sParamName.trimmed();
+    if (name.compare(QStringLiteral("LOGFILE_NAME"), Qt::CaseInsensitive) == 0)
+        _sParamValue = sLogFileName;
+    else if (name.compare(QStringLiteral("DATABASE"), Qt::CaseInsensitive) == 0)
+        _sParamValue = Conn->getAlias();
+    else if (name.compare(QStringLiteral("USER"), Qt::CaseInsensitive) == 0)
+        _sParamValue = Conn->getUser();
+    else {
+        LogError(QStringLiteral("PARAM_NAME_UNKNOWN"), QStringLiteral("Parametername ist nicht gueltig"), _sParamName);
+        return 114;
+    }
+    return 0;
+}
+
+void TdmovkSys::ReadSessionID()
+{
+    try {
+        TOraQuery query;
+        Conn->AttachDataSet(&query);
+        query.setSQL(QStringLiteral("SELECT USERENV('SESSIONID') as sessionID \r\nFROM DUAL\r\n"));
+        query.Open();
+        if (query.Active())
+            setGloText(QStringLiteral("GloSSID"), query.FieldByName(QStringLiteral("sessionID"))->AsString());
+        else
+            LogError(QStringLiteral("SESSION_ID"), QStringLiteral("SessionID konnte nicht ermittelt werden"));
+    } catch (const std::exception &) {
+        LogError(
+            QStringLiteral("SESSION_ID_FATAL"), QStringLiteral("SessionID konnte nicht ermittelt werden (Exception)"));
+    }
+}
+
+void TdmovkSys::OpenProtokoll()
+{
+    OpenProtokoll(sLogFileName);
 }
 
 void TdmovkSys::OpenProtokoll(const QString &LogFileName)
@@ -79,6 +232,8 @@ void TdmovkSys::OpenProtokoll(const QString &LogFileName)
     if (!isBlank(sLogFileName)) {
         if (QFileInfo(sLogFileName).isDir())
             sLogFileName = QDir(sLogFileName).filePath(QStringLiteral("update.log"));
+        // The transport import writes its text protocols beside the run log.
+        setGloText(QStringLiteral("GloProtPath"), QFileInfo(sLogFileName).absolutePath());
         FProtokoll->InitFileLog(sLogFileName, true, false);
     }
     FProtokoll->Open(NewGuidStr());
@@ -224,6 +379,7 @@ int TdmovkSys::runLocked(const QString &ScriptName)
 {
     sScriptName = ScriptName;
     sBasePath = QFileInfo(ScriptName).absolutePath() + u'/';
+    ReadSessionID();
     if (const int rc = ReadS00())
         return rc;
     const QString current = s00.DbVersion;
@@ -321,7 +477,6 @@ int TdmovkSys::DoTransportImport(const QString &FileName)
 
 int TdmovkSys::RunScriptSection(const QString &SectionName, bool Progress)
 {
-    Q_UNUSED(Progress);
     LogInfo(QStringLiteral("RUN_SECTION"), QStringLiteral("Fuehre Script-Updates aus"), SectionName);
     FProtokoll->Open(NewGuidStr());
     int result = 0;
@@ -329,8 +484,11 @@ int TdmovkSys::RunScriptSection(const QString &SectionName, bool Progress)
         // Each line with its own value, also where a key repeats.
         QStringList lines;
         readIniSectionLines(sScriptName, SectionName, lines, true);
-        for (int i = 0; i < lines.size() && result == 0; ++i)
+        SectionProgress progress(Progress, int(lines.size()));
+        for (int i = 0; i < lines.size() && result == 0; ++i) {
             result = runScriptLine(i, lines.at(i));
+            progress.step();
+        }
     } catch (const std::exception &E) {
         LogError(QStringLiteral("INTERN"), QStringLiteral("Interner Fehler in Funktion RunScriptSection"),
             QString::fromUtf8(E.what()));

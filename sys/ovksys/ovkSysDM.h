@@ -3,6 +3,8 @@
 // The work behind the system library's exports: reads the catalogue version record VIS_S00, decides whether the
 // database structure is current and runs the sections of an update script file (update.ini) with a run log.
 // One run at a time per database; a structure update needs a user who may change the schema.
+//
+// The library's exports make data modules of their own (Init ... Done); the tests hand one a connection instead.
 
 #include <QObject>
 #include <QString>
@@ -16,15 +18,35 @@ class TovkExProtokoll;
 class TdmovkSys : public QObject {
     Q_OBJECT
 public:
+    // Without a connection: Init makes one of its own.
+    TdmovkSys();
     // Conn is the caller's and logged on; it outlives the data module.
     explicit TdmovkSys(TovkCustomConnection *Conn, QObject *Owner = nullptr);
+    // A run log still open is closed without its closing entry; a connection of its own is logged off.
     ~TdmovkSys() override;
+
+    // --- A connection of its own ---
+    // 0, 110 (no connection file), 111 (its settings were refused), 112 (not logged on afterwards). A connection
+    // file that does not describe an Oracle login raises.
+    int Init(const QString &_ConnIniFileName, const QString &_sConnectParams, const QString &_sLogFileName);
+    // Logs off and frees the connection of its own; nothing for a caller's connection.
+    void Done();
+    // "USER=<user>;PASSWORD=<password>" replaces the log-in of the connection file; blank: nothing.
+    void ProcessConnectParams(const QString &_sConnectParams);
+    // 131 when the file is missing, else the connection's exec_script_file result (0 or -1).
+    int ExecNativeScript(const QString &_sScriptName);
+    // LOGFILE_NAME, DATABASE, USER (any case, blanks around ignored): 0; any other name: 114 and an error entry.
+    int getParam(const QString &_sParamName, QString &_sParamValue);
+    // GloSSID := the session number of the connection; a failure is logged and the run goes on.
+    void ReadSessionID();
 
     TovkExProtokoll *Protokoll() const { return FProtokoll.get(); }
 
     // Run log: a database logger ("DB") and, with a log file name, a file logger ("File"); a folder gets
     // "update.log".
     void OpenProtokoll(const QString &LogFileName);
+    // With the log file that Init was given.
+    void OpenProtokoll();
     void CloseProtokoll();
 
     int StructUpdateRequired(const QString &ScriptName);
@@ -36,6 +58,10 @@ public:
     int RunDBUpdate();
     int SetKatVersion(const QString &KatVersion);
     int DoTransportImport(const QString &FileName);
+
+    // An entry of level 4 with the code "UPDATE_" + Code; also for the exports' own refusals.
+    void LogError(
+        const QString &Code, const QString &Text, const QString &Info1 = QString(), const QString &Info2 = QString());
 
     bool bDebugActive = false;
     bool bStructUpdateAllowed = false;
@@ -59,11 +85,10 @@ private:
         const QString &Info2 = QString());
     void LogInfo(
         const QString &Code, const QString &Text, const QString &Info1 = QString(), const QString &Info2 = QString());
-    void LogError(
-        const QString &Code, const QString &Text, const QString &Info1 = QString(), const QString &Info2 = QString());
     void LogDebug(const QString &Text);
 
     TovkCustomConnection *Conn;
+    std::unique_ptr<TovkCustomConnection> FOwnConn;
     std::unique_ptr<TovkExProtokoll> FProtokoll;
     QString sScriptName;
     QString sBasePath;

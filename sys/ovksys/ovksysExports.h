@@ -2,7 +2,7 @@
 
 // The exports of libovksys.so, bound by name (dlsym) by the updater. Texts are zero-terminated byte strings: with
 // the UTF-8 byte-order mark (EF BB BF) they are UTF-8, else Windows-1252; a null pointer is an empty text. Results
-// are 32-bit codes, 0 for success. No export lets an exception out.
+// are 32-bit codes, 0 for success. No export lets an exception out: an unexpected failure is 111.
 
 #include <cstdint>
 
@@ -15,7 +15,8 @@ void Disconnect();
 // Parameter lines ("StructUpdateAllowed=1"); the connect state when not connected, else 0 or 300.
 std::int32_t SetParams(const char *lines);
 // A Windows-1252 text in the library's static buffer of 1025 bytes, valid until the next GetParam or GetBL; the
-// caller copies it at once and never frees it. Empty when not connected or for an unknown name.
+// caller copies it at once and never frees it. Empty when not connected, for an unknown name, and for a value that
+// does not fit the buffer (refused whole, never cut).
 const char *GetParam(const char *name);
 // Connection file, update script file; 0 no structure update due, 1 one is due, else a result code.
 std::int32_t StructUpdateRequired(const char *connectionFile, const char *scriptFile);
@@ -23,7 +24,8 @@ std::int32_t StructUpdateRequired(const char *connectionFile, const char *script
 std::int32_t ExecIniScript(const char *scriptFile);
 // Application ini file; 0 or 77.
 std::int32_t RunIniConvert(const char *iniFile);
-// Points Text at the state code in the result buffer; the connect state when not connected, else 0, 120, 121.
+// Points Text at the state code in the result buffer; the connect state when not connected, else 0, 120, 121, or
+// 135 when the state code does not fit the buffer.
 std::int32_t GetBL(const char **text);
 // Connection file, script file; a set-up code, 131, or the script executor's result.
 std::int32_t ExecNativeScript(const char *connectionFile, const char *scriptFile);

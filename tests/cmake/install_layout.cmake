@@ -1,6 +1,6 @@
 # Installs BUILD_DIR into a fresh PREFIX and checks the layout: the programs in BINDIR and nothing else there (no
-# test programs), the plug-in folder in place, and the programs finding the libraries of LIBDIR relative to
-# themselves.
+# test programs) but the system library that update loads from its own folder, with exactly its nine exports; the
+# plug-in folder in place, and the programs finding the libraries of LIBDIR relative to themselves.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE result
                 OUTPUT_QUIET)
@@ -9,10 +9,26 @@ if(NOT result EQUAL 0)
 endif()
 
 set(programs tavek-debug-monitor tavek-host update)
+set(sys_library libovksys.so)
 file(GLOB installed RELATIVE ${PREFIX}/${BINDIR} ${PREFIX}/${BINDIR}/*)
 list(SORT installed)
-if(NOT installed STREQUAL programs)
-    message(FATAL_ERROR "${BINDIR} holds \"${installed}\", expected \"${programs}\"")
+set(expected ${sys_library} ${programs})
+list(SORT expected)
+if(NOT installed STREQUAL expected)
+    message(FATAL_ERROR "${BINDIR} holds \"${installed}\", expected \"${expected}\"")
+endif()
+set(exports Connect Disconnect ExecIniScript ExecNativeScript GetBL GetParam RunIniConvert SetParams
+            StructUpdateRequired)
+execute_process(COMMAND nm -D --defined-only --format=posix ${PREFIX}/${BINDIR}/${sys_library}
+                OUTPUT_VARIABLE symbols RESULT_VARIABLE nm_failed)
+if(nm_failed)
+    message(FATAL_ERROR "nm cannot read ${sys_library}")
+endif()
+string(REGEX MATCHALL "[^\n]+" defined "${symbols}")
+list(TRANSFORM defined REPLACE " .*" "")
+list(SORT defined)
+if(NOT defined STREQUAL exports)
+    message(FATAL_ERROR "${sys_library} exports \"${defined}\", expected \"${exports}\"")
 endif()
 foreach(program IN LISTS programs)
     execute_process(COMMAND test -x ${PREFIX}/${BINDIR}/${program} RESULT_VARIABLE not_executable)

@@ -67,4 +67,16 @@ TEST_F(SchemaTest, GuidsAreThirtyTwoUpperCaseHexDigits)
     EXPECT_EQ(db->scalar("SELECT rawtohex('Ä') FROM dual"), "C384");
 }
 
+// Two calls in one session see the same number; the next session draws another.
+TEST_F(SchemaTest, UserenvSessionIdIsFixedWithinASessionAndNewInTheNext)
+{
+    const QString pair
+        = db->scalar(QStringLiteral("SELECT userenv('SESSIONID') || '=' || USERENV('sessionid') FROM dual"));
+    const QStringList twice = pair.split(u'=');
+    ASSERT_EQ(twice.size(), 2);
+    EXPECT_EQ(twice.at(0), twice.at(1));
+    EXPECT_GT(twice.at(0).toLongLong(), 0);
+    EXPECT_NE(db->scalar(QStringLiteral("SELECT userenv('SESSIONID') FROM dual")), twice.at(0));
+}
+
 } // namespace

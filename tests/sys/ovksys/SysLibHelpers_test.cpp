@@ -95,6 +95,44 @@ TEST(AnsiBufferToStr, DecodesByTheByteOrderMark)
     EXPECT_EQ(AnsiBufferToStr("\xEF\xBB\xBFM\xC3\xBCller"), QString::fromUtf8("Müller"));
 }
 
+TEST(AnsiBufferToStr, TheSameTextInBothFormsGivesTheSameStringAndUnmarkedUtf8IsReadAsAnsi)
+{
+    struct Case {
+        const char *bytes;
+        const char *text; // UTF-8
+    };
+    const Case cases[] = {
+        { "", "" },
+        { "\xEF\xBB\xBF", "" },
+        { "\xC4\xD6\xDC\xE4\xF6\xFC\xDF \x80 5", "ÄÖÜäöüß € 5" },
+        { "\xEF\xBB\xBF\xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F \xE2\x82\xAC 5", "ÄÖÜäöüß € 5" },
+        // Without the mark the UTF-8 bytes of "ü" and "€" are read one by one in Windows-1252.
+        { "M\xC3\xBCller \xE2\x82\xAC", "MÃ¼ller â‚¬" },
+        // A mark that is not at the start is just three characters.
+        { "x\xEF\xBB\xBF", "xï»¿" },
+        // Characters that Windows-1252 lacks come only through the marked form.
+        { "\xEF\xBB\xBF\xCE\xA9\xC5\x82", "Ωł" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AnsiBufferToStr(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
+}
+
+TEST(zeroText, ZeroesTheCharactersOfAnUnsharedTextInPlaceAndLeavesASharedOne)
+{
+    QString password = QString::fromUtf8("Geheim€123");
+    password.detach();
+    const QChar *characters = password.constData();
+    zeroText(password);
+    EXPECT_EQ(password.constData(), characters) << "no copy is made";
+    EXPECT_EQ(password, QString(10, QChar(0)));
+
+    QString first = QString::fromUtf8("Geheim123");
+    const QString second = first;
+    zeroText(first);
+    EXPECT_EQ(first, QStringLiteral("Geheim123"));
+    EXPECT_EQ(second, QStringLiteral("Geheim123"));
+}
+
 TEST_F(SysLibHelpers, DeleteFilesByMaskDeletesOnlyMatchingFiles)
 {
     QTemporaryDir folder;

@@ -139,6 +139,37 @@ TEST_F(ovkSysDMTest, StructUpdateRequiredAnswersOneWhenVersionsDiffer)
     EXPECT_EQ(sys->StructUpdateRequired(dir.filePath(QStringLiteral("fehlt.ini"))), 131);
 }
 
+TEST_F(ovkSysDMTest, ARunTakesTheSessionNumberOfItsConnectionAndTheLogFolderIsTheProtocolPath)
+{
+    EXPECT_EQ(glo("GloProtPath"), dir.path());
+    const QString name = ini("DB_Version=1", "");
+    setGlo("GloSSID", QString());
+    EXPECT_EQ(sys->ExecScript(name), 0);
+    const QString first = glo("GloSSID");
+    EXPECT_GT(first.toLongLong(), 0);
+    EXPECT_EQ(sys->ExecScript(name), 0);
+    EXPECT_EQ(glo("GloSSID"), first);
+
+    TovkODACConnection other;
+    QTemporaryDir otherDir;
+    logOnTo(other, db->conninfo(), user, otherDir.path());
+    TdmovkSys otherSys(&other);
+    otherSys.OpenProtokoll(QString());
+    EXPECT_EQ(otherSys.ExecScript(name), 0);
+    EXPECT_GT(glo("GloSSID").toLongLong(), 0);
+    EXPECT_NE(glo("GloSSID"), first);
+}
+
+TEST_F(ovkSysDMTest, ASessionNumberThatCannotBeReadIsLoggedAndTheRunGoesOn)
+{
+    db->exec(QStringLiteral("ALTER FUNCTION userenv(text) RENAME TO userenv_weg"));
+    EXPECT_EQ(sys->ExecScript(ini("DB_Version=1", "[COMMON]\r\na=S;ok1.sql\r\n")), 0);
+    db->exec(QStringLiteral("ALTER FUNCTION userenv_weg(text) RENAME TO userenv"));
+    EXPECT_EQ(rows(), QStringLiteral("1"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM vis_d91 WHERE code = 'UPDATE_SESSION_ID_FATAL'")),
+        QStringLiteral("1"));
+}
+
 TEST_F(ovkSysDMTest, SectionsRunInOrderAndStopAtTheFirstFailure)
 {
     const QString name = ini("DB_Version=1\r\nKat_Version=neu",

@@ -1,0 +1,111 @@
+// The updater once for real: the program's form with the built libovksys.so beside it in a program folder of its
+// own, against the real cluster; the user's answers are scripted.
+#include "apps/update/StrukturUpdate_Frm.h"
+#include "apps/update/updateMainFrm.h"
+
+#include "tests/lib/data/ConnectionTestSupport.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class RealUpdateRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = new TestDatabase;
+        user = db->scalar(QStringLiteral("SELECT current_user"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(OVKSYS_LIBRARY), path("libovksys.so")));
+        db->exec(QStringLiteral("DROP TABLE IF EXISTS vis_s00; DROP TABLE IF EXISTS t_upd;"
+                                "CREATE TABLE vis_s00 (db_version varchar(30), gkz2 varchar(2), "
+                                "kat_version varchar(30));"
+                                "INSERT INTO vis_s00 VALUES ('1', '09', 'alt');"
+                                "CREATE TABLE t_upd (n integer, section varchar(10))"));
+        writeConnectionFile(path("conn.ini"), user, db->conninfo());
+        writeFile(path("common.sql"), "insert into t_upd values (1, 'COMMON');\r\n");
+        writeFile(path("state.sql"), "insert into t_upd values (2, '09');\r\n");
+        writeFile(path("to2.sql"), "update vis_s00 set db_version = '2';\r\n");
+        form = std::make_unique<TUpdateMain_Frm>(dir.path());
+    }
+    void TearDown() override { form.reset(); }
+
+    QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    void writeIni(const QByteArray &app, const QByteArray &sections)
+    {
+        writeFile(path("update.ini"),
+            "[App]\r\nConnection=" + path("conn.ini").toUtf8() + "\r\nConfirmLogin=0\r\n" + app + sections
+                + "[COMMON]\r\na=S;common.sql\r\n[09]\r\na=S;state.sql\r\n");
+    }
+    QStringList log() const { return form->edProtokoll->toPlainText().split(u'\n'); }
+    static QString scalar(const char *sql) { return db->scalar(QString::fromLatin1(sql)); }
+
+    static TestDatabase *db;
+    static QString user;
+    QTemporaryDir dir;
+    std::unique_ptr<TUpdateMain_Frm> form;
+};
+
+TestDatabase *RealUpdateRun::db = nullptr;
+QString RealUpdateRun::user;
+
+TEST_F(RealUpdateRun, ARunWithoutStructureUpdateRunsBothSectionsAndWritesTheCatalogueVersionAndTheLog)
+{
+    writeIni("DB_Version=1\r\nKat_Version=7.1\r\n", "");
+    form->btnStart->click();
+    EXPECT_EQ(log().mid(2),
+        QStringList({ u"Connect ..."_qs, u"Connect ok"_qs, u"Strukturupdate nicht erforderlich"_qs,
+            u"Update erfolgreich durchgeführt"_qs }));
+    EXPECT_EQ(scalar("SELECT string_agg(section, ',' ORDER BY n) FROM t_upd"), QStringLiteral("COMMON,09"));
+    EXPECT_EQ(scalar("SELECT kat_version FROM vis_s00"), QStringLiteral("7.1"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                     "AND pid <> pg_backend_pid()"),
+        QStringLiteral("0"));
+
+    const QByteArray text = readFile(path("update.log"));
+    for (const char *entry :
+        { "Update gestartet am/um", "Fuehre Script-Updates aus", "Script erfolgreich ausgef", "Update beendet am/um" })
+        EXPECT_TRUE(text.contains(entry)) << entry << "\n" << text.constData();
+    EXPECT_EQ(scalar("SELECT count(*) FROM vis_d91 WHERE code = 'UPDATE_EXEC_SCRIPT_OK'"), QStringLiteral("2"));
+}
+
+TEST_F(RealUpdateRun, TheConfirmedPasswordAllowsTheStructureUpdate)
+{
+    writeIni("DB_Version=2\r\nDB_UpdateVersion=1\r\nKat_Version=7.2\r\n", "[SCRIPT]\r\na=S;to2.sql\r\n");
+    QString shownUser;
+    onNextDialog([&shownUser](QDialog *dialog) {
+        auto *structure = qobject_cast<TStrukturUpdateFrm *>(dialog);
+        ASSERT_NE(structure, nullptr);
+        shownUser = structure->edUser->text();
+        structure->edPasswort->setText(QStringLiteral(" ge;heim "));
+        structure->btnTestConn->click();
+        ASSERT_TRUE(structure->btnOk->isEnabled());
+        structure->btnOk->click();
+    });
+    form->btnStart->click();
+    EXPECT_EQ(shownUser, user);
+    EXPECT_EQ(log().last(), QStringLiteral("Update erfolgreich durchgeführt"));
+    EXPECT_EQ(scalar("SELECT db_version || '/' || kat_version FROM vis_s00"), QStringLiteral("2/7.2"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_upd"), QStringLiteral("2"));
+}
+
+} // namespace
