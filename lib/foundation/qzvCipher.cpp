@@ -65,6 +65,7 @@ QByteArray uuEncodeAll(const QByteArray &bytes)
 void uuDecodePiece(const QByteArray &text, QByteArray &out)
 {
     const qsizetype size = text.size();
+    out.reserve(out.size() + size / 4 * 3 + 3);
     qsizetype pos = 0;
     char line[uuMaxLineChars];
     while (pos < size) {

@@ -90,6 +90,27 @@ void TovkTransportImport::ProtLine(const QString &Text)
         FileAppendLine(sProtFileName, Text.isEmpty() ? QString() : NowStr() + u' ' + Text);
 }
 
+QString TovkTransportImport::stepMessage(const QString &Text) const
+{
+    return QStringLiteral("Verarbeite Block ") + QString::number(ActBlock) + QStringLiteral(" - ") + Text;
+}
+
+void TovkTransportImport::ShowStep(const QString &Text, bool bStep)
+{
+    m_steps.setInfo(stepMessage(Text));
+    if (!bStep)
+        return;
+    m_steps.step();
+    if (cancelled())
+        Abbruch = true;
+}
+
+// The user's cancel in the display, or the caller's through GloCancel.
+bool TovkTransportImport::cancelled() const
+{
+    return m_steps.canceled() || m_rows.canceled() || gloBool(QStringLiteral("GloCancel"));
+}
+
 void TovkTransportImport::ExecStatement(const QString &SQL, const QString &ProtText)
 {
     if (!ProtText.trimmed().isEmpty())
@@ -142,11 +163,13 @@ int TovkTransportImport::Execute_Loader()
         RaiseError(QStringLiteral("SessionID ist leer"));
     if (gloText(QStringLiteral("WKD_IMP_Count")).trimmed().isEmpty())
         setGloInt(QStringLiteral("WKD_IMP_Count"), 0);
-    ProtLine(QStringLiteral("Beginne Datei-Import"));
-    ActBlock = 0;
-    while (!f->Eof() && !Abbruch && !bError)
-        importBlock();
-    ProtLine(QStringLiteral("Beende Datei-Import"));
+    m_steps.run(QStringLiteral("TransportImport"), QStringLiteral("Import-Schritt"), 3, [this] {
+        ProtLine(QStringLiteral("Beginne Datei-Import"));
+        ActBlock = 0;
+        while (!f->Eof() && !Abbruch && !bError)
+            importBlock();
+        ProtLine(QStringLiteral("Beende Datei-Import"));
+    });
     return bError ? -1 : (Abbruch ? 99 : 0);
 }
 
@@ -169,6 +192,9 @@ void TovkTransportImport::importBlock()
     f->GetOptionsFromHeader(m_header);
     m_table = statement.Table;
     m_orderBy = statement.OrderBy;
+    ShowStep(QStringLiteral("Vorbereitung"), false);
+    // Each block walks the three steps anew.
+    m_steps.setPos(0);
 
     QString error;
     m_record = openTargetStructure(*m_session, m_table, error);
@@ -236,14 +262,17 @@ void TovkTransportImport::load()
     // Records follow by the header's mode: a delete-only block has none.
     GesamtCount = m_header.ImportMode == 5 ? 0 : m_header.RecCount;
     ActRow = -1;
+    ShowStep(QStringLiteral("Rohdatenimport"), true);
     ProtLine(QStringLiteral("Beginne Rohdatenimport"));
-    try {
-        loader.Load();
-    } catch (const Exception &E) {
-        ProtLine(QStringLiteral("Fehler beim Rohdaten-Import: ") + E.message());
-        LastError = E.message();
-        bError = true;
-    }
+    m_rows.run(QString(), stepMessage(QStringLiteral("Rohdatenimport")), GesamtCount, [&] {
+        try {
+            loader.Load();
+        } catch (const Exception &E) {
+            ProtLine(QStringLiteral("Fehler beim Rohdaten-Import: ") + E.message());
+            LastError = E.message();
+            bError = true;
+        }
+    });
     ProtLine(QStringLiteral("Beende  Rohdatenimport-Import"));
 }
 
@@ -256,14 +285,18 @@ void TovkTransportImport::loaderColumnData(int Column, int Row, QVariant &Value,
             return;
         }
         m_record->Edit();
+        // The reader compares each value with the field's before it sets it; an empty field has nothing to format.
+        for (TField *field : std::as_const(m_columnFields))
+            field->Clear();
         QString error;
         TransportReadRecord(m_record.get(), m_header.FieldNames, {}, error, *f);
         m_record->Post();
         if (!error.isEmpty())
             RaiseError(QStringLiteral("Fehler in ReadDataBlock: ") + error);
         if (Row % 1000 == 0) {
+            m_rows.setPos(Row);
             QCoreApplication::processEvents();
-            if (gloBool(QStringLiteral("GloCancel"))) {
+            if (cancelled()) {
                 Abbruch = true;
                 IsEOF = true;
                 return;
@@ -275,6 +308,7 @@ void TovkTransportImport::loaderColumnData(int Column, int Row, QVariant &Value,
 
 void TovkTransportImport::MergeTempToDest()
 {
+    ShowStep(QStringLiteral("Führe Merge-Befehl aus"), true);
     const int mode = m_header.ImportMode;
     QString sql = QStringLiteral("MERGE INTO ") + m_table + QStringLiteral(" DEST ") + CRLF;
     if (m_orderBy.isEmpty())
@@ -315,6 +349,7 @@ void TovkTransportImport::dropTempTable()
 {
     if (keepLoaderTables())
         return;
+    ShowStep(QStringLiteral("Bereinigung"), true);
     try {
         ExecStatement(QStringLiteral("DROP TABLE ") + sTempTableName,
             QStringLiteral("Lösche Temp-Tabelle ") + quoted(sTempTableName));

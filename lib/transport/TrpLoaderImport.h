@@ -4,9 +4,11 @@
 // the Oracle access layer) and merged into its table by one MERGE whose matching rule comes from the block's mode:
 // 7 inserts missing rows, 8 also updates rows whose UPD_DATE (or DEL_DATE) is older, 9 updates every matching row.
 // Rows are matched by ID. A value the temporary table cannot take (a text longer than its column) fails the load;
-// the block is then not merged.
+// the block is then not merged. The display shows three steps per block and, while a block loads, its rows; a
+// cancel lets the block that is merging finish and ends the file, a block still loading is not merged.
 
 #include "lib/transport/TrpHeader.h"
+#include "lib/transport/TrpProgress.h"
 #include "lib/transport/TrpReader.h"
 
 #include <QList>
@@ -49,6 +51,9 @@ public:
 private:
     [[noreturn]] void RaiseError(const QString &Text);
     void ProtLine(const QString &Text);
+    QString stepMessage(const QString &Text) const;
+    void ShowStep(const QString &Text, bool bStep);
+    bool cancelled() const;
     void ExecStatement(const QString &SQL, const QString &ProtText);
     int Execute_Loader();
     void importBlock();
@@ -72,4 +77,8 @@ private:
     int ActBlock = 0;
     bool Abbruch = false;
     bool bError = false;
+    // The outer bar, three steps per block; a manager installed, the loader always shows it.
+    TrpProgress m_steps { true };
+    // The inner bar while a block loads.
+    TrpProgress m_rows { true };
 };

@@ -2,6 +2,8 @@
 
 #include "platform/core/DollarQuote.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isIdentStart(QChar c)
@@ -142,6 +144,8 @@ int scanSymbol(const QString &s, int i)
 QList<OraToken> lexOra(const QString &s)
 {
     QList<OraToken> tokens;
+    // A statement has about one token per three characters; growing the list step by step costs more than lexing.
+    tokens.reserve(std::min<qsizetype>(s.size() / 3 + 1, 4096));
     int i = 0;
     int subscripts = 0; // open "[": a colon inside is an array slice, never a parameter
     while (i < s.size()) {
@@ -209,7 +213,9 @@ bool isOneOf(const QString &word, std::initializer_list<const char *> words)
 OraTokens::OraTokens(const QString &sql)
     : m_sql(sql)
 {
-    for (const OraToken &t : lexOra(sql))
+    const QList<OraToken> all = lexOra(sql);
+    m_tokens.reserve(all.size());
+    for (const OraToken &t : all)
         if (!t.isTrivia())
             m_tokens.append(t);
 }

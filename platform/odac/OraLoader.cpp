@@ -10,10 +10,15 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray escapeCopyText(const QByteArray &raw)
 {
+    // Most values have nothing to escape.
+    if (std::none_of(raw.begin(), raw.end(), [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }))
+        return raw;
     QByteArray out;
     out.reserve(raw.size());
     for (char c : raw) {

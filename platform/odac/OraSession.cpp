@@ -359,10 +359,12 @@ OraResult TOraSession::run(const OraPreparedStatement &statement, const TParams 
         ensureTransaction();
     OraResult r;
     const auto attempt = [&](bool textTyped) {
-        underSavepoint([&] {
+        if (core().transaction == OraSessionCore::Transaction::None) {
             r = send(statement, params, textTyped);
-            checkResult(r, statement);
-        });
+        } else {
+            r = sendUnderSavepoint(statement, params, textTyped);
+        }
+        checkResult(r, statement);
     };
     try {
         attempt(false);

@@ -118,6 +118,8 @@ private:
     bool mayWrite(const OraPreparedStatement &statement);
     OraResult runDdl(const OraPreparedStatement &statement, const TParams *params);
     OraResult send(const OraPreparedStatement &statement, const TParams *params, bool textTyped);
+    // Inside a transaction: the statement under a savepoint of its own, in one round trip (OraSavepointSend.cpp).
+    OraResult sendUnderSavepoint(const OraPreparedStatement &statement, const TParams *params, bool textTyped);
     void checkCommand(const OraResult &result);
     void announceStatement();
     void checkResult(const OraResult &result, const OraPreparedStatement &statement);

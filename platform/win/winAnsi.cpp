@@ -54,29 +54,31 @@ char ansiFromChar(char16_t c)
 
 } // namespace
 
+// Both directions write into a buffer sized once: transport files run every value through them.
 QByteArray ansiFromString(const QString &text)
 {
-    QByteArray result;
-    result.reserve(text.size());
+    QByteArray result(text.size(), Qt::Uninitialized);
+    char *out = result.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            result.append('?');
+            *out++ = '?';
             ++i;
             continue;
         }
-        result.append(ansiFromChar(c.unicode()));
+        *out++ = ansiFromChar(c.unicode());
     }
+    result.truncate(out - result.constData());
     return result;
 }
 
 QString stringFromAnsi(const QByteArray &bytes)
 {
-    QString result;
-    result.reserve(bytes.size());
+    QString result(bytes.size(), Qt::Uninitialized);
+    QChar *out = result.data();
     for (const char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
-        result.append(u >= 0x80 && u < 0xA0 ? QChar(kHighControls[u - 0x80]) : QChar(u));
+        *out++ = u >= 0x80 && u < 0xA0 ? QChar(kHighControls[u - 0x80]) : QChar(u);
     }
     return result;
 }

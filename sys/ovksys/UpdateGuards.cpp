@@ -18,6 +18,14 @@ bool queryFlag(TovkCustomConnection *Conn, const QString &SQL)
     return !query.Eof() && query.Fields(0)->AsInteger() == 1;
 }
 
+// Name is one of the fixed table names below, never a value from outside.
+bool tableExists(TovkCustomConnection *Conn, const char *Name)
+{
+    return queryFlag(Conn,
+        QStringLiteral("SELECT CASE WHEN to_regclass('%1') IS NULL THEN 0 ELSE 1 END AS found")
+            .arg(QLatin1String(Name)));
+}
+
 } // namespace
 
 bool TryUpdateLock(TovkCustomConnection *Conn)
@@ -38,4 +46,14 @@ bool MayChangeSchema(TovkCustomConnection *Conn)
     return queryFlag(Conn,
         QStringLiteral("SELECT CASE WHEN has_schema_privilege(current_schema(), 'CREATE') "
                        "OR has_database_privilege(current_database(), 'CREATE') THEN 1 ELSE 0 END AS allowed"));
+}
+
+bool CatalogueRecordTableExists(TovkCustomConnection *Conn)
+{
+    return tableExists(Conn, "vis_s00");
+}
+
+bool RunLogTableExists(TovkCustomConnection *Conn)
+{
+    return tableExists(Conn, "vis_d91");
 }

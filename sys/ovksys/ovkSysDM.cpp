@@ -2,12 +2,14 @@
 
 #include "lib/data/GloParams.h"
 #include "lib/data/RunLogDBLogger.h"
+#include "lib/data/RunLogFileLogger.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/data/ovkProtokollEx.h"
 #include "lib/foundation/KeyValueText.h"
 #include "lib/foundation/ovkProgressDlg.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvFiles.h"
+#include "lib/foundation/qzvMessages.h"
 #include "platform/core/Exception.h"
 #include "platform/dataset/Field.h"
 #include "platform/odac/OraQuery.h"
@@ -227,7 +229,9 @@ void TdmovkSys::OpenProtokoll()
 
 void TdmovkSys::OpenProtokoll(const QString &LogFileName)
 {
-    FProtokoll->InitDBLog(Conn, nullptr, 0, false);
+    // A new database gets its run-log table from the structure update: until then the run is logged to the file only.
+    if (RunLogTableExists(Conn))
+        FProtokoll->InitDBLog(Conn, nullptr, 0, false);
     sLogFileName = LogFileName;
     if (!isBlank(sLogFileName)) {
         if (QFileInfo(sLogFileName).isDir())
@@ -235,6 +239,7 @@ void TdmovkSys::OpenProtokoll(const QString &LogFileName)
         // The transport import writes its text protocols beside the run log.
         setGloText(QStringLiteral("GloProtPath"), QFileInfo(sLogFileName).absolutePath());
         FProtokoll->InitFileLog(sLogFileName, true, false);
+        bSaveProtokoll = true;
     }
     FProtokoll->Open(NewGuidStr());
     LogInfo(QStringLiteral("START"), QStringLiteral("Update gestartet am/um : ") + nowText());
@@ -249,6 +254,28 @@ void TdmovkSys::CloseProtokoll()
     LogInfo(QStringLiteral("END"), QStringLiteral("Update beendet am/um : ") + nowText());
     while (FProtokoll->isOpen())
         FProtokoll->Close();
+}
+
+int TdmovkSys::ReopenFileLogger(const QString &Name)
+{
+    auto *file = qobject_cast<TovkFileLogger *>(FProtokoll->getLogger(QStringLiteral("File")));
+    if (!file)
+        return 0;
+    sLogFileName = Name;
+    return file->Reopen(Name);
+}
+
+// After a failed run the user may keep the log file under another name; the run log goes on in the copy.
+void TdmovkSys::offerLogCopy()
+{
+    if (!bSaveProtokoll
+        || !AskYesNo(QStringLiteral("Beim Update sind Fehler aufgetreten. Wollen Sie die Protokolldatei sichern?")))
+        return;
+    const QString name
+        = SelectSaveFile(nullptr, QStringLiteral("Protokolldatei sichern"), QFileInfo(sLogFileName).absolutePath(),
+            QStringLiteral("update.log"), QStringLiteral("Protokoll-Dateien"), QStringLiteral("log"));
+    if (!isBlank(name))
+        ReopenFileLogger(name);
 }
 
 void TdmovkSys::LogMsg(int Level, const QString &Code, const QString &Text, const QString &Info1, const QString &Info2)
@@ -308,6 +335,8 @@ int TdmovkSys::StructUpdateRequired(const QString &ScriptName)
         LogError(QStringLiteral("SOLL_VERS_EMPTY"), QStringLiteral("Soll-Datenbank-Version wurde nicht angegeben"));
         return 122;
     }
+    if (!CatalogueRecordTableExists(Conn))
+        return 1;
     if (const int rc = ReadS00())
         return rc;
     if (isBlank(s00.DbVersion)) {
@@ -354,6 +383,14 @@ int TdmovkSys::getBL(QString &BL)
 
 int TdmovkSys::ExecScript(const QString &ScriptName)
 {
+    const int result = runGuarded(ScriptName);
+    if (result != 0)
+        offerLogCopy();
+    return result;
+}
+
+int TdmovkSys::runGuarded(const QString &ScriptName)
+{
     try {
         if (!FileExists(ScriptName)) {
             LogError(QStringLiteral("SCRIPTINI_NOT_FOUND"), QStringLiteral("Die Script-Ini-Datei wurde nicht gefunden"),
@@ -379,14 +416,17 @@ int TdmovkSys::runLocked(const QString &ScriptName)
 {
     sScriptName = ScriptName;
     sBasePath = QFileInfo(ScriptName).absolutePath() + u'/';
-    ReadSessionID();
-    if (const int rc = ReadS00())
-        return rc;
-    const QString current = s00.DbVersion;
     const QString target = readIni(ScriptName, App, QStringLiteral("DB_Version"));
     const QString from = readIni(ScriptName, App, QStringLiteral("DB_UpdateVersion"));
     const QString kat = readIni(ScriptName, App, QStringLiteral("Kat_Version"));
     const int n = readIniInt(ScriptName, App, QStringLiteral("Check_Version_Length"), 0);
+    if (!CatalogueRecordTableExists(Conn))
+        return runFirstStructUpdate(target, kat);
+    // A database that is built from the first script has no session numbers yet; its run needs none.
+    ReadSessionID();
+    if (const int rc = ReadS00())
+        return rc;
+    const QString current = s00.DbVersion;
     if (isBlank(current)) {
         LogError(QStringLiteral("S00_DB_VERS_EMPTY"), QStringLiteral("S00-Feld DB_VERSION ist leer"));
         return 124;
@@ -411,6 +451,24 @@ int TdmovkSys::runStructUpdate(const QString &Target, const QString &From, const
             From, Current);
         return 125;
     }
+    return runPermittedStructUpdate(Target, From, Current, Kat);
+}
+
+// A database without VIS_S00 has no version to start from: its structure update runs every script from the first.
+int TdmovkSys::runFirstStructUpdate(const QString &Target, const QString &Kat)
+{
+    if (isBlank(Target)) {
+        LogError(QStringLiteral("SOLL_VERS_EMPTY"), QStringLiteral("Soll-Datenbank-Version wurde nicht angegeben"));
+        return 122;
+    }
+    LogInfo(QStringLiteral("S00_TABLE_MISSING"),
+        QStringLiteral("Tabelle VIS_S00 nicht vorhanden: Struktur-Update ab dem ersten Script"), Target);
+    return runPermittedStructUpdate(Target, QString(), QString(), Kat);
+}
+
+int TdmovkSys::runPermittedStructUpdate(
+    const QString &Target, const QString &From, const QString &Current, const QString &Kat)
+{
     if (!bStructUpdateAllowed || !bConnParamsOk) {
         LogError(QStringLiteral("STRUCT_UPD_ALLOWED"), QStringLiteral("Struktur-Update notwendig, aber nicht erlaubt"),
             From, Current);

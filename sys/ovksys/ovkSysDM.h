@@ -48,6 +48,11 @@ public:
     // With the log file that Init was given.
     void OpenProtokoll();
     void CloseProtokoll();
+    // The log file; a copy saved after a failed run takes its place.
+    const QString &LogFileName() const { return sLogFileName; }
+    // The file logger goes on in a copy of its file under Name: 0, or -1 when the copy failed (the logger stays
+    // closed). 0 without a file logger.
+    int ReopenFileLogger(const QString &Name);
 
     int StructUpdateRequired(const QString &ScriptName);
     int SetParams(const QString &Params);
@@ -74,8 +79,13 @@ private:
         QString Gkz2;
     };
 
+    int runGuarded(const QString &ScriptName);
     int runLocked(const QString &ScriptName);
     int runStructUpdate(const QString &Target, const QString &From, const QString &Current, const QString &Kat);
+    int runFirstStructUpdate(const QString &Target, const QString &Kat);
+    int runPermittedStructUpdate(
+        const QString &Target, const QString &From, const QString &Current, const QString &Kat);
+    void offerLogCopy();
     int runScriptLine(int Index, const QString &Line);
     // The file's result; none for an unknown type.
     std::optional<int> runScriptFile(const QString &Type, const QString &Path);
@@ -93,6 +103,7 @@ private:
     QString sScriptName;
     QString sBasePath;
     QString sLogFileName;
+    bool bSaveProtokoll = false;
     S00 s00;
 };
 

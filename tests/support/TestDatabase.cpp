@@ -93,14 +93,22 @@ QString TestDatabase::clusterConninfo()
     return QString::fromUtf8(conninfo);
 }
 
-TestDatabase::TestDatabase()
+TestDatabase::TestDatabase(Start start)
 {
     QString program = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
     if (program.isEmpty())
         program = QStringLiteral("test");
+    // A program may hold more than one at a time.
+    static int created = 0;
     m_name = QStringLiteral("t_%1_%2").arg(program.left(40).toLower()).arg(getpid());
+    if (created++ > 0)
+        m_name += QStringLiteral("_%1").arg(created);
     auto admin = connect(clusterConninfo());
     run(admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoteIdent(m_name)));
+    if (start == Start::Empty) {
+        run(admin.get(), QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(quoteIdent(m_name)));
+        return;
+    }
     run(admin.get(), QStringLiteral("CREATE DATABASE %1 TEMPLATE tavek_template").arg(quoteIdent(m_name)));
     exec(databaseSettingsScript());
 }

@@ -3,11 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
-// A private database for one test program, copied from the template that the ctest fixture builds from
+// A private database of a test program, copied from the template that the ctest fixture builds from
 // db/schema, and dropped again when the object goes. The cluster comes from TAVEK_TEST_PG.
 class TestDatabase {
 public:
-    TestDatabase();
+    // Empty: a database with nothing of db/schema in it (copied from template0), as a new installation has.
+    enum class Start { FromTemplate, Empty };
+    explicit TestDatabase(Start start = Start::FromTemplate);
     ~TestDatabase();
     TestDatabase(const TestDatabase &) = delete;
     TestDatabase &operator=(const TestDatabase &) = delete;

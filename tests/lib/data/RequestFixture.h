@@ -27,10 +27,11 @@ struct ShownSqlError {
 
 class RequestFixture : public ::testing::Test {
 protected:
-    static void createDatabase(const char *schemaSql)
+    static void createDatabase(const char *schemaSql, TestDatabase::Start start = TestDatabase::Start::FromTemplate)
     {
-        db = new TestDatabase;
-        db->exec(QString::fromLatin1(schemaSql));
+        db = new TestDatabase(start);
+        if (*schemaSql)
+            db->exec(QString::fromLatin1(schemaSql));
         user = db->scalar(QStringLiteral("SELECT current_user"));
     }
     static void TearDownTestSuite()

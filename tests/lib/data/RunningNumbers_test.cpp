@@ -49,7 +49,7 @@ class RunningNumbers : public RequestFixture {
 protected:
     static void SetUpTestSuite()
     {
-        createDatabase("CREATE TABLE vis_s00 (dat_id integer);"
+        createDatabase("DELETE FROM vis_s00;"
                        "CREATE TABLE t_num (sid integer);"
                        // The counter 666 cannot be written.
                        "CREATE FUNCTION refuse_666() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
@@ -61,7 +61,7 @@ protected:
     {
         RequestFixture::SetUp();
         db->exec(QStringLiteral("DELETE FROM vis_s99; DELETE FROM t_num; DELETE FROM vis_s00;"
-                                "INSERT INTO vis_s00 VALUES (7)"));
+                                "INSERT INTO vis_s00 (dat_id) VALUES (7)"));
         setGlo("GloUserSID", QStringLiteral("12"));
         cds = std::make_unique<TovkClientDataSet>();
         cds->setRemoteServer(conn.get());
@@ -219,7 +219,7 @@ TEST_F(RunningNumbers, TheSiteTableMustHoldExactlyOneRow)
     const Args sid { .field = QStringLiteral("sid"), .create = true };
     db->exec(QStringLiteral("DELETE FROM vis_s00"));
     EXPECT_EQ(draw(cds.get(), sid), -1);
-    db->exec(QStringLiteral("INSERT INTO vis_s00 VALUES (7), (8)"));
+    db->exec(QStringLiteral("INSERT INTO vis_s00 (dat_id) VALUES (7), (8)"));
     EXPECT_EQ(draw(cds.get(), sid), -1);
     const QStringList errors = shown("Error");
     ASSERT_EQ(errors.size(), 2);

@@ -17,8 +17,8 @@ const char *Schema = "CREATE TABLE t_rec (id varchar(32) PRIMARY KEY, sid intege
                      " amount numeric(10,2), dat timestamp(0), flag varchar(5), memo text, tv_own varchar(32));"
                      "CREATE TABLE t_copy (id varchar(32), sid integer, txt varchar(20), num integer,"
                      " ins_user varchar(10), tv_own varchar(32));"
-                     "CREATE TABLE vis_s00 (dat_id integer);"
-                     "INSERT INTO vis_s00 VALUES (7);";
+                     "DELETE FROM vis_s00;"
+                     "INSERT INTO vis_s00 (dat_id) VALUES (7);";
 
 const char *Rows = "DELETE FROM t_rec; DELETE FROM t_copy; DELETE FROM vis_s99;"
                    "INSERT INTO t_rec VALUES"

@@ -22,8 +22,8 @@ const char *Schema
       " ins_date timestamp(0), deleted integer, del_user integer, del_date timestamp(0), aktiv integer,"
       " gueltig_von timestamp(0), gueltig_bis timestamp(0), checksum varchar(32), main_id varchar(32));"
       "CREATE TABLE t_plain (id varchar(32), txt varchar(20));"
-      "CREATE TABLE vis_s00 (dat_id integer);"
-      "INSERT INTO vis_s00 VALUES (7);"
+      "DELETE FROM vis_s00;"
+      "INSERT INTO vis_s00 (dat_id) VALUES (7);"
       "INSERT INTO vis_s50 (sid, bez) VALUES (42, 'Erika Muster'), (43, 'Max');";
 
 const char *Rows = "DELETE FROM t_std; DELETE FROM t_plain; DELETE FROM vis_s99;"

@@ -1,5 +1,6 @@
-// The progress of the transport import and of batch imports on a scripted progress manager: the positions it is
-// shown, and a cancel at a given step with each answer to the question that follows, on the real cluster.
+// The progress of the transport import, of the loader import and of batch imports on a scripted progress manager:
+// the positions it is shown, and a cancel at a given step with each answer to the question that follows, on the
+// real cluster.
 #include "lib/transport/TrpProgress.h"
 
 #include "lib/data/GloParams.h"
@@ -14,6 +15,8 @@
 #include "tests/lib/transport/ImportFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -32,6 +35,17 @@ public:
         const TProgress *progress = GetProgressByIndex(GetProgressCount() - 1);
         captions << progress->Caption();
         infos << progress->Infotext();
+        const QString line = QStringLiteral("%1 %2 %3/%4")
+                                 .arg(GetProgressCount())
+                                 .arg(progress->Infotext())
+                                 .arg(progress->Pos())
+                                 .arg(progress->Max());
+        if (shown.isEmpty() || shown.last() != line)
+            shown << line;
+        if (line == cancelOn) {
+            cancelOn.clear();
+            CancelAll(pscCancel);
+        }
         if (progress->Pos() == 0 || (!positions.isEmpty() && positions.last() == progress->Pos()))
             return;
         positions << progress->Pos();
@@ -52,6 +66,10 @@ public:
     QStringList started;
     QStringList captions;
     QStringList infos;
+    // Each change of what the innermost progress shows: "<level> <info> <pos>/<max>".
+    QStringList shown;
+    // Cancels when this line is shown.
+    QString cancelOn;
 };
 
 constexpr int FileRows = 250;
@@ -70,14 +88,15 @@ protected:
         setGloBool(QStringLiteral("GloExecBatch"), false);
         ImportFixture::TearDown();
     }
-    // FileRows rows of ids 1 to FileRows, newer than the table's rows 1 and 2.
-    void writeFileRows(int mode)
+    // Count rows of ids from First on, newer than the table's rows 1 and 2.
+    void writeRows(int mode, int First, int Count)
     {
         QList<QStringList> rows;
-        for (int i = 1; i <= FileRows; ++i)
+        for (int i = First; i < First + Count; ++i)
             rows << QStringList { QString::number(i), QStringLiteral("n%1").arg(i), "01.02.2024 00:00:00", "7" };
         appendBlock(file, { QStringLiteral("select * from t_imp"), fields, mode, rows });
     }
+    void writeFileRows(int mode) { writeRows(mode, 1, FileRows); }
     int tableRows() const { return db->scalar(QStringLiteral("SELECT count(*) FROM t_imp")).toInt(); }
 
     ScriptedManager manager;
@@ -234,6 +253,95 @@ TEST_F(TrpProgressTest, ABatchAsksBeforeTheNextEntryAfterACancel)
         EXPECT_EQ(manager.started.size(), c.result ? 3 : 2) << c.what;
         manager.started.clear();
         manager.positions.clear();
+    }
+}
+
+class LoaderProgressTest : public TrpProgressTest {
+protected:
+    void SetUp() override
+    {
+        TrpProgressTest::SetUp();
+        setGlo("GloSSID", QStringLiteral("77"));
+    }
+    bool import()
+    {
+        return TransportImport(conn.get(), nullptr, file, -2, nullptr, false, nullptr, false, true, QString());
+    }
+    int loaderTables() const
+    {
+        return db->scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename LIKE 'wkd_imp_%'")).toInt();
+    }
+};
+
+QStringList blockSteps(int Block, int Start)
+{
+    const QString block = QStringLiteral("1 Verarbeite Block %1 - ").arg(Block);
+    QStringList lines;
+    if (Block > 1)
+        lines << block + QStringLiteral("Vorbereitung %1/3").arg(Start);
+    return lines << block + QStringLiteral("Vorbereitung 0/3") << block + QStringLiteral("Rohdatenimport 0/3")
+                 << block + QStringLiteral("Rohdatenimport 1/3") << block + QStringLiteral("Führe Merge-Befehl aus 1/3")
+                 << block + QStringLiteral("Führe Merge-Befehl aus 2/3") << block + QStringLiteral("Bereinigung 2/3")
+                 << block + QStringLiteral("Bereinigung 3/3");
+}
+
+// The outer bar walks its three steps again in every block, under "Verarbeite Block n - ..."; blocks of fewer
+// than 1000 rows leave the inner bar at its start.
+TEST_F(LoaderProgressTest, EachBlockShowsItsThreeStepsUnderItsMessages)
+{
+    writeRows(9, 3, 3);
+    writeRows(7, 6, 2);
+    EXPECT_TRUE(import()) << gloText(QStringLiteral("GloError")).toStdString();
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|3 n3|4 n4|5 n5|6 n6|7 n7"));
+    EXPECT_EQ(manager.started, QStringList({ "TransportImport", "", "" }));
+    EXPECT_EQ(manager.shown, blockSteps(1, 0) + blockSteps(2, 3));
+    EXPECT_EQ(manager.GetProgressCount(), 0);
+    EXPECT_TRUE(manager.CancelQuery());
+}
+
+TEST_F(LoaderProgressTest, TheInnerBarMovesEveryThousandRows)
+{
+    writeRows(9, 1, 2500);
+    EXPECT_TRUE(import()) << gloText(QStringLiteral("GloError")).toStdString();
+    EXPECT_EQ(tableRows(), 2500);
+    const QStringList inner = manager.shown.filter(QRegularExpression(QStringLiteral("^2 ")));
+    EXPECT_EQ(inner,
+        QStringList(
+            { "2 Verarbeite Block 1 - Rohdatenimport 1000/2500", "2 Verarbeite Block 1 - Rohdatenimport 2000/2500" }));
+}
+
+// A block is merged whole or not at all: a cancel while it loads leaves it out; a cancel at the merge step lets
+// the merge run and ends the file after it. The display shows nothing after the cancel.
+TEST_F(LoaderProgressTest, ACancelKeepsTheMergedBlocksAndEndsTheFile)
+{
+    struct Case {
+        const char *what;
+        QString cancelOn;
+        int rows;
+    };
+    const Case cases[] = {
+        { "while the second block loads", "2 Verarbeite Block 2 - Rohdatenimport 1000/1500", 5 },
+        { "at the first block's load step", "1 Verarbeite Block 1 - Rohdatenimport 1/3", 2 },
+        { "at the first block's merge step", "1 Verarbeite Block 1 - Führe Merge-Befehl aus 2/3", 5 },
+    };
+    for (const Case &c : cases) {
+        freshTable();
+        writeRows(9, 3, 3);
+        writeRows(9, 1001, 1500);
+        manager.shown.clear();
+        manager.cancelOn = c.cancelOn;
+        EXPECT_FALSE(import()) << c.what;
+        EXPECT_EQ(tableRows(), c.rows) << c.what;
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_imp WHERE id > 1000")), QStringLiteral("0"))
+            << c.what;
+        EXPECT_EQ(gloText(QStringLiteral("GloError")),
+            QStringLiteral("Der Import konnte nicht durchgeführt werden.") + CRLF
+                + QStringLiteral("(Abbruch durch Benutzer)"))
+            << c.what;
+        EXPECT_EQ(loaderTables(), 0) << c.what;
+        ASSERT_FALSE(manager.shown.isEmpty()) << c.what;
+        EXPECT_EQ(manager.shown.last(), c.cancelOn) << c.what;
+        EXPECT_EQ(manager.GetProgressCount(), 0) << c.what;
     }
 }
 

@@ -60,6 +60,19 @@ TEST_F(OraSessionTest, FailedStatementIsUndoneAloneAndTheTransactionGoesOn)
     EXPECT_EQ(count(), "2");
 }
 
+// A parameter the server cannot place (":X IS NOT NULL") goes again as text; inside a transaction the failed try is
+// undone alone and the work before it stays.
+TEST_F(OraSessionTest, AnUntypedParameterGoesAgainAsTextInsideATransaction)
+{
+    session.execute("insert into probe values (1, 'a')");
+    TParams params;
+    params.CreateParam(TFieldType::ftString, "X").setAsString("b");
+    EXPECT_EQ(session.execute("select count(*) from probe where :X IS NOT NULL", &params).textValue(0, 0), "1");
+    session.execute("insert into probe values (2, 'b')");
+    session.Commit();
+    EXPECT_EQ(count(), "2");
+}
+
 TEST_F(OraSessionTest, RollbackStatementDiscardsPendingWork)
 {
     session.execute("insert into probe values (1, 'a')");
@@ -152,6 +165,24 @@ TEST_F(OraSessionTest, ErrorOffsetPointsIntoTheCallersText)
     } catch (const EOraError &e) {
         EXPECT_EQ(e.ErrorOffset(), sql.indexOf("bogus"));
     }
+}
+
+// Inside a transaction a statement travels with its savepoint: its failure keeps its position, is undone alone,
+// and the transaction's earlier and later work stays.
+TEST_F(OraSessionTest, InsideATransactionAFailureKeepsItsOffsetAndTheWorkAroundIt)
+{
+    session.execute("insert into probe values (1, 'a')");
+    const QString sql = "update probe set txt = bogus where id = 1";
+    try {
+        session.execute(sql);
+        FAIL();
+    } catch (const EOraError &e) {
+        EXPECT_EQ(e.ErrorOffset(), sql.indexOf("bogus"));
+    }
+    EXPECT_EQ(session.execute("select txt from probe where id = 1").textValue(0, 0), "a");
+    session.execute("insert into probe values (2, 'b')");
+    session.Commit();
+    EXPECT_EQ(count(), "2");
 }
 
 TEST_F(OraSessionTest, ParametersBindByNameAndEmptyTextIsNull)

@@ -9,6 +9,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <libpq-fe.h>
 
@@ -38,16 +39,12 @@ TEST(VersionsMatch, ComparesWholeOrLeadingCharacters)
 
 class ovkSysDMTest : public RequestFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        createDatabase("CREATE TABLE vis_s00 (db_version varchar(30), gkz2 varchar(2), kat_version varchar(30));"
-                       "CREATE TABLE t_upd (n integer);");
-    }
+    static void SetUpTestSuite() { createDatabase("CREATE TABLE t_upd (n integer);"); }
     void SetUp() override
     {
         RequestFixture::SetUp();
         db->exec(QStringLiteral("TRUNCATE vis_s00; TRUNCATE t_upd; TRUNCATE vis_d91;"
-                                "INSERT INTO vis_s00 VALUES ('1', '09', 'alt')"));
+                                "INSERT INTO vis_s00 (db_version, gkz2, kat_version) VALUES ('1', '09', 'alt')"));
         file("ok1.sql", "insert into t_upd values (1);\r\n");
         file("ok2.sql", "insert into t_upd values (2);\r\n");
         file("ok3.sql", "insert into t_upd values (3);\r\n");
@@ -101,7 +98,8 @@ TEST_F(ovkSysDMTest, TheVersionChecksEndTheRunWithTheirCodes)
         { "current structure runs COMMON and the state", "", "DB_Version=1",
             "[COMMON]\r\na=S;ok1.sql\r\n[09]\r\na=S;ok2.sql\r\n", false, 0, "1,2" },
         { "no S00 row", "DELETE FROM vis_s00", "DB_Version=1", "[COMMON]\r\na=S;ok1.sql\r\n", false, 120, nullptr },
-        { "two S00 rows", "INSERT INTO vis_s00 VALUES ('1', '09', 'x')", "DB_Version=1", "", false, 121, nullptr },
+        { "two S00 rows", "INSERT INTO vis_s00 (db_version, gkz2) VALUES ('1', '09')", "DB_Version=1", "", false, 121,
+            nullptr },
         { "blank target", "", "DB_Version=", "", false, 122, nullptr },
         { "blank from", "", "DB_Version=2", "", true, 123, nullptr },
         { "blank current", "UPDATE vis_s00 SET db_version = NULL", "DB_Version=2\r\nDB_UpdateVersion=1", "", true, 124,
@@ -122,6 +120,8 @@ TEST_F(ovkSysDMTest, TheVersionChecksEndTheRunWithTheirCodes)
             db->exec(QString::fromLatin1(c.s00Rows));
         sys->bStructUpdateAllowed = c.allowed;
         sys->bConnParamsOk = true;
+        if (c.code)
+            io.answer(ovkIO_AnswerNo); // keep no copy of the log file
         EXPECT_EQ(sys->ExecScript(ini(c.app, c.sections)), c.code) << c.what;
         if (c.rowsAfter)
             EXPECT_EQ(rows(), QString::fromLatin1(c.rowsAfter)) << c.what;
@@ -174,9 +174,85 @@ TEST_F(ovkSysDMTest, SectionsRunInOrderAndStopAtTheFirstFailure)
 {
     const QString name = ini("DB_Version=1\r\nKat_Version=neu",
         "[COMMON]\r\na=S;ok1.sql\r\nb=S;bad.sql\r\nc=S;ok3.sql\r\n[09]\r\na=S;ok2.sql\r\n");
+    io.answer(ovkIO_AnswerNo);
     EXPECT_EQ(sys->ExecScript(name), 140);
     EXPECT_EQ(rows(), QStringLiteral("1"));
     EXPECT_EQ(s00("kat_version"), QStringLiteral("alt"));
+}
+
+// The run's rows of VIS_D91 walked by their owner references: one line per row, indented by its depth in the tree,
+// with its stored level, its code and, for the runner's own entries, the file name of Info1.
+QString runLogTree(const TestDatabase &Db, const QString &RefCode0)
+{
+    return Db.scalar(QStringLiteral(
+        "WITH RECURSIVE t AS ("
+        " SELECT id, lpad(CAST(tv_pos AS text), 4, '0') AS path, 0 AS depth, tv_lvl, code, info_1"
+        " FROM vis_d91 WHERE ref_code0 = '%1' AND tv_own = '-1'"
+        " UNION ALL"
+        " SELECT d.id, t.path || '.' || lpad(CAST(d.tv_pos AS text), 4, '0'), t.depth + 1, d.tv_lvl, d.code,"
+        " d.info_1 FROM vis_d91 d JOIN t ON d.tv_own = t.id WHERE d.ref_code0 = '%1')"
+        " SELECT string_agg(repeat('  ', depth) || tv_lvl || ' ' || code"
+        " || CASE WHEN code LIKE 'UPDATE\\_%%' AND info_1 IS NOT NULL"
+        " THEN ' ' || regexp_replace(info_1, '^.*/', '') ELSE '' END, chr(10) ORDER BY path) FROM t")
+                         .arg(RefCode0));
+}
+
+// The log file's lines with the blanks in front of each kept, its time stamps and trailing blanks dropped and
+// the varying texts replaced by names in angle brackets.
+QString logFileLines(const QString &FileName, const QList<std::pair<QString, QString>> &Names)
+{
+    static const QRegularExpression stamp(QStringLiteral("^( *)\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d "));
+    static const QRegularExpression time(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d"));
+    QStringList lines;
+    for (const QString &line :
+        QString::fromLatin1(readFile(FileName)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = stamp.match(line);
+        EXPECT_TRUE(match.hasMatch()) << line.toStdString();
+        QString text = match.captured(1) + line.mid(match.capturedLength());
+        text.replace(time, QStringLiteral("<Zeit>"));
+        for (const auto &[value, name] : Names)
+            text.replace(value, name);
+        while (text.endsWith(u' '))
+            text.chop(1);
+        lines << text;
+    }
+    return lines.join(u'\n');
+}
+
+// The run stops at the failing file: the tree holds the run's entries, the section below them, each file below
+// its section and the failure below its file; the log file indents the same entries two blanks per level.
+TEST_F(ovkSysDMTest, TheRunLogShowsWhereAFailingScriptStoppedTheRun)
+{
+    const QString name
+        = ini("DB_Version=1", "[COMMON]\r\na=S;ok1.sql\r\nb=S;bad.sql\r\nc=S;ok3.sql\r\n[09]\r\na=S;ok2.sql\r\n");
+    io.answer(ovkIO_AnswerNo);
+    ASSERT_EQ(sys->ExecScript(name), 140);
+    const QString run = sys->Protokoll()->RefCode0();
+    sys->CloseProtokoll();
+    EXPECT_EQ(runLogTree(*db, run),
+        QStringLiteral("0 UPDATE_START\n"
+                       "0 UPDATE_START\n"
+                       "0 UPDATE_RUN_SECTION COMMON\n"
+                       "  1 UPDATE_SCRIPT_START ok1.sql\n"
+                       "    2 UPDATE_EXEC_SCRIPT_OK ok1.sql\n"
+                       "    2 UPDATE_SCRIPT_END ok1.sql\n"
+                       "  1 UPDATE_SCRIPT_START bad.sql\n"
+                       "    2 UPDATE_EXEC_SCRIPT_ERR bad.sql\n"
+                       "    2 UPDATE_SCRIPT_ERR bad.sql\n"
+                       "0 UPDATE_END"));
+    const QList<std::pair<QString, QString>> names { { dir.path() + u'/', QString() },
+        { conn->getAlias(), QStringLiteral("<alias>") }, { user + u'@', QStringLiteral("<user>@") } };
+    EXPECT_EQ(logFileLines(dir.filePath(QStringLiteral("update.log")), names),
+        QString::fromUtf8("Update gestartet am/um : <Zeit>\n"
+                          "DB-Verbindung: <user>@<alias>\n"
+                          "Fuehre Script-Updates aus COMMON\n"
+                          "  Datei wird verarbeitet ok1.sql\n"
+                          "    Script erfolgreich ausgeführt ok1.sql\n"
+                          "    Script wurde erfolgreich ausgeführt ok1.sql\n"
+                          "  Datei wird verarbeitet bad.sql\n"
+                          "    Fehler: Fehler beim Ausführen des SQL-Scripts bad.sql\n"
+                          "    Script wurde mit Fehlern ausgeführt  bad.sql\n"
+                          "Update beendet am/um : <Zeit>"));
 }
 
 TEST_F(ovkSysDMTest, LineFaultsEndTheSectionWithTheirCodes)
@@ -189,6 +265,8 @@ TEST_F(ovkSysDMTest, LineFaultsEndTheSectionWithTheirCodes)
     for (const Case &c : cases) {
         SetUp();
         const QByteArray section = QByteArray("[COMMON]\r\n") + QByteArray(c.line) + QByteArray("\r\nz=S;ok2.sql\r\n");
+        if (c.code)
+            io.answer(ovkIO_AnswerNo);
         EXPECT_EQ(sys->ExecScript(ini("DB_Version=1", section.constData())), c.code) << c.line;
         EXPECT_EQ(rows(), c.code ? QString() : QStringLiteral("1,2")) << c.line;
         TearDown();
@@ -205,6 +283,7 @@ TEST_F(ovkSysDMTest, RepeatedKeysRunEachLinesOwnValueInFileOrder)
 TEST_F(ovkSysDMTest, ABlankStateCodeIsAnErrorAndLeavesTheCatalogueVersion)
 {
     db->exec(QStringLiteral("UPDATE vis_s00 SET gkz2 = NULL"));
+    io.answer(ovkIO_AnswerNo);
     EXPECT_EQ(sys->ExecScript(ini("DB_Version=1\r\nKat_Version=neu", "[COMMON]\r\na=S;ok1.sql\r\n")), 129);
     EXPECT_EQ(s00("kat_version"), QStringLiteral("alt"));
 }
@@ -246,6 +325,7 @@ TEST_F(ovkSysDMTest, ASecondRunIsRefusedWhileOneHoldsTheDatabase)
     logOnTo(other, db->conninfo(), user, otherDir.path());
     ASSERT_TRUE(TryUpdateLock(&other));
     const QString name = ini("DB_Version=1", "[COMMON]\r\na=S;ok1.sql\r\n");
+    io.answer(ovkIO_AnswerNo);
     EXPECT_EQ(sys->ExecScript(name), 130);
     EXPECT_TRUE(rows().isNull());
     ReleaseUpdateLock(&other);
@@ -278,6 +358,7 @@ TEST_F(ovkSysDMTest, ARunWhoseSessionIsTerminatedKeepsTheVersionAndTheNextRunCom
     sys->bStructUpdateAllowed = true;
     sys->bConnParamsOk = true;
     std::thread killer(terminateWaiter, db->conninfo().toUtf8());
+    io.answer(ovkIO_AnswerNo);
     EXPECT_NE(sys->ExecScript(name), 0);
     killer.join();
     PQfinish(holder);
