@@ -345,13 +345,14 @@ TEST_F(OvksysExports, AValueThatDoesNotFitTheResultBufferIsRefusedNotCut)
 TEST_F(OvksysExports, AnExceptionInsideAnExportBecomes111AndLeavesTheState)
 {
     ASSERT_EQ(connect(), 0);
-    db->exec(QStringLiteral("ALTER TABLE vis_s00 RENAME TO vis_s00_weg"));
+    // The record's table stays (a missing one means a database still to be built); its version column goes.
+    db->exec(QStringLiteral("ALTER TABLE vis_s00 RENAME COLUMN db_version TO db_version_weg"));
     const char *text = "unberührt";
     EXPECT_EQ(lib.GetBL(&text), 111);
     EXPECT_STREQ(text, "unberührt");
     EXPECT_EQ(lib.StructUpdateRequired(conn().constData(), ini("DB_Version=1").constData()), 111);
     EXPECT_EQ(param("USER"), user.toUtf8());
-    db->exec(QStringLiteral("ALTER TABLE vis_s00_weg RENAME TO vis_s00"));
+    db->exec(QStringLiteral("ALTER TABLE vis_s00 RENAME COLUMN db_version_weg TO db_version"));
     EXPECT_EQ(lib.GetBL(&text), 0);
 }
 
