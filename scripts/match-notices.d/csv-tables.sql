@@ -1,4 +1,6 @@
--- The two CSV files as they come, one text column per CSV column; line keeps the file order.
+-- The two CSV files as they come, one text column per CSV column; line keeps the file order. A staging run that
+-- stopped half-way may have left them behind.
+DROP TABLE IF EXISTS csv_register, csv_notices;
 CREATE TABLE csv_register (
     line bigserial, d0101_id text, code text, bts_bezeichnung text, bts_zusatzbez text, strasse text, hausnr text,
     hausnr_zusatz text, plz text, ort text, ortsteil text, betriebsart text, angemeldet text, abgemeldet text,

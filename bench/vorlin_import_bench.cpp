@@ -1,0 +1,231 @@
+// The batch confirm of 500 staged trade notices: the plug-in vorlin called in-process as the program tavek-host
+// calls it (Command=vorlin_import_confirm_mark) against the package calls of its run issued raw through libpq, one
+// commit per notice. Before each round the notices are staged afresh and the register rows of the round before
+// go (the demo's staging: scripts/match-notices.d/load.sql after db/demo/forget-import.sql), so that every round
+// does the same work. While the plug-in is not built only the raw side runs and no ratio is printed. The raw side
+// reads the older notices without the client responsible for their district (the plug-in's text of that query
+// comes from its macros) and assigns no codes: what the plug-in spends on those shows in the ratio.
+#include "BenchDatabase.h"
+#include "BenchRatio.h"
+
+#include "lib/data/PluginFolder.h"
+#include "platform/host/HostRun.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int noticeCount = 500;
+constexpr char selection[] = "prt.quelle = 'VORLIN' AND ein_d_usecase.deleted = 0";
+
+QString sourceFile(const char *relative)
+{
+    QFile file(QStringLiteral(TAVEK_SOURCE_DIR "/") + QLatin1String(relative));
+    if (!file.open(QIODevice::ReadOnly))
+        benchFail(QStringLiteral("cannot read ") + file.fileName());
+    return QString::fromUtf8(file.readAll());
+}
+
+// A register of 200 establishments, and 500 notices: every fifth names a register establishment again (the run
+// leaves it to the wizard as a potential duplicate), the others bring a new establishment with a new operator.
+void createNoticeFiles()
+{
+    benchExec(QStringLiteral("SET client_min_messages = warning;")
+        + sourceFile("scripts/match-notices.d/csv-tables.sql")
+        + QStringLiteral(
+            "INSERT INTO csv_register (d0101_id, bts_bezeichnung, strasse, hausnr, plz, ort, betriebsart, angemeldet, "
+            " btr_id, btr_bez_art, btr_vorname, btr_name, btr_strasse, btr_hausnr, btr_plz, btr_ort) "
+            "SELECT 'BREG' || i, 'Gasthof ' || initcap(substr(md5('b' || i), 1, 9)), "
+            " 'Weg ' || initcap(substr(md5('s' || i), 1, 7)), i, lpad((20000 + i * 7)::text, 5, '0'), 'Kiel', '0201', "
+            " '01.01.2020', 'RREG' || i, 'N', initcap(substr(md5('v' || i), 1, 6)), "
+            " initcap(substr(md5('n' || i), 1, 8)), 'Allee ' || i, '1', '24103', 'Kiel' "
+            "FROM generate_series(1, 200) i;"
+            "INSERT INTO csv_notices (uc_id, d_bts_id, usecase, meldeart, aend_grund, quelle, quelle_datum, "
+            " bts_bezeichnung, strasse, hausnr, plz, ort, betriebsart, gueltig_von, btr_bez_art, btr_vorname, "
+            " btr_name, btr_strasse, btr_hausnr, btr_plz, btr_ort) "
+            "SELECT 'UCB' || i, 'DBB' || i, 'ANMELD_BS', 'GA', '01', 'VORLIN', '01.03.2026', "
+            " CASE WHEN i % 5 = 0 THEN r.bts_bezeichnung ELSE 'Imbiss ' || initcap(substr(md5('x' || i), 1, 9)) END, "
+            " CASE WHEN i % 5 = 0 THEN r.strasse ELSE 'Pfad ' || initcap(substr(md5('t' || i), 1, 7)) END, "
+            " CASE WHEN i % 5 = 0 THEN r.hausnr ELSE (i % 90 + 1)::text END, "
+            " CASE WHEN i % 5 = 0 THEN r.plz ELSE lpad((60000 + i * 11)::text, 5, '0') END, "
+            " CASE WHEN i % 5 = 0 THEN r.ort ELSE 'Lübeck' END, '0203', '01.04.2026', 'N', "
+            " CASE WHEN i % 5 = 0 THEN r.btr_vorname ELSE initcap(substr(md5('w' || i), 1, 6)) END, "
+            " CASE WHEN i % 5 = 0 THEN r.btr_name ELSE initcap(substr(md5('m' || i), 1, 8)) END, "
+            " 'Ring ' || i, '2', '23552', 'Lübeck' "
+            "FROM generate_series(1, %1) i "
+            "LEFT JOIN csv_register r ON r.d0101_id = 'BREG' || (i / 5 % 200 + 1)")
+              .arg(noticeCount));
+}
+
+// Untimed before every round: the notices as staged at first, the register without the rows of the round before.
+void restage()
+{
+    static const QString sql = sourceFile("db/demo/forget-import.sql") + sourceFile("scripts/match-notices.d/load.sql");
+    benchExec(sql);
+}
+
+// --- Raw side: the statements of the plug-in's run, sent one by one through libpq ------------------------------
+
+class RawBatch {
+public:
+    explicit RawBatch(PGconn *Conn)
+        : m_conn(Conn)
+    {
+    }
+
+    // Returns the number of confirmed notices.
+    int run()
+    {
+        exec("SELECT vorlin.set_mandant_fb(string_agg(fb, '' ORDER BY fb)) FROM vis_a0101 "
+             "WHERE skz = 6 AND deleted = 0",
+            {});
+        PGresult *ids = exec(QByteArray("SELECT ein_d_usecase.id, ein_d_usecase.d_bts_id FROM ein_d_usecase "
+                                        "LEFT JOIN ein_d_protokoll prt ON prt.d_bts_id = ein_d_usecase.d_bts_id "
+                                        "AND prt.deleted = 0 WHERE ")
+                + selection + " ORDER BY ein_d_usecase.ins_date",
+            {}, false);
+        int confirmed = 0;
+        for (int row = 0; row < PQntuples(ids); ++row)
+            confirmed += confirm(PQgetvalue(ids, row, 0), PQgetvalue(ids, row, 1));
+        PQclear(ids);
+        return confirmed;
+    }
+
+private:
+    // Runs one statement with bound values; keeps the result when asked, aborts the program on an error.
+    PGresult *exec(const QByteArray &sql, const std::vector<const char *> &values, bool clear = true)
+    {
+        PGresult *r
+            = PQexecParams(m_conn, sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+        const auto status = PQresultStatus(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            benchFail(QString::fromUtf8(PQerrorMessage(m_conn)));
+        if (clear) {
+            PQclear(r);
+            return nullptr;
+        }
+        return r;
+    }
+    bool scalarIsOne(const QByteArray &sql, const std::vector<const char *> &values)
+    {
+        PGresult *r = exec(sql, values, false);
+        const bool one = PQntuples(r) == 1 && QByteArray(PQgetvalue(r, 0, 0)) == "1";
+        PQclear(r);
+        return one;
+    }
+    void lock(const char *id)
+    {
+        exec("SELECT ein_d_usecase.*, prt.quelle, prt.status, prt.parameter, prt.korrektur_jn "
+             "FROM ein_d_usecase ein_d_usecase "
+             "LEFT JOIN ein_d_protokoll prt ON prt.d_bts_id = ein_d_usecase.d_bts_id AND prt.deleted = 0 "
+             "WHERE ein_d_usecase.deleted = 0 AND ein_d_usecase.id = $1 FOR UPDATE OF ein_d_usecase",
+            { id });
+    }
+
+    int confirm(const char *id, const char *btsId)
+    {
+        exec("BEGIN", {});
+        lock(id);
+        exec("SELECT vorlin.insert_ein_d_fachbereich($1, -1)", { btsId });
+        exec("SELECT * FROM ein_d_fachbereiche WHERE d_bts_id = $1", { btsId });
+        exec("SELECT prt.quelle_datum FROM ein_d_protokoll prt "
+             "JOIN ein_d_protokoll prt0 ON prt0.gewerbe_betrieb_id = prt.gewerbe_betrieb_id AND prt0.d_bts_id = $1 "
+             "JOIN ein_d_usecase uc ON uc.d_bts_id = prt.d_bts_id "
+             "WHERE prt.quelle_datum < prt0.quelle_datum AND uc.deleted = 0 AND uc.usecase NOT LIKE 'DUBLETTE%' "
+             "AND uc.id <> $2 ORDER BY prt.quelle_datum",
+            { btsId, id });
+        exec("SELECT vorlin.vorlincheck(tb_bez(t_bez($1)), 2)", { btsId });
+        exec("SELECT vorlin.dublettenbtr(tb_bez(t_bez($1)))", { btsId });
+        exec("SELECT vorlin.vorlincheck(tb_bez(t_bez($1)), 1)", { btsId });
+        const bool ok
+            = scalarIsOne("SELECT CASE WHEN prt.parameter LIKE $1 OR prt.parameter LIKE $2 OR prt.parameter LIKE $3 "
+                          "OR prt.korrektur_jn = $4::integer OR prt.d0101_id <> $5 THEN 0 ELSE 1 END ok "
+                          "FROM ein_d_protokoll prt WHERE prt.d_bts_id = $6",
+                { "%VORLIN_DUBLETTE=1%", "%VORLIN_GEWERBENR2=1%", "%VORLIN_GBI=1%", "1", "-1", btsId });
+        bool confirmed = false;
+        if (ok) {
+            exec("SELECT vorlin.startusecasebyusecase_id($1)", { id });
+            PGresult *r = exec("SELECT vorlin.getd0101_id() d0101_id, vorlin.geterrmsg() text, "
+                               "vorlin.getanl_min_d0101_id3() d0101_id3, vorlin.getanl_min_d0101_id3_2() d0101_id3_2, "
+                               "vorlin.geterrcnt() errcnt, "
+                               "(SELECT code FROM vis_d0101 WHERE id = vorlin.getd0101_id()) d0101_code, "
+                               "(SELECT code FROM vis_d0101 WHERE id = vorlin.getanl_min_d0101_id3()) d0101_code3, "
+                               "(SELECT code FROM vis_d0101 WHERE id = vorlin.getanl_min_d0101_id3_2()) d0101_code3_2 "
+                               "FROM dual",
+                {}, false);
+            const QByteArray d0101Id = PQgetvalue(r, 0, 0);
+            confirmed = QByteArray(PQgetvalue(r, 0, 4)) == "0";
+            PQclear(r);
+            if (confirmed)
+                exec("UPDATE ein_d_usecase SET deleted = -1, d0101_id = $2 WHERE id = $1", { id, d0101Id.constData() });
+        }
+        exec("COMMIT", {});
+        if (!ok) {
+            // The run reads the refused notice again for its statistics and releases the lock.
+            exec("BEGIN", {});
+            lock(id);
+            exec("ROLLBACK", {});
+        }
+        return confirmed ? 1 : 0;
+    }
+
+    PGconn *m_conn;
+};
+
+// --- Plug-in side: tavek-host's call, in this process -------------------------------------------------------
+
+QString plugInFile()
+{
+    return pluginFolder() + QStringLiteral("/libvorlin.so");
+}
+
+void runPlugIn(const QString &connectionFile)
+{
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    const int code = runTavekHost(
+        { QStringLiteral("tavek-host"), QStringLiteral("--connection"), connectionFile, QStringLiteral("--plugin"),
+            QStringLiteral("vorlin"), QStringLiteral("Command=vorlin_import_confirm_mark"),
+            QStringLiteral("AuswahlFilter=") + QLatin1String(selection) },
+        outStream, errStream);
+    if (code != HostExitOk)
+        benchFail(QStringLiteral("the plug-in failed (%1): %2").arg(code).arg(err + out));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    // The host's settings and user parameters go to a folder of the run, not to the user's.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    installHostProgram();
+    createNoticeFiles();
+
+    PGconn *raw = benchConnect();
+    BenchVariant rawSide { "raw libpq", [&] { benchSink = benchSink + RawBatch(raw).run(); }, restage };
+    if (!QFile::exists(plugInFile())) {
+        std::printf("# vorlin_confirm_500: %s is not built; raw side only\n", qPrintable(plugInFile()));
+        runInterleaved("vorlin_confirm_500", { rawSide }, 5);
+        PQfinish(raw);
+        return 0;
+    }
+
+    const QString connectionFile = dir.filePath(QStringLiteral("conn.ini"));
+    QFile file(connectionFile);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(QByteArray("[Login]\r\nOracle=0\r\nAlias=") + benchConninfo().toUtf8() + "\r\n") < 0)
+        benchFail(QStringLiteral("cannot write ") + connectionFile);
+    file.close();
+    benchRatio(
+        "vorlin_confirm_500", { { "plug-in batch", [&] { runPlugIn(connectionFile); }, restage }, rawSide }, 5, 1.5);
+    PQfinish(raw);
+    return 0;
+}

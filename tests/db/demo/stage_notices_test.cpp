@@ -1,0 +1,117 @@
+// The demo's staging (db/demo/stage-notices) and its import run twice against a database of the fixture's cluster:
+// the second run stages the same notices afresh and ends with the same table of outcomes (db/demo/outcomes.sql),
+// and restaging leaves the register rows that a person would expect to stay. The import is the demo's own step
+// (db/demo/import-notices: tavek-host with the plug-in vorlin); while the plug-in is not built, the package calls
+// of its batch run stand in for it (batch-stand-in.sql).
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct StepRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class StageNotices : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(config.isValid()); }
+
+    StepRun run(const QString &program, const QStringList &arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The build tree this test belongs to: build/tests/db/demo/<program>.
+        env.insert(QStringLiteral("TAVEK_BUILD"), QCoreApplication::applicationDirPath() + QStringLiteral("/../../.."));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        // A guard against a hanging step, not a measure of speed.
+        EXPECT_TRUE(process.waitForFinished(240000));
+        StepRun result;
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+    StepRun psqlFile(const QString &file) const
+    {
+        return run(QStringLiteral("psql"),
+            { db.conninfo(), QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-f"), file });
+    }
+    void stage() const
+    {
+        const StepRun r = run(sourcePath(QStringLiteral("db/demo/stage-notices")), { db.conninfo() });
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    }
+    void import() const
+    {
+        StepRun r = run(sourcePath(QStringLiteral("db/demo/import-notices")), { db.conninfo() });
+        if (r.exitCode == 69) // the plug-in is not built
+            r = psqlFile(sourcePath(QStringLiteral("tests/db/demo/batch-stand-in.sql")));
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    }
+    QString outcomes() const
+    {
+        const StepRun r = psqlFile(sourcePath(QStringLiteral("db/demo/outcomes.sql")));
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return r.out;
+    }
+    int count(const QString &sql) const { return db.scalar(sql).toInt(); }
+    // Use cases, protocol rows, persons and addresses in the staging tables.
+    QString stagedRows() const
+    {
+        return db.scalar(QStringLiteral("SELECT (SELECT count(*) FROM ein_d_usecase) || '/' || (SELECT count(*) FROM "
+                                        "ein_d_protokoll) || '/' || (SELECT count(*) FROM ein_d_person) || '/' || "
+                                        "(SELECT count(*) FROM ein_d_postadresse)"));
+    }
+
+    TestDatabase db;
+    QTemporaryDir config;
+};
+
+TEST_F(StageNotices, ASecondRunStagesTheNoticesAfreshAndGivesTheSameTable)
+{
+    stage();
+    import();
+    const QString first = outcomes();
+    const int registerRows = count(QStringLiteral("SELECT count(*) FROM vis_d0101"));
+    // The import made register rows of its own; without them the second run would prove nothing.
+    ASSERT_TRUE(first.contains(QStringLiteral("bestätigt: neue Betriebsstätte"))) << first.toStdString();
+    ASSERT_GT(count(QStringLiteral("SELECT count(*) FROM vis_d0101 WHERE imp_source = 'VORLIN'")), 0);
+
+    stage();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM vis_d0101 WHERE imp_source = 'VORLIN'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ein_d_usecase WHERE deleted <> 0")), 0);
+    import();
+    EXPECT_EQ(outcomes(), first);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM vis_d0101")), registerRows);
+}
+
+TEST_F(StageNotices, RestagingReplacesTheNoticesAndKeepsTheRegisterAsAPersonLeftIt)
+{
+    stage();
+    const int registerRows = count(QStringLiteral("SELECT count(*) FROM vis_d0101"));
+    const QString staged = stagedRows();
+    // A person renames an establishment of the register file and enters one of their own.
+    db.exec(QStringLiteral("UPDATE vis_d0101 SET bezeichnung = 'Umbenannt' WHERE id = 'BTS00000221';"
+                           "INSERT INTO vis_d0101 (id, skz, bezeichnung) VALUES ('EIGENE-1', 1, 'Eigener Betrieb')"));
+
+    stage();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT bezeichnung FROM vis_d0101 WHERE id = 'BTS00000221'")), "Umbenannt");
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM vis_d0101")), registerRows + 1);
+    EXPECT_EQ(stagedRows(), staged);
+    // The notice files' temporary tables do not stay behind.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT coalesce(to_regclass('csv_notices')::text, '-')")), "-");
+}
+
+} // namespace
