@@ -1,8 +1,7 @@
 // The demo's staging (db/demo/stage-notices) and its import run twice against a database of the fixture's cluster:
 // the second run stages the same notices afresh and ends with the same table of outcomes (db/demo/outcomes.sql),
 // and restaging leaves the register rows that a person would expect to stay. The import is the demo's own step
-// (db/demo/import-notices: tavek-host with the plug-in vorlin); while the plug-in is not built, the package calls
-// of its batch run stand in for it (batch-stand-in.sql).
+// (db/demo/import-notices: tavek-host with the plug-in vorlin of this build tree).
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestFiles.h"
@@ -55,9 +54,7 @@ protected:
     }
     void import() const
     {
-        StepRun r = run(sourcePath(QStringLiteral("db/demo/import-notices")), { db.conninfo() });
-        if (r.exitCode == 69) // the plug-in is not built
-            r = psqlFile(sourcePath(QStringLiteral("tests/db/demo/batch-stand-in.sql")));
+        const StepRun r = run(sourcePath(QStringLiteral("db/demo/import-notices")), { db.conninfo() });
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     }
     QString outcomes() const
