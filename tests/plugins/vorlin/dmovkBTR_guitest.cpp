@@ -194,7 +194,9 @@ TEST_F(VorlinModule, TheReportOfAConfirmedNoticeIsFiledForItsEstablishment)
     QStringList filed;
     const vorlin::ReportPrintHook beforePrint = vorlin::setReportPrintHook(
         [](TovkCustomConnection *, const QString &, const QString &File) { writeFile(File, "%PDF-1.4\n"); });
-    const vorlin::DocumentHook beforeDocument = vorlin::setDocumentHook([&](const vorlin::NoticeDocument &Document) {
+    // QString, not the concatenation's own type: that would refer to temporaries gone by the time it is read.
+    const vorlin::DocumentHook beforeDocument
+        = vorlin::setDocumentHook([&](const vorlin::NoticeDocument &Document) -> QString {
         filed << Document.UsecaseID + QStringLiteral(":") + Document.D0101_ID;
         return QStringLiteral("DOC") + QString::number(filed.size());
     });
