@@ -43,39 +43,22 @@ std::optional<bool> request(
     return !Work->eof();
 }
 
-// The client responsible for the district BTS.zb: among the clients with a district assignment that covers it
-// and one of the supervising departments, the one covering the fewest districts, ties to the lowest code.
-const QString ResponsibleClient = QStringLiteral(
-    "(SELECT s50.code FROM vis_s50 s50 "
-    " WHERE s50.skz = 1 AND s50.deleted = 0 "
-    "   AND EXISTS (SELECT 1 FROM vis_s5002 s5002 "
-    "                 JOIN glo_a25 a25_z ON a25_z.sid = s5002.a25_sid AND a25_z.deleted = 0 "
-    "                 JOIN glo_a25 A25 ON A25.ZB LIKE a25_z.zb || '%' AND A25.deleted = 0 AND A25.kat <= 5 "
-    "                WHERE s5002.s50_sid = s50.sid AND s5002.AL > 2 AND s5002.Deleted = 0 AND A25.code = BTS.zb) "
-    "   AND EXISTS (SELECT 1 FROM vis_s5004 s5004 "
-    "                 JOIN vis_a0101 a0101_06 ON a0101_06.sid = s5004.a0101_sid AND a0101_06.DELETED > -2 "
-    "                WHERE s5004.s50_sid = s50.sid AND s5004.AL > 2 AND s5004.DELETED > -2 "
-    "                  AND a0101_06.fb IN ('D', 'P', 'T', 'U', 'H', 'F')) "
-    " ORDER BY (SELECT count(*) FROM vis_s5002 s5002 "
-    "             JOIN glo_a25 a25_z ON a25_z.sid = s5002.a25_sid AND a25_z.deleted = 0 "
-    "             JOIN glo_a25 A25 ON A25.ZB LIKE a25_z.zb || '%' AND A25.deleted = 0 AND A25.kat <= 5 "
-    "            WHERE s5002.s50_sid = s50.sid AND s5002.AL > 2 AND s5002.Deleted = 0), s50.code "
-    " FETCH FIRST 1 ROWS ONLY)");
-
-const QString OlderNoticesSql = QStringLiteral(
-    "SELECT to_char(prt.quelle_datum, 'dd.mm.yyyy hh24:mi:ss') || "
-    "       CASE WHEN NOT (::GLO_ZB_FILTER(ALIAS=BTS,AL=2)::) THEN ' für ' || %1 ELSE ' ' || BTS.zb END bez "
-    "  FROM ein_d_protokoll prt0 "
-    "  JOIN ein_d_protokoll prt ON prt.gewerbe_betrieb_id = prt0.gewerbe_betrieb_id "
-    "  JOIN ein_d_usecase uc ON uc.d_bts_id = prt.d_bts_id "
-    "  JOIN ein_d_betriebsstaette BTS ON BTS.id = prt.d_bts_id "
-    " WHERE prt0.d_bts_id = :ID1 "
-    "   AND prt.quelle_datum < prt0.quelle_datum "
-    "   AND uc.deleted = 0 "
-    "   AND uc.usecase NOT LIKE 'DUBLETTE%' "
-    "   AND uc.id <> :ID2 "
-    " ORDER BY prt.quelle_datum")
-                                    .arg(ResponsibleClient);
+// Outside the user's districts a notice names the client responsible for its district instead; the choice sits in
+// a database function, whose plan is kept, since this statement is planned anew for every notice.
+const QString OlderNoticesSql
+    = QStringLiteral("SELECT to_char(prt.quelle_datum, 'dd.mm.yyyy hh24:mi:ss') || "
+                     "       CASE WHEN NOT (::GLO_ZB_FILTER(ALIAS=BTS,AL=2)::) "
+                     "            THEN ' für ' || vorlin.responsible_client(BTS.zb) ELSE ' ' || BTS.zb END bez "
+                     "  FROM ein_d_protokoll prt0 "
+                     "  JOIN ein_d_protokoll prt ON prt.gewerbe_betrieb_id = prt0.gewerbe_betrieb_id "
+                     "  JOIN ein_d_usecase uc ON uc.d_bts_id = prt.d_bts_id "
+                     "  JOIN ein_d_betriebsstaette BTS ON BTS.id = prt.d_bts_id "
+                     " WHERE prt0.d_bts_id = :ID1 "
+                     "   AND prt.quelle_datum < prt0.quelle_datum "
+                     "   AND uc.deleted = 0 "
+                     "   AND uc.usecase NOT LIKE 'DUBLETTE%' "
+                     "   AND uc.id <> :ID2 "
+                     " ORDER BY prt.quelle_datum");
 
 // Step 1: -1 with the list when older open notices of the same business wait; nullopt to go on.
 std::optional<int> olderNotices(TovkDatasource *Work, const QString &BtsId, const QString &Id, QString &Text)
