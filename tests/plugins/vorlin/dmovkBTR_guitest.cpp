@@ -194,12 +194,12 @@ TEST_F(VorlinModule, TheReportOfAConfirmedNoticeIsFiledForItsEstablishment)
     QStringList filed;
     const vorlin::ReportPrintHook beforePrint = vorlin::setReportPrintHook(
         [](TovkCustomConnection *, const QString &, const QString &File) { writeFile(File, "%PDF-1.4\n"); });
-    // QString, not the concatenation's own type: that would refer to temporaries gone by the time it is read.
-    const vorlin::DocumentHook beforeDocument
-        = vorlin::setDocumentHook([&](const vorlin::NoticeDocument &Document) -> QString {
+    // A QString, not the concatenation's own type: that would refer to temporaries gone by the time it is read.
+    const auto fileDocument = [&](const vorlin::NoticeDocument &Document) -> QString {
         filed << Document.UsecaseID + QStringLiteral(":") + Document.D0101_ID;
         return QStringLiteral("DOC") + QString::number(filed.size());
-    });
+    };
+    const vorlin::DocumentHook beforeDocument = vorlin::setDocumentHook(fileDocument);
     stageRegistration(QStringLiteral("R1"));
     stageRegistration(QStringLiteral("R2"));
     EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm_mark"), QStringLiteral("ein_d_usecase.id = 'R1'")));
