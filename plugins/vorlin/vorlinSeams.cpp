@@ -6,27 +6,10 @@ namespace vorlin {
 
 namespace {
 
-WizardHook &wizardHook()
+// The installed hook of a kind; the four kinds have different signatures, so each type names one hook.
+template <typename Hook> Hook &installed()
 {
-    static WizardHook hook;
-    return hook;
-}
-
-NumberFormatHook &numberFormatHook()
-{
-    static NumberFormatHook hook;
-    return hook;
-}
-
-ReportPrintHook &reportPrintHook()
-{
-    static ReportPrintHook hook;
-    return hook;
-}
-
-DocumentHook &documentHook()
-{
-    static DocumentHook hook;
+    static Hook hook;
     return hook;
 }
 
@@ -34,44 +17,44 @@ DocumentHook &documentHook()
 
 WizardHook setWizardHook(WizardHook Hook)
 {
-    return std::exchange(wizardHook(), std::move(Hook));
+    return std::exchange(installed<WizardHook>(), std::move(Hook));
 }
 
 bool showWizard(TovkCustomConnection *Connection, const QString &D_BTS_ID)
 {
-    return wizardHook() ? wizardHook()(Connection, D_BTS_ID) : true;
+    return installed<WizardHook>() ? installed<WizardHook>()(Connection, D_BTS_ID) : true;
 }
 
 NumberFormatHook setNumberFormatHook(NumberFormatHook Hook)
 {
-    return std::exchange(numberFormatHook(), std::move(Hook));
+    return std::exchange(installed<NumberFormatHook>(), std::move(Hook));
 }
 
 QString nextFormatNumber(TovkCustomConnection *Connection, const QString &Kind, const QString &SKZ, bool &Defined)
 {
     Defined = false;
-    return numberFormatHook() ? numberFormatHook()(Connection, Kind, SKZ, Defined) : QString();
+    return installed<NumberFormatHook>() ? installed<NumberFormatHook>()(Connection, Kind, SKZ, Defined) : QString();
 }
 
 ReportPrintHook setReportPrintHook(ReportPrintHook Hook)
 {
-    return std::exchange(reportPrintHook(), std::move(Hook));
+    return std::exchange(installed<ReportPrintHook>(), std::move(Hook));
 }
 
 void printReport(TovkCustomConnection *Connection, const QString &ReportSID, const QString &File)
 {
-    if (reportPrintHook())
-        reportPrintHook()(Connection, ReportSID, File);
+    if (installed<ReportPrintHook>())
+        installed<ReportPrintHook>()(Connection, ReportSID, File);
 }
 
 DocumentHook setDocumentHook(DocumentHook Hook)
 {
-    return std::exchange(documentHook(), std::move(Hook));
+    return std::exchange(installed<DocumentHook>(), std::move(Hook));
 }
 
 QString addDocument(const NoticeDocument &Document)
 {
-    return documentHook() ? documentHook()(Document) : QString();
+    return installed<DocumentHook>() ? installed<DocumentHook>()(Document) : QString();
 }
 
 } // namespace vorlin
