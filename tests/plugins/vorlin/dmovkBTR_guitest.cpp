@@ -252,6 +252,25 @@ TEST_F(VorlinModule, TheRunCountsEveryKindOfSkippedNotice)
     EXPECT_EQ(deletedOf(QStringLiteral("U6")), QStringLiteral("-1"));
 }
 
+// The package ties a notice to the register establishment of its trade number; the run counts it as such, not as
+// another error.
+TEST_F(VorlinModule, ARunCountsANoticeTiedByItsTradeNumberAsAnEstablishmentInTheRegister)
+{
+    db->exec(QStringLiteral("INSERT INTO vis_d0101 (id, skz, bezeichnung) VALUES ('REG-T1', 1, 'Alte Mühle');"
+                            "INSERT INTO vis_d010102 (d0101_id, a010145_sid, nummer) VALUES "
+                            "('REG-T1', 550001, 'GEW-T1')"));
+    stageRegistration(QStringLiteral("R46"));
+    stageTradeNumber(QStringLiteral("B46"), QStringLiteral("GEW-T1"));
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm_mark"), QStringLiteral("ein_d_usecase.id = 'R46'")));
+    EXPECT_EQ(message().split(QStringLiteral("\r\n")),
+        QStringList({ "Meldungen gesamt: 1", "Meldungen verarbeitet: 0", "bereits bestätigte Meldungen: 0",
+            "offene Meldungen: 1", " davon Betriebsstätten bereits im Programm vorhanden: 1" }));
+    EXPECT_EQ(deletedOf(QStringLiteral("R46")), QStringLiteral("0"));
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT d0101_id FROM ein_d_usecase WHERE id = 'R46'")), QStringLiteral("REG-T1"))
+        << "the notice names the establishment, as committed";
+}
+
 TEST_F(VorlinModule, ARunWhoseNoticesAreAllSkippedStillGivesTheFourTotals)
 {
     stage(
