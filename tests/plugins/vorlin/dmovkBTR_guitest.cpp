@@ -185,7 +185,29 @@ TEST_F(VorlinModule, OneRegistrationEndsByTheCodeOfItsProcessing)
     }
 }
 
-// The filing reads the notice's establishment from the database: the notice row is saved before.
+// Until the wizard is built, its stand-in chooses no duplicate: a notice whose operator and establishment the
+// register may hold already stays open instead of bringing them a second time.
+TEST_F(VorlinModule, OneNoticeWithDuplicateCandidatesStaysOpenWithoutTheWizard)
+{
+    // Two notices of one place (their numbers agree modulo 9); the first one comes into the register.
+    stageRegistration(QStringLiteral("R27"));
+    stageRegistration(QStringLiteral("R36"));
+    const vorlin::WizardHook before
+        = vorlin::setWizardHook([](TovkCustomConnection *, const QString &) { return true; });
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = 'R27'")));
+    vorlin::setWizardHook(nullptr);
+    const QString registerRows = db->scalar(QStringLiteral("SELECT count(*) FROM vis_d0101"));
+
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = 'R36'")));
+    vorlin::setWizardHook(before);
+    EXPECT_EQ(message(), QStringLiteral("Die Verarbeitung der Gewerbemeldung wurde abgebrochen."));
+    EXPECT_EQ(deletedOf(QStringLiteral("R36")), QStringLiteral("0"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM vis_d0101")), registerRows)
+        << "neither establishment nor operator a second time";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT parameter FROM ein_d_protokoll WHERE d_bts_id = 'B36'")),
+        "VORLIN_DUBLETTE=1");
+}
+
 // The filing reads the notice's establishment from the database: the notice row is saved before.
 TEST_F(VorlinModule, TheReportOfAConfirmedNoticeIsFiledForItsEstablishment)
 {
@@ -200,6 +222,9 @@ TEST_F(VorlinModule, TheReportOfAConfirmedNoticeIsFiledForItsEstablishment)
         return QStringLiteral("DOC") + QString::number(filed.size());
     };
     const vorlin::DocumentHook beforeDocument = vorlin::setDocumentHook(fileDocument);
+    // The user takes the notice over whatever the register holds of its place from other tests.
+    const vorlin::WizardHook beforeWizard
+        = vorlin::setWizardHook([](TovkCustomConnection *, const QString &) { return true; });
     stageRegistration(QStringLiteral("R1"));
     stageRegistration(QStringLiteral("R2"));
     EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm_mark"), QStringLiteral("ein_d_usecase.id = 'R1'")));
@@ -211,6 +236,7 @@ TEST_F(VorlinModule, TheReportOfAConfirmedNoticeIsFiledForItsEstablishment)
         << message().toStdString();
     vorlin::setReportPrintHook(beforePrint);
     vorlin::setDocumentHook(beforeDocument);
+    vorlin::setWizardHook(beforeWizard);
     const QString establishments
         = db->scalar(QStringLiteral("SELECT string_agg(uc.id || ':' || uc.d0101_id, ',' ORDER BY uc.id) "
                                     "FROM ein_d_usecase uc WHERE uc.id IN ('R1', 'R2')"));
