@@ -244,6 +244,33 @@ TEST_F(VorlinModule, TheReportOfAConfirmedNoticeIsFiledForItsEstablishment)
     EXPECT_FALSE(establishments.contains(QStringLiteral(":,"))) << establishments.toStdString();
 }
 
+// The module's connection shares the host's transaction, which the host commits at its log-off: a command that
+// raises leaves no work of its notice there.
+TEST_F(VorlinModule, ANoticeWhoseConfirmRaisesLeavesNothingForTheHostsLogOffToCommit)
+{
+    host->setParam(QStringLiteral("Formulare"), QStringLiteral("OVK_BTR_VORLIN"),
+        QStringLiteral("DokuVerw_hinzufuegen"), QStringLiteral("1"));
+    const vorlin::ReportPrintHook beforePrint
+        = vorlin::setReportPrintHook([](TovkCustomConnection *, const QString &, const QString &) {
+              throw EovkException(QStringLiteral("Der Bericht konnte nicht gedruckt werden."));
+          });
+    const vorlin::WizardHook beforeWizard
+        = vorlin::setWizardHook([](TovkCustomConnection *, const QString &) { return true; });
+    stageRegistration(QStringLiteral("R38"));
+    EXPECT_FALSE(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = 'R38'")));
+    vorlin::setReportPrintHook(beforePrint);
+    vorlin::setWizardHook(beforeWizard);
+    EXPECT_EQ(message(), QStringLiteral("Der Bericht konnte nicht gedruckt werden."));
+
+    // The host logs off.
+    host.reset();
+    hostConnection.reset();
+    EXPECT_EQ(establishmentsOf(QStringLiteral("B38")), QStringLiteral("0"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT deleted || '/' || bestaetigt FROM ein_d_usecase WHERE id = 'R38'")),
+        QStringLiteral("0/0"));
+    logOn();
+}
+
 // --- Confirm: several notices ------------------------------------------------------------------------------------
 
 TEST_F(VorlinModule, SeveralNoticesOfAnotherSourceAreConfirmedAfterTheQuestion)
