@@ -382,15 +382,20 @@ TEST_F(VorlinPackage, TwoSessionsOnNoticesOfOneNewOperatorCreateItOnce)
     std::atomic<bool> done = false;
     QString secondParameter;
     std::thread other([&] {
-        TOraSession run;
-        run.Server = db->conninfo();
-        run.Connect();
-        check(run, "PAR-2");
-        const OraResult r = run.execute("SELECT parameter FROM ein_d_protokoll WHERE d_bts_id = 'PAR-2'");
-        secondParameter = r.textValue(0, 0);
-        if (secondParameter.isEmpty())
-            start(run, "UC-PAR-2");
-        run.Commit();
+        try {
+            TOraSession run;
+            run.Server = db->conninfo();
+            run.Connect();
+            check(run, "PAR-2");
+            const OraResult r = run.execute("SELECT parameter FROM ein_d_protokoll WHERE d_bts_id = 'PAR-2'");
+            secondParameter = r.textValue(0, 0);
+            if (secondParameter.isEmpty())
+                start(run, "UC-PAR-2");
+            run.Commit();
+        } catch (const std::exception &e) {
+            // Told on the test's thread; an exception must not end the program here.
+            secondParameter = QStringLiteral("<raised> ") + QString::fromUtf8(e.what());
+        }
         done = true;
     });
     // The first run commits once the second one waits for it, or has gone on without waiting.
