@@ -216,8 +216,11 @@ TEST_F(TransportImportTest, OnlyAPlainSelectOfOneTableIsAccepted)
     EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM vis_d91")), QStringLiteral("0"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT last_value FROM t_imp_id_seq")), QStringLiteral("100"));
-    EXPECT_EQ(
-        db->scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'")), QStringLiteral("0"));
+    // Other test programs share the cluster: the lock of this database and key.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_database d ON d.oid = l.database "
+                                        "WHERE l.locktype = 'advisory' AND l.objid = 42 "
+                                        "AND d.datname = current_database()")),
+        QStringLiteral("0"));
 }
 
 TEST_F(TransportImportTest, LiteralsOfTheConditionAreBound)

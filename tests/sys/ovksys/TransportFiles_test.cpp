@@ -69,10 +69,11 @@ TEST_F(TransportFilesTest, FilesInFoldersOfAnArchiveAreImported)
 {
     const QString a = trp(QStringLiteral("a.trp"), QStringLiteral("a"));
     const QString b = trp(QStringLiteral("b.trp"), QStringLiteral("b"));
+    const QString c = trp(QStringLiteral("c.trp"), QStringLiteral("c"));
     const QString zip = dir.filePath(QStringLiteral("ordner.zip"));
-    writeTestZip(zip, { { "2024/x/a.trp", readFile(a) }, { "2024/b.trp", readFile(b) } });
+    writeTestZip(zip, { { "c.trp", readFile(c) }, { "2024/x/a.trp", readFile(a) }, { "2024/b.trp", readFile(b) } });
     EXPECT_EQ(run(zip), 0);
-    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|100 b|101 a"));
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|100 b|101 a|102 c"));
 }
 
 TEST_F(TransportFilesTest, AnArchiveIsImportedFromAPrivateFolderThatGoesAfterwards)
