@@ -24,6 +24,22 @@ OraMappedText runRule(const OraMappedText &in, const Rule &rule)
     return edit.isEmpty() ? in : edit.apply(in);
 }
 
+// PostgreSQL nests block comments, Oracle ends one at the first "*/": a "/*" inside a comment ("/* alt: /* name */")
+// would leave it open on the server. A blank splits each such "/*".
+OraMappedText commentsEndAsOnOracle(const OraMappedText &in)
+{
+    OraTextEdit edit;
+    for (const OraToken &token : lexOra(in.text)) {
+        if (token.type != OraTokenType::BlockComment)
+            continue;
+        // The "*" of the closing "*/" may belong to an inner "/*" as well ("/* a /*/").
+        for (int i = token.start + 2; i + 1 < token.end(); ++i)
+            if (in.text.at(i) == QLatin1Char('/') && in.text.at(i + 1) == QLatin1Char('*'))
+                edit.insert(i + 1, QStringLiteral(" "));
+    }
+    return edit.isEmpty() ? in : edit.apply(in);
+}
+
 [[noreturn]] void refuse(const QString &text)
 {
     throw EOraError(0, text);
@@ -607,7 +623,7 @@ OraPreparedStatement prepareOraStatement(const QString &sql, const OraCatalog &c
         return prepared;
 
     const bool block = prepared.kind == OraStatementKind::Block;
-    OraMappedText text = OraMappedText::identity(sql);
+    OraMappedText text = commentsEndAsOnOracle(OraMappedText::identity(sql));
     if (block) {
         text = rewriteEmbeddedSql(text);
     } else {
