@@ -111,6 +111,15 @@ void packageFunctionCalls(const OraTokens &t, OraTextEdit &edit, const OraCatalo
     }
 }
 
+// Oracle's "||" takes NULL as an empty text and numbers and dates as their texts. The operator is replaced by itself
+// alone: OPERATOR(...) has the precedence of "||" on PostgreSQL, so the operands stay as they are.
+void oracleConcatenation(const OraTokens &t, OraTextEdit &edit)
+{
+    for (int i = 0; i < t.size(); ++i)
+        if (t.isSymbol(i, "||"))
+            edit.replace(t.at(i).start, t.at(i).end(), QStringLiteral(" OPERATOR(ora_concat.||) "));
+}
+
 // FROM TABLE(f(x)): a set-returning function is a FROM item by itself.
 void tableFunctions(const OraTokens &t, OraTextEdit &edit)
 {
@@ -633,6 +642,8 @@ OraPreparedStatement prepareOraStatement(const QString &sql, const OraCatalog &c
     text = runRule(text, tableFunctions);
     text = runRule(text, sysdateCalls);
     text = runRule(text, [&catalog](const OraTokens &t, OraTextEdit &e) { packageFunctionCalls(t, e, catalog); });
+    if (catalog.oracleConcat)
+        text = runRule(text, oracleConcatenation);
     if (block) {
         refuseBlockParameters(OraTokens(text.text));
         text = runRule(text, performBareCalls);

@@ -185,6 +185,28 @@ const RewriteCase rewriteCases[] = {
 INSTANTIATE_TEST_SUITE_P(
     Forms, Rewrite, ::testing::ValuesIn(rewriteCases), [](const auto &info) { return std::string(info.param.name); });
 
+// With Oracle's concatenation in the database, each "||" outside texts, comments and dollar bodies becomes its
+// operator, in blocks too; without it nothing changes.
+TEST(PreparedStatement, ConcatenationGoesToOraclesOperator)
+{
+    OraCatalog catalog;
+    catalog.oracleConcat = true;
+    const struct {
+        const char *in;
+        const char *sent;
+    } cases[] = {
+        { "select a||b from t where c = :c", "select a OPERATOR(ora_concat.||) b from t where c = $1" },
+        { "select '||' || x /* || */, $$||$$ from t -- ||",
+            "select '||'  OPERATOR(ora_concat.||)  x /* || */, $$||$$ from t -- ||" },
+        { "begin v := a || b; end;", "DO $ovk1$\nbegin v := a  OPERATOR(ora_concat.||)  b; end;\n$ovk1$" },
+        { "explain plan for select a || b from t",
+            "CALL explain_plan_into(NULL, 'select a  OPERATOR(ora_concat.||)  b from t')" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(prepareOraStatement(QString::fromUtf8(c.in), catalog).sent.toStdString(), c.sent) << c.in;
+    EXPECT_EQ(prepareOraStatement("select a || b from t", {}).sent, "select a || b from t");
+}
+
 TEST(PreparedStatement, ParameterNamesInOrderOfFirstOccurrence)
 {
     const auto st = prepareOraStatement("select * from t where b = :Beta and a = :alpha and c = :BETA", {});
