@@ -61,26 +61,11 @@ int scanEscapeString(const QString &s, int i)
     return int(s.size());
 }
 
-// Block comments nest in PostgreSQL.
+// An Oracle block comment ends at the first "*/": a "/*" inside opens nothing.
 int scanBlockComment(const QString &s, int i)
 {
-    int depth = 0;
-    int j = i;
-    while (j + 1 < s.size()) {
-        const QChar c = s.at(j);
-        const QChar next = s.at(j + 1);
-        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            ++depth;
-            j += 2;
-        } else if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
-            j += 2;
-            if (--depth == 0)
-                return j;
-        } else {
-            ++j;
-        }
-    }
-    return int(s.size());
+    const qsizetype close = s.indexOf(QLatin1String("*/"), i + 2);
+    return close < 0 ? int(s.size()) : int(close + 2);
 }
 
 bool startsEscapeString(const QString &s, int i)

@@ -13,7 +13,7 @@ enum class OraTokenType {
     String, // '...' with '' inside
     DollarBody, // $tag$ ... $tag$
     LineComment, // -- ... up to the line end
-    BlockComment, // /* ... */
+    BlockComment, // /* ... */, ending at the first "*/" as on Oracle
     Number,
     Param, // :name, also ": name"
     Symbol, // operators and punctuation; "::", ":=", "<=", ">=", "<>", "!=", "||", "=>" are one token

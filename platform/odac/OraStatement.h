@@ -21,6 +21,8 @@ enum class OraStatementKind {
 struct OraCatalog {
     QSet<QString> packageFunctions;
     QSet<QString> packageSchemas;
+    // The database has Oracle's concatenation (schema ora_concat): "||" is sent as OPERATOR(ora_concat.||).
+    bool oracleConcat = false;
 };
 
 // One SQL text prepared for PostgreSQL.
