@@ -186,7 +186,7 @@ $$;
 
 -- Register rows of one kind (SKZ) near a notice, rated: the similarity of name and street; how well the
 -- distinctive words of the names meet (1 when either name has none or they differ by one typo); whether the place
--- (postcode, town, or a town the notice's town stands for within the same postal zone), house number (0.5: the same
+-- (postcode, town, or a town the notice's town stands for within the same postal region), house number (0.5: the same
 -- number, another suffix or range), birth date (1 equal, -1 different, 0 unknown) and the kind of party (natural
 -- person or company: 1 same, -1 different, 0 unknown) agree.
 CREATE OR REPLACE FUNCTION vorlin.rate(p_skz integer, p_keys vorlin.search_keys)
@@ -202,7 +202,7 @@ CREATE OR REPLACE FUNCTION vorlin.rate(p_skz integer, p_keys vorlin.search_keys)
                               public.word_similarity(p_keys.core_key, d.match_core)) END,
            coalesce(public.similarity(d.match_street, p_keys.street), 0),
            CASE WHEN d.plz = p_keys.plz OR d.match_ort = p_keys.ort THEN 1
-                WHEN left(d.plz, 1) = left(p_keys.plz, 1) AND d.match_ort = ANY (towns.related) THEN 1
+                WHEN left(d.plz, 2) = left(p_keys.plz, 2) AND d.match_ort = ANY (towns.related) THEN 1
                 ELSE 0 END,
            CASE WHEN d.match_nr = p_keys.nr THEN 1
                 WHEN substring(d.match_nr FROM '^[0-9]+') = substring(p_keys.nr FROM '^[0-9]+') THEN 0.5
