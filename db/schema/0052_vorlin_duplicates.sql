@@ -13,38 +13,58 @@ CREATE OR REPLACE FUNCTION vorlin.norm_text(p text) RETURNS text
         '[^a-z0-9]+', ' ', 'g')), '')
 $$;
 
--- Two words that differ by at most one typo: a letter missing, added or replaced, or two neighbours swapped.
+-- Two words of one length that are the same but for two neighbouring letters swapped.
+CREATE OR REPLACE FUNCTION vorlin.swapped_letters(p_a text, p_b text) RETURNS boolean
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT EXISTS (SELECT 1 FROM generate_series(1, length(p_a) - 1) i
+                   WHERE overlay(p_a PLACING substr(p_a, i + 1, 1) || substr(p_a, i, 1) FROM i FOR 2) = p_b)
+$$;
+
+-- Two words that differ by at most one typo: a letter missing, added or replaced, or two neighbours swapped. One
+-- expression, so that a query takes it in without a call.
 CREATE OR REPLACE FUNCTION vorlin.near_word(p_a text, p_b text) RETURNS boolean
     LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT public.levenshtein_less_equal(p_a, p_b, 1) <= 1
-        OR (length(p_a) = length(p_b)
-            AND EXISTS (SELECT 1 FROM generate_series(1, length(p_a) - 1) i
-                        WHERE overlay(p_a PLACING substr(p_a, i + 1, 1) || substr(p_a, i, 1) FROM i FOR 2) = p_b))
+    SELECT public.levenshtein_less_equal(p_a, p_b, 2) <= 1
+        OR (length(p_a) = length(p_b) AND public.levenshtein_less_equal(p_a, p_b, 2) = 2
+            AND vorlin.swapped_letters(p_a, p_b))
 $$;
 
 -- A trade word (of norm_text) as the first word of its group of words for one trade, also when misspelt (words of
--- six letters and more); any other word as it is.
+-- six letters and more); any other word as it is. A loop over a constant: it runs for every word of every name.
 CREATE OR REPLACE FUNCTION vorlin.trade_word(p text) RETURNS text
-    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    WITH words (word, trade) AS (
-        VALUES ('metzgerei', 'metzgerei'), ('fleischerei', 'metzgerei'), ('schlachterei', 'metzgerei'),
-               ('gaststaette', 'gaststaette'), ('restaurant', 'gaststaette'), ('lokal', 'gaststaette'),
-               ('gasthaus', 'gaststaette'), ('gasthof', 'gaststaette'), ('wirtshaus', 'gaststaette'),
-               ('baeckerei', 'baeckerei'), ('backstube', 'baeckerei'), ('cafe', 'cafe'), ('kaffeehaus', 'cafe'),
-               ('imbiss', 'imbiss'), ('imbissstube', 'imbiss'), ('getraenkehandel', 'getraenkehandel'),
-               ('getraenkemarkt', 'getraenkehandel'), ('eiscafe', 'eiscafe'), ('eisdiele', 'eiscafe'),
-               ('weinhandlung', 'weinhandlung'), ('weinhandel', 'weinhandlung'), ('kiosk', 'kiosk'),
-               ('trinkhalle', 'kiosk'), ('konditorei', 'konditorei'), ('pizzeria', 'pizzeria'),
-               ('feinkost', 'feinkost'), ('gemuese', 'gemuese'), ('hofladen', 'hofladen'),
-               ('backwaren', 'backwaren'), ('getraenke', 'getraenke'), ('lebensmittel', 'lebensmittel'),
-               ('gastronomie', 'gastronomie'), ('catering', 'catering'), ('frischemarkt', 'frischemarkt'))
-    SELECT coalesce((SELECT w.trade FROM words w WHERE w.word = p),
-                    (SELECT w.trade FROM words w
-                     WHERE length(p) >= 6 AND length(w.word) >= 6 AND vorlin.near_word(p, w.word)
-                     ORDER BY public.levenshtein(p, w.word), w.word
-                     LIMIT 1),
-                    p)
-$$;
+    LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $body$
+DECLARE
+    -- word, trade
+    c_words constant text[] := ARRAY[
+        ['metzgerei', 'metzgerei'], ['fleischerei', 'metzgerei'], ['schlachterei', 'metzgerei'],
+        ['gaststaette', 'gaststaette'], ['restaurant', 'gaststaette'], ['lokal', 'gaststaette'],
+        ['gasthaus', 'gaststaette'], ['gasthof', 'gaststaette'], ['wirtshaus', 'gaststaette'],
+        ['baeckerei', 'baeckerei'], ['backstube', 'baeckerei'], ['cafe', 'cafe'], ['kaffeehaus', 'cafe'],
+        ['imbiss', 'imbiss'], ['imbissstube', 'imbiss'], ['getraenkehandel', 'getraenkehandel'],
+        ['getraenkemarkt', 'getraenkehandel'], ['eiscafe', 'eiscafe'], ['eisdiele', 'eiscafe'],
+        ['weinhandlung', 'weinhandlung'], ['weinhandel', 'weinhandlung'], ['kiosk', 'kiosk'],
+        ['trinkhalle', 'kiosk'], ['konditorei', 'konditorei'], ['pizzeria', 'pizzeria'], ['feinkost', 'feinkost'],
+        ['gemuese', 'gemuese'], ['hofladen', 'hofladen'], ['backwaren', 'backwaren'], ['getraenke', 'getraenke'],
+        ['lebensmittel', 'lebensmittel'], ['gastronomie', 'gastronomie'], ['catering', 'catering'],
+        ['frischemarkt', 'frischemarkt']];
+    i integer;
+BEGIN
+    FOR i IN 1 .. array_length(c_words, 1) LOOP
+        IF c_words[i][1] = p THEN
+            RETURN c_words[i][2];
+        END IF;
+    END LOOP;
+    IF length(p) >= 6 THEN
+        FOR i IN 1 .. array_length(c_words, 1) LOOP
+            IF length(c_words[i][1]) >= 6 AND abs(length(p) - length(c_words[i][1])) <= 1
+               AND vorlin.near_word(p, c_words[i][1]) THEN
+                RETURN c_words[i][2];
+            END IF;
+        END LOOP;
+    END IF;
+    RETURN p;
+END
+$body$;
 
 -- A word (of norm_text) that only names a trade, a legal form or joins words.
 CREATE OR REPLACE FUNCTION vorlin.generic_word(p text) RETURNS boolean
@@ -64,7 +84,7 @@ CREATE OR REPLACE FUNCTION vorlin.core_key(p_name_key text) RETURNS text
     LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT string_agg(w, ' ' ORDER BY w)
     FROM regexp_split_to_table(p_name_key, ' ') AS w
-    WHERE w <> '' AND NOT vorlin.generic_word(vorlin.trade_word(w))
+    WHERE w <> '' AND NOT vorlin.generic_word(w) AND NOT vorlin.generic_word(vorlin.trade_word(w))
 $$;
 
 -- A name without the owner's addition ("Bäckerei Kraus Inh. Günter Kraus"), when the name says something
@@ -79,8 +99,9 @@ $$;
 -- words as trade_word gives them, the owner's addition left out.
 CREATE OR REPLACE FUNCTION vorlin.name_key(p text) RETURNS text
     LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT string_agg(vorlin.trade_word(w), ' ' ORDER BY vorlin.trade_word(w))
-    FROM regexp_split_to_table(
+    SELECT string_agg(t.word, ' ' ORDER BY t.word)
+    FROM (SELECT vorlin.trade_word(w) AS word
+          FROM regexp_split_to_table(
         regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(
             ' ' || vorlin.without_owner(vorlin.norm_text(p)) || ' ',
             ' gesellschaft mit beschraenkter haftung ', ' gmbh ', 'g'),
@@ -90,7 +111,7 @@ CREATE OR REPLACE FUNCTION vorlin.name_key(p text) RETURNS text
             ' aktiengesellschaft ', ' ag ', 'g'),
             ' (e k|e kfm|eingetragener kaufmann|eingetragene kauffrau) ', ' ek ', 'g'),
         ' ') AS w
-    WHERE w <> ''
+          WHERE w <> '') t
 $$;
 
 -- A party's name: a natural person's first and last name, else the company name.
@@ -244,15 +265,20 @@ BEGIN
             FROM vorlin.rate(1, v_keys) x
             JOIN vis_d0101 d ON d.id = x.id
             WHERE x.same_place = 1 AND x.s_core >= 0.3),
+        at_address AS MATERIALIZED (
+            SELECT r.*,
+                   (r.total >= 0.7 AND r.s_name >= 0.5 AND r.s_street >= 0.4) OR (r.s_name >= 0.8 AND r.same_nr >= 0.5)
+                       AS found,
+                   r.s_name >= 0.7 AND r.s_core >= 0.5 AS may_have_moved
+            FROM rated r),
         -- The operator search runs only when a row may have moved.
         operators AS (
             SELECT c.d0101_id FROM vorlin.btr_candidates(p_d_bts_id) c
-            WHERE EXISTS (SELECT 1 FROM rated r WHERE r.s_name >= 0.7 AND r.s_core >= 0.5))
-        SELECT r.id, round(CAST(r.total AS numeric), 3)
-        FROM rated r
-        WHERE (r.total >= 0.7 AND r.s_name >= 0.5 AND r.s_street >= 0.4) OR (r.s_name >= 0.8 AND r.same_nr >= 0.5)
-           OR (r.s_name >= 0.7 AND r.s_core >= 0.5 AND r.d0101_id3 IN (SELECT o.d0101_id FROM operators o))
-        ORDER BY r.total DESC, r.id;
+            WHERE EXISTS (SELECT 1 FROM at_address a WHERE a.may_have_moved AND NOT a.found))
+        SELECT a.id, round(CAST(a.total AS numeric), 3)
+        FROM at_address a
+        WHERE a.found OR (a.may_have_moved AND a.d0101_id3 IN (SELECT o.d0101_id FROM operators o))
+        ORDER BY a.total DESC, a.id;
 END
 $body$;
 

@@ -71,7 +71,7 @@ TEST(EvaluationSet, TheDuplicateSearchFindsTheVariedBusinessesAndProposesNothing
     // The figures per variation go to the test's log.
     std::printf("%s", qPrintable(score));
 
-    for (const QString kind : { QStringLiteral("establishments"), QStringLiteral("operators") }) {
+    for (const QString &kind : { QStringLiteral("establishments"), QStringLiteral("operators") }) {
         EXPECT_GE(figure(score, kind, QStringLiteral("precision")), 0.95) << kind.toStdString();
         EXPECT_GE(figure(score, kind, QStringLiteral("recall")), 0.95) << kind.toStdString();
     }
