@@ -29,40 +29,37 @@ CREATE OR REPLACE FUNCTION vorlin.near_word(p_a text, p_b text) RETURNS boolean
             AND vorlin.swapped_letters(p_a, p_b))
 $$;
 
--- A trade word (of norm_text) as the first word of its group of words for one trade, also when misspelt (words of
--- six letters and more); any other word as it is. A loop over a constant: it runs for every word of every name.
-CREATE OR REPLACE FUNCTION vorlin.trade_word(p text) RETURNS text
+-- A text of norm_text with every trade word as the first word of its group of words for one trade, also when
+-- misspelt (words of six letters and more); the other words as they are, in their order. One query for all words
+-- of a name. The key functions are PL/pgSQL: they keep their plans for the session, and the search computes keys
+-- for every notice.
+CREATE OR REPLACE FUNCTION vorlin.trade_words(p text) RETURNS text
     LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $body$
-DECLARE
-    -- word, trade
-    c_words constant text[] := ARRAY[
-        ['metzgerei', 'metzgerei'], ['fleischerei', 'metzgerei'], ['schlachterei', 'metzgerei'],
-        ['gaststaette', 'gaststaette'], ['restaurant', 'gaststaette'], ['lokal', 'gaststaette'],
-        ['gasthaus', 'gaststaette'], ['gasthof', 'gaststaette'], ['wirtshaus', 'gaststaette'],
-        ['baeckerei', 'baeckerei'], ['backstube', 'baeckerei'], ['cafe', 'cafe'], ['kaffeehaus', 'cafe'],
-        ['imbiss', 'imbiss'], ['imbissstube', 'imbiss'], ['getraenkehandel', 'getraenkehandel'],
-        ['getraenkemarkt', 'getraenkehandel'], ['eiscafe', 'eiscafe'], ['eisdiele', 'eiscafe'],
-        ['weinhandlung', 'weinhandlung'], ['weinhandel', 'weinhandlung'], ['kiosk', 'kiosk'],
-        ['trinkhalle', 'kiosk'], ['konditorei', 'konditorei'], ['pizzeria', 'pizzeria'], ['feinkost', 'feinkost'],
-        ['gemuese', 'gemuese'], ['hofladen', 'hofladen'], ['backwaren', 'backwaren'], ['getraenke', 'getraenke'],
-        ['lebensmittel', 'lebensmittel'], ['gastronomie', 'gastronomie'], ['catering', 'catering'],
-        ['frischemarkt', 'frischemarkt']];
-    i integer;
 BEGIN
-    FOR i IN 1 .. array_length(c_words, 1) LOOP
-        IF c_words[i][1] = p THEN
-            RETURN c_words[i][2];
-        END IF;
-    END LOOP;
-    IF length(p) >= 6 THEN
-        FOR i IN 1 .. array_length(c_words, 1) LOOP
-            IF length(c_words[i][1]) >= 6 AND abs(length(p) - length(c_words[i][1])) <= 1
-               AND vorlin.near_word(p, c_words[i][1]) THEN
-                RETURN c_words[i][2];
-            END IF;
-        END LOOP;
-    END IF;
-    RETURN p;
+    RETURN (
+        WITH trade (word, canonical) AS (
+            VALUES ('metzgerei', 'metzgerei'), ('fleischerei', 'metzgerei'), ('schlachterei', 'metzgerei'),
+                   ('gaststaette', 'gaststaette'), ('restaurant', 'gaststaette'), ('lokal', 'gaststaette'),
+                   ('gasthaus', 'gaststaette'), ('gasthof', 'gaststaette'), ('wirtshaus', 'gaststaette'),
+                   ('baeckerei', 'baeckerei'), ('backstube', 'baeckerei'), ('cafe', 'cafe'), ('kaffeehaus', 'cafe'),
+                   ('imbiss', 'imbiss'), ('imbissstube', 'imbiss'), ('getraenkehandel', 'getraenkehandel'),
+                   ('getraenkemarkt', 'getraenkehandel'), ('eiscafe', 'eiscafe'), ('eisdiele', 'eiscafe'),
+                   ('weinhandlung', 'weinhandlung'), ('weinhandel', 'weinhandlung'), ('kiosk', 'kiosk'),
+                   ('trinkhalle', 'kiosk'), ('konditorei', 'konditorei'), ('pizzeria', 'pizzeria'),
+                   ('feinkost', 'feinkost'), ('gemuese', 'gemuese'), ('hofladen', 'hofladen'),
+                   ('backwaren', 'backwaren'), ('getraenke', 'getraenke'), ('lebensmittel', 'lebensmittel'),
+                   ('gastronomie', 'gastronomie'), ('catering', 'catering'), ('frischemarkt', 'frischemarkt'))
+        SELECT string_agg(coalesce(t.canonical, w.word), ' ' ORDER BY w.nr)
+        FROM regexp_split_to_table(p, ' ') WITH ORDINALITY AS w (word, nr)
+        LEFT JOIN LATERAL (
+            SELECT x.canonical
+            FROM trade x
+            WHERE x.word = w.word
+               OR (length(w.word) >= 6 AND length(x.word) >= 6 AND abs(length(w.word) - length(x.word)) <= 1
+                   AND vorlin.near_word(w.word, x.word))
+            ORDER BY x.word <> w.word, x.word
+            LIMIT 1) t ON true
+        WHERE w.word <> '');
 END
 $body$;
 
@@ -81,38 +78,46 @@ $$;
 -- A name key without the words that only name a trade or a legal form: they say little about which business it
 -- is ("Obst und Gemüse Huber" and "Obst und Gemüse Strauß" share most of their letters); NULL when nothing is left.
 CREATE OR REPLACE FUNCTION vorlin.core_key(p_name_key text) RETURNS text
-    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT string_agg(w, ' ' ORDER BY w)
-    FROM regexp_split_to_table(p_name_key, ' ') AS w
-    WHERE w <> '' AND NOT vorlin.generic_word(w) AND NOT vorlin.generic_word(vorlin.trade_word(w))
-$$;
+    LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $body$
+BEGIN
+    RETURN (
+        SELECT string_agg(w, ' ' ORDER BY w)
+        FROM regexp_split_to_table(p_name_key, ' ') AS w
+        WHERE w <> '' AND NOT vorlin.generic_word(w));
+END
+$body$;
 
 -- A name without the owner's addition ("Bäckerei Kraus Inh. Günter Kraus"), when the name says something
--- without it; norm_text's form in and out.
+-- without it; trade_words' form in and out.
 CREATE OR REPLACE FUNCTION vorlin.without_owner(p text) RETURNS text
-    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT CASE WHEN vorlin.core_key(v.rest) IS NOT NULL THEN v.rest ELSE p END
-    FROM (SELECT trim(regexp_replace(' ' || p || ' ', ' (inh|inhaber|inhaberin) .*$', ' ')) AS rest) v
-$$;
+    LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $body$
+BEGIN
+    RETURN (
+        SELECT CASE WHEN vorlin.core_key(v.rest) IS NOT NULL THEN v.rest ELSE p END
+        FROM (SELECT trim(regexp_replace(' ' || p || ' ', ' (inh|inhaber|inhaberin) .*$', ' ')) AS rest) v);
+END
+$body$;
 
 -- A name's words in sorted order, legal forms in their short form ("Gesellschaft mbH" and "GmbH" alike), trade
--- words as trade_word gives them, the owner's addition left out.
+-- words as trade_words gives them, the owner's addition left out.
 CREATE OR REPLACE FUNCTION vorlin.name_key(p text) RETURNS text
-    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT string_agg(t.word, ' ' ORDER BY t.word)
-    FROM (SELECT vorlin.trade_word(w) AS word
-          FROM regexp_split_to_table(
-        regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(
-            ' ' || vorlin.without_owner(vorlin.norm_text(p)) || ' ',
-            ' gesellschaft mit beschraenkter haftung ', ' gmbh ', 'g'),
-            ' (gesellschaft mbh|ges mbh|g m b h) ', ' gmbh ', 'g'),
-            ' kommanditgesellschaft ', ' kg ', 'g'),
-            ' offene handelsgesellschaft ', ' ohg ', 'g'),
-            ' aktiengesellschaft ', ' ag ', 'g'),
-            ' (e k|e kfm|eingetragener kaufmann|eingetragene kauffrau) ', ' ek ', 'g'),
-        ' ') AS w
-          WHERE w <> '') t
-$$;
+    LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $body$
+BEGIN
+    RETURN (
+        SELECT string_agg(w, ' ' ORDER BY w)
+        FROM regexp_split_to_table(
+            regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(
+                ' ' || vorlin.without_owner(vorlin.trade_words(vorlin.norm_text(p))) || ' ',
+                ' gesellschaft mit beschraenkter haftung ', ' gmbh ', 'g'),
+                ' (gesellschaft mbh|ges mbh|g m b h) ', ' gmbh ', 'g'),
+                ' kommanditgesellschaft ', ' kg ', 'g'),
+                ' offene handelsgesellschaft ', ' ohg ', 'g'),
+                ' aktiengesellschaft ', ' ag ', 'g'),
+                ' (e k|e kfm|eingetragener kaufmann|eingetragene kauffrau) ', ' ek ', 'g'),
+            ' ') AS w
+        WHERE w <> '');
+END
+$body$;
 
 -- A party's name: a natural person's first and last name, else the company name.
 CREATE OR REPLACE FUNCTION vorlin.party_key(p_bez_art text, p_bezeichnung text, p_vorname text, p_name text)
@@ -252,12 +257,12 @@ CREATE OR REPLACE FUNCTION vorlin.bts_candidates(p_d_bts_id varchar)
 DECLARE
     v_keys vorlin.search_keys;
 BEGIN
-    SELECT vorlin.party_key(NULL, s.bezeichnung, NULL, NULL),
-           vorlin.core_key(vorlin.party_key(NULL, s.bezeichnung, NULL, NULL)), vorlin.street_key(s.strasse),
+    SELECT vorlin.party_key(NULL, s.bezeichnung, NULL, NULL), NULL, vorlin.street_key(s.strasse),
            vorlin.number_key(s.hausnr, s.hausnr_zusatz), s.plz, vorlin.norm_text(s.ort), NULL, NULL
     INTO v_keys
     FROM vorlin.notice_site s
     WHERE s.d_bts_id = p_d_bts_id;
+    v_keys.core_key := vorlin.core_key(v_keys.name_key);
     RETURN QUERY
         WITH rated AS MATERIALIZED (
             SELECT x.*, d.d0101_id3,
@@ -290,14 +295,14 @@ CREATE OR REPLACE FUNCTION vorlin.btr_candidates(p_d_bts_id varchar)
 DECLARE
     v_keys vorlin.search_keys;
 BEGIN
-    SELECT vorlin.party_key(p.bez_art, p.bezeichnung, p.vorname, p.name),
-           vorlin.core_key(vorlin.party_key(p.bez_art, p.bezeichnung, p.vorname, p.name)), vorlin.street_key(p.strasse),
+    SELECT vorlin.party_key(p.bez_art, p.bezeichnung, p.vorname, p.name), NULL, vorlin.street_key(p.strasse),
            vorlin.number_key(p.hausnr, p.hausnr_zusatz), p.plz, vorlin.norm_text(p.ort), p.geburtsdatum, p.bez_art
     INTO v_keys
     FROM vorlin.notice_party p
     WHERE p.d_bts_id = p_d_bts_id AND p.typ = vorlin.const_betreiber()
     ORDER BY p.fkt_id
     LIMIT 1;
+    v_keys.core_key := vorlin.core_key(v_keys.name_key);
     RETURN QUERY
         SELECT r.id, round(CAST(r.total AS numeric), 3)
         FROM (SELECT x.*,
