@@ -13,8 +13,9 @@ namespace {
 
 QString literal(QString value)
 {
-    return value.isEmpty() ? QStringLiteral("NULL")
-                           : QLatin1Char('\'') + value.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    return value.isEmpty()
+        ? QStringLiteral("NULL")
+        : QLatin1Char('\'') + value.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
 }
 
 // A notice's establishment and its operator, a natural person when a first name is given, else a company.
@@ -90,7 +91,8 @@ protected:
             "('BTS-K', 'Kiosk Seeblick', 'Inh. Uwe Vogt', 'Am Hafen', '2', '23769', 'Fehmarn', 'Burg', '0301', "
             " 'BTR-K', 'N', NULL, 'Uwe', 'Vogt', '05.06.1980', NULL, 'Am Hafen', '2', '23769', 'Fehmarn'),"
             "('BTS-C', 'Café Lindenhof', NULL, 'Lindenstraße', '4', '25524', 'Itzehoe', NULL, '0202', "
-            " 'BTR-C', 'J', 'Lindenhof Betriebs KG', NULL, NULL, NULL, 'KG', 'Lindenstraße', '4', '25524', 'Itzehoe')"));
+            " 'BTR-C', 'J', 'Lindenhof Betriebs KG', NULL, NULL, NULL, 'KG', 'Lindenstraße', '4', '25524', "
+            "'Itzehoe')"));
         load();
     }
     static void TearDownTestSuite()
@@ -116,8 +118,8 @@ protected:
                          literal("VORLIN"), literal("01.03.2026"), literal(n.name), literal(n.addition),
                          literal(n.street), literal(n.nr), literal(n.plz), literal(n.ort), literal("0101"),
                          literal("01.03.2026"), literal(person ? "N" : "J"), literal(person ? "" : n.btrName),
-                         literal(n.btrFirstName), literal(person ? n.btrName : ""), literal(n.birth),
-                         literal("Ring"), literal("1"), literal(n.btrPlz), literal(n.btrOrt) }
+                         literal(n.btrFirstName), literal(person ? n.btrName : ""), literal(n.birth), literal("Ring"),
+                         literal("1"), literal(n.btrPlz), literal(n.btrOrt) }
                               .join(QLatin1Char(','))));
         load();
         return id;

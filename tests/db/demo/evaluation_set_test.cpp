@@ -55,8 +55,8 @@ TEST(EvaluationSet, TheDuplicateSearchFindsTheVariedBusinessesAndProposesNothing
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.path();
-    const Step generated = runStep(sourcePath(QStringLiteral("db/demo/generate-notices")),
-        { QStringLiteral("--evaluation"), folder });
+    const Step generated
+        = runStep(sourcePath(QStringLiteral("db/demo/generate-notices")), { QStringLiteral("--evaluation"), folder });
     ASSERT_EQ(generated.exitCode, 0) << generated.err.toStdString();
 
     const QString proposals = folder + QStringLiteral("/proposals.txt");
