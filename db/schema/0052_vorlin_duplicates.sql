@@ -269,7 +269,7 @@ BEGIN
                    0.5 * x.s_name + 0.3 * x.s_street + 0.1 * x.same_place + 0.1 * x.same_nr AS total
             FROM vorlin.rate(1, v_keys) x
             JOIN vis_d0101 d ON d.id = x.id
-            WHERE x.same_place = 1 AND x.s_core >= 0.3),
+            WHERE x.same_place = 1 AND x.s_core >= 0.4),
         at_address AS MATERIALIZED (
             SELECT r.*,
                    (r.total >= 0.7 AND r.s_name >= 0.5 AND r.s_street >= 0.4) OR (r.s_name >= 0.8 AND r.same_nr >= 0.5)

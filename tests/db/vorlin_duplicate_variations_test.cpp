@@ -66,6 +66,8 @@ const NoticeCase cases[] = {
       "Kiel", "Schmidt", "Anna", "09.10.1985", "24103", "Kiel", "", "" },
     { "a like name in the town, another operator", "Metzgerei Krüger", "", "Bergstraße", "3", "24103", "Kiel",
       "Krüger", "Hans", "11.12.1960", "24103", "Kiel", "", "" },
+    { "same building and trade, a name that only looks alike", "Feinkost Braun", "", "Schulstraße", "6", "25524",
+      "Itzehoe", "Braun", "Martina", "09.05.1972", "23701", "Eutin", "", "" },
     { "same address and district name in another region", "Kiosk Seeblick", "", "Am Hafen", "2", "25712", "Burg",
       "Hahn", "Peter", "02.03.1990", "25712", "Burg", "", "" },
 };
@@ -92,7 +94,9 @@ protected:
             " 'BTR-K', 'N', NULL, 'Uwe', 'Vogt', '05.06.1980', NULL, 'Am Hafen', '2', '23769', 'Fehmarn'),"
             "('BTS-C', 'Café Lindenhof', NULL, 'Lindenstraße', '4', '25524', 'Itzehoe', NULL, '0202', "
             " 'BTR-C', 'J', 'Lindenhof Betriebs KG', NULL, NULL, NULL, 'KG', 'Lindenstraße', '4', '25524', "
-            "'Itzehoe')"));
+            "'Itzehoe'),"
+            "('BTS-F', 'Feinkost Brotzeit', NULL, 'Schulstraße', '6', '25524', 'Itzehoe', NULL, '0303', "
+            " 'BTR-F', 'N', NULL, 'Michael', 'Jäger', '12.01.1971', NULL, 'Schulstraße', '51', '25524', 'Itzehoe')"));
         load();
     }
     static void TearDownTestSuite()
