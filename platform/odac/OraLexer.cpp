@@ -61,8 +61,8 @@ int scanEscapeString(const QString &s, int i)
     return int(s.size());
 }
 
-// Block comments nest in PostgreSQL.
-int scanBlockComment(const QString &s, int i)
+// Block comments nest in PostgreSQL. One that is never closed runs to the end of the text.
+int scanBlockComment(const QString &s, int i, bool *closed = nullptr)
 {
     int depth = 0;
     int j = i;
@@ -74,12 +74,17 @@ int scanBlockComment(const QString &s, int i)
             j += 2;
         } else if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
             j += 2;
-            if (--depth == 0)
+            if (--depth == 0) {
+                if (closed)
+                    *closed = true;
                 return j;
+            }
         } else {
             ++j;
         }
     }
+    if (closed)
+        *closed = false;
     return int(s.size());
 }
 
@@ -200,6 +205,15 @@ QList<OraToken> lexOra(const QString &s)
         i = end;
     }
     return tokens;
+}
+
+bool isOpenBlockComment(const QString &sql, const OraToken &token)
+{
+    if (token.type != OraTokenType::BlockComment || token.end() != sql.size())
+        return false;
+    bool closed = false;
+    scanBlockComment(sql, token.start, &closed);
+    return !closed;
 }
 
 bool isOneOf(const QString &word, std::initializer_list<const char *> words)
