@@ -61,10 +61,13 @@ int scanEscapeString(const QString &s, int i)
     return int(s.size());
 }
 
-// An Oracle block comment ends at the first "*/": a "/*" inside opens nothing.
-int scanBlockComment(const QString &s, int i)
+// An Oracle block comment ends at the first "*/": a "/*" inside opens nothing. One that is never closed runs to the
+// end of the text.
+int scanBlockComment(const QString &s, int i, bool *closed = nullptr)
 {
     const qsizetype close = s.indexOf(QLatin1String("*/"), i + 2);
+    if (closed)
+        *closed = close >= 0;
     return close < 0 ? int(s.size()) : int(close + 2);
 }
 
@@ -185,6 +188,15 @@ QList<OraToken> lexOra(const QString &s)
         i = end;
     }
     return tokens;
+}
+
+bool isOpenBlockComment(const QString &sql, const OraToken &token)
+{
+    if (token.type != OraTokenType::BlockComment || token.end() != sql.size())
+        return false;
+    bool closed = false;
+    scanBlockComment(sql, token.start, &closed);
+    return !closed;
 }
 
 bool isOneOf(const QString &word, std::initializer_list<const char *> words)

@@ -34,6 +34,9 @@ struct OraToken {
 
 QList<OraToken> lexOra(const QString &sql);
 
+// A block comment that the text ends inside: the server refuses it, so it is no harmless comment.
+bool isOpenBlockComment(const QString &sql, const OraToken &token);
+
 // True when word equals one of words (as keyword() gives them: upper case).
 bool isOneOf(const QString &word, std::initializer_list<const char *> words);
 

@@ -357,6 +357,17 @@ TEST(ScriptSplit, StatementsBlocksAndDollarBodies)
         EXPECT_EQ(script.mid(u.start, u.text.size()), u.text);
 }
 
+// A comment left open swallows the rest: it stays a unit of its own for the server to refuse, never dropped.
+TEST(ScriptSplit, ACommentLeftOpenAtTheEndIsKept)
+{
+    const QString script
+        = QStringLiteral("insert into a values (1);\n/* Rest /* innen */\ninsert into a values (2);\n");
+    QStringList texts;
+    for (const auto &u : splitOraScript(script))
+        texts << u.text;
+    EXPECT_EQ(texts, (QStringList { "insert into a values (1)", "/* Rest /* innen */\ninsert into a values (2);\n" }));
+}
+
 // Only stored code written in Oracle's style, with a body of statements, runs to the "/" line; PostgreSQL's
 // own CREATE TYPE, CREATE TRIGGER and functions with a quoted body end at their ";".
 TEST(ScriptSplit, OnlyOracleStyleStoredCodeRunsToTheSlash)
