@@ -361,11 +361,11 @@ TEST(ScriptSplit, StatementsBlocksAndDollarBodies)
 TEST(ScriptSplit, ACommentLeftOpenAtTheEndIsKept)
 {
     const QString script
-        = QStringLiteral("insert into a values (1);\n/* Rest /* innen */\ninsert into a values (2);\n");
+        = QStringLiteral("insert into a values (1);\n/* Rest\ninsert into a values (2);\n");
     QStringList texts;
     for (const auto &u : splitOraScript(script))
         texts << u.text;
-    EXPECT_EQ(texts, (QStringList { "insert into a values (1)", "/* Rest /* innen */\ninsert into a values (2);\n" }));
+    EXPECT_EQ(texts, (QStringList { "insert into a values (1)", "/* Rest\ninsert into a values (2);\n" }));
 }
 
 // Only stored code written in Oracle's style, with a body of statements, runs to the "/" line; PostgreSQL's
