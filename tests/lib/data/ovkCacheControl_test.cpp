@@ -343,6 +343,24 @@ TEST_F(CacheControl, ForgottenCachedDataSetsSendTheirBorrowersBack)
     }
 }
 
+TEST_F(CacheControl, ABorrowerThatChangesItsDataModeLeavesTheCachedDataSetAlone)
+{
+    const QString base = QStringLiteral("select code, bez from t_plain");
+    const QString where = QStringLiteral("where code = 'd'");
+    TovkDatasource borrower;
+    borrower.setConnection(conn.get());
+    borrower.SetDataMode(dm_Default);
+    ASSERT_EQ(cache->AttachCachedDataSet(&borrower, base, where), 0);
+    TDataSet *cached = borrower.DataSet();
+    borrower.SetDataMode(dm_Default);
+    EXPECT_NE(borrower.DataSet(), cached);
+    TovkDatasource second;
+    ASSERT_EQ(cache->AttachCachedDataSet(&second, base, where), 0);
+    ASSERT_EQ(second.DataSet(), cached);
+    EXPECT_EQ(second.DataSet()->RecordCount(), 2);
+    cache->DetachCachedDataSet(&second);
+}
+
 TEST_F(CacheControl, NamedLookupQueriesAnswerByIdentifier)
 {
     cache->registerLookupData(QStringLiteral("Kat"), QStringLiteral("select bez, sid from t_kat where code = :code"));
