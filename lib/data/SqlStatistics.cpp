@@ -13,6 +13,7 @@
 #include "lib/foundation/PrefixSuffix.h"
 #include "lib/foundation/qzvSqlText.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "lib/foundation/qzvTokens.h"
 #include "platform/core/LineBreak.h"
 
 #include <QDir>
@@ -129,8 +130,8 @@ QString s1711_sid_of_caption(const QString &Caption)
     if (!Caption.startsWith(QLatin1String("Report - Abfrage"))
         && !Caption.startsWith(QLatin1String("Listenansicht - Abfrage")))
         return QStringLiteral("-1");
-    const QString sid = Caption.section(QLatin1Char('#'), 1, 1);
-    return sid.trimmed().isEmpty() ? QStringLiteral("-1") : sid;
+    const QString sid = getToken(Caption, QStringLiteral("#"), 2);
+    return sid.isEmpty() ? QStringLiteral("-1") : sid;
 }
 
 QString explain_plan_query()
