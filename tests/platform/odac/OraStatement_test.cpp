@@ -360,8 +360,7 @@ TEST(ScriptSplit, StatementsBlocksAndDollarBodies)
 // A comment left open swallows the rest: it stays a unit of its own for the server to refuse, never dropped.
 TEST(ScriptSplit, ACommentLeftOpenAtTheEndIsKept)
 {
-    const QString script
-        = QStringLiteral("insert into a values (1);\n/* Rest\ninsert into a values (2);\n");
+    const QString script = QStringLiteral("insert into a values (1);\n/* Rest\ninsert into a values (2);\n");
     QStringList texts;
     for (const auto &u : splitOraScript(script))
         texts << u.text;
