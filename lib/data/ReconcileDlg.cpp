@@ -1,7 +1,7 @@
 #include "lib/data/ReconcileDlg.h"
 
 #include "lib/data/GloParams.h"
-#include "lib/data/OraErrorText.h"
+#include "lib/data/ovkClientDataSet.h"
 #include "platform/core/Exception.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
@@ -94,9 +94,7 @@ QString UpdateKindName(TUpdateKind UpdateKind)
 
 TReconcileAction HandleReconcileError(TDataSet *DataSet, TUpdateKind UpdateKind, EReconcileError *Error)
 {
-    if (Error)
-        setGloText(QStringLiteral("GloReconcileText"), Error->message());
-    setGloInt(QStringLiteral("GloReconcileCode"), ora_error_code(gloText(QStringLiteral("GloReconcileText"))));
+    RecordReconcileError(Error);
     // A console program has no window to ask in: as without GloReconcileActive.
     if (!gloBool(QStringLiteral("GloReconcileActive")) || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return TReconcileAction::raSkip;
@@ -107,6 +105,13 @@ TReconcileAction HandleReconcileError(TDataSet *DataSet, TUpdateKind UpdateKind,
     if (action == TReconcileAction::raCorrect)
         form.ApplyCorrections();
     return action;
+}
+
+void installReconcileDialog()
+{
+    TovkClientDataSet::ReconcileHandler = [](TDataSet *DataSet, TUpdateKind UpdateKind, EReconcileError &E) {
+        return HandleReconcileError(DataSet, UpdateKind, &E);
+    };
 }
 
 // ---- form ----------------------------------------------------------------------------------------------------

@@ -25,6 +25,10 @@ class TDataSet;
 // is closed other than with OK.
 TReconcileAction HandleReconcileError(TDataSet *DataSet, TUpdateKind UpdateKind, EReconcileError *Error);
 
+// Makes HandleReconcileError the client data set's update-error handler (the host program and the plug-in frame do,
+// once at start).
+void installReconcileDialog();
+
 // The names that the action list and the update type label show.
 QString ReconcileActionName(TReconcileAction Action);
 QString UpdateKindName(TUpdateKind UpdateKind);

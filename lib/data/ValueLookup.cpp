@@ -4,7 +4,6 @@
 #include "lib/data/DataRequest.h"
 #include "lib/data/SqlStatementText.h"
 #include "lib/data/ThrowAwayDataSource.h"
-#include "lib/data/ovkCacheControl.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/data/ovkDatasource.h"
 #include "lib/foundation/qzvMessages.h"
@@ -95,20 +94,27 @@ QString resultText(TDataSet *DataSet, const QString &ResultFields, const QString
     return texts.join(ResultSeparator);
 }
 
-// The cache's lookup with an SKZ as one more key field; the entry read again unless AllowCached.
-QString cacheLookup(TovkCacheControl *Cache, const QString &Table, const QString &SKZ, const QString &KeyValues,
-    const QString &KeyFields, const QString &ResultFields, const QString &Separator, TovkCacheNotUQErrMode Mode,
-    bool AllowCached, bool SuppressEmptyValues)
+TCachedValueLookup &cachedValueLookup()
 {
+    static TCachedValueLookup lookup;
+    return lookup;
+}
+
+// The cache's lookup with an SKZ as one more key field; false without a process-wide lookup cache.
+bool cacheLookup(const QString &Table, const QString &SKZ, const QString &KeyValues, const QString &KeyFields,
+    const QString &ResultFields, const QString &Separator, TovkCacheNotUQErrMode Mode, bool AllowCached,
+    bool SuppressEmptyValues, QString &Result)
+{
+    if (!cachedValueLookup())
+        return false;
     QString keyFields = KeyFields;
     QString keyValues = KeyValues;
     if (!IsEmptyText(SKZ)) {
         keyFields += QStringLiteral(";SKZ");
         keyValues += u';' + SKZ;
     }
-    if (!AllowCached)
-        Cache->InvalidateEntry(Table, keyFields, keyValues);
-    return Cache->LookupTableField(Table, keyFields, keyValues, ResultFields, Separator, Mode, SuppressEmptyValues);
+    return cachedValueLookup()(
+        Table, keyFields, keyValues, ResultFields, Separator, Mode, AllowCached, SuppressEmptyValues, Result);
 }
 
 QString selectLookup(TovkCustomConnection *Connection, const QString &Table, const QString &SKZ,
@@ -135,13 +141,19 @@ QString selectLookup(TovkCustomConnection *Connection, const QString &Table, con
 
 } // namespace
 
+void installCachedValueLookup(TCachedValueLookup Lookup)
+{
+    cachedValueLookup() = std::move(Lookup);
+}
+
 QString lookup_value(TovkCustomConnection *Connection, const QString &Table, const QString &SKZ,
     const QString &KeyValues, const QString &KeyFields, const QString &ResultFields, bool AllowCached,
     const QString &ResultSeparator, bool SuppressEmptyValues)
 {
-    if (TovkCacheControl *cache = GetGlobalCacheControl())
-        return cacheLookup(cache, Table, SKZ, KeyValues, KeyFields, ResultFields, ResultSeparator, cnue_AcceptSilent,
-            AllowCached, SuppressEmptyValues);
+    QString text;
+    if (cacheLookup(Table, SKZ, KeyValues, KeyFields, ResultFields, ResultSeparator, cnue_AcceptSilent, AllowCached,
+            SuppressEmptyValues, text))
+        return text;
     return selectLookup(Connection, Table, SKZ, KeyValues, KeyFields, ResultFields, ResultSeparator);
 }
 
@@ -150,11 +162,11 @@ QString lookup_cached(TovkCustomConnection *Connection, const QString &Table, co
     bool ErrorOnNonUnique, bool AllowCached, bool SuppressEmptyValues)
 {
     Q_UNUSED(Connection);
-    TovkCacheControl *cache = GetGlobalCacheControl();
-    if (!cache) {
+    QString text;
+    if (!cacheLookup(Table, SKZ, KeyValues, KeyFields, ResultFields, ResultSeparator,
+            ErrorOnNonUnique ? cnue_ErrorIntWarn : cnue_AcceptSilent, AllowCached, SuppressEmptyValues, text)) {
         IntWarning(QStringLiteral("lookup nicht moeglich ohne CacheManager"));
         return QString();
     }
-    return cacheLookup(cache, Table, SKZ, KeyValues, KeyFields, ResultFields, ResultSeparator,
-        ErrorOnNonUnique ? cnue_ErrorIntWarn : cnue_AcceptSilent, AllowCached, SuppressEmptyValues);
+    return text;
 }

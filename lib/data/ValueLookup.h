@@ -4,9 +4,21 @@
 // else by a select of their own. Table, field names and the code are checked; the key values and the code are bound,
 // never written into the statement.
 
+#include "lib/data/CacheNotUnique.h"
+
 #include <QString>
 
+#include <functional>
+
 class TovkCustomConnection;
+
+// The process-wide lookup cache's answer: the result fields of the row with the key values, the entry read again
+// unless AllowCached; false when there is no such cache. The lookup cache installs it when it becomes the
+// process-wide one, as it sits above this unit.
+using TCachedValueLookup = std::function<bool(const QString &Table, const QString &KeyFields, const QString &KeyValues,
+    const QString &ResultFields, const QString &Separator, TovkCacheNotUQErrMode Mode, bool AllowCached,
+    bool SuppressEmptyValues, QString &Result)>;
+void installCachedValueLookup(TCachedValueLookup Lookup);
 
 // The result fields (";"-separated) of the first row of Table whose key fields (";"-separated) equal the key
 // values (";"-separated; a blank value adds no condition when there are several keys), with "skz" = SKZ when SKZ

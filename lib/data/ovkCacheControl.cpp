@@ -4,6 +4,7 @@
 #include "lib/data/CacheRead.h"
 #include "lib/data/CachedDataSets.h"
 #include "lib/data/SqlStatementText.h"
+#include "lib/data/ValueLookup.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/data/ovkDatasource.h"
 #include "lib/data/ovkODACQuery.h"
@@ -359,4 +360,16 @@ TovkCacheControl *GetGlobalCacheControl()
 void SetGlobalCacheControl(TovkCacheControl *Cache)
 {
     globalCache() = Cache;
+    installCachedValueLookup([](const QString &Table, const QString &KeyFields, const QString &KeyValues,
+                                 const QString &ResultFields, const QString &Separator, TovkCacheNotUQErrMode Mode,
+                                 bool AllowCached, bool SuppressEmptyValues, QString &Result) {
+        TovkCacheControl *cache = GetGlobalCacheControl();
+        if (!cache)
+            return false;
+        if (!AllowCached)
+            cache->InvalidateEntry(Table, KeyFields, KeyValues);
+        Result
+            = cache->LookupTableField(Table, KeyFields, KeyValues, ResultFields, Separator, Mode, SuppressEmptyValues);
+        return true;
+    });
 }

@@ -90,4 +90,5 @@ private:
 
 // The process-wide lookup cache: empty outside a plug-in call; it empties itself when the cache is freed.
 TovkCacheControl *GetGlobalCacheControl();
+// Setting it also makes it the cache that lookup_value and lookup_cached ask.
 void SetGlobalCacheControl(TovkCacheControl *Cache);

@@ -3,6 +3,7 @@
 #include "lib/data/CacheHooks.h"
 #include "lib/data/DialogHooks.h"
 #include "lib/data/MacroHooks.h"
+#include "lib/data/ReconcileDlg.h"
 #include "lib/data/SqlStatistics.h"
 #include "lib/data/ovkCacheControl.h"
 #include "lib/data/ovkDBConnect.h"
@@ -66,6 +67,7 @@ TovkDllHandler::TovkDllHandler()
     installMacroHooks();
     installSqlStatistics();
     installLookupCacheHooks();
+    installReconcileDialog();
 }
 
 bool TovkDllHandler::Execute(TovkDllModuleClass AModuleType, IInterface *AIntf, const char16_t *AParams)

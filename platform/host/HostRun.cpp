@@ -3,6 +3,7 @@
 #include "lib/controls/ovkMemoDialog.h"
 #include "lib/data/CacheHooks.h"
 #include "lib/data/MacroHooks.h"
+#include "lib/data/ReconcileDlg.h"
 #include "lib/data/SqlStatistics.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/data/ovkDLL.h"
@@ -74,6 +75,7 @@ void installHostProgram()
     installSqlStatistics();
     installTextDialogs();
     installLookupCacheHooks();
+    installReconcileDialog();
 }
 
 int runTavekHost(const QStringList &Arguments, QTextStream &Out, QTextStream &Err)
