@@ -1,0 +1,30 @@
+#include "lib/source/TextDialogs.h"
+
+#include <utility>
+
+namespace {
+
+TextDialogs &installed()
+{
+    static TextDialogs dialogs;
+    return dialogs;
+}
+
+} // namespace
+
+TextDialogs installTextDialogs(TextDialogs dialogs)
+{
+    return std::exchange(installed(), std::move(dialogs));
+}
+
+bool ShowSQLErrorDialog(const QString &Caption, QString &SQLText, bool AllowRetry, const QString &ErrorPos)
+{
+    const auto &show = installed().showSqlError;
+    return show ? show(Caption, SQLText, AllowRetry, ErrorPos) : false;
+}
+
+void ShowMemoDialog(const QString &Caption, const QString &Text, bool WordWrap, int Height, int Width)
+{
+    if (const auto &show = installed().showMemo)
+        show(Caption, Text, WordWrap, Height, Width);
+}
