@@ -21,6 +21,12 @@ CREATE OR REPLACE FUNCTION vorlin.state(p_name text) RETURNS varchar
 CREATE OR REPLACE FUNCTION vorlin.set_state(p_name text, p_value text) RETURNS void
     LANGUAGE sql AS $$ SELECT set_config('vorlin.' || p_name, coalesce(p_value, ''), false) $$;
 
+-- The duplicate search and the creation of register rows run one session at a time, and the lock is held until the
+-- notice's transaction ends: a search must see the operators and establishments that another session's notice has
+-- just created, or two runs would each create the same new operator.
+CREATE OR REPLACE FUNCTION vorlin.lock_register() RETURNS void
+    LANGUAGE sql AS $$ SELECT pg_advisory_xact_lock(hashtext('vorlin.register')) $$;
+
 -- The letters of the departments the user may work in; departments of other letters are not created.
 CREATE OR REPLACE FUNCTION vorlin.set_mandant_fb(vfb varchar) RETURNS void
     LANGUAGE sql AS $$ SELECT vorlin.set_state('mandant_fb', vfb) $$;

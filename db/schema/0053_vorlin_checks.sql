@@ -66,6 +66,10 @@ BEGIN
     IF v_count = 1 AND v_prt.d0101_id = '-1' THEN
         UPDATE ein_d_protokoll SET d0101_id = v_match, upd_date = localtimestamp(0)
         WHERE d_bts_id = p_d_bts_id AND deleted = 0;
+        -- The notice itself names the establishment too, as a link made in the wizard does: a run reads it there.
+        UPDATE ein_d_usecase SET d0101_id = v_match
+        WHERE d_bts_id = p_d_bts_id AND deleted = 0
+          AND coalesce(usecase, '-') NOT IN (vorlin.const_dubl_btr(), vorlin.const_dubl_bts());
     END IF;
 END
 $body$;
@@ -131,6 +135,8 @@ CREATE OR REPLACE FUNCTION vorlin.vorlincheck(pids tb_bez, pmode integer) RETURN
 DECLARE
     v_id varchar;
 BEGIN
+    -- The tie by trade number and the flags see the register rows of notices committed meanwhile.
+    PERFORM vorlin.lock_register();
     FOR v_id IN SELECT vorlin.ids_of(pids) LOOP
         IF pmode = 2 THEN
             PERFORM vorlin.check_trade_number(v_id);
@@ -153,6 +159,7 @@ DECLARE
     v_id  varchar;
     v_prt ein_d_protokoll;
 BEGIN
+    PERFORM vorlin.lock_register();
     FOR v_id IN SELECT vorlin.ids_of(pids) LOOP
         v_prt := vorlin.notice_protocol(v_id);
         DELETE FROM ein_d_usecase

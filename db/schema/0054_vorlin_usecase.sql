@@ -14,6 +14,12 @@ BEGIN
         UPDATE ein_d_person SET ref_id = v_id WHERE id = p_party.pers_id AND ref_id IS DISTINCT FROM v_id;
         RETURN v_id;
     END IF;
+    -- A nameless operator would be found by nobody; take_registration turns this into a counted error.
+    IF coalesce(trim(p_party.vorname), trim(p_party.name), trim(p_party.bezeichnung), '') = '' THEN
+        RAISE EXCEPTION USING ERRCODE = 'O2004',
+            MESSAGE = format('Der %s der Gewerbemeldung hat weder Vorname, Name noch Firma; die Meldung wurde nicht '
+                             'übernommen.', p_party.typ);
+    END IF;
     INSERT INTO vis_d0101 (skz, bez_art, bezeichnung, vorname, name, geburtsdatum, a0101_03_sid, strasse, hausnr,
                            hausnr_zusatz, plz, ort, ortsteil, land, imp_source, imp_id, ins_date)
     VALUES (3, p_party.bez_art, p_party.bezeichnung, p_party.vorname, p_party.name, p_party.geburtsdatum,
@@ -226,6 +232,30 @@ CREATE OR REPLACE FUNCTION vorlin.named_establishment(p_site vorlin.notice_site,
     WHERE d.id = coalesce(p_site.ref_id, nullif(p_prt.d0101_id, '-1')) AND d.skz = 1 AND d.deleted = 0
 $$;
 
+-- The register records of a registration, and the establishment; NULL when the notice's operator or its parent
+-- operator has no name: then nothing is taken over and the error is counted.
+CREATE OR REPLACE FUNCTION vorlin.take_registration(p_uc ein_d_usecase, p_site vorlin.notice_site, p_bts varchar)
+    RETURNS varchar
+    LANGUAGE plpgsql AS $body$
+DECLARE
+    v_bts      varchar := p_bts;
+    v_operator varchar;
+BEGIN
+    v_operator := vorlin.take_operator(p_uc.d_bts_id, v_bts);
+    v_bts := vorlin.take_establishment(p_site, v_bts, v_operator);
+    PERFORM vorlin.take_trade_number(p_uc.d_bts_id, v_bts);
+    PERFORM vorlin.take_business_types(p_site, v_bts);
+    PERFORM vorlin.take_departments(p_site, v_bts);
+    IF v_operator IS NOT NULL THEN
+        PERFORM vorlin.take_staff(p_uc.d_bts_id, v_operator);
+    END IF;
+    RETURN v_bts;
+EXCEPTION WHEN SQLSTATE 'O2004' THEN
+    PERFORM vorlin.add_message(SQLERRM, true);
+    RETURN NULL;
+END
+$body$;
+
 CREATE OR REPLACE FUNCTION vorlin.startusecasebyusecase_id(p_usecase_id varchar) RETURNS void
     LANGUAGE plpgsql AS $body$
 DECLARE
@@ -233,8 +263,8 @@ DECLARE
     v_prt      ein_d_protokoll;
     v_site     vorlin.notice_site;
     v_bts      varchar;
-    v_operator varchar;
 BEGIN
+    PERFORM vorlin.lock_register();
     PERFORM vorlin.reset_results();
     SELECT * INTO v_uc FROM ein_d_usecase WHERE id = p_usecase_id;
     IF NOT FOUND OR v_uc.deleted <> 0 THEN
@@ -252,13 +282,9 @@ BEGIN
         END IF;
         PERFORM vorlin.take_deregistration(v_site, v_bts);
     ELSE
-        v_operator := vorlin.take_operator(v_uc.d_bts_id, v_bts);
-        v_bts := vorlin.take_establishment(v_site, v_bts, v_operator);
-        PERFORM vorlin.take_trade_number(v_uc.d_bts_id, v_bts);
-        PERFORM vorlin.take_business_types(v_site, v_bts);
-        PERFORM vorlin.take_departments(v_site, v_bts);
-        IF v_operator IS NOT NULL THEN
-            PERFORM vorlin.take_staff(v_uc.d_bts_id, v_operator);
+        v_bts := vorlin.take_registration(v_uc, v_site, v_bts);
+        IF v_bts IS NULL THEN
+            RETURN;
         END IF;
     END IF;
 

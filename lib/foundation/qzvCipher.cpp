@@ -213,9 +213,14 @@ QString UUEncodeString(const QString &AText, bool AUTF8)
 
 QString UUDecodeString(const QString &AText, bool AUTF8)
 {
+    return bytesText(UUDecodeBytes(AText), AUTF8);
+}
+
+QByteArray UUDecodeBytes(const QString &AText)
+{
     QByteArray decoded;
     uuDecodePiece(ansiFromString(AText), decoded);
-    return bytesText(decoded, AUTF8);
+    return decoded;
 }
 
 QString UUEncodeStr(const QString &AText, bool AUTF8)

@@ -29,5 +29,7 @@ void UUDecodeStream(QIODevice &ASource, QIODevice &ADest, qint64 ACount);
 // UU text of the text's bytes: UTF-8 when AUTF8, else the ANSI code page.
 QString UUEncodeString(const QString &AText, bool AUTF8);
 QString UUDecodeString(const QString &AText, bool AUTF8);
+// The bytes of a UU text, for callers that check them before they become text.
+QByteArray UUDecodeBytes(const QString &AText);
 QString UUEncodeStr(const QString &AText, bool AUTF8);
 QString UUDecodeStr(const QString &AText, bool AUTF8);

@@ -127,6 +127,9 @@ bool transportBatchCheck(QWidget *Owner, TovkCustomConnection *Connection, TovkP
         if (failures.any())
             result = false;
     } catch (const Exception &E) {
+        // The run did not complete: whatever it reached, the result is a failure.
+        result = false;
+        setGloText(QStringLiteral("GloError"), E.message());
         ShowException(E, nullptr, QStringLiteral("transportBatchCheck()"));
     }
     SetHourglassSuspended(hourglass);

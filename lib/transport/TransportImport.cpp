@@ -22,6 +22,11 @@ const QString checkSql = QStringLiteral("SELECT * ") + CRLF + QStringLiteral("FR
 
 enum class Imported { No, Yes, Failed };
 
+QString notDone(const QString &Reason)
+{
+    return QStringLiteral("Der Import konnte nicht durchgeführt werden.") + CRLF + u'(' + Reason + u')';
+}
+
 // Whether the run log holds a successful import of this file: same base name, same digest.
 Imported alreadyImported(
     TovkCustomConnection *Connection, TovkProtokoll *Prot, const QString &FileName, const QString &MD5)
@@ -75,14 +80,22 @@ bool TransportImport(TovkCustomConnection *Connection, TovkProtokoll *Prot, cons
 {
     Q_UNUSED(Owner);
     setGloText(QStringLiteral("GloError"), QString());
-    // The digest of the file itself; a side file that disagrees means a damaged file, never a reason to skip.
-    if (!CheckFileMd5(FileName)) {
-        setGloText(QStringLiteral("GloError"),
-            QStringLiteral("Der Import konnte nicht durchgeführt werden.") + CRLF + QStringLiteral("(")
-                + QStringLiteral("Die Datei ") + FileName + QStringLiteral(" ist beschädigt (MD5)") + u')');
+    // The digest of the file itself; a side file that disagrees means a damaged file, never a reason to skip. A
+    // file that cannot be read fails here like any other import.
+    QString md5;
+    QString damaged;
+    try {
+        if (CheckFileMd5(FileName))
+            md5 = getFileMd5(FileName, true);
+        else
+            damaged = QStringLiteral("Die Datei ") + FileName + QStringLiteral(" ist beschädigt (MD5)");
+    } catch (const Exception &E) {
+        damaged = E.message();
+    }
+    if (!damaged.isEmpty()) {
+        setGloText(QStringLiteral("GloError"), notDone(damaged));
         return false;
     }
-    const QString md5 = getFileMd5(FileName, true);
     if (!bNoSkipCheck) {
         const Imported imported = alreadyImported(Connection, Prot, FileName, md5);
         if (imported == Imported::Failed)
@@ -123,8 +136,7 @@ bool TransportImport(TovkCustomConnection *Connection, TovkProtokoll *Prot, cons
         error = E.message();
     }
     if (!error.isEmpty()) {
-        setGloText(QStringLiteral("GloError"),
-            QStringLiteral("Der Import konnte nicht durchgeführt werden.") + CRLF + QStringLiteral("(") + error + u')');
+        setGloText(QStringLiteral("GloError"), notDone(error));
         ShowInfo(gloText(QStringLiteral("GloError")));
         return false;
     }

@@ -19,7 +19,7 @@
 #include "platform/odac/OraQuery.h"
 #include "platform/odac/OraSession.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDateTime>
 
 namespace {
@@ -58,10 +58,17 @@ void bindField(TParams &Params, const QString &Name, const TField *Field)
     Params.CreateParam(Field->DataType(), Name).setValue(Field->Value());
 }
 
-void bindValues(TParams &Params, const QVariantList &Values)
+// The choice dialog of three items where there are windows. A program without them asks the user-interaction
+// service instead: Yes, No and Cancel stand for the three items, and a service that cannot ask cancels.
+int askChoice(const QString &Caption, const QString &Text, const QString &Items, const QString &Hints)
 {
-    for (int i = 0; i < Values.size(); ++i)
-        Params.CreateParam(TFieldType::ftString, QStringLiteral("TRP_W%1").arg(i + 1)).setValue(Values.at(i));
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return ShowAbfrageDlg(nullptr, Caption, Text, QString(), Items, Hints, 1, false);
+    const QStringList hints = Hints.split(u';');
+    const QString question = Text + CRLF + CRLF + QStringLiteral("Ja: ") + hints.value(0) + CRLF
+        + QStringLiteral("Nein: ") + hints.value(1) + CRLF + QStringLiteral("Abbrechen: ") + hints.value(2);
+    const qint32 answer = AskYesNoCancel(question);
+    return answer == ovkIO_AnswerOkYes ? 1 : (answer == ovkIO_AnswerNo ? 2 : 3);
 }
 
 } // namespace
@@ -207,6 +214,9 @@ void TrpFileImport::importBlock()
     } catch (const Exception &E) {
         stop(E.message());
     }
+    // A damaged record count leaves records unread: the block's deletions must not stay without its rows.
+    if (m_error.isEmpty() && mode != -1 && !atBlockBoundary(m_reader))
+        stop(unreadRecordsError(recordCount(), m_header.SQL));
     const bool keep = mode != -1 && (m_error.isEmpty() || m_finishBlock || m_canceled);
     if (ownTransaction)
         keep ? m_session->Commit() : m_session->Rollback();
@@ -298,12 +308,10 @@ int TrpFileImport::askCancelChoice() const
 {
     if (AskCancelChoice)
         return AskCancelChoice();
-    return ShowAbfrageDlg(nullptr, QStringLiteral("Transport-Import"),
-        QStringLiteral("Wollen Sie den Import abbrechen?"), QString(),
+    return askChoice(QStringLiteral("Transport-Import"), QStringLiteral("Wollen Sie den Import abbrechen?"),
         QStringLiteral("Import fortsetzen;Importblock beenden;Import abbrechen"),
         QStringLiteral("Import fortsetzen;Import für die aktuelle Tabelle abschließen und dann automatisch den Import "
-                       "abbrechen;Import sofort abbrechen (Tabellendaten sind unvollständig)"),
-        1, false);
+                       "abbrechen;Import sofort abbrechen (Tabellendaten sind unvollständig)"));
 }
 
 void TrpFileImport::skipRecords()
@@ -342,9 +350,9 @@ void TrpFileImport::appendBlock(int Mode)
 {
     if (Mode == 2 && !m_statement.Condition.isEmpty()) {
         TParams params;
-        bindValues(params, m_statement.Values);
-        m_session->execute(
-            QStringLiteral("DELETE FROM ") + tableAndAlias() + QStringLiteral(" WHERE ") + m_statement.Condition,
+        bindConditionValues(params, m_statement.Values);
+        m_session->execute(QStringLiteral("DELETE FROM ") + m_statement.tableAndAlias() + QStringLiteral(" WHERE ")
+                + m_statement.Condition,
             &params);
     } else if (Mode == 2) {
         m_session->execute(QStringLiteral("DELETE FROM ") + m_statement.Table);
@@ -383,23 +391,10 @@ TrpFileImport::Answer TrpFileImport::askAfterAppendError(const QString &Text)
     return Answer::Go;
 }
 
-QString TrpFileImport::tableAndAlias() const
-{
-    return QString(m_statement.Table + u' ' + m_statement.Alias).trimmed();
-}
-
 bool TrpFileImport::softDelete(const QString &Condition, const QVariantList &Values)
 {
-    TParams params;
-    bindValues(params, Values);
-    params.CreateParam(TFieldType::ftString, QStringLiteral("TRP_USER"))
-        .setValue(gloText(QStringLiteral("GloUserSID")));
-    QString sql = QStringLiteral("UPDATE ") + tableAndAlias()
-        + QStringLiteral(" SET deleted = -2, del_date = CAST(localtimestamp AS timestamp(0)), del_user = :TRP_USER");
-    if (!Condition.isEmpty())
-        sql += QStringLiteral(" WHERE ") + Condition;
     try {
-        m_session->execute(sql, &params);
+        softDeleteRows(*m_session, m_statement, Condition, Values);
     } catch (const EOraError &E) {
         stop(QStringLiteral("Fehler bei data_delete: ") + E.message() + CRLF + QStringLiteral("Table: ")
             + m_statement.Table + CRLF + QStringLiteral("Where: ") + m_statement.Condition);
@@ -531,12 +526,11 @@ TrpFileImport::Answer TrpFileImport::askAfterSaveError(const QString &Text)
 {
     int choice = 3;
     if (!gloBool(QStringLiteral("GloExecBatch")))
-        choice = ShowAbfrageDlg(nullptr, QStringLiteral("Fehler beim Import ") + NowStr(),
-            QStringLiteral("Beim Import trat ein Fehler auf:") + CRLF + Text, QString(),
+        choice = askChoice(QStringLiteral("Fehler beim Import ") + NowStr(),
+            QStringLiteral("Beim Import trat ein Fehler auf:") + CRLF + Text,
             QStringLiteral("Wiederholen;Überspringen;Import Abbrechen"),
             QStringLiteral("aktuelle Zeile erneut speichern;aktuelle Zeile verwerfen und mit nächster Zeile "
-                           "fortsetzen;Import abbrechen"),
-            1, false);
+                           "fortsetzen;Import abbrechen"));
     if (choice == 1)
         return Answer::Go;
     if (choice == 2) {

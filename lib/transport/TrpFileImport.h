@@ -73,7 +73,6 @@ private:
     void updateRecord(bool SkipExisting, bool AlwaysUpdate);
     bool softDelete(const QString &Condition, const QVariantList &Values);
     bool findKeyField();
-    QString tableAndAlias() const;
     // Inserts the source record; Excluded fields stay out. MapNames writes MAIN_ID into ID and MAIN_D0101_ID into
     // D0101_ID, as the update of a replicated row does.
     void insertRow(const QStringList &Excluded, bool MapNames);

@@ -1,8 +1,11 @@
 #include "lib/transport/TrpHeader.h"
 
+#include "lib/data/SqlStatementText.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/transport/TrpReader.h"
 #include "platform/core/LineBreak.h"
+
+#include <limits>
 
 namespace {
 
@@ -132,8 +135,11 @@ void TovkTransImpHeader::ReadFromString(const QString &sHeader)
     int count = 0;
     if (countText.contains(u'-'))
         count = -1;
-    else if (!TRP_ToInt(countText, count))
+    // The count is the number of records minus one: the largest integer has no count that follows it.
+    else if (!TRP_ToInt(countText, count) || count == std::numeric_limits<int>::max()) {
         AddError(invalidInteger);
+        count = -1;
+    }
     RecCount = count + 1;
 
     SQL = readLengthPrefixed(sHeader, pos);
@@ -166,6 +172,22 @@ void TovkTransImpHeader::ReadFromString(const QString &sHeader)
 
     if (IsEmptyText(SQL))
         AddError(QStringLiteral("SQL-Anweisung ist leer"));
+    sql_table_name(SQL, 1, false, TableName);
+    sql_clause(SQL, QStringLiteral("order by"), false, true, OrderBy);
+}
+
+bool atBlockBoundary(TTRP_Reader &Reader)
+{
+    if (Reader.Eof())
+        return true;
+    const QString tag = QString::fromLatin1(Reader.Reader->peek(tagOvk.size()));
+    return tag == tagOvk || tag == tagTavek;
+}
+
+QString unreadRecordsError(int Count, const QString &SQL)
+{
+    return QStringLiteral("Transportdatei fehlerhaft: Nach %1 Datensätzen folgt kein neuer Block").arg(Count) + CRLF
+        + SQL;
 }
 
 // The reader's part lives here, next to the fields it copies, so that the reader needs no header of its own.

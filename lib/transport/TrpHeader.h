@@ -43,3 +43,9 @@ private:
     QString readLengthPrefixed(const QString &sHeader, qsizetype &Pos);
     int readIntField(const QString &sHeader, qsizetype &Pos);
 };
+
+// After a block's records: the reader stands at the end of the file or at the identity field of a next block. Any
+// other place means records that the header's count left unread.
+bool atBlockBoundary(TTRP_Reader &Reader);
+// The error of a block whose Count records are not followed by a block boundary.
+QString unreadRecordsError(int Count, const QString &SQL);

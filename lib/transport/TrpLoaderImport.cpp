@@ -159,6 +159,8 @@ int TovkTransportImport::Execute_Loader()
 {
     Abbruch = false;
     bError = false;
+    // A cancel left over from an earlier operation is not this run's.
+    setGloBool(QStringLiteral("GloCancel"), false);
     if (gloText(QStringLiteral("GloSSID")).trimmed().isEmpty())
         RaiseError(QStringLiteral("SessionID ist leer"));
     if (gloText(QStringLiteral("WKD_IMP_Count")).trimmed().isEmpty())
@@ -200,6 +202,8 @@ void TovkTransportImport::importBlock()
     m_record = openTargetStructure(*m_session, m_table, error);
     if (!m_record)
         RaiseError(error);
+    if (m_header.ImportMode == 5)
+        return deleteBlock(statement);
     const int count = gloInt(QStringLiteral("WKD_IMP_Count")) + 1;
     setGloInt(QStringLiteral("WKD_IMP_Count"), count);
     sTempTableName
@@ -219,6 +223,24 @@ void TovkTransportImport::importBlock()
         throw;
     }
     dropTempTable();
+}
+
+// A delete-only block marks the rows of its condition deleted, as the record-by-record import does; it has no
+// records to load.
+void TovkTransportImport::deleteBlock(TrpStatement &Statement)
+{
+    GesamtCount = 0;
+    if (!Statement.bindCondition(targetColumns(*m_record)))
+        RaiseError(Statement.Error);
+    if (!atBlockBoundary(*f))
+        RaiseError(unreadRecordsError(GesamtCount, m_header.SQL));
+    try {
+        softDeleteRows(*m_session, Statement, Statement.Condition, Statement.Values);
+    } catch (const Exception &E) {
+        RaiseError(QStringLiteral("Fehler bei data_delete: ") + E.message() + CRLF + QStringLiteral("Table: ") + m_table
+            + CRLF + QStringLiteral("Where: ") + Statement.Condition);
+    }
+    m_session->Commit();
 }
 
 void TovkTransportImport::CreateTempTable()
@@ -259,8 +281,7 @@ void TovkTransportImport::load()
         ProtLine(QStringLiteral("Fehler beim Rohdaten-Import (Zeile:") + QString::number(Row)
             + QStringLiteral(" Spalte: ") + QString::number(Column) + QStringLiteral(": ") + E.message());
     };
-    // Records follow by the header's mode: a delete-only block has none.
-    GesamtCount = m_header.ImportMode == 5 ? 0 : m_header.RecCount;
+    GesamtCount = m_header.RecCount;
     ActRow = -1;
     ShowStep(QStringLiteral("Rohdatenimport"), true);
     ProtLine(QStringLiteral("Beginne Rohdatenimport"));
@@ -274,6 +295,9 @@ void TovkTransportImport::load()
         }
     });
     ProtLine(QStringLiteral("Beende  Rohdatenimport-Import"));
+    // A damaged record count leaves records unread: the block is not merged with part of its rows.
+    if (!bError && !Abbruch && !atBlockBoundary(*f))
+        RaiseError(unreadRecordsError(GesamtCount, m_header.SQL));
 }
 
 void TovkTransportImport::loaderColumnData(int Column, int Row, QVariant &Value, bool &IsEOF)
@@ -292,7 +316,8 @@ void TovkTransportImport::loaderColumnData(int Column, int Row, QVariant &Value,
         TransportReadRecord(m_record.get(), m_header.FieldNames, {}, error, *f);
         m_record->Post();
         if (!error.isEmpty())
-            RaiseError(QStringLiteral("Fehler in ReadDataBlock: ") + error);
+            RaiseError(QStringLiteral("Fehler in ReadDataBlock: ") + error + CRLF
+                + QStringLiteral("Record %1/%2").arg(Row).arg(GesamtCount) + CRLF + m_header.SQL);
         if (Row % 1000 == 0) {
             m_rows.setPos(Row);
             QCoreApplication::processEvents();

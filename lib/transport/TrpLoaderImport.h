@@ -3,9 +3,10 @@
 // The bulk path of the transport import: each block is copied into a temporary table (COPY through the loader of
 // the Oracle access layer) and merged into its table by one MERGE whose matching rule comes from the block's mode:
 // 7 inserts missing rows, 8 also updates rows whose UPD_DATE (or DEL_DATE) is older, 9 updates every matching row.
-// Rows are matched by ID. A value the temporary table cannot take (a text longer than its column) fails the load;
-// the block is then not merged. The display shows three steps per block and, while a block loads, its rows; a
-// cancel lets the block that is merging finish and ends the file, a block still loading is not merged.
+// Rows are matched by ID; a delete-only block (mode 5) marks the rows of its condition deleted. A value the temporary
+// table cannot take (a text longer than its column) fails the load; the block is then not merged. The display shows
+// three steps per block and, while a block loads, its rows; a cancel lets the block that is merging finish and ends the
+// file, a block still loading is not merged.
 
 #include "lib/transport/TrpHeader.h"
 #include "lib/transport/TrpProgress.h"
@@ -21,6 +22,7 @@ class TField;
 class TOraLoader;
 class TOraSession;
 class TovkCustomConnection;
+class TrpStatement;
 
 // An Oracle-access connection and a block of version 2 or later in mode 7, 8 or 9.
 bool CanUseLoaderImport(TovkCustomConnection *Connection, const TovkTransImpHeader &Header);
@@ -57,6 +59,7 @@ private:
     void ExecStatement(const QString &SQL, const QString &ProtText);
     int Execute_Loader();
     void importBlock();
+    void deleteBlock(TrpStatement &Statement);
     void CreateTempTable();
     void load();
     void loaderColumnData(int Column, int Row, QVariant &Value, bool &IsEOF);

@@ -8,9 +8,12 @@
 #include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DbTypes.h"
 #include "platform/dataset/Field.h"
+#include "platform/win/winAnsi.h"
 #include "platform/win/winTempFiles.h"
 
+#include <QStringDecoder>
 #include <QTemporaryFile>
 
 namespace {
@@ -32,9 +35,59 @@ void writeBlobStream(TDataSet *DataSet, TField *Field, TTRP_Writer &Writer)
     Writer.WriteStream(encoded);
 }
 
-// Writes only a changed value, so that an unchanged field does not count as modified.
-void setFieldText(TField *Field, const QString &Text)
+// Byte data outside streamed blobs travels as text of one character per byte (the ANSI code page maps every
+// byte), so that no encoding of the block alters a byte.
+bool isByteText(const TField *Field)
 {
+    return isBinaryFieldType(Field->DataType());
+}
+
+QString exportText(const TField *Field)
+{
+    if (isByteText(Field))
+        return Field->IsNull() ? QString() : stringFromAnsi(Field->Value().toByteArray());
+    return Field->AsString();
+}
+
+// The value's bytes as text of the block's encoding; empty with Error (what is wrong with the value) set when they
+// are not valid in it.
+QString decodedText(const QByteArray &Bytes, bool Utf8, QString &Error)
+{
+    if (!Utf8)
+        return stringFromAnsi(Bytes);
+    // A value that begins with a byte-order mark keeps it.
+    QStringDecoder decoder(
+        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder(Bytes);
+    if (decoder.hasError()) {
+        Error = QStringLiteral("ist kein gültiger UTF-8-Text");
+        return QString();
+    }
+    return text;
+}
+
+// Writes only a changed value, so that an unchanged field does not count as modified. A text holding a zero
+// character is refused: the database would cut it there. Byte data takes one byte per character.
+void setFieldText(TField *Field, const QString &Text, QString &Error)
+{
+    if (isByteText(Field)) {
+        const QByteArray bytes = ansiFromString(Text);
+        if (stringFromAnsi(bytes) != Text) {
+            Error = QStringLiteral("enthält Zeichen, die kein Byte sind");
+            return;
+        }
+        if (bytes.isEmpty()) {
+            if (!Field->IsNull())
+                Field->Clear();
+        } else if (Field->IsNull() || Field->Value().toByteArray() != bytes) {
+            Field->setValue(bytes);
+        }
+        return;
+    }
+    if (Text.contains(QChar(0))) {
+        Error = QStringLiteral("enthält ein Nullzeichen");
+        return;
+    }
     if (Field->AsString() != Text)
         Field->setAsString(Text);
 }
@@ -75,7 +128,7 @@ bool TransportExportRecord(TDataSet *DataSet, int LastFieldIndex, TTRP_Writer &W
                 writeBlobStream(DataSet, field, Writer);
                 continue;
             }
-            const QString value = UUEncodeStr(field->AsString(), Writer.bUseUTF8);
+            const QString value = UUEncodeStr(exportText(field), Writer.bUseUTF8);
             pending += Writer.GetLaengenPrefix(value.size()) + value;
         }
         Writer.txtWrite(pending + CRLF);
@@ -101,9 +154,19 @@ void TransportReadRecord(
         else if (isStreamedBlob(field, Reader.bStreamBlobs))
             readBlobStream(DataSet, field, Reader);
         else {
-            const QString text = Reader.txtReadNext();
-            if (!Reader.txtIsError())
-                setFieldText(field, UUDecodeStr(text, Reader.bUseUTF8));
+            const QString value = Reader.txtReadNext();
+            QString refused;
+            if (!Reader.txtIsError()) {
+                const QString text = decodedText(UUDecodeBytes(value), Reader.bUseUTF8, refused);
+                if (refused.isEmpty())
+                    setFieldText(field, text, refused);
+            }
+            // A value that would arrive altered refuses the record.
+            if (!refused.isEmpty()) {
+                ErrorText = QStringLiteral("Transportdatei fehlerhaft: Der Wert des Feldes ") + names.at(i) + u' '
+                    + refused + CRLF + QStringLiteral("Feld %1/%2").arg(i + 1).arg(count);
+                break;
+            }
         }
         // A value that could not be read leaves the rest of the record unplaced, blobs and skipped ones too.
         if (Reader.txtIsError()) {

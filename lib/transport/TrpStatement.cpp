@@ -4,32 +4,28 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
-
 namespace {
 
 const QString notAccepted = QStringLiteral("Die SQL-Anweisung der Transportdatei wird nicht angenommen: ");
 
-// Words a condition may use besides the table's columns and the functions below.
+// Words a condition may use besides the table's columns.
 bool isConditionKeyword(const QString &Word)
 {
     return isOneOf(Word, { "AND", "OR", "NOT", "IN", "IS", "NULL", "LIKE", "BETWEEN", "ESCAPE", "TRUE", "FALSE" });
 }
 
-// Functions without side effects that conditions of exported blocks use.
-bool isConditionFunction(const QString &Word)
+// The keywords that may open a bracket; a bracket after any other word would make it a function call.
+bool opensGroup(const QString &Word)
 {
-    return isOneOf(Word,
-        { "UPPER", "LOWER", "TRIM", "SUBSTR", "NVL", "COALESCE", "TRUNC", "TO_DATE", "TO_CHAR", "TO_NUMBER",
-            "LENGTH" });
+    return isOneOf(Word, { "AND", "OR", "NOT", "IN" });
 }
 
+// Comparisons, brackets for grouping and the commas of an IN list.
 bool isConditionSymbol(const QString &Text)
 {
     static const QStringList symbols = { QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("!="),
         QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("("),
-        QStringLiteral(")"), QStringLiteral(","), QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
-        QStringLiteral("/"), QStringLiteral("||"), QStringLiteral(".") };
+        QStringLiteral(")"), QStringLiteral(",") };
     return symbols.contains(Text);
 }
 
@@ -114,12 +110,15 @@ bool TrpStatement::bindCondition(const QStringList &Columns)
     if (m_whereFrom < 0)
         return true;
     const OraTokens tokens(m_sql);
-    // A name of the condition: a column, or the table or its alias before a column.
-    auto isName = [&](const QString &Word) {
-        const QString upper = Word.toUpper();
-        return Columns.contains(upper, Qt::CaseInsensitive) || upper == Table.toUpper()
-            || (!Alias.isEmpty() && upper == Alias.toUpper());
+    auto isWord = [&](int k) { return k < m_whereTo && tokens.at(k).type == OraTokenType::Word; };
+    auto callsAt = [&](int k) { return k + 1 < m_whereTo && tokens.isSymbol(k + 1, "("); };
+    auto isColumn = [&](int k) { return isWord(k) && Columns.contains(tokens.text(k), Qt::CaseInsensitive); };
+    auto isQualifier = [&](int k) {
+        const QString word = tokens.text(k);
+        return word.compare(Table, Qt::CaseInsensitive) == 0
+            || (!Alias.isEmpty() && word.compare(Alias, Qt::CaseInsensitive) == 0);
     };
+    // Columns, literals, comparisons and logic only: no call, cast or sub-select can reach the database.
     QStringList parts;
     for (int i = m_whereFrom; i < m_whereTo; ++i) {
         const OraToken &token = tokens.at(i);
@@ -131,10 +130,13 @@ bool TrpStatement::bindCondition(const QStringList &Columns)
             Values << value;
             parts << QStringLiteral(":TRP_W%1").arg(Values.size());
         } else if (token.type == OraTokenType::Number || (token.type == OraTokenType::Symbol && isConditionSymbol(text))
-            || (token.type == OraTokenType::Word
-                && (isConditionKeyword(word) || std::ranges::all_of(text.split(u'.'), isName)
-                    || (isConditionFunction(word) && i + 1 < m_whereTo && tokens.isSymbol(i + 1, "("))))) {
+            || (tokens.isSymbol(i, "-") && i + 1 < m_whereTo && tokens.at(i + 1).type == OraTokenType::Number)
+            || (isWord(i) && isConditionKeyword(word) && (!callsAt(i) || opensGroup(word)))
+            || (isColumn(i) && !callsAt(i))) {
             parts << text;
+        } else if (isWord(i) && isQualifier(i) && tokens.isSymbol(i + 1, ".") && isColumn(i + 2) && !callsAt(i + 2)) {
+            parts << text + u'.' + tokens.text(i + 2);
+            i += 2;
         } else {
             Error = notAccepted + QStringLiteral("unzulässiges Element \"") + text
                 + QStringLiteral("\" in der Bedingung");
@@ -143,4 +145,9 @@ bool TrpStatement::bindCondition(const QStringList &Columns)
     }
     Condition = parts.join(u' ');
     return true;
+}
+
+QString TrpStatement::tableAndAlias() const
+{
+    return QString(Table + u' ' + Alias).trimmed();
 }

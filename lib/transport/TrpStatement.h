@@ -15,7 +15,11 @@ public:
     bool parse(const QString &SQL);
     // Checks the where-clause against the table's columns and renders it with the parameters :TRP_W1, :TRP_W2, ...
     // for its string literals (Values in that order); an empty Condition when the statement has none.
+    // The condition may name the columns (alone or after the table or its alias), literals, comparisons and the
+    // words of logic; anything else, a function call above all, is refused.
     bool bindCondition(const QStringList &Columns);
+    // The table and its alias, as the statements of the import name it.
+    QString tableAndAlias() const;
 
     QString Table; // lower case
     QString Alias; // blank when none

@@ -1,5 +1,6 @@
 #include "lib/transport/TrpTarget.h"
 
+#include "lib/data/GloParams.h"
 #include "lib/transport/TrpStatement.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
@@ -51,4 +52,24 @@ QStringList targetColumns(const TDataSet &DataSet)
     for (int i = 0; i < DataSet.FieldCount(); ++i)
         names << DataSet.Fields(i)->FieldName().toUpper();
     return names;
+}
+
+void bindConditionValues(TParams &Params, const QVariantList &Values)
+{
+    for (int i = 0; i < Values.size(); ++i)
+        Params.CreateParam(TFieldType::ftString, QStringLiteral("TRP_W%1").arg(i + 1)).setValue(Values.at(i));
+}
+
+void softDeleteRows(
+    TOraSession &Session, const TrpStatement &Statement, const QString &Condition, const QVariantList &Values)
+{
+    TParams params;
+    bindConditionValues(params, Values);
+    params.CreateParam(TFieldType::ftString, QStringLiteral("TRP_USER"))
+        .setValue(gloText(QStringLiteral("GloUserSID")));
+    QString sql = QStringLiteral("UPDATE ") + Statement.tableAndAlias()
+        + QStringLiteral(" SET deleted = -2, del_date = CAST(localtimestamp AS timestamp(0)), del_user = :TRP_USER");
+    if (!Condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + Condition;
+    Session.execute(sql, &params);
 }

@@ -5,15 +5,24 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <memory>
 
 class TClientDataSet;
 class TDataSet;
 class TOraSession;
+class TParams;
+class TrpStatement;
 
 // An empty data set with the table's columns and one row to read records into; none, with Error set, for a table
 // that cannot take a block.
 std::unique_ptr<TClientDataSet> openTargetStructure(TOraSession &Session, const QString &Table, QString &Error);
 // The field names of a data set, in upper case as data sets present them.
 QStringList targetColumns(const TDataSet &DataSet);
+// Binds the values of a checked condition as :TRP_W1, :TRP_W2, ...
+void bindConditionValues(TParams &Params, const QVariantList &Values);
+// Marks the rows of the condition deleted (deleted = -2, the date and the session's user), every row when the
+// condition is empty. Raises EOraError.
+void softDeleteRows(
+    TOraSession &Session, const TrpStatement &Statement, const QString &Condition, const QVariantList &Values);

@@ -64,11 +64,23 @@ void TdmovkBTR::ovkPlugInModuleExecute(QObject *Sender, bool &Successful)
             Successful = RejectUsecases();
         }
     } catch (const Exception &E) {
+        dropUnfinishedWork();
         setResultMessage(E.message());
         Successful = false;
+    } catch (...) {
+        dropUnfinishedWork();
+        throw;
     }
     if (resultMessage().isEmpty())
         setResultMessage(defaultResultText(confirm, Successful));
+}
+
+void TdmovkBTR::dropUnfinishedWork()
+{
+    // The connection shares the host's transaction: what a broken command leaves open would become durable at the
+    // host's next commit or log-off, although the user was told that it failed.
+    if (Connection()->Connected())
+        rollbackNotice(Connection());
 }
 
 bool TdmovkBTR::readSelection(const QString &Head, const QString &Tail)

@@ -45,6 +45,8 @@ private:
     // The selection of the current command into dsUsecase; false (with the result text) when it is empty.
     bool readSelection(const QString &Head, const QString &Tail);
     void freeSelection();
+    // Rolls back what a command that raised left uncommitted.
+    void dropUnfinishedWork();
     void handDepartmentsToPackage();
     // Rejects every open notice of the selection, each committed by itself; the number rejected.
     int rejectOpenNotices();

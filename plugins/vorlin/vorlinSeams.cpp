@@ -1,5 +1,7 @@
 #include "plugins/vorlin/vorlinSeams.h"
 
+#include "plugins/vorlin/WizardStandIn.h"
+
 #include <utility>
 
 namespace vorlin {
@@ -22,7 +24,8 @@ WizardHook setWizardHook(WizardHook Hook)
 
 bool showWizard(TovkCustomConnection *Connection, const QString &D_BTS_ID)
 {
-    return installed<WizardHook>() ? installed<WizardHook>()(Connection, D_BTS_ID) : true;
+    return installed<WizardHook>() ? installed<WizardHook>()(Connection, D_BTS_ID)
+                                   : wizardStandIn(Connection, D_BTS_ID);
 }
 
 NumberFormatHook setNumberFormatHook(NumberFormatHook Hook)

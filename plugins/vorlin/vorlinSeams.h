@@ -13,7 +13,7 @@ class TovkCustomConnection;
 namespace vorlin {
 
 // The import wizard shown modally for the staged establishment D_BTS_ID; true when the user confirmed.
-// Default: confirmed, the package's own proposals stand.
+// Default: the stand-in of WizardStandIn.h.
 using WizardHook = std::function<bool(TovkCustomConnection *Connection, const QString &D_BTS_ID)>;
 WizardHook setWizardHook(WizardHook Hook);
 bool showWizard(TovkCustomConnection *Connection, const QString &D_BTS_ID);

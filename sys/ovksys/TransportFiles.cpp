@@ -1,7 +1,6 @@
 #include "sys/ovksys/TransportFiles.h"
 
 #include "lib/data/GloParams.h"
-#include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/runlog/ovkProtokoll.h"
 #include "lib/transport/TransportBatch.h"
@@ -11,8 +10,11 @@
 #include "platform/zip/ZipArchive.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +23,18 @@ void logError(TovkProtokoll *Prot, const QString &Code, const QString &Text, con
 {
     if (Prot)
         Prot->LogError(Code, Text, Info1, Info2);
+}
+
+// The files of the unpacked archive that match Mask, in its folders as well, ordered by their path in it.
+QStringList unpackedFiles(const QString &Dir, const QString &Mask)
+{
+    QStringList files;
+    QDirIterator it(Dir, { Mask }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    std::sort(files.begin(), files.end(),
+        [](const QString &A, const QString &B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
+    return files;
 }
 
 bool importOne(TovkCustomConnection *Connection, TovkProtokoll *Prot, const QString &FileName, int ImportMode)
@@ -42,10 +56,7 @@ int importArchive(TovkCustomConnection *Connection, TovkProtokoll *Prot, const Q
             Prot, QStringLiteral("TRANSIMP_UNZIP"), QStringLiteral("Fehler beim Entpacken der ZIP-Datei"), ZipFile);
         return -12;
     }
-    QStringList files;
-    ListFiles(QStringLiteral("*.trp"), dir.path(), files);
-    for (const QString &name : files) {
-        const QString file = QDir(dir.path()).filePath(QFileInfo(name).fileName());
+    for (const QString &file : unpackedFiles(dir.path(), QStringLiteral("*.trp"))) {
         if (!importOne(Connection, Prot, file, ImportMode)) {
             logError(Prot, QStringLiteral("TRANSIMP_ERR"), QStringLiteral("Fehler beim TransportImoprt"), ZipFile,
                 gloText(QStringLiteral("GloError")));
@@ -69,10 +80,8 @@ bool UnzipToTempDir(const QString &ZipFile, const QString &Dir, const QString &M
         return false;
     }
     QStringList extracted;
-    if (outcome.error.isEmpty()) {
-        ListFiles(Mask, Dir, extracted);
-        ListFiles(QStringLiteral("*.md5"), Dir, extracted, false);
-    }
+    if (outcome.error.isEmpty())
+        extracted = unpackedFiles(Dir, Mask) + unpackedFiles(Dir, QStringLiteral("*.md5"));
     if (extracted.isEmpty()) {
         ShowError(failed + u'(' + outcome.error + u')');
         return false;

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 const QString CR = QStringLiteral("\r");
@@ -118,21 +121,23 @@ protected:
             "  AND strpos(" + quoted(letters) + ", a0101_06.fb) > 0 ; ", "  vorlin.Set_Mandant_fb(vFB); ", "END; " }
                             .join(CR));
     }
-    void check(const QString &btsId)
+    void check(const QString &btsId) { check(session, btsId); }
+    static void check(TOraSession &on, const QString &btsId)
     {
-        session.execute(QStringList { "declare ", "vID1 tb_bez := tb_bez( t_bez( " + quoted(btsId) + "));", "begin ",
+        on.execute(QStringList { "declare ", "vID1 tb_bez := tb_bez( t_bez( " + quoted(btsId) + "));", "begin ",
             "  vorlin.VorlinCheck( vID1, 2 );", "  vorlin.dublettenBtr( vID1 ); ", "  vorlin.VorlinCheck( vID1, 1 );",
             "end;" }
-                            .join(CR));
+                       .join(CR));
     }
     void assignDepartments(const QString &btsId, int a0150Sid)
     {
         session.execute("BEGIN" + CR + " vorlin.insert_ein_d_fachbereich(" + quoted(btsId) + ","
             + QString::number(a0150Sid) + ");" + CR + "END;");
     }
-    void start(const QString &ucId)
+    void start(const QString &ucId) { start(session, ucId); }
+    static void start(TOraSession &on, const QString &ucId)
     {
-        session.execute("BEGIN " + CR + " vorlin.StartUseCaseByUsecase_id('" + ucId + "');" + CR + "END;");
+        on.execute("BEGIN " + CR + " vorlin.StartUseCaseByUsecase_id('" + ucId + "');" + CR + "END;");
     }
     struct Results {
         QString d0101Id, text, d0101Id3, d0101Id3_2, errCnt, code;
@@ -353,6 +358,96 @@ TEST_F(VorlinPackage, StartingAgainUpdatesInsteadOfCreating)
     EXPECT_EQ(value("SELECT count(*) FROM vis_d0101 WHERE imp_id = 'TWICE'"), "2");
     EXPECT_EQ(value("SELECT count(*) FROM vis_d010101 WHERE d0101_id = " + quoted(first.d0101Id)), "1");
     EXPECT_EQ(value("SELECT count(*) FROM vis_d010103 WHERE d0101_id = " + quoted(first.d0101Id)), "1");
+}
+
+// Two runs at the same time on a notice each of the same new operator: the second run's duplicate search waits for
+// the first notice's commit and then finds the operator it created, so the register holds the operator once.
+TEST_F(VorlinPackage, TwoSessionsOnNoticesOfOneNewOperatorCreateItOnce)
+{
+    // Committed, so unlike any other test's notice.
+    const Notice first { "UC-PAR-1", "PAR-1", "Hofcafé Lindenhof", "Lindenallee", "4", "24837", "Schleswig", "0101",
+        "Lindenhof Gastro GmbH", {}, "GMBH" };
+    Notice second = first;
+    second.ucId = "UC-PAR-2";
+    second.btsId = "PAR-2";
+    second.name = "Lindenhof am Dom";
+    second.street = "Domplatz";
+    stage(first);
+    stage(second);
+    check("PAR-1");
+    start("UC-PAR-1");
+
+    // The second run, on a session and thread of its own, as a run does it: checks, then the start only for a
+    // notice without flags, then its commit.
+    std::atomic<bool> done = false;
+    QString secondParameter;
+    std::thread other([&] {
+        try {
+            TOraSession run;
+            run.Server = db->conninfo();
+            run.Connect();
+            check(run, "PAR-2");
+            const OraResult r = run.execute("SELECT parameter FROM ein_d_protokoll WHERE d_bts_id = 'PAR-2'");
+            secondParameter = r.textValue(0, 0);
+            if (secondParameter.isEmpty())
+                start(run, "UC-PAR-2");
+            run.Commit();
+        } catch (const std::exception &e) {
+            // Told on the test's thread; an exception must not end the program here.
+            secondParameter = QStringLiteral("<raised> ") + QString::fromUtf8(e.what());
+        }
+        done = true;
+    });
+    // The first run commits once the second one waits for it, or has gone on without waiting.
+    while (!done
+        && db->scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                      "AND wait_event_type = 'Lock'")
+            == "0")
+        std::this_thread::yield();
+    session.Commit();
+    other.join();
+
+    EXPECT_EQ(secondParameter, "VORLIN_DUBLETTE=1");
+    EXPECT_EQ(
+        db->scalar("SELECT count(*) FROM vis_d0101 WHERE skz = 3 AND bezeichnung = 'Lindenhof Gastro GmbH'"), "1");
+    EXPECT_EQ(
+        db->scalar("SELECT count(*) FROM ein_d_usecase WHERE d_bts_id = 'PAR-2' AND usecase = 'DUBLETTE_BTR'"), "1");
+}
+
+// An operator or parent operator without any name would enter the register as a nameless record: the notice is
+// refused with a counted error, and nothing of it is taken over.
+TEST_F(VorlinPackage, ANoticeWithANamelessOperatorIsRefusedWithACountedError)
+{
+    const QString refused = "hat weder Vorname, Name noch Firma; die Meldung wurde nicht übernommen.";
+    struct Case {
+        const char *id;
+        QString operatorName;
+        const char *after; // SQL run after staging
+        QString text;
+    } const cases[] = {
+        { "NONAME-1", {}, "", "Fehler: Der Betreiber der Gewerbemeldung " + refused },
+        { "NONAME-2", {}, "UPDATE ein_d_person SET bezeichnung = '  ' WHERE id = 'PNONAME-2'",
+            "Fehler: Der Betreiber der Gewerbemeldung " + refused },
+        { "NONAME-3", "Seeblick Gastro GmbH",
+            "INSERT INTO ein_d_person (id, bez_art) VALUES ('PARENT-NONAME', 'J');"
+            "INSERT INTO ein_d_funktion (d_bts_id, d_pers_id, typ) VALUES ('NONAME-3', 'PARENT-NONAME', 'Vertreter')",
+            "Fehler: Der Vertreter der Gewerbemeldung " + refused },
+    };
+    for (const Case &c : cases) {
+        Notice n = plainNotice(c.id);
+        n.btrName = c.operatorName;
+        stage(n);
+        if (*c.after)
+            db->exec(QString::fromUtf8(c.after));
+        assignDepartments(c.id, -1);
+        start("UC-" + QString::fromUtf8(c.id));
+        const Results r = results();
+        EXPECT_EQ(r.errCnt, "1") << c.id;
+        EXPECT_EQ(r.text, c.text) << c.id;
+        EXPECT_EQ(r.d0101Id, "") << c.id;
+        EXPECT_EQ(value("SELECT count(*) FROM vis_d0101 WHERE imp_id = " + quoted(c.id)), "0") << c.id;
+        EXPECT_EQ(tiedTo(c.id), "-1") << c.id;
+    }
 }
 
 TEST_F(VorlinPackage, DataFaultsAreCountedInTheMessage)

@@ -2,9 +2,13 @@
 // questions after them, on the real cluster.
 #include "lib/transport/TransportBatch.h"
 
+#include "lib/transport/TransportImport.h"
+
 #include "tests/lib/transport/ImportFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
+
+#include <QDir>
 
 namespace {
 
@@ -102,6 +106,22 @@ TEST_F(TransportBatchTest, WithoutAskingAFailureEndsTheRun)
     EXPECT_FALSE(run(batch({ "[Files]", "1=bad.trp", "2=b.trp" }), false));
     EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
     EXPECT_TRUE(io.questions().isEmpty());
+}
+
+// An entry that exists but cannot be read fails like any other: the import answers false, the run goes on after
+// the question and ends false with the reason in GloError.
+TEST_F(TransportBatchTest, AnUnreadableEntryFailsTheRun)
+{
+    trp(QStringLiteral("a.trp"), QStringLiteral("a"));
+    trp(QStringLiteral("c.trp"), QStringLiteral("c"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("b.trp")));
+    EXPECT_FALSE(TransportImport(conn.get(), nullptr, dir.filePath(QStringLiteral("b.trp")), -2, nullptr, false,
+        nullptr, false, true, QString()));
+    EXPECT_FALSE(glo("GloError").isEmpty());
+    io.answer(ovkIO_AnswerOkYes);
+    EXPECT_FALSE(run(batch({ "[Files]", "1=a.trp", "2=b.trp", "3=c.trp" })));
+    EXPECT_FALSE(glo("GloError").isEmpty());
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|100 a|101 c"));
 }
 
 } // namespace

@@ -195,6 +195,13 @@ TEST_F(TransportImportTest, OnlyAPlainSelectOfOneTableIsAccepted)
         "select * from t_imp join vis_d91 on 1 = 1",
         "select * from t_imp where id in (select 1)",
         "select * from t_imp where pg_sleep(1) is null",
+        // A function call behind an alias of its name, any call, a cast and an operator that is not a comparison.
+        "select * from t_imp setval where setval('t_imp_id_seq', 4242) < 0",
+        "select * from t_imp pg_advisory_lock where pg_advisory_lock(42) is null",
+        "select * from t_imp t where upper(t.name) = 'ALT'",
+        "select * from t_imp t where t.name = cast(1 as text)",
+        "select * from t_imp where t_imp.name || 'x' = 'altx'",
+        "select * from t_imp t where t.t = 1",
         "select * from t_imp where name = ::GloUserSID::",
         "select * from t_imp where name = :name",
         "select * from pg_authid",
@@ -208,6 +215,12 @@ TEST_F(TransportImportTest, OnlyAPlainSelectOfOneTableIsAccepted)
     }
     EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM vis_d91")), QStringLiteral("0"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT last_value FROM t_imp_id_seq")), QStringLiteral("100"));
+    // Other test programs share the cluster: the lock of this database and key.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_database d ON d.oid = l.database "
+                                        "WHERE l.locktype = 'advisory' AND l.objid = 42 "
+                                        "AND d.datname = current_database()")),
+        QStringLiteral("0"));
 }
 
 TEST_F(TransportImportTest, LiteralsOfTheConditionAreBound)
@@ -217,6 +230,69 @@ TEST_F(TransportImportTest, LiteralsOfTheConditionAreBound)
         file, { QStringLiteral("select * from t_imp t where t.name = 'o''k' or name = '::x::'"), fields, 5, {} });
     EXPECT_EQ(import(), QString());
     EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|3 o'k -2"));
+}
+
+// The condition of columns, literals, comparisons and logic is taken as it stands.
+TEST_F(TransportImportTest, AConditionOfColumnsLiteralsAndComparisonsIsTaken)
+{
+    appendBlock(file,
+        { QStringLiteral("select * from t_imp t where t.name = 'alt' and (id = 1 or id in (1, -2)) and not "
+                         "name is null and ref_id >= -7"),
+            fields, 5, {} });
+    EXPECT_EQ(import(), QString());
+    EXPECT_EQ(rows(), QStringLiteral("1 alt -2|2 zwei"));
+}
+
+// The database would cut a text at a zero character: the record is refused with its position instead.
+TEST_F(TransportImportTest, ATextWithAZeroCharacterIsRefused)
+{
+    for (int mode : { 1, 3 }) {
+        freshTable();
+        appendBlock(file,
+            { QStringLiteral("select * from t_imp"), fields, mode,
+                { fileRows.at(2), { "4", QString::fromUtf8("ab\0cd", 5), "", "" } } });
+        const QString error = import();
+        EXPECT_TRUE(error.contains(QStringLiteral("enthält ein Nullzeichen"))) << mode << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("Record 2/2"))) << mode;
+        EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei")) << mode;
+    }
+}
+
+// A count that leaves records unread, or that overflows, undoes the block with its deletion.
+TEST_F(TransportImportTest, ADamagedRecordCountUndoesTheBlock)
+{
+    for (const char *count : { "00000000-1", "2147483647", "0000000000" }) {
+        freshTable();
+        TrpBlock block { QStringLiteral("select * from t_imp"), fields, 2, { fileRows.at(0), fileRows.at(2) } };
+        block.countField = QString::fromLatin1(count);
+        appendBlock(file, block);
+        EXPECT_FALSE(import().isEmpty()) << count;
+        EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei")) << count;
+    }
+}
+
+// A program without windows cannot show the choice dialog: the user-interaction service answers, here "skip".
+TEST_F(TransportImportTest, WithoutWindowsTheServiceAnswersAfterASaveError)
+{
+    appendBlock(file,
+        { QStringLiteral("select * from t_imp"), fields, 3, { { "4", "verboten", "", "" }, { "5", "ok", "", "" } } });
+    io.answer(ovkIO_AnswerNo);
+    EXPECT_EQ(import(), QString());
+    ASSERT_EQ(io.questions().size(), 1);
+    EXPECT_TRUE(io.questions().at(0).text.startsWith(QStringLiteral("Beim Import trat ein Fehler auf:")));
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|5 ok"));
+}
+
+// Byte data of a 2.2 block, the default version, arrives byte for byte.
+TEST_F(TransportImportTest, BytesOfAVersionTwoTwoBlockArriveWhole)
+{
+    const QString hex = QString::fromLatin1(allBytes().toHex());
+    TrpBlock block { QStringLiteral("select * from t_imp"), QStringLiteral("ID;NAME;DATEN"), 3,
+        { { "3", "drei", hex } } };
+    block.byteData = true;
+    appendBlock(file, block);
+    EXPECT_EQ(import(), QString());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT encode(daten, 'hex') FROM t_imp WHERE id = 3")), hex);
 }
 
 TEST_F(TransportImportTest, AFileImportedBeforeIsSkippedAndAChangedOneImported)

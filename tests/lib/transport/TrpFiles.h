@@ -24,40 +24,43 @@ struct TrpBlock {
     QString refField;
     QString refValue;
     bool version23 = false; // DATEN is then a BLOB streamed as raw bytes, given as hex digits
+    bool byteData = false; // DATEN is a BLOB, given as hex digits, also before version 2.3
+    QString countField; // instead of the true record count
 };
 
-// Before version 2.3 DATEN is a text like the others.
-inline TFieldType trpFieldType(const QString &name, bool version23)
+// DATEN is a text like the others unless the block says otherwise.
+inline TFieldType trpFieldType(const QString &name, bool blob)
 {
     if (name == QLatin1String("UPD_DATE") || name == QLatin1String("DEL_DATE"))
         return TFieldType::ftDateTime;
-    return name == QLatin1String("DATEN") && version23 ? TFieldType::ftOraBlob : TFieldType::ftWideString;
+    return name == QLatin1String("DATEN") && blob ? TFieldType::ftOraBlob : TFieldType::ftWideString;
 }
 
 // Appends the block to the file (created when missing).
 inline void appendBlock(const QString &fileName, const TrpBlock &block)
 {
     const QStringList names = block.fields.split(u';');
+    const bool blob = block.version23 || block.byteData;
     TClientDataSet ds;
     for (const QString &name : names)
-        ds.FieldDefs().Add(name, trpFieldType(name, block.version23),
-            trpFieldType(name, block.version23) == TFieldType::ftWideString ? 1000000 : 0);
+        ds.FieldDefs().Add(
+            name, trpFieldType(name, blob), trpFieldType(name, blob) == TFieldType::ftWideString ? 1000000 : 0);
     ds.CreateDataSet();
     for (const QStringList &row : block.rows) {
         ds.Append();
         for (int i = 0; i < names.size(); ++i) {
             if (row.at(i).isEmpty())
                 continue;
-            if (trpFieldType(names.at(i), block.version23) == TFieldType::ftOraBlob)
+            if (trpFieldType(names.at(i), blob) == TFieldType::ftOraBlob)
                 ds.FieldByName(names.at(i))->setValue(QByteArray::fromHex(row.at(i).toLatin1()));
             else
                 ds.FieldByName(names.at(i))->setAsString(row.at(i));
         }
         ds.Post();
     }
-    const QString count = block.rows.isEmpty()
-        ? QStringLiteral("00000000-1")
-        : QStringLiteral("%1").arg(block.rows.size() - 1, 10, 10, QLatin1Char('0'));
+    const QString count = !block.countField.isEmpty() ? block.countField
+        : block.rows.isEmpty()                        ? QStringLiteral("00000000-1")
+                               : QStringLiteral("%1").arg(block.rows.size() - 1, 10, 10, QLatin1Char('0'));
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write(headerBlock(

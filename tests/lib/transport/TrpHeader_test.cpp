@@ -131,6 +131,27 @@ TEST_F(TrpHeaderTest, ADashInTheCountFieldMeansNoRecord)
     EXPECT_EQ(h.RecCount, 0);
 }
 
+// The count field holds the number of records minus one: the largest integer would overflow into a negative count
+// that reads no record, whatever follows.
+TEST_F(TrpHeaderTest, ACountWithoutASuccessorIsRefused)
+{
+    const TovkTransImpHeader h
+        = read(headerBlock(QStringLiteral("OVK   TRP 02.02.000#"), QStringLiteral("2147483647"), fullTexts));
+    EXPECT_EQ(h.sErrors, QStringLiteral("Transportdatei fehlerhaft: ungültige Integer-Angabe"));
+    EXPECT_EQ(h.RecCount, 0);
+}
+
+TEST_F(TrpHeaderTest, TheHeaderNamesTheStatementsTableAndOrder)
+{
+    QStringList texts = fullTexts;
+    texts.first() = QStringLiteral("select * from kunden k where k.id > 1 order by name, id");
+    const TovkTransImpHeader h
+        = read(headerBlock(QStringLiteral("OVK   TRP 02.02.000#"), QStringLiteral("0000000000"), texts));
+    EXPECT_TRUE(h.isValid()) << h.sErrors.toStdString();
+    EXPECT_EQ(h.TableName, QStringLiteral("kunden"));
+    EXPECT_EQ(h.OrderBy, QStringLiteral("name, id"));
+}
+
 TEST_F(TrpHeaderTest, RefusedHeadersSayWhy)
 {
     const QString ok = QStringLiteral("0000000000");

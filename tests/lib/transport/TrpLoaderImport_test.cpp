@@ -21,7 +21,7 @@ protected:
     static void SetUpTestSuite()
     {
         createDatabase("CREATE TABLE t_load (id varchar(32) PRIMARY KEY, name varchar(10), upd_date timestamp(0),"
-                       " del_date timestamp(0), memo text, daten bytea);");
+                       " del_date timestamp(0), memo text, daten bytea, deleted integer, del_user varchar(32));");
     }
     void SetUp() override
     {
@@ -170,6 +170,62 @@ TEST_F(LoaderImportTest, TheFrontEndTakesTheLoaderForLoaderModes)
     EXPECT_TRUE(TransportImport(conn.get(), nullptr, file, -2, nullptr, true, nullptr, false, true, QString()));
     EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|3 drei"));
     EXPECT_EQ(glo("WKD_IMP_Count"), QStringLiteral("1"));
+}
+
+// A delete-only block after a loader block deletes what its condition selects, as in the record loop.
+TEST_F(LoaderImportTest, ADeleteOnlyBlockDeletes)
+{
+    appendBlock(file, { QStringLiteral("select * from t_load"), loadFields, 9, { { "3", "drei", "", "" } } });
+    appendBlock(file, { QStringLiteral("select * from t_load where name = 'zwei'"), loadFields, 5, {} });
+    EXPECT_EQ(load(), 0) << lastError.toStdString();
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT string_agg(id || ' ' || coalesce(deleted, 0), '|' ORDER BY id) FROM t_load")),
+        QStringLiteral("1 0|2 -2|3 0"));
+}
+
+// A cancel that an earlier operation left set does not cancel this import.
+TEST_F(LoaderImportTest, AnEarlierCancelDoesNotCancel)
+{
+    setGlo("GloCancel", QStringLiteral("1"));
+    appendBlock(file, { QStringLiteral("select * from t_load"), loadFields, 9, { { "3", "drei", "", "" } } });
+    EXPECT_EQ(load(), 0) << lastError.toStdString();
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|3 drei"));
+}
+
+// A count that leaves records unread fails the block before its merge.
+TEST_F(LoaderImportTest, ADamagedRecordCountMergesNothing)
+{
+    TrpBlock block { QStringLiteral("select * from t_load"), loadFields, 9,
+        { { "3", "drei", "", "" }, { "4", "vier", "", "" } } };
+    block.countField = QStringLiteral("0000000000");
+    appendBlock(file, block);
+    EXPECT_EQ(load(), -1);
+    EXPECT_TRUE(lastError.startsWith(QStringLiteral("Transportdatei fehlerhaft: Nach 1 Datensätzen folgt kein")))
+        << lastError.toStdString();
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
+}
+
+// A zero character refuses the record with its position, as in the record loop.
+TEST_F(LoaderImportTest, ATextWithAZeroCharacterNamesItsRecord)
+{
+    appendBlock(file,
+        { QStringLiteral("select * from t_load"), loadFields, 9,
+            { { "3", "drei", "", "" }, { "4", QString::fromUtf8("ab\0cd", 5), "", "" } } });
+    EXPECT_EQ(load(), -1);
+    EXPECT_TRUE(lastError.contains(QStringLiteral("enthält ein Nullzeichen"))) << lastError.toStdString();
+    EXPECT_TRUE(lastError.contains(QStringLiteral("Record 2/2"))) << lastError.toStdString();
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
+}
+
+// Byte data of a 2.2 block, the default version, arrives byte for byte through the loader too.
+TEST_F(LoaderImportTest, BytesOfAVersionTwoTwoBlockArriveWhole)
+{
+    const QString hex = QString::fromLatin1(allBytes().toHex());
+    TrpBlock block { QStringLiteral("select * from t_load"), QStringLiteral("ID;DATEN"), 9, { { "3", hex } } };
+    block.byteData = true;
+    appendBlock(file, block);
+    EXPECT_EQ(load(), 0) << lastError.toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT encode(daten, 'hex') FROM t_load WHERE id = '3'")), hex);
 }
 
 } // namespace

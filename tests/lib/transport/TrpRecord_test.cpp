@@ -1,12 +1,14 @@
 // Records byte for byte in every written version, read back into a data set; uu line and block boundaries; files
 // that end inside a record.
 #include "lib/files/ovkTextFile.h"
+#include "lib/foundation/qzvCipher.h"
 #include "lib/transport/TrpReader.h"
 #include "lib/transport/TrpRecord.h"
 #include "lib/transport/TrpWriter.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/win/winAnsi.h"
+#include "tests/lib/transport/TrpSupport.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedIO.h"
 #include "tests/support/TestFiles.h"
@@ -20,14 +22,6 @@
 namespace {
 
 const QString fieldList = QStringLiteral("ID;NAME;LEER;EURO;DATUM;BETRAG;DATEN");
-
-QByteArray allBytes()
-{
-    QByteArray bytes;
-    for (int b = 0; b < 256; ++b)
-        bytes.append(char(b));
-    return bytes;
-}
 
 // The UU text of the bytes 0x00 to 0xFF: six lines of 45 bytes, one of 31, the end line.
 const QByteArray allBytesUU = "M``$\"`P0%!@<(\"0H+#`T.#Q`1$A,4%187&!D:&QP='A\\@(2(C)\"4F)R@I*BLL\r\n"
@@ -213,6 +207,14 @@ TEST_F(TrpRecordTest, NullAndTheEmptyTextAreWrittenAlike)
     }
 }
 
+// A value of the given bytes as a 2.1 or 2.2 record writes it: width-1 length prefix and UU text.
+QByteArray rawValue(const QByteArray &bytes)
+{
+    const QByteArray uu = UUEncodeStr(stringFromAnsi(bytes), false).toLatin1();
+    const QByteArray length = QByteArray::number(uu.size());
+    return QByteArray::number(length.size()) + length + uu;
+}
+
 TEST_F(TrpRecordTest, AnsiTextsCarryEveryByte)
 {
     const VersionCase &v21 = versions[0];
@@ -227,9 +229,61 @@ TEST_F(TrpRecordTest, AnsiTextsCarryEveryByte)
     const QByteArray expected = "13`\r\n3365" + allBytesUU + "\r\n";
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("raw.trp"))), expected);
 
+    // Read back, every byte but the zero byte arrives; a text with a zero character is refused, as the database
+    // would cut it there.
+    const auto refused = makeDataSet();
+    EXPECT_EQ(readInto(*refused, expected, v21, QStringLiteral("ID;NAME")),
+        QStringLiteral("Transportdatei fehlerhaft: Der Wert des Feldes NAME enthält ein Nullzeichen\r\nFeld 2/2"));
+    const QByteArray nonZero = allBytes().mid(1);
     const auto back = makeDataSet();
-    EXPECT_EQ(readInto(*back, expected, v21, QStringLiteral("ID;NAME")), QString());
-    EXPECT_EQ(back->FieldByName(QStringLiteral("NAME"))->AsString(), stringFromAnsi(allBytes()));
+    EXPECT_EQ(readInto(*back, "13`\r\n" + rawValue(nonZero) + "\r\n", v21, QStringLiteral("ID;NAME")), QString());
+    EXPECT_EQ(back->FieldByName(QStringLiteral("NAME"))->AsString(), stringFromAnsi(nonZero));
+}
+
+// Before 2.3 byte data travels as text of one character per byte, in ANSI and in UTF-8 blocks alike.
+TEST_F(TrpRecordTest, BytesSurviveTheVersionsBeforeStreams)
+{
+    for (const auto &v : { versions[0], versions[1] }) {
+        const auto ds = makeDataSet();
+        ds->Append();
+        ds->FieldByName(QStringLiteral("DATEN"))->setValue(allBytes());
+        ds->Post();
+        const QString name = QStringLiteral("bytes%1.trp").arg(QLatin1String(v.version));
+        {
+            const auto writer = openWriter(name, v);
+            ASSERT_TRUE(TransportExportRecord(ds.get(), 6, *writer, nullptr));
+        }
+        const auto back = makeDataSet();
+        EXPECT_EQ(readInto(*back, readFile(dir.filePath(name)), v), QString()) << v.version;
+        EXPECT_TRUE(atEnd) << v.version;
+        EXPECT_EQ(back->FieldByName(QStringLiteral("DATEN"))->Value().toByteArray(), allBytes()) << v.version;
+    }
+}
+
+// A value that would arrive altered refuses the record: bytes that are no UTF-8 in a UTF-8 block, and a zero
+// character, at which the database would cut the text.
+TEST_F(TrpRecordTest, AValueThatWouldArriveAlteredRefusesTheRecord)
+{
+    struct Case {
+        const VersionCase &version;
+        QByteArray name;
+        const char *what;
+    };
+    const Case cases[] = {
+        { versions[1], "M\xfcller", "ist kein gültiger UTF-8-Text" },
+        { versions[1], "Fran\xe7ois \x80", "ist kein gültiger UTF-8-Text" },
+        { versions[1], QByteArray("ab\0cd", 5), "enthält ein Nullzeichen" },
+        { versions[0], QByteArray("ab\0cd", 5), "enthält ein Nullzeichen" },
+    };
+    for (const auto &c : cases) {
+        const auto ds = makeDataSet();
+        const QByteArray record = rawValue("7") + rawValue(c.name) + "\r\n";
+        EXPECT_EQ(readInto(*ds, record, c.version, QStringLiteral("ID;NAME")),
+            QStringLiteral("Transportdatei fehlerhaft: Der Wert des Feldes NAME ") + QString::fromUtf8(c.what)
+                + QStringLiteral("\r\nFeld 2/2"))
+            << c.name.toHex().toStdString();
+        EXPECT_TRUE(ds->FieldByName(QStringLiteral("NAME"))->IsNull()) << c.name.toHex().toStdString();
+    }
 }
 
 TEST_F(TrpRecordTest, NothingIsWrittenAtTheEnd)

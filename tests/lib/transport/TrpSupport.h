@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared by the transport tests: hand-made block headers.
+// Shared by the transport tests: hand-made block headers, and the bytes 0x00 to 0xFF.
 
 #include <QByteArray>
 #include <QString>
@@ -15,4 +15,12 @@ inline QByteArray headerBlock(const QString &identity, const QString &countField
         header += QStringLiteral("%1").arg(text.size(), 10, 10, QLatin1Char('0')) + text;
     header += QStringLiteral("\r\n");
     return (identity + QStringLiteral("%1").arg(header.size(), 10, 10, QLatin1Char('0')) + header).toLatin1();
+}
+
+inline QByteArray allBytes()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.append(char(b));
+    return bytes;
 }

@@ -145,6 +145,13 @@ protected:
         db->exec(QString::fromUtf8(readFile(sourcePath("scripts/match-notices.d/load.sql"))));
         db->exec(QStringLiteral("TRUNCATE csv_register, csv_notices"));
     }
+    // The trade number of a staged establishment, as the loader stages a registration with the code '0113'.
+    void stageTradeNumber(const QString &bts, const QString &number)
+    {
+        db->exec(QStringLiteral("INSERT INTO ein_d_registrierung (id, code, nummer) VALUES ('R%1', '0113', '%2');"
+                                "INSERT INTO ein_r_bts_reg (d_bts_id, d_reg_id) VALUES ('%1', 'R%1')")
+                     .arg(bts, number));
+    }
     // The register establishments a staged establishment brought in, as committed.
     QString establishmentsOf(const QString &bts) const
     {

@@ -185,7 +185,29 @@ TEST_F(VorlinModule, OneRegistrationEndsByTheCodeOfItsProcessing)
     }
 }
 
-// The filing reads the notice's establishment from the database: the notice row is saved before.
+// Until the wizard is built, its stand-in chooses no duplicate: a notice whose operator and establishment the
+// register may hold already stays open instead of bringing them a second time.
+TEST_F(VorlinModule, OneNoticeWithDuplicateCandidatesStaysOpenWithoutTheWizard)
+{
+    // Two notices of one place (their numbers agree modulo 9); the first one comes into the register.
+    stageRegistration(QStringLiteral("R27"));
+    stageRegistration(QStringLiteral("R36"));
+    const vorlin::WizardHook before
+        = vorlin::setWizardHook([](TovkCustomConnection *, const QString &) { return true; });
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = 'R27'")));
+    vorlin::setWizardHook(nullptr);
+    const QString registerRows = db->scalar(QStringLiteral("SELECT count(*) FROM vis_d0101"));
+
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = 'R36'")));
+    vorlin::setWizardHook(before);
+    EXPECT_EQ(message(), QStringLiteral("Die Verarbeitung der Gewerbemeldung wurde abgebrochen."));
+    EXPECT_EQ(deletedOf(QStringLiteral("R36")), QStringLiteral("0"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM vis_d0101")), registerRows)
+        << "neither establishment nor operator a second time";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT parameter FROM ein_d_protokoll WHERE d_bts_id = 'B36'")),
+        "VORLIN_DUBLETTE=1");
+}
+
 // The filing reads the notice's establishment from the database: the notice row is saved before.
 TEST_F(VorlinModule, TheReportOfAConfirmedNoticeIsFiledForItsEstablishment)
 {
@@ -200,6 +222,9 @@ TEST_F(VorlinModule, TheReportOfAConfirmedNoticeIsFiledForItsEstablishment)
         return QStringLiteral("DOC") + QString::number(filed.size());
     };
     const vorlin::DocumentHook beforeDocument = vorlin::setDocumentHook(fileDocument);
+    // The user takes the notice over whatever the register holds of its place from other tests.
+    const vorlin::WizardHook beforeWizard
+        = vorlin::setWizardHook([](TovkCustomConnection *, const QString &) { return true; });
     stageRegistration(QStringLiteral("R1"));
     stageRegistration(QStringLiteral("R2"));
     EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm_mark"), QStringLiteral("ein_d_usecase.id = 'R1'")));
@@ -211,11 +236,39 @@ TEST_F(VorlinModule, TheReportOfAConfirmedNoticeIsFiledForItsEstablishment)
         << message().toStdString();
     vorlin::setReportPrintHook(beforePrint);
     vorlin::setDocumentHook(beforeDocument);
+    vorlin::setWizardHook(beforeWizard);
     const QString establishments
         = db->scalar(QStringLiteral("SELECT string_agg(uc.id || ':' || uc.d0101_id, ',' ORDER BY uc.id) "
                                     "FROM ein_d_usecase uc WHERE uc.id IN ('R1', 'R2')"));
     EXPECT_EQ(filed.join(u','), establishments);
     EXPECT_FALSE(establishments.contains(QStringLiteral(":,"))) << establishments.toStdString();
+}
+
+// The module's connection shares the host's transaction, which the host commits at its log-off: a command that
+// raises leaves no work of its notice there.
+TEST_F(VorlinModule, ANoticeWhoseConfirmRaisesLeavesNothingForTheHostsLogOffToCommit)
+{
+    host->setParam(QStringLiteral("Formulare"), QStringLiteral("OVK_BTR_VORLIN"),
+        QStringLiteral("DokuVerw_hinzufuegen"), QStringLiteral("1"));
+    const vorlin::ReportPrintHook beforePrint
+        = vorlin::setReportPrintHook([](TovkCustomConnection *, const QString &, const QString &) {
+              throw EovkException(QStringLiteral("Der Bericht konnte nicht gedruckt werden."));
+          });
+    const vorlin::WizardHook beforeWizard
+        = vorlin::setWizardHook([](TovkCustomConnection *, const QString &) { return true; });
+    stageRegistration(QStringLiteral("R38"));
+    EXPECT_FALSE(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = 'R38'")));
+    vorlin::setReportPrintHook(beforePrint);
+    vorlin::setWizardHook(beforeWizard);
+    EXPECT_EQ(message(), QStringLiteral("Der Bericht konnte nicht gedruckt werden."));
+
+    // The host logs off.
+    host.reset();
+    hostConnection.reset();
+    EXPECT_EQ(establishmentsOf(QStringLiteral("B38")), QStringLiteral("0"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT deleted || '/' || bestaetigt FROM ein_d_usecase WHERE id = 'R38'")),
+        QStringLiteral("0/0"));
+    logOn();
 }
 
 // --- Confirm: several notices ------------------------------------------------------------------------------------
@@ -250,6 +303,25 @@ TEST_F(VorlinModule, TheRunCountsEveryKindOfSkippedNotice)
     for (const char *open : { "U1", "U2", "U3", "U4" })
         EXPECT_EQ(deletedOf(QString::fromUtf8(open)), QStringLiteral("0")) << open;
     EXPECT_EQ(deletedOf(QStringLiteral("U6")), QStringLiteral("-1"));
+}
+
+// The package ties a notice to the register establishment of its trade number; the run counts it as such, not as
+// another error.
+TEST_F(VorlinModule, ARunCountsANoticeTiedByItsTradeNumberAsAnEstablishmentInTheRegister)
+{
+    db->exec(QStringLiteral("INSERT INTO vis_d0101 (id, skz, bezeichnung) VALUES ('REG-T1', 1, 'Alte Mühle');"
+                            "INSERT INTO vis_d010102 (d0101_id, a010145_sid, nummer) VALUES "
+                            "('REG-T1', 550001, 'GEW-T1')"));
+    stageRegistration(QStringLiteral("R46"));
+    stageTradeNumber(QStringLiteral("B46"), QStringLiteral("GEW-T1"));
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm_mark"), QStringLiteral("ein_d_usecase.id = 'R46'")));
+    EXPECT_EQ(message().split(QStringLiteral("\r\n")),
+        QStringList({ "Meldungen gesamt: 1", "Meldungen verarbeitet: 0", "bereits bestätigte Meldungen: 0",
+            "offene Meldungen: 1", " davon Betriebsstätten bereits im Programm vorhanden: 1" }));
+    EXPECT_EQ(deletedOf(QStringLiteral("R46")), QStringLiteral("0"));
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT d0101_id FROM ein_d_usecase WHERE id = 'R46'")), QStringLiteral("REG-T1"))
+        << "the notice names the establishment, as committed";
 }
 
 TEST_F(VorlinModule, ARunWhoseNoticesAreAllSkippedStillGivesTheFourTotals)

@@ -64,6 +64,18 @@ TEST_F(TransportFilesTest, FailuresGiveTheirCodes)
     EXPECT_EQ(errorCodes(), QStringLiteral("TRANSIMP_ERR,TRANSIMP_FILE_NEXIST"));
 }
 
+// Transport files in folders of the archive are imported too, in the order of their paths.
+TEST_F(TransportFilesTest, FilesInFoldersOfAnArchiveAreImported)
+{
+    const QString a = trp(QStringLiteral("a.trp"), QStringLiteral("a"));
+    const QString b = trp(QStringLiteral("b.trp"), QStringLiteral("b"));
+    const QString c = trp(QStringLiteral("c.trp"), QStringLiteral("c"));
+    const QString zip = dir.filePath(QStringLiteral("ordner.zip"));
+    writeTestZip(zip, { { "c.trp", readFile(c) }, { "2024/x/a.trp", readFile(a) }, { "2024/b.trp", readFile(b) } });
+    EXPECT_EQ(run(zip), 0);
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|100 b|101 a|102 c"));
+}
+
 TEST_F(TransportFilesTest, AnArchiveIsImportedFromAPrivateFolderThatGoesAfterwards)
 {
     const QString a = trp(QStringLiteral("a.trp"), QStringLiteral("a"));
