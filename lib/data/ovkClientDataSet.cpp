@@ -2,6 +2,7 @@
 
 #include "lib/data/GloParams.h"
 #include "lib/data/OraErrorText.h"
+#include "lib/data/ReconcileHook.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvMessages.h"
@@ -143,7 +144,9 @@ private:
 // ---- construction ----------------------------------------------------------------------------------------
 
 TovkClientDataSet::TReconcileHandler TovkClientDataSet::ReconcileHandler
-    = [](TDataSet *, TUpdateKind, EReconcileError &E) {
+    = [](TDataSet *DataSet, TUpdateKind UpdateKind, EReconcileError &E) {
+          if (const TReconcileDialog &dialog = reconcileDialog())
+              return dialog(DataSet, UpdateKind, E);
           RecordReconcileError(&E);
           return TReconcileAction::raSkip;
       };

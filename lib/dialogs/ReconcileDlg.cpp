@@ -1,6 +1,7 @@
 #include "lib/dialogs/ReconcileDlg.h"
 
 #include "lib/data/GloParams.h"
+#include "lib/data/ReconcileHook.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "platform/core/Exception.h"
 #include "platform/dataset/DataSet.h"
@@ -109,10 +110,17 @@ TReconcileAction HandleReconcileError(TDataSet *DataSet, TUpdateKind UpdateKind,
 
 void installReconcileDialog()
 {
-    TovkClientDataSet::ReconcileHandler = [](TDataSet *DataSet, TUpdateKind UpdateKind, EReconcileError &E) {
+    setReconcileDialog([](TDataSet *DataSet, TUpdateKind UpdateKind, EReconcileError &E) {
         return HandleReconcileError(DataSet, UpdateKind, &E);
-    };
+    });
 }
+
+namespace {
+
+// Linked into a program, the dialog answers for its client data sets, as it did when it lived beside them.
+[[maybe_unused]] const bool reconcileDialogInstalled = (installReconcileDialog(), true);
+
+} // namespace
 
 // ---- form ----------------------------------------------------------------------------------------------------
 

@@ -25,8 +25,8 @@ class TDataSet;
 // is closed other than with OK.
 TReconcileAction HandleReconcileError(TDataSet *DataSet, TUpdateKind UpdateKind, EReconcileError *Error);
 
-// Makes HandleReconcileError the client data set's update-error handler (the host program and the plug-in frame do,
-// once at start).
+// Makes HandleReconcileError the dialog that the client data set's first update-error handler asks. Done as soon
+// as this unit is linked into a program; the host program and the plug-in frame call it at start as well.
 void installReconcileDialog();
 
 // The names that the action list and the update type label show.
