@@ -202,7 +202,7 @@ TEST(TovkDLL, LibrariesOutsideThePluginFolderAreRefused)
     FolderEntry link(QStringLiteral("liblinked.so"));
     ASSERT_TRUE(QFile::link(outsideLibrary(), link.path()));
     const QString outsideFolder = QFileInfo(outsideLibrary()).canonicalPath();
-    const QString dotted = pluginFolder() + QStringLiteral("/../../../data/outside/libtestpluginoutside.so");
+    const QString dotted = pluginFolder() + QStringLiteral("/../../../macros/outside/libtestpluginoutside.so");
     ASSERT_TRUE(QFileInfo::exists(dotted));
 
     for (const QString &name : { outsideLibrary(), QStringLiteral("plugins\\linked.dll"), dotted }) {
