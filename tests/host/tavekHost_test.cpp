@@ -43,7 +43,7 @@ protected:
     // The program as the build tree lays it out: build/bin beside build/lib/tavek/plugins.
     static QString program()
     {
-        return QCoreApplication::applicationDirPath() + QStringLiteral("/../../../bin/tavek-host");
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/tavek-host");
     }
 
     HostRun run(const QStringList &arguments) const
