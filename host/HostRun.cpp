@@ -16,6 +16,7 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -66,6 +67,41 @@ bool logOn(TovkODACConnection &Session, const QString &ConnectionFile, QTextStre
     return Session.Connected();
 }
 
+// Offscreen or minimal, no window can be answered.
+bool hasDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != u"offscreen" && platform != u"minimal";
+}
+
+QtMessageHandler g_platformMessages = nullptr;
+
+// Without a display no window can be raised: the platform's warning at each progress window tells nothing.
+void withoutRaiseWarnings(QtMsgType Type, const QMessageLogContext &Context, const QString &Message)
+{
+    if (Type == QtWarningMsg && Message == u"This plugin does not support raise()")
+        return;
+    if (g_platformMessages)
+        g_platformMessages(Type, Context, Message);
+}
+
+// Unattended, the service opens no window: its messages go to standard error, and it refuses questions as in batch
+// mode.
+void setUnattended(TovkWinIO &IO, QTextStream &Err, bool On)
+{
+    if (!On) {
+        IO.BatchEnd();
+        IO.setLogProcedure({});
+        return;
+    }
+    IO.setLogProcedure([&Err](qint32, const QString &, const QString &Message, const QString &, const QString &,
+                           const QString &, const QString &) {
+        Err << Message << '\n';
+        Err.flush();
+    });
+    IO.BatchStart();
+}
+
 } // namespace
 
 void installHostProgram()
@@ -86,6 +122,8 @@ int runTavekHost(const QStringList &Arguments, QTextStream &Out, QTextStream &Er
         return HostExitUsage;
     }
     TovkWinIO io;
+    // The log-on is told on standard error like the arguments: nothing of the program is up yet.
+    setUnattended(io, Err, true);
     SetIOService(&io);
     // The loader goes last: what the host keeps may hold texts of the plug-in, which go with its library.
     TovkDLL loader;
@@ -101,6 +139,11 @@ int runTavekHost(const QStringList &Arguments, QTextStream &Out, QTextStream &Er
     };
     if (!logOn(session, arguments.connectionFile, Err))
         return end(HostExitNoSession);
+    // Without a display nobody can answer a window: the whole run stays unattended.
+    if (hasDisplay())
+        setUnattended(io, Err, false);
+    else if (!g_platformMessages)
+        g_platformMessages = qInstallMessageHandler(withoutRaiseWarnings);
     SetDefaultConnection(&session);
     host->SetGloParam(QStringLiteral("GloUser"), session.getUser());
 

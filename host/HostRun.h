@@ -6,13 +6,15 @@
 //
 //     tavek-host --connection FILE --plugin NAME [PARAMETER-LINE...]
 //
-// NAME is a library "lib" NAME ".so" in the program's plug-in folder; nothing else is loaded.
+// NAME is a library "lib" NAME ".so" in the program's plug-in folder; nothing else is loaded. The log-on opens no
+// window: its errors go to standard error. Without a display (Qt platform offscreen or minimal) the whole run is
+// unattended: the service's messages go to standard error and its questions get the batch answer.
 
 #include <QStringList>
 
 class QTextStream;
 
-// Exit codes.
+// Exit codes; HostExitNoSession also for a connection file that is missing or unreadable and a refused log-on.
 enum HostExit { HostExitOk = 0, HostExitPlugInFailed = 1, HostExitUsage = 2, HostExitNoSession = 3 };
 
 // Installs what the program's framework needs at start: Qt's German texts, the macro expander, the statement

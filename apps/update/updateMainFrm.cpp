@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 // A code text indented under the line before it.
@@ -40,6 +42,25 @@ public:
 private:
     SysDll &m_dll;
 };
+
+// The library's Connect. An exception that the library lets out fails the connect (code 112); its message is
+// kept for the log.
+struct ConnectOutcome {
+    int code = 112;
+    std::optional<QString> exception;
+};
+
+ConnectOutcome connectLibrary(
+    TovksysConnect Connect, const char *ConnectionFile, const char *ConnectParams, const char *LogFile)
+{
+    try {
+        return { Connect(ConnectionFile, ConnectParams, LogFile), std::nullopt };
+    } catch (const std::exception &e) {
+        return { 112, QString::fromUtf8(e.what()) };
+    } catch (...) {
+        return { 112, QStringLiteral("unbekannte Ausnahme") };
+    }
+}
 
 } // namespace
 
@@ -125,10 +146,15 @@ bool TUpdateMain_Frm::connectFirst()
     int code = 112;
     QString error;
     // The library is bound on the first run; a library that cannot be bound fails the connect.
-    if (m_sysDll.load(error))
-        code = m_sysDll.Connect(m_connIniBuffer.constData(), "", m_logFileBuffer.constData());
-    else
+    if (m_sysDll.load(error)) {
+        const ConnectOutcome outcome
+            = connectLibrary(m_sysDll.Connect, m_connIniBuffer.constData(), "", m_logFileBuffer.constData());
+        code = outcome.code;
+        if (outcome.exception)
+            AddLog(QStringLiteral("Fehler beim Connect: ") + *outcome.exception);
+    } else {
         AddLog(QStringLiteral("Fehler beim Connect: ") + error);
+    }
     if (code == 0)
         return true;
     AddLog(QStringLiteral("Die Datenbankverbindung konnte nicht aufgebaut werden"));
@@ -205,10 +231,14 @@ int TUpdateMain_Frm::CheckConnect(const QString &User, const QString &Password)
     m_sysDll.Disconnect();
     QByteArray credentials;
     CredentialsBuffer(credentials, User, Password);
-    const int code
-        = m_sysDll.Connect(m_connIniBuffer.constData(), credentials.constData(), m_logFileBuffer.constData());
+    const ConnectOutcome outcome = connectLibrary(
+        m_sysDll.Connect, m_connIniBuffer.constData(), credentials.constData(), m_logFileBuffer.constData());
     wipe(credentials);
-    if (code != 0) {
+    if (outcome.exception) {
+        AddLog(QStringLiteral("Connect fehlgeschlagen: ") + *outcome.exception);
+        return -1;
+    }
+    if (outcome.code != 0) {
         AddLog(QStringLiteral("Connect fehlgeschlagen"));
         return -1;
     }

@@ -1,6 +1,7 @@
 -- Duplicate search of the import: a staged establishment and its operator against the register, by similar names
--- and addresses. Texts are compared as keys that make written-out umlauts, "Str."/"Straße", spelled-out legal forms
--- and the order of name parts alike; what remains (typos, a changed house number) the trigram similarity weighs.
+-- and addresses. Texts are compared as keys that make written-out umlauts, "Str."/"Straße", spelled-out legal forms,
+-- trade words of one trade ("Metzgerei"/"Fleischerei"), an owner's addition ("Inh. ...") and the order of name parts
+-- alike; what remains (typos, a changed house number) the trigram similarity weighs.
 
 -- Lower case, umlauts and ß written out, accents dropped, "&" as "und", every run of other characters one blank.
 CREATE OR REPLACE FUNCTION vorlin.norm_text(p text) RETURNS text
@@ -12,22 +13,111 @@ CREATE OR REPLACE FUNCTION vorlin.norm_text(p text) RETURNS text
         '[^a-z0-9]+', ' ', 'g')), '')
 $$;
 
--- A name's words in sorted order, legal forms in their short form ("Gesellschaft mbH" and "GmbH" alike).
-CREATE OR REPLACE FUNCTION vorlin.name_key(p text) RETURNS text
+-- Two words of one length that are the same but for two neighbouring letters swapped.
+CREATE OR REPLACE FUNCTION vorlin.swapped_letters(p_a text, p_b text) RETURNS boolean
     LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT string_agg(w, ' ' ORDER BY w)
-    FROM regexp_split_to_table(
-        regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(
-            ' ' || vorlin.norm_text(p) || ' ',
-            ' gesellschaft mit beschraenkter haftung ', ' gmbh ', 'g'),
-            ' (gesellschaft mbh|ges mbh|g m b h) ', ' gmbh ', 'g'),
-            ' kommanditgesellschaft ', ' kg ', 'g'),
-            ' offene handelsgesellschaft ', ' ohg ', 'g'),
-            ' aktiengesellschaft ', ' ag ', 'g'),
-            ' (e k|e kfm|eingetragener kaufmann|eingetragene kauffrau) ', ' ek ', 'g'),
-        ' ') AS w
-    WHERE w <> ''
+    SELECT EXISTS (SELECT 1 FROM generate_series(1, length(p_a) - 1) i
+                   WHERE overlay(p_a PLACING substr(p_a, i + 1, 1) || substr(p_a, i, 1) FROM i FOR 2) = p_b)
 $$;
+
+-- Two words that differ by at most one typo: a letter missing, added or replaced, or two neighbours swapped. One
+-- expression, so that a query takes it in without a call.
+CREATE OR REPLACE FUNCTION vorlin.near_word(p_a text, p_b text) RETURNS boolean
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT public.levenshtein_less_equal(p_a, p_b, 2) <= 1
+        OR (length(p_a) = length(p_b) AND public.levenshtein_less_equal(p_a, p_b, 2) = 2
+            AND vorlin.swapped_letters(p_a, p_b))
+$$;
+
+-- A text of norm_text with every trade word as the first word of its group of words for one trade, also when
+-- misspelt (words of six letters and more); the other words as they are, in their order. One query for all words
+-- of a name. The key functions are PL/pgSQL: they keep their plans for the session, and the search computes keys
+-- for every notice.
+CREATE OR REPLACE FUNCTION vorlin.trade_words(p text) RETURNS text
+    LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $body$
+BEGIN
+    RETURN (
+        WITH trade (word, canonical) AS (
+            VALUES ('metzgerei', 'metzgerei'), ('fleischerei', 'metzgerei'), ('schlachterei', 'metzgerei'),
+                   ('gaststaette', 'gaststaette'), ('restaurant', 'gaststaette'), ('lokal', 'gaststaette'),
+                   ('gasthaus', 'gaststaette'), ('gasthof', 'gaststaette'), ('wirtshaus', 'gaststaette'),
+                   ('baeckerei', 'baeckerei'), ('backstube', 'baeckerei'), ('cafe', 'cafe'), ('kaffeehaus', 'cafe'),
+                   ('imbiss', 'imbiss'), ('imbissstube', 'imbiss'), ('getraenkehandel', 'getraenkehandel'),
+                   ('getraenkemarkt', 'getraenkehandel'), ('eiscafe', 'eiscafe'), ('eisdiele', 'eiscafe'),
+                   ('weinhandlung', 'weinhandlung'), ('weinhandel', 'weinhandlung'), ('kiosk', 'kiosk'),
+                   ('trinkhalle', 'kiosk'), ('konditorei', 'konditorei'), ('pizzeria', 'pizzeria'),
+                   ('feinkost', 'feinkost'), ('gemuese', 'gemuese'), ('hofladen', 'hofladen'),
+                   ('backwaren', 'backwaren'), ('getraenke', 'getraenke'), ('lebensmittel', 'lebensmittel'),
+                   ('gastronomie', 'gastronomie'), ('catering', 'catering'), ('frischemarkt', 'frischemarkt'))
+        SELECT string_agg(coalesce(t.canonical, w.word), ' ' ORDER BY w.nr)
+        FROM regexp_split_to_table(p, ' ') WITH ORDINALITY AS w (word, nr)
+        LEFT JOIN LATERAL (
+            SELECT x.canonical
+            FROM trade x
+            WHERE x.word = w.word
+               OR (length(w.word) >= 6 AND length(x.word) >= 6 AND abs(length(w.word) - length(x.word)) <= 1
+                   AND vorlin.near_word(w.word, x.word))
+            ORDER BY x.word <> w.word, x.word
+            LIMIT 1) t ON true
+        WHERE w.word <> '');
+END
+$body$;
+
+-- A word (of norm_text) that only names a trade, a legal form or joins words.
+CREATE OR REPLACE FUNCTION vorlin.generic_word(p text) RETURNS boolean
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+    SELECT p = ANY (ARRAY[
+        'und', 'u', 'am', 'an', 'im', 'in', 'zum', 'zur', 'der', 'die', 'das', 'des', 'von', 'co',
+        'gmbh', 'kg', 'ohg', 'ag', 'ek', 'gbr', 'ug', 'mbh', 'inh', 'inhaber',
+        'baeckerei', 'backwaren', 'konditorei', 'metzgerei', 'gaststaette', 'cafe', 'eiscafe', 'imbiss', 'pizzeria',
+        'bistro', 'kiosk', 'getraenkehandel', 'getraenke', 'feinkost', 'obst', 'gemuese', 'hofladen', 'weinhandlung',
+        'handel', 'lebensmittel', 'gastronomie', 'catering', 'markt', 'frischemarkt', 'service', 'betriebs',
+        'filiale', 'verkaufsstelle'])
+$$;
+
+-- A name key without the words that only name a trade or a legal form: they say little about which business it
+-- is ("Obst und Gemüse Huber" and "Obst und Gemüse Strauß" share most of their letters); NULL when nothing is left.
+CREATE OR REPLACE FUNCTION vorlin.core_key(p_name_key text) RETURNS text
+    LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $body$
+BEGIN
+    RETURN (
+        SELECT string_agg(w, ' ' ORDER BY w)
+        FROM regexp_split_to_table(p_name_key, ' ') AS w
+        WHERE w <> '' AND NOT vorlin.generic_word(w));
+END
+$body$;
+
+-- A name without the owner's addition ("Bäckerei Kraus Inh. Günter Kraus"), when the name says something
+-- without it; trade_words' form in and out.
+CREATE OR REPLACE FUNCTION vorlin.without_owner(p text) RETURNS text
+    LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $body$
+BEGIN
+    RETURN (
+        SELECT CASE WHEN vorlin.core_key(v.rest) IS NOT NULL THEN v.rest ELSE p END
+        FROM (SELECT trim(regexp_replace(' ' || p || ' ', ' (inh|inhaber|inhaberin) .*$', ' ')) AS rest) v);
+END
+$body$;
+
+-- A name's words in sorted order, legal forms in their short form ("Gesellschaft mbH" and "GmbH" alike), trade
+-- words as trade_words gives them, the owner's addition left out.
+CREATE OR REPLACE FUNCTION vorlin.name_key(p text) RETURNS text
+    LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $body$
+BEGIN
+    RETURN (
+        SELECT string_agg(w, ' ' ORDER BY w)
+        FROM regexp_split_to_table(
+            regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(
+                ' ' || vorlin.without_owner(vorlin.trade_words(vorlin.norm_text(p))) || ' ',
+                ' gesellschaft mit beschraenkter haftung ', ' gmbh ', 'g'),
+                ' (gesellschaft mbh|ges mbh|g m b h) ', ' gmbh ', 'g'),
+                ' kommanditgesellschaft ', ' kg ', 'g'),
+                ' offene handelsgesellschaft ', ' ohg ', 'g'),
+                ' aktiengesellschaft ', ' ag ', 'g'),
+                ' (e k|e kfm|eingetragener kaufmann|eingetragene kauffrau) ', ' ek ', 'g'),
+            ' ') AS w
+        WHERE w <> '');
+END
+$body$;
 
 -- A party's name: a natural person's first and last name, else the company name.
 CREATE OR REPLACE FUNCTION vorlin.party_key(p_bez_art text, p_bezeichnung text, p_vorname text, p_name text)
@@ -50,20 +140,6 @@ CREATE OR REPLACE FUNCTION vorlin.number_key(p_hausnr text, p_zusatz text) RETUR
     SELECT nullif(regexp_replace(lower(concat(p_hausnr, p_zusatz)), '[^0-9a-z]', '', 'g'), '')
 $$;
 
--- A name key without the words that only name a trade or a legal form: they say little about which business it
--- is ("Obst und Gemüse Huber" and "Obst und Gemüse Strauß" share most of their letters); NULL when nothing is left.
-CREATE OR REPLACE FUNCTION vorlin.core_key(p_name_key text) RETURNS text
-    LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT string_agg(w, ' ' ORDER BY w)
-    FROM regexp_split_to_table(p_name_key, ' ') AS w
-    WHERE w <> '' AND w <> ALL (ARRAY[
-        'und', 'u', 'am', 'an', 'im', 'in', 'zum', 'zur', 'der', 'die', 'das', 'des', 'von', 'co',
-        'gmbh', 'kg', 'ohg', 'ag', 'ek', 'gbr', 'ug', 'mbh', 'inh', 'inhaber',
-        'baeckerei', 'backstube', 'backwaren', 'konditorei', 'metzgerei', 'fleischerei', 'gaststaette', 'gasthaus',
-        'gasthof', 'cafe', 'eiscafe', 'imbiss', 'pizzeria', 'restaurant', 'bistro', 'kiosk', 'getraenkehandel',
-        'getraenke', 'feinkost', 'obst', 'gemuese', 'hofladen', 'weinhandlung', 'handel', 'lebensmittel',
-        'gastronomie', 'catering', 'markt', 'frischemarkt', 'service', 'betriebs', 'filiale', 'verkaufsstelle'])
-$$;
 
 -- The register's keys, kept with each row: the search compares every notice with many rows.
 ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_name text
@@ -76,7 +152,14 @@ ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_nr text
     GENERATED ALWAYS AS (vorlin.number_key(hausnr, hausnr_zusatz)) STORED;
 ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_ort text
     GENERATED ALWAYS AS (vorlin.norm_text(ort)) STORED;
+ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_ortsteil text
+    GENERATED ALWAYS AS (vorlin.norm_text(ortsteil)) STORED;
 CREATE INDEX IF NOT EXISTS vis_d0101_match_name ON vis_d0101 USING gin (match_name public.gin_trgm_ops);
+CREATE INDEX IF NOT EXISTS vis_d0101_match_ortsteil ON vis_d0101 (match_ortsteil);
+-- Keys kept from an older form of the key functions are made anew: an update computes the stored keys again.
+UPDATE vis_d0101 SET id = id
+WHERE match_name IS DISTINCT FROM vorlin.party_key(bez_art, bezeichnung, vorname, name)
+   OR match_core IS DISTINCT FROM vorlin.core_key(vorlin.party_key(bez_art, bezeichnung, vorname, name));
 
 -- The staged establishment with its site address.
 CREATE OR REPLACE VIEW vorlin.notice_site AS
@@ -116,21 +199,37 @@ BEGIN
 END
 $types$;
 
+-- The towns a notice's town (norm_text) may stand for besides itself: the town of a district of that name
+-- ("Garstedt" for Norderstedt) and the town before a district ("Lübeck-St. Jürgen", "Fehmarn OT Burg").
+CREATE OR REPLACE FUNCTION vorlin.related_towns(p_ort text) RETURNS text[]
+    LANGUAGE sql STABLE AS $$
+    SELECT coalesce(array_agg(DISTINCT t.town), '{}')
+    FROM (SELECT x.match_ort AS town FROM vis_d0101 x WHERE x.match_ortsteil = p_ort AND x.match_ort IS NOT NULL
+          UNION ALL
+          SELECT array_to_string((string_to_array(p_ort, ' '))[1:k], ' ')
+          FROM generate_series(1, coalesce(array_length(string_to_array(p_ort, ' '), 1), 0) - 1) k) t
+$$;
+
 -- Register rows of one kind (SKZ) near a notice, rated: the similarity of name and street; how well the
--- distinctive words of the names meet (1 when either name has none); whether postcode or town, house number (0.5:
--- the same number, another suffix or range), birth date (1 equal, -1 different, 0 unknown) and the kind of party
--- (natural person or company: 1 same, -1 different, 0 unknown) agree.
+-- distinctive words of the names meet (1 when either name has none or they differ by one typo); whether the place
+-- (postcode, town, or a town the notice's town stands for within the same postal region), house number (0.5: the same
+-- number, another suffix or range), birth date (1 equal, -1 different, 0 unknown) and the kind of party (natural
+-- person or company: 1 same, -1 different, 0 unknown) agree.
 CREATE OR REPLACE FUNCTION vorlin.rate(p_skz integer, p_keys vorlin.search_keys)
     RETURNS TABLE (id varchar, s_name real, s_core real, s_street real, same_place integer, same_nr real,
                    same_birth integer, same_kind integer)
     LANGUAGE sql STABLE AS $$
+    WITH towns AS MATERIALIZED (SELECT vorlin.related_towns(p_keys.ort) AS related)
     SELECT d.id,
            public.similarity(d.match_name, p_keys.name_key),
            CASE WHEN d.match_core IS NULL OR p_keys.core_key IS NULL THEN 1
+                WHEN vorlin.near_word(d.match_core, p_keys.core_key) THEN 1
                 ELSE greatest(public.word_similarity(d.match_core, p_keys.core_key),
                               public.word_similarity(p_keys.core_key, d.match_core)) END,
            coalesce(public.similarity(d.match_street, p_keys.street), 0),
-           CASE WHEN d.plz = p_keys.plz OR d.match_ort = p_keys.ort THEN 1 ELSE 0 END,
+           CASE WHEN d.plz = p_keys.plz OR d.match_ort = p_keys.ort THEN 1
+                WHEN left(d.plz, 2) = left(p_keys.plz, 2) AND d.match_ort = ANY (towns.related) THEN 1
+                ELSE 0 END,
            CASE WHEN d.match_nr = p_keys.nr THEN 1
                 WHEN substring(d.match_nr FROM '^[0-9]+') = substring(p_keys.nr FROM '^[0-9]+') THEN 0.5
                 ELSE 0 END,
@@ -140,7 +239,7 @@ CREATE OR REPLACE FUNCTION vorlin.rate(p_skz integer, p_keys vorlin.search_keys)
            CASE WHEN d.bez_art IS NULL OR p_keys.bez_art IS NULL THEN 0
                 WHEN (d.bez_art = 'N') = (p_keys.bez_art = 'N') THEN 1
                 ELSE -1 END
-    FROM vis_d0101 d
+    FROM vis_d0101 d, towns
     WHERE d.id IN (SELECT x.id FROM vis_d0101 x WHERE x.skz = p_skz AND x.deleted = 0 AND x.plz = p_keys.plz
                    UNION
                    SELECT x.id FROM vis_d0101 x
@@ -150,26 +249,41 @@ $$;
 -- Register establishments that may be the staged one, best first. The name carries most weight; street and house
 -- number decide between branches of one name and between businesses at one address. The place must agree: a
 -- chain's branch in another town is another establishment. A misspelt street still counts when name and house
--- number agree.
+-- number agree; another street of the town (the business moved) when the name agrees and the register
+-- establishment's operator is a candidate for the notice's operator.
 CREATE OR REPLACE FUNCTION vorlin.bts_candidates(p_d_bts_id varchar)
     RETURNS TABLE (d0101_id varchar, score numeric)
     LANGUAGE plpgsql STABLE AS $body$
 DECLARE
     v_keys vorlin.search_keys;
 BEGIN
-    SELECT vorlin.party_key(NULL, s.bezeichnung, NULL, NULL),
-           vorlin.core_key(vorlin.party_key(NULL, s.bezeichnung, NULL, NULL)), vorlin.street_key(s.strasse),
+    SELECT vorlin.party_key(NULL, s.bezeichnung, NULL, NULL), NULL, vorlin.street_key(s.strasse),
            vorlin.number_key(s.hausnr, s.hausnr_zusatz), s.plz, vorlin.norm_text(s.ort), NULL, NULL
     INTO v_keys
     FROM vorlin.notice_site s
     WHERE s.d_bts_id = p_d_bts_id;
+    v_keys.core_key := vorlin.core_key(v_keys.name_key);
     RETURN QUERY
-        SELECT r.id, round(CAST(r.total AS numeric), 3)
-        FROM (SELECT x.*, 0.5 * x.s_name + 0.3 * x.s_street + 0.1 * x.same_place + 0.1 * x.same_nr AS total
-              FROM vorlin.rate(1, v_keys) x) r
-        WHERE r.same_place = 1 AND r.s_core >= 0.3
-          AND ((r.total >= 0.7 AND r.s_name >= 0.5 AND r.s_street >= 0.4) OR (r.s_name >= 0.8 AND r.same_nr >= 0.5))
-        ORDER BY r.total DESC, r.id;
+        WITH rated AS MATERIALIZED (
+            SELECT x.*, d.d0101_id3,
+                   0.5 * x.s_name + 0.3 * x.s_street + 0.1 * x.same_place + 0.1 * x.same_nr AS total
+            FROM vorlin.rate(1, v_keys) x
+            JOIN vis_d0101 d ON d.id = x.id
+            WHERE x.same_place = 1 AND x.s_core >= 0.4),
+        at_address AS MATERIALIZED (
+            SELECT r.*,
+                   (r.total >= 0.7 AND r.s_name >= 0.5 AND r.s_street >= 0.4) OR (r.s_name >= 0.8 AND r.same_nr >= 0.5)
+                       AS found,
+                   r.s_name >= 0.7 AND r.s_core >= 0.5 AS may_have_moved
+            FROM rated r),
+        -- The operator search runs only when a row may have moved.
+        operators AS (
+            SELECT c.d0101_id FROM vorlin.btr_candidates(p_d_bts_id) c
+            WHERE EXISTS (SELECT 1 FROM at_address a WHERE a.may_have_moved AND NOT a.found))
+        SELECT a.id, round(CAST(a.total AS numeric), 3)
+        FROM at_address a
+        WHERE a.found OR (a.may_have_moved AND a.d0101_id3 IN (SELECT o.d0101_id FROM operators o))
+        ORDER BY a.total DESC, a.id;
 END
 $body$;
 
@@ -181,14 +295,14 @@ CREATE OR REPLACE FUNCTION vorlin.btr_candidates(p_d_bts_id varchar)
 DECLARE
     v_keys vorlin.search_keys;
 BEGIN
-    SELECT vorlin.party_key(p.bez_art, p.bezeichnung, p.vorname, p.name),
-           vorlin.core_key(vorlin.party_key(p.bez_art, p.bezeichnung, p.vorname, p.name)), vorlin.street_key(p.strasse),
+    SELECT vorlin.party_key(p.bez_art, p.bezeichnung, p.vorname, p.name), NULL, vorlin.street_key(p.strasse),
            vorlin.number_key(p.hausnr, p.hausnr_zusatz), p.plz, vorlin.norm_text(p.ort), p.geburtsdatum, p.bez_art
     INTO v_keys
     FROM vorlin.notice_party p
     WHERE p.d_bts_id = p_d_bts_id AND p.typ = vorlin.const_betreiber()
     ORDER BY p.fkt_id
     LIMIT 1;
+    v_keys.core_key := vorlin.core_key(v_keys.name_key);
     RETURN QUERY
         SELECT r.id, round(CAST(r.total AS numeric), 3)
         FROM (SELECT x.*,

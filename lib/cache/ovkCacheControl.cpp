@@ -340,7 +340,7 @@ int TovkCacheControl::AttachCachedDataSet(TovkDatasource *DataSource, const QStr
         item = fresh.get();
         table->CachedDataSetWhereList.emplace(foldedKey(Where), std::move(fresh));
     }
-    DataSource->setDataset(item->CacheDataSource.get());
+    item->lend(DataSource);
     return 0;
 }
 

@@ -52,7 +52,8 @@ public:
         const QString &ResultFields, const QString &Separator, TovkCacheNotUQErrMode Mode, bool bSuppressEmptyValues);
 
     void InvalidateEntry(const QString &TableName, const QString &KeyFields, const QString &KeyValues);
-    // Forgets the key items of the table and the cached data sets whose base SQL reads it.
+    // Forgets the key items of the table and the cached data sets whose base SQL reads it. Data sources that
+    // still borrow a forgotten data set go back to their own (as with ClearAll and the cache's end).
     void ClearTable(const QString &TableName);
     void ClearAll();
     // "Tabelle/Key", "Hits", "Misses" and a line per key item, tab-separated.

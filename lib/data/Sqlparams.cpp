@@ -58,34 +58,9 @@ int TSqlParams::initParams()
 
 void TSqlParams::findMacrosAndBlocks()
 {
-    struct Found {
-        qsizetype start;
-        qsizetype end;
-    };
-    QList<Found> found;
-    QList<qsizetype> openBlocks;
-    qsizetype openMacro = -1;
-    for (qsizetype i = 1; i < sql.size(); ++i) {
-        const QStringView pair = QStringView(sql).mid(i - 1, 2);
-        if (pair == macroDelimiter) {
-            if (openMacro < 0) {
-                openMacro = i + 1;
-            } else {
-                found.append({ openMacro, i - 1 });
-                openMacro = -1;
-            }
-        } else if (pair == blockOpen) {
-            openBlocks.append(i + 1);
-        } else if (pair == blockClose && !openBlocks.isEmpty()) {
-            found.append({ openBlocks.takeLast(), i - 1 });
-        } else {
-            continue;
-        }
-        // The character after a pair starts a fresh pair: ":::" neither closes nor reopens twice.
-        ++i;
-    }
+    const QList<MacroSpan> found = macroSpans(sql);
     for (auto it = found.crbegin(); it != found.crend(); ++it)
-        registerParam(sql.mid(it->start, std::max<qsizetype>(it->end - it->start, 0)));
+        registerParam(sql.mid(it->bodyStart, it->bodyEnd - it->bodyStart));
 }
 
 void TSqlParams::findDelimited()
@@ -98,7 +73,7 @@ void TSqlParams::findDelimited()
 
 void TSqlParams::registerParam(const QString &raw)
 {
-    if (params.contains(raw))
+    if (params.contains(raw, Qt::CaseInsensitive))
         return;
     params.append(raw);
     names.append(raw.trimmed());
@@ -210,6 +185,34 @@ bool TSqlParams::setParamsZr1(TDateTime dVon, TDateTime dBis)
 bool TSqlParams::setParamsZr2(TDateTime dVon, TDateTime dBis)
 {
     return setParamsZr(QStringLiteral("2"), dVon, dBis);
+}
+
+QList<MacroSpan> macroSpans(const QString &Text)
+{
+    QList<MacroSpan> found;
+    QList<qsizetype> openBlocks;
+    qsizetype openMacro = -1;
+    for (qsizetype i = 1; i < Text.size(); ++i) {
+        const QStringView pair = QStringView(Text).mid(i - 1, 2);
+        if (pair == macroDelimiter) {
+            if (openMacro < 0) {
+                openMacro = i + 1;
+            } else {
+                found.append({ openMacro, std::max(openMacro, i - 1) });
+                openMacro = -1;
+            }
+        } else if (pair == blockOpen) {
+            openBlocks.append(i + 1);
+        } else if (pair == blockClose && !openBlocks.isEmpty()) {
+            const qsizetype start = openBlocks.takeLast();
+            found.append({ start, std::max(start, i - 1) });
+        } else {
+            continue;
+        }
+        // The character after a pair starts a fresh pair: ":::" neither closes nor reopens twice.
+        ++i;
+    }
+    return found;
 }
 
 bool textHasParams(const QString &Text, const QString &Delimiter)

@@ -37,7 +37,7 @@ public:
 
     QString sql;
     QString sqlResult;
-    QStringList params; // raw placeholder texts as found, each once
+    QStringList params; // raw placeholder texts as found, each once (ignoring case)
     QStringList names; // per placeholder: the raw text trimmed
     QStringList options; // per placeholder: what follows its first "(", without one closing ")"
     QStringList values;
@@ -50,6 +50,19 @@ private:
     bool setParamsZr(const QString &suffix, TDateTime dVon, TDateTime dBis);
 };
 
+// One macro "::body::" or block "<:body:>" of a text: its body from BodyStart up to BodyEnd (exclusive), the
+// delimiters around it.
+struct MacroSpan {
+    qsizetype bodyStart = 0;
+    qsizetype bodyEnd = 0;
+
+    qsizetype start() const { return bodyStart - 2; }
+    qsizetype end() const { return bodyEnd + 2; }
+    // Pos lies after the opening delimiter and before the closing one.
+    bool encloses(qsizetype Pos) const { return start() < Pos && Pos < end(); }
+};
+// The macros and blocks of a "::" text in the order their closing delimiter is found.
+QList<MacroSpan> macroSpans(const QString &Text);
 // Text contains Delimiter or "<:".
 bool textHasParams(const QString &Text, const QString &Delimiter);
 // Fills the "::" placeholders of sql from lines "name=value", line by line in order. A name of more than two

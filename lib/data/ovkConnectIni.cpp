@@ -76,8 +76,12 @@ void TovkConnectIni::reinit(const QString &_sInifile)
         IntWarning(QStringLiteral("Die angegebene Connectiondatei ") + _sInifile + QStringLiteral(" existiert nicht"));
         return;
     }
-    sIniFile = _sInifile;
     const TMemIniFile file(_sInifile);
+    // Taken as an empty file, it would be reported as a file without a user.
+    if (file.Unreadable())
+        RaiseError(QStringLiteral("Die angegebene Connectiondatei ") + _sInifile
+            + QStringLiteral(" kann nicht gelesen werden"));
+    sIniFile = _sInifile;
     const QString login = QStringLiteral("Login");
     // Only a login of the database's own kind has to name user, password and database.
     const bool oracleLogin = !iniFlag(file, login, QStringLiteral("UseUdl"), false)

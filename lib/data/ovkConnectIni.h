@@ -19,8 +19,8 @@ public:
 
     // Reads the file again. Keys that are missing keep the current values, except that Passw and Alias become
     // empty and ProtFile becomes "Varnel". A blank name raises; a missing file only gives an internal warning and
-    // changes nothing. A login that needs a user, password and database raises when one of them is missing; the
-    // values read before that stay.
+    // changes nothing; a file that cannot be read raises and changes nothing. A login that needs a user, password
+    // and database raises when one of them is missing; the values read before that stay.
     void reinit(const QString &_sInifile);
 
     // The settings for diagnostics, one "Name: value" line each; the password and any other secret never appear.

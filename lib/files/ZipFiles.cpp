@@ -90,13 +90,49 @@ void ensureArchiveFolder(const QString &archiveName)
 }
 
 // A new folder below the user's private temporary folder; empty when none can be made.
-QString newPrivateFolder()
+QString newPrivateFolder(const QString &prefix)
 {
     const QString base = GetTempDir();
     if (base.isEmpty())
         return QString();
-    QByteArray name = QFile::encodeName(base + QStringLiteral("unzip-XXXXXX"));
+    QByteArray name = QFile::encodeName(base + prefix + QStringLiteral("-XXXXXX"));
     return mkdtemp(name.data()) ? QFile::decodeName(name) + u'/' : QString();
+}
+
+// Packs exactly the files given (their names are never patterns) into the archive, with the side file of a single
+// file when bWithMd5 and one exists.
+bool packFiles(QStringList files, const QString &archiveName, bool bShowMsg, bool bProgress, bool bWithMd5,
+    bool bEncrypt, const QString &password, const TZipMessageEvent &onMessage)
+{
+    ProgressScope progress(
+        bProgress, QStringLiteral("Datei komprimieren"), QStringLiteral("nach ") + archiveName + QStringLiteral("..."));
+    ensureArchiveFolder(archiveName);
+    if (bWithMd5 && files.size() == 1 && FileExists(md5FileName(files.first())))
+        files.append(md5FileName(files.first()));
+    const ZipOutcome outcome = zipAddFiles(archiveName, files, bEncrypt ? password : QString());
+    progress.close();
+    report(onMessage, outcome.error);
+    if (!outcome.error.isEmpty() || outcome.count != files.size()) {
+        ShowError(QStringLiteral("Beim Packen von ") + archiveName + QStringLiteral(" traten Fehler auf.") + CRLF + u'('
+            + outcome.error + u')');
+        logError(
+            QStringLiteral("Beim Packen von ") + archiveName + QStringLiteral(" traten Fehler auf"), outcome.error);
+        return false;
+    }
+    if (bShowMsg)
+        ShowInfo(QStringLiteral("Es wurden ") + QString::number(outcome.count) + u'/' + QString::number(files.size())
+            + QStringLiteral(" Dateien an das Archive ") + archiveName + QStringLiteral(" angehängt."));
+    return true;
+}
+
+bool isMissingAndReported(const QString &fileName, bool bShowMsg)
+{
+    if (FileExists(fileName))
+        return false;
+    if (bShowMsg)
+        ShowInfo(QStringLiteral("Es wurde keine Datei gefunden: ") + fileName);
+    logWarn(QStringLiteral("zipFiles: Es wurde keine Datei gefunden"), fileName);
+    return true;
 }
 
 } // namespace
@@ -104,14 +140,10 @@ QString newPrivateFolder()
 bool zipFiles(QString &FileName, bool bShowMsg, bool bDeleteSource, bool bProgress, bool bWithMd5, bool bEncrypt,
     const QString &Password, const TZipMessageEvent &OnMessage)
 {
-    if (!FileExists(FileName)) {
-        if (bShowMsg)
-            ShowInfo(QStringLiteral("Es wurde keine Datei gefunden: ") + FileName);
-        logWarn(QStringLiteral("zipFiles: Es wurde keine Datei gefunden"), FileName);
+    if (isMissingAndReported(FileName, bShowMsg))
         return false;
-    }
     const QString archiveName = archiveNameFor(FileName);
-    if (!zipFiles(FileName, archiveName, bShowMsg, bProgress, bWithMd5, bEncrypt, Password, OnMessage))
+    if (!packFiles({ FileName }, archiveName, bShowMsg, bProgress, bWithMd5, bEncrypt, Password, OnMessage))
         return false;
     if (bDeleteSource) {
         if (!FileDelete(FileName))
@@ -126,31 +158,29 @@ bool zipFiles(QString &FileName, bool bShowMsg, bool bDeleteSource, bool bProgre
 bool zipFiles(const QString &FileMask, const QString &ArchiveName, bool bShowMsg, bool bProgress, bool bWithMd5,
     bool bEncrypt, const QString &Password, const TZipMessageEvent &OnMessage)
 {
-    QStringList files = matchingFiles(FileMask);
+    const QStringList files = matchingFiles(FileMask);
     if (files.isEmpty()) {
         if (bShowMsg)
             ShowInfo(QStringLiteral("Es wurden keine Dateien gefunden: ") + FileMask);
         logWarn(QStringLiteral("zipFiles: keine Dateien gefunden"), FileMask, ArchiveName);
         return false;
     }
-    ProgressScope progress(
-        bProgress, QStringLiteral("Datei komprimieren"), QStringLiteral("nach ") + ArchiveName + QStringLiteral("..."));
-    ensureArchiveFolder(ArchiveName);
-    if (bWithMd5 && files.size() == 1 && FileExists(md5FileName(files.first())))
-        files.append(md5FileName(files.first()));
-    const ZipOutcome outcome = zipAddFiles(ArchiveName, files, bEncrypt ? Password : QString());
-    progress.close();
-    report(OnMessage, outcome.error);
-    if (!outcome.error.isEmpty() || outcome.count != files.size()) {
-        ShowError(QStringLiteral("Beim Packen von ") + ArchiveName + QStringLiteral(" traten Fehler auf.") + CRLF + u'('
-            + outcome.error + u')');
-        logError(
-            QStringLiteral("Beim Packen von ") + ArchiveName + QStringLiteral(" traten Fehler auf"), outcome.error);
+    return packFiles(files, ArchiveName, bShowMsg, bProgress, bWithMd5, bEncrypt, Password, OnMessage);
+}
+
+bool zipFileToPrivateFolder(QString &FileName, const TZipMessageEvent &OnMessage)
+{
+    if (isMissingAndReported(FileName, false))
+        return false;
+    const QString folder = newPrivateFolder(QStringLiteral("zip"));
+    if (folder.isEmpty())
+        return false;
+    const QString archiveName = folder + GetFileName(archiveNameFor(FileName));
+    if (!packFiles({ FileName }, archiveName, false, false, false, false, QString(), OnMessage)) {
+        QDir(folder).removeRecursively();
         return false;
     }
-    if (bShowMsg)
-        ShowInfo(QStringLiteral("Es wurden ") + QString::number(outcome.count) + u'/' + QString::number(files.size())
-            + QStringLiteral(" Dateien an das Archive ") + ArchiveName + QStringLiteral(" angehängt."));
+    FileName = archiveName;
     return true;
 }
 
@@ -170,13 +200,14 @@ bool unzipArchive(const QString &DestDir, const QString &ArchiveName, bool bShow
         = QStringLiteral("Beim Entpacken von ") + ArchiveName + QStringLiteral(" traten Fehler auf.") + CRLF;
     if (outcome.entries == 0 && outcome.error.isEmpty())
         IntWarning(failed + QStringLiteral("(Die Archivdatei ist leer)"));
-    else if (outcome.count == 0)
+    else if (outcome.count == 0 || outcome.aborted)
         IntWarning(failed + u'(' + outcome.error + u')');
     progress.close();
     if (bShowMsg)
         ShowInfo(QStringLiteral("Es wurden ") + QString::number(outcome.count) + u'/' + QString::number(outcome.entries)
             + QStringLiteral(" Dateien aus dem Archive ") + ArchiveName + QStringLiteral(" entpackt."));
-    return outcome.count > 0;
+    // An archive that was stopped for its size is not unpacked, whatever came out before.
+    return outcome.count > 0 && !outcome.aborted;
 }
 
 bool unzipFile(const QString &TargetFile, const QString &ArchiveName, bool bShowMsg, bool bProgress,
@@ -188,11 +219,13 @@ bool unzipFile(const QString &TargetFile, const QString &ArchiveName, bool bShow
         report(OnMessage, error);
         IntWarning(QStringLiteral("unzipFile: Fehler beim Ermitteln des Dateinamens: ") + error);
     }
-    const QString name = names.isEmpty() ? QString() : GetFileName(names.first());
+    // Only an archive of one file is a packed file; a document that is itself an archive of several parts (an
+    // office file) is the file as it was stored.
+    const QString name = names.size() == 1 ? GetFileName(names.first()) : QString();
     if (name.isEmpty())
         return FileMove(ArchiveName, TargetFile);
     // A folder of its own, so that nothing planted in a shared folder can take the entry's place.
-    const QString folder = newPrivateFolder();
+    const QString folder = newPrivateFolder(QStringLiteral("unzip"));
     if (folder.isEmpty())
         return false;
     const bool moved = unzipArchive(folder, ArchiveName, bShowMsg, bProgress, QString(), OnMessage)

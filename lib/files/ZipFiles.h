@@ -24,13 +24,19 @@ bool zipFiles(const QString &FileMask, const QString &ArchiveName, bool bShowMsg
 bool zipFiles(const QString &, const char *, bool, bool, bool, bool, const QString &, const TZipMessageEvent & = {})
     = delete;
 
+// Packs one file as the one-file form does (no messages, no progress window, no side file, no password), but into
+// a new private temporary folder, so that no archive of that name beside the file is ever extended or replaced.
+// On success FileName becomes the archive's name; the caller deletes the archive and its folder.
+bool zipFileToPrivateFolder(QString &FileName, const TZipMessageEvent &OnMessage = {});
+
 // Unpacks every entry of the archive below DestDir, keeping the folders stored in the archive and replacing
 // existing files. An archive with an entry that would land outside DestDir unpacks nothing. True when at least
-// one file was extracted.
+// one file was extracted and the archive was not stopped for expanding beyond the zip component's limit.
 bool unzipArchive(const QString &DestDir, const QString &ArchiveName, bool bShowMsg, bool bProgress,
     const QString &Password, const TZipMessageEvent &OnMessage = {});
 
-// Turns a one-file archive into TargetFile: the first entry is unpacked in a new private temporary folder and
-// moved to TargetFile. A file that is no archive (or an empty one) is itself moved to TargetFile.
+// Turns a one-file archive into TargetFile: its entry is unpacked in a new private temporary folder and moved to
+// TargetFile. Any other file (no archive, an empty one, or one of several entries such as an office document) is
+// itself moved to TargetFile.
 bool unzipFile(const QString &TargetFile, const QString &ArchiveName, bool bShowMsg, bool bProgress,
     const TZipMessageEvent &OnMessage = {});

@@ -20,16 +20,6 @@ bool isName(const QString &Name, const char *Macro)
     return Name.compare(QLatin1String(Macro), Qt::CaseInsensitive) == 0;
 }
 
-bool isActionName(const QString &Name)
-{
-    for (const char *name : { "exec_plugin", "exec_s31", "exec_s30", "exec_s17", "shellopen", "filecopy", "filedelete",
-             "readini", "writeini", "wait", "wait_for_file", "execAndWait" }) {
-        if (isName(Name, name))
-            return true;
-    }
-    return false;
-}
-
 // Split at every comma, items trimmed, empty items skipped.
 QStringList parameterLines(const QString &Options)
 {
@@ -56,15 +46,17 @@ void openDocument(const QStringList &Lines)
 // The file actions, with their options expanded first. Their value: "--", or for readini the value read.
 QString runFileAction(const QString &Name, const QString &Options)
 {
-    QString expanded = Options;
-    expandActionOptions(expanded);
-    const QStringList o = positionalOptions(expanded);
+    if (isName(Name, "filedelete")) {
+        // The whole option text is the file name.
+        QString file = Options;
+        FileDelete(expandActionOptions(file).trimmed());
+        return sqlComment;
+    }
+    const QStringList o = expandedActionArguments(Options);
     if (isName(Name, "shellopen"))
         ShellOpenIn(nullptr, o.value(0), o.value(1), o.value(2));
     else if (isName(Name, "filecopy"))
         FileCopy(o.value(0), o.value(1), o.value(2).startsWith(u'1'));
-    else if (isName(Name, "filedelete"))
-        FileDelete(expanded.trimmed());
     else if (isName(Name, "readini"))
         return readIni(o.value(0), o.value(1), o.value(2), o.value(3));
     else if (isName(Name, "writeini"))
@@ -99,7 +91,7 @@ QString runAction(const QString &Name, const QString &Options)
 
 std::optional<MacroValue> actionMacroValue(const QString &Name, const QString &Options, bool Execute)
 {
-    if (!isActionName(Name))
+    if (!isActionMacroName(Name))
         return std::nullopt;
     if (isName(Name, "exec_s30"))
         return MacroValue { sqlComment };

@@ -6,9 +6,11 @@
 #include "lib/macros/MacroOptions.h"
 #include "lib/macros/MacroSplice.h"
 
+#include <algorithm>
+
 QString expandActionOptions(QString &Options)
 {
-    Options = strReplaceGloConst(Options, false, false);
+    Options = strReplaceGloConstInArgument(Options);
     while (QString(Options).remove(u' ').contains(QStringLiteral(":get_glo_var"), Qt::CaseInsensitive)) {
         TSqlParams params(Options, QStringLiteral("::"));
         // Text that looks like a getter but forms no macro ends the repetition.
@@ -35,4 +37,24 @@ QString expandActionOptions(QString &Options)
         Options = replaced;
     }
     return Options;
+}
+
+QStringList expandedActionArguments(const QString &Options)
+{
+    // Split before expanding: a value cannot add an argument, only the commas written outside macros separate.
+    const QList<MacroSpan> spans = macroSpans(Options);
+    const auto insideMacro = [&spans](qsizetype Pos) {
+        return std::any_of(spans.cbegin(), spans.cend(),
+            [Pos](const MacroSpan &Span) { return Span.start() <= Pos && Pos < Span.end(); });
+    };
+    QStringList arguments;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= Options.size(); ++i) {
+        if (i < Options.size() && (Options.at(i) != u',' || insideMacro(i)))
+            continue;
+        QString argument = Options.mid(from, i - from);
+        arguments << expandActionOptions(argument).trimmed();
+        from = i + 1;
+    }
+    return arguments;
 }

@@ -161,15 +161,12 @@ bool holdsUserCode(const QString &Text, const QString &Open, const QString &Clos
         || Text.contains(Open + QStringLiteral("USER_NR") + Close, Qt::CaseInsensitive);
 }
 
-} // namespace
-
-QString strReplaceUserCode(const QString &Text, const QString &Key, bool Escape)
+QString replaceUserCodes(const QString &Text, const QString &Key, bool Escape, MacroValueKind Kind)
 {
     QString result = Text;
     bool read = false;
     QString kz;
     QString nr;
-    const MacroValueKind kind = Escape ? MacroValueKind::Sql : MacroValueKind::Data;
     for (const auto &[open, close] : { std::pair { "::", "::" }, { "<:", ":>" } }) {
         const QString o = QString::fromLatin1(open);
         const QString c = QString::fromLatin1(close);
@@ -177,17 +174,33 @@ QString strReplaceUserCode(const QString &Text, const QString &Key, bool Escape)
             continue;
         if (!std::exchange(read, true))
             userCodes(Key, kz, nr);
-        result = replaceMacro(result, o, QStringLiteral("USER_KZ"), c, strEscapeAll(kz, Escape), kind);
-        result = replaceMacro(result, o, QStringLiteral("USER_NR"), c, strEscapeAll(nr, Escape), kind);
+        result = replaceMacro(result, o, QStringLiteral("USER_KZ"), c, strEscapeAll(kz, Escape), Kind);
+        result = replaceMacro(result, o, QStringLiteral("USER_NR"), c, strEscapeAll(nr, Escape), Kind);
     }
     return result;
 }
 
-QString strReplaceGloConst(const QString &Text, bool Escape, bool Pad)
+QString replaceBothForms(const QString &Text, bool Escape, bool Pad)
 {
     const QList<Constant> list = constants(Pad);
-    QString result = replaceConstants(Text, QStringLiteral("::"), QStringLiteral("::"), Escape, list);
-    result = replaceConstants(result, QStringLiteral("<:"), QStringLiteral(":>"), Escape, list);
+    const QString result = replaceConstants(Text, QStringLiteral("::"), QStringLiteral("::"), Escape, list);
+    return replaceConstants(result, QStringLiteral("<:"), QStringLiteral(":>"), Escape, list);
+}
+
+} // namespace
+
+QString strReplaceUserCode(const QString &Text, const QString &Key, bool Escape)
+{
+    return replaceUserCodes(Text, Key, Escape, Escape ? MacroValueKind::Sql : MacroValueKind::Data);
+}
+
+QString strReplaceGloConst(const QString &Text, bool Escape, bool Pad)
+{
     // Edit masks show the user's own codes, SQL the codes of the log-on.
-    return strReplaceUserCode(result, Escape ? QString() : QStringLiteral("-1"), Escape);
+    return strReplaceUserCode(replaceBothForms(Text, Escape, Pad), Escape ? QString() : QStringLiteral("-1"), Escape);
+}
+
+QString strReplaceGloConstInArgument(const QString &Text)
+{
+    return replaceUserCodes(replaceBothForms(Text, false, false), QStringLiteral("-1"), false, MacroValueKind::Sql);
 }

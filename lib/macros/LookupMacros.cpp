@@ -21,11 +21,6 @@ bool isName(const QString &Name, const char *Macro)
     return Name.compare(QLatin1String(Macro), Qt::CaseInsensitive) == 0;
 }
 
-MacroValue dataOrDefault(const QString &Value, const QString &Default)
-{
-    return { Value.isEmpty() && !IsEmptyText(Default) ? Default : Value, MacroValueKind::Data };
-}
-
 // The field of the first row of SQL on a data source of its own (provider p0); the data request expands the macros
 // of SQL. Empty when the statement fails or finds no row, the field is missing or null.
 QString firstRowField(const QString &SQL, const QString &FieldName, const QString &Caption, const QStringList &Values)

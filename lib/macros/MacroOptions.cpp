@@ -11,6 +11,16 @@ QString macroName(const QString &Key)
     return name.trimmed();
 }
 
+bool isActionMacroName(const QString &Name)
+{
+    for (const char *name : { "exec_plugin", "exec_s31", "exec_s30", "exec_s17", "shellopen", "filecopy", "filedelete",
+             "readini", "writeini", "wait", "wait_for_file", "execAndWait" }) {
+        if (Name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 QStringList positionalOptions(const QString &Options)
 {
     QStringList options = Options.split(u',');

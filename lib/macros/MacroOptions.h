@@ -8,6 +8,8 @@
 
 // The body without its leading "#"s, up to the first "(", trimmed.
 QString macroName(const QString &Key);
+// Whether Name (ignoring case) is one of the macros that do something (run a plug-in, copy a file, start a program).
+bool isActionMacroName(const QString &Name);
 // The options split at every comma, each trimmed.
 QStringList positionalOptions(const QString &Options);
 // Everything after the Commas-th comma, trimmed; empty when there are fewer commas.

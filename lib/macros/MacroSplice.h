@@ -1,11 +1,15 @@
 #pragma once
 
-// Macro occurrences replaced in a text. SQL values replace their macro as they are; data values (from records,
-// users and ini files) become SQL data wherever the macro stands: inside a string literal with their quotes
-// doubled, outside one as a number when they are a number and as a quoted literal otherwise. Either way no
-// macro delimiter survives in them, so a value cannot form a macro of its own.
+// Macro occurrences replaced in a text. SQL values (written by the statement's author or configured as SQL)
+// replace their macro as they are; data values (from records, users, staged rows and ini files) become SQL data
+// wherever the macro stands, as the SQL lexer sees the place: inside a string literal with their quotes doubled,
+// inside a quoted name with its double quotes doubled, inside a comment or hint unable to end it, anywhere else as
+// a number when they are a number and as a quoted literal otherwise. No macro delimiter survives in them, so a
+// value cannot form a macro of its own. Inside the options of an action macro a data value is an argument, no SQL.
 
 #include <QString>
+
+#include <optional>
 
 enum class MacroValueKind { Sql, Data };
 
@@ -16,10 +20,14 @@ struct MacroValue {
     bool stopsExpansion = false;
 };
 
+// A value read from data, or, when it is empty and Default is not blank, the default as the statement's author
+// wrote it.
+MacroValue dataOrDefault(const QString &Value, const QString &Default);
+
 // Every occurrence of Open + Body + Close in Text, ignoring case.
 QString replaceMacro(const QString &Text, const QString &Open, const QString &Body, const QString &Close,
     const QString &Value, MacroValueKind Kind);
 // The plain form "::Body::" and then the block form "<:Body:>".
 QString replaceMacroBothForms(const QString &Text, const QString &Body, const QString &Value, MacroValueKind Kind);
-// The value as it is spliced at Pos of Text.
-QString splicedValue(const QString &Text, qsizetype Pos, const QString &Value, MacroValueKind Kind);
+// The value as it is spliced at Pos of Text; nullopt when it cannot go there safely and the macro stays.
+std::optional<QString> splicedValue(const QString &Text, qsizetype Pos, const QString &Value, MacroValueKind Kind);

@@ -55,45 +55,41 @@ QString orDefault(const QString &Value, const QString &Default)
     return Value.isEmpty() && !IsEmptyText(Default) ? Default : Value;
 }
 
-QString fieldValue(TovkDatasource *DataSource, const QString &FieldName, const QString &Default)
+MacroValue fieldValue(TovkDatasource *DataSource, const QString &FieldName, const QString &Default)
 {
     TDataSet *data = DataSource->DataSet();
     TField *field = data && data->Active() ? data->FindField(FieldName) : nullptr;
-    return orDefault(field ? field->AsString() : QString(), Default);
+    return dataOrDefault(field ? field->AsString() : QString(), Default);
 }
 
-std::optional<QString> getterValue(const QString &Name, const QString &Options, TovkDatasource *DataSource)
+// Parameters are data; a default comes from the statement, a configured text is SQL.
+std::optional<MacroValue> getterValue(const QString &Name, const QString &Options)
 {
     const QStringList o = positionalOptions(Options);
     if (!GlobalContext)
         return std::nullopt;
     const TovkContext &c = *GlobalContext;
-    if (isName(Name, "get_glo_var") || isName(Name, "GetTraceParam")) {
-        const QString def = optionsRest(Options, 1);
-        return orDefault(c.GetTraceParam(o.value(0), def), def);
-    }
-    if (isName(Name, "get_glo_param") || isName(Name, "GetGloParam")) {
-        const QString def = optionsRest(Options, 1);
-        return orDefault(c.GloParam(o.value(0), def), def);
-    }
-    if (isName(Name, "GetTempParam")) {
-        const QString def = optionsRest(Options, 1);
-        return orDefault(c.GloParam(QStringLiteral("TempVar_") + o.value(0), def), def);
-    }
+    if (isName(Name, "get_glo_var") || isName(Name, "GetTraceParam"))
+        return dataOrDefault(c.GetTraceParam(o.value(0), QString()), optionsRest(Options, 1));
+    if (isName(Name, "get_glo_param") || isName(Name, "GetGloParam"))
+        return dataOrDefault(c.GloParam(o.value(0), QString()), optionsRest(Options, 1));
+    if (isName(Name, "GetTempParam"))
+        return dataOrDefault(c.GloParam(QStringLiteral("TempVar_") + o.value(0), QString()), optionsRest(Options, 1));
     if (isName(Name, "GetConfig")) {
         const QString def = optionsRest(Options, 2);
-        return orDefault(c.GetConfig(o.value(0), o.value(1), def), def);
+        return MacroValue { orDefault(c.GetConfig(o.value(0), o.value(1), def), def), MacroValueKind::Sql };
     }
-    if (isName(Name, "GetParam")) {
-        const QString def = optionsRest(Options, 3);
-        return orDefault(c.GetParam(o.value(0), o.value(1), o.value(2), def), def);
-    }
+    if (isName(Name, "GetParam"))
+        return dataOrDefault(c.GetParam(o.value(0), o.value(1), o.value(2), QString()), optionsRest(Options, 3));
     if (isName(Name, "GetParamInt"))
-        return QString::number(c.GetParamInt(o.value(0), o.value(1), o.value(2), optionsRest(Options, 3).toInt()));
+        return MacroValue { QString::number(
+                                c.GetParamInt(o.value(0), o.value(1), o.value(2), optionsRest(Options, 3).toInt())),
+            MacroValueKind::Data };
     if (isName(Name, "GetParamBool"))
-        return c.GetParamBool(o.value(0), o.value(1), o.value(2), optionsRest(Options, 3) != u"0")
-            ? QStringLiteral("1")
-            : QStringLiteral("0");
+        return MacroValue { c.GetParamBool(o.value(0), o.value(1), o.value(2), optionsRest(Options, 3) != u"0")
+                ? QStringLiteral("1")
+                : QStringLiteral("0"),
+            MacroValueKind::Data };
     return std::nullopt;
 }
 
@@ -119,11 +115,11 @@ std::optional<MacroValue> macroValue(const QString &Name, const QString &Options
     if (auto value = filterMacroValue(Name, Options, SQL, ReplaceValues))
         return MacroValue { *value, MacroValueKind::Sql };
     if (isGetter(Name))
-        return MacroValue { getterValue(Name, Options, DataSource).value_or(QString()), MacroValueKind::Data };
+        return getterValue(Name, Options).value_or(MacroValue {});
     if (isName(Name, "field")) {
-        const QStringList o = positionalOptions(Options);
-        const QString value = DataSource ? fieldValue(DataSource, o.value(0), optionsRest(Options, 1)) : QString();
-        return MacroValue { value, MacroValueKind::Data };
+        if (!DataSource)
+            return MacroValue {};
+        return fieldValue(DataSource, positionalOptions(Options).value(0), optionsRest(Options, 1));
     }
     if (auto value = actionMacroValue(Name, Options, Execute))
         return value;

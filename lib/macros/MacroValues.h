@@ -1,8 +1,9 @@
 #pragma once
 
 // The value of one macro in the second pass of the expander: the value macros of the log-on, the filter macros,
-// the getters, the field of a data source, the action, lookup and role macros. Getters and fields give data (from
-// users, ini files and records); the rest gives SQL.
+// the getters, the field of a data source, the action, lookup and role macros. Getters, fields and lookups give data
+// (from users, ini files and records), or their default as the statement's author wrote it; GetConfig gives the
+// configured text, which is SQL; the rest gives SQL.
 
 #include "lib/macros/MacroSplice.h"
 

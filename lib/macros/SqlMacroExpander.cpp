@@ -89,13 +89,16 @@ std::optional<QList<std::optional<MacroValue>>> computeValues(
     return values;
 }
 
+// SQL values first: where a data value lands is then decided on the text as the server will see it.
 QString replaceAll(const TSqlParams &Params, const QList<std::optional<MacroValue>> &Values, const QString &Text)
 {
     QString result = Text;
-    for (int i = 0; i < Params.numParams(); ++i) {
-        const std::optional<MacroValue> &value = Values.at(i);
-        if (value && !value->text.isEmpty())
-            result = replaceMacroBothForms(result, Params.params.at(i), value->text, value->kind);
+    for (const MacroValueKind kind : { MacroValueKind::Sql, MacroValueKind::Data }) {
+        for (int i = 0; i < Params.numParams(); ++i) {
+            const std::optional<MacroValue> &value = Values.at(i);
+            if (value && value->kind == kind && !value->text.isEmpty())
+                result = replaceMacroBothForms(result, Params.params.at(i), value->text, value->kind);
+        }
     }
     return result;
 }

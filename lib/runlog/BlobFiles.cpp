@@ -17,6 +17,7 @@
 #include "platform/dataset/DataSet.h"
 
 #include <QDateTime>
+#include <QDir>
 
 namespace {
 
@@ -90,20 +91,22 @@ bool zblobLoadFromFile(TovkDatasource *DataSource, const QString &FieldName, con
     if (!blob)
         return false;
     QString source = FileName;
-    if (bZip && !zipFiles(source, false, false, false, false, false, QString(), OnMessage))
+    if (bZip && !zipFileToPrivateFolder(source, OnMessage))
         return false;
+    bool loaded = true;
     try {
         DataSource->DataSet()->Edit();
         blob->LoadFromFile(source);
     } catch (const EFOpenError &) {
-        if (bZip)
-            FileDelete(source);
-        return false;
+        loaded = false;
     }
-    if (bZip && !FileDelete(source))
-        logError(QStringLiteral("FILE_ERR"), QStringLiteral("zblobLoadFromFile: Fehler beim Löschen der Datei"),
-            FieldName, LastWinErrorText());
-    return true;
+    if (bZip) {
+        if (!FileDelete(source) && loaded)
+            logError(QStringLiteral("FILE_ERR"), QStringLiteral("zblobLoadFromFile: Fehler beim Löschen der Datei"),
+                FieldName, LastWinErrorText());
+        QDir().rmdir(GetFileDir(source));
+    }
+    return loaded;
 }
 
 bool IsJpegExt(const QString &Ext)

@@ -13,7 +13,8 @@ class TovkDatasource;
 // The blob of the current row as TargetFile (unpacked when it is an archive), its protection attributes cleared.
 bool zblobSaveToFile(
     TovkDatasource *DataSource, const QString &FieldName, const QString &TargetFile, const TZipMessageEvent &OnMessage);
-// The file into the blob of the current row, zipped with bZip; the archive is deleted afterwards.
+// The file into the blob of the current row; with bZip packed in a private temporary folder (an archive beside the
+// file stays untouched) and the archive deleted afterwards.
 bool zblobLoadFromFile(TovkDatasource *DataSource, const QString &FieldName, const QString &FileName, bool bZip,
     const TZipMessageEvent &OnMessage);
 // "jpeg" and "jpg" in any case.

@@ -9,6 +9,7 @@
 #include "lib/foundation/PrefixSuffix.h"
 #include "lib/foundation/qzvSqlText.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "lib/foundation/qzvTokens.h"
 #include "lib/runlog/ovkExceSQLRunner.h"
 #include "lib/source/DataRequest.h"
 #include "lib/source/StatementExec.h"
@@ -41,24 +42,29 @@ public:
 };
 
 // The plan's steps as Oracle's plan display shows them; plan_plus_exp joins them into the line read as the plan.
+// Written with concat() and CASE, not "||": the session concatenates as Oracle does, NULL as an empty text.
 const char *const BuiltInPlanQuery = R"(WITH RECURSIVE steps AS (
   SELECT p.*, 1 AS lvl FROM plan_table p WHERE p.id = 0 AND p.statement_id = '::SSID::'
   UNION ALL
   SELECT c.*, s.lvl + 1 FROM plan_table c JOIN steps s ON c.parent_id = s.id AND c.statement_id = s.statement_id
 ), shown AS (
   SELECT id, position,
-         repeat(' ', 3 * (lvl - 1)) || operation || coalesce(' (' || options || ')', '') AS step,
+         concat(repeat(' ', 3 * (lvl - 1)), operation,
+                CASE WHEN options IS NOT NULL THEN concat(' (', options, ')') END) AS step,
          CASE WHEN object_name IS NOT NULL THEN
-           ltrim(CASE WHEN strpos(operation, object_type) > 0 THEN '' ELSE object_type END || ' ' || object_name)
+           ltrim(concat(CASE WHEN strpos(operation, object_type) > 0 THEN '' ELSE object_type END, ' ', object_name))
          END AS object,
-         left(replace(concat_ws(' # ', 'Acc.: ' || access_predicates, 'Flt.: ' || filter_predicates), '"', ''),
+         left(replace(concat_ws(' # ',
+                                CASE WHEN access_predicates IS NOT NULL THEN concat('Acc.: ', access_predicates) END,
+                                CASE WHEN filter_predicates IS NOT NULL THEN concat('Flt.: ', filter_predicates) END),
+                      '"', ''),
               1000) AS predicates,
-         '(cost=' || coalesce(cost, 0) || coalesce(' card=' || cardinality, '') || coalesce(' bytes=' || bytes, '')
-           || ')' AS est_cost
+         concat('(cost=', coalesce(cost, 0), CASE WHEN cardinality IS NOT NULL THEN concat(' card=', cardinality) END,
+                CASE WHEN bytes IS NOT NULL THEN concat(' bytes=', bytes) END, ')') AS est_cost
     FROM steps
 )
 SELECT id, step, object, predicates, est_cost,
-       step || coalesce(' ' || object, '') || ' ' || est_cost AS plan_plus_exp
+       concat(step, CASE WHEN object IS NOT NULL THEN concat(' ', object) END, ' ', est_cost) AS plan_plus_exp
   FROM shown
  ORDER BY id, position)";
 
@@ -124,8 +130,8 @@ QString s1711_sid_of_caption(const QString &Caption)
     if (!Caption.startsWith(QLatin1String("Report - Abfrage"))
         && !Caption.startsWith(QLatin1String("Listenansicht - Abfrage")))
         return QStringLiteral("-1");
-    const QString sid = Caption.section(QLatin1Char('#'), 1, 1);
-    return sid.trimmed().isEmpty() ? QStringLiteral("-1") : sid;
+    const QString sid = getToken(Caption, QStringLiteral("#"), 2);
+    return sid.isEmpty() ? QStringLiteral("-1") : sid;
 }
 
 QString explain_plan_query()

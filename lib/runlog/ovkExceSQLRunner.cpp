@@ -104,13 +104,12 @@ QStringList splitRunnerStatements(const QString &Text, bool *Semicolon)
     if (Semicolon)
         *Semicolon = semicolon;
     QStringList statements;
+    if (Text.isEmpty())
+        return statements;
     int depth = 0;
     int from = 0;
-    const auto take = [&](int to) {
-        const QString statement = Text.mid(from, to - from).trimmed();
-        if (!statement.isEmpty())
-            statements << statement;
-    };
+    // Blank items stay: the runner skips them but counts them.
+    const auto take = [&](int to) { statements << Text.mid(from, to - from).trimmed(); };
     for (const OraToken &token : tokens) {
         if (token.type == OraTokenType::Symbol && Text.at(token.start) == QLatin1Char('('))
             ++depth;

@@ -14,7 +14,8 @@ class TProgress;
 class TovkCustomConnection;
 class TovkDatasource;
 
-// The statements of a prepared text, trimmed, blank ones left out. A line that holds only "begin" makes the text a
+// The statements of a prepared text, trimmed; blank ones stay (a text that ends with a separator ends with a
+// blank statement), only an empty text has none. A line that holds only "begin" makes the text a
 // PL/SQL block that only "\" separates; otherwise ";" separates as well. Separators inside brackets, quotes,
 // comments and dollar bodies do not count. Semicolon, when given, tells whether ";" separated.
 QStringList splitRunnerStatements(const QString &Text, bool *Semicolon = nullptr);

@@ -1,5 +1,8 @@
 #include "lib/source/TextDialogs.h"
 
+#include "lib/foundation/ovkIOService.h"
+#include "platform/core/LineBreak.h"
+
 #include <utility>
 
 namespace {
@@ -19,6 +22,11 @@ TextDialogs installTextDialogs(TextDialogs dialogs)
 
 bool ShowSQLErrorDialog(const QString &Caption, QString &SQLText, bool AllowRetry, const QString &ErrorPos)
 {
+    // Nobody answers the window of an unattended run: the error goes to the service, and nothing is retried.
+    if (const InterfacePtr<IovkIOService> service = GetGlobalIOService(); service && service->BatchActive()) {
+        service->Error(Caption + CRLF + SQLText, QString(), QStringLiteral("ShowSQLErrorDialog"), nullptr, false);
+        return false;
+    }
     const auto &show = installed().showSqlError;
     return show ? show(Caption, SQLText, AllowRetry, ErrorPos) : false;
 }

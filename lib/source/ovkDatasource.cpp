@@ -93,6 +93,9 @@ IovkDirectDataset *TovkDatasource::directDataset(const char *Operation, const ch
 
 void TovkDatasource::SetDataMode(TovkDataMode Value)
 {
+    // A borrowed data set belongs to its lender: back to the own one before it is replaced.
+    if (fOldRemembered)
+        resetDataset();
     if (Value == fDataMode && DataSet())
         return;
     fDataMode = Value;

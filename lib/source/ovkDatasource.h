@@ -61,7 +61,7 @@ public:
     TovkDataMode DataMode() const { return fDataMode; }
     // Replaces the data set (whoever made it) by a new one of the mode: a client data set in the default mode, a
     // direct query of the connection in the others, which therefore needs the connection first. The same mode
-    // with a data set attached changes nothing.
+    // with a data set attached changes nothing. A borrowed data set is given back first, never freed.
     void SetDataMode(TovkDataMode Value);
 
     // The client data set of the default mode, nullptr otherwise.

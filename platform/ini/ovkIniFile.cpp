@@ -275,6 +275,11 @@ TCustomIniFile::TCustomIniFile(const QString &fileName)
 
 TCustomIniFile::~TCustomIniFile() = default;
 
+bool TCustomIniFile::Unreadable() const
+{
+    return document().unreadable;
+}
+
 void TCustomIniFile::loadFromFile() const
 {
     m_document->load(m_fileName);

@@ -35,6 +35,8 @@ public:
     TCustomIniFile &operator=(const TCustomIniFile &) = delete;
 
     const QString &FileName() const { return m_fileName; }
+    // True when the file exists but could not be read: the ini file is then empty.
+    bool Unreadable() const;
 
     bool SectionExists(const QString &section) const;
     bool ValueExists(const QString &section, const QString &ident) const;

@@ -41,8 +41,10 @@ bool mailDraftArguments(const MailDraft &draft, QStringList &arguments, QString 
             error = QStringLiteral("Ungültige EMail-Adresse: ") + trimmed;
             return false;
         }
+        // Behind --to the program encodes the text as one address; given bare, a "mailto:" text would be taken
+        // as a link whose fields (attach=...) reach the mail program.
         if (!trimmed.isEmpty())
-            arguments << trimmed;
+            arguments << QStringLiteral("--to") << trimmed;
     }
     return true;
 }

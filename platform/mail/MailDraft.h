@@ -21,8 +21,9 @@ struct MailDraft {
 QString mailProgram();
 void setMailProgram(const QString &program);
 
-// The mail program's arguments for the draft. False with the reason for an address that the program would take
-// for an option; attachments are passed by their absolute names for the same reason.
+// The mail program's arguments for the draft: every address as the value of an option, so that it stays an
+// address whatever it holds. False with the reason for an address that looks like an option; attachments are
+// passed by their absolute names, so that none is taken for one either.
 bool mailDraftArguments(const MailDraft &draft, QStringList &arguments, QString &error);
 
 // Opens the draft in the user's mail program and waits for the program to hand it on, handling the

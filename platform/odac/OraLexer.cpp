@@ -61,26 +61,14 @@ int scanEscapeString(const QString &s, int i)
     return int(s.size());
 }
 
-// Block comments nest in PostgreSQL.
-int scanBlockComment(const QString &s, int i)
+// An Oracle block comment ends at the first "*/": a "/*" inside opens nothing. One that is never closed runs to the
+// end of the text.
+int scanBlockComment(const QString &s, int i, bool *closed = nullptr)
 {
-    int depth = 0;
-    int j = i;
-    while (j + 1 < s.size()) {
-        const QChar c = s.at(j);
-        const QChar next = s.at(j + 1);
-        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            ++depth;
-            j += 2;
-        } else if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
-            j += 2;
-            if (--depth == 0)
-                return j;
-        } else {
-            ++j;
-        }
-    }
-    return int(s.size());
+    const qsizetype close = s.indexOf(QLatin1String("*/"), i + 2);
+    if (closed)
+        *closed = close >= 0;
+    return close < 0 ? int(s.size()) : int(close + 2);
 }
 
 bool startsEscapeString(const QString &s, int i)
@@ -200,6 +188,15 @@ QList<OraToken> lexOra(const QString &s)
         i = end;
     }
     return tokens;
+}
+
+bool isOpenBlockComment(const QString &sql, const OraToken &token)
+{
+    if (token.type != OraTokenType::BlockComment || token.end() != sql.size())
+        return false;
+    bool closed = false;
+    scanBlockComment(sql, token.start, &closed);
+    return !closed;
 }
 
 bool isOneOf(const QString &word, std::initializer_list<const char *> words)

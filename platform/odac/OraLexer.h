@@ -13,7 +13,7 @@ enum class OraTokenType {
     String, // '...' with '' inside
     DollarBody, // $tag$ ... $tag$
     LineComment, // -- ... up to the line end
-    BlockComment, // /* ... */
+    BlockComment, // /* ... */, ending at the first "*/" as on Oracle
     Number,
     Param, // :name, also ": name"
     Symbol, // operators and punctuation; "::", ":=", "<=", ">=", "<>", "!=", "||", "=>" are one token
@@ -33,6 +33,9 @@ struct OraToken {
 };
 
 QList<OraToken> lexOra(const QString &sql);
+
+// A block comment that the text ends inside: the server refuses it, so it is no harmless comment.
+bool isOpenBlockComment(const QString &sql, const OraToken &token);
 
 // True when word equals one of words (as keyword() gives them: upper case).
 bool isOneOf(const QString &word, std::initializer_list<const char *> words);

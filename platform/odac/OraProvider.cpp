@@ -46,6 +46,7 @@ struct TOraProvider::Apply {
     QHash<QByteArray, OraPreparedWrite> statements; // by kind, written fields and key fields
     QStringList keys; // the key fields the writer has
     bool savepointHeld = false; // the current change's savepoint, opened for its handler's statements
+    int savepointTransaction = 0; // the transaction it belongs to
 };
 
 TOraProvider::TOraProvider(QObject *Owner)
@@ -209,10 +210,19 @@ void TOraProvider::runHandler(TUpdateKind UpdateKind, bool &Applied)
     try {
         BeforeUpdateRecord(this, DataSet(), &m_apply->delta, UpdateKind, Applied);
     } catch (...) {
-        session().setBeforeNextStatement(nullptr);
+        handlerDone();
         throw;
     }
+    handlerDone();
+}
+
+// A handler that committed or rolled back has ended its change's savepoint with the transaction.
+void TOraProvider::handlerDone()
+{
+    Apply &a = *m_apply;
     session().setBeforeNextStatement(nullptr);
+    if (a.savepointHeld && session().transactionSerial() != a.savepointTransaction)
+        a.savepointHeld = false;
 }
 
 void TOraProvider::holdSavepoint()
@@ -221,6 +231,7 @@ void TOraProvider::holdSavepoint()
     session().ensureTransaction();
     session().command("SAVEPOINT " + OraWritePipeline::savepoint());
     m_apply->savepointHeld = true;
+    m_apply->savepointTransaction = session().transactionSerial();
 }
 
 void TOraProvider::queueWrite(int Change, TUpdateKind UpdateKind)

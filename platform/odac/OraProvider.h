@@ -48,6 +48,7 @@ private:
     OraRowWriter &writer(TDataSet *Delta);
     void applyChange(int Change, TUpdateKind UpdateKind);
     void runHandler(TUpdateKind UpdateKind, bool &Applied);
+    void handlerDone();
     void holdSavepoint();
     void queueWrite(int Change, TUpdateKind UpdateKind);
     const OraPreparedWrite &statementFor(TUpdateKind UpdateKind, const TRowWrite &Write);

@@ -57,8 +57,7 @@ OraResult TOraSession::sendUnderSavepoint(const OraPreparedStatement &statement,
         });
         return r;
     }
-    announceStatement();
-    PGconn *conn = OraSessionAccess::handle(*this);
+    PGconn *conn = connection();
     const QByteArray savepoint = uniqueName("ovk_sp").toUtf8();
     const QByteArray sql = statement.sent.toUtf8();
     const OraBinding binding(statement.paramNames, params, textTyped);

@@ -117,9 +117,11 @@ void appendUnit(QList<OraScriptUnit> &units, const QString &s, const QList<OraTo
     int last = endToken - 1;
     while (last >= first && tokens.at(last).type == OraTokenType::Space)
         --last;
+    // A comment left open swallows the rest of the script: the unit goes to the server, which refuses it, rather
+    // than being dropped as a comment.
     bool significant = false;
     for (int i = first; i <= last; ++i)
-        significant = significant || !tokens.at(i).isTrivia();
+        significant = significant || !tokens.at(i).isTrivia() || isOpenBlockComment(s, tokens.at(i));
     if (!significant)
         return;
     const int start = tokens.at(first).start;

@@ -29,6 +29,7 @@ public:
     QString logOnUser;
     QString logOnPassword;
     int nameCounter = 0;
+    int transactionSerial = 0; // transactions begun on the connection
     std::function<void()> beforeNextStatement;
     // Cursors declared inside the open transaction, and those its rollback dropped.
     QSet<QString> cursorsOfTransaction;
@@ -265,6 +266,7 @@ void TOraSession::ensureTransaction()
         throw notConnected();
     command("BEGIN");
     c.transaction = OraSessionCore::Transaction::Implicit;
+    ++c.transactionSerial;
 }
 
 void TOraSession::StartTransaction()
@@ -288,7 +290,7 @@ void TOraSession::Commit()
         c.endTransaction(false);
         throw notConnected();
     }
-    const OraResult r = exec(c.conn, "COMMIT");
+    const OraResult r = exec(connection(), "COMMIT");
     // A deferred constraint fails at commit; the transaction is gone then.
     const bool rolledBack = succeeded(r) && QByteArray(PQcmdStatus(r.get())) == "ROLLBACK";
     c.endTransaction(succeeded(r) && !rolledBack);
@@ -313,7 +315,7 @@ OraPreparedStatement TOraSession::prepare(const QString &sql) const
 {
     if (!Connected())
         return prepareOraStatement(sql, {});
-    return prepareOraStatement(sql, core().catalog.rewriteNames(core().conn, sql));
+    return prepareOraStatement(sql, core().catalog.rewriteNames(connection(), sql));
 }
 
 OraResult TOraSession::execute(const QString &sql, const TParams *params)
@@ -349,7 +351,7 @@ OraResult TOraSession::executeWrapped(
 
 bool TOraSession::mayWrite(const OraPreparedStatement &statement)
 {
-    return core().catalog.mayWrite(core().conn, statement);
+    return core().catalog.mayWrite(connection(), statement);
 }
 
 OraResult TOraSession::run(const OraPreparedStatement &statement, const TParams *params)
@@ -392,14 +394,19 @@ OraResult TOraSession::runDdl(const OraPreparedStatement &statement, const TPara
 
 OraResult TOraSession::send(const OraPreparedStatement &statement, const TParams *params, bool textTyped)
 {
-    announceStatement();
     const QByteArray sql = statement.sent.toUtf8();
     const OraBinding binding(statement.paramNames, params, textTyped);
-    return OraResult(PQexecParams(core().conn, sql.constData(), binding.count(), binding.types(), binding.values(),
+    return OraResult(PQexecParams(connection(), sql.constData(), binding.count(), binding.types(), binding.values(),
         binding.lengths(), binding.formats(), 0));
 }
 
-void TOraSession::announceStatement()
+PGconn *TOraSession::connection() const
+{
+    announceStatement();
+    return core().conn;
+}
+
+void TOraSession::announceStatement() const
 {
     if (!core().beforeNextStatement)
         return;
@@ -413,6 +420,11 @@ void TOraSession::setBeforeNextStatement(std::function<void()> hook)
     core().beforeNextStatement = std::move(hook);
 }
 
+int TOraSession::transactionSerial() const
+{
+    return core().transaction == OraSessionCore::Transaction::None ? 0 : core().transactionSerial;
+}
+
 QByteArray TOraSession::preparedWrite(const QString &sql)
 {
     auto &c = core();
@@ -424,7 +436,7 @@ QByteArray TOraSession::preparedWrite(const QString &sql)
     name = uniqueName("ovk_w").toUtf8();
     // A statement the server refuses must not spoil an open transaction.
     underSavepoint([&] {
-        const OraResult r(PQprepare(c.conn, name.constData(), sql.toUtf8().constData(), 0, nullptr));
+        const OraResult r(PQprepare(connection(), name.constData(), sql.toUtf8().constData(), 0, nullptr));
         if (succeeded(r))
             return;
         if (PQstatus(c.conn) != CONNECTION_OK)
@@ -449,8 +461,7 @@ void TOraSession::checkResult(const OraResult &r, const OraPreparedStatement &st
 
 OraResult TOraSession::command(const QByteArray &sql)
 {
-    announceStatement();
-    OraResult r = exec(core().conn, sql);
+    OraResult r = exec(connection(), sql);
     checkCommand(r);
     return r;
 }
@@ -532,17 +543,17 @@ void TOraSession::closeCursor(const QString &name)
 
 QString TOraSession::typeName(unsigned typeOid)
 {
-    return core().catalog.typeName(core().conn, typeOid);
+    return core().catalog.typeName(connection(), typeOid);
 }
 
 TOraSession::TableColumn TOraSession::tableColumn(unsigned tableOid, int column)
 {
-    return core().catalog.tableColumn(core().conn, tableOid, column);
+    return core().catalog.tableColumn(connection(), tableOid, column);
 }
 
 QSet<QString> TOraSession::tableColumnNames(const QString &tableName)
 {
-    return core().catalog.columnNames(core().conn, tableName);
+    return core().catalog.columnNames(connection(), tableName);
 }
 
 unsigned TOraSession::tableOid(const QString &tableName, QString *quotedName)
@@ -550,7 +561,7 @@ unsigned TOraSession::tableOid(const QString &tableName, QString *quotedName)
     OraResult r;
     try {
         underSavepoint([&] {
-            r = oraCatalogQuery(core().conn, "SELECT CAST(to_regclass($1) AS oid), CAST(to_regclass($1) AS text)",
+            r = oraCatalogQuery(connection(), "SELECT CAST(to_regclass($1) AS oid), CAST(to_regclass($1) AS text)",
                 { tableName.toUtf8() });
             checkCommand(r);
         });

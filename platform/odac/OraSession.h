@@ -84,9 +84,12 @@ public:
     // The server's prepared statement for a write text (plain SQL with $n parameters, typed by the server), prepared
     // on first use and kept until the catalogue is dropped (DDL, log-on).
     QByteArray preparedWrite(const QString &sql);
-    // Runs once before the next statement sent on the server connection (by any session sharing it), then is
-    // forgotten: lets the provider send its queued rows before a handler's own statement.
+    // Runs once before anything else goes to the server connection (a statement of any session sharing it, a
+    // catalogue query, a cursor's fetch, a load, a commit), then is forgotten: lets the provider send its queued rows
+    // before a handler's own work.
     void setBeforeNextStatement(std::function<void()> hook);
+    // Tells the open transaction from an earlier one (0 when none is open): a savepoint ends with its transaction.
+    int transactionSerial() const;
     // A name unique on the server connection ("ovk_c12").
     QString uniqueName(const char *prefix);
     // Cursors a session opened are closed when it detaches from a shared connection. A cursor declared inside a
@@ -121,7 +124,9 @@ private:
     // Inside a transaction: the statement under a savepoint of its own, in one round trip (OraSavepointSend.cpp).
     OraResult sendUnderSavepoint(const OraPreparedStatement &statement, const TParams *params, bool textTyped);
     void checkCommand(const OraResult &result);
-    void announceStatement();
+    // The server connection for anything this layer sends, after the hook that waits for it (setBeforeNextStatement).
+    PGconn *connection() const;
+    void announceStatement() const;
     void checkResult(const OraResult &result, const OraPreparedStatement &statement);
     void detach();
     OraSessionCore &core() const;

@@ -95,6 +95,8 @@ void OraSessionCatalog::load(PGconn *conn)
                 m_projectSchemas.insert(schema);
             continue;
         }
+        if (qualified == QLatin1String("ora_concat.null_safe_concat"))
+            m_rewrite.oracleConcat = true;
         m_known.insert(qualified);
         if (kind == 'f' && zeroArguments && schema != QLatin1String("public")) {
             m_rewrite.packageSchemas.insert(schema);

@@ -24,6 +24,22 @@ OraMappedText runRule(const OraMappedText &in, const Rule &rule)
     return edit.isEmpty() ? in : edit.apply(in);
 }
 
+// PostgreSQL nests block comments, Oracle ends one at the first "*/": a "/*" inside a comment ("/* alt: /* name */")
+// would leave it open on the server. A blank splits each such "/*".
+OraMappedText commentsEndAsOnOracle(const OraMappedText &in)
+{
+    OraTextEdit edit;
+    for (const OraToken &token : lexOra(in.text)) {
+        if (token.type != OraTokenType::BlockComment)
+            continue;
+        // The "*" of the closing "*/" may belong to an inner "/*" as well ("/* a /*/").
+        for (int i = token.start + 2; i + 1 < token.end(); ++i)
+            if (in.text.at(i) == QLatin1Char('/') && in.text.at(i + 1) == QLatin1Char('*'))
+                edit.insert(i + 1, QStringLiteral(" "));
+    }
+    return edit.isEmpty() ? in : edit.apply(in);
+}
+
 [[noreturn]] void refuse(const QString &text)
 {
     throw EOraError(0, text);
@@ -93,6 +109,15 @@ void packageFunctionCalls(const OraTokens &t, OraTextEdit &edit, const OraCatalo
             && catalog.packageFunctions.contains(schema + QLatin1Char('.') + t.text(i + 2).toLower()))
             edit.insert(t.at(i + 2).end(), QStringLiteral("()"));
     }
+}
+
+// Oracle's "||" takes NULL as an empty text and numbers and dates as their texts. The operator is replaced by itself
+// alone: OPERATOR(...) has the precedence of "||" on PostgreSQL, so the operands stay as they are.
+void oracleConcatenation(const OraTokens &t, OraTextEdit &edit)
+{
+    for (int i = 0; i < t.size(); ++i)
+        if (t.isSymbol(i, "||"))
+            edit.replace(t.at(i).start, t.at(i).end(), QStringLiteral(" OPERATOR(ora_concat.||) "));
 }
 
 // FROM TABLE(f(x)): a set-returning function is a FROM item by itself.
@@ -607,7 +632,7 @@ OraPreparedStatement prepareOraStatement(const QString &sql, const OraCatalog &c
         return prepared;
 
     const bool block = prepared.kind == OraStatementKind::Block;
-    OraMappedText text = OraMappedText::identity(sql);
+    OraMappedText text = commentsEndAsOnOracle(OraMappedText::identity(sql));
     if (block) {
         text = rewriteEmbeddedSql(text);
     } else {
@@ -617,6 +642,8 @@ OraPreparedStatement prepareOraStatement(const QString &sql, const OraCatalog &c
     text = runRule(text, tableFunctions);
     text = runRule(text, sysdateCalls);
     text = runRule(text, [&catalog](const OraTokens &t, OraTextEdit &e) { packageFunctionCalls(t, e, catalog); });
+    if (catalog.oracleConcat)
+        text = runRule(text, oracleConcatenation);
     if (block) {
         refuseBlockParameters(OraTokens(text.text));
         text = runRule(text, performBareCalls);

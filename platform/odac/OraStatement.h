@@ -21,6 +21,8 @@ enum class OraStatementKind {
 struct OraCatalog {
     QSet<QString> packageFunctions;
     QSet<QString> packageSchemas;
+    // The database has Oracle's concatenation (schema ora_concat): "||" is sent as OPERATOR(ora_concat.||).
+    bool oracleConcat = false;
 };
 
 // One SQL text prepared for PostgreSQL.
@@ -51,5 +53,5 @@ struct OraScriptUnit {
 // Splits a script as SQL*Plus would: ";" ends a statement, a line holding only "/" ends an anonymous block or
 // stored code written in Oracle's style with a body (CREATE FUNCTION/PROCEDURE ... IS|AS followed by
 // statements, PACKAGE, TRIGGER with DECLARE/BEGIN, TYPE ... AS OBJECT and TYPE BODY); quotes, comments and
-// dollar bodies are respected; blank and comment-only units are dropped.
+// dollar bodies are respected; blank and comment-only units are dropped, except a comment left open at the end.
 QList<OraScriptUnit> splitOraScript(const QString &script);

@@ -8,6 +8,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -111,9 +112,54 @@ bool makeFolderBelow(const QString &root, const QString &relDir, QString &error)
     return true;
 }
 
-bool copyEntry(zip_file_t *entry, int fd, QString &error)
+// What unpacking one archive may write at most: a few kilobytes of deflated zeros expand to gigabytes. Any archive
+// may give up to kFreeExpansion, a larger one kMaxRatio times its own size, none more than kMaxExpansion.
+constexpr zip_uint64_t kFreeExpansion = zip_uint64_t(256) << 20;
+constexpr zip_uint64_t kMaxRatio = 100;
+constexpr zip_uint64_t kMaxExpansion = zip_uint64_t(4) << 30;
+
+zip_uint64_t expansionLimit(const QString &archiveName)
+{
+    const zip_uint64_t archiveSize = zip_uint64_t(std::max<qint64>(QFileInfo(archiveName).size(), 0));
+    return std::min(kMaxExpansion, std::max(kFreeExpansion, kMaxRatio * archiveSize));
+}
+
+QString tooLargeText(const QString &name)
+{
+    return QStringLiteral("Entpacken abgebrochen: Das Archiv ergäbe mehr Daten als zulässig (") + name + u')';
+}
+
+// The sizes the entries declare, added up; their sum must stay within the limit before anything is written.
+bool declaredSizesWithin(zip_t *archive, zip_uint64_t limit, QString &error)
+{
+    zip_uint64_t total = 0;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            continue;
+        total += stat.size;
+        if (stat.size > limit || total > limit) {
+            error = tooLargeText(entryName(archive, zip_uint64_t(i)));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The bytes that one unpacking may still write.
+struct Expansion {
+    zip_uint64_t remaining = 0;
+    bool exceeded = false;
+};
+
+// Copies the entry while it stays within Allowed bytes: its bytes are counted as they come, since the size in its
+// header may lie, and an entry that yields more than it declared is no honest archive either.
+bool copyEntry(zip_file_t *entry, int fd, zip_uint64_t allowed, Expansion &expansion, QString &error)
 {
     char buffer[65536];
+    zip_uint64_t copied = 0;
     for (;;) {
         const zip_int64_t read = zip_fread(entry, buffer, sizeof buffer);
         if (read < 0) {
@@ -121,7 +167,12 @@ bool copyEntry(zip_file_t *entry, int fd, QString &error)
             return false;
         }
         if (read == 0)
-            return true;
+            break;
+        copied += zip_uint64_t(read);
+        if (copied > allowed) {
+            expansion.exceeded = true;
+            return false;
+        }
         for (zip_int64_t done = 0; done < read;) {
             const ssize_t written = ::write(fd, buffer + done, size_t(read - done));
             if (written < 0) {
@@ -131,12 +182,13 @@ bool copyEntry(zip_file_t *entry, int fd, QString &error)
             done += written;
         }
     }
+    expansion.remaining -= copied;
+    return true;
 }
 
 // Refuses what the library cannot read before it tries: its opening of such an entry leaks memory.
-bool isReadableEntry(zip_t *archive, zip_uint64_t index, QString &error)
+bool isReadableEntry(zip_t *archive, zip_uint64_t index, zip_stat_t &stat, QString &error)
 {
-    zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, 0, &stat) != 0) {
         error = QString::fromUtf8(zip_strerror(archive));
@@ -155,9 +207,10 @@ bool isReadableEntry(zip_t *archive, zip_uint64_t index, QString &error)
 }
 
 // Writes the entry to a new private file beside Target that then takes Target's name.
-bool extractEntry(zip_t *archive, zip_uint64_t index, const QString &target, QString &error)
+bool extractEntry(zip_t *archive, zip_uint64_t index, const QString &target, Expansion &expansion, QString &error)
 {
-    if (!isReadableEntry(archive, index, error))
+    zip_stat_t stat;
+    if (!isReadableEntry(archive, index, stat, error))
         return false;
     ZipFileHandle entry(zip_fopen_index(archive, index, 0));
     if (!entry) {
@@ -170,7 +223,11 @@ bool extractEntry(zip_t *archive, zip_uint64_t index, const QString &target, QSt
         error = QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ") + target;
         return false;
     }
-    bool ok = copyEntry(entry.get(), fd, error);
+    const zip_uint64_t allowed
+        = (stat.valid & ZIP_STAT_SIZE) ? std::min(stat.size, expansion.remaining) : expansion.remaining;
+    bool ok = copyEntry(entry.get(), fd, allowed, expansion, error);
+    if (expansion.exceeded)
+        error = tooLargeText(entryName(archive, index));
     // The file gets the modes a new file of the user would get.
     const mode_t mask = umask(0);
     umask(mask);
@@ -259,8 +316,12 @@ ZipOutcome zipExtractAll(const QString &archiveName, const QString &destDir, con
         return outcome;
     outcome.entries = int(zip_get_num_entries(archive.get(), 0));
     QStringList paths;
-    if (!confinedEntries(archive.get(), paths, outcome.error))
+    Expansion expansion { expansionLimit(archiveName) };
+    if (!confinedEntries(archive.get(), paths, outcome.error)
+        || !declaredSizesWithin(archive.get(), expansion.remaining, outcome.error)) {
+        outcome.aborted = true;
         return outcome;
+    }
     if (!password.isEmpty())
         zip_set_default_password(archive.get(), password.toUtf8().constData());
     if (!QDir().mkpath(destDir)) {
@@ -268,14 +329,15 @@ ZipOutcome zipExtractAll(const QString &archiveName, const QString &destDir, con
         return outcome;
     }
     const QString root = QFileInfo(destDir).canonicalFilePath();
-    for (int i = 0; i < paths.size(); ++i) {
+    for (int i = 0; i < paths.size() && !expansion.exceeded; ++i) {
         const QString &path = paths.at(i);
         const bool folder = path.endsWith(u'/');
         const QString relDir = folder ? path : path.section(u'/', 0, -2);
         if (!makeFolderBelow(root, relDir, outcome.error))
             break;
-        if (!folder && extractEntry(archive.get(), zip_uint64_t(i), root + u'/' + path, outcome.error))
+        if (!folder && extractEntry(archive.get(), zip_uint64_t(i), root + u'/' + path, expansion, outcome.error))
             ++outcome.count;
     }
+    outcome.aborted = expansion.exceeded;
     return outcome;
 }

@@ -7,6 +7,9 @@
 // absolute name, a drive, "..", a link or another special file) is refused as a whole before anything is
 // written, each file is written to a new private file in its folder that then replaces the old name (a link
 // planted there is replaced, never followed), and a folder on the way that is a link ends the unpacking.
+// Nor does it fill the disk: an archive may expand to 256 MB, a larger one to 100 times its own size, none to more
+// than 4 GB. Declared sizes beyond that refuse the archive before anything is written; an entry that yields more
+// than it declared ends the unpacking, its partial file removed.
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +21,8 @@ struct ZipOutcome {
     int entries = 0;
     // The component's error message; empty when all went well.
     QString error;
+    // Unpacking only: the archive was refused as a whole or found too large; files extracted before stay.
+    bool aborted = false;
 };
 
 // Adds each file under its name without folder to the archive, which is created when missing; an entry of the

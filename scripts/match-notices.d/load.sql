@@ -1,11 +1,18 @@
 -- The CSV rows into the register and the staging tables, as the import finds them. Runs in one transaction.
 
+-- A notice's business type is a catalogue code (one word that fits the catalogue's code) or a notified activity
+-- text, which is data of the notice and stays one.
+CREATE TEMP TABLE notice_codes ON COMMIT DROP AS
+SELECT n.line, n.betriebsart AS code
+FROM csv_notices n
+WHERE n.betriebsart !~ '\s' AND char_length(n.betriebsart) <= 30;
+
 -- Catalogue entries for the business-type codes and legal forms the files use; a later file adds the codes it brings
 -- anew.
 INSERT INTO vis_a010108 (sid, skz, code, bez, fb)
 SELECT greatest(900000, (SELECT max(sid) FROM vis_a010108)) + row_number() OVER (ORDER BY c.code), 1, c.code,
        'Betriebsart ' || c.code, '%'
-FROM (SELECT betriebsart AS code FROM csv_register UNION SELECT betriebsart FROM csv_notices) c
+FROM (SELECT betriebsart AS code FROM csv_register UNION SELECT code FROM notice_codes) c
 WHERE c.code IS NOT NULL AND NOT EXISTS (SELECT 1 FROM vis_a010108 x WHERE x.code = c.code);
 
 INSERT INTO vis_a0101 (sid, skz, code, bez, kurzb)
@@ -88,11 +95,15 @@ SELECT n.uc_id, n.d_bts_id, n.usecase, n.aend_grund,
        localtimestamp(0) - (max(n.line) OVER () - n.line) * interval '1 second'
 FROM csv_notices n;
 
-INSERT INTO ein_d_betriebsart (d_bts_id, art, code, scope, haupt, gueltig_von)
+-- A business type without a catalogue code keeps the notified text (bez holds 400 characters, lbez all of it).
+INSERT INTO ein_d_betriebsart (d_bts_id, art, code, bez, lbez, scope, haupt, gueltig_von)
 SELECT n.d_bts_id, CASE WHEN cat.sid IS NOT NULL THEN 'TAVEK' WHEN n.scope IS NOT NULL THEN 'WZG012008' END,
-       CASE WHEN cat.sid IS NOT NULL THEN n.betriebsart END, n.scope, 1, to_date(n.gueltig_von, 'dd.mm.yyyy')
+       cat.code, CASE WHEN cat.sid IS NULL THEN left(n.betriebsart, 400) END,
+       CASE WHEN cat.sid IS NULL AND char_length(n.betriebsart) > 400 THEN n.betriebsart END, n.scope, 1,
+       to_date(n.gueltig_von, 'dd.mm.yyyy')
 FROM csv_notices n
-LEFT JOIN vis_a010108 cat ON cat.code = n.betriebsart
+LEFT JOIN notice_codes c ON c.line = n.line
+LEFT JOIN vis_a010108 cat ON cat.code = c.code
 WHERE n.betriebsart IS NOT NULL OR n.scope IS NOT NULL;
 
 INSERT INTO ein_d_person (id, bez_art, bezeichnung, vorname, name, geburtsdatum, rechtsform)

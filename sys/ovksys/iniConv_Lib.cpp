@@ -9,6 +9,7 @@
 #include "lib/foundation/qzvSqlText.h"
 #include "lib/foundation/qzvTextPos.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 const QString kVarnelSrvClassId = QStringLiteral("{3F2B7C61-0D4A-4E8B-9A15-6C2E8D7B5A40}");
@@ -64,6 +65,17 @@ bool prepareConnIni(const ConversionFiles &files)
     return FileCopy(files.templ, files.connIni, true);
 }
 
+// The connection file holds the password: only its owner may read it, whether it is new, came from the template or
+// was there before. The ini writer keeps the modes of the file it replaces.
+bool restrictToOwner(const QString &connIni)
+{
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile file(connIni);
+    if (!file.exists() && !file.open(QIODevice::WriteOnly, ownerOnly))
+        return false;
+    return file.setPermissions(ownerOnly);
+}
+
 // Only an alias file can name the UDL file; otherwise it lies beside the server program.
 bool copyUdlFile(const TovkOldConnectIni &old, const QString &serverDir, const ConversionFiles &files)
 {
@@ -115,7 +127,7 @@ int ConvertOldConnectIni(const QString &AppIni)
         return kIniConvertFailed;
 
     QString aliasIni;
-    if (!aliasIniOf(files.appIni, serverIni, aliasIni) || !prepareConnIni(files))
+    if (!aliasIniOf(files.appIni, serverIni, aliasIni) || !prepareConnIni(files) || !restrictToOwner(files.connIni))
         return kIniConvertFailed;
 
     TovkOldConnectIni old(serverIni);

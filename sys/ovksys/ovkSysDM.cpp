@@ -422,7 +422,7 @@ int TdmovkSys::runLocked(const QString &ScriptName)
     const int n = readIniInt(ScriptName, App, QStringLiteral("Check_Version_Length"), 0);
     if (!CatalogueRecordTableExists(Conn))
         return runFirstStructUpdate(target, kat);
-    // A database that is built from the first script has no session numbers yet; its run needs none.
+    // A database that is built from the first script has no session numbers yet: its run reads one once it is built.
     ReadSessionID();
     if (const int rc = ReadS00())
         return rc;
@@ -463,11 +463,21 @@ int TdmovkSys::runFirstStructUpdate(const QString &Target, const QString &Kat)
     }
     LogInfo(QStringLiteral("S00_TABLE_MISSING"),
         QStringLiteral("Tabelle VIS_S00 nicht vorhanden: Struktur-Update ab dem ersten Script"), Target);
-    return runPermittedStructUpdate(Target, QString(), QString(), Kat);
+    if (const int rc = runPermittedDBUpdate(QString(), QString()))
+        return rc;
+    useBuiltDatabase();
+    return runUpdatesAfterStructUpdate(Target, Kat);
 }
 
 int TdmovkSys::runPermittedStructUpdate(
     const QString &Target, const QString &From, const QString &Current, const QString &Kat)
+{
+    if (const int rc = runPermittedDBUpdate(From, Current))
+        return rc;
+    return runUpdatesAfterStructUpdate(Target, Kat);
+}
+
+int TdmovkSys::runPermittedDBUpdate(const QString &From, const QString &Current)
 {
     if (!bStructUpdateAllowed || !bConnParamsOk) {
         LogError(QStringLiteral("STRUCT_UPD_ALLOWED"), QStringLiteral("Struktur-Update notwendig, aber nicht erlaubt"),
@@ -479,8 +489,21 @@ int TdmovkSys::runPermittedStructUpdate(
             QStringLiteral("Der angemeldete Benutzer darf die Datenbankstruktur nicht ändern"), Conn->getUser());
         return 126;
     }
-    if (const int rc = RunDBUpdate())
-        return rc;
+    return RunDBUpdate();
+}
+
+// The database that this run built has its run-log table and its session numbers only now. The transport files of
+// the sections to come need both: the session number for the loader, the table for the entries by which the next
+// run knows them as imported.
+void TdmovkSys::useBuiltDatabase()
+{
+    if (!FProtokoll->getLogger(QStringLiteral("DB")) && RunLogTableExists(Conn))
+        FProtokoll->InitDBLog(Conn, nullptr, 0, true);
+    ReadSessionID();
+}
+
+int TdmovkSys::runUpdatesAfterStructUpdate(const QString &Target, const QString &Kat)
+{
     if (const int rc = ReadS00())
         return rc;
     if (!isBlank(s00.DbVersion) && s00.DbVersion == Target)

@@ -85,6 +85,9 @@ private:
     int runFirstStructUpdate(const QString &Target, const QString &Kat);
     int runPermittedStructUpdate(
         const QString &Target, const QString &From, const QString &Current, const QString &Kat);
+    int runPermittedDBUpdate(const QString &From, const QString &Current);
+    int runUpdatesAfterStructUpdate(const QString &Target, const QString &Kat);
+    void useBuiltDatabase();
     void offerLogCopy();
     int runScriptLine(int Index, const QString &Line);
     // The file's result; none for an unknown type.

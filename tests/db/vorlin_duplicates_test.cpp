@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,42 @@ TEST(VorlinDuplicates, DemoNoticesFindTheirEstablishmentAndOperator)
     std::printf("duplicates precision %.3f recall %.3f\n", precision, recall);
     EXPECT_GE(precision, 0.95);
     EXPECT_GE(recall, 0.95);
+}
+
+// A notified activity text is data of the notice, however long, not a catalogue code: the notices are matched, and
+// the loader stages the text as the business type's text without entering it into the catalogue.
+TEST(VorlinDuplicates, ALongActivityTextIsStagedAsTextAndTheNoticesAreMatched)
+{
+    const QString text = QStringLiteral("Einzelhandel mit Backwaren, Konditoreiwaren und Getränken aller Art");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList notices = lines(readFile(sourcePath(QStringLiteral("db/demo/notices.csv")))).mid(0, 3);
+    QStringList fields = notices[1].split(QLatin1Char(';'));
+    fields[14] = QLatin1Char('"') + text + QLatin1Char('"'); // betriebsart
+    notices[1] = fields.join(QLatin1Char(';'));
+    const QString noticeFile = dir.filePath(QStringLiteral("notices.csv"));
+    writeFile(noticeFile, (notices.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+
+    QProcess match;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MATCH_NOTICES_PG"), TestDatabase::clusterConninfo());
+    match.setProcessEnvironment(env);
+    match.start(sourcePath(QStringLiteral("scripts/match-notices")),
+        { sourcePath(QStringLiteral("db/demo/register.csv")), noticeFile });
+    ASSERT_TRUE(match.waitForFinished(280000));
+    ASSERT_EQ(match.exitCode(), 0) << match.readAllStandardError().toStdString();
+    EXPECT_EQ(lines(match.readAllStandardOutput()).size(), 2);
+
+    TestDatabase db;
+    db.exec(QString::fromUtf8(readFile(sourcePath(QStringLiteral("scripts/match-notices.d/csv-tables.sql")))));
+    db.exec(QStringLiteral("INSERT INTO csv_notices (uc_id, d_bts_id, usecase, quelle, bts_bezeichnung, betriebsart) "
+                           "VALUES ('UC-1', 'DB-1', 'ANMELD_BS', 'VORLIN', 'Backhaus', '%1')")
+                .arg(text));
+    db.exec(QString::fromUtf8(readFile(sourcePath(QStringLiteral("scripts/match-notices.d/load.sql")))));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT concat_ws('|', art, code, bez) FROM ein_d_betriebsart "
+                                       "WHERE d_bts_id = 'DB-1'")),
+        text);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM vis_a010108 WHERE code LIKE 'Einzelhandel%'")), "0");
 }
 
 } // namespace

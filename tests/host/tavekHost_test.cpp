@@ -101,6 +101,13 @@ TEST_F(TavekHost, WhatThePlugInWritesIsKeptWhenTheProgramLogsOff)
     db->exec(QStringLiteral("DELETE FROM t_frame WHERE code = 'neu'"));
 }
 
+TEST_F(TavekHost, WithoutADisplayAnErrorIsToldOnStandardErrorInsteadOfAWindow)
+{
+    const HostRun r = runPlugIn({ QStringLiteral("FUNCTION=Fehler") });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Absichtlich fehlgeschlagen"))) << r.err.toStdString();
+}
+
 TEST_F(TavekHost, RefusesWhatItCannotRun)
 {
     struct Case {
@@ -108,6 +115,9 @@ TEST_F(TavekHost, RefusesWhatItCannotRun)
         int exitCode;
         const char *err;
     };
+    // The cluster refuses a database that does not exist: libpq takes the last value of a keyword.
+    const QString refused = dir.filePath(QStringLiteral("abgewiesen.ini"));
+    writeConnectionFile(refused, user, db->conninfo() + QStringLiteral(" dbname=tavek_gibt_es_nicht"));
     const Case cases[] = {
         { { QStringLiteral("--plugin"), QStringLiteral("frameplugin") }, 2, "Aufruf: tavek-host --connection" },
         { { QStringLiteral("--connection"), connectionFile, QStringLiteral("--plugin"), QStringLiteral("../x") }, 2,
@@ -117,6 +127,8 @@ TEST_F(TavekHost, RefusesWhatItCannotRun)
         { { QStringLiteral("--connection"), dir.filePath(QStringLiteral("fehlt.ini")), QStringLiteral("--plugin"),
               QStringLiteral("frameplugin") },
             3, "Die Verbindungsdatei " },
+        { { QStringLiteral("--connection"), refused, QStringLiteral("--plugin"), QStringLiteral("frameplugin") }, 3,
+            "connect: " },
     };
     for (const Case &c : cases) {
         const HostRun r = run(c.arguments);

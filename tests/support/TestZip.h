@@ -39,3 +39,28 @@ inline void writeTestZip(const QString &archiveName, const QList<TestZipEntry> &
     }
     ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
 }
+
+// Rewrites the size that the entry's local and central records declare for its unpacked bytes, as an archive
+// made to expand beyond its word would.
+inline void declareUnpackedSize(const QString &archiveName, const QByteArray &entryName, quint32 size)
+{
+    QFile file(archiveName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    const QByteArray value(reinterpret_cast<const char *>(&size), 4); // little-endian, as zip stores it
+    const struct {
+        QByteArray signature;
+        int sizeAt;
+        int nameAt;
+    } records[] = { { QByteArray("PK\x03\x04"), 22, 30 }, { QByteArray("PK\x01\x02"), 24, 46 } };
+    for (const auto &record : records) {
+        qsizetype at = bytes.indexOf(record.signature);
+        while (at >= 0 && bytes.mid(at + record.nameAt, entryName.size()) != entryName)
+            at = bytes.indexOf(record.signature, at + 4);
+        ASSERT_GE(at, 0) << entryName.constData();
+        bytes.replace(at + record.sizeAt, 4, value);
+    }
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}

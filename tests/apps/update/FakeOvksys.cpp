@@ -1,7 +1,7 @@
 // A stand-in for libovksys.so that the updater's tests copy beside the program. It answers from the file
 // "fake-ovksys.txt" in its own folder and writes each call, with its arguments as raw bytes, to "fake-ovksys.log"
-// there. Lines of the answer file: "<export>=<code> <code> ..." (one code per call, the last one repeats) and
-// "<param>=<value>" for GetParam. Like the real library it keeps a connect state.
+// there. Lines of the answer file: "<export>=<code> <code> ..." (one code per call, the last one repeats; "raise"
+// makes Connect throw) and "<param>=<value>" for GetParam. Like the real library it keeps a connect state.
 
 #include "sys/ovksys/ovksysExports.h"
 
@@ -13,6 +13,8 @@
 #include <QList>
 
 #include <dlfcn.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -58,12 +60,18 @@ void logCall(const char *name, std::initializer_list<const char *> arguments)
         file.write(line);
 }
 
-// The scripted code of this call of Name; 0 when the file names none.
-std::int32_t scriptedCode(const char *name)
+// The scripted answer of this call of Name: a code, or "raise" for an exception.
+QByteArray scriptedAnswer(const char *name)
 {
     const QList<QByteArray> codes = answers().value(name).simplified().split(' ');
     const int call = callCounts[name]++;
-    return codes.value(qMin(call, int(codes.size()) - 1)).toInt();
+    return codes.value(qMin(call, int(codes.size()) - 1));
+}
+
+// The scripted code of this call of Name; 0 when the file names none.
+std::int32_t scriptedCode(const char *name)
+{
+    return scriptedAnswer(name).toInt();
 }
 
 } // namespace
@@ -74,7 +82,13 @@ __attribute__((visibility("default"))) std::int32_t Connect(
     const char *connectionFile, const char *connectParams, const char *logFile)
 {
     logCall("Connect", { connectionFile, connectParams, logFile });
-    connectState = scriptedCode("Connect");
+    const QByteArray answer = scriptedAnswer("Connect");
+    // A library that lets an exception out.
+    if (answer == "raise") {
+        connectState = 112;
+        throw std::runtime_error("Anmeldung abgelehnt");
+    }
+    connectState = answer.toInt();
     return connectState;
 }
 

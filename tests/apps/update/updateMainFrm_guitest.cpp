@@ -162,6 +162,18 @@ TEST_F(UpdateRun, AFailedConnectLogsItsCodeText)
     }
 }
 
+// An exception that the library lets out of Connect is its failure: logged with its message, code 112.
+TEST_F(UpdateRun, AConnectThatRaisesIsLoggedAsAFailedConnect)
+{
+    answers("Connect=raise\n");
+    form.btnStart->click();
+    EXPECT_EQ(log().mid(3),
+        QStringList({ u"Fehler beim Connect: Anmeldung abgelehnt"_qs,
+            u"Die Datenbankverbindung konnte nicht aufgebaut werden"_qs,
+            u"  Fehler beim Verbinden zur Datenbank"_qs }));
+    EXPECT_EQ(calls(), QList<QByteArray>({ firstConnect(), "Disconnect()" }));
+}
+
 TEST_F(UpdateRun, ALibraryThatCannotBeLoadedFailsTheConnect)
 {
     QFile::remove(path("libovksys.so"));
@@ -237,6 +249,15 @@ TEST_F(StructUpdateRun, TheConfirmedPasswordReconnectsAsTypedAndPermitsTheUpdate
             "Connect(" + marked("conn.ini") + "|" + credentials + " ge;heim |" + marked("update.log") + ")",
             "SetParams(" + Mark + "StructUpdateAllowed=1)", "ExecIniScript(" + marked("update.ini") + ")",
             "Disconnect()" }));
+}
+
+TEST_F(StructUpdateRun, AConnectionTestThatRaisesIsAFailedTest)
+{
+    answers("USER=scott\nStructUpdateRequired=1\nConnect=0 raise 0\n");
+    answerDialog({ u"falsch"_qs, u"geheim"_qs }, true);
+    form.btnStart->click();
+    EXPECT_EQ(log().mid(4),
+        QStringList({ u"Connect fehlgeschlagen: Anmeldung abgelehnt"_qs, u"Update erfolgreich durchgeführt"_qs }));
 }
 
 TEST_F(StructUpdateRun, CancellingTheDialogEndsTheRunBeforeTheUpdate)

@@ -31,6 +31,8 @@ protected:
         // The build tree this test belongs to: build/tests/db/demo/<program>.
         env.insert(QStringLiteral("TAVEK_BUILD"), QCoreApplication::applicationDirPath() + QStringLiteral("/../../.."));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        // As root has it after su: the demo's steps bring their own.
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         process.setProcessEnvironment(env);
         process.start(program, arguments);
         // A guard against a hanging step, not a measure of speed.
@@ -56,6 +58,9 @@ protected:
     {
         const StepRun r = run(sourcePath(QStringLiteral("db/demo/import-notices")), { db.conninfo() });
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        // Qt's complaints about the surroundings would fill the demo's output.
+        for (const char *noise : { "XDG_RUNTIME_DIR", "does not support raise()" })
+            EXPECT_FALSE(r.err.contains(QString::fromUtf8(noise))) << r.err.toStdString();
     }
     QString outcomes() const
     {

@@ -13,6 +13,8 @@
 #include "tests/support/ExceptionMessage.h"
 #include "tests/support/ScopedDebugMode.h"
 
+#include <functional>
+
 namespace {
 
 class CacheControl : public RequestFixture {
@@ -306,6 +308,57 @@ TEST_F(CacheControl, DataSourcesBorrowOneReadOfBaseSqlAndWhereClause)
     EXPECT_EQ(first.DataSet()->RecordCount(), 3);
     cache->DetachCachedDataSet(&first);
     db->exec(QStringLiteral("DELETE FROM t_plain WHERE bez = 'Drei'"));
+}
+
+TEST_F(CacheControl, ForgottenCachedDataSetsSendTheirBorrowersBack)
+{
+    const QString base = QStringLiteral("select code, bez from t_plain");
+    const struct {
+        const char *name;
+        std::function<void(std::unique_ptr<TovkCacheControl> &)> forget;
+    } cases[] = {
+        { "ClearAll", [](auto &Cache) { Cache->ClearAll(); } },
+        { "ClearTable", [](auto &Cache) { Cache->ClearTable(QStringLiteral("T_PLAIN")); } },
+        { "the cache's end", [](auto &Cache) { Cache.reset(); } },
+    };
+    for (const auto &c : cases) {
+        if (!cache) {
+            cache = std::make_unique<TovkCacheControl>();
+            cache->setConnection(conn.get());
+        }
+        TovkDatasource borrower;
+        borrower.setConnection(conn.get());
+        borrower.SetDataMode(dm_Default);
+        TDataSet *own = borrower.DataSet();
+        TovkDatasource other;
+        ASSERT_EQ(cache->AttachCachedDataSet(&borrower, base, QStringLiteral("where code = 'd'")), 0);
+        ASSERT_EQ(cache->AttachCachedDataSet(&other, base, QStringLiteral("where code = 'x'")), 0);
+        cache->DetachCachedDataSet(&other);
+        c.forget(cache);
+        EXPECT_EQ(borrower.DataSet(), own) << c.name;
+        EXPECT_EQ(other.DataSet(), nullptr) << c.name;
+        // A borrower left on no data set made a new one here, freed its own and freed it again at its end.
+        borrower.SetDataMode(dm_Default);
+        EXPECT_EQ(borrower.DataSet(), own) << c.name;
+    }
+}
+
+TEST_F(CacheControl, ABorrowerThatChangesItsDataModeLeavesTheCachedDataSetAlone)
+{
+    const QString base = QStringLiteral("select code, bez from t_plain");
+    const QString where = QStringLiteral("where code = 'd'");
+    TovkDatasource borrower;
+    borrower.setConnection(conn.get());
+    borrower.SetDataMode(dm_Default);
+    ASSERT_EQ(cache->AttachCachedDataSet(&borrower, base, where), 0);
+    TDataSet *cached = borrower.DataSet();
+    borrower.SetDataMode(dm_Default);
+    EXPECT_NE(borrower.DataSet(), cached);
+    TovkDatasource second;
+    ASSERT_EQ(cache->AttachCachedDataSet(&second, base, where), 0);
+    ASSERT_EQ(second.DataSet(), cached);
+    EXPECT_EQ(second.DataSet()->RecordCount(), 2);
+    cache->DetachCachedDataSet(&second);
 }
 
 TEST_F(CacheControl, NamedLookupQueriesAnswerByIdentifier)

@@ -30,6 +30,9 @@ TEST(SqlParams, FindsMacrosAndBlocksLastFoundFirst)
         { "<:x ::A:::>", { "x ::A::", "A" } },
         { "<:<:inner:> outer:>", { "<:inner:> outer", "inner" } },
         { "::  spaced ::", { "spaced" } },
+        // Names ignore case: the later spelling is the one kept.
+        { "select ::a:: from t where x = ::A::", { "A" } },
+        { "<:Upper(::b::):> <:UPPER(::B::):>", { "UPPER(::B::)", "B" } },
     };
     for (const auto &c : cases)
         EXPECT_EQ(foundNames(c.sql, "::"), c.names) << c.sql;

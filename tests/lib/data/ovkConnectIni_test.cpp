@@ -13,9 +13,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -215,6 +219,47 @@ TEST_F(ConnectIni, aMissingFileOnlyWarnsAndChangesNothing)
     EXPECT_EQ(io.texts(QStringLiteral("IntWarn")).size(), 1);
     EXPECT_EQ(fresh.sIniUser, QString());
     EXPECT_EQ(fresh.sProtFile, appPath(QStringLiteral("Protfile/Varnel ")));
+}
+
+// A Unix socket in the file system: it exists and is no folder, yet nobody can open it, not even root (who reads a
+// plain file whatever its mode).
+class UnopenableFile {
+public:
+    explicit UnopenableFile(const QString &fileName)
+        : m_socket(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(fileName);
+        std::memcpy(address.sun_path, path.constData(), std::min(sizeof(address.sun_path) - 1, size_t(path.size())));
+        m_bound = m_socket >= 0 && ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+    }
+    ~UnopenableFile()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    UnopenableFile(const UnopenableFile &) = delete;
+    UnopenableFile &operator=(const UnopenableFile &) = delete;
+    bool bound() const { return m_bound; }
+
+private:
+    int m_socket;
+    bool m_bound = false;
+};
+
+TEST_F(ConnectIni, aFileThatCannotBeReadSaysSoAndChangesNothing)
+{
+    TovkConnectIni ini(writeFile(login()), true);
+    const QString before = ini.getInfo();
+    const QString unreadable = dir.filePath(QStringLiteral("gesperrt.ini"));
+    const UnopenableFile file(unreadable);
+    ASSERT_TRUE(file.bound());
+    const QString message
+        = QStringLiteral("Die angegebene Connectiondatei ") + unreadable + QStringLiteral(" kann nicht gelesen werden");
+    EXPECT_EQ(messageOf([&] { ini.reinit(unreadable); }), message);
+    EXPECT_EQ(ini.getInfo(), before);
+    EXPECT_EQ(messageOf([&] { TovkConnectIni(unreadable, true); }), message);
 }
 
 TEST_F(ConnectIni, aDatabaseLoginNeedsUserPasswordAndDatabase)

@@ -139,7 +139,7 @@ TEST_F(MailFilesTest, WithoutTheScriptTheMailProgramGetsADraft)
     EXPECT_EQ(io.questions().first().text, "Export fertig.\r\n\r\nWollen Sie die Datei als EMail versenden?");
     EXPECT_EQ(awaitRecord(path("draft.rec")),
         QStringList({ "--utf8", "--subject", "Mein_Export", "--body", "siehe_Anlage", "--attach", path("a_txt.zip"),
-            "an@example.org" }));
+            "--to", "an@example.org" }));
     EXPECT_FALSE(QFile::exists(path("a.txt"))) << "deleted after zipping";
 
     io.answer(1);

@@ -76,6 +76,24 @@ TEST_F(ZipFilesTest, TheArchiveIsNamedAfterTheFileWithoutDotsAndBlanks)
     EXPECT_EQ(io.messages().size(), 0);
 }
 
+// Brackets, stars and question marks are parts of the name, never a pattern that picks another file.
+TEST_F(ZipFilesTest, OneFileIsPackedByItsNameNeverAsAPattern)
+{
+    for (const char *name : { "Brief1.pdf", "Brief*.pdf", "Brief?.pdf" })
+        writeFile(path(name), QByteArray("falsch: ") + name);
+    for (const char *name : { "Brief[1].pdf", "Brief*.pdf", "Brief?.pdf" }) {
+        writeFile(path(name), QByteArray("richtig: ") + name);
+        QString file = path(name);
+        ASSERT_TRUE(zipFiles(file, false, false, false, false, false, QString())) << name;
+        QStringList names;
+        QString error;
+        ASSERT_TRUE(zipEntryNames(file, names, error)) << name;
+        EXPECT_EQ(names, QStringList({ QString::fromLatin1(name) }));
+        ASSERT_TRUE(unzipFile(path("zurueck.pdf"), file, false, false)) << name;
+        EXPECT_EQ(readFile(path("zurueck.pdf")), QByteArray("richtig: ") + name);
+    }
+}
+
 TEST_F(ZipFilesTest, AMaskPacksEveryMatchingFileIntoANewFolder)
 {
     for (const char *name : { "a.csv", "b.CSV", "c.txt" })
@@ -179,6 +197,29 @@ TEST_F(ZipFilesTest, UnzipFileTurnsAOneFileArchiveIntoTheTarget)
     EXPECT_EQ(readFile(path("roh.txt")), "kein Archiv");
     EXPECT_FALSE(QFile::exists(path("roh.dat")));
     EXPECT_EQ(io.messages().size(), 0);
+}
+
+// An office document is itself an archive of several parts: it is the stored file, not a packed one.
+TEST_F(ZipFilesTest, UnzipFileKeepsAnArchiveOfSeveralEntriesAsItIs)
+{
+    writeTestZip(path("brief.docx"),
+        { { "[Content_Types].xml", "<Types/>" }, { "_rels/.rels", "<Relationships/>" },
+            { "word/document.xml", "<w:document/>" } });
+    const QByteArray document = readFile(path("brief.docx"));
+    EXPECT_TRUE(unzipFile(path("zurueck.docx"), path("brief.docx"), false, false));
+    EXPECT_EQ(readFile(path("zurueck.docx")), document);
+    EXPECT_EQ(io.messages().size(), 0);
+}
+
+// Expanding beyond what the zip component allows stops the unpacking, whatever came out before.
+TEST_F(ZipFilesTest, AnArchiveStoppedForItsSizeIsNotUnpacked)
+{
+    writeTestZip(path("bombe.zip"), { { "a.txt", "klein" }, { "null.bin", QByteArray(1 << 20, '\0') } });
+    declareUnpackedSize(path("bombe.zip"), "null.bin", 4096);
+    EXPECT_FALSE(unzipArchive(path("ziel"), path("bombe.zip"), false, false, QString()));
+    ASSERT_EQ(intWarnings().size(), 1);
+    EXPECT_TRUE(intWarnings().first().contains("Entpacken abgebrochen")) << intWarnings().first().toStdString();
+    EXPECT_FALSE(QFile::exists(path("ziel/null.bin")));
 }
 
 TEST_F(ZipFilesTest, UnzipFileUsesAFolderNobodyElseCouldHavePrepared)

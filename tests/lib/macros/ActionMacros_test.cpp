@@ -5,6 +5,7 @@
 
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvFiles.h"
+#include "lib/macros/ActionOptions.h"
 #include "lib/macros/MacroHooks.h"
 #include "lib/macros/PluginCalls.h"
 #include "lib/macros/SqlMacroExpander.h"
@@ -118,6 +119,38 @@ TEST_F(ActionMacros, FileActionOptionsTakeGettersButNoOtherMacros)
     GlobalContext->SetTraceParam(QStringLiteral("Opfer"), victim);
     EXPECT_EQ(expandedWith(QStringLiteral("<:filedelete(::get_glo_var(Opfer, x)::):>"), true), "--");
     EXPECT_FALSE(QFile::exists(victim));
+}
+
+TEST_F(ActionMacros, FileActionArgumentsTakeValuesAsTheyAreAndKeepTheirPlace)
+{
+    const QString folder = dir.path() + u'/';
+    file("AB.txt", "ab");
+    file("A,B.txt", "a,b");
+    GlobalContext->SetTraceParam(QStringLiteral("Quelle"), folder + QStringLiteral("A,B.txt"));
+    const struct {
+        const char *kz;
+        QString macro;
+        QByteArray copied;
+    } cases[] = {
+        { "AB",
+            QStringLiteral("<:filecopy(") + folder + QStringLiteral("::USER_KZ::.txt, ") + folder
+                + QStringLiteral("copy.txt):>"),
+            "ab" },
+        { "A,B",
+            QStringLiteral("<:filecopy(") + folder + QStringLiteral("::USER_KZ::.txt, ") + folder
+                + QStringLiteral("copy.txt):>"),
+            "a,b" },
+        { "AB", QStringLiteral("<:filecopy(::get_glo_var(Quelle, x)::, ") + folder + QStringLiteral("copy.txt):>"),
+            "a,b" },
+    };
+    for (const auto &c : cases) {
+        QFile::remove(folder + QStringLiteral("copy.txt"));
+        setGlo("GloD010200_KZ", QString::fromUtf8(c.kz));
+        EXPECT_EQ(expandedWith(c.macro, true), "--") << c.macro.toStdString();
+        EXPECT_EQ(readFile(folder + QStringLiteral("copy.txt")), c.copied) << c.macro.toStdString();
+    }
+    QString options = QStringLiteral("::get_glo_var(Quelle, x)::, b");
+    EXPECT_EQ(expandedActionArguments(options), (QStringList { folder + QStringLiteral("A,B.txt"), "b" }));
 }
 
 TEST_F(ActionMacros, ValuesSplicedIntoAScriptNeverStartAnAction)

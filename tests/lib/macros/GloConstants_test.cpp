@@ -68,6 +68,27 @@ TEST_F(GloConstants, UserCodesComeFromTheUserRecord)
     EXPECT_EQ(strReplaceUserCode(QStringLiteral("::USER_KZ::"), QString(), true), "\\G\\K");
 }
 
+TEST_F(GloConstants, UserCodesInActionOptionsAreArgumentsNoSql)
+{
+    const QString script = QStringLiteral("<:filecopy(/srv/::USER_KZ::.txt, /tmp/x):> where k = ::USER_KZ::");
+    const struct {
+        const char *kz;
+        const char *script;
+        const char *argument;
+    } cases[] = {
+        { "AB", "<:filecopy(/srv/AB.txt, /tmp/x):> where k = 'AB'", "/srv/AB.txt" },
+        { "O'B", "<:filecopy(/srv/O'B.txt, /tmp/x):> where k = 'O''B'", "/srv/O'B.txt" },
+        // A code that could end its argument is left for the action, which fills in each argument on its own.
+        { "A,B", "<:filecopy(/srv/::USER_KZ::.txt, /tmp/x):> where k = 'A,B'", "/srv/A,B.txt" },
+    };
+    for (const auto &c : cases) {
+        setGlo("GloD010200_KZ", QString::fromUtf8(c.kz));
+        EXPECT_EQ(strReplaceGloConst(script, false, false), QString::fromUtf8(c.script)) << c.kz;
+        EXPECT_EQ(strReplaceGloConstInArgument(QStringLiteral("/srv/::USER_KZ::.txt")), QString::fromUtf8(c.argument))
+            << c.kz;
+    }
+}
+
 TEST_F(GloConstants, UserCodesEnterSqlAsData)
 {
     const QString sql

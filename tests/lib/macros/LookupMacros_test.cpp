@@ -73,10 +73,10 @@ TEST_F(LookupMacros, MatchdReadsByADirectSelectWithoutTheCache)
     } cases[] = {
         { "::matchd(t_lk, , 1, sid, name, none)::", "'alpha'" },
         { "::matchd(t_lk, , 2, sid, name, none)::", "'beta'" }, // the deleted row is skipped
-        { "::matchd(t_lk, 2, 3, sid, name, none)::", "'none'" }, // a deleted row is never shown
+        { "::matchd(t_lk, 2, 3, sid, name, none)::", "none" }, // a deleted row is never shown
         { "::matchd(t_lk, , A;alpha, code;name, sid;bez, none)::", "'1;''x;y'''" },
         { "::matchd(t_lk, , ;beta, code;name, sid, none)::", "2" }, // a blank key value is left out
-        { "::matchd(t_lk, 2, 1, sid, name, keiner)::", "'keiner'" },
+        { "::matchd(t_lk, 2, 1, sid, name, keiner)::", "keiner" },
         { "::matchd(t_lk, , 99, sid, name, )::", "::matchd(t_lk, , 99, sid, name, )::" },
     };
     for (const auto &c : cases)
@@ -90,8 +90,8 @@ TEST_F(LookupMacros, HostileKeyValuesAndNamesStayData)
         const char *value;
     } users[] = {
         { "x' or '1'='1", "'quote'" },
-        { "1; drop table t_lk", "'none'" },
-        { "::TODAY::", "'none'" },
+        { "1; drop table t_lk", "none" },
+        { "::TODAY::", "none" },
         // Block markers break the block, an odd quote keeps the options from splitting: the macro stays.
         { "a:>b<:c", nullptr },
         { "O'Brien", nullptr },
@@ -108,7 +108,7 @@ TEST_F(LookupMacros, HostileKeyValuesAndNamesStayData)
         "<:matchd(t_lk, 1 or 1=1, 1, sid, name, none):>", "<:matchd(t_lk, , 1, sid, name from t_lk --, none):>",
         "<:matchd(t_lk, , 1, sid = 1 or sid, name, none):>" };
     for (const char *macro : names)
-        EXPECT_EQ(expanded(QString::fromUtf8(macro)), "'none'") << macro;
+        EXPECT_EQ(expanded(QString::fromUtf8(macro)), "none") << macro;
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_lk")), "6");
 }
 
@@ -121,7 +121,7 @@ TEST_F(LookupMacros, AValueReadBecomesLiteralDataWhereverItStands)
 TEST_F(LookupMacros, LookupWithoutTheCacheWarnsAndGivesTheDefault)
 {
     ScopedDebugMode debugMode;
-    EXPECT_EQ(expanded(QStringLiteral("::lookup(t_lk, , 1, sid, name, ohne)::")), "'ohne'");
+    EXPECT_EQ(expanded(QStringLiteral("::lookup(t_lk, , 1, sid, name, ohne)::")), "ohne");
     ASSERT_EQ(io.texts(QStringLiteral("IntWarn")).size(), 1);
     EXPECT_TRUE(io.texts(QStringLiteral("IntWarn")).first().startsWith("lookup nicht moeglich ohne CacheManager"));
 }
@@ -132,8 +132,8 @@ TEST_F(LookupMacros, LookupSqlTakesTheFieldOfTheFirstRowAndSplitsOutsideBrackets
                   "<:lookup_sql(select name from t_lk where sid in (2, 4) and deleted = 0 and sid < 3, NAME, "
                   "none):>")),
         "'beta'");
-    EXPECT_EQ(expanded(QStringLiteral("<:lookup_sql(select name from t_lk where sid = 99, name, leer):>")), "'leer'");
-    EXPECT_EQ(expanded(QStringLiteral("<:lookup_sql(select name from t_lk where sid = 1, fehlt, leer):>")), "'leer'");
+    EXPECT_EQ(expanded(QStringLiteral("<:lookup_sql(select name from t_lk where sid = 99, name, leer):>")), "leer");
+    EXPECT_EQ(expanded(QStringLiteral("<:lookup_sql(select name from t_lk where sid = 1, fehlt, leer):>")), "leer");
     setGlo("GloD0101_ID", QStringLiteral("4"));
     EXPECT_EQ(expanded(QStringLiteral("<:lookup_sql(select name from t_lk where sid = ::D0101_ID::, name, leer):>")),
         "'irisch'")

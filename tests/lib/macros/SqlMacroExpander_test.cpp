@@ -144,7 +144,8 @@ TEST_F(SqlMacroExpander, BlockIsEvaluatedWithItsInnerMacroUnexpanded)
     EXPECT_EQ(
         expanded(QStringLiteral("select <:get_glo_param(TempVar_K, ::D0101_ID::):> from t where id = '::D0101_ID::'")),
         "select 'abc' from t where id = 'D1'");
-    EXPECT_EQ(expanded(QStringLiteral("select <:GetTempParam(K2, none):> from dual")), "select 'none' from dual");
+    EXPECT_EQ(expanded(QStringLiteral("select <:GetTempParam(K2, none):> from dual")), "select none from dual")
+        << "the default as written";
 }
 
 TEST_F(SqlMacroExpander, StoredSqlParametersOnlyWhenSwitchedOn)
@@ -192,17 +193,80 @@ TEST_F(SqlMacroExpander, ValuesFromUsersIniFilesAndRecordsStayData)
     EXPECT_EQ(scalar(expanded(QStringLiteral("select '::GetTempParam(1,)::' from dual"))), "::GloUserSID::")
         << "a value forms no macro";
 
-    host->setConfig(QStringLiteral("Filter"), QStringLiteral("Code"), QStringLiteral("K::GloUserSID::"));
-    EXPECT_EQ(expanded(QStringLiteral("::GetConfig(Filter, Code, x)::")), "'K7'") << "its own macros expanded";
-    host->setConfig(QStringLiteral("Filter"), QStringLiteral("Name"), QStringLiteral("' or ''='"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from t_names where name = ")
-                  + expanded(QStringLiteral("::GetConfig(Filter, Name, x)::"))),
-        "0");
     host->setParam(
         QStringLiteral("Main"), QStringLiteral("Params"), QStringLiteral("Wahl"), QStringLiteral("x') or ('1'='1"));
     EXPECT_EQ(
         scalar(expanded(QStringLiteral("select count(*) from t_names where (name = '::get_glo_var(Wahl, a)::')"))),
         "0");
+}
+
+TEST_F(SqlMacroExpander, ApostrophesOutsideLiteralsLeaveValuesOutside)
+{
+    struct Case {
+        const char *text;
+        const char *value;
+        const char *expected;
+    } const cases[] = {
+        { "select count(*) -- it's\r\nfrom t_names where id = ::GetTempParam(1,)::", "1 or 1=1",
+            "select count(*) -- it's\r\nfrom t_names where id = '1 or 1=1'" },
+        { "select /*+ it's */ count(*) from t_names where id = ::GetTempParam(1,)::", "1 or 1=1",
+            "select /*+ it's */ count(*) from t_names where id = '1 or 1=1'" },
+        { "select count(*) as \"it's\" from t_names where id = ::GetTempParam(1,)::", "1 or 1=1",
+            "select count(*) as \"it's\" from t_names where id = '1 or 1=1'" },
+        { "select \"it's\" from t_names where name = '::GetTempParam(1,)::'", "x' or 'a'='a",
+            "select \"it's\" from t_names where name = 'x'' or ''a''=''a'" },
+        // The options of a macro that stays decide nothing.
+        { "select id from t_names where ::Nix(it's):: = ::GetTempParam(1,)::", "1 or 1=1",
+            "select id from t_names where ::Nix(it's):: = '1 or 1=1'" },
+        // The default is SQL as written: the value stays inside the literal it opens.
+        { "select id from t_names where ::get_glo_var(Nix, it's):: = ::GetTempParam(1,)::", "1' or '1'='1",
+            "select id from t_names where it's = 1'' or ''1''=''1" },
+        // Comments and hints keep the value inside them; names keep it as a name.
+        { "select 1 from dual -- ::GetTempParam(1,)::", "x\r\nor 1=1", "select 1 from dual -- 'x  or 1=1'" },
+        { "select /*+ ::GetTempParam(1,):: */ 1 from dual", "*/ 1 or 1=1 /*",
+            "select /*+ '* / 1 or 1=1 / *' */ 1 from dual" },
+        { "select 1 as \"::GetTempParam(1,)::\" from dual", "a\" from dual; --",
+            "select 1 as \"a\"\" from dual; --\" from dual" },
+        { "select E'a ::GetTempParam(1,):: b'", "\\' or 1=1 --", "select E'a \\\\'' or 1=1 -- b'" },
+        // A dollar-quoted body is a text of its own, which the value cannot end.
+        { "do $$ begin perform ::GetTempParam(1,)::; end $$", "1 or 1=1", "do $$ begin perform '1 or 1=1'; end $$" },
+        { "do $$ begin perform 'a::GetTempParam(1,)::'; end $$", "x' or 'a'='a",
+            "do $$ begin perform 'ax'' or ''a''=''a'; end $$" },
+        { "do $$ begin perform ::GetTempParam(1,)::; end $$", "$$; drop table t_names; --",
+            "do $$ begin perform ::GetTempParam(1,)::; end $$" },
+    };
+    for (const Case &c : cases) {
+        setGlo("TempVar_1", QString::fromUtf8(c.value));
+        EXPECT_EQ(expanded(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
+    }
+    setGlo("TempVar_1", QStringLiteral("1 or 1=1"));
+    EXPECT_EQ(scalar(expanded(QStringLiteral("select count(*) -- it's\r\nfrom t_names where name = "
+                                             "::GetTempParam(1,)::"))),
+        "1");
+}
+
+TEST_F(SqlMacroExpander, DefaultsAndConfiguredSqlGoInAsWritten)
+{
+    setGlo("GloMandantSID", QStringLiteral("5"));
+    setGlo("TempVar_V", QStringLiteral("O'Brien"));
+    host->setConfig(QStringLiteral("SQL"), QStringLiteral("Mandant"), QStringLiteral("m = ::GloMandantSID::"));
+    host->setConfig(QStringLiteral("Filter"), QStringLiteral("Code"), QStringLiteral("'K::GloUserSID::'"));
+    setGlo("GloUserSID", QStringLiteral("7"));
+    struct Case {
+        const char *text;
+        const char *expected;
+    } const cases[] = {
+        { "select ::get_glo_param(Nix, 'x')::", "select 'x'" },
+        { "select ::get_glo_var(Nix, 'x')::", "select 'x'" },
+        { "select ::GetTempParam(Nix, upper('x'))::", "select upper('x')" },
+        { "select ::GetParam(Main, Params, Nix, 'x')::", "select 'x'" },
+        { "select ::GetTempParam(V, 'x')::", "select 'O''Brien'" },
+        { "select 1 from t where ::GetConfig(SQL, Mandant, x)::", "select 1 from t where m = 5" },
+        { "select ::GetConfig(Filter, Code, x)::", "select 'K7'" },
+        { "select ::GetConfig(Filter, Nix, 1 = 1)::", "select 1 = 1" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(expanded(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
 }
 
 TEST_F(SqlMacroExpander, FieldMacroReadsTheCurrentRecordAsData)
@@ -219,6 +283,9 @@ TEST_F(SqlMacroExpander, FieldMacroReadsTheCurrentRecordAsData)
     EXPECT_EQ(text, "select count(*) from t_names where name = 'O''Brien' and 1 = 1");
     EXPECT_EQ(scalar(text), "1");
     EXPECT_EQ(expanded(QStringLiteral("::field(NAME, x)::")), "::field(NAME, x)::") << "no data source, no value";
+    text = QStringLiteral("select ::field(NIX, 'x')::");
+    strReplaceGloVar(text, false, &source, true, true, false, false);
+    EXPECT_EQ(text, "select 'x'") << "the default as written";
 }
 
 TEST_F(SqlMacroExpander, DataRequestsExpandTheirStatements)

@@ -4,6 +4,9 @@
 
 #include "tests/lib/source/BlobFixture.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestZip.h"
+
+#include <QDir>
 
 namespace {
 
@@ -41,6 +44,38 @@ TEST_F(BlobFiles, AFileComesBackZippedOrRaw)
         // No archive and no temporary file stays behind.
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("Bericht_1_txt.zip"))));
         QFile::remove(target);
+    }
+}
+
+// The archive is packed where nobody else's file can be: one of the same name beside the file stays as it was.
+TEST_F(BlobFiles, StoringZippedLeavesAnArchiveBesideTheFileAlone)
+{
+    const QString source = path(QStringLiteral("Brief.pdf"));
+    writeFile(source, content());
+    writeTestZip(path(QStringLiteral("Brief_pdf.zip")), { { "alt.txt", "eigenes Archiv" } });
+    const QByteArray own = readFile(path(QStringLiteral("Brief_pdf.zip")));
+
+    ASSERT_TRUE(file2Blob(ds.get(), QStringLiteral("doc"), source, true));
+    EXPECT_EQ(readFile(path(QStringLiteral("Brief_pdf.zip"))), own);
+    const QString target = path(QStringLiteral("zurueck.pdf"));
+    ASSERT_TRUE(zblobSaveToFile(ds.get(), QStringLiteral("DOC"), target, {}));
+    EXPECT_EQ(readFile(target), content());
+    // Nothing of the packing is left in the temporary folder.
+    EXPECT_EQ(QDir(dir.path()).entryList({ "zip-*" }, QDir::AllEntries), QStringList());
+}
+
+// An office document is an archive itself; stored as it is, it comes back as it was.
+TEST_F(BlobFiles, ADocumentStoredAsItIsComesBackAsItWas)
+{
+    const QString source = path(QStringLiteral("Brief.docx"));
+    writeTestZip(source, { { "[Content_Types].xml", "<Types/>" }, { "word/document.xml", "<w:document/>" } });
+    const QByteArray document = readFile(source);
+    for (const bool zipped : { false, true }) {
+        SCOPED_TRACE(zipped ? "zipped" : "as it is");
+        ASSERT_TRUE(file2Blob(ds.get(), QStringLiteral("doc"), source, zipped));
+        const QString target = path(QStringLiteral("zurueck.docx"));
+        ASSERT_TRUE(zblobSaveToFile(ds.get(), QStringLiteral("DOC"), target, {}));
+        EXPECT_EQ(readFile(target), document);
     }
 }
 

@@ -18,7 +18,8 @@ TEST(S1711SidOfCaption, NumberOfStoredReportsAndListViews)
         const char *sid;
     } cases[]
         = { { "Report - Abfrage#4711", "4711" }, { "Listenansicht - Abfrage#12#x", "12" }, { "Report - Abfrage", "-1" },
-              { "Report - Abfrage# ", "-1" }, { "report - Abfrage#4711", "-1" }, { "Bericht#4711", "-1" } };
+              { "Report - Abfrage# ", "-1" }, { "report - Abfrage#4711", "-1" }, { "Bericht#4711", "-1" },
+              { "Listenansicht - Abfrage# 12 #Liste", "12" }, { "Report - Abfrage#\t4711\r\n", "4711" } };
     for (const auto &c : cases)
         EXPECT_EQ(s1711_sid_of_caption(QString::fromUtf8(c.caption)), c.sid) << c.caption;
 }

@@ -91,6 +91,22 @@ TEST_F(RunnerQuestion, StopEndsTheRunAndSetsCancel)
     EXPECT_TRUE(gloBool(QStringLiteral("GloCancel")));
 }
 
+TEST_F(RunnerQuestion, BlankStatementsCountSoAnErrorBeforeThemIsAsked)
+{
+    const struct {
+        const char *text;
+        const char *position;
+    } cases[] = { { "insert into t_run values (1, 'a'); insert into t_fehlt values (2);", "(2/3)" },
+        { "insert into t_fehlt values (1);\r\n;\r\ninsert into t_run values (3, 'c')", "(1/3)" } };
+    for (const auto &c : cases) {
+        questions.clear();
+        EXPECT_EQ(
+            exec_statements(conn.get(), QString::fromUtf8(c.text), true, false, true, false, false, false, true), 1);
+        ASSERT_EQ(questions.size(), 1) << c.text;
+        EXPECT_TRUE(questions.at(0).contains(QLatin1String(c.position))) << questions.at(0).toStdString();
+    }
+}
+
 TEST_F(RunnerQuestion, ProgressWindowRunsEveryStatement)
 {
     CreateProgressManager();

@@ -28,7 +28,8 @@ TEST_P(RunnerSplit, GivesTheStatementsTrimmed)
 
 const SplitCase splitCases[] = {
     { "semicolons", " a ; b;c ", { "a", "b", "c" }, true },
-    { "blank_items_left_out", "a;\r\n;\r\nb;\r\n", { "a", "b" }, true },
+    { "blank_items_kept", "a;\r\n;\r\nb;\r\n", { "a", "", "b", "" }, true },
+    { "final_separator_gives_a_blank_item", "a; b; c;", { "a", "b", "c", "" }, true },
     { "backslash_separates_too", "update a set x = 1 \\ update b set y = 2",
         { "update a set x = 1", "update b set y = 2" }, true },
     { "begin_line_makes_a_block", "BEGIN \r\n  x := 1; y := 2;\r\nend;\r\n\\\r\nselect 1 from dual;",
@@ -41,7 +42,8 @@ const SplitCase splitCases[] = {
         { "select 'a;b\\c', \"x;y\" from t", "insert into t values (f(1;2))" }, true },
     { "comments_hide_separators", "select 1 -- x;y\nfrom t /* ; */; select 2",
         { "select 1 -- x;y\nfrom t /* ; */", "select 2" }, true },
-    { "empty", "  \r\n ", {}, true },
+    { "blank", "  \r\n ", { "" }, true },
+    { "empty", "", {}, true },
 };
 
 INSTANTIATE_TEST_SUITE_P(

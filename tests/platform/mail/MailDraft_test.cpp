@@ -1,6 +1,7 @@
 // Drafts handed to the mail program: always as an argument list, never through a shell.
 #include "platform/mail/MailDraft.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFiles.h"
 
 #include <QFile>
@@ -37,7 +38,7 @@ TEST_F(MailDraftTest, TheDraftBecomesOptionsAndAddresses)
     ASSERT_TRUE(mailDraftArguments(draft, arguments, error));
     EXPECT_EQ(arguments,
         QStringList({ "--utf8", "--subject", "Betreff; $(rm -rf ~)", "--body", "Zeile 1\nZeile 2", "--attach",
-            "/tmp/a b.zip", "an@example.org", "zwei@example.org" }));
+            "/tmp/a b.zip", "--to", "an@example.org", "--to", "zwei@example.org" }));
 }
 
 TEST_F(MailDraftTest, AnAddressThatLooksLikeAnOptionIsRefused)
@@ -48,13 +49,36 @@ TEST_F(MailDraftTest, AnAddressThatLooksLikeAnOptionIsRefused)
     EXPECT_TRUE(error.contains("--attach=/etc/passwd"));
 }
 
+// The installed xdg-email hands the mailto link it built to a hook script when one is on the path.
+TEST_F(MailDraftTest, AnAddressWithALinksFieldsStaysAnAddress)
+{
+    if (mailProgram().isEmpty())
+        GTEST_SKIP() << "xdg-email is not installed";
+    const QString hook = dir.filePath("xdg-email-hook.sh");
+    writeFile(hook, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + QFile::encodeName(dir.filePath("link")) + "\"\n");
+    QFile::setPermissions(hook, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const ScopedEnv path("PATH", QFile::encodeName(dir.path()) + ':' + qgetenv("PATH"));
+    writeFile(dir.filePath("bericht.pdf"), "%PDF");
+
+    QString error;
+    ASSERT_TRUE(openMailDraft(MailDraft { {}, {}, { "mailto:an@example.org?attach=/etc/passwd" }, "Bericht", {},
+                                  { dir.filePath("bericht.pdf") } },
+        error))
+        << error.toStdString();
+    const QByteArray link = readFile(dir.filePath("link"));
+    // The address travels encoded (attach%3D...): the only field attach= is the caller's file.
+    EXPECT_EQ(link.count("attach="), 1) << link.constData();
+    EXPECT_FALSE(link.contains("attach=/etc") || link.contains("attach=%2Fetc")) << link.constData();
+    EXPECT_TRUE(link.contains("bericht.pdf")) << link.constData();
+}
+
 TEST_F(MailDraftTest, TheProgramGetsTheArgumentsUnchanged)
 {
     recordingProgram(0);
     QString error;
     ASSERT_TRUE(openMailDraft(MailDraft { {}, {}, { "an@example.org" }, "Ä \"x\" `y`", {}, {} }, error))
         << error.toStdString();
-    EXPECT_EQ(readFile(dir.filePath("args")), "--utf8\n--subject\nÄ \"x\" `y`\nan@example.org\n");
+    EXPECT_EQ(readFile(dir.filePath("args")), "--utf8\n--subject\nÄ \"x\" `y`\n--to\nan@example.org\n");
 }
 
 TEST_F(MailDraftTest, AFailingOrMissingProgramIsReported)

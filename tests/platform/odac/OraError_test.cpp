@@ -69,7 +69,16 @@ public:
     {
         return pgCluster({ QStringLiteral("conninfo"), m_dir.path(), database });
     }
-    QString path() const { return m_dir.path(); }
+    // The folder of the server's socket: the cluster's folder, or postgres's folder for it when run as root.
+    QString socketFolder() const
+    {
+        const std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(
+            PQconninfoParse(conninfo().toUtf8().constData(), nullptr), &PQconninfoFree);
+        for (const PQconninfoOption *option = options.get(); option && option->keyword; ++option)
+            if (qstrcmp(option->keyword, "host") == 0 && option->val)
+                return QString::fromUtf8(option->val);
+        return QString();
+    }
 
 private:
     // The server reads its settings again a moment after it was asked to.
@@ -184,7 +193,7 @@ TEST_F(OraErrorUnderGerman, ServerErrorsGetTheNumbersTheyGetUnderEnglishMessages
 
 TEST_F(OraErrorUnderGerman, FailedLogOnsGetTheirNumbersFromTheConnectionState)
 {
-    const QString dir = german->path();
+    const QString dir = german->socketFolder();
     const QString server = QStringLiteral("host=%1 dbname=postgres").arg(dir);
     const struct {
         QString server;

@@ -3,6 +3,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/LocalConnection.h"
 #include "platform/odac/OraError.h"
+#include "platform/odac/OraLoader.h"
 #include "platform/odac/OraProvider.h"
 #include "platform/odac/OraQuery.h"
 #include "platform/odac/OraSession.h"
@@ -410,6 +411,68 @@ TEST_F(OraProviderTest, AHandlersStatementSeesTheRowsBeforeItsChange)
     EXPECT_EQ(cds.ApplyUpdates(-1), 0);
     EXPECT_EQ(committed("select string_agg(id, ',') from prv_parent where bez = 'log'"), "L5");
     EXPECT_EQ(committed("select count(*) from prv_child where bez like 'neu%'"), "10");
+}
+
+// Work of a handler that reaches the server connection other than by a plain statement (a statement whose names the
+// catalogue has to learn first, a held cursor, a load, a commit) comes after the rows before its change as well.
+TEST_F(OraProviderTest, AHandlersWorkAroundAPlainStatementSeesTheRowsBeforeItsChange)
+{
+    // Created after the session's log-on: the catalogue learns of it when a statement names it.
+    db->exec("CREATE OR REPLACE FUNCTION vorlin.prv_new_rows() RETURNS bigint LANGUAGE sql STABLE AS "
+             "$$ SELECT count(*) FROM prv_child WHERE bez LIKE 'neu%' $$");
+    const QString newRows = QStringLiteral("select count(*) from prv_child where bez like 'neu%'");
+    const struct {
+        const char *name;
+        std::function<QString()> work; // what it saw of the rows written
+    } cases[] = {
+        { "statement naming a new routine",
+            [&] { return session.execute("select vorlin.prv_new_rows from dual").textValue(0, 0); } },
+        { "held cursor",
+            [&] {
+                TOraQuery cursor;
+                cursor.Session = &session;
+                cursor.UniDirectional = true;
+                cursor.FetchAll = false;
+                cursor.setSQL(newRows);
+                cursor.Open();
+                return cursor.Fields(0)->AsString();
+            } },
+        { "load",
+            [&] {
+                TOraLoader loader;
+                loader.Session = &session;
+                loader.TableName = QStringLiteral("prv_parent");
+                loader.CreateColumns();
+                loader.PutColumnData(0, 1, QStringLiteral("L"));
+                loader.PutColumnData(1, 1, QStringLiteral("geladen"));
+                loader.Load();
+                return session.execute(newRows).textValue(0, 0);
+            } },
+        { "commit",
+            [&] {
+                session.Commit();
+                return committed("select count(*) from prv_child where bez like 'neu%'");
+            } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        cds.Close();
+        db->exec("DELETE FROM prv_child WHERE id LIKE 'N%'; DELETE FROM prv_parent WHERE id = 'L'");
+        changeMany(10);
+        const auto keyOnly = provider->BeforeUpdateRecord;
+        int calls = 0;
+        QString seenByWork;
+        provider->BeforeUpdateRecord
+            = [&, keyOnly](TDataSetProvider *p, TDataSet *source, TDataSet *delta, TUpdateKind kind, bool &applied) {
+                  keyOnly(p, source, delta, kind, applied);
+                  if (++calls == 6)
+                      seenByWork = c.work();
+              };
+        EXPECT_EQ(cds.ApplyUpdates(-1), 0);
+        provider->BeforeUpdateRecord = keyOnly;
+        EXPECT_EQ(seenByWork, "5");
+        EXPECT_EQ(committed("select count(*) from prv_child where bez like 'neu%'"), "10");
+    }
 }
 
 // With a limit on errors the rows are written one by one: the apply stops after the row that goes over it, and

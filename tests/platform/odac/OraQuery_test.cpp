@@ -172,7 +172,7 @@ TEST_F(OraQueryTest, OracleFormsRunOnTheServer)
             "Bez 3/Bez 2/Bez 1" },
         { "select listagg(bez) within group (order by sid) over () from vis_q where sid <= 2", "Bez 1Bez 2" },
         { "select bez from vis_q q where sid = 2 for update of betrag", "Bez 2" },
-        { "select (ARRAY['a', 'b', 'c'])[2:3] /* a /* nested */ comment :p */ from dual where :q = 'q'", "{b,c}" },
+        { "select (ARRAY['a', 'b', 'c'])[2:3] /* alt: /* :p */ from dual where :q = 'q'", "{b,c}" },
         { "select E'\\' :p' || :q from dual", "' :pq" },
     };
     for (const auto &c : cases) {

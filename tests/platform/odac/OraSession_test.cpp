@@ -211,6 +211,47 @@ TEST_F(OraSessionTest, PackageFunctionsWithoutBracketsAndSysdate)
         session.execute("select CAST('a' AS varchar2(5)) || CAST(NULL AS varchar2(5)) from dual").textValue(0, 0), "a");
 }
 
+// Oracle's "||" takes NULL as an empty text, on either side, and numbers and dates as their texts (dates as the
+// session writes them, ISO). Only the text the session is given changes: a PostgreSQL body keeps PostgreSQL's "||".
+TEST_F(OraSessionTest, ConcatenationTakesNullAsAnEmptyTextAsOracleDoes)
+{
+    struct Case {
+        const char *expression;
+        const char *text; // nullptr: NULL
+    } const cases[] = {
+        { "' für ' || CAST(NULL AS varchar)", " für " },
+        { "NULL || 'b'", "b" },
+        { "'a'||CAST(NULL AS text)||'c'", "ac" },
+        { "NULL || NULL", nullptr },
+        { "CAST(NULL AS varchar) || ''", nullptr },
+        { "'n=' || 1.5", "n=1.5" },
+        { "'n=' || CAST(NULL AS numeric)", "n=" },
+        { "7 || ' Stück'", "7 Stück" },
+        { "1 || 2", "12" },
+        { "'am ' || to_date('01.05.2024 13:14', 'dd.mm.yyyy hh24:mi')", "am 2024-05-01 13:14:00" },
+        { "CAST(NULL AS timestamp(0)) || 'x'", "x" },
+        // the precedence stays PostgreSQL's: "+" binds closer, LIKE less close
+        { "'a' || 1 + 2", "a3" },
+        { "CASE WHEN 'a' || NULL LIKE 'a%' THEN 'ja' END", "ja" },
+        { "nvl('x' || CAST(NULL AS varchar), 'leer')", "x" },
+    };
+    for (const auto &c : cases) {
+        const OraResult r = session.execute(QStringLiteral("select %1 from dual").arg(QString::fromUtf8(c.expression)));
+        EXPECT_EQ(r.isNullAt(0, 0), c.text == nullptr) << c.expression;
+        if (c.text)
+            EXPECT_EQ(r.textValue(0, 0), QString::fromUtf8(c.text)) << c.expression;
+    }
+    TParams params;
+    params.CreateParam(TFieldType::ftString, "A").setAsString("x");
+    params.CreateParam(TFieldType::ftString, "B").setAsString("");
+    EXPECT_EQ(session.execute("select :B || :A || :B from dual", &params).textValue(0, 0), "x");
+    session.execute("begin insert into probe values (1, 'a' || NULL); end;");
+    EXPECT_EQ(session.execute("select txt from probe where id = 1").textValue(0, 0), "a");
+    session.execute(
+        "create or replace function probe_concat(a text) returns text language sql as $$ select 'x' || a $$");
+    EXPECT_TRUE(session.execute("select probe_concat(NULL) from dual").isNullAt(0, 0));
+}
+
 TEST_F(OraSessionTest, SqlInsideABlockIsRewrittenAsAPlainStatementIs)
 {
     session.execute("insert into probe values (1, 'c')");

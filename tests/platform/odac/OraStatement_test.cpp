@@ -155,8 +155,14 @@ const RewriteCase rewriteCases[] = {
     { "dollar_body_untouched", "create function f() returns int as $$ select sysdate; $$ language sql",
         "create function f() returns int as $$ select sysdate; $$ language sql" },
     { "block_comment_untouched", "select /* :x sysdate */ 1 from dual", "select /* :x sysdate */ 1 from dual" },
-    { "nested_block_comment", "select /* a /* :x */ sysdate :y */ 1 from t where a = :z",
-        "select /* a /* :x */ sysdate :y */ 1 from t where a = $1" },
+    // a block comment ends at the first "*/" as on Oracle; an inner "/*" is split, as PostgreSQL nests comments
+    { "block_comment_ends_at_first_close", "select /* a /* :x */ sysdate :y */ 1 from t where a = :z",
+        "select /* a / * :x */ sysdate() $1 */ 1 from t where a = $2" },
+    { "lone_opener_in_comment", "select /* alt: /* name */ 1 from t where a = :z",
+        "select /* alt: / * name */ 1 from t where a = $1" },
+    { "opener_sharing_the_closing_star", "select /* a /*/ :x from t", "select /* a / */ $1 from t" },
+    { "lone_opener_in_block_comment", "begin /* alt: /* name */ null; end;",
+        "DO $ovk1$\nbegin /* alt: / * name */ null; end;\n$ovk1$" },
     { "escape_string_with_quote", "select E'it\\'s :x sysdate' from t where a = :y",
         "select E'it\\'s :x sysdate' from t where a = $1" },
     { "escape_string_ending_in_backslash", "select e'\\\\', :y from t", "select e'\\\\', $1 from t" },
@@ -178,6 +184,28 @@ const RewriteCase rewriteCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, Rewrite, ::testing::ValuesIn(rewriteCases), [](const auto &info) { return std::string(info.param.name); });
+
+// With Oracle's concatenation in the database, each "||" outside texts, comments and dollar bodies becomes its
+// operator, in blocks too; without it nothing changes.
+TEST(PreparedStatement, ConcatenationGoesToOraclesOperator)
+{
+    OraCatalog catalog;
+    catalog.oracleConcat = true;
+    const struct {
+        const char *in;
+        const char *sent;
+    } cases[] = {
+        { "select a||b from t where c = :c", "select a OPERATOR(ora_concat.||) b from t where c = $1" },
+        { "select '||' || x /* || */, $$||$$ from t -- ||",
+            "select '||'  OPERATOR(ora_concat.||)  x /* || */, $$||$$ from t -- ||" },
+        { "begin v := a || b; end;", "DO $ovk1$\nbegin v := a  OPERATOR(ora_concat.||)  b; end;\n$ovk1$" },
+        { "explain plan for select a || b from t",
+            "CALL explain_plan_into(NULL, 'select a  OPERATOR(ora_concat.||)  b from t')" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(prepareOraStatement(QString::fromUtf8(c.in), catalog).sent.toStdString(), c.sent) << c.in;
+    EXPECT_EQ(prepareOraStatement("select a || b from t", {}).sent, "select a || b from t");
+}
 
 TEST(PreparedStatement, ParameterNamesInOrderOfFirstOccurrence)
 {
@@ -327,6 +355,17 @@ TEST(ScriptSplit, StatementsBlocksAndDollarBodies)
             "create or replace procedure p is begin null; end;", "select 'a;b' from dual" }));
     for (const auto &u : units)
         EXPECT_EQ(script.mid(u.start, u.text.size()), u.text);
+}
+
+// A comment left open swallows the rest: it stays a unit of its own for the server to refuse, never dropped.
+TEST(ScriptSplit, ACommentLeftOpenAtTheEndIsKept)
+{
+    const QString script
+        = QStringLiteral("insert into a values (1);\n/* Rest\ninsert into a values (2);\n");
+    QStringList texts;
+    for (const auto &u : splitOraScript(script))
+        texts << u.text;
+    EXPECT_EQ(texts, (QStringList { "insert into a values (1)", "/* Rest\ninsert into a values (2);\n" }));
 }
 
 // Only stored code written in Oracle's style, with a body of statements, runs to the "/" line; PostgreSQL's

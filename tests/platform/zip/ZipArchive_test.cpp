@@ -153,6 +153,29 @@ TEST_F(ZipArchiveTest, AnEntryInAnUnknownFormatIsReportedAndTheOthersAreExtracte
     }
 }
 
+TEST_F(ZipArchiveTest, AnArchiveThatExpandsBeyondWhatItMayGiveIsStopped)
+{
+    // A megabyte of zeros deflates to about a kilobyte: far beyond a hundred times the archive, and still allowed.
+    const QByteArray zeros(1 << 20, '\0');
+    struct Case {
+        const char *what;
+        quint32 declared; // 0: as written
+        QStringList extracted;
+    };
+    for (const Case &c : { Case { "honest", 0, { "a.txt", "null.bin" } },
+             Case { "declares more than any archive may give", 0xF0000000u, {} },
+             Case { "yields more than it declares", 4096, { "a.txt" } } }) {
+        writeTestZip(path("bomb.zip"), { { "a.txt", "klein" }, { "null.bin", zeros } });
+        if (c.declared)
+            declareUnpackedSize(path("bomb.zip"), "null.bin", c.declared);
+        const QString target = path(QString::fromLatin1(c.what));
+        const ZipOutcome outcome = zipExtractAll(path("bomb.zip"), target);
+        EXPECT_EQ(outcome.aborted, c.declared != 0) << c.what;
+        EXPECT_EQ(outcome.error.startsWith("Entpacken abgebrochen"), c.declared != 0) << c.what;
+        EXPECT_EQ(entriesBelow(target), c.extracted) << c.what << ": no partial file stays behind";
+    }
+}
+
 TEST_F(ZipArchiveTest, AFileThatIsNoArchiveHasNoEntriesAndCannotBeUnpacked)
 {
     writeFile(path("plain.txt"), "kein Archiv");

@@ -102,6 +102,20 @@ TEST_F(TransportFilesTest, AnArchiveWithoutTransportFiles)
     EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
 }
 
+// A transport file that expands beyond what its archive may give stops the unpacking before the disk fills.
+TEST_F(TransportFilesTest, AnArchiveThatExpandsTooFarIsNotImported)
+{
+    const QString a = trp(QStringLiteral("a.trp"), QStringLiteral("a"));
+    const QString zip = dir.filePath(QStringLiteral("paket.zip"));
+    writeTestZip(zip, { { "a.trp", readFile(a) } });
+    declareUnpackedSize(zip, "a.trp", 16);
+    EXPECT_EQ(run(zip), -12);
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
+    ASSERT_EQ(io.texts("Error").size(), 1);
+    EXPECT_TRUE(io.texts("Error").first().contains(QStringLiteral("Entpacken abgebrochen")))
+        << io.texts("Error").first().toStdString();
+}
+
 TEST_F(TransportFilesTest, ABatchFileRunsAsImport)
 {
     trp(QStringLiteral("a.trp"), QStringLiteral("a"));

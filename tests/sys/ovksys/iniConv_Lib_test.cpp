@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -199,6 +200,26 @@ TEST_F(IniConvert, ATemplateStartsANewConnectionFileButNeverReplacesOne)
     EXPECT_TRUE(conn.startsWith("[Login]\r\nOracle=1\r\nUser=SCOTT\r\n")) << conn.constData();
     EXPECT_TRUE(conn.contains("[Eigenes]\r\nWert=7\r\n")) << conn.constData();
     EXPECT_FALSE(conn.contains("Vorlage")) << conn.constData();
+}
+
+TEST_F(IniConvert, TheConnectionFileIsReadableByItsOwnerOnly)
+{
+    const mode_t previousMask = umask(022);
+    const std::function<void()> arrange[] = {
+        [] {},
+        [this] { writeFile(templ(), "[Options]\r\n"); },
+        [this] { writeFile(connIni(), "[Login]\r\nUser=ALT\r\n"); },
+    };
+    for (const auto &prepare : arrange) {
+        QFile::remove(connIni());
+        prepare();
+        EXPECT_EQ(ConvertOldConnectIni(appIni), kIniConvertOk);
+        struct stat info { };
+        ASSERT_EQ(stat(QFile::encodeName(connIni()).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_TRUE(readFile(connIni()).contains(ansiFromString(QStringLiteral("Passw=") + storedPassw)));
+    }
+    umask(previousMask);
 }
 
 TEST_F(IniConvert, ThePasswordIsNeverShown)

@@ -6,7 +6,10 @@
 #include "lib/foundation/qzvFiles.h"
 #include "lib/runlog/ovkProtokollEx.h"
 #include "tests/lib/source/RequestFixture.h"
+#include "tests/lib/transport/TrpFiles.h"
 #include "tests/support/TestFiles.h"
+
+#include <QDir>
 
 namespace {
 
@@ -90,6 +93,53 @@ TEST_F(ovkSysDMDatabaseBuild, BuildsAnEmptyDatabaseThenFindsItCurrentThenUpdates
     EXPECT_EQ(sys->ExecScript(updateIni()), 0);
     EXPECT_EQ(sectionsRun(sys->Protokoll()->RefCode0()), QStringLiteral("SCRIPT,COMMON,01"));
     EXPECT_EQ(s00(), current());
+    EXPECT_EQ(io.pendingAnswers(), 0);
+}
+
+// The run that builds a new database applies the transport files of its sections once, the loader's too: it reads
+// the session number and records each import in the run-log table once the structure is there.
+class ovkSysDMNewDatabaseTransports : public ovkSysDMDatabaseBuild {
+protected:
+    // db/update.ini beside its schema scripts, with a table script and two transport files in COMMON.
+    QString updateIniWithTransports() const
+    {
+        const QString folder = dir.filePath(QStringLiteral("update"));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(QFile::link(sourcePath(QStringLiteral("db/schema")), folder + QStringLiteral("/schema")));
+        writeFile(folder + QStringLiteral("/tabellen.sql"),
+            "CREATE TABLE IF NOT EXISTS t_laden (id varchar(32) PRIMARY KEY, name varchar(10), upd_date timestamp(0),"
+            " del_date timestamp(0));\nCREATE TABLE IF NOT EXISTS t_anhaengen (id integer, name varchar(30));\n");
+        appendBlock(folder + QStringLiteral("/laden.trp"),
+            { QStringLiteral("select * from t_laden"), QStringLiteral("ID;NAME;UPD_DATE;DEL_DATE"), 7,
+                { { "1", "eins", "01.02.2024 00:00:00", "" } } });
+        appendBlock(folder + QStringLiteral("/anhaengen.trp"),
+            { QStringLiteral("select * from t_anhaengen"), QStringLiteral("ID;NAME"), 0,
+                { { "1", "a" }, { "2", "b" } } });
+        QByteArray ini = readFile(updateIni());
+        ini.replace("[COMMON]\n", "[COMMON]\nt0=O;tabellen.sql\nt1=T;laden.trp\nt2=T;anhaengen.trp\n");
+        const QString name = folder + QStringLiteral("/update.ini");
+        writeFile(name, ini);
+        return name;
+    }
+    static QString imported()
+    {
+        return db->scalar(QStringLiteral("SELECT (SELECT string_agg(id || ' ' || name, '|') FROM t_laden) || ', '"
+                                         " || (SELECT string_agg(name, '|' ORDER BY name) FROM t_anhaengen)"
+                                         " || ', ' || (SELECT count(*) FROM vis_d91 WHERE code = 'TRANSIMP_OK')"));
+    }
+};
+
+TEST_F(ovkSysDMNewDatabaseTransports, EachFileIsAppliedOnceAlsoInTheRunThatBuildsTheDatabase)
+{
+    const QString ini = updateIniWithTransports();
+    ASSERT_EQ(sys->SetParams(QStringLiteral("StructUpdateAllowed=1")), 0);
+    EXPECT_EQ(sys->ExecScript(ini), 0);
+    EXPECT_EQ(imported(), QStringLiteral("1 eins, a|b, 2"));
+    TearDown();
+
+    SetUp();
+    EXPECT_EQ(sys->ExecScript(ini), 0);
+    EXPECT_EQ(imported(), QStringLiteral("1 eins, a|b, 2"));
     EXPECT_EQ(io.pendingAnswers(), 0);
 }
 

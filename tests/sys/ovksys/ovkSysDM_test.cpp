@@ -275,6 +275,24 @@ TEST_F(ovkSysDMTest, LineFaultsEndTheSectionWithTheirCodes)
     SetUp();
 }
 
+// The server refuses a comment that is never closed; the statements it swallowed are not silently skipped.
+TEST_F(ovkSysDMTest, AScriptEndingInsideACommentFails)
+{
+    struct Case {
+        const char *line;
+        int code;
+    };
+    for (const Case &c : { Case { "a=O;offen.sql", 141 }, Case { "a=S;offen.sql", 140 } }) {
+        SetUp();
+        file("offen.sql", "insert into t_upd values (1);\r\n/* Rest\r\ninsert into t_upd values (2);\r\n");
+        io.answer(ovkIO_AnswerNo);
+        const QByteArray section = QByteArray("[COMMON]\r\n") + c.line + "\r\n";
+        EXPECT_EQ(sys->ExecScript(ini("DB_Version=1", section.constData())), c.code) << c.line;
+        TearDown();
+    }
+    SetUp();
+}
+
 TEST_F(ovkSysDMTest, RepeatedKeysRunEachLinesOwnValueInFileOrder)
 {
     EXPECT_EQ(sys->ExecScript(ini("DB_Version=1", "[COMMON]\r\nx=S;ok1.sql\r\nx=S;ok2.sql\r\nx=S;ok3.sql\r\n")), 0);
