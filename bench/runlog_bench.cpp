@@ -4,8 +4,8 @@
 #include "BenchDatabase.h"
 #include "BenchRatio.h"
 
-#include "lib/data/ovkProtokollEx.h"
 #include "lib/foundation/qzvFileInfo.h"
+#include "lib/runlog/ovkProtokollEx.h"
 
 #include <QCoreApplication>
 

@@ -5,7 +5,7 @@
 #include "BenchRatio.h"
 
 #include "lib/data/ovkDBConnect.h"
-#include "lib/data/ovkExceSQLRunner.h"
+#include "lib/runlog/ovkExceSQLRunner.h"
 
 #include <QCoreApplication>
 #include <QFile>

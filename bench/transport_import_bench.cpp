@@ -5,13 +5,13 @@
 #include "BenchDatabase.h"
 #include "BenchRatio.h"
 
+#include "host/ovkMemoryHost.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/transport/TrpFileImport.h"
 #include "lib/transport/TrpFormat.h"
 #include "lib/transport/TrpLoaderImport.h"
 #include "lib/transport/TrpRecord.h"
 #include "lib/transport/TrpWriter.h"
-#include "platform/host/ovkMemoryHost.h"
 #include "platform/odac/OraQuery.h"
 #include "platform/odac/OraSession.h"
 

@@ -8,8 +8,8 @@
 #include "BenchDatabase.h"
 #include "BenchRatio.h"
 
-#include "lib/data/PluginFolder.h"
-#include "platform/host/HostRun.h"
+#include "host/HostRun.h"
+#include "lib/macros/PluginFolder.h"
 
 #include <QApplication>
 #include <QFile>

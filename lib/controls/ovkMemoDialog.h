@@ -3,7 +3,7 @@
 // The memo dialog: a text in a window with the framework's memo, a close button, an optional cancel button and
 // printing; and the data layer's two text windows built on it, the failed statement and the plain text.
 
-#include "lib/data/TextDialogs.h"
+#include "lib/source/TextDialogs.h"
 
 #include <QDialog>
 #include <QString>
@@ -43,7 +43,7 @@ private:
     std::unique_ptr<QPrinter> FPrinter;
 };
 
-// The windows behind ShowSQLErrorDialog and ShowMemoDialog (lib/data/TextDialogs.h).
+// The windows behind ShowSQLErrorDialog and ShowMemoDialog (lib/source/TextDialogs.h).
 bool showSqlErrorWindow(const QString &Caption, QString &SQLText, bool AllowRetry, const QString &ErrorPos);
 void showMemoWindow(const QString &Caption, const QString &Text, bool WordWrap, int Height, int Width);
 

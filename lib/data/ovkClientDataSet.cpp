@@ -1,6 +1,8 @@
 #include "lib/data/ovkClientDataSet.h"
 
-#include "lib/data/ReconcileDlg.h"
+#include "lib/data/GloParams.h"
+#include "lib/data/OraErrorText.h"
+#include "lib/data/ReconcileHook.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvMessages.h"
@@ -143,7 +145,10 @@ private:
 
 TovkClientDataSet::TReconcileHandler TovkClientDataSet::ReconcileHandler
     = [](TDataSet *DataSet, TUpdateKind UpdateKind, EReconcileError &E) {
-          return HandleReconcileError(DataSet, UpdateKind, &E);
+          if (const TReconcileDialog &dialog = reconcileDialog())
+              return dialog(DataSet, UpdateKind, E);
+          RecordReconcileError(&E);
+          return TReconcileAction::raSkip;
       };
 TovkClientDataSet::TCachedLookup TovkClientDataSet::CachedLookup;
 
@@ -163,6 +168,13 @@ void TovkClientDataSet::cdsReconcileError(
 {
     if (ReconcileHandler)
         Action = ReconcileHandler(DataSet, UpdateKind, E);
+}
+
+void RecordReconcileError(const EReconcileError *Error)
+{
+    if (Error)
+        setGloText(QStringLiteral("GloReconcileText"), Error->message());
+    setGloInt(QStringLiteral("GloReconcileCode"), ora_error_code(gloText(QStringLiteral("GloReconcileText"))));
 }
 
 // ---- notifications ---------------------------------------------------------------------------------------

@@ -44,8 +44,9 @@ public:
     using TCachedLookup = std::function<bool(TovkCacheControl *Cache, const QString &TableName,
         const QString &KeyFields, const QString &KeyValues, const QString &ResultFields, QString &Text)>;
 
-    // The update-error dialog's handler from the start (a test may put another in its place; without any a refused
-    // record is skipped); the lookup cache is installed by the cache, without it lookups search the data set.
+    // The update-error handler: from the start it records the error and skips the record; the dialogs library puts
+    // its dialog in its place (a test may put another; without any a refused record is skipped). The lookup cache
+    // is installed by the cache, without it lookups search the data set.
     static TReconcileHandler ReconcileHandler;
     static TCachedLookup CachedLookup;
 
@@ -153,3 +154,7 @@ private:
 
 // Dumps any data set to the debug monitor: a title line with the given Detail, then one detail line per field.
 void DebugDataSet(TDataSet *DataSet, bool Detail);
+
+// Records a provider's error for a record in GloReconcileText (when there is one) and its Oracle number in
+// GloReconcileCode, as every update-error handler does first.
+void RecordReconcileError(const EReconcileError *Error);

@@ -5,7 +5,7 @@
 // happens to existing rows (see ImportModeName). Statements are the importer's own, on the block's checked table,
 // with every value bound.
 
-#include "lib/data/ovkTextFile.h"
+#include "lib/files/ovkTextFile.h"
 #include "lib/transport/TrpHeader.h"
 #include "lib/transport/TrpProgress.h"
 #include "lib/transport/TrpReader.h"

@@ -2,7 +2,7 @@
 
 #include "lib/data/GloParams.h"
 #include "lib/data/ovkDBConnect.h"
-#include "lib/data/ovkTextFile.h"
+#include "lib/files/ovkTextFile.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvMessages.h"

@@ -1,6 +1,6 @@
 #include "lib/transport/TrpProgress.h"
 
-#include "lib/data/Progress.h"
+#include "lib/runlog/Progress.h"
 
 #include <limits>
 #include <utility>

@@ -3,7 +3,7 @@
 // Reads a transport file piece by piece: fixed-width texts, numbers and length-prefixed values. Every error is
 // shown at once and remembered for the rest of the reader's life; callers test txtIsError after each read.
 
-#include "lib/data/ovkTextFile.h"
+#include "lib/files/ovkTextFile.h"
 
 #include <QByteArray>
 #include <QFile>

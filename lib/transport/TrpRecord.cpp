@@ -1,6 +1,6 @@
 #include "lib/transport/TrpRecord.h"
 
-#include "lib/data/ovkTextFile.h"
+#include "lib/files/ovkTextFile.h"
 #include "lib/foundation/qzvCipher.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/transport/TrpReader.h"

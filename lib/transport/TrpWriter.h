@@ -3,7 +3,7 @@
 // Writes the blocks of a transport file. It never replaces a file: an existing one is refused unless bAppend asks
 // to add blocks at its end. Errors raise after an internal warning.
 
-#include "lib/data/ovkTextFile.h"
+#include "lib/files/ovkTextFile.h"
 
 #include <QFile>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "plugins/vorlin/BatchRun.h"
 
-#include "lib/data/Progress.h"
-#include "lib/data/ThrowAwayDataSource.h"
 #include "lib/data/ovkDBConnect.h"
-#include "lib/data/ovkDatasource.h"
+#include "lib/runlog/Progress.h"
+#include "lib/source/ThrowAwayDataSource.h"
+#include "lib/source/ovkDatasource.h"
 #include "platform/core/Exception.h"
 #include "platform/core/SystemCase.h"
 #include "plugins/vorlin/NoticeDepartments.h"

@@ -1,8 +1,8 @@
 #include "plugins/vorlin/NoticeDepartments.h"
 
-#include "lib/data/ValueLookup.h"
-#include "lib/data/ovkDatasource.h"
 #include "lib/foundation/ovkContext.h"
+#include "lib/source/ValueLookup.h"
+#include "lib/source/ovkDatasource.h"
 #include "platform/core/SqlQuote.h"
 #include "plugins/vorlin/NoticeStatements.h"
 

@@ -1,12 +1,12 @@
 #include "plugins/vorlin/NoticeReport.h"
 
-#include "lib/data/BoundValues.h"
-#include "lib/data/DataRequest.h"
 #include "lib/data/GloParams.h"
-#include "lib/data/ThrowAwayDataSource.h"
-#include "lib/data/ovkDatasource.h"
 #include "lib/foundation/qzvFileOps.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "lib/source/BoundValues.h"
+#include "lib/source/DataRequest.h"
+#include "lib/source/ThrowAwayDataSource.h"
+#include "lib/source/ovkDatasource.h"
 #include "plugins/vorlin/vorlinSeams.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "plugins/vorlin/NoticeStatements.h"
 
-#include "lib/data/ovkExceSQLRunner.h"
+#include "lib/runlog/ovkExceSQLRunner.h"
 
 bool runNoticeStatement(TovkCustomConnection *Connection, const QString &SQL, bool Commit)
 {

@@ -1,9 +1,9 @@
 #include "plugins/vorlin/WizardStandIn.h"
 
-#include "lib/data/BoundValues.h"
-#include "lib/data/DataRequest.h"
-#include "lib/data/ThrowAwayDataSource.h"
-#include "lib/data/ovkDatasource.h"
+#include "lib/source/BoundValues.h"
+#include "lib/source/DataRequest.h"
+#include "lib/source/ThrowAwayDataSource.h"
+#include "lib/source/ovkDatasource.h"
 
 #include <memory>
 

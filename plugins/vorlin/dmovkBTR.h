@@ -5,7 +5,7 @@
 // several in a progress run that commits each notice by itself; the command's result text goes to the user
 // parameter "VORLIN"/"Result"/"Message".
 
-#include "lib/data/ovkPlugInModule.h"
+#include "lib/plugin/ovkPlugInModule.h"
 
 #include <QString>
 

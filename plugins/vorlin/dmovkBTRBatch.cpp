@@ -1,9 +1,9 @@
 // The work routine of the progress run over several notices and the statistics it ends with.
 #include "plugins/vorlin/dmovkBTR.h"
 
-#include "lib/data/ovkCacheControl.h"
-#include "lib/data/ovkDatasource.h"
+#include "lib/cache/ovkCacheControl.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/source/ovkDatasource.h"
 #include "platform/core/LineBreak.h"
 #include "plugins/vorlin/BatchRun.h"
 #include "plugins/vorlin/VorlinResult.h"

@@ -1,12 +1,12 @@
 // The reject command: notices of the trade-register interface are flagged deleted with their protocol rows.
 #include "plugins/vorlin/dmovkBTR.h"
 
-#include "lib/data/ApplyUpdates.h"
-#include "lib/data/DataRequest.h"
-#include "lib/data/ThrowAwayDataSource.h"
 #include "lib/data/ovkDBConnect.h"
-#include "lib/data/ovkDatasource.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/source/ApplyUpdates.h"
+#include "lib/source/DataRequest.h"
+#include "lib/source/ThrowAwayDataSource.h"
+#include "lib/source/ovkDatasource.h"
 #include "platform/core/LineBreak.h"
 #include "platform/core/SqlQuote.h"
 #include "plugins/vorlin/NoticeStatements.h"

@@ -2,7 +2,7 @@
 // call Execute and the two calls the loader makes after loading and before unloading the library.
 
 #include "lib/controls/ovkMemoDialog.h"
-#include "lib/data/ovkDllHandler.h"
+#include "lib/plugin/ovkDllHandler.h"
 #include "plugins/vorlin/dmovkBTR.h"
 
 #define VORLIN_EXPORT extern "C" __attribute__((visibility("default")))

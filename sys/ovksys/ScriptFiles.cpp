@@ -1,18 +1,18 @@
 #include "sys/ovksys/ScriptFiles.h"
 
 #include "lib/data/GloParams.h"
-#include "lib/data/RequestErrors.h"
 #include "lib/data/SqlDialect.h"
-#include "lib/data/SqlMacroExpander.h"
-#include "lib/data/StatementExec.h"
 #include "lib/data/ovkDBConnect.h"
-#include "lib/data/ovkExceSQLRunner.h"
-#include "lib/data/ovkProtokollEx.h"
 #include "lib/foundation/qzvCipher.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvSqlText.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "lib/macros/SqlMacroExpander.h"
+#include "lib/runlog/ovkExceSQLRunner.h"
+#include "lib/runlog/ovkProtokollEx.h"
+#include "lib/source/RequestErrors.h"
+#include "lib/source/StatementExec.h"
 #include "platform/core/LineBreak.h"
 
 #include <QFileInfo>

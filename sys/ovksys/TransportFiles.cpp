@@ -1,8 +1,8 @@
 #include "sys/ovksys/TransportFiles.h"
 
 #include "lib/data/GloParams.h"
-#include "lib/data/ovkProtokoll.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/runlog/ovkProtokoll.h"
 #include "lib/transport/TransportBatch.h"
 #include "lib/transport/TransportImport.h"
 #include "platform/core/LineBreak.h"

@@ -1,7 +1,7 @@
 #include "sys/ovksys/ovkDLLContext.h"
 
-#include "lib/data/ovkProtokoll.h"
 #include "lib/foundation/ovkContext.h"
+#include "lib/runlog/ovkProtokoll.h"
 #include "platform/core/Exception.h"
 #include "sys/ovksys/ParamStorer.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host/ovkMemoryHost.h"
+#include "host/ovkMemoryHost.h"
 
 #include <memory>
 

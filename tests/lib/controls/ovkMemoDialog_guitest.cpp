@@ -3,7 +3,7 @@
 #include "lib/controls/ovkMemoDialog.h"
 
 #include "lib/controls/ovkMemoBasic.h"
-#include "lib/data/TextDialogs.h"
+#include "lib/source/TextDialogs.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedHost.h"

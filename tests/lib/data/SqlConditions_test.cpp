@@ -2,12 +2,12 @@
 // hostile values.
 #include "lib/data/SqlConditions.h"
 
-#include "lib/data/DataRequest.h"
-#include "lib/data/ThrowAwayDataSource.h"
-#include "lib/data/ovkDatasource.h"
+#include "lib/source/DataRequest.h"
+#include "lib/source/ThrowAwayDataSource.h"
+#include "lib/source/ovkDatasource.h"
 #include "platform/core/Exception.h"
 #include "platform/dataset/Field.h"
-#include "tests/lib/data/RequestFixture.h"
+#include "tests/lib/source/RequestFixture.h"
 #include "tests/support/QtPrinters.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // lists and the information texts.
 #include "lib/data/ovkDBConnect.h"
 
+#include "host/ovkMemoryHost.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvMessages.h"
 #include "platform/core/Exception.h"
-#include "platform/host/ovkMemoryHost.h"
 #include "platform/odac/OraSession.h"
 #include "tests/lib/data/ConnectionTestSupport.h"
 #include "tests/support/DebugLogCapture.h"

@@ -2,12 +2,12 @@
 // flags on apply, the provider pool, the SQL log and the statement statistics.
 #include "lib/data/ovkDBConnect.h"
 
+#include "host/ovkMemoryHost.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvMessages.h"
 #include "platform/core/Exception.h"
 #include "platform/dataset/ClientDataSet.h"
-#include "platform/host/ovkMemoryHost.h"
 #include "platform/odac/OraProvider.h"
 #include "platform/odac/OraSession.h"
 #include "platform/win/winAnsi.h"

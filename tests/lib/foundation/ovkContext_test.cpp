@@ -1,7 +1,7 @@
 #include "lib/foundation/ovkContext.h"
 
+#include "host/ovkMemoryHost.h"
 #include "platform/core/Exception.h"
-#include "platform/host/ovkMemoryHost.h"
 
 #include <QDate>
 

@@ -1,8 +1,8 @@
+#include "host/ovkMemoryHost.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/ovkCryptKey.h"
 #include "lib/foundation/qzvCipher.h"
 #include "platform/crypto/ovkCrypto.h"
-#include "platform/host/ovkMemoryHost.h"
 #include "platform/win/winAnsi.h"
 #include "tests/support/ScopedHost.h"
 

@@ -3,7 +3,7 @@
 // The database of the transport import tests: the table t_imp with the rows 1 "alt" and 2 "zwei" (both of
 // 01.01.2024, reference 7), an empty run log, and a new transport file name for each test.
 
-#include "tests/lib/data/RequestFixture.h"
+#include "tests/lib/source/RequestFixture.h"
 #include "tests/lib/transport/TrpFiles.h"
 
 #include <QList>

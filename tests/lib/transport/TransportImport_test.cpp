@@ -2,10 +2,10 @@
 // skip of a file imported before, the checks of a block's statement, and the mended faults of the record loop.
 #include "lib/transport/TransportImport.h"
 
-#include "lib/data/Md5SideFiles.h"
 #include "lib/data/ovkClientDataSet.h"
-#include "lib/data/ovkDatasource.h"
-#include "lib/data/ovkProtokollEx.h"
+#include "lib/files/Md5SideFiles.h"
+#include "lib/runlog/ovkProtokollEx.h"
+#include "lib/source/ovkDatasource.h"
 #include "lib/transport/TrpFileImport.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "tests/lib/transport/ImportFixture.h"

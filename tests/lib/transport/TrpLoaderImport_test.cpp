@@ -5,7 +5,7 @@
 #include "lib/transport/TransportImport.h"
 #include "lib/transport/TrpFileImport.h"
 #include "platform/win/winAnsi.h"
-#include "tests/lib/data/RequestFixture.h"
+#include "tests/lib/source/RequestFixture.h"
 #include "tests/lib/transport/TrpFiles.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"

@@ -4,9 +4,9 @@
 #include "lib/transport/TrpProgress.h"
 
 #include "lib/data/GloParams.h"
-#include "lib/data/Progress.h"
 #include "lib/data/ovkClientDataSet.h"
-#include "lib/data/ovkDatasource.h"
+#include "lib/runlog/Progress.h"
+#include "lib/source/ovkDatasource.h"
 #include "lib/transport/TransportBatch.h"
 #include "lib/transport/TransportImport.h"
 #include "lib/transport/TrpFileImport.h"

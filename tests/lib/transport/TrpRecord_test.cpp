@@ -1,6 +1,6 @@
 // Records byte for byte in every written version, read back into a data set; uu line and block boundaries; files
 // that end inside a record.
-#include "lib/data/ovkTextFile.h"
+#include "lib/files/ovkTextFile.h"
 #include "lib/foundation/qzvCipher.h"
 #include "lib/transport/TrpReader.h"
 #include "lib/transport/TrpRecord.h"

@@ -4,17 +4,17 @@
 // connection with the user's department letters handed to the package, and the seams of the plug-in scripted.
 // Staged rows are committed (each test its own ids); what the processing writes is rolled back after each test.
 
-#include "lib/data/BoundValues.h"
-#include "lib/data/DataRequest.h"
-#include "lib/data/DataRequestHooks.h"
-#include "lib/data/MacroHooks.h"
-#include "lib/data/ThrowAwayDataSource.h"
-#include "lib/data/ovkDatasource.h"
-#include "lib/data/ovkExceSQLRunner.h"
+#include "lib/macros/MacroHooks.h"
+#include "lib/runlog/ovkExceSQLRunner.h"
+#include "lib/source/BoundValues.h"
+#include "lib/source/DataRequest.h"
+#include "lib/source/DataRequestHooks.h"
+#include "lib/source/ThrowAwayDataSource.h"
+#include "lib/source/ovkDatasource.h"
 #include "platform/core/SqlQuote.h"
 #include "plugins/vorlin/vorlinProcess.h"
 #include "plugins/vorlin/vorlinSeams.h"
-#include "tests/lib/data/RequestFixture.h"
+#include "tests/lib/source/RequestFixture.h"
 #include "tests/support/TestFiles.h"
 
 #include <QStringList>

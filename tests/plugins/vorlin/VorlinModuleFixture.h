@@ -3,9 +3,9 @@
 // The import plug-in's module run through the plug-in frame, as the host calls it, against the fixture's database:
 // an in-memory host on a logged-on connection, scripted answers, staged notices written by a second connection.
 
+#include "host/ovkMemoryHost.h"
 #include "lib/data/ovkDBConnect.h"
-#include "lib/data/ovkDllHandler.h"
-#include "platform/host/ovkMemoryHost.h"
+#include "lib/plugin/ovkDllHandler.h"
 #include "plugins/vorlin/DistrictChoice.h"
 #include "plugins/vorlin/dmovkBTR.h"
 #include "tests/lib/data/ConnectionTestSupport.h"

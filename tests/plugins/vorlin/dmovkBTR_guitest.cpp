@@ -2,7 +2,7 @@
 // with its statistics, the reject texts, and runs that meet other connections or lose their own.
 #include "tests/plugins/vorlin/VorlinModuleFixture.h"
 
-#include "lib/data/DataRequestHooks.h"
+#include "lib/source/DataRequestHooks.h"
 #include "plugins/vorlin/vorlinSeams.h"
 #include "tests/support/QtPrinters.h"
 

@@ -2,8 +2,8 @@
 // files and the refused TRSX form, with their result codes and run-log entries.
 #include "sys/ovksys/TransportFiles.h"
 
-#include "lib/data/Md5SideFiles.h"
-#include "lib/data/ovkProtokollEx.h"
+#include "lib/files/Md5SideFiles.h"
+#include "lib/runlog/ovkProtokollEx.h"
 #include "platform/win/winTempFiles.h"
 #include "tests/lib/transport/ImportFixture.h"
 #include "tests/support/QtPrinters.h"

@@ -4,7 +4,7 @@
 
 #include "lib/foundation/ovkContext.h"
 #include "sys/ovksys/ParamStorer.h"
-#include "tests/lib/data/RunLogRecorder.h"
+#include "tests/lib/runlog/RunLogRecorder.h"
 #include <QObject>
 
 #include <gtest/gtest.h>

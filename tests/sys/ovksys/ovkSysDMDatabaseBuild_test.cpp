@@ -3,9 +3,9 @@
 #include "sys/ovksys/ovkSysDM.h"
 
 #include "lib/data/ovkDBConnect.h"
-#include "lib/data/ovkProtokollEx.h"
 #include "lib/foundation/qzvFiles.h"
-#include "tests/lib/data/RequestFixture.h"
+#include "lib/runlog/ovkProtokollEx.h"
+#include "tests/lib/source/RequestFixture.h"
 #include "tests/lib/transport/TrpFiles.h"
 #include "tests/support/TestFiles.h"
 

@@ -2,7 +2,7 @@
 #include "sys/ovksys/ovkSysDM.h"
 
 #include "platform/win/winAnsi.h"
-#include "tests/lib/data/RequestFixture.h"
+#include "tests/lib/source/RequestFixture.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/TestFiles.h"
 

@@ -4,7 +4,7 @@
 
 #include "lib/foundation/ovkProgressDlg.h"
 #include "platform/win/winAnsi.h"
-#include "tests/lib/data/RequestFixture.h"
+#include "tests/lib/source/RequestFixture.h"
 #include "tests/support/TestFiles.h"
 
 #include <QTimer>

@@ -2,10 +2,10 @@
 // right, one run at a time and a run whose session is terminated in the middle of a script.
 #include "sys/ovksys/ovkSysDM.h"
 
-#include "lib/data/ovkProtokollEx.h"
+#include "lib/runlog/ovkProtokollEx.h"
 #include "platform/win/winAnsi.h"
 #include "sys/ovksys/UpdateGuards.h"
-#include "tests/lib/data/RequestFixture.h"
+#include "tests/lib/source/RequestFixture.h"
 #include "tests/support/TestFiles.h"
 
 #include <QFile>

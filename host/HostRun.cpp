@@ -1,0 +1,165 @@
+#include "host/HostRun.h"
+
+#include "host/ProgramHost.h"
+#include "lib/controls/ovkMemoDialog.h"
+#include "lib/data/ovkDBConnect.h"
+#include "lib/dialogs/ReconcileDlg.h"
+#include "lib/dialogs/ovkWinIO.h"
+#include "lib/foundation/QtTranslation.h"
+#include "lib/foundation/ovkContext.h"
+#include "lib/foundation/qzvMessages.h"
+#include "lib/macros/CacheHooks.h"
+#include "lib/macros/MacroHooks.h"
+#include "lib/macros/ovkDLL.h"
+#include "lib/runlog/SqlStatistics.h"
+#include "platform/core/Exception.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTextStream>
+
+namespace {
+
+struct HostArguments {
+    QString connectionFile;
+    QString plugIn;
+    QStringList params;
+};
+
+// The arguments, or an error text.
+QString parseArguments(const QStringList &Arguments, HostArguments &Parsed)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption connection(
+        QStringLiteral("connection"), QStringLiteral("Verbindungsdatei"), QStringLiteral("datei"));
+    const QCommandLineOption plugIn(QStringLiteral("plugin"), QStringLiteral("Plug-in"), QStringLiteral("name"));
+    parser.addOption(connection);
+    parser.addOption(plugIn);
+    parser.addPositionalArgument(QStringLiteral("parameter"), QStringLiteral("Parameterzeilen"));
+    if (!parser.parse(Arguments))
+        return parser.errorText();
+    Parsed = { parser.value(connection), parser.value(plugIn), parser.positionalArguments() };
+    if (Parsed.connectionFile.isEmpty() || Parsed.plugIn.isEmpty())
+        return QStringLiteral("Aufruf: tavek-host --connection DATEI --plugin NAME [PARAMETER...]");
+    // The name becomes a file of the plug-in folder: no path, no other characters.
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    if (!name.match(Parsed.plugIn).hasMatch())
+        return QStringLiteral("Ungültiger Name des Plug-ins: ") + Parsed.plugIn;
+    return QString();
+}
+
+bool logOn(TovkODACConnection &Session, const QString &ConnectionFile, QTextStream &Err)
+{
+    // Said here rather than in a window: nothing of the program is up yet.
+    if (!QFileInfo(ConnectionFile).isFile()) {
+        Err << QStringLiteral("Die Verbindungsdatei %1 wurde nicht gefunden.").arg(ConnectionFile) << '\n';
+        return false;
+    }
+    try {
+        if (Session.Init(ConnectionFile) == 0)
+            Session.Connect();
+    } catch (const Exception &E) {
+        Err << E.message() << '\n';
+    }
+    return Session.Connected();
+}
+
+// Offscreen or minimal, no window can be answered.
+bool hasDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != u"offscreen" && platform != u"minimal";
+}
+
+QtMessageHandler g_platformMessages = nullptr;
+
+// Without a display no window can be raised: the platform's warning at each progress window tells nothing.
+void withoutRaiseWarnings(QtMsgType Type, const QMessageLogContext &Context, const QString &Message)
+{
+    if (Type == QtWarningMsg && Message == u"This plugin does not support raise()")
+        return;
+    if (g_platformMessages)
+        g_platformMessages(Type, Context, Message);
+}
+
+// Unattended, the service opens no window: its messages go to standard error, and it refuses questions as in batch
+// mode.
+void setUnattended(TovkWinIO &IO, QTextStream &Err, bool On)
+{
+    if (!On) {
+        IO.BatchEnd();
+        IO.setLogProcedure({});
+        return;
+    }
+    IO.setLogProcedure([&Err](qint32, const QString &, const QString &Message, const QString &, const QString &,
+                           const QString &, const QString &) {
+        Err << Message << '\n';
+        Err.flush();
+    });
+    IO.BatchStart();
+}
+
+} // namespace
+
+void installHostProgram()
+{
+    installGermanQtTranslation();
+    installMacroHooks();
+    installSqlStatistics();
+    installTextDialogs();
+    installLookupCacheHooks();
+    installReconcileDialog();
+}
+
+int runTavekHost(const QStringList &Arguments, QTextStream &Out, QTextStream &Err)
+{
+    HostArguments arguments;
+    if (const QString error = parseArguments(Arguments, arguments); !error.isEmpty()) {
+        Err << error << '\n';
+        return HostExitUsage;
+    }
+    TovkWinIO io;
+    // The log-on is told on standard error like the arguments: nothing of the program is up yet.
+    setUnattended(io, Err, true);
+    SetIOService(&io);
+    // The loader goes last: what the host keeps may hold texts of the plug-in, which go with its library.
+    TovkDLL loader;
+    TovkODACConnection session;
+    const InterfacePtr<ProgramHost> host(
+        new ProgramHost(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
+    GlobalContext = std::make_unique<TovkContext>(host->rootInterface());
+    const auto end = [&](int Code) {
+        GlobalContext.reset();
+        SetDefaultConnection(nullptr);
+        ClearIOService();
+        return Code;
+    };
+    if (!logOn(session, arguments.connectionFile, Err))
+        return end(HostExitNoSession);
+    // Without a display nobody can answer a window: the whole run stays unattended.
+    if (hasDisplay())
+        setUnattended(io, Err, false);
+    else if (!g_platformMessages)
+        g_platformMessages = qInstallMessageHandler(withoutRaiseWarnings);
+    SetDefaultConnection(&session);
+    host->SetGloParam(QStringLiteral("GloUser"), session.getUser());
+
+    loader.setObjectName(QStringLiteral("tavekHost"));
+    loader.SetFileName(QStringLiteral("plugins\\") + arguments.plugIn + QStringLiteral(".dll"));
+    loader.SetConnection(&session);
+    loader.SetAutoClose(false);
+    loader.SetParams(arguments.params);
+    bool result = false;
+    try {
+        result = loader.Execute();
+    } catch (const Exception &E) {
+        Err << E.message() << '\n';
+    }
+    for (const QString &line : loader.Output())
+        Out << line << '\n';
+    Out.flush();
+    return end(result ? HostExitOk : HostExitPlugInFailed);
+}

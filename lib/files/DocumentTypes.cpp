@@ -1,0 +1,33 @@
+#include "lib/files/DocumentTypes.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Documents, pictures and archives; no scripts, programs, links or office files that carry macros.
+const char *const DocumentExtensions[] = {
+    "pdf", "txt", "csv", "log", "xml", "htm", "html", "rtf", "md5", "eml", // text and mail
+    "doc", "docx", "odt", "xls", "xlsx", "ods", "ppt", "pptx", "odp", // office documents
+    "jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff", // pictures
+    "zip", // archives
+};
+
+} // namespace
+
+bool isOpenableDocument(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.isFile() || info.isExecutable() || info.isSymLink())
+        return false;
+    const QString extension = info.suffix();
+    for (const char *allowed : DocumentExtensions) {
+        if (extension.compare(QLatin1String(allowed), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString notADocumentText(const QString &fileName)
+{
+    return QStringLiteral("Die Datei ") + fileName + QStringLiteral(" ist kein Dokument und wird nicht geöffnet.");
+}

@@ -1,0 +1,154 @@
+#include "lib/macros/SqlMacroExpander.h"
+
+#include "lib/data/GloParams.h"
+#include "lib/data/Sqlparams.h"
+#include "lib/foundation/ovkContext.h"
+#include "lib/foundation/qzvSqlText.h"
+#include "lib/foundation/qzvStrings.h"
+#include "lib/macros/GloConstants.h"
+#include "lib/macros/MacroOptions.h"
+#include "lib/macros/MacroSetters.h"
+#include "lib/macros/MacroSplice.h"
+#include "lib/macros/MacroValues.h"
+#include "lib/macros/StoredSqlParams.h"
+#include "platform/core/LineBreak.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace {
+
+const QString macroDelimiter = QStringLiteral("::");
+// The list's mark of a macro that found no value.
+const QString noValue = QString(QChar(2));
+
+bool holdsMacros(const QString &Text)
+{
+    return Text.contains(macroDelimiter) || Text.contains(QStringLiteral("<:"));
+}
+
+// Lines that hold Marker (ignoring case) deleted.
+QString withoutLinesHolding(const QString &Text, const QString &Marker)
+{
+    if (!Text.contains(Marker, Qt::CaseInsensitive))
+        return Text;
+    QStringList kept;
+    for (const QString &line : strTextToLines(Text)) {
+        if (!line.contains(Marker, Qt::CaseInsensitive))
+            kept << line;
+    }
+    return strLinesToText(kept);
+}
+
+// Without the line end that the comment stripper puts after the last line.
+QString expandedConfigText(const QString &Text, TovkDatasource *DataSource, bool DeleteOptionalLines)
+{
+    QString text = Text;
+    strReplaceGloVar(text, false, DataSource, DeleteOptionalLines, true, false, true);
+    if (text.endsWith(CRLF) && !Text.endsWith(CRLF))
+        text.chop(CRLF.size());
+    return text;
+}
+
+bool isName(const QString &Name, const char *Macro)
+{
+    return Name.compare(QLatin1String(Macro), Qt::CaseInsensitive) == 0;
+}
+
+// A configured text may hold macros of its own, and so may a stored report statement (whose optional lines stay).
+void expandValueText(const QString &Name, MacroValue &Value, TovkDatasource *DataSource)
+{
+    if (isName(Name, "GetConfig"))
+        Value.text = expandedConfigText(Value.text, DataSource, true);
+    else if (isName(Name, "get_sql"))
+        Value.text = expandedConfigText(Value.text, nullptr, false);
+}
+
+// nullopt when a macro stopped the expansion.
+std::optional<QList<std::optional<MacroValue>>> computeValues(
+    TSqlParams &Params, const QString &Text, TovkDatasource *DataSource, bool ReplaceValues, bool Execute)
+{
+    QList<std::optional<MacroValue>> values(Params.numParams());
+    for (int i = 0; i < Params.numParams(); ++i) {
+        if (runSetterMacro(macroName(Params.names.at(i)), Params.options.at(i)))
+            values[i] = MacroValue { QStringLiteral("--"), MacroValueKind::Sql };
+    }
+    for (int i = 0; i < Params.numParams(); ++i) {
+        if (values.at(i))
+            continue;
+        const QString name = macroName(Params.names.at(i));
+        values[i]
+            = macroValue(name, Params.options.at(i), Params.params.at(i), Text, DataSource, ReplaceValues, Execute);
+        if (!values.at(i))
+            continue;
+        if (values.at(i)->stopsExpansion)
+            return std::nullopt;
+        expandValueText(name, *values[i], DataSource);
+    }
+    return values;
+}
+
+// SQL values first: where a data value lands is then decided on the text as the server will see it.
+QString replaceAll(const TSqlParams &Params, const QList<std::optional<MacroValue>> &Values, const QString &Text)
+{
+    QString result = Text;
+    for (const MacroValueKind kind : { MacroValueKind::Sql, MacroValueKind::Data }) {
+        for (int i = 0; i < Params.numParams(); ++i) {
+            const std::optional<MacroValue> &value = Values.at(i);
+            if (value && value->kind == kind && !value->text.isEmpty())
+                result = replaceMacroBothForms(result, Params.params.at(i), value->text, value->kind);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+bool expandSqlMacros(TSqlParams &Params, QString &Text, TovkDatasource *DataSource, bool ReplaceValues, bool Execute)
+{
+    const auto computed = computeValues(Params, Text, DataSource, ReplaceValues, Execute);
+    if (!computed)
+        return false;
+    const QList<std::optional<MacroValue>> &values = *computed;
+    for (int i = 0; i < Params.numParams(); ++i)
+        Params.values[i] = values.at(i) && !values.at(i)->text.isEmpty() ? values.at(i)->text : noValue;
+    // Twice: a value may hold another macro of the list.
+    Text = replaceAll(Params, values, replaceAll(Params, values, Text));
+    Params.sqlResult = Text;
+    return !Text.contains(macroDelimiter);
+}
+
+QString strReplaceGloVar(QString &Text, bool DeleteLeftoverLines, TovkDatasource *DataSource, bool DeleteOptionalLines,
+    bool ReplaceConstants, bool Execute, bool StripCommentLines)
+{
+    if (StripCommentLines)
+        SQLStripCommentLines(Text);
+    if (holdsMacros(Text)) {
+        if (ReplaceConstants)
+            Text = strReplaceGloConst(Text, false, false);
+        TSqlParams params(Text, macroDelimiter);
+        bool complete = false;
+        if (params.initParams() > 0)
+            complete = expandSqlMacros(params, Text, DataSource, ReplaceConstants, Execute);
+        if (!complete && gloBool(QStringLiteral("GloUseSQLParamsInS0010")) && holdsMacros(Text))
+            applyStoredSqlParams(Text);
+    }
+    if (DeleteOptionalLines)
+        Text = withoutLinesHolding(Text, QStringLiteral("::#"));
+    if (DeleteLeftoverLines)
+        Text = withoutLinesHolding(Text, macroDelimiter);
+    return Text;
+}
+
+QString expandRequestMacros(const QString &SQL)
+{
+    QString text = SQL;
+    return strReplaceGloVar(text, false, nullptr, true, true, false, true);
+}
+
+QString expandScriptMacros(const QString &SQL, bool StripCommentLines)
+{
+    QString text = SQL;
+    return strReplaceGloVar(text, false, nullptr, true, true, true, StripCommentLines);
+}

@@ -1,0 +1,242 @@
+#include "lib/runlog/RunLogDBLogger.h"
+
+#include "lib/runlog/RunLogConnection.h"
+#include "lib/source/ApplyUpdates.h"
+#include "lib/source/DataRequest.h"
+#include "lib/source/ovkDatasource.h"
+#include "platform/core/LineBreak.h"
+#include "platform/dataset/DataSet.h"
+
+namespace {
+
+const QString NotOpenText = QStringLiteral("TovkDBLogger.Log: DataSource nicht offen");
+
+// Selects no row: a data set to append to.
+QString tableSql()
+{
+    return QStringLiteral("SELECT * ") + CRLF + QStringLiteral("FROM     VIS_D91 ") + CRLF
+        + QStringLiteral("WHERE ID = '-99999' ") + CRLF;
+}
+
+void setText(TDataSet *Row, const QString &Column, const QString &Value)
+{
+    Row->FieldByName(Column)->setAsString(Value);
+}
+
+void setNumber(TDataSet *Row, const QString &Column, int Value)
+{
+    Row->FieldByName(Column)->setAsInteger(Value);
+}
+
+} // namespace
+
+TovkDBLogger::TovkDBLogger(QObject *Owner)
+    : TovkCustomLogger(Owner)
+{
+}
+
+// The data source goes before the connection it is bound to; a data source of the caller's goes back to the
+// caller's connection.
+TovkDBLogger::~TovkDBLogger()
+{
+    if (bOwnsDatasource)
+        delete dsProtokoll;
+    else if (dsProtokoll && FLogConnection)
+        dsProtokoll->setConnection(Connection);
+}
+
+void TovkDBLogger::Init()
+{
+    if (dsProtokoll)
+        return;
+    // The direct modes of the data source are not there yet: the default mode applies the rows itself.
+    dsProtokoll = new TovkDatasource();
+    dsProtokoll->setConnection(Connection);
+    dsProtokoll->SetDataMode(dm_Default);
+    bOwnsDatasource = true;
+}
+
+void TovkDBLogger::setLfdNr(int Value)
+{
+    if (Value > iLfdNr)
+        iLfdNr = Value;
+}
+
+TovkCustomConnection *TovkDBLogger::writingConnection() const
+{
+    if (FLogConnection && FLogConnection->Connected())
+        return FLogConnection.get();
+    return Connection;
+}
+
+bool TovkDBLogger::openTable()
+{
+    if (!dsProtokoll || dsProtokoll->DataMode() != dm_Default)
+        return false;
+    if (!Connection)
+        Connection = dsProtokoll->getConnection();
+    if (!FLogConnection || !FLogConnection->Connected()) {
+        auto logConnection = std::make_unique<TovkLogConnection>();
+        QString error;
+        // A connection of another kind cannot have a second session; its rows go with its own transaction.
+        if (logConnection->logOnLike(Connection, error))
+            FLogConnection = std::move(logConnection);
+    }
+    TovkCustomConnection *connection = writingConnection();
+    if (!connection)
+        return false;
+    if (!dsProtokoll->DataSet())
+        dsProtokoll->SetDataMode(dm_Default);
+    dsProtokoll->setConnection(connection);
+    try {
+        return data_request_conn(connection, dsProtokoll, tableSql(), QString(), true) == 0;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void TovkDBLogger::Open()
+{
+    if (!openTable()) {
+        runLogError(QStringLiteral("Fehler beim Oeffnen der Protokoll-Tabelle"), QStringLiteral("ERR_OPEN_D91"),
+            QStringLiteral("Open"), this, true);
+        return;
+    }
+    iLfdNr = 0;
+}
+
+void TovkDBLogger::checkReopen()
+{
+    if (!bCheckReopen)
+        return;
+    bCheckReopen = false;
+    openTable();
+}
+
+TDataSet *TovkDBLogger::openDataSet(const QString &Function) const
+{
+    TDataSet *dataSet = dsProtokoll ? dsProtokoll->DataSet() : nullptr;
+    if (dataSet && dataSet->Active())
+        return dataSet;
+    runLogIntWarn(NotOpenText, Function, QString(), const_cast<TovkDBLogger *>(this));
+    return nullptr;
+}
+
+TDataSet *TovkDBLogger::appendRow(
+    const QString &ID, const QString &TV_OWN, const QString &RefCode, const QString &RefCode0)
+{
+    checkReopen();
+    TDataSet *row = openDataSet(QStringLiteral("Log"));
+    if (!row)
+        return nullptr;
+    ++iLfdNr;
+    row->Append();
+    setText(row, QStringLiteral("ID"), ID);
+    setText(row, QStringLiteral("TV_OWN"), TV_OWN);
+    setText(row, QStringLiteral("REF_CODE"), RefCode);
+    setText(row, QStringLiteral("REF_CODE0"), RefCode0);
+    setNumber(row, QStringLiteral("REF_LFDNR"), iLfdNr);
+    return row;
+}
+
+void TovkDBLogger::Log(int _level, const QString &_Code, const QString &_Bez, const QString &_RefCode,
+    const QString &_RefCode0, const QString &_sID, const QString &_sTV_OWN, int _iStack, int _iLfdNr, int _iStep,
+    QObject *_RefObj_1, QObject *, const QString &_Info1, const QString &_Info2, const QString &_Info3,
+    const QString &_Info4, int _Count1, int _Count2, int _Count3, int _Count4, const QString &_sBem,
+    const QString &_sRefTable, const QString &_sRefID, const QString &_sRefObj)
+{
+    if (isSuspended())
+        return;
+    TDataSet *row = appendRow(_sID, _sTV_OWN, _RefCode, _RefCode0);
+    if (!row)
+        return;
+    setNumber(row, QStringLiteral("TV_POS"), _iLfdNr);
+    setNumber(row, QStringLiteral("TV_LVL"), _iStack);
+    setText(row, QStringLiteral("CODE"), _Code);
+    setText(row, QStringLiteral("BEZ"), _Bez);
+    setText(row, QStringLiteral("BEM"), _sBem);
+    setNumber(row, QStringLiteral("MLEVEL"), _level);
+    setNumber(row, QStringLiteral("PROT_STEP"), _iStep);
+    if (_RefObj_1) {
+        setText(row, QStringLiteral("CLASSNAME"), QString::fromLatin1(_RefObj_1->metaObject()->className()));
+        setText(row, QStringLiteral("NAME"), _RefObj_1->objectName());
+    }
+    setText(row, QStringLiteral("REF_TABLE"), _sRefTable);
+    setText(row, QStringLiteral("REF_ID"), _sRefID);
+    setText(row, QStringLiteral("REF_OBJ"), _sRefObj);
+    const QString infos[] = { _Info1, _Info2, _Info3, _Info4 };
+    const int counts[] = { _Count1, _Count2, _Count3, _Count4 };
+    for (int i = 0; i < 4; ++i) {
+        setText(row, QStringLiteral("INFO_%1").arg(i + 1), infos[i]);
+        setNumber(row, QStringLiteral("COUNT_%1").arg(i + 1), counts[i]);
+    }
+    row->FieldByName(QStringLiteral("INS_DATE"))->setAsDateTime(nowDateTime());
+    row->FieldByName(QStringLiteral("UPD_DATE"))->setAsDateTime(nowDateTime());
+    row->Post();
+    InternSave(false);
+}
+
+void TovkDBLogger::WriteSumme(const TovkProtSumme &_Summe, const QString &_RefCode, const QString &_RefCode0,
+    const QString &_sID, const QString &_sTV_OWN, int)
+{
+    if (isSuspended())
+        return;
+    TDataSet *row = appendRow(_sID, _sTV_OWN, _RefCode, _RefCode0);
+    if (!row)
+        return;
+    setText(row, QStringLiteral("CODE"), _Summe.Code);
+    setText(row, QStringLiteral("BEZ"), _Summe.Ausgabe);
+    setText(row, QStringLiteral("INFO_1"), QString::number(_Summe.Count));
+    setNumber(row, QStringLiteral("MLEVEL"), 1);
+    row->Post();
+    InternSave(false);
+}
+
+void TovkDBLogger::WriteHeader(const QString &, const QString &, const QString &, const QString &, const QString &, int)
+{
+    if (!isSuspended())
+        checkReopen();
+}
+
+void TovkDBLogger::WriteFooter(const QString &, const QString &, const QString &, const QString &, const QString &, int)
+{
+    if (!isSuspended())
+        checkReopen();
+}
+
+void TovkDBLogger::InternSave(bool Force)
+{
+    if (!openDataSet(QStringLiteral("Save")))
+        return;
+    if (dsProtokoll->DataMode() != dm_Default)
+        return;
+    if (!Force && iApplyDelta >= 0 && dsProtokoll->changeCount() < iApplyDelta)
+        return;
+    if (apply_updates_ds(writingConnection(), dsProtokoll, false) != 0)
+        runLogIntWarn(QStringLiteral("TovkDBLogger.Log: Fehler beim apply_update"), QStringLiteral("InternSave"),
+            QString(), this);
+}
+
+void TovkDBLogger::Save()
+{
+    InternSave(true);
+}
+
+void TovkDBLogger::Close()
+{
+    InternSave(true);
+}
+
+void TovkDBLogger::Suspend()
+{
+    TovkCustomLogger::Suspend();
+    Reopen();
+}
+
+void TovkDBLogger::Reopen()
+{
+    InternSave(true);
+    if (dsProtokoll && dsProtokoll->DataSet())
+        dsProtokoll->DataSet()->Close();
+    bCheckReopen = true;
+}

@@ -1,0 +1,140 @@
+// The program tavek-host end to end: it logs on with a connection file written here, loads the frame's test
+// plug-in from its plug-in folder and prints what the plug-in sends back; the plug-in reads and writes through the
+// program's session. Run offscreen against the fixture's database.
+#include "tests/lib/data/ConnectionTestSupport.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HostRun {
+    int exitCode = -1;
+    QStringList out;
+    QString err;
+};
+
+class TavekHost : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = new TestDatabase;
+        db->exec(QStringLiteral("CREATE TABLE t_frame (code varchar(20), bez varchar(40));"
+                                "INSERT INTO t_frame VALUES ('a', 'Anton'), ('b', 'Berta');"));
+        user = db->scalar(QStringLiteral("SELECT current_user"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        connectionFile = dir.filePath(QStringLiteral("conn.ini"));
+        writeConnectionFile(connectionFile, user, db->conninfo());
+    }
+
+    // The program as the build tree lays it out: build/bin beside build/lib/tavek/plugins.
+    static QString program()
+    {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/../../bin/tavek-host");
+    }
+
+    HostRun run(const QStringList &arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        process.setProcessEnvironment(env);
+        process.start(program(), arguments);
+        // A guard against a program that hangs, not a measure of speed.
+        EXPECT_TRUE(process.waitForFinished(120000));
+        HostRun result;
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+    HostRun runPlugIn(const QStringList &params) const
+    {
+        return run(QStringList { QStringLiteral("--connection"), connectionFile, QStringLiteral("--plugin"),
+                       QStringLiteral("frameplugin") }
+            + params);
+    }
+
+    static TestDatabase *db;
+    static QString user;
+    QTemporaryDir dir;
+    QString connectionFile;
+};
+
+TestDatabase *TavekHost::db = nullptr;
+QString TavekHost::user;
+
+TEST_F(TavekHost, PrintsThePlugInsSelfDescription)
+{
+    const HostRun r = runPlugIn({ QStringLiteral("FUNCTION=INFO") });
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.mid(0, 4),
+        QStringList({ "[General]", "Functions=4", "ID={6A1D7E1C-2B0F-4C52-9E3A-51D3F0C0A001}", "Type=PlugIn" }));
+}
+
+TEST_F(TavekHost, ThePlugInReadsThroughTheProgramsSessionCacheAndContext)
+{
+    const HostRun r = runPlugIn({ QStringLiteral("FUNCTION=Daten"), QStringLiteral("Code=b") });
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringList({ "Anzahl=2", "Bez=Berta", QStringLiteral("User=") + user }));
+}
+
+TEST_F(TavekHost, WhatThePlugInWritesIsKeptWhenTheProgramLogsOff)
+{
+    const HostRun r = runPlugIn({ QStringLiteral("FUNCTION=Schreiben"), QStringLiteral("Bez=Dora") });
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT bez FROM t_frame WHERE code = 'neu'")), "Dora");
+    db->exec(QStringLiteral("DELETE FROM t_frame WHERE code = 'neu'"));
+}
+
+TEST_F(TavekHost, WithoutADisplayAnErrorIsToldOnStandardErrorInsteadOfAWindow)
+{
+    const HostRun r = runPlugIn({ QStringLiteral("FUNCTION=Fehler") });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Absichtlich fehlgeschlagen"))) << r.err.toStdString();
+}
+
+TEST_F(TavekHost, RefusesWhatItCannotRun)
+{
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char *err;
+    };
+    // The cluster refuses a database that does not exist: libpq takes the last value of a keyword.
+    const QString refused = dir.filePath(QStringLiteral("abgewiesen.ini"));
+    writeConnectionFile(refused, user, db->conninfo() + QStringLiteral(" dbname=tavek_gibt_es_nicht"));
+    const Case cases[] = {
+        { { QStringLiteral("--plugin"), QStringLiteral("frameplugin") }, 2, "Aufruf: tavek-host --connection" },
+        { { QStringLiteral("--connection"), connectionFile, QStringLiteral("--plugin"), QStringLiteral("../x") }, 2,
+            "Ungültiger Name des Plug-ins: ../x" },
+        { { QStringLiteral("--connection"), connectionFile, QStringLiteral("--plugin"), QStringLiteral("nope") }, 1,
+            "Die Funktionsbibliothek libnope.so konnte nicht gefunden werden." },
+        { { QStringLiteral("--connection"), dir.filePath(QStringLiteral("fehlt.ini")), QStringLiteral("--plugin"),
+              QStringLiteral("frameplugin") },
+            3, "Die Verbindungsdatei " },
+        { { QStringLiteral("--connection"), refused, QStringLiteral("--plugin"), QStringLiteral("frameplugin") }, 3,
+            "connect: " },
+    };
+    for (const Case &c : cases) {
+        const HostRun r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(u' ').toStdString() << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err.toStdString();
+    }
+}
+
+} // namespace

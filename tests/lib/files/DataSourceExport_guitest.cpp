@@ -1,0 +1,170 @@
+// Export of a data source read from the real cluster: golden bytes of the delimited and the fixed form (CP1252,
+// nulls, dates, decimals, memos), the clipboard, the save dialog and the protocol.
+#include "lib/files/DataSourceExport.h"
+
+#include "lib/source/DataRequest.h"
+#include "lib/source/ThrowAwayDataSource.h"
+#include "lib/source/ovkDatasource.h"
+#include "platform/dataset/Field.h"
+#include "tests/lib/source/RequestFixture.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray fileBytes(const QString &Name)
+{
+    QFile file(Name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class DataSourceExport : public RequestFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        createDatabase("SELECT 1");
+        // Through fromUtf8: the umlauts must reach the database as themselves.
+        db->exec(QString::fromUtf8(
+            "CREATE TABLE t_exp (id integer, name varchar(5), betrag numeric(10,2), datum timestamp(0),"
+            " notiz text, geheim varchar(3));"
+            "INSERT INTO t_exp VALUES"
+            " (1, 'Müßig', 1234.5, '2026-03-01 00:00:00', E'Zeile1\\r\\nZeile2', 'x'),"
+            " (2, 'a;b', NULL, NULL, NULL, 'y'),"
+            " (42, 'ab\"c', -0.25, '2026-12-24 18:30:00', 'kurz', 'z');"));
+    }
+    void SetUp() override
+    {
+        RequestFixture::SetUp();
+        ds = newThrowAwayDataSource(conn.get());
+        ds->setName(QStringLiteral("dsExport"));
+        open(QStringLiteral("select id, name, betrag, datum, notiz, geheim from t_exp order by id"));
+    }
+    void TearDown() override
+    {
+        ds.reset();
+        RequestFixture::TearDown();
+    }
+    void open(const QString &SQL)
+    {
+        ASSERT_EQ(data_request(conn.get(), ds.get(), SQL, QString(), QString(), true), 0);
+        ds->DataSet()->FieldByName(QStringLiteral("GEHEIM"))->setVisible(false);
+        ds->DataSet()->FieldByName(QStringLiteral("BETRAG"))->setDisplayLabel(QStringLiteral("Betrag;EUR"));
+    }
+    QString path(const char *Name) const { return out.filePath(QString::fromLatin1(Name)); }
+    QStringList writtenFiles() const { return QDir(out.path()).entryList(QDir::Files); }
+
+    // The export's folder, apart from the fixture's connection file.
+    QTemporaryDir out;
+    std::unique_ptr<TovkDatasource> ds;
+};
+
+TEST_F(DataSourceExport, DelimitedWritesVisibleFieldsInCp1252WithQualifiersWhereNeeded)
+{
+    ASSERT_TRUE(ExportDatasourceToText(ds.get(), path("a.txt"), QString()));
+    EXPECT_EQ(fileBytes(path("a.txt")),
+        QByteArray("ID;NAME;\"Betrag;EUR\";DATUM;NOTIZ\r\n"
+                   "1;M\xFC\xDFig;1234,5;01.03.2026;Zeile1 Zeile2\r\n"
+                   "2;\"a;b\";;;\r\n"
+                   "42;ab\"c;-0,25;24.12.2026 18:30:00;kurz\r\n"));
+}
+
+TEST_F(DataSourceExport, DelimitedWithQualifierDoubledQuotesAndNamedSeparators)
+{
+    ASSERT_TRUE(ExportDatasourceToText(ds.get(), path("b.txt"), QString(), QStringLiteral(","), QStringLiteral("Tab"),
+        QStringLiteral("crlf"), tf_UTF8_ohneBOM, QStringLiteral("'"), false, false, false, true));
+    EXPECT_EQ(fileBytes(path("b.txt")),
+        QByteArray("1\t'M\xC3\xBC\xC3\x9Fig'\t1234,5\t01.03.2026\t'Zeile1 Zeile2'\r\n"
+                   "2\t'a;b'\t\t\t''\r\n"
+                   "42\t'ab\"\"c'\t-0,25\t24.12.2026 18:30:00\t'kurz'\r\n"));
+}
+
+TEST_F(DataSourceExport, FixedColumnsCutPadAndDropTheSeparators)
+{
+    ASSERT_TRUE(ExportDatasourceFixed(ds.get(), path("c.txt"), QString(), QString(), QStringLiteral("Leerzeichen"),
+        QString(), 0, true, false, false));
+    EXPECT_EQ(fileBytes(path("c.txt")),
+        QByteArray("          ID NAME    Betrag;EUR DATUM        NOTIZ       \r\n"
+                   "           1 M\xFC\xDF"
+                   "ig       1234,5 01.03.2026   Zeile1Zeile2\r\n"
+                   "           2 a;b")
+            + QByteArray(41, ' ')
+            + QByteArray("\r\n"
+                         "          42 ab\"c         -0,25 24.12.202618 kurz        \r\n"));
+}
+
+TEST_F(DataSourceExport, AnEmptyDataSetWritesTheHeaderOnlyWithTheMemoWidth)
+{
+    open(QStringLiteral("select id, name, betrag, datum, notiz, geheim from t_exp where id < 0"));
+    ASSERT_TRUE(ExportDatasourceFixed(ds.get(), path("d.txt"), QString(), QString(), QStringLiteral("|"),
+        QStringLiteral("#13#10"), 6, true, false, false));
+    EXPECT_EQ(fileBytes(path("d.txt")), QByteArray("          ID|NAME |  Betrag;EUR|DATUM       |NOTIZ \r\n"));
+    ASSERT_TRUE(ExportDatasourceToText(
+        ds.get(), path("e.txt"), QString(), QString(), QString(), QString(), tf_ANSI, QString(), false));
+    EXPECT_EQ(fileBytes(path("e.txt")), QByteArray());
+}
+
+TEST_F(DataSourceExport, ClipboardInAnyCaseTakesTheLinesAndNoFileIsWritten)
+{
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(out.path());
+    ASSERT_TRUE(ExportDatasourceToText(
+        ds.get(), QStringLiteral("ClipBoard"), QString(), QString(), QString(), QString(), tf_ANSI, QString(), false));
+    QDir::setCurrent(before);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+        QString::fromUtf8("1;Müßig;1234,5;01.03.2026;Zeile1 Zeile2\r\n2;\"a;b\";;;\r\n"
+                          "42;ab\"c;-0,25;24.12.2026 18:30:00;kurz\r\n"));
+    EXPECT_EQ(writtenFiles(), QStringList());
+}
+
+TEST_F(DataSourceExport, TheSaveDialogChoosesTheFileAndACancelWritesNothing)
+{
+    onNextDialog([](QDialog *Dialog) { Dialog->reject(); });
+    EXPECT_TRUE(ExportDatasourceToText(ds.get(), QStringLiteral("x.txt"), out.path()));
+    const QString chosen = path("gewaehlt.txt");
+    QString title;
+    onNextDialog([&](QDialog *Dialog) {
+        title = Dialog->windowTitle();
+        auto *files = qobject_cast<QFileDialog *>(Dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(chosen);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    EXPECT_TRUE(ExportDatasourceFixed(ds.get(), QStringLiteral("x.txt"), out.path(), QString(), QStringLiteral(";"),
+        QString(), 0, false, false, false));
+    EXPECT_EQ(title, "Speichern unter");
+    EXPECT_EQ(writtenFiles(), QStringList(QStringLiteral("gewaehlt.txt")));
+    EXPECT_EQ(fileBytes(chosen).count("\r\n"), 3);
+}
+
+TEST_F(DataSourceExport, AFileThatCannotBeOpenedIsFalse)
+{
+    EXPECT_FALSE(ExportDatasourceToText(ds.get(), path("fehlt/a.txt"), QString()));
+    EXPECT_FALSE(ExportDatasourceFixed(
+        ds.get(), path("fehlt/a.txt"), QString(), QString(), QStringLiteral(";"), QString(), 0, true, false, false));
+    EXPECT_TRUE(ExportDatasourceToText(nullptr, path("a.txt"), QString()));
+}
+
+TEST_F(DataSourceExport, TheProtocolCountsTheExportedRecords)
+{
+    setGlo("GloProtPath", path(""));
+    setGlo("GloUserCaption", QStringLiteral("Tester"));
+    ASSERT_TRUE(ExportDatasourceToText(
+        ds.get(), path("p.txt"), QString(), QString(), QString(), QString(), tf_ANSI, QString(), true, false, true));
+    const QStringList protocols = QDir(out.path()).entryList({ QStringLiteral("p Protokoll*") }, QDir::Files);
+    ASSERT_EQ(protocols.size(), 1);
+    const QString text = QString::fromLatin1(fileBytes(path(protocols.first().toLatin1().constData())));
+    EXPECT_TRUE(text.contains(QStringLiteral("Datasource-Export"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("dsExport"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Tester"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("verarbeitet\\D*3")))) << text.toStdString();
+}
+
+} // namespace

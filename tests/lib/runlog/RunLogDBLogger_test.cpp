@@ -1,0 +1,222 @@
+// The database logger on the real cluster: the VIS_D91 tree of a run, sum rows, batches, suspension, and rows
+// that stay when the caller's transaction is rolled back.
+#include "lib/runlog/RunLogDBLogger.h"
+
+#include "lib/source/ovkDatasource.h"
+#include "tests/lib/runlog/RunLogRecorder.h"
+#include "tests/lib/source/RequestFixture.h"
+#include "tests/support/ExceptionMessage.h"
+#include "tests/support/QtPrinters.h"
+
+namespace {
+
+class DBLog : public RequestFixture {
+protected:
+    static void SetUpTestSuite() { createDatabase("CREATE TABLE t_work (id integer);"); }
+    void SetUp() override
+    {
+        RequestFixture::SetUp();
+        db->exec(QStringLiteral("TRUNCATE vis_d91; TRUNCATE t_work"));
+        log = std::make_unique<FixedClockRunLog>();
+    }
+    void TearDown() override
+    {
+        log.reset();
+        RequestFixture::TearDown();
+    }
+    TovkDBLogger *dbLogger() const { return static_cast<TovkDBLogger *>(log->getLogger(QStringLiteral("DB"))); }
+    void entry(const QString &code, int count1 = 0)
+    {
+        log->Log(1, code, QStringLiteral("Text ") + code, QStringLiteral("i1"), QString(), QString(),
+            QStringLiteral("i4"), count1, 0, 0, 0, QStringLiteral("Bemerkung"), QString(), QString(), QString());
+    }
+    // A column of the row with the code.
+    QString column(const QString &code, const QString &name) const
+    {
+        return db->scalar(QStringLiteral("SELECT ") + name + QStringLiteral(" FROM vis_d91 WHERE code = '") + code
+            + QStringLiteral("'"));
+    }
+    QString rows() const { return db->scalar(QStringLiteral("SELECT count(*) FROM vis_d91")); }
+
+    std::unique_ptr<FixedClockRunLog> log;
+};
+
+TEST_F(DBLog, ARunFormsATreeOfRows)
+{
+    log->InitDBLog(conn.get(), nullptr, 0, false);
+    log->Open(QStringLiteral("RUN0"));
+    log->DeclareSumme(QStringLiteral("OK"), QStringLiteral("Dateien"));
+    entry(QStringLiteral("A"), 5);
+    log->BeginStep(2);
+    QObject refObj;
+    refObj.setObjectName(QStringLiteral("dsKunden"));
+    log->Log(2, QStringLiteral("B"), QStringLiteral("Zweiter"), &refObj, nullptr, QString(), QString(), QString(),
+        QString(), 0, 0, 0, 7, QString(), QStringLiteral("VIS_T01"), QStringLiteral("42"), QStringLiteral("obj"));
+    log->Open(QStringLiteral("FILE1"));
+    entry(QStringLiteral("C"));
+    log->IncSumme(QStringLiteral("OK"));
+    entry(QStringLiteral("D"));
+    log->Close();
+    log->EndStep();
+    entry(QStringLiteral("E"));
+    log->Close();
+
+    EXPECT_EQ(rows(), QStringLiteral("7"));
+    // Entry columns.
+    EXPECT_EQ(column(QStringLiteral("A"),
+                  QStringLiteral("concat_ws('|', tv_own, tv_pos, tv_lvl, bez, bem, mlevel, ref_code, ref_code0, "
+                                 "ref_lfdnr, prot_step, info_1, info_2, info_4, count_1, count_2)")),
+        QStringLiteral("-1|1|0|Text A|Bemerkung|1|RUN0|RUN0|1|0|i1|i4|5|0"));
+    EXPECT_EQ(column(QStringLiteral("B"),
+                  QStringLiteral("concat_ws('|', tv_pos, mlevel, prot_step, classname, name, ref_table, ref_id, "
+                                 "ref_obj, count_4)")),
+        QStringLiteral("2|2|2|QObject|dsKunden|VIS_T01|42|obj|7"));
+    EXPECT_EQ(
+        column(QStringLiteral("A"), QStringLiteral("CAST(ins_date IS NOT NULL AND upd_date IS NOT NULL AS text)")),
+        QStringLiteral("true"));
+    // The nested level hangs below the last entry before it was opened.
+    const QString idB = column(QStringLiteral("B"), QStringLiteral("id"));
+    EXPECT_EQ(idB.size(), 32);
+    EXPECT_EQ(
+        column(QStringLiteral("C"), QStringLiteral("concat_ws('|', tv_own, tv_pos, tv_lvl, ref_code, ref_code0)")),
+        idB + QStringLiteral("|1|1|FILE1|RUN0"));
+    EXPECT_EQ(column(QStringLiteral("D"), QStringLiteral("concat_ws('|', tv_own, tv_pos, ref_lfdnr)")),
+        idB + QStringLiteral("|2|4"));
+    EXPECT_EQ(column(QStringLiteral("E"), QStringLiteral("concat_ws('|', tv_own, tv_pos, tv_lvl, prot_step)")),
+        QStringLiteral("-1|3|0|0"));
+    // A sum row at each close: its level's owner, the count in INFO_1, level 1, nothing else.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(concat_ws('|', tv_own, bez, info_1, mlevel, ref_code, "
+                                        "ref_lfdnr, coalesce(tv_pos, -9), coalesce(count_1, -9)), ',' ORDER BY "
+                                        "ref_lfdnr) FROM vis_d91 WHERE code = 'OK'")),
+        idB + QStringLiteral("|Dateien|1|1|FILE1|5|-9|-9,-1|Dateien|1|1|RUN0|7|-9|-9"));
+    // The tree from the root: every row reaches it through its owners.
+    EXPECT_EQ(db->scalar(QStringLiteral(
+                  "WITH RECURSIVE t AS (SELECT id FROM vis_d91 WHERE tv_own = '-1' AND ref_code0 = 'RUN0' "
+                  "UNION ALL SELECT d.id FROM vis_d91 d JOIN t ON d.tv_own = t.id) SELECT count(*) FROM t")),
+        QStringLiteral("7"));
+    EXPECT_TRUE(io.messages().isEmpty());
+}
+
+TEST_F(DBLog, RowsStayWhenTheCallersTransactionIsRolledBack)
+{
+    log->InitDBLog(conn.get(), nullptr, 0, false);
+    conn->Protokoll = log.get();
+    log->Open(QStringLiteral("RUN1"));
+    conn->startTransaction();
+    EXPECT_EQ(conn->exec_sql(QStringLiteral("INSERT INTO t_work VALUES (1)")), QString());
+    entry(QStringLiteral("DURING"));
+    // DDL would commit: the failing statement of the script is a plain update.
+    EXPECT_NE(conn->exec_script(QStringLiteral("INSERT INTO t_work VALUES (2);\nUPDATE t_missing SET passwort = "
+                                               "'Geheim9';")),
+        QString());
+    conn->rollBack();
+    conn->Protokoll = nullptr;
+
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_work")), QStringLiteral("0"));
+    EXPECT_EQ(column(QStringLiteral("DURING"), QStringLiteral("bez")), QStringLiteral("Text DURING"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM vis_d91 WHERE mlevel = 4")), QStringLiteral("1"));
+    // The failed statement is in the row, its password is not.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM vis_d91 WHERE bem LIKE '%passwort = ***%'")),
+        QStringLiteral("1"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM vis_d91 WHERE concat(bez, bem, info_1, info_2, info_3, "
+                                        "info_4) LIKE '%Geheim9%'")),
+        QStringLiteral("0"));
+    log->Close();
+}
+
+TEST_F(DBLog, TheApplyThresholdWritesInBatches)
+{
+    log->InitDBLog(conn.get(), nullptr, 3, false);
+    log->Open(QStringLiteral("RUN2"));
+    entry(QStringLiteral("A"));
+    entry(QStringLiteral("B"));
+    EXPECT_EQ(rows(), QStringLiteral("0"));
+    entry(QStringLiteral("C"));
+    EXPECT_EQ(rows(), QStringLiteral("3"));
+    entry(QStringLiteral("D"));
+    EXPECT_EQ(rows(), QStringLiteral("3"));
+    log->Save();
+    EXPECT_EQ(rows(), QStringLiteral("4"));
+    entry(QStringLiteral("E"));
+    log->Close();
+    EXPECT_EQ(rows(), QStringLiteral("5"));
+}
+
+TEST_F(DBLog, ASuspendedLoggerWritesNothingAndOpensTheTableAnewAfterwards)
+{
+    log->InitDBLog(conn.get(), nullptr, 0, false);
+    log->Open(QStringLiteral("RUN3"));
+    entry(QStringLiteral("A"));
+    dbLogger()->Suspend();
+    entry(QStringLiteral("B"));
+    // What a script may do to the table meanwhile.
+    db->exec(QStringLiteral("ALTER TABLE vis_d91 ADD COLUMN extra integer"));
+    dbLogger()->Resume();
+    entry(QStringLiteral("C"));
+    log->Close();
+    db->exec(QStringLiteral("ALTER TABLE vis_d91 DROP COLUMN extra"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(code || ref_lfdnr, ',' ORDER BY ref_lfdnr) FROM vis_d91")),
+        QStringLiteral("A1,C2"));
+    EXPECT_TRUE(io.messages().isEmpty());
+}
+
+TEST_F(DBLog, AGivenDataSourceWritesThroughTheLogConnectionAndGoesBack)
+{
+    TovkDatasource ds;
+    ds.setConnection(conn.get());
+    ds.SetDataMode(dm_Default);
+    log->InitDBLog(conn.get(), &ds, 0, true);
+    log->Open(QStringLiteral("RUN4"));
+    EXPECT_NE(ds.getConnection(), conn.get());
+    EXPECT_EQ(ds.getConnection(), dbLogger()->writingConnection());
+    conn->startTransaction();
+    entry(QStringLiteral("A"));
+    conn->rollBack();
+    log->Close();
+    EXPECT_EQ(rows(), QStringLiteral("1"));
+    log.reset();
+    EXPECT_EQ(ds.getConnection(), conn.get());
+}
+
+TEST_F(DBLog, ATableThatCannotBeOpenedIsReportedAndEveryEntryAfterIt)
+{
+    TovkDatasource ds;
+    ds.setConnection(conn.get());
+    ds.SetDataMode(dm_UniDir_RW);
+    log->InitDBLog(conn.get(), &ds, 0, false);
+    EXPECT_EQ(exceptionMessageOf([&] { log->Open(QStringLiteral("RUN5")); }),
+        QStringLiteral("Fehler beim Oeffnen der Protokoll-Tabelle"));
+    entry(QStringLiteral("A"));
+    EXPECT_EQ(io.messages().last().text, QStringLiteral("TovkDBLogger.Log: DataSource nicht offen"));
+    EXPECT_EQ(io.messages().last().code, QStringLiteral("Log"));
+    EXPECT_EQ(rows(), QStringLiteral("0"));
+}
+
+TEST_F(DBLog, TheRowCounterCanOnlyRise)
+{
+    log->InitDBLog(conn.get(), nullptr, 0, true);
+    log->Open(QStringLiteral("RUN6"));
+    dbLogger()->setLfdNr(10);
+    dbLogger()->setLfdNr(3);
+    EXPECT_EQ(dbLogger()->LfdNr(), 10);
+    entry(QStringLiteral("A"));
+    EXPECT_EQ(column(QStringLiteral("A"), QStringLiteral("ref_lfdnr")), QStringLiteral("11"));
+    log->Close();
+}
+
+TEST_F(DBLog, AClonesLogRowsStayToo)
+{
+    TovkODACConnection clone;
+    clone.CloneConnection(conn.get(), QString());
+    log->InitDBLog(&clone, nullptr, 0, true);
+    log->Open(QStringLiteral("RUN7"));
+    clone.startTransaction();
+    EXPECT_EQ(clone.exec_sql(QStringLiteral("INSERT INTO t_work VALUES (1)")), QString());
+    entry(QStringLiteral("A"));
+    clone.rollBack();
+    log->Close();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_work")), QStringLiteral("0"));
+    EXPECT_EQ(rows(), QStringLiteral("1"));
+}
+
+} // namespace
