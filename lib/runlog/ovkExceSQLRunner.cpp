@@ -2,7 +2,7 @@
 
 #include "lib/data/GloParams.h"
 #include "lib/data/SqlDialect.h"
-#include "lib/foundation/MessageDlgCheck.h"
+#include "lib/foundation/ChoiceQuestion.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvSqlText.h"
@@ -298,14 +298,13 @@ bool TovkExceSQLRunner::askAfterError(int Index)
     const QString text = QStringLiteral("Bei der Abarbeitung der SQL-Anweisung (") + QString::number(Index + 1)
         + QLatin1Char('/') + QString::number(n) + QStringLiteral(") trat ein Fehler auf:") + CRLF + s
         + QStringLiteral(";") + CRLF + QStringLiteral("-- ") + gloText(QStringLiteral("GloReconcileText"));
-    const int choice = ShowAbfrageDlg(nullptr, QStringLiteral("Abarbeitung von SQL-Anweisungen"), text, QString(),
+    const int choice = AskChoiceOfThree(QStringLiteral("Abarbeitung von SQL-Anweisungen"), text,
         QStringLiteral("Abarbeitung fortsetzen;Abarbeitung fortsetzen, keine Meldungen;Abarbeitung abbrechen"),
         QStringLiteral("Die Abarbeitung der Anweisungen wird fortgesetzt. Beim nächsten Fehler wird wieder eine "
                        "Meldung angezeigt.;"
                        "Die Abarbeitung der Anweisungen wird fortgesetzt. Beim nächsten Fehler wird ohne Meldung mit "
                        "der folgenden Anweisung fortgesetzt.;"
-                       "Die Abarbeitung der Anweisungen wird abgebrochen."),
-        1, false);
+                       "Die Abarbeitung der Anweisungen wird abgebrochen."));
     if (choice == 3) {
         setGloBool(QStringLiteral("GloCancel"), true);
         return false;

@@ -3,7 +3,7 @@
 #include "lib/data/GloParams.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/data/ovkDBConnect.h"
-#include "lib/foundation/MessageDlgCheck.h"
+#include "lib/foundation/ChoiceQuestion.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/source/DataRequest.h"
@@ -143,12 +143,11 @@ int apply_updates_ds(TovkCustomConnection *Connection, TovkDatasource *DataSourc
 
 int ask_save_changes()
 {
-    const int choice = ShowAbfrageDlg(nullptr, QStringLiteral("Bestätigen"), SaveQuestion, QString(),
+    const int choice = AskChoiceOfThree(QStringLiteral("Bestätigen"), SaveQuestion,
         QStringLiteral("Speichern und Weiter;Änderungen verwerfen und Weiter;Abbrechen"),
         QStringLiteral("Die Daten werden gespeichert. Die begonnene Aktion wird fortgesetzt.;"
                        "Die Daten werden nicht gespeichert, alle noch nicht gespeicherten Änderungen gehen verloren. "
                        "Die begonnene Aktion wird fortgesetzt.;"
-                       "Die begonnene Aktion wird abgebrochen. Die Daten können weiter bearbeitet werden."),
-        1, false);
+                       "Die begonnene Aktion wird abgebrochen. Die Daten können weiter bearbeitet werden."));
     return choice == 1 ? 0 : choice == 2 ? 1 : 99;
 }

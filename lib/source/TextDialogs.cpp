@@ -33,6 +33,11 @@ bool ShowSQLErrorDialog(const QString &Caption, QString &SQLText, bool AllowRetr
 
 void ShowMemoDialog(const QString &Caption, const QString &Text, bool WordWrap, int Height, int Width)
 {
+    // Nobody closes the window of an unattended run: the text goes to the service as an information.
+    if (const InterfacePtr<IovkIOService> service = GetGlobalIOService(); service && service->BatchActive()) {
+        service->Info(Caption + CRLF + Text, QStringLiteral("ShowMemoDialog"));
+        return;
+    }
     if (const auto &show = installed().showMemo)
         show(Caption, Text, WordWrap, Height, Width);
 }

@@ -3,7 +3,8 @@
 // The data layer's two modal text windows: the failed statement (with an optional retry) and a plain text.
 // Their window implementation belongs to the controls, which sit above this library and install it here; without
 // one installed nothing is shown and no retry is offered. While the user-interaction service runs unattended
-// (batch mode), the failed statement goes to the service as an error instead, and no retry is offered.
+// (batch mode), the failed statement goes to the service as an error instead, and no retry is offered; the plain
+// text goes to it as an information.
 
 #include <QString>
 

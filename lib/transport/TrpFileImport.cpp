@@ -3,8 +3,8 @@
 #include "lib/data/GloParams.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/data/ovkDBConnect.h"
+#include "lib/foundation/ChoiceQuestion.h"
 #include "lib/foundation/KeyColumns.h"
-#include "lib/foundation/MessageDlgCheck.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
@@ -19,7 +19,7 @@
 #include "platform/odac/OraQuery.h"
 #include "platform/odac/OraSession.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace {
@@ -56,19 +56,6 @@ bool sameValue(const TField *A, const TField *B)
 void bindField(TParams &Params, const QString &Name, const TField *Field)
 {
     Params.CreateParam(Field->DataType(), Name).setValue(Field->Value());
-}
-
-// The choice dialog of three items where there are windows. A program without them asks the user-interaction
-// service instead: Yes, No and Cancel stand for the three items, and a service that cannot ask cancels.
-int askChoice(const QString &Caption, const QString &Text, const QString &Items, const QString &Hints)
-{
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return ShowAbfrageDlg(nullptr, Caption, Text, QString(), Items, Hints, 1, false);
-    const QStringList hints = Hints.split(u';');
-    const QString question = Text + CRLF + CRLF + QStringLiteral("Ja: ") + hints.value(0) + CRLF
-        + QStringLiteral("Nein: ") + hints.value(1) + CRLF + QStringLiteral("Abbrechen: ") + hints.value(2);
-    const qint32 answer = AskYesNoCancel(question);
-    return answer == ovkIO_AnswerOkYes ? 1 : (answer == ovkIO_AnswerNo ? 2 : 3);
 }
 
 } // namespace
@@ -308,7 +295,7 @@ int TrpFileImport::askCancelChoice() const
 {
     if (AskCancelChoice)
         return AskCancelChoice();
-    return askChoice(QStringLiteral("Transport-Import"), QStringLiteral("Wollen Sie den Import abbrechen?"),
+    return AskChoiceOfThree(QStringLiteral("Transport-Import"), QStringLiteral("Wollen Sie den Import abbrechen?"),
         QStringLiteral("Import fortsetzen;Importblock beenden;Import abbrechen"),
         QStringLiteral("Import fortsetzen;Import für die aktuelle Tabelle abschließen und dann automatisch den Import "
                        "abbrechen;Import sofort abbrechen (Tabellendaten sind unvollständig)"));
@@ -526,7 +513,7 @@ TrpFileImport::Answer TrpFileImport::askAfterSaveError(const QString &Text)
 {
     int choice = 3;
     if (!gloBool(QStringLiteral("GloExecBatch")))
-        choice = askChoice(QStringLiteral("Fehler beim Import ") + NowStr(),
+        choice = AskChoiceOfThree(QStringLiteral("Fehler beim Import ") + NowStr(),
             QStringLiteral("Beim Import trat ein Fehler auf:") + CRLF + Text,
             QStringLiteral("Wiederholen;Überspringen;Import Abbrechen"),
             QStringLiteral("aktuelle Zeile erneut speichern;aktuelle Zeile verwerfen und mit nächster Zeile "

@@ -2,6 +2,7 @@
 // the commit at the end and what suppresses it, and the application errors of the database packages.
 #include "lib/runlog/ovkExceSQLRunner.h"
 
+#include "lib/data/GloParams.h"
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/QtPrinters.h"
 
@@ -212,6 +213,38 @@ TEST_F(Runner, BatchModeLogsTheErrorAndGoesOn)
     EXPECT_TRUE(sqlErrors.isEmpty());
     EXPECT_TRUE(io.texts(QStringLiteral("Info")).isEmpty());
     EXPECT_EQ(committed(), "1");
+}
+
+// A program without widgets (this test's QCoreApplication) cannot build the choice dialog after a failed
+// statement: the user-interaction service answers, Yes going on, No going on without questions, Cancel stopping.
+TEST_F(Runner, WithoutWindowsTheServiceAnswersTheQuestionAfterAnError)
+{
+    const struct {
+        qint32 answer;
+        qsizetype questions;
+        bool thirdRan;
+    } cases[] = { { ovkIO_AnswerOkYes, 2, true }, { ovkIO_AnswerNo, 1, true }, { ovkIO_AnswerCancel, 1, false } };
+    for (const auto &c : cases) {
+        io.clear();
+        setGlo("GloCancel", QString());
+        for (qsizetype i = 0; i < c.questions; ++i)
+            io.answer(c.answer);
+        // Errors in the first, second and last of four statements; the third succeeds.
+        exec_statements(conn.get(),
+            QStringLiteral("insert into t_fehlt values (1); insert into t_fehlt values (2);"
+                           " insert into t_run values (3, 'c'); insert into t_fehlt values (4)"),
+            true, false, true, false, false, false, true);
+        conn->rollBack();
+        ASSERT_EQ(io.questions().size(), c.questions) << c.answer;
+        const QString question = io.questions().at(0).text;
+        EXPECT_TRUE(question.startsWith("Bei der Abarbeitung der SQL-Anweisung (1/4) trat ein Fehler auf:"))
+            << question.toStdString();
+        EXPECT_TRUE(question.contains("\r\n\r\nJa: Die Abarbeitung der Anweisungen wird fortgesetzt. Beim "
+                                      "nächsten Fehler wird wieder eine Meldung angezeigt.\r\nNein: "))
+            << question.toStdString();
+        EXPECT_EQ(glo("GloError").contains("insert into t_run values (3, 'c');\r\n-- OK"), c.thirdRan) << c.answer;
+        EXPECT_EQ(gloBool(QStringLiteral("GloCancel")), !c.thirdRan) << c.answer;
+    }
 }
 
 } // namespace

@@ -130,4 +130,19 @@ TEST_F(ApplyUpdates, OnlyTheDefaultModeAndAnOpenDataSetAreWritten)
     EXPECT_EQ(apply_updates(conn.get(), ds.get(), QStringLiteral("J"), 0), -1);
 }
 
+// A program without widgets (this test's QCoreApplication) cannot build the save question's choice dialog: the
+// user-interaction service answers, and its answer comes back as the choice's.
+TEST_F(ApplyUpdates, WithoutWindowsTheServiceAnswersTheSaveQuestion)
+{
+    for (const qint32 answer : { ovkIO_AnswerOkYes, ovkIO_AnswerNo, ovkIO_AnswerCancel }) {
+        io.clear();
+        io.answer(answer);
+        EXPECT_EQ(ask_save_changes(), answer);
+        ASSERT_EQ(io.questions().size(), 1);
+        EXPECT_TRUE(io.questions().at(0).text.startsWith(
+            QStringLiteral("Wollen Sie die Änderungen speichern?\r\n\r\nJa: Die Daten werden gespeichert.")))
+            << io.questions().at(0).text.toStdString();
+    }
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 // The SQL-error window of a failed commit, as a plug-in's batch run commits each notice: an attended run shows it,
-// an unattended run (the service in batch mode) hands the error to the service, where no window waits for ever.
+// an unattended run (the service in batch mode) hands the error to the service, where no window waits for ever;
+// the same for the plain text window.
 #include "lib/runlog/ovkExceSQLRunner.h"
+#include "lib/source/TextDialogs.h"
 
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/QtPrinters.h"
@@ -44,6 +46,19 @@ TEST_F(FailedCommit, AnUnattendedRunTellsTheServiceAndOpensNoWindow)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.at(0).startsWith(QStringLiteral("SQL-Fehler: "))) << errors.at(0).toStdString();
     EXPECT_TRUE(errors.at(0).endsWith(QStringLiteral("\r\ncommit"))) << errors.at(0).toStdString();
+}
+
+// The plain text window of an unattended run (the missing-view hint of a failed statement) waits for nobody
+// either: its text goes to the service as an information.
+TEST_F(FailedCommit, AnUnattendedRunHandsThePlainTextToTheService)
+{
+    io.BatchStart();
+    ShowMemoDialog(QStringLiteral("Hinweis"), QStringLiteral("select 1"), false, 0, 0);
+    io.BatchEnd();
+    EXPECT_TRUE(memos.isEmpty());
+    EXPECT_EQ(io.texts(QStringLiteral("Info")), QStringList { QStringLiteral("Hinweis\r\nselect 1") });
+    ShowMemoDialog(QStringLiteral("Hinweis"), QStringLiteral("select 1"), false, 0, 0);
+    EXPECT_EQ(memos, QStringList { QStringLiteral("Hinweis|select 1") });
 }
 
 } // namespace
