@@ -119,11 +119,10 @@ QString TTRP_Reader::txtRead(qint64 n)
 
 int TTRP_Reader::txtReadNum(qint64 n)
 {
-    QString text;
-    if (!readText(n, text))
+    if (!readBytes(n))
         return 0;
     int value = 0;
-    if (!TRP_ToInt(text, value)) {
+    if (!TRP_BytesToInt(QByteArrayView(sBuf.constData(), n), value)) {
         SetError(QStringLiteral("Die Importdatei hat nicht das richtige Format oder ist beschädigt."));
         return 0;
     }
