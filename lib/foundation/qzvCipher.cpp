@@ -12,6 +12,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -62,7 +63,7 @@ QByteArray uuEncodeAll(const QByteArray &bytes)
 }
 
 // Decodes one piece of UU text up to its end line or its end. Only CR ends a line; LF is skipped.
-void uuDecodePiece(const QByteArray &text, QByteArray &out)
+void uuDecodePiece(QByteArrayView text, QByteArray &out)
 {
     const qsizetype size = text.size();
     out.reserve(out.size() + size / 4 * 3 + 3);
@@ -86,11 +87,16 @@ void uuDecodePiece(const QByteArray &text, QByteArray &out)
             return;
         // Characters missing at the end of a short line read as 0, like blanks stripped by a mailer.
         auto valueAt = [&](int i) { return i < length ? uuValue(line[i]) : 0; };
+        // A line's bytes go out at once; its count (at most 63) bounds them.
+        char decoded[66];
+        int decodedLength = 0;
         for (int i = 1; count > 0; i += 4, count -= 3) {
             const int v0 = valueAt(i), v1 = valueAt(i + 1), v2 = valueAt(i + 2), v3 = valueAt(i + 3);
             const char group[3] = { char(v0 << 2 | v1 >> 4), char((v1 & 15) << 4 | v2 >> 2), char((v2 & 3) << 6 | v3) };
-            out.append(group, std::min(count, 3));
+            std::memcpy(decoded + decodedLength, group, std::min(count, 3));
+            decodedLength += std::min(count, 3);
         }
+        out.append(decoded, decodedLength);
     }
 }
 
@@ -218,8 +224,13 @@ QString UUDecodeString(const QString &AText, bool AUTF8)
 
 QByteArray UUDecodeBytes(const QString &AText)
 {
+    return UUDecodeBytes(QByteArrayView(ansiFromString(AText)));
+}
+
+QByteArray UUDecodeBytes(QByteArrayView AText)
+{
     QByteArray decoded;
-    uuDecodePiece(ansiFromString(AText), decoded);
+    uuDecodePiece(AText, decoded);
     return decoded;
 }
 

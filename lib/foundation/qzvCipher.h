@@ -31,5 +31,7 @@ QString UUEncodeString(const QString &AText, bool AUTF8);
 QString UUDecodeString(const QString &AText, bool AUTF8);
 // The bytes of a UU text, for callers that check them before they become text.
 QByteArray UUDecodeBytes(const QString &AText);
+// The same from the UU text's bytes as the file holds them.
+QByteArray UUDecodeBytes(QByteArrayView AText);
 QString UUEncodeStr(const QString &AText, bool AUTF8);
 QString UUDecodeStr(const QString &AText, bool AUTF8);

@@ -39,26 +39,53 @@ QString LengthPrefix10(const QString &Text)
     return IntToStrPad10(int(Text.size())) + Text;
 }
 
-bool TRP_ToInt(const QString &Text, int &Value)
+namespace {
+
+char32_t charAt(QStringView Text, qsizetype I)
 {
+    return Text[I].unicode();
+}
+
+char32_t charAt(QByteArrayView Bytes, qsizetype I)
+{
+    return uchar(Bytes[I]);
+}
+
+// Characters of a text, or bytes of the file: the same digits, blanks and signs.
+template <typename Text> bool toInt(Text Chars, int &Value)
+{
+    const auto at = [&Chars](qsizetype i) { return charAt(Chars, i); };
+    const qsizetype size = Chars.size();
     qsizetype i = 0;
-    while (i < Text.size() && Text.at(i) == u' ')
+    while (i < size && at(i) == U' ')
         ++i;
     bool negative = false;
-    if (i < Text.size() && (Text.at(i) == u'-' || Text.at(i) == u'+'))
-        negative = Text.at(i++) == u'-';
-    if (i == Text.size())
+    if (i < size && (at(i) == U'-' || at(i) == U'+'))
+        negative = at(i++) == U'-';
+    if (i == size)
         return false;
     const qint64 limit = qint64(std::numeric_limits<int>::max()) + (negative ? 1 : 0);
     qint64 value = 0;
-    for (; i < Text.size(); ++i) {
-        const QChar c = Text.at(i);
-        if (c < u'0' || c > u'9')
+    for (; i < size; ++i) {
+        const char32_t c = at(i);
+        if (c < U'0' || c > U'9')
             return false;
-        value = value * 10 + (c.unicode() - u'0');
+        value = value * 10 + (c - U'0');
         if (value > limit)
             return false;
     }
     Value = int(negative ? -value : value);
     return true;
+}
+
+} // namespace
+
+bool TRP_ToInt(const QString &Text, int &Value)
+{
+    return toInt(QStringView(Text), Value);
+}
+
+bool TRP_BytesToInt(QByteArrayView Bytes, int &Value)
+{
+    return toInt(Bytes, Value);
 }

@@ -3,6 +3,7 @@
 // The versions of the transport file format, the options of an export, and the texts that every block is built
 // of: the identity field, the 10-digit length prefix and the integers of the header and the length prefixes.
 
+#include <QByteArrayView>
 #include <QString>
 
 enum TTRP_Version { trp_2_0, trp_2_1, trp_2_2, trp_2_3 };
@@ -28,3 +29,5 @@ QString LengthPrefix10(const QString &Text);
 
 // A decimal integer as the file writes it: optional leading blanks, an optional sign and digits that fit 32 bits.
 bool TRP_ToInt(const QString &Text, int &Value);
+// The same from the file's bytes.
+bool TRP_BytesToInt(QByteArrayView Bytes, int &Value);

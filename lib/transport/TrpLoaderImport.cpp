@@ -7,13 +7,12 @@
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
-#include "lib/transport/TrpRecord.h"
+#include "lib/transport/TrpCopyRows.h"
 #include "lib/transport/TrpStatement.h"
 #include "lib/transport/TrpTarget.h"
 #include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
 #include "platform/dataset/ClientDataSet.h"
-#include "platform/dataset/Field.h"
 #include "platform/odac/OraLoader.h"
 #include "platform/odac/OraSession.h"
 
@@ -271,20 +270,18 @@ void TovkTransportImport::load()
     loader.TableName = sTempTableName;
     ProtLine(QStringLiteral("Erzeuge Loader-Spalten"));
     loader.CreateColumns();
-    m_columnFields.clear();
-    for (const TDPColumn &column : loader.Columns)
-        m_columnFields << m_record->FieldByName(column.Name);
-    loader.OnGetColumnData = [this](TOraLoader *, int Column, int Row, QVariant &Value, bool &IsEOF) {
-        loaderColumnData(Column, Row, Value, IsEOF);
-    };
+    m_rowReader = std::make_unique<TrpCopyRows>(*m_record, m_header.FieldNames, loader.Columns);
+    loader.OnGetRowText
+        = [this](TOraLoader *, int Row, QByteArray &Line, bool &IsEOF) { loaderRowText(Row, Line, IsEOF); };
     loader.OnError = [this](TOraLoader *, int Row, int Column, const Exception &E) {
         ProtLine(QStringLiteral("Fehler beim Rohdaten-Import (Zeile:") + QString::number(Row)
             + QStringLiteral(" Spalte: ") + QString::number(Column) + QStringLiteral(": ") + E.message());
     };
     GesamtCount = m_header.RecCount;
-    ActRow = -1;
     ShowStep(QStringLiteral("Rohdatenimport"), true);
     ProtLine(QStringLiteral("Beginne Rohdatenimport"));
+    // The values go through the record's fields; it stays in edit mode while the block loads.
+    m_record->Edit();
     m_rows.run(QString(), stepMessage(QStringLiteral("Rohdatenimport")), GesamtCount, [&] {
         try {
             loader.Load();
@@ -294,41 +291,32 @@ void TovkTransportImport::load()
             bError = true;
         }
     });
+    m_record->Cancel();
     ProtLine(QStringLiteral("Beende  Rohdatenimport-Import"));
     // A damaged record count leaves records unread: the block is not merged with part of its rows.
     if (!bError && !Abbruch && !atBlockBoundary(*f))
         RaiseError(unreadRecordsError(GesamtCount, m_header.SQL));
 }
 
-void TovkTransportImport::loaderColumnData(int Column, int Row, QVariant &Value, bool &IsEOF)
+void TovkTransportImport::loaderRowText(int Row, QByteArray &Line, bool &IsEOF)
 {
-    if (Row > ActRow) {
-        ActRow = Row;
-        if (Row > GesamtCount) {
+    if (Row > GesamtCount) {
+        IsEOF = true;
+        return;
+    }
+    QString error;
+    m_rowReader->readRow(*f, Line, error);
+    if (!error.isEmpty())
+        RaiseError(QStringLiteral("Fehler in ReadDataBlock: ") + error + CRLF
+            + QStringLiteral("Record %1/%2").arg(Row).arg(GesamtCount) + CRLF + m_header.SQL);
+    if (Row % 1000 == 0) {
+        m_rows.setPos(Row);
+        QCoreApplication::processEvents();
+        if (cancelled()) {
+            Abbruch = true;
             IsEOF = true;
-            return;
-        }
-        m_record->Edit();
-        // The reader compares each value with the field's before it sets it; an empty field has nothing to format.
-        for (TField *field : std::as_const(m_columnFields))
-            field->Clear();
-        QString error;
-        TransportReadRecord(m_record.get(), m_header.FieldNames, {}, error, *f);
-        m_record->Post();
-        if (!error.isEmpty())
-            RaiseError(QStringLiteral("Fehler in ReadDataBlock: ") + error + CRLF
-                + QStringLiteral("Record %1/%2").arg(Row).arg(GesamtCount) + CRLF + m_header.SQL);
-        if (Row % 1000 == 0) {
-            m_rows.setPos(Row);
-            QCoreApplication::processEvents();
-            if (cancelled()) {
-                Abbruch = true;
-                IsEOF = true;
-                return;
-            }
         }
     }
-    Value = m_columnFields.at(Column)->Value();
 }
 
 void TovkTransportImport::MergeTempToDest()

@@ -18,7 +18,7 @@
 #include <memory>
 
 class TClientDataSet;
-class TField;
+class TrpCopyRows;
 class TOraLoader;
 class TOraSession;
 class TovkCustomConnection;
@@ -62,7 +62,7 @@ private:
     void deleteBlock(TrpStatement &Statement);
     void CreateTempTable();
     void load();
-    void loaderColumnData(int Column, int Row, QVariant &Value, bool &IsEOF);
+    void loaderRowText(int Row, QByteArray &Line, bool &IsEOF);
     void MergeTempToDest();
     void dropTempTable();
 
@@ -71,12 +71,11 @@ private:
     TovkTransImpHeader m_header;
     std::unique_ptr<TClientDataSet> m_record;
     QStringList m_kept;
-    QList<TField *> m_columnFields;
+    std::unique_ptr<TrpCopyRows> m_rowReader;
     QString m_table;
     QString m_orderBy;
     QString sTempTableName;
     int GesamtCount = 0;
-    int ActRow = -1;
     int ActBlock = 0;
     bool Abbruch = false;
     bool bError = false;

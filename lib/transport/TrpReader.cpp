@@ -89,15 +89,23 @@ bool TTRP_Reader::checkAvailable(qint64 n)
     return false;
 }
 
-bool TTRP_Reader::readText(qint64 n, QString &Text)
+// The n bytes that follow, at the start of sBuf.
+bool TTRP_Reader::readBytes(qint64 n)
 {
-    Text.clear();
     if (!checkAvailable(n) || !AdjustBufLen(n))
         return false;
     if (Reader->read(sBuf.data(), n) != n) {
         reportShortRead(n);
         return false;
     }
+    return true;
+}
+
+bool TTRP_Reader::readText(qint64 n, QString &Text)
+{
+    Text.clear();
+    if (!readBytes(n))
+        return false;
     Text = stringFromAnsi(QByteArray::fromRawData(sBuf.constData(), n));
     return true;
 }
@@ -111,11 +119,10 @@ QString TTRP_Reader::txtRead(qint64 n)
 
 int TTRP_Reader::txtReadNum(qint64 n)
 {
-    QString text;
-    if (!readText(n, text))
+    if (!readBytes(n))
         return 0;
     int value = 0;
-    if (!TRP_ToInt(text, value)) {
+    if (!TRP_BytesToInt(QByteArrayView(sBuf.constData(), n), value)) {
         SetError(QStringLiteral("Die Importdatei hat nicht das richtige Format oder ist beschädigt."));
         return 0;
     }
@@ -138,6 +145,16 @@ QString TTRP_Reader::txtReadNext()
     if (txtIsError())
         return QString();
     return txtRead(length);
+}
+
+QByteArrayView TTRP_Reader::txtReadNextBytes()
+{
+    if (txtIsError())
+        return {};
+    const int length = txtReadLength();
+    if (txtIsError() || !readBytes(length))
+        return {};
+    return QByteArrayView(sBuf.constData(), length);
 }
 
 void TTRP_Reader::SkipFieldValue()

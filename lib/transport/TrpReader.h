@@ -36,6 +36,8 @@ public:
     int txtReadLength();
     // One length-prefixed value text; empty as soon as an error is recorded.
     QString txtReadNext();
+    // The same value's bytes as the file holds them; valid until the next read.
+    QByteArrayView txtReadNextBytes();
     // Moves past one length-prefixed value.
     void SkipFieldValue();
     // Decodes the n characters of UU text that follow into Dest.
@@ -55,6 +57,7 @@ public:
 private:
     bool AdjustBufLen(qint64 n);
     bool checkAvailable(qint64 n);
+    bool readBytes(qint64 n);
     bool readText(qint64 n, QString &Text);
     void reportShortRead(qint64 n);
     void SetError(const QString &Text);

@@ -16,6 +16,8 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 namespace {
 
 bool isStreamedBlob(const TField *Field, bool StreamBlobs)
@@ -53,6 +55,9 @@ QString exportText(const TField *Field)
 // are not valid in it.
 QString decodedText(const QByteArray &Bytes, bool Utf8, QString &Error)
 {
+    // Bytes below 0x80 are the same characters in UTF-8 and in the ANSI code page.
+    if (std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return c >= 0; }))
+        return QString::fromLatin1(Bytes);
     if (!Utf8)
         return stringFromAnsi(Bytes);
     // A value that begins with a byte-order mark keeps it.
@@ -66,30 +71,34 @@ QString decodedText(const QByteArray &Bytes, bool Utf8, QString &Error)
     return text;
 }
 
-// Writes only a changed value, so that an unchanged field does not count as modified. A text holding a zero
-// character is refused: the database would cut it there. Byte data takes one byte per character.
-void setFieldText(TField *Field, const QString &Text, QString &Error)
+// Byte data takes one byte per character.
+void setByteField(TField *Field, const QString &Text, QString &Error)
+{
+    const QByteArray bytes = ansiFromString(Text);
+    if (stringFromAnsi(bytes) != Text) {
+        Error = QStringLiteral("enthält Zeichen, die kein Byte sind");
+        return;
+    }
+    if (bytes.isEmpty()) {
+        if (!Field->IsNull())
+            Field->Clear();
+    } else if (Field->IsNull() || Field->Value().toByteArray() != bytes) {
+        Field->setValue(bytes);
+    }
+}
+
+// Writes only a changed value, so that an unchanged field does not count as modified.
+void setFieldFromBytes(TField *Field, const QByteArray &Bytes, bool Utf8, QString &Error)
 {
     if (isByteText(Field)) {
-        const QByteArray bytes = ansiFromString(Text);
-        if (stringFromAnsi(bytes) != Text) {
-            Error = QStringLiteral("enthält Zeichen, die kein Byte sind");
-            return;
-        }
-        if (bytes.isEmpty()) {
-            if (!Field->IsNull())
-                Field->Clear();
-        } else if (Field->IsNull() || Field->Value().toByteArray() != bytes) {
-            Field->setValue(bytes);
-        }
+        const QString text = decodedText(Bytes, Utf8, Error);
+        if (Error.isEmpty())
+            setByteField(Field, text, Error);
         return;
     }
-    if (Text.contains(QChar(0))) {
-        Error = QStringLiteral("enthält ein Nullzeichen");
-        return;
-    }
-    if (Field->AsString() != Text)
-        Field->setAsString(Text);
+    const QString text = TransportFieldText(Bytes, Utf8, Error);
+    if (Error.isEmpty() && Field->AsString() != text)
+        Field->setAsString(text);
 }
 
 bool isExcluded(const QStringList &Excluded, const QString &Name)
@@ -141,38 +150,57 @@ bool TransportExportRecord(TDataSet *DataSet, int LastFieldIndex, TTRP_Writer &W
     return true;
 }
 
+QString TransportFieldText(const QByteArray &Bytes, bool Utf8, QString &Error)
+{
+    const QString text = decodedText(Bytes, Utf8, Error);
+    if (Error.isEmpty() && text.contains(QChar(0))) {
+        Error = QStringLiteral("enthält ein Nullzeichen");
+        return QString();
+    }
+    return text;
+}
+
+bool TransportFieldIsByteText(const TField *Field)
+{
+    return isByteText(Field);
+}
+
+void TransportReadField(TDataSet *DataSet, TField *Field, TTRP_Reader &Reader, QString &Refused)
+{
+    if (isStreamedBlob(Field, Reader.bStreamBlobs)) {
+        readBlobStream(DataSet, Field, Reader);
+        return;
+    }
+    const QByteArrayView value = Reader.txtReadNextBytes();
+    if (!Reader.txtIsError())
+        setFieldFromBytes(Field, UUDecodeBytes(value), Reader.bUseUTF8, Refused);
+}
+
+QString TransportFieldError(
+    const QString &Name, const QString &Refused, const TTRP_Reader &Reader, qsizetype Index, qsizetype Count)
+{
+    if (Refused.isEmpty() && !Reader.txtIsError())
+        return QString();
+    const QString position = CRLF + QStringLiteral("Feld %1/%2").arg(Index + 1).arg(Count);
+    if (!Refused.isEmpty())
+        return QStringLiteral("Transportdatei fehlerhaft: Der Wert des Feldes ") + Name + u' ' + Refused + position;
+    return Reader.txtGetError() + position;
+}
+
 void TransportReadRecord(
     TDataSet *DataSet, const QString &FieldNames, const QStringList &Excluded, QString &ErrorText, TTRP_Reader &Reader)
 {
     ErrorText.clear();
     const QStringList names = FieldNames.split(u';');
     const qsizetype count = names.size();
-    for (qsizetype i = 0; i < count; ++i) {
+    for (qsizetype i = 0; i < count && ErrorText.isEmpty(); ++i) {
         TField *field = isExcluded(Excluded, names.at(i)) ? nullptr : DataSet->FindField(names.at(i));
+        QString refused;
         if (!field)
             Reader.SkipFieldValue();
-        else if (isStreamedBlob(field, Reader.bStreamBlobs))
-            readBlobStream(DataSet, field, Reader);
-        else {
-            const QString value = Reader.txtReadNext();
-            QString refused;
-            if (!Reader.txtIsError()) {
-                const QString text = decodedText(UUDecodeBytes(value), Reader.bUseUTF8, refused);
-                if (refused.isEmpty())
-                    setFieldText(field, text, refused);
-            }
-            // A value that would arrive altered refuses the record.
-            if (!refused.isEmpty()) {
-                ErrorText = QStringLiteral("Transportdatei fehlerhaft: Der Wert des Feldes ") + names.at(i) + u' '
-                    + refused + CRLF + QStringLiteral("Feld %1/%2").arg(i + 1).arg(count);
-                break;
-            }
-        }
-        // A value that could not be read leaves the rest of the record unplaced, blobs and skipped ones too.
-        if (Reader.txtIsError()) {
-            ErrorText = Reader.txtGetError() + CRLF + QStringLiteral("Feld %1/%2").arg(i + 1).arg(count);
-            break;
-        }
+        else
+            TransportReadField(DataSet, field, Reader, refused);
+        ErrorText = TransportFieldError(names.at(i), refused, Reader, i, count);
     }
     Reader.txtRead(2);
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class TDataSet;
+class TField;
 class TovkTextProtokoll;
 class TTRP_Reader;
 class TTRP_Writer;
@@ -20,3 +21,16 @@ bool TransportExportRecord(TDataSet *DataSet, int LastFieldIndex, TTRP_Writer &W
 // cannot take raises.
 void TransportReadRecord(
     TDataSet *DataSet, const QString &FieldNames, const QStringList &Excluded, QString &ErrorText, TTRP_Reader &Reader);
+
+// The pieces of TransportReadRecord, for readers that resolve the field list once per block.
+// The text a text field takes from a value's bytes; empty with Error set when the bytes are not valid in the block's
+// encoding or the text holds a zero character (the database would cut it there).
+QString TransportFieldText(const QByteArray &Bytes, bool Utf8, QString &Error);
+// Byte data, which travels as one character per byte rather than as text.
+bool TransportFieldIsByteText(const TField *Field);
+// Reads the next value into Field; Refused says what is wrong with a value that would arrive altered.
+void TransportReadField(TDataSet *DataSet, TField *Field, TTRP_Reader &Reader, QString &Refused);
+// The record's error for field Index of Count: the refused value, else the reader's error; empty when neither.
+// A value that could not be read leaves the rest of the record unplaced.
+QString TransportFieldError(
+    const QString &Name, const QString &Refused, const TTRP_Reader &Reader, qsizetype Index, qsizetype Count);

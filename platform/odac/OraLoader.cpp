@@ -50,6 +50,11 @@ QByteArray foldedIdentifier(const QString &name)
 
 } // namespace
 
+QByteArray copyTextOfUtf8(const QByteArray &utf8)
+{
+    return utf8.isEmpty() ? QByteArray("\\N") : escapeCopyText(utf8);
+}
+
 QByteArray copyTextValue(const QVariant &value)
 {
     if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
@@ -108,6 +113,10 @@ QByteArray TOraLoader::copyStatement() const
 QByteArray TOraLoader::nextRow(int row, bool &isEOF)
 {
     QByteArray line;
+    if (OnGetRowText) {
+        OnGetRowText(this, row, line, isEOF);
+        return isEOF ? QByteArray() : line + '\n';
+    }
     for (int column = 0; column < Columns.size(); ++column) {
         QVariant value;
         if (OnGetColumnData) {
@@ -143,7 +152,7 @@ void TOraLoader::sendRows()
     const int pushedRows = m_pushed.empty() ? 0 : m_pushed.rbegin()->first;
     try {
         for (int row = 1;; ++row) {
-            bool isEOF = !OnGetColumnData && row > pushedRows;
+            bool isEOF = !OnGetColumnData && !OnGetRowText && row > pushedRows;
             const QByteArray line = isEOF ? QByteArray() : nextRow(row, isEOF);
             if (isEOF)
                 break;

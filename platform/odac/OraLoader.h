@@ -21,13 +21,15 @@ struct TDPColumn {
 };
 
 // Bulk load into a table through COPY ... FROM STDIN, in the session's current transaction. The rows come
-// from OnGetColumnData (rows counted from 1, each row's columns in order; isEOF before a row ends the load)
-// or, without that handler, from PutColumnData. A failing value is reported once to OnError with its row and
-// column, then its error is raised and nothing of the load remains.
+// from OnGetRowText (a row's values already in COPY's text form), from OnGetColumnData (rows counted from 1, each
+// row's columns in order; isEOF before a row ends the load) or, without either handler, from PutColumnData. A failing
+// value is reported once to OnError with its row and column, then its error is raised and nothing of the load remains.
 class TOraLoader : public QObject {
     Q_OBJECT
 public:
     using GetColumnData = std::function<void(TOraLoader *sender, int column, int row, QVariant &value, bool &isEOF)>;
+    // line: the row's values in COPY's text form, tab-separated, without the line end.
+    using GetRowText = std::function<void(TOraLoader *sender, int row, QByteArray &line, bool &isEOF)>;
     using LoadError = std::function<void(TOraLoader *sender, int row, int column, const Exception &error)>;
 
     explicit TOraLoader(QObject *owner = nullptr);
@@ -36,6 +38,7 @@ public:
     QString TableName;
     QList<TDPColumn> Columns;
     GetColumnData OnGetColumnData;
+    GetRowText OnGetRowText;
     LoadError OnError;
 
     // Fills Columns from the table, in column order.
@@ -55,3 +58,5 @@ private:
 
 // A value in COPY's text format (NULL as \N, backslash escapes, bytea as hex).
 QByteArray copyTextValue(const QVariant &value);
+// A text value's UTF-8 bytes in COPY's text format; empty is NULL, as for copyTextValue.
+QByteArray copyTextOfUtf8(const QByteArray &utf8);

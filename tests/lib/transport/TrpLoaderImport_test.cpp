@@ -21,7 +21,9 @@ protected:
     static void SetUpTestSuite()
     {
         createDatabase("CREATE TABLE t_load (id varchar(32) PRIMARY KEY, name varchar(10), upd_date timestamp(0),"
-                       " del_date timestamp(0), memo text, daten bytea, deleted integer, del_user varchar(32));");
+                       " del_date timestamp(0), memo text, daten bytea, deleted integer, del_user varchar(32));"
+                       "CREATE TABLE t_conv (id varchar(32) PRIMARY KEY, t1 timestamp(0), n1 numeric(20,4), i1 integer,"
+                       " txt text);");
     }
     void SetUp() override
     {
@@ -226,6 +228,45 @@ TEST_F(LoaderImportTest, BytesOfAVersionTwoTwoBlockArriveWhole)
     appendBlock(file, block);
     EXPECT_EQ(load(), 0) << lastError.toStdString();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT encode(daten, 'hex') FROM t_load WHERE id = '3'")), hex);
+}
+
+// The loader writes values straight into COPY's text form: every text a column takes arrives as the record loop
+// stores it, plain forms and others alike.
+TEST_F(LoaderImportTest, EveryValueArrivesAsTheRecordLoopStoresIt)
+{
+    const QList<QStringList> values = {
+        { "01.02.2024 13:14:15", "1,25", "42", QString::fromUtf8("Müller") },
+        { "01.02.2024", "-0", "-7", QString::fromUtf8("a\tb\\c\nd\re") },
+        { "1.2.2024", "0,1", "", QString::fromUtf8("\u00a0€ x") },
+        { " 01.02.2024 ", "123456789,1234", "0", QString::fromUtf8("\ufeffmit BOM") },
+        { "01.02.2024 13:14", "-1234567,5", "", "" },
+        { "29.02.2024 00:00:00", "12345678901,99999", "", "x" },
+        { "13:14:15", "000,5", "", "" },
+        { "31.12.0999 23:59:59", " 1,5", "", "\\N" },
+        { "", "0,30000000000000004", "", "" },
+        { "01.02.2024  13:14:15", "1,0", "", " " },
+    };
+    const auto rowsOf = [&values](const QString &prefix) {
+        QList<QStringList> rows;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            rows << (QStringList { prefix + QString::number(i) } + values.at(i));
+        return rows;
+    };
+    const QString fields = QStringLiteral("ID;T1;N1;I1;TXT");
+    appendBlock(file, { QStringLiteral("select * from t_conv"), fields, 9, rowsOf(QStringLiteral("L")) });
+    EXPECT_EQ(load(), 0) << lastError.toStdString();
+    file = dir.filePath(QStringLiteral("conv_loop.trp"));
+    appendBlock(file, { QStringLiteral("select * from t_conv"), fields, 6, rowsOf(QStringLiteral("P")) });
+    TrpFileImport loop(conn.get(), file);
+    EXPECT_EQ(loop.Execute(), QString());
+    const auto stored = [this](const char *prefix) {
+        return db->scalar(QStringLiteral("SELECT string_agg(concat_ws('~', substr(id, 2), coalesce(t1::text, '-'),"
+                                         " coalesce(n1::text, '-'), coalesce(i1::text, '-'), coalesce(txt, '-')),"
+                                         " '|' ORDER BY id) FROM t_conv WHERE id LIKE '%1%'")
+                              .arg(QLatin1String(prefix)));
+    };
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_conv")), QString::number(2 * values.size()));
+    EXPECT_EQ(stored("L"), stored("P"));
 }
 
 } // namespace
