@@ -313,7 +313,7 @@ OraPreparedStatement TOraSession::prepare(const QString &sql) const
 {
     if (!Connected())
         return prepareOraStatement(sql, {});
-    return prepareOraStatement(sql, core().catalog.rewriteNames(core().conn, sql));
+    return core().catalog.translate(core().conn, sql);
 }
 
 OraResult TOraSession::execute(const QString &sql, const TParams *params)
