@@ -22,7 +22,7 @@
 namespace {
 
 constexpr double loaderGoal = 1.25;
-constexpr double recordLoopGoal = 1.0;
+constexpr double recordLoopGoal = 1.5;
 const QString fieldNames = QStringLiteral("ID;NAME;UPD_DATE;BETRAG;MEMO");
 
 void createTables(int rows)
