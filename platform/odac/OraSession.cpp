@@ -464,6 +464,17 @@ void TOraSession::checkCommand(const OraResult &r)
     throw oraErrorFromResult(r.get());
 }
 
+OraResult TOraSession::commandUnderSavepoint(const QByteArray &sql)
+{
+    if (core().transaction == OraSessionCore::Transaction::None)
+        return command(sql);
+    OraPreparedStatement statement;
+    statement.sent = QString::fromUtf8(sql);
+    const OraResult r = sendUnderSavepoint(statement, nullptr, false);
+    checkCommand(r);
+    return r;
+}
+
 void TOraSession::underSavepoint(const std::function<void()> &work)
 {
     // Outside a transaction a failure has nothing to spoil.
