@@ -14,5 +14,6 @@ PGconn *benchConnect();
 void benchExec(const QString &sql);
 // VACUUM ANALYZE of the table, so that no round is timed against dead row versions or stale statistics.
 void benchVacuum(const QString &table);
-// TAVEK_BENCH_QUICK is set (bench/run --quick): the 1,000,000-row cases are left out.
+// TAVEK_BENCH_QUICK is set (bench/run --quick): the 200,000-row loader import is left out. The 1,000,000-row
+// reads stay: they show what the per-value work costs, which the smaller cases hide in the round trips.
 bool benchQuick();

@@ -50,6 +50,19 @@ QString changedText(int round, int id)
 
 // --- Data request --------------------------------------------------------------------------------------------
 
+constexpr double requestGoal = 1.1;
+
+// Every field of every row as a text, as the raw side reads them; returns the characters.
+qint64 readAllAsTexts(TovkClientDataSet &cds)
+{
+    qint64 chars = 0;
+    const int columns = cds.FieldCount();
+    for (cds.First(); !cds.Eof(); cds.Next())
+        for (int column = 0; column < columns; ++column)
+            chars += cds.Fields(column)->AsString().size();
+    return chars;
+}
+
 void benchRequest(const std::string &path, const char *table, int rows, int repetitions)
 {
     PGconn *raw = benchConnect();
@@ -57,17 +70,29 @@ void benchRequest(const std::string &path, const char *table, int rows, int repe
     BenchConnection connection;
     TovkClientDataSet cds;
     bind(cds, connection.conn);
-    benchRatio(path,
-        { { "client data set",
+    const auto open = [&] {
+        request(connection.conn, cds, selectAll(table));
+        cds.Open();
+        if (cds.RecordCount() != rows)
+            benchFail(QStringLiteral("the data set does not hold every row"));
+    };
+    // Like the floor, every field of every row becomes a text; the open alone is shown beside it.
+    const std::vector<double> medians = runInterleaved(path,
+        { { "client data set, every field as text",
               [&] {
-                  request(connection.conn, cds, selectAll(table));
-                  cds.Open();
-                  if (cds.RecordCount() != rows)
-                      benchFail(QStringLiteral("the data set does not hold every row"));
+                  open();
+                  benchSink = benchSink + readAllAsTexts(cds);
                   cds.Close();
               } },
-            { "raw libpq as texts", [&] { benchSink = benchSink + fetchAsTexts(raw, sql.constData()); } } },
-        repetitions, 1.2);
+            { "raw libpq as texts", [&] { benchSink = benchSink + fetchAsTexts(raw, sql.constData()); } },
+            { "client data set, open only",
+                [&] {
+                    open();
+                    cds.Close();
+                } } },
+        repetitions);
+    printRatio(path, medians[0] / medians[1], requestGoal);
+    printRatio(path + "_open_only", medians[2] / medians[1], requestGoal);
     PQfinish(raw);
 }
 
@@ -172,7 +197,7 @@ std::vector<MemoryWork> memoryWorks()
 void benchMemory(int repetitions)
 {
     const std::vector<double> peaks = measurePeaks("memory_100k", { memoryDataSet, memoryRawResult }, repetitions);
-    printRatio("memory_100k", peaks[1] > 0 ? peaks[0] / peaks[1] : 0, 1.5);
+    printRatio("memory_100k", peaks[1] > 0 ? peaks[0] / peaks[1] : 0, 1.2);
 }
 
 } // namespace
@@ -188,10 +213,8 @@ int main(int argc, char **argv)
     benchRequest("data_request_100k", requestTable, requestRows, 7);
     benchApply(7);
     benchMemory(5);
-    if (!benchQuick()) {
-        createBenchRows(QLatin1String(millionTable), millionRows);
-        benchRequest("data_request_1m", millionTable, millionRows, 3);
-        benchExec(QStringLiteral("DROP TABLE ") + QLatin1String(millionTable));
-    }
+    createBenchRows(QLatin1String(millionTable), millionRows);
+    benchRequest("data_request_1m", millionTable, millionRows, 3);
+    benchExec(QStringLiteral("DROP TABLE ") + QLatin1String(millionTable));
     return 0;
 }

@@ -16,7 +16,7 @@ constexpr int rows = 100000;
 constexpr int millionRows = 1000000;
 constexpr char table[] = "bench_rows";
 constexpr char millionTable[] = "bench_rows_million";
-constexpr double queryGoal = 1.5;
+constexpr double queryGoal = 1.2;
 
 QString selectAll(const char *from)
 {
@@ -113,10 +113,8 @@ int main()
     benchRead("query_read_100k", table, 7, false);
     benchRead("query_read_unidirectional_100k", table, 7, true);
     benchShortReads(7);
-    if (!benchQuick()) {
-        createBenchRows(QLatin1String(millionTable), millionRows);
-        benchRead("query_read_1m", millionTable, 3, false);
-        benchExec(QStringLiteral("DROP TABLE ") + QLatin1String(millionTable));
-    }
+    createBenchRows(QLatin1String(millionTable), millionRows);
+    benchRead("query_read_1m", millionTable, 3, false);
+    benchExec(QStringLiteral("DROP TABLE ") + QLatin1String(millionTable));
     return 0;
 }

@@ -70,7 +70,7 @@ int main(int argc, char **argv)
                 } },
             { "batched_insert", [&] { insertBatches(raw); }, emptyTable },
         },
-        7, 1.5);
+        7, 1.2);
     log.reset();
     PQfinish(raw);
     return 0;

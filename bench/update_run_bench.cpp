@@ -80,7 +80,7 @@ int main(int argc, char **argv)
                 } },
             { "psql -f", [&] { runPsql(sqlFile); }, emptyTable },
         },
-        5, 1.2);
+        5, 0.8);
     sys.reset();
     return 0;
 }

@@ -225,7 +225,7 @@ int main(int argc, char **argv)
         benchFail(QStringLiteral("cannot write ") + connectionFile);
     file.close();
     benchRatio(
-        "vorlin_confirm_500", { { "plug-in batch", [&] { runPlugIn(connectionFile); }, restage }, rawSide }, 5, 1.5);
+        "vorlin_confirm_500", { { "plug-in batch", [&] { runPlugIn(connectionFile); }, restage }, rawSide }, 5, 1.2);
     PQfinish(raw);
     return 0;
 }

@@ -55,7 +55,7 @@ OraCursor::~OraCursor()
 void OraCursor::open(const OraPreparedStatement &statement, const TParams *params, bool uniDirectional, int fetchRows)
 {
     close();
-    m_fetchRows = fetchRows > 0 ? fetchRows : 500;
+    m_fetchRows = fetchRows > 0 ? fetchRows : 5000;
     m_exhausted = false;
     m_rowsAffected = 0;
     const bool cursor = uniDirectional && statement.isSelect && !statement.hasForUpdate;
@@ -91,12 +91,8 @@ void OraCursor::close()
 OraResult OraCursor::fetchBatch()
 {
     m_session->checkCursor(m_cursorName);
-    OraResult batch;
-    m_session->underSavepoint([&] {
-        batch = m_session->command(
-            QStringLiteral("FETCH FORWARD %1 FROM %2").arg(m_fetchRows).arg(m_cursorName).toUtf8());
-    });
-    return batch;
+    return m_session->commandUnderSavepoint(
+        QStringLiteral("FETCH FORWARD %1 FROM %2").arg(m_fetchRows).arg(m_cursorName).toUtf8());
 }
 
 OraResult OraCursor::nextBatch()

@@ -25,7 +25,8 @@ void TOraQuery::setSQL(const QString &Sql)
     m_sql = Sql;
     m_prepared = false;
     try {
-        Params.setNames(prepareOraStatement(Sql, {}).paramNames);
+        // Through the session the translation is kept for the runs that follow.
+        Params.setNames((Session ? Session->prepare(Sql) : prepareOraStatement(Sql, {})).paramNames);
     } catch (const Exception &) {
         // A refused form is reported when the statement runs.
         Params.Clear();

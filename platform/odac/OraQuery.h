@@ -26,7 +26,8 @@ public:
     TParams Params;
     bool UniDirectional = false;
     bool FetchAll = true;
-    int FetchRows = 500;
+    // Rows per round trip of a held cursor: a few thousand rows keep the round trips rare and the batch small.
+    int FetchRows = 5000;
     // RecordCount of a unidirectional query from a count query instead of -1.
     bool QueryRecCount = false;
     bool CachedUpdates = false;

@@ -315,7 +315,7 @@ OraPreparedStatement TOraSession::prepare(const QString &sql) const
 {
     if (!Connected())
         return prepareOraStatement(sql, {});
-    return prepareOraStatement(sql, core().catalog.rewriteNames(connection(), sql));
+    return core().catalog.translate(connection(), sql);
 }
 
 OraResult TOraSession::execute(const QString &sql, const TParams *params)
@@ -473,6 +473,17 @@ void TOraSession::checkCommand(const OraResult &r)
     if (PQstatus(core().conn) != CONNECTION_OK)
         throw EOraError(3113, oraMessage(3113, QStringLiteral("end-of-file on communication channel")));
     throw oraErrorFromResult(r.get());
+}
+
+OraResult TOraSession::commandUnderSavepoint(const QByteArray &sql)
+{
+    if (core().transaction == OraSessionCore::Transaction::None)
+        return command(sql);
+    OraPreparedStatement statement;
+    statement.sent = QString::fromUtf8(sql);
+    const OraResult r = sendUnderSavepoint(statement, nullptr, false);
+    checkCommand(r);
+    return r;
 }
 
 void TOraSession::underSavepoint(const std::function<void()> &work)

@@ -74,6 +74,9 @@ public:
         const OraPreparedStatement &statement, const QString &prefix, const QString &suffix, const TParams *params);
     // Sends a command of the layer itself (FETCH, CLOSE, COPY control); no savepoint, no rewrite.
     OraResult command(const QByteArray &sql);
+    // The same under a savepoint of its own when a transaction is open, all in one round trip: a failure undoes
+    // only what the command did and is raised on.
+    OraResult commandUnderSavepoint(const QByteArray &sql);
     // Runs work under a savepoint when a transaction is open: when it raises, only its own changes are undone,
     // the transaction stays usable, and the error is raised on.
     void underSavepoint(const std::function<void()> &work);

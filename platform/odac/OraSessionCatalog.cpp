@@ -79,6 +79,7 @@ void OraSessionCatalog::load(PGconn *conn)
     if (r.isNull() || PQresultStatus(r.get()) != PGRES_TUPLES_OK)
         return;
     m_rewrite = {};
+    m_translations.clear();
     m_projectSchemas.clear();
     m_known.clear();
     m_writers.clear();
@@ -119,6 +120,7 @@ void OraSessionCatalog::drop()
     m_tableColumns.clear();
     m_columnNames.clear();
     m_preparedWrites.clear();
+    m_translations.clear();
 }
 
 void OraSessionCatalog::ensureLoaded(PGconn *conn)
@@ -156,10 +158,31 @@ const OraCatalog &OraSessionCatalog::rewriteNames(PGconn *conn, const QString &s
     return m_rewrite;
 }
 
+OraPreparedStatement OraSessionCatalog::translate(PGconn *conn, const QString &sql)
+{
+    if (auto known = m_translations.find(sql))
+        return *std::move(known);
+    OraPreparedStatement statement = prepareOraStatement(sql, rewriteNames(conn, sql));
+    // Names that failed to load are retried next time; DDL drops the cache as soon as it has run.
+    if (m_loaded && statement.kind != OraStatementKind::Ddl)
+        m_translations.insert(sql, statement);
+    return statement;
+}
+
 bool OraSessionCatalog::mayWrite(PGconn *conn, const OraPreparedStatement &statement)
 {
     if (statement.kind != OraStatementKind::Plain || !statement.isSelect || statement.hasForUpdate)
         return true;
+    if (const auto known = m_translations.mayWrite(statement.sent))
+        return *known;
+    const bool writes = scanMayWrite(conn, statement);
+    if (m_loaded)
+        m_translations.insertMayWrite(statement.sent, writes);
+    return writes;
+}
+
+bool OraSessionCatalog::scanMayWrite(PGconn *conn, const OraPreparedStatement &statement)
+{
     const OraTokens t(statement.sent);
     for (int i = 0; i < t.size(); ++i) {
         const QString word = t.keyword(i);

@@ -2,6 +2,7 @@
 
 #include "platform/odac/OraResult.h"
 #include "platform/odac/OraStatement.h"
+#include "platform/odac/OraTranslationCache.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -29,6 +30,8 @@ public:
     // The names the rewrite takes; reloaded first when the text names a routine or table of a project schema
     // that is not known yet.
     const OraCatalog &rewriteNames(PGconn *conn, const QString &sql);
+    // The text rewritten with these names (prepareOraStatement), done once per text while the names stay.
+    OraPreparedStatement translate(PGconn *conn, const QString &sql);
     // True when the statement may change data or locks, so it must run inside a transaction: anything but a
     // query, a query with a locking clause, a data-changing WITH, SELECT INTO, or a query that calls a volatile
     // routine of the project's schemas (package calls are "SELECT pkg.f(...)").
@@ -48,6 +51,7 @@ public:
 private:
     void ensureLoaded(PGconn *conn);
     bool knowsNamesOf(const QString &sql);
+    bool scanMayWrite(PGconn *conn, const OraPreparedStatement &statement);
     bool callsWritingRoutine(const QString &sent) const;
 
     bool m_loaded = false;
@@ -60,6 +64,7 @@ private:
     QHash<unsigned, QHash<int, TableColumn>> m_tableColumns;
     QHash<QString, QSet<QString>> m_columnNames; // by the table name asked for
     QHash<QString, QByteArray> m_preparedWrites;
+    OraTranslationCache m_translations; // made with the names of this state: cleared when they load or drop
 };
 
 // One catalogue query with text parameters, outside the statement pipeline: it changes nothing, and it cannot

@@ -5,6 +5,7 @@
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraRowWriter.h"
 #include "platform/odac/OraSession.h"
+#include "tests/support/ExpectOraError.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
 
@@ -303,7 +304,18 @@ TEST_F(OraCursorTest, ErrorInALaterBatchKeepsTheTransaction)
     expectPendingWorkSurvives([&] {
         cursor.open(session.prepare("select 100 / (150 - i) from generate_series(1, 300) i"), nullptr, true, 100);
         QList<OraRow> rows;
-        EXPECT_THROW(while (cursor.fetch(rows)) {}, EOraError);
+        // The division's own error, not one of the savepoint around the fetch.
+        int divisionError = 0;
+        try {
+            session.execute("select 1 / 0 from dual");
+        } catch (const EOraError &e) {
+            divisionError = e.ErrorCode();
+        }
+        EXPECT_ORA_ERROR(
+            [&] {
+                while (cursor.fetch(rows)) { }
+            }(),
+            divisionError);
         EXPECT_EQ(rows.size(), 100);
     });
 }

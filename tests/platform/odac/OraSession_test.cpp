@@ -399,6 +399,37 @@ TEST_F(OraSessionTest, CatalogueLearnsOfRoutinesCreatedAfterLogOn)
         "DROP FUNCTION vorlin.const_later(); DROP FUNCTION vorlin.probe_later(); DROP FUNCTION vorlin.const_own()");
 }
 
+// A text's translation and whether it may write are kept by the session; they go whenever the names behind
+// them are loaded again: after the session's own DDL, and when another text names a routine created elsewhere.
+TEST_F(OraSessionTest, KeptTranslationsFollowTheCatalogue)
+{
+    const QString answer = "select vorlin.kept_answer from dual";
+    EXPECT_ORA_ERROR(session.execute(answer), 942);
+    session.execute("create function vorlin.kept_answer() returns integer language sql as $$ SELECT 45 $$");
+    EXPECT_EQ(session.execute(answer).textValue(0, 0), "45");
+
+    const QString other = "select vorlin.kept_other from dual";
+    EXPECT_ORA_ERROR(session.execute(other), 942);
+    db->exec("CREATE FUNCTION vorlin.kept_other() RETURNS integer LANGUAGE sql AS $$ SELECT 46 $$;"
+             "CREATE FUNCTION vorlin.kept_third() RETURNS integer LANGUAGE sql AS $$ SELECT 47 $$");
+    EXPECT_EQ(session.execute("select vorlin.kept_third from dual").textValue(0, 0), "47");
+    EXPECT_EQ(session.execute(other).textValue(0, 0), "46");
+
+    // A routine replaced by one that writes: the same read now begins a transaction.
+    db->exec("INSERT INTO probe VALUES (1, 'a')");
+    const QString touch = "select vorlin.kept_touch() from dual";
+    session.execute("create function vorlin.kept_touch() returns bigint language sql stable as $$ SELECT 1::bigint $$");
+    session.execute(touch);
+    EXPECT_TRUE(session.execute("select pg_current_xact_id_if_assigned() from dual").isNullAt(0, 0));
+    session.execute("create or replace function vorlin.kept_touch() returns bigint language sql volatile as "
+                    "$$ UPDATE probe SET txt = txt; SELECT 1::bigint $$");
+    session.execute(touch);
+    EXPECT_FALSE(session.execute("select pg_current_xact_id_if_assigned() from dual").isNullAt(0, 0));
+    session.Rollback();
+    db->exec("DROP FUNCTION vorlin.kept_answer(); DROP FUNCTION vorlin.kept_other(); DROP FUNCTION vorlin.kept_third();"
+             "DROP FUNCTION vorlin.kept_touch()");
+}
+
 TEST_F(OraSessionTest, StartTransactionMarksAnExplicitTransaction)
 {
     EXPECT_FALSE(session.InTransaction());
