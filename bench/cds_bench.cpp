@@ -50,7 +50,20 @@ QString changedText(int round, int id)
 
 // --- Data request --------------------------------------------------------------------------------------------
 
-void benchRequest(const std::string &path, const char *table, int rows, int repetitions)
+// Every field of every row as text, as a reader of the rows does; returns the characters.
+qint64 readAsTexts(TovkClientDataSet &cds)
+{
+    qint64 chars = 0;
+    const int columns = cds.FieldCount();
+    for (; !cds.Eof(); cds.Next())
+        for (int column = 0; column < columns; ++column)
+            chars += cds.Fields(column)->AsString().size();
+    return chars;
+}
+
+// The open alone (readTexts false), or the open and then every field read as text, against the raw fetch that
+// turns every value into a text.
+void benchRequest(const std::string &path, const char *table, int rows, int repetitions, bool readTexts, double goal)
 {
     PGconn *raw = benchConnect();
     const QByteArray sql = selectAll(table).toUtf8();
@@ -58,16 +71,18 @@ void benchRequest(const std::string &path, const char *table, int rows, int repe
     TovkClientDataSet cds;
     bind(cds, connection.conn);
     benchRatio(path,
-        { { "client data set",
+        { { readTexts ? "client data set read as texts" : "client data set",
               [&] {
                   request(connection.conn, cds, selectAll(table));
                   cds.Open();
                   if (cds.RecordCount() != rows)
                       benchFail(QStringLiteral("the data set does not hold every row"));
+                  if (readTexts)
+                      benchSink = benchSink + readAsTexts(cds);
                   cds.Close();
               } },
             { "raw libpq as texts", [&] { benchSink = benchSink + fetchAsTexts(raw, sql.constData()); } } },
-        repetitions, 1.2);
+        repetitions, goal);
     PQfinish(raw);
 }
 
@@ -185,12 +200,14 @@ int main(int argc, char **argv)
         return 0;
     createBenchRows(QLatin1String(requestTable), requestRows);
     createBenchRows(QLatin1String(changedTable), changedRows);
-    benchRequest("data_request_100k", requestTable, requestRows, 7);
+    benchRequest("data_request_100k", requestTable, requestRows, 7, false, 1.2);
+    benchRequest("data_request_read_100k", requestTable, requestRows, 7, true, 1.1);
     benchApply(7);
     benchMemory(5);
     if (!benchQuick()) {
         createBenchRows(QLatin1String(millionTable), millionRows);
-        benchRequest("data_request_1m", millionTable, millionRows, 3);
+        benchRequest("data_request_1m", millionTable, millionRows, 3, false, 1.2);
+        benchRequest("data_request_read_1m", millionTable, millionRows, 3, true, 1.1);
         benchExec(QStringLiteral("DROP TABLE ") + QLatin1String(millionTable));
     }
     return 0;
