@@ -276,7 +276,7 @@ QString OraRowSource::text(int row, int column, TFieldType type) const
     if (m_result.isNullAt(row, column))
         return QString();
     const char *p = PQgetvalue(m_result.get(), row, column);
-    const auto text = wireText(p, PQgetlength(m_result.get(), row, column), Kind(m_kinds.at(column)), type);
+    auto text = wireText(p, PQgetlength(m_result.get(), row, column), Kind(m_kinds.at(column)), type);
     // Moved out: a copy would cost an atomic count up and down per value.
     return text ? std::move(*text) : TRowSource::text(row, column, type);
 }
