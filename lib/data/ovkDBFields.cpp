@@ -5,10 +5,19 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/win/winAnsi.h"
 
-QString normalizedLineBreaks(const QString &text)
+namespace {
+
+// One pass for both characters: most field texts hold neither.
+bool hasLineBreak(QStringView text)
 {
-    if (!text.contains(u'\r') && !text.contains(u'\n'))
-        return text;
+    for (const QChar ch : text)
+        if (ch == u'\r' || ch == u'\n')
+            return true;
+    return false;
+}
+
+QString crlfLineBreaks(QStringView text)
+{
     QString result;
     result.reserve(text.size() + text.size() / 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -22,6 +31,21 @@ QString normalizedLineBreaks(const QString &text)
         }
     }
     return result;
+}
+
+// The field's own text is moved through unchanged, without a copy, when it has no line break.
+QString withNormalizedLineBreaks(QString text)
+{
+    if (!hasLineBreak(text))
+        return text;
+    return crlfLineBreaks(text);
+}
+
+} // namespace
+
+QString normalizedLineBreaks(const QString &text)
+{
+    return withNormalizedLineBreaks(text);
 }
 
 namespace {
@@ -78,7 +102,7 @@ TovkStringField::TovkStringField(QObject *Owner)
 
 QString TovkStringField::GetAsString() const
 {
-    return normalizedLineBreaks(TStringField::GetAsString());
+    return withNormalizedLineBreaks(TStringField::GetAsString());
 }
 
 void TovkStringField::Change()
@@ -100,7 +124,7 @@ TovkWideStringField::TovkWideStringField(QObject *Owner)
 
 QString TovkWideStringField::GetAsString() const
 {
-    return normalizedLineBreaks(TWideStringField::GetAsString());
+    return withNormalizedLineBreaks(TWideStringField::GetAsString());
 }
 
 void TovkWideStringField::SetAsString(const QString &Text)
@@ -127,7 +151,7 @@ TovkMemoField::TovkMemoField(QObject *Owner)
 
 QString TovkMemoField::GetAsString() const
 {
-    return normalizedLineBreaks(TMemoField::GetAsString());
+    return withNormalizedLineBreaks(TMemoField::GetAsString());
 }
 
 void TovkMemoField::Change()
@@ -149,7 +173,7 @@ TovkWideMemoField::TovkWideMemoField(QObject *Owner)
 
 QString TovkWideMemoField::GetAsString() const
 {
-    return normalizedLineBreaks(TWideMemoField::GetAsString());
+    return withNormalizedLineBreaks(TWideMemoField::GetAsString());
 }
 
 void TovkWideMemoField::Change()

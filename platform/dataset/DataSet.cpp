@@ -567,7 +567,7 @@ TRowSet TDataSet::ViewRows(const QList<const TField *> &Fields)
                     rows.Sources.append(m_store.sharedSource(lastSource));
                 }
             }
-            rows.Rows.push_back(TRowRef { lastIndex, record->row, {} });
+            rows.Rows.push_back(TRowRef { lastIndex, record->row });
             continue;
         }
         if (wholeRows) {

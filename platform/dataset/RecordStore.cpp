@@ -116,7 +116,7 @@ void TRecordStore::appendRows(const TRowSet &rows)
         if (ref.Source >= 0)
             appendSourceRow(rows.Sources.at(ref.Source).get(), ref.Row);
         else
-            appendFetched(ref.Values);
+            appendFetched(rows.ownValues(ref));
     }
 }
 

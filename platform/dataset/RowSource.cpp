@@ -11,7 +11,7 @@ QVariantList TRowSet::values(int Index) const
 {
     const TRowRef &ref = Rows.at(size_t(Index));
     if (ref.Source < 0)
-        return ref.Values;
+        return ownValues(ref);
     const TRowSource &source = *Sources.at(ref.Source);
     QVariantList list;
     list.reserve(source.columnCount());

@@ -25,20 +25,27 @@ public:
 
 using TRowSourcePtr = std::shared_ptr<const TRowSource>;
 
-// One row handed from a data set to another: row Row of Sources[Source], or Values of its own (Source -1).
+// One row handed from a data set to another: row Row of Sources[Source], or the values Values[Row] of its own
+// (Source -1). Two numbers only: a handover of fetched rows lists every row.
 struct TRowRef {
     int Source = -1;
     int Row = -1;
-    QVariantList Values;
 };
 
 // Rows handed over with the sources they share.
 struct TRowSet {
     QList<TRowSourcePtr> Sources;
     std::vector<TRowRef> Rows;
+    std::vector<QVariantList> Values; // the rows of their own
 
     int size() const { return int(Rows.size()); }
     // The values of row Index, one per column.
     QVariantList values(int Index) const;
-    void appendValues(const QVariantList &Values) { Rows.push_back(TRowRef { -1, -1, Values }); }
+    // The values of a row of its own (Source -1).
+    const QVariantList &ownValues(const TRowRef &Ref) const { return Values.at(size_t(Ref.Row)); }
+    void appendValues(const QVariantList &RowValues)
+    {
+        Values.push_back(RowValues);
+        Rows.push_back(TRowRef { -1, int(Values.size()) - 1 });
+    }
 };

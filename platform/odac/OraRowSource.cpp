@@ -110,6 +110,12 @@ QVariant cellValue(const OraResult &result, int row, int column, Kind kind)
     }
 }
 
+// int8, int2 and int4: the server's fixed type numbers.
+bool isServerIntegerType(Oid type)
+{
+    return type == 20 || type == 21 || type == 23;
+}
+
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -243,11 +249,12 @@ OraRowSource::OraRowSource(const OraResult &result, const QList<TFieldType> &typ
     refuseNumbersThatAreNone();
 }
 
-// The server's NaN and infinities start with a letter; only whole-number columns refuse them.
+// The server's NaN and infinities start with a letter; only whole-number columns refuse them. A column of an
+// integer type holds none of them and is not read.
 void OraRowSource::refuseNumbersThatAreNone() const
 {
     for (int column = 0; column < columnCount(); ++column) {
-        if (m_kinds.at(column) != Integer)
+        if (m_kinds.at(column) != Integer || isServerIntegerType(PQftype(m_result.get(), column)))
             continue;
         for (int row = 0; row < m_rows; ++row) {
             const char *p = PQgetvalue(m_result.get(), row, column);
@@ -269,6 +276,7 @@ QString OraRowSource::text(int row, int column, TFieldType type) const
     if (m_result.isNullAt(row, column))
         return QString();
     const char *p = PQgetvalue(m_result.get(), row, column);
-    const auto text = wireText(p, PQgetlength(m_result.get(), row, column), Kind(m_kinds.at(column)), type);
-    return text ? *text : TRowSource::text(row, column, type);
+    auto text = wireText(p, PQgetlength(m_result.get(), row, column), Kind(m_kinds.at(column)), type);
+    // Moved out: a copy would cost an atomic count up and down per value.
+    return text ? std::move(*text) : TRowSource::text(row, column, type);
 }
