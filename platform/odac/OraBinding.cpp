@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 
 #include <cmath>
 
@@ -33,14 +34,15 @@ Oid typeOf(const TParam &param, bool textTyped)
     }
 }
 
-// NaN and the infinities in the server's spelling (numeric and float8 read them alike).
+// NaN and the infinities in the server's spelling (numeric and float8 read them alike); a number as the shortest
+// text that reads back as the same double, so that a numeric column gets the decimal that was meant.
 QByteArray numberText(double value)
 {
     if (std::isnan(value))
         return "NaN";
     if (std::isinf(value))
         return value > 0 ? "Infinity" : "-Infinity";
-    return QByteArray::number(value, 'g', 17);
+    return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace

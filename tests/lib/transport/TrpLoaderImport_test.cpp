@@ -23,7 +23,8 @@ protected:
         createDatabase("CREATE TABLE t_load (id varchar(32) PRIMARY KEY, name varchar(10), upd_date timestamp(0),"
                        " del_date timestamp(0), memo text, daten bytea, deleted integer, del_user varchar(32));"
                        "CREATE TABLE t_conv (id varchar(32) PRIMARY KEY, t1 timestamp(0), n1 numeric(20,4), i1 integer,"
-                       " txt text);");
+                       " txt text);"
+                       "CREATE TABLE t_num (id varchar(32) PRIMARY KEY, n numeric);");
     }
     void SetUp() override
     {
@@ -267,6 +268,17 @@ TEST_F(LoaderImportTest, EveryValueArrivesAsTheRecordLoopStoresIt)
     };
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_conv")), QString::number(2 * values.size()));
     EXPECT_EQ(stored("L"), stored("P"));
+}
+
+// A column without precision keeps the decimal the file holds, not the binary double's seventeenth digit.
+TEST_F(LoaderImportTest, ADecimalArrivesAsWrittenInAColumnWithoutPrecision)
+{
+    appendBlock(file,
+        { QStringLiteral("select * from t_num"), QStringLiteral("ID;N"), 9,
+            { { "a", "0,1" }, { "b", "1234,5678" }, { "c", "-0,000025" }, { "d", "0,30000000000000004" } } });
+    EXPECT_EQ(load(), 0) << lastError.toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(CAST(n AS text), ';' ORDER BY id) FROM t_num")),
+        QStringLiteral("0.1;1234.5678;-0.000025;0.30000000000000004"));
 }
 
 } // namespace
