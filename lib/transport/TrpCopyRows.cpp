@@ -85,19 +85,13 @@ bool plainDecimalCopyText(const QString &Text, QByteArray &Copy)
     return true;
 }
 
-bool isFloatType(TFieldType Type)
-{
-    return Type == TFieldType::ftFloat || Type == TFieldType::ftCurrency || Type == TFieldType::ftBCD
-        || Type == TFieldType::ftFMTBcd;
-}
-
 // The COPY text of a non-empty text a field of the type takes; a text the type cannot take raises.
 QByteArray convertedCopyText(const QString &Text, TFieldType Type)
 {
     QByteArray copy;
     if (Type == TFieldType::ftDateTime && plainDateTimeCopyText(Text, copy))
         return copy;
-    if (isFloatType(Type) && plainDecimalCopyText(Text, copy))
+    if (isFloatFieldType(Type) && plainDecimalCopyText(Text, copy))
         return copy;
     return copyTextValue(storageValue(Text, Type));
 }

@@ -90,6 +90,12 @@ bool isDateTimeType(TFieldType type)
     return type == TFieldType::ftDate || type == TFieldType::ftTime || type == TFieldType::ftDateTime;
 }
 
+bool isFloatFieldType(TFieldType type)
+{
+    return type == TFieldType::ftFloat || type == TFieldType::ftCurrency || type == TFieldType::ftBCD
+        || type == TFieldType::ftFMTBcd;
+}
+
 bool isTextFieldType(TFieldType type)
 {
     switch (type) {

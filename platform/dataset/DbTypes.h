@@ -49,3 +49,5 @@ bool isDateTimeType(TFieldType type);
 // Types whose values are texts (strings, fixed chars, memos, CLOBs, GUIDs) and bytes (bytes, blobs, graphics).
 bool isTextFieldType(TFieldType type);
 bool isBinaryFieldType(TFieldType type);
+// Types whose values are doubles: floats, currency and the decimal types.
+bool isFloatFieldType(TFieldType type);

@@ -12,12 +12,6 @@ namespace {
 
 const QDate TimeBaseDate(1899, 12, 30);
 
-bool isFloatFieldType(TFieldType type)
-{
-    return type == TFieldType::ftFloat || type == TFieldType::ftCurrency || type == TFieldType::ftBCD
-        || type == TFieldType::ftFMTBcd;
-}
-
 bool isIntegralVariant(int typeId)
 {
     switch (typeId) {
