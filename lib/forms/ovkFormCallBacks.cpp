@@ -15,6 +15,7 @@
 #include "lib/source/ValueLookup.h"
 
 #include <QDateTime>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -118,7 +119,8 @@ TovkCustomConnection *TovkFormCallBacks::callBackConnection() const
 
 TovkFormCallBacks *TovkFormCallBacks::ownerCallBacks() const
 {
-    return nullptr;
+    const QWidget *form = callBackForm();
+    return form ? dynamic_cast<TovkFormCallBacks *>(form->parent()) : nullptr;
 }
 
 TovkCallBack TovkFormCallBacks::callBackOrOwners()

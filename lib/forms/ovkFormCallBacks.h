@@ -140,11 +140,11 @@ protected:
     virtual QString callBackComponentName() const = 0;
     // The form's own object code (its part after "@" is the realm).
     virtual QString callBackObjektCode() const = 0;
-    // The form that the host opens the object from.
-    virtual QWidget *callBackForm() = 0;
+    // The form itself: the host opens objects from it.
+    virtual QWidget *callBackForm() const = 0;
     // The form's connection; the default connection when it has none.
     virtual TovkCustomConnection *callBackConnection() const;
-    // The protocol of the owner when the owner is a standard form; null otherwise.
+    // The protocol of the owner when the owner is a standard form; null otherwise. By default the form's parent.
     virtual TovkFormCallBacks *ownerCallBacks() const;
 
 private:
