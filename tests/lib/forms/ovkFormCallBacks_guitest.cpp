@@ -5,37 +5,17 @@
 #include "lib/foundation/KeyValueText.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/macros/MacroHooks.h"
+#include "tests/lib/forms/CallerForm.h"
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RecordingCallBack.h"
 
 #include <QDateTime>
-#include <QWidget>
 
 #include <functional>
 #include <stdexcept>
 
 namespace {
-
-class CallerForm : public QWidget, public TovkFormCallBacks {
-public:
-    explicit CallerForm(QWidget *Owner = nullptr, const QString &Code = QString())
-        : QWidget(Owner)
-        , code(Code)
-    {
-        setObjectName(QStringLiteral("frmCaller"));
-    }
-
-    void setPanelButtons(bool bOn) override { panelButtons << bOn; }
-
-    QString code;
-    QList<bool> panelButtons;
-
-protected:
-    QString callBackComponentName() const override { return objectName(); }
-    QString callBackObjektCode() const override { return code; }
-    QWidget *callBackForm() const override { return const_cast<CallerForm *>(this); }
-};
 
 // An element as "type:value", so that a flag "1" and the integer 1 differ.
 QString shown(const QVariant &Value)
@@ -56,13 +36,6 @@ QStringList shown(const TovkParams &Params)
     for (const QVariant &value : Params)
         texts << shown(value);
     return texts;
-}
-
-// The block that a call of process 32 handed over, copied while the call runs.
-TovkCallParams blockOf(const TovkParams &Params)
-{
-    const TovkCallParams *block = callParamsOfElement(Params.value(1));
-    return block ? *block : TovkCallParams();
 }
 
 class FormCallBacks : public RequestFixture {
