@@ -1,0 +1,64 @@
+#include "lib/controls/ovkLabel.h"
+
+TovkLabel::TovkLabel(QWidget *parent)
+    : TovkLabel(QString(), parent)
+{
+}
+
+TovkLabel::TovkLabel(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
+{
+    setAlignment(Qt::AlignLeft);
+    setLayout(tlTop);
+    setTransparent(true);
+}
+
+void TovkLabel::Loaded()
+{
+    setTransparent(true);
+}
+
+void TovkLabel::setAlignment(Qt::Alignment horizontal)
+{
+    QLabel::setAlignment((alignment() & Qt::AlignVertical_Mask) | (horizontal & Qt::AlignHorizontal_Mask));
+}
+
+TTextLayout TovkLabel::Layout() const
+{
+    const Qt::Alignment vertical = alignment() & Qt::AlignVertical_Mask;
+    if (vertical == Qt::AlignVCenter)
+        return tlCenter;
+    if (vertical == Qt::AlignBottom)
+        return tlBottom;
+    return tlTop;
+}
+
+void TovkLabel::setLayout(TTextLayout layout)
+{
+    Qt::Alignment vertical;
+    switch (layout) {
+    case tlTop:
+        vertical = Qt::AlignTop;
+        break;
+    case tlCenter:
+        vertical = Qt::AlignVCenter;
+        break;
+    case tlBottom:
+        vertical = Qt::AlignBottom;
+        break;
+    default:
+        return;
+    }
+    QLabel::setAlignment((alignment() & Qt::AlignHorizontal_Mask) | vertical);
+}
+
+void TovkLabel::setBIDIMode(TBiDiMode mode)
+{
+    setLayoutDirection(mode == bdLeftToRight ? Qt::LeftToRight : Qt::RightToLeft);
+}
+
+void TovkLabel::setParentBIDIMode(bool parent)
+{
+    if (parent)
+        unsetLayoutDirection();
+}

@@ -1,0 +1,6 @@
+#include "lib/controls/ovkTabControl.h"
+
+TovkTabControl::TovkTabControl(QWidget *parent)
+    : QTabBar(parent)
+{
+}
