@@ -27,8 +27,7 @@ class IovkStandardForm : public FormRole {
 public:
     // Mouse-ups on panels and scroll boxes, for the form's panel moving and hiding.
     virtual void panelClick(TovkPanel *p, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) = 0;
-    virtual void scrollboxClick(TovkScrollBox *sc, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos)
-        = 0;
+    virtual void scrollboxClick(TovkScrollBox *sc, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) = 0;
 };
 
 bool isForm(const QObject *Obj);

@@ -54,8 +54,7 @@ QAction *NewClickMenuItem(QObject *AOwner, const QString &Name, const QString &C
     item->setObjectName(Name);
     item->setShortcut(ShortCut);
     if (OnClick)
-        QObject::connect(item, &QAction::triggered, item, [item, OnClick] {
-            runGuarded(item, QStringLiteral("OnClick"), [&] { OnClick(item); });
-        });
+        QObject::connect(item, &QAction::triggered, item,
+            [item, OnClick] { runGuarded(item, QStringLiteral("OnClick"), [&] { OnClick(item); }); });
     return item;
 }

@@ -50,6 +50,20 @@ void TovkBitBtn::Click()
         click();
 }
 
+void TovkBitBtn::mousePressEvent(QMouseEvent *event)
+{
+    if (!DesignerMode())
+        return QPushButton::mousePressEvent(event);
+    // In designer mode other buttons do nothing, and a press with Ctrl or Shift only reports: no click follows.
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (event->modifiers().testFlag(Qt::ControlModifier))
+        return m_designer.reportDblClick(parentWidget(), this);
+    if (event->modifiers().testFlag(Qt::ShiftModifier))
+        return m_designer.reportClick(parentWidget(), this);
+    QPushButton::mousePressEvent(event);
+}
+
 void TovkBitBtn::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!m_dropDownMenu || event->button() != Qt::LeftButton || !isDown())

@@ -4,6 +4,7 @@
 // mode it draws a thin frame of its own over the standard bevel.
 
 #include "lib/controls/AlignLayout.h"
+#include "lib/controls/DesignableControl.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -11,7 +12,7 @@
 
 class QAction;
 
-class TovkBitBtn : public QPushButton {
+class TovkBitBtn : public QPushButton, public DesignableControl {
     Q_OBJECT
     Q_PROPERTY(bool ovkFlatmode READ ovkFlatmode WRITE setOvkFlatmode)
 public:
@@ -40,6 +41,7 @@ public:
     QPointer<QWidget> MasterControl;
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;

@@ -23,9 +23,8 @@ QList<QImage> readImages(const QString &fileName)
 // The image whose size is nearest to the wanted edge, an exact one first.
 QImage nearestImage(const QList<QImage> &images, int edge)
 {
-    const auto distance = [edge](const QImage &image) {
-        return std::abs(image.width() - edge) + std::abs(image.height() - edge);
-    };
+    const auto distance
+        = [edge](const QImage &image) { return std::abs(image.width() - edge) + std::abs(image.height() - edge); };
     QImage best = images.first();
     for (const QImage &image : images) {
         if (distance(image) < distance(best))
@@ -44,8 +43,7 @@ TovkImageList::TovkImageList(QObject *parent)
 int TovkImageList::Add(const QPixmap &image)
 {
     const QSize size(m_width, m_height);
-    m_images.append(image.size() == size ? image
-                                         : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_images.append(image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return int(m_images.size()) - 1;
 }
 

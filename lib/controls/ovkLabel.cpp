@@ -1,5 +1,7 @@
 #include "lib/controls/ovkLabel.h"
 
+#include <QMouseEvent>
+
 TovkLabel::TovkLabel(QWidget *parent)
     : TovkLabel(QString(), parent)
 {
@@ -61,4 +63,28 @@ void TovkLabel::setParentBIDIMode(bool parent)
 {
     if (parent)
         unsetLayoutDirection();
+}
+
+bool TovkLabel::designerPress(QMouseEvent *event)
+{
+    if (!DesignerMode() || event->button() != Qt::LeftButton)
+        return false;
+    // The label's own press processing is skipped.
+    if (event->type() == QEvent::MouseButtonDblClick || event->modifiers().testFlag(Qt::ControlModifier))
+        m_designer.reportDblClick(parentWidget(), this);
+    else
+        m_designer.reportClick(parentWidget(), this);
+    return true;
+}
+
+void TovkLabel::mousePressEvent(QMouseEvent *event)
+{
+    if (!designerPress(event))
+        QLabel::mousePressEvent(event);
+}
+
+void TovkLabel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!designerPress(event))
+        QLabel::mouseDoubleClickEvent(event);
 }

@@ -2,12 +2,14 @@
 
 // The framework's label: the classic text properties mapped onto a QLabel, transparent by default.
 
+#include "lib/controls/DesignableControl.h"
+
 #include <QLabel>
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
-class TovkLabel : public QLabel {
+class TovkLabel : public QLabel, public DesignableControl {
     Q_OBJECT
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE setWordWrap)
     Q_PROPERTY(bool Transparent READ Transparent WRITE setTransparent)
@@ -31,4 +33,11 @@ public:
     void setBIDIMode(TBiDiMode mode);
     bool ParentBIDIMode() const { return true; }
     void setParentBIDIMode(bool parent);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    bool designerPress(QMouseEvent *event);
 };

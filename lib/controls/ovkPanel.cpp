@@ -2,6 +2,7 @@
 
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/FormRoles.h"
+#include "lib/controls/ovkEditControl.h"
 
 #include <QMouseEvent>
 
@@ -19,7 +20,9 @@ int roundedShare(int total, int parts)
 
 TovkPanel::TovkPanel(QWidget *parent)
     : QFrame(parent)
+    , m_editControl(new TovkEditControl(this))
 {
+    m_editControl->init(this);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
 }
 
@@ -72,7 +75,20 @@ void TovkPanel::Arrange()
 
 void TovkPanel::DoArrange()
 {
-    Q_EMIT OnArrange(this);
+    if (OnArrange)
+        OnArrange(this);
+}
+
+void TovkPanel::mousePressEvent(QMouseEvent *event)
+{
+    QFrame::mousePressEvent(event);
+    reportPress(this, event);
+}
+
+void TovkPanel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QFrame::mouseDoubleClickEvent(event);
+    reportPress(this, event);
 }
 
 void TovkPanel::mouseReleaseEvent(QMouseEvent *event)

@@ -5,11 +5,15 @@
 // form's panel moving and hiding.
 
 #include "lib/controls/AlignLayout.h"
+#include "lib/controls/DesignableControl.h"
+#include "lib/controls/ovkNotifyEvent.h"
 
 #include <QFrame>
 #include <QPointer>
 
-class TovkPanel : public QFrame {
+class TovkEditControl;
+
+class TovkPanel : public QFrame, public DesignableControl {
     Q_OBJECT
     Q_PROPERTY(bool CanMove MEMBER CanMove)
     Q_PROPERTY(bool CanHide MEMBER CanHide)
@@ -29,6 +33,9 @@ public:
     void Arrange();
     virtual void DoArrange();
 
+    // For the keys and the label only.
+    TovkEditControl *EditControl() const { return m_editControl; }
+
     bool CanMove = false;
     bool CanHide = false;
     bool CenterChilds = false;
@@ -37,10 +44,13 @@ public:
     int OrgWidth = 0;
     int OrgHeight = 0;
     bool IsHide = false;
-
-Q_SIGNALS:
-    void OnArrange(QObject *Sender);
+    TNotifyEvent OnArrange;
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    TovkEditControl *m_editControl;
 };

@@ -1,5 +1,6 @@
 #include "lib/controls/ovkSplitter.h"
 
+#include "lib/controls/ControlColors.h"
 #include "lib/foundation/qzvMessages.h"
 
 #include <QMouseEvent>
@@ -52,9 +53,7 @@ TovkSplitter::TovkSplitter(QWidget *parent)
 {
     resize(5, 5);
     setAutoFillBackground(true);
-    QPalette shadow = palette();
-    shadow.setColor(QPalette::Window, shadow.color(QPalette::Dark));
-    setPalette(shadow);
+    setControlColor(this, clBtnShadow);
 }
 
 void TovkSplitter::setAlign(TAlign align)
