@@ -19,6 +19,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <optional>
+
 class QFocusEvent;
 class QLabel;
 
@@ -39,11 +41,18 @@ public:
     // Whether a focus event of the control is an entry or exit for onEnter and onExit: not for a popup menu, and
     // not for the focus that a mouse press gives in designer mode (the press itself is reported).
     bool isFocusChange(const QFocusEvent *event) const;
+    // The focus messages as the controls pass them from their focus handlers, before their own handling: onEnter
+    // on an entry; onExit on an exit, followed by Modified := the control's flag of a modification since the
+    // entry when it keeps one. Both guarded; true when the event was an entry or exit.
+    bool focusEntered(QWidget *ctrl, const QFocusEvent *event);
+    bool focusLeft(QWidget *ctrl, const QFocusEvent *event, std::optional<bool> modifiedAfterEnter = std::nullopt);
 
     // Enables or disables ctrl in the framework's sense: disabled means read-only, out of the tab order
     // (Qt::ClickFocus) and, with a global context, the colours of the global parameters "GloColor_Ctrl_Disable_Back"
     // and "GloColor_Ctrl_Disable_Text". Enabling restores what the first disabling saved. A call with
-    // bKeepEnableState freezes the state: every later call does nothing.
+    // bKeepEnableState freezes the state: every later call does nothing. Read-only state and tab stop are switched
+    // for the edit family only, the controls with a `readOnly` property; a control that has no read-only flag of
+    // its own declares one (Q_PROPERTY) to take part.
     void enable(QWidget *ctrl, bool bEnable, bool bKeepEnableState);
 
     // Keys compared exactly, upper case: TABLE_NAME, FIELD_NAME, FIELD_CODE (texts), CAN_BE_BLANK, IS_OVKEDIT
