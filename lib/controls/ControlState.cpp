@@ -4,6 +4,9 @@
 #include "lib/controls/ComponentFinding.h"
 #include "lib/controls/IovkEditControl.h"
 #include "lib/controls/TabSheets.h"
+#include "lib/controls/ovkButtonEdit.h"
+#include "lib/controls/ovkCheckEdit.h"
+#include "lib/controls/ovkEdit.h"
 #include "lib/controls/ovkEditControl.h"
 #include "lib/foundation/qzvMessages.h"
 
@@ -17,12 +20,17 @@ void ctrlEnable(QWidget *Control, bool bEnable, bool bForce)
 {
     if (!Control || (ctrlGetMaster(Control) && !bForce))
         return;
-    if (auto *edit = dynamic_cast<IovkEditControl *>(Control))
+    if (auto *edit = qobject_cast<TovkEdit *>(Control))
         return edit->enable(bEnable, false);
-    if (TovkEditControl *companion = ctrlEditCompanion(Control))
-        return companion->enable(Control, bEnable, false);
+    if (auto *edit = qobject_cast<TovkButtonEdit *>(Control))
+        return edit->enable(bEnable);
+    // A check box is a button too, but enabled as an edit.
+    if (auto *edit = qobject_cast<TovkCheckEdit *>(Control))
+        return edit->enable(bEnable);
     if (qobject_cast<QAbstractButton *>(Control) || qobject_cast<QGroupBox *>(Control))
-        Control->setEnabled(bEnable);
+        return Control->setEnabled(bEnable);
+    if (auto *edit = dynamic_cast<IovkEditControl *>(Control))
+        edit->enable(bEnable, false);
 }
 
 void ctrlEnableAll(QWidget *Container, bool bEnable)
