@@ -1,7 +1,9 @@
 #include "lib/controls/FormSettings.h"
 
+#include "lib/controls/CompanionAccess.h"
 #include "lib/controls/ComponentFinding.h"
 #include "lib/controls/ovkBitBtn.h"
+#include "lib/controls/ovkEditStyleController.h"
 #include "lib/controls/ovkSplitter.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/foundation/ovkContext.h"
@@ -65,6 +67,29 @@ int formSetConnection(QWidget *Form, TLocalConnection *Connection)
     if (auto *form = dynamic_cast<IovkConnectionUser *>(Form))
         form->setConnection(Connection);
     return 1;
+}
+
+TovkEditStyleController *formInitEditStyle(QWidget *Form)
+{
+    if (!Form)
+        return nullptr;
+    auto *controller = new TovkEditStyleController(Form);
+    if (GlobalContext) {
+        controller->FocusedColor = GlobalContext->GloParamInt(QStringLiteral("GloColor_Ctrl_Active_Back"), 0);
+        controller->FocusedTextColor = GlobalContext->GloParamInt(QStringLiteral("GloColor_Ctrl_Active_Text"), 0);
+    }
+    ctrlSetStyleController(Form, controller);
+    return controller;
+}
+
+void ctrlSetStyleController(QWidget *Control, TovkEditStyleController *Controller)
+{
+    if (!Control || !Controller)
+        return;
+    if (ctrlEditCompanion(Control))
+        Controller->addEditor(Control);
+    for (QWidget *child : Control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        ctrlSetStyleController(child, Controller);
 }
 
 void ctrlSetButtonsFlat(QWidget *Container, bool bFlat)

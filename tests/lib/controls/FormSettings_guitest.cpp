@@ -1,9 +1,13 @@
 // Properties from a text, flat buttons and the details part of a dialog.
 #include "lib/controls/FormSettings.h"
 
+#include "lib/controls/ControlColors.h"
 #include "lib/controls/FormRoles.h"
 #include "lib/controls/ovkBitBtn.h"
+#include "lib/controls/ovkEdit.h"
+#include "tests/support/ScopedHost.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 
@@ -96,4 +100,28 @@ TEST(FormSettings, dlgToggleDetailsShowsAndHidesThePanel)
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(dialog.height(), 120);
     EXPECT_EQ(button.text(), QStringLiteral(">> Details"));
+}
+
+TEST(FormSettings, formInitEditStyleColoursTheFocusedEditAndGivesItsColoursBack)
+{
+    ScopedHost host;
+    host->SetGloParamInt(QStringLiteral("GloColor_Ctrl_Active_Back"), clYellow);
+    host->SetGloParamInt(QStringLiteral("GloColor_Ctrl_Active_Text"), clNavy);
+    QWidget form;
+    auto *first = new TovkEdit(new QWidget(&form));
+    auto *second = new TovkEdit(&form);
+    ASSERT_NE(formInitEditStyle(&form), nullptr);
+    const TColor normal = colorToRGB(controlColor(first));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    first->setFocus();
+    EXPECT_EQ(controlColor(first), clYellow);
+    EXPECT_EQ(controlFontColor(first), clNavy);
+    second->setFocus();
+    EXPECT_EQ(colorToRGB(controlColor(first)), normal);
+    EXPECT_EQ(controlColor(second), clYellow);
+    // A colour painted while the edit has the focus stays when it leaves.
+    setControlColor(second, clRed);
+    first->setFocus();
+    EXPECT_EQ(controlColor(second), clRed);
 }
