@@ -2,6 +2,7 @@
 
 #include "lib/controls/CompanionAccess.h"
 #include "lib/controls/ComponentFinding.h"
+#include "lib/controls/GridHooks.h"
 #include "lib/controls/IovkEditControl.h"
 #include "lib/controls/TabSheets.h"
 #include "lib/controls/ovkButtonEdit.h"
@@ -80,7 +81,7 @@ void ctrlSetColor(QWidget *Control, TColor Color, TColor FontColor)
 
 bool ctrlCopyGridCells(QObject *Component)
 {
-    auto *grid = dynamic_cast<IovkCopyCells *>(Component);
+    auto *grid = dynamic_cast<IovkGridControl *>(Component);
     if (!grid)
         return false;
     grid->copySelectedCells();

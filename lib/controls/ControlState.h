@@ -7,13 +7,6 @@
 class QObject;
 class QWidget;
 
-// What a grid or tree list offers the helpers: copying its selected cells to the clipboard.
-class IovkCopyCells {
-public:
-    virtual ~IovkCopyCells() = default;
-    virtual void copySelectedCells() = 0;
-};
-
 // Parts of a composite are left alone unless forced; edits are enabled through their own operation without
 // keeping the state, buttons through Enabled.
 void ctrlEnable(QWidget *Control, bool bEnable, bool bForce);
@@ -21,5 +14,5 @@ void ctrlEnableAll(QWidget *Container, bool bEnable);
 void ctrlSetVisible(QWidget *Control, bool bVisible);
 TColor ctrlGetColor(QWidget *Control);
 void ctrlSetColor(QWidget *Control, TColor Color, TColor FontColor);
-// True when the component copied its selected cells.
+// True when the component is a grid or tree list, which copied its selected cells.
 bool ctrlCopyGridCells(QObject *Component);

@@ -2,6 +2,7 @@
 
 #include "lib/controls/CompanionAccess.h"
 #include "lib/controls/ComponentFinding.h"
+#include "lib/controls/GridHooks.h"
 #include "lib/controls/ovkBitBtn.h"
 #include "lib/controls/ovkEditStyleController.h"
 #include "lib/controls/ovkSplitter.h"
@@ -98,6 +99,14 @@ void ctrlSetButtonsFlat(QWidget *Container, bool bFlat)
         return;
     for (TovkBitBtn *button : Container->findChildren<TovkBitBtn *>())
         button->setOvkFlatmode(bFlat);
+}
+
+void formSetGridsFlat(QWidget *Form, bool bFlat)
+{
+    for (QObject *component : ownedComponents(Form)) {
+        if (auto *grid = dynamic_cast<IovkGridControl *>(component))
+            grid->setFlatMode(bFlat);
+    }
 }
 
 void formSetPageControlsFlat(QWidget *Form, bool bFlat)

@@ -26,6 +26,8 @@ TovkEditStyleController *formInitEditStyle(QWidget *Form);
 // Gives the controller to the control and every edit below it.
 void ctrlSetStyleController(QWidget *Control, TovkEditStyleController *Controller);
 void ctrlSetButtonsFlat(QWidget *Container, bool bFlat);
+// Flat mode for the grids and tree lists the form owns.
+void formSetGridsFlat(QWidget *Form, bool bFlat);
 // Flat tabs for the page controls whose tabs are on top.
 void formSetPageControlsFlat(QWidget *Form, bool bFlat);
 // Lines "component.Property=value" (CR LF between lines); only the form's own controls, only Boolean, integer and

@@ -2,9 +2,13 @@
 #include "lib/controls/FormSettings.h"
 
 #include "lib/controls/ControlColors.h"
+#include "lib/controls/ControlState.h"
 #include "lib/controls/FormRoles.h"
+#include "lib/controls/GridHooks.h"
 #include "lib/controls/ovkBitBtn.h"
 #include "lib/controls/ovkEdit.h"
+#include "lib/controls/ovkSplitter.h"
+#include "lib/data/ovkClientDataSet.h"
 #include "tests/support/ScopedHost.h"
 
 #include <QApplication>
@@ -19,6 +23,23 @@ namespace {
 class EmbeddedForm : public QWidget, public FormRole {
 public:
     using QWidget::QWidget;
+};
+
+// A form and a control that take the connection, as the standard form and the match edits do.
+class ConnectedForm : public QWidget, public IovkConnectionUser {
+public:
+    using QWidget::QWidget;
+    void setConnection(TLocalConnection *Connection) override { connection = Connection; }
+    TLocalConnection *connection = nullptr;
+};
+
+class FakeGrid : public QWidget, public IovkGridControl {
+public:
+    using QWidget::QWidget;
+    void copySelectedCells() override { ++copies; }
+    void setFlatMode(bool bFlat) override { flat = bFlat; }
+    int copies = 0;
+    bool flat = false;
 };
 
 class PropsForm : public testing::Test {
@@ -124,4 +145,46 @@ TEST(FormSettings, formInitEditStyleColoursTheFocusedEditAndGivesItsColoursBack)
     setControlColor(second, clRed);
     first->setFocus();
     EXPECT_EQ(controlColor(second), clRed);
+}
+
+TEST(FormSettings, formSetConnectionReachesDataSetsConnectionUsersAndSplitters)
+{
+    ScopedHost host;
+    host->SetParam(QStringLiteral("Main"), QStringLiteral("Controls"), QStringLiteral("SplitterpositionSpeichern"),
+        QStringLiteral("1"));
+    host->SetGloParam(QStringLiteral("GloIniFile"), QStringLiteral("/home/sb/tavek.ini"));
+    TLocalConnection connection;
+    ConnectedForm form;
+    auto *plain = new TovkClientDataSet(&form);
+    plain->setObjectName(QStringLiteral("cdsPlain"));
+    auto *withProvider = new TovkClientDataSet(&form);
+    withProvider->setObjectName(QStringLiteral("cdsOwn"));
+    withProvider->setProviderName(QStringLiteral("p7"));
+    auto *user = new ConnectedForm(&form);
+    user->setObjectName(QStringLiteral("meKunde"));
+    auto *splitter = new TovkSplitter(&form);
+    splitter->setObjectName(QStringLiteral("splMitte"));
+    auto *keptSplitter = new TovkSplitter(&form);
+    keptSplitter->setObjectName(QStringLiteral("splRand"));
+    keptSplitter->IniFileName = QStringLiteral("eigen.ini");
+
+    EXPECT_EQ(formSetConnection(&form, &connection), 1);
+    EXPECT_EQ(plain->RemoteServer(), &connection);
+    EXPECT_EQ(plain->ProviderName(), QStringLiteral("p0"));
+    EXPECT_EQ(withProvider->ProviderName(), QStringLiteral("p7"));
+    EXPECT_EQ(user->connection, &connection);
+    EXPECT_EQ(form.connection, &connection);
+    EXPECT_EQ(splitter->IniFileName, QStringLiteral("/home/sb/tavek.ini"));
+    EXPECT_EQ(keptSplitter->IniFileName, QStringLiteral("eigen.ini"));
+}
+
+TEST(FormSettings, gridsTakeTheFlatModeAndCopyTheirCells)
+{
+    QWidget form;
+    auto *grid = new FakeGrid(&form);
+    grid->setObjectName(QStringLiteral("gList"));
+    formSetGridsFlat(&form, true);
+    EXPECT_TRUE(grid->flat);
+    EXPECT_TRUE(ctrlCopyGridCells(grid));
+    EXPECT_EQ(grid->copies, 1);
 }
