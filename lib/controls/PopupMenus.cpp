@@ -118,6 +118,8 @@ bool addMenu(QObject *AOwner, QMenu *Popup, const QString &Caption, int Index, i
 int menuFromLines(
     QObject *AOwner, QStringList &Strings, const QString &Text, bool bSort, const TNotifyEvent &OnClick, QMenu *Popup)
 {
+    if (!Popup)
+        return -1;
     try {
         Strings.clear();
         QList<MenuEntry> entries;

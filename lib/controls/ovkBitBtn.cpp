@@ -1,5 +1,7 @@
 #include "lib/controls/ovkBitBtn.h"
 
+#include "lib/controls/PopupMenus.h"
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QPainter>
@@ -38,8 +40,7 @@ void TovkBitBtn::RefreshGlyphFromAction()
 
 void TovkBitBtn::popupDropDown()
 {
-    if (m_dropDownMenu)
-        m_dropDownMenu->popup(mapToGlobal(QPoint(0, height())));
+    popupMenuAtButton(m_dropDownMenu, this);
 }
 
 void TovkBitBtn::Click()

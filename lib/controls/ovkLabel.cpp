@@ -10,8 +10,8 @@ TovkLabel::TovkLabel(QWidget *parent)
 TovkLabel::TovkLabel(const QString &text, QWidget *parent)
     : QLabel(text, parent)
 {
-    setAlignment(Qt::AlignLeft);
-    setLayout(tlTop);
+    setHorizontalAlignment(Qt::AlignLeft);
+    setTextLayout(tlTop);
     setTransparent(true);
 }
 
@@ -20,7 +20,7 @@ void TovkLabel::Loaded()
     setTransparent(true);
 }
 
-void TovkLabel::setAlignment(Qt::Alignment horizontal)
+void TovkLabel::setHorizontalAlignment(Qt::Alignment horizontal)
 {
     QLabel::setAlignment((alignment() & Qt::AlignVertical_Mask) | (horizontal & Qt::AlignHorizontal_Mask));
 }
@@ -35,7 +35,7 @@ TTextLayout TovkLabel::Layout() const
     return tlTop;
 }
 
-void TovkLabel::setLayout(TTextLayout layout)
+void TovkLabel::setTextLayout(TTextLayout layout)
 {
     Qt::Alignment vertical;
     switch (layout) {

@@ -21,10 +21,11 @@ public:
     void Loaded();
 
     Qt::Alignment Alignment() const { return alignment() & Qt::AlignHorizontal_Mask; }
-    void setAlignment(Qt::Alignment horizontal);
+    // The vertical alignment stays; QLabel::setAlignment sets both.
+    void setHorizontalAlignment(Qt::Alignment horizontal);
     TTextLayout Layout() const;
     // Any value other than top, centre and bottom does nothing.
-    void setLayout(TTextLayout layout);
+    void setTextLayout(TTextLayout layout);
     bool WordWrap() const { return wordWrap(); }
     bool Transparent() const { return !autoFillBackground(); }
     void setTransparent(bool transparent) { setAutoFillBackground(!transparent); }

@@ -141,13 +141,13 @@ TEST(DesignerProtocol, theControlsWithoutCompanionReportWithTheirParent)
 TEST(ovkLabel, layoutMapsToTheVerticalAlignment)
 {
     TovkLabel label;
-    label.setAlignment(Qt::AlignRight);
+    label.setHorizontalAlignment(Qt::AlignRight);
     for (TTextLayout layout : { tlTop, tlCenter, tlBottom }) {
-        label.setLayout(layout);
+        label.setTextLayout(layout);
         EXPECT_EQ(label.Layout(), layout);
         EXPECT_EQ(label.Alignment(), Qt::AlignRight);
     }
-    label.setLayout(TTextLayout(7));
+    label.setTextLayout(TTextLayout(7));
     EXPECT_EQ(label.Layout(), tlBottom);
     EXPECT_TRUE(label.Transparent());
     EXPECT_EQ(label.BIDIMode(), bdLeftToRight);
