@@ -113,3 +113,26 @@ TEST(ControlFocus, formGetActiveControlGivesTheViewForItsInPlaceEditor)
     ASSERT_NE(editor, view);
     EXPECT_EQ(formGetActiveControl(&form), view);
 }
+
+TEST(ControlFocus, ctrlShowInViewActivatesTheOutermostPageAndScrollsTheParentIntoView)
+{
+    QWidget form;
+    form.resize(300, 200);
+    auto *outer = new QTabWidget(&form);
+    outer->resize(300, 200);
+    outer->addTab(new QWidget, QStringLiteral("Eins"));
+    auto *outerSheet = new QWidget;
+    outer->addTab(outerSheet, QStringLiteral("Zwei"));
+    auto *inner = new QTabWidget(outerSheet);
+    inner->addTab(new QWidget, QStringLiteral("Innen eins"));
+    auto *innerSheet = new QWidget;
+    inner->addTab(innerSheet, QStringLiteral("Innen zwei"));
+    auto *edit = new QLineEdit(innerSheet);
+    form.show();
+    ctrlShowInView(edit);
+    EXPECT_EQ(outer->currentWidget(), outerSheet);
+    // Only the outermost page is activated.
+    EXPECT_EQ(inner->currentIndex(), 0);
+    ctrlShowInView(innerSheet);
+    EXPECT_EQ(inner->currentWidget(), innerSheet);
+}

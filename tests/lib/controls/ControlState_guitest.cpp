@@ -110,3 +110,14 @@ TEST(CompanionAccess, keysOfControlsWithAndWithoutCompanion)
     EXPECT_EQ(ctrlEditControlObj(&edit, QStringLiteral("EDIT_CONTROL")), edit.EditControl());
     EXPECT_EQ(ctrlEditControlObj(&plain, QStringLiteral("EDIT_CONTROL")), nullptr);
 }
+
+TEST(ControlState, ctrlEnableAllReachesEveryControlInTheTabOrder)
+{
+    QWidget form;
+    auto *box = new QWidget(&form);
+    auto *edit = new TovkEdit(box);
+    auto *button = new TovkBitBtn(&form);
+    ctrlEnableAll(&form, false);
+    EXPECT_TRUE(edit->isReadOnly());
+    EXPECT_FALSE(button->isEnabled());
+}
