@@ -1,5 +1,5 @@
 #include "lib/dialogs/ReconcileDlg.h"
-#include "lib/foundation/WindowSystem.h"
+#include "lib/foundation/HasWindows.h"
 
 #include "lib/data/GloParams.h"
 #include "lib/data/ReconcileHook.h"

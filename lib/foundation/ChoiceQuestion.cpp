@@ -1,5 +1,5 @@
 #include "lib/foundation/ChoiceQuestion.h"
-#include "lib/foundation/WindowSystem.h"
+#include "lib/foundation/HasWindows.h"
 
 #include "lib/foundation/MessageDlgCheck.h"
 #include "lib/foundation/qzvMessages.h"

@@ -1,5 +1,5 @@
 #include "lib/foundation/qzvSqlText.h"
-#include "lib/foundation/WindowSystem.h"
+#include "lib/foundation/HasWindows.h"
 
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"

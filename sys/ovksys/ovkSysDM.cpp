@@ -1,5 +1,5 @@
 #include "sys/ovksys/ovkSysDM.h"
-#include "lib/foundation/WindowSystem.h"
+#include "lib/foundation/HasWindows.h"
 
 #include "lib/data/GloParams.h"
 #include "lib/data/ovkDBConnect.h"
