@@ -500,7 +500,9 @@ void TrpFileImport::startBatches()
     m_lookup.reset();
     const QString destKey = lookupColumn();
     const TField *key = m_source->FindField(m_keyField);
-    if (key && isPlainIdentifier(destKey) && m_columns.contains(destKey, Qt::CaseInsensitive)
+    // An update finds its row by ID: other keys stay apart only where that is the key itself.
+    const bool updatesByKey = sameName(destKey, id) || !m_columns.contains(id, Qt::CaseInsensitive);
+    if (key && updatesByKey && isPlainIdentifier(destKey) && m_columns.contains(destKey, Qt::CaseInsensitive)
         && !writesKeyColumn(destKey))
         m_lookup = TrpKeyLookup::forKey(*m_session, m_statement.Table, destKey, key->DataType());
 }
