@@ -1,6 +1,7 @@
 // The client data set on the connection's provider p0, each figure against a plain libpq loop doing the same work:
-// a data request of 100,000 (and 1,000,000) rows of 20 columns, the apply of 10,000 changed rows, and the peak
-// memory of an open 100,000-row data set against the raw result.
+// a data request of 100,000 (and 1,000,000) rows of 20 columns, the apply of 10,000 changed rows (against the apply's
+// own wire pattern in raw libpq, and beside it a loop of prepared updates), and the peak memory of an open
+// 100,000-row data set against the raw result.
 #include "BenchConnection.h"
 #include "BenchDatabase.h"
 #include "BenchMemory.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -98,6 +100,51 @@ void benchRequest(const std::string &path, const char *table, int rows, int repe
 
 // --- Apply of changed rows -----------------------------------------------------------------------------------
 
+// Rows per sync of the raw pipeline, as the apply sends them.
+constexpr int pipelineRows = 250;
+
+void checkStatus(PGconn *raw, PGresult *r, ExecStatusType wanted)
+{
+    if (PQresultStatus(r) != wanted)
+        benchFail(QString::fromUtf8(PQerrorMessage(raw)));
+    PQclear(r);
+}
+
+// The apply's wire pattern in plain libpq: in one transaction, each row's UPDATE between a savepoint and its
+// release, all prepared, in pipeline mode with one sync per pipelineRows rows.
+void updatePipelined(PGconn *raw, const std::vector<QString> &texts)
+{
+    checkStatus(raw, PQexec(raw, "BEGIN"), PGRES_COMMAND_OK);
+    if (!PQenterPipelineMode(raw))
+        benchFail(QStringLiteral("no pipeline mode"));
+    const int rows = int(texts.size());
+    for (int first = 1; first <= rows; first += pipelineRows) {
+        const int last = std::min(rows, first + pipelineRows - 1);
+        for (int id = first; id <= last; ++id) {
+            const QByteArray text = texts[id - 1].toUtf8();
+            const QByteArray key = QByteArray::number(id);
+            const char *values[] = { text.constData(), key.constData() };
+            if (!PQsendQueryPrepared(raw, "row_savepoint", 0, nullptr, nullptr, nullptr, 0)
+                || !PQsendQueryPrepared(raw, "update_t1", 2, values, nullptr, nullptr, 0)
+                || !PQsendQueryPrepared(raw, "row_release", 0, nullptr, nullptr, nullptr, 0))
+                benchFail(QString::fromUtf8(PQerrorMessage(raw)));
+        }
+        if (!PQpipelineSync(raw))
+            benchFail(QString::fromUtf8(PQerrorMessage(raw)));
+        for (int command = 0; command < 3 * (last - first + 1); ++command) {
+            PGresult *r = PQgetResult(raw);
+            if (command % 3 == 1 && qstrcmp(PQcmdTuples(r), "1") != 0)
+                benchFail(QStringLiteral("a row was not updated"));
+            checkStatus(raw, r, PGRES_COMMAND_OK);
+            PQclear(PQgetResult(raw));
+        }
+        checkStatus(raw, PQgetResult(raw), PGRES_PIPELINE_SYNC);
+    }
+    if (!PQexitPipelineMode(raw))
+        benchFail(QString::fromUtf8(PQerrorMessage(raw)));
+    checkStatus(raw, PQexec(raw, "COMMIT"), PGRES_COMMAND_OK);
+}
+
 // Every run starts from a vacuumed table and changes every row to a text of its own round.
 void benchApply(int repetitions)
 {
@@ -106,6 +153,8 @@ void benchApply(int repetitions)
     PGconn *raw = benchConnect();
     const QByteArray update = QByteArrayLiteral("UPDATE ") + changedTable + " SET t1 = $1 WHERE id = $2";
     PQclear(PQprepare(raw, "update_t1", update.constData(), 2, nullptr));
+    PQclear(PQprepare(raw, "row_savepoint", "SAVEPOINT ovk_row", 0, nullptr));
+    PQclear(PQprepare(raw, "row_release", "RELEASE SAVEPOINT ovk_row", 0, nullptr));
     std::vector<QString> texts(changedRows);
     auto prepareRaw = [&] {
         benchVacuum(QLatin1String(changedTable));
@@ -155,9 +204,13 @@ void benchApply(int repetitions)
         conn.setUpdateMode(QStringLiteral("p0"), false);
     };
 
-    benchRatio("apply_10k",
-        { { "client data set", applyDataSet, prepareDataSet }, { "raw prepared UPDATE loop", updateRaw, prepareRaw } },
-        repetitions, 0.8);
+    const std::vector<double> medians = runInterleaved("apply_10k",
+        { { "client data set", applyDataSet, prepareDataSet },
+            { "raw pipeline, a savepoint per row", [&] { updatePipelined(raw, texts); }, prepareRaw },
+            { "raw prepared UPDATE loop", updateRaw, prepareRaw } },
+        repetitions);
+    printRatio("apply_10k", medians[0] / medians[1], 1.3);
+    printRatio("apply_10k_prepared_loop", medians[0] / medians[2], 0.8);
     PQfinish(raw);
 }
 

@@ -9,20 +9,61 @@
 #include "platform/core/Exception.h"
 
 #include <QDateTime>
+#include <QHash>
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
 
 namespace {
 
-void editRow(TDataSet *DataSet)
+// Fields missing from the delta (nullptr) are left out; the row goes into edit mode only when there is one.
+void stamp(TDataSet *DataSet, std::initializer_list<TField *> Fields, const std::function<QVariant()> &Value)
 {
+    if (std::all_of(Fields.begin(), Fields.end(), [](const TField *field) { return !field; }))
+        return;
     if (DataSet->State() == TDataSetState::dsBrowse)
         DataSet->Edit();
+    const QVariant value = Value();
+    for (TField *field : Fields) {
+        if (field)
+            field->setValue(value);
+    }
 }
 
-void setIfPresent(TDataSet *DataSet, const QString &FieldName, const QVariant &Value)
+QString searchText(const QString &FieldName)
 {
-    if (TField *field = DataSet->FindField(FieldName))
-        field->setValue(Value);
+    return QLatin1Char(';') + strUpperSys(FieldName) + QLatin1Char(';');
 }
+
+// The fields a ";"-list of columns names. An apply asks for every field of every row with the same list: the
+// answers for the list asked about last are kept.
+class NamedFields {
+public:
+    static NamedFields &of(const QString &Columns)
+    {
+        thread_local NamedFields named;
+        if (named.m_list.isEmpty() || Columns != named.m_columns) {
+            named.m_columns = Columns;
+            named.m_list
+                = QLatin1Char(';') + strUpperSys(strTrimRightStr(Columns, QStringLiteral(";"))) + QLatin1Char(';');
+            named.m_answers.clear();
+        }
+        return named;
+    }
+    bool names(const QString &FieldName)
+    {
+        const auto found = m_answers.constFind(FieldName);
+        if (found != m_answers.constEnd())
+            return *found;
+        return *m_answers.insert(FieldName, m_list.contains(searchText(FieldName)));
+    }
+
+private:
+    QString m_columns;
+    QString m_list;
+    QHash<QString, bool> m_answers;
+};
 
 } // namespace
 
@@ -31,37 +72,35 @@ void stampRecord(TDataSet *Delta, bool Insert, const QString &UpdUser, bool User
     if (Delta->State() == TDataSetState::dsBrowse && Delta->IsEmpty())
         return;
     if (User && !IsEmptyText(UpdUser)) {
-        editRow(Delta);
-        if (Insert)
-            setIfPresent(Delta, QStringLiteral("ins_user"), UpdUser);
-        setIfPresent(Delta, QStringLiteral("upd_user"), UpdUser);
+        stamp(Delta,
+            { Insert ? Delta->FindField(QStringLiteral("ins_user")) : nullptr,
+                Delta->FindField(QStringLiteral("upd_user")) },
+            [&] { return QVariant(UpdUser); });
     }
     if (Date) {
-        editRow(Delta);
-        const QDateTime now = QDateTime::currentDateTime();
-        if (Insert)
-            setIfPresent(Delta, QStringLiteral("ins_date"), now);
-        setIfPresent(Delta, QStringLiteral("upd_date"), now);
+        stamp(Delta,
+            { Insert ? Delta->FindField(QStringLiteral("ins_date")) : nullptr,
+                Delta->FindField(QStringLiteral("upd_date")) },
+            [] { return QVariant(QDateTime::currentDateTime()); });
     }
 }
 
 void setProviderFlags(TDataSet *Delta, const QString &Columns)
 {
-    const QString list
-        = QLatin1Char(';') + strUpperSys(strTrimRightStr(Columns, QStringLiteral(";"))) + QLatin1Char(';');
-    QString search;
+    NamedFields &named = NamedFields::of(Columns);
+    QString name;
     try {
         for (int i = 0; i < Delta->FieldCount(); ++i) {
             TField *field = Delta->Fields(i);
-            search = QLatin1Char(';') + strUpperSys(field->FieldName()) + QLatin1Char(';');
-            if (list.contains(search))
+            name = field->FieldName();
+            if (named.names(name))
                 field->setProviderFlags(TProviderFlag::pfInUpdate);
             else
                 field->setReadOnly(true);
         }
     } catch (const Exception &E) {
         ShowError(QStringLiteral("doBeforeUpdateRecord: Fehler beim Überprüfen der JOIN-Felder, ") + CRLF + E.message()
-            + CRLF + search);
+            + CRLF + searchText(name));
     }
 }
 

@@ -9,7 +9,9 @@
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/source/ovkDatasource.h"
+#include "lib/transport/TrpKeyLookup.h"
 #include "lib/transport/TrpRecord.h"
+#include "lib/transport/TrpRecordRows.h"
 #include "lib/transport/TrpTarget.h"
 #include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
@@ -56,6 +58,33 @@ bool sameValue(const TField *A, const TField *B)
 void bindField(TParams &Params, const QString &Name, const TField *Field)
 {
     Params.CreateParam(Field->DataType(), Name).setValue(Field->Value());
+}
+
+// The value's type as a bound value of it has it (OraBinding); a NULL takes its field's. None for texts, which the
+// column types.
+QString boundTypeName(const TParam &Param)
+{
+    const QVariant &value = Param.Value();
+    const TFieldType type = Param.DataType;
+    const int valueType = value.isNull() ? QMetaType::UnknownType : value.typeId();
+    if (valueType == QMetaType::Int || valueType == QMetaType::LongLong || valueType == QMetaType::UInt
+        || valueType == QMetaType::ULongLong || (value.isNull() && isIntegerType(type)))
+        return QStringLiteral("bigint");
+    if (valueType == QMetaType::Double || (value.isNull() && isFloatFieldType(type)))
+        return QStringLiteral("double precision");
+    if (valueType == QMetaType::QDateTime || valueType == QMetaType::QDate || (value.isNull() && isDateTimeType(type)))
+        return QStringLiteral("timestamp");
+    if (valueType == QMetaType::QByteArray || (value.isNull() && isBinaryFieldType(type)))
+        return QStringLiteral("bytea");
+    return QString();
+}
+
+// A parameter of a write with its type in the text: a statement the server prepares once without types then takes
+// each value as the bound value of that type, converted to the column as before.
+QString typedParam(const QString &Name, const TParam &Param)
+{
+    const QString type = boundTypeName(Param);
+    return type.isEmpty() ? u':' + Name : QStringLiteral("CAST(:%1 AS %2)").arg(Name, type);
 }
 
 } // namespace
@@ -225,6 +254,7 @@ bool TrpFileImport::prepareBlock(int Mode)
         return false;
     }
     m_columns = targetColumns(*m_source);
+    m_current = m_source.get();
     if (Mode == -1 || Mode == 5)
         return true;
     if (Mode == 0 || Mode == 1)
@@ -249,17 +279,38 @@ bool TrpFileImport::findKeyField()
 void TrpFileImport::readRecord(int Index, const QStringList &Excluded, CancelQuestion Question)
 {
     QCoreApplication::processEvents();
-    if (gloBool(QStringLiteral("GloCancel")))
-        return stop(QStringLiteral("Abbruch durch Benutzer") + recordText(Index));
-    showPosition(Index);
-    if (!goOnAfterCancel(Question))
+    if (!mayReadRecord(Index, Question))
         return;
+    if (const std::optional<QString> error = readValues(Index, Excluded))
+        stop(*error);
+}
+
+bool TrpFileImport::mayReadRecord(int Index, CancelQuestion Question, const std::function<void()> &BeforeCancel)
+{
+    const bool canceled = gloBool(QStringLiteral("GloCancel"));
+    if (!canceled)
+        showPosition(Index);
+    if (BeforeCancel && (canceled || (Question != CancelQuestion::None && m_progress->canceled()))) {
+        BeforeCancel();
+        if (m_stop)
+            return false;
+    }
+    if (canceled) {
+        stop(QStringLiteral("Abbruch durch Benutzer") + recordText(Index));
+        return false;
+    }
+    return goOnAfterCancel(Question);
+}
+
+std::optional<QString> TrpFileImport::readValues(int Index, const QStringList &Excluded)
+{
     m_source->Edit();
     QString error;
     TransportReadRecord(m_source.get(), m_header.FieldNames, Excluded, error, m_reader);
     m_source->Post();
-    if (!error.isEmpty())
-        stop(error + recordText(Index));
+    if (error.isEmpty())
+        return std::nullopt;
+    return error + recordText(Index);
 }
 
 // The bar follows the reader every ProgressRows records: a step repaints the window.
@@ -353,7 +404,7 @@ void TrpFileImport::appendBlock(int Mode)
         // A record is one statement, and every statement of the session runs under a savepoint of its own: a
         // refused record is undone alone.
         try {
-            insertRow(excluded, false);
+            execute(insertWrite(excluded, false));
             ++Protocol.linesApp;
         } catch (const EOraError &E) {
             if (Mode == 1 && E.ErrorCode() == UniqueViolation) {
@@ -411,102 +462,341 @@ void TrpFileImport::updateBlock(bool DeleteByRef, bool AlwaysUpdate)
                 return;
         }
     }
+    startBatches();
     for (m_record = 1; m_record <= recordCount() && !m_stop; ++m_record) {
-        readRecord(m_record, {}, CancelQuestion::Choice);
-        if (m_stop)
+        QCoreApplication::processEvents();
+        // A cancel is answered after the records read before it are imported, as when each went alone.
+        if (!mayReadRecord(m_record, CancelQuestion::Choice, [&] { importPending(skipExisting, AlwaysUpdate); }))
             break;
-        updateRecord(skipExisting, AlwaysUpdate);
-        ++Protocol.linesGes;
+        std::optional<QString> failure;
+        try {
+            failure = readValues(m_record, {});
+        } catch (const Exception &E) {
+            failure = E.message();
+        }
+        if (failure) {
+            importPending(skipExisting, AlwaysUpdate);
+            if (!m_stop)
+                stop(*failure);
+            break;
+        }
+        queueRecord(skipExisting, AlwaysUpdate);
     }
+    importPending(skipExisting, AlwaysUpdate);
 }
 
-void TrpFileImport::updateRecord(bool SkipExisting, bool AlwaysUpdate)
+QString TrpFileImport::lookupColumn() const
 {
-    const bool byMainId = sameName(m_keyField, QStringLiteral("MAIN_ID"));
-    const QString destKey = byMainId ? id : m_keyField;
+    return sameName(m_keyField, QStringLiteral("MAIN_ID")) ? id : m_keyField;
+}
+
+void TrpFileImport::startBatches()
+{
+    m_current = m_source.get();
+    m_pending = std::make_unique<TrpRecordRows>(*m_source);
+    m_pendingRecords.clear();
+    m_pendingKeys.clear();
+    m_pendingForms.clear();
+    m_lookup.reset();
+    const QString destKey = lookupColumn();
     const TField *key = m_source->FindField(m_keyField);
-    if (!key || !isPlainIdentifier(destKey) || !m_columns.contains(destKey, Qt::CaseInsensitive))
-        return stop(QStringLiteral("Schlüsselfeld fehlt in der Zieltabelle: ") + m_keyField + recordText(m_record));
-    if (IsEmptyID(key->AsString())) {
-        ++Protocol.linesIgn;
-        ++Protocol.linesNoK;
+    // An update finds its row by ID: other keys stay apart only where that is the key itself.
+    const bool updatesByKey = sameName(destKey, id) || !m_columns.contains(id, Qt::CaseInsensitive);
+    if (key && updatesByKey && isPlainIdentifier(destKey) && m_columns.contains(destKey, Qt::CaseInsensitive)
+        && !writesKeyColumn(destKey))
+        m_lookup = TrpKeyLookup::forKey(*m_session, m_statement.Table, destKey, key->DataType());
+}
+
+// A lookup of many keys holds only while no write of the batch changes a key column.
+bool TrpFileImport::writesKeyColumn(const QString &DestKey) const
+{
+    for (const auto &[source, dest] : copiedFields({ m_keyField }, true)) {
+        if (sameName(dest, DestKey))
+            return true;
+    }
+    return m_header.iKatalogModus == 1
+        && (sameName(DestKey, QStringLiteral("UPD_USER")) || sameName(DestKey, QStringLiteral("UPD_DATE")));
+}
+
+std::optional<QString> TrpFileImport::batchKey() const
+{
+    if (!m_lookup)
+        return std::nullopt;
+    const TField *key = m_source->FieldByName(m_keyField);
+    if (IsEmptyID(key->AsString()))
+        return QString();
+    return TrpKeyLookup::sharedForm(key->Value());
+}
+
+void TrpFileImport::queueRecord(bool SkipExisting, bool AlwaysUpdate)
+{
+    const std::optional<QString> form = batchKey();
+    const bool needsLookup = form && !form->isNull();
+    if (!m_pendingRecords.isEmpty() && (!form || (needsLookup && m_pendingForms.contains(*form))))
+        importPending(SkipExisting, AlwaysUpdate);
+    if (m_stop)
         return;
+    if (m_pendingRecords.isEmpty())
+        m_pendingStart = m_reader.txtPos();
+    m_pending->keep(*m_source);
+    m_pendingRecords << m_record;
+    if (needsLookup) {
+        m_pendingForms.insert(*form);
+        m_pendingKeys << m_source->FieldByName(m_keyField)->Value();
     }
-    // One lookup query per block, opened again with each record's key.
-    const QString lookup = QStringLiteral("SELECT * FROM ") + m_statement.Table + QStringLiteral(" WHERE ") + destKey
-        + QStringLiteral(" = :TRP_KEY");
-    if (!m_dest || m_dest->SQL() != lookup) {
-        m_dest = std::make_unique<TOraQuery>();
-        m_dest->Session = m_session;
-        m_dest->setSQL(lookup);
+    if (!form || m_pendingRecords.size() >= BatchRecords || m_reader.txtPos() - m_pendingStart >= BatchBytes)
+        importPending(SkipExisting, AlwaysUpdate);
+}
+
+void TrpFileImport::importPending(bool SkipExisting, bool AlwaysUpdate)
+{
+    if (m_pendingRecords.isEmpty())
+        return;
+    const QList<int> records = std::exchange(m_pendingRecords, {});
+    const QVariantList keys = std::exchange(m_pendingKeys, {});
+    m_pendingForms.clear();
+    m_pending->showKept();
+    // The batch's records take turns as the current one; reading goes on where it was.
+    const int reading = std::exchange(m_record, 0);
+    if (!m_stop) {
+        std::vector<UpdateStep> steps = decideBatch(records, keys, SkipExisting, AlwaysUpdate);
+        writeSteps(steps);
     }
-    TOraQuery &dest = *m_dest;
-    dest.Close();
-    dest.Params.ParamByName(QStringLiteral("TRP_KEY")).setValue(key->Value());
-    try {
-        dest.Open();
-    } catch (const EOraError &E) {
-        return stop(QStringLiteral("Fehler bei data_request: ") + E.message() + CRLF + m_header.SQL);
-    }
-    bool found = dest.RecordCount() > 0;
-    // Several rows by a key other than ID: the one with the record's ID, and none when no row has it.
-    const TField *sourceId = m_source->FindField(id);
-    if (dest.RecordCount() > 1 && !sameName(destKey, id) && sourceId && dest.FindField(id))
-        found = dest.Locate(id, sourceId->Value(), {});
-    const bool appended = !found;
-    QStringList fields;
-    if (found) {
-        if (SkipExisting) {
-            ++Protocol.linesIgn;
-            return;
+    m_record = reading;
+    m_pending->EmptyDataSet();
+}
+
+std::vector<TrpFileImport::UpdateStep> TrpFileImport::decideBatch(
+    const QList<int> &Records, const QVariantList &Keys, bool SkipExisting, bool AlwaysUpdate)
+{
+    bool looked = false;
+    if (!Keys.isEmpty()) {
+        // A refused lookup is undone alone; each record then asks by itself and reports the error in its turn.
+        try {
+            m_lookup->run(Keys);
+            looked = true;
+        } catch (const EOraError &) {
         }
-        const TField *sourceSid = m_source->FindField(QStringLiteral("SID"));
+    }
+    std::vector<UpdateStep> steps;
+    m_current = m_pending.get();
+    int i = 0;
+    for (m_pending->First(); !m_pending->Eof(); m_pending->Next()) {
+        m_record = Records.at(i++);
+        steps.push_back(decideRecord(SkipExisting, AlwaysUpdate, looked));
+        if (steps.back().kind == UpdateStep::Kind::Stop)
+            break;
+    }
+    m_current = m_source.get();
+    return steps;
+}
+
+TrpFileImport::UpdateStep TrpFileImport::decideRecord(bool SkipExisting, bool AlwaysUpdate, bool Looked)
+{
+    UpdateStep step;
+    step.record = m_record;
+    const auto stopStep = [&step](const QString &Text) {
+        step.kind = UpdateStep::Kind::Stop;
+        step.text = Text;
+        return step;
+    };
+    const QString destKey = lookupColumn();
+    const TField *key = m_current->FindField(m_keyField);
+    if (!key || !isPlainIdentifier(destKey) || !m_columns.contains(destKey, Qt::CaseInsensitive))
+        return stopStep(QStringLiteral("Schlüsselfeld fehlt in der Zieltabelle: ") + m_keyField + recordText(m_record));
+    if (IsEmptyID(key->AsString())) {
+        step.kind = UpdateStep::Kind::NoKey;
+        return step;
+    }
+    int count = 0;
+    QString error;
+    TDataSet *found = findRows(key, destKey, Looked, count, error);
+    if (!found)
+        return stopStep(error);
+    TDataSet &dest = *found;
+    bool exists = count > 0;
+    // Several rows by a key other than ID: the one with the record's ID, and none when no row has it.
+    const TField *sourceId = m_current->FindField(id);
+    if (count > 1 && !sameName(destKey, id) && sourceId && dest.FindField(id))
+        exists = dest.Locate(id, sourceId->Value(), {});
+    QStringList fields;
+    if (exists) {
+        if (SkipExisting)
+            return step;
+        const TField *sourceSid = m_current->FindField(QStringLiteral("SID"));
         if (sameName(m_keyField, QStringLiteral("SID")) && sourceId && sourceSid && dest.FindField(id)
             && dest.FindField(QStringLiteral("SID"))
             && (!sameValue(sourceId, dest.FieldByName(id))
                 || !sameValue(sourceSid, dest.FieldByName(QStringLiteral("SID"))))) {
-            return stop(QStringLiteral("Die Schlüssel ID/SID sind nicht synchron. Der Import kann nicht fortgesetzt "
-                                       "werden. ")
+            return stopStep(
+                QStringLiteral("Die Schlüssel ID/SID sind nicht synchron. Der Import kann nicht fortgesetzt werden. ")
                 + CRLF + QStringLiteral("Quell-ID/SID: ") + sourceId->AsString() + u' ' + sourceSid->AsString() + CRLF
                 + QStringLiteral("Ziel -ID/SID: ") + dest.FieldByName(id)->AsString() + u' '
                 + dest.FieldByName(QStringLiteral("SID"))->AsString());
         }
         fields = changedFields(&dest);
         bool update = true;
-        const TField *sourceDate = m_source->FindField(QStringLiteral("UPD_DATE"));
+        const TField *sourceDate = m_current->FindField(QStringLiteral("UPD_DATE"));
         const TField *destDate = dest.FindField(QStringLiteral("UPD_DATE"));
         if (!AlwaysUpdate && sourceDate && destDate && !sameValue(sourceDate, destDate))
             update
                 = destDate->IsNull() || (!sourceDate->IsNull() && destDate->AsDateTime() <= sourceDate->AsDateTime());
         if (!update) {
-            ++Protocol.linesIgn;
-            ++Protocol.linesIDa;
-            return;
+            step.kind = UpdateStep::Kind::OlderDate;
+            return step;
         }
         if (fields.isEmpty()) {
-            ++Protocol.linesIgn;
-            ++Protocol.linesIEq;
-            return;
+            step.kind = UpdateStep::Kind::Equal;
+            return step;
         }
     }
-    for (;;) {
+    step.kind = UpdateStep::Kind::Write;
+    step.appended = !exists;
+    step.write = step.appended ? insertWrite({}, true) : updateWrite(&dest, fields);
+    step.text = recordText(m_record) + CRLF + m_keyField + u'=' + key->AsString();
+    if (step.appended)
+        step.text += CRLF
+            + QStringLiteral(
+                "Es wurden ggf. nicht alle Felder übertragen die für ein Einfügen des Datensatzes nötig sind.");
+    return step;
+}
+
+TDataSet *TrpFileImport::findRows(const TField *Key, const QString &DestKey, bool Looked, int &Count, QString &Error)
+{
+    if (Looked) {
+        Count = m_lookup->position(Key->Value());
+        // Several rows of the key: the record's ID is looked for among them alone.
+        if (Count <= 1)
+            return &m_lookup->rows();
+    }
+    // One lookup query per block, opened again with each record's key.
+    const QString lookup = QStringLiteral("SELECT * FROM ") + m_statement.Table + QStringLiteral(" WHERE ") + DestKey
+        + QStringLiteral(" = :TRP_KEY");
+    if (!m_dest || m_dest->SQL() != lookup) {
+        m_dest = std::make_unique<TOraQuery>();
+        m_dest->Session = m_session;
+        m_dest->setSQL(lookup);
+    }
+    m_dest->Close();
+    m_dest->Params.ParamByName(QStringLiteral("TRP_KEY")).setValue(Key->Value());
+    try {
+        m_dest->Open();
+    } catch (const EOraError &E) {
+        Error = QStringLiteral("Fehler bei data_request: ") + E.message() + CRLF + m_header.SQL;
+        return nullptr;
+    }
+    Count = m_dest->RecordCount();
+    return m_dest.get();
+}
+
+// The writes of the batch go to the server together, each under a savepoint of its own; the steps are then finished
+// in the records' order, as when each record went alone. A refused write stops the others after it: they go again
+// once its error is answered.
+void TrpFileImport::writeSteps(std::vector<UpdateStep> &Steps)
+{
+    std::vector<OraQueuedWrite> queue;
+    for (UpdateStep &step : Steps) {
+        if (step.kind == UpdateStep::Kind::Write)
+            step.queued = queueWrite(step, queue);
+    }
+    OraWritePipeline pipeline(*m_session);
+    OraPipelineOutcome outcome = sendFrom(pipeline, queue, 0);
+    for (const UpdateStep &step : Steps) {
+        m_record = step.record;
+        if (step.kind != UpdateStep::Kind::Write) {
+            finishStep(step);
+        } else if (step.queued < 0) {
+            std::optional<EOraError> error;
+            try {
+                execute(step.write);
+            } catch (const EOraError &E) {
+                error = E;
+            }
+            finishWrite(step, error);
+        } else if (step.queued == outcome.failed) {
+            finishWrite(step, outcome.error);
+            if (!m_stop)
+                outcome = sendFrom(pipeline, queue, size_t(step.queued) + 1);
+        } else {
+            finishWrite(step, std::nullopt);
+        }
+        ++Protocol.linesGes;
+        if (m_stop)
+            break;
+    }
+}
+
+// The write's place in the queue; -1 when the server takes no prepared statement of it: it then goes alone and
+// reports as it always did.
+int TrpFileImport::queueWrite(const UpdateStep &Step, std::vector<OraQueuedWrite> &Queue)
+{
+    const OraPreparedStatement &statement = translated(Step.write.sql);
+    QByteArray name;
+    try {
+        name = m_session->preparedWrite(statement.sent);
+    } catch (const EOraError &) {
+        return -1;
+    }
+    const int place = int(Queue.size());
+    Queue.push_back(OraQueuedWrite {
+        place, name, statement.sent, QString(), OraBinding(statement.paramNames, &Step.write.params), false, false });
+    return place;
+}
+
+OraPipelineOutcome TrpFileImport::sendFrom(
+    OraWritePipeline &Pipeline, const std::vector<OraQueuedWrite> &Queue, size_t From)
+{
+    if (From >= Queue.size())
+        return {};
+    m_session->ensureTransaction();
+    try {
+        return Pipeline.send(Queue, From);
+    } catch (const EOraError &E) {
+        // The connection is gone: the first write not answered reports it.
+        OraPipelineOutcome outcome;
+        outcome.failed = int(From);
+        outcome.error = E;
+        return outcome;
+    }
+}
+
+void TrpFileImport::finishStep(const UpdateStep &Step)
+{
+    switch (Step.kind) {
+    case UpdateStep::Kind::Stop:
+        stop(Step.text);
+        return;
+    case UpdateStep::Kind::NoKey:
+        ++Protocol.linesNoK;
+        break;
+    case UpdateStep::Kind::OlderDate:
+        ++Protocol.linesIDa;
+        break;
+    case UpdateStep::Kind::Equal:
+        ++Protocol.linesIEq;
+        break;
+    case UpdateStep::Kind::Ignore:
+    case UpdateStep::Kind::Write:
+        break;
+    }
+    ++Protocol.linesIgn;
+}
+
+void TrpFileImport::finishWrite(const UpdateStep &Step, std::optional<EOraError> Error)
+{
+    while (Error) {
+        if (askAfterSaveError(Error->message() + Step.text) != Answer::Go)
+            return;
+        Error.reset();
         try {
-            appended ? insertRow({}, true) : updateRow(&dest, fields);
-            ++(appended ? Protocol.linesApp : Protocol.linesUpd);
-            if (!appended)
-                m_written = true;
-            return;
+            execute(Step.write);
         } catch (const EOraError &E) {
-            QString text = E.message() + recordText(m_record) + CRLF + m_keyField + u'=' + key->AsString();
-            if (appended)
-                text += CRLF
-                    + QStringLiteral(
-                        "Es wurden ggf. nicht alle Felder übertragen die für ein Einfügen des Datensatzes nötig sind.");
-            const Answer answer = askAfterSaveError(text);
-            if (answer != Answer::Go)
-                return;
+            Error = E;
         }
     }
+    ++(Step.appended ? Protocol.linesApp : Protocol.linesUpd);
+    if (!Step.appended)
+        m_written = true;
 }
 
 TrpFileImport::Answer TrpFileImport::askAfterSaveError(const QString &Text)
@@ -535,7 +825,8 @@ QList<std::pair<QString, QString>> TrpFileImport::copiedFields(const QStringList
     for (const QString &name : m_fileFields) {
         const QString dest = MapNames ? destName(name) : name;
         if (Excluded.contains(dest, Qt::CaseInsensitive) || Excluded.contains(name, Qt::CaseInsensitive)
-            || !m_source->FindField(name) || !m_columns.contains(dest, Qt::CaseInsensitive) || !isPlainIdentifier(dest))
+            || !m_current->FindField(name) || !m_columns.contains(dest, Qt::CaseInsensitive)
+            || !isPlainIdentifier(dest))
             continue;
         pairs.append({ name, dest });
     }
@@ -549,23 +840,22 @@ void TrpFileImport::bindCopied(TParams &Params, const QString &Name, const QStri
     else if (m_header.iKatalogModus == 1 && sameName(Dest, QStringLiteral("UPD_DATE")))
         Params.CreateParam(TFieldType::ftDateTime, Name).setValue(QDateTime::currentDateTime());
     else
-        bindField(Params, Name, m_source->FieldByName(Source));
+        bindField(Params, Name, m_current->FieldByName(Source));
 }
 
-void TrpFileImport::insertRow(const QStringList &Excluded, bool MapNames)
+TrpFileImport::Write TrpFileImport::insertWrite(const QStringList &Excluded, bool MapNames) const
 {
     QStringList columns, values;
-    TParams params;
+    Write write;
     for (const auto &[source, dest] : copiedFields(Excluded, MapNames)) {
         const QString param = QStringLiteral("TRP_P%1").arg(columns.size() + 1);
         columns << dest;
-        values << u':' + param;
-        bindCopied(params, param, source, dest);
+        bindCopied(write.params, param, source, dest);
+        values << typedParam(param, write.params.ParamByName(param));
     }
-    execute(QStringLiteral("INSERT INTO ") + m_statement.Table + QStringLiteral(" (")
-            + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + values.join(QStringLiteral(", "))
-            + u')',
-        params);
+    write.sql = QStringLiteral("INSERT INTO ") + m_statement.Table + QStringLiteral(" (")
+        + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + u')';
+    return write;
 }
 
 QStringList TrpFileImport::changedFields(TDataSet *Dest) const
@@ -578,7 +868,7 @@ QStringList TrpFileImport::changedFields(TDataSet *Dest) const
             stamped = true;
             continue;
         }
-        if (!sameValue(m_source->FieldByName(source), Dest->FieldByName(dest)))
+        if (!sameValue(m_current->FieldByName(source), Dest->FieldByName(dest)))
             changed << source;
     }
     if (stamped && !changed.isEmpty()) {
@@ -590,29 +880,36 @@ QStringList TrpFileImport::changedFields(TDataSet *Dest) const
     return changed;
 }
 
-void TrpFileImport::execute(const QString &SQL, const TParams &Params)
+const OraPreparedStatement &TrpFileImport::translated(const QString &SQL)
 {
     auto found = m_statements.find(SQL);
     if (found == m_statements.end())
         found = m_statements.insert(SQL, m_session->prepare(SQL));
-    m_session->execute(found.value(), &Params);
+    return found.value();
 }
 
-void TrpFileImport::updateRow(TDataSet *Dest, const QStringList &Fields)
+void TrpFileImport::execute(const Write &W)
+{
+    m_session->execute(translated(W.sql), &W.params);
+}
+
+TrpFileImport::Write TrpFileImport::updateWrite(TDataSet *Dest, const QStringList &Fields) const
 {
     QStringList sets;
-    TParams params;
+    Write write;
     for (const QString &source : Fields) {
         const QString dest = destName(source);
         const QString param = QStringLiteral("TRP_P%1").arg(sets.size() + 1);
-        sets << dest + QStringLiteral(" = :") + param;
-        bindCopied(params, param, source, dest);
+        bindCopied(write.params, param, source, dest);
+        sets << dest + QStringLiteral(" = ") + typedParam(param, write.params.ParamByName(param));
     }
     // The row found, by its ID where the table has one.
     const bool hasId = Dest->FindField(id) != nullptr;
     const QString where = hasId ? id : (sameName(m_keyField, QStringLiteral("MAIN_ID")) ? id : m_keyField);
-    bindField(params, QStringLiteral("TRP_KEY"), Dest->FieldByName(where));
-    execute(QStringLiteral("UPDATE ") + m_statement.Table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-            + QStringLiteral(" WHERE ") + where + QStringLiteral(" = :TRP_KEY"),
-        params);
+    const QString key = QStringLiteral("TRP_KEY");
+    bindField(write.params, key, Dest->FieldByName(where));
+    write.sql = QStringLiteral("UPDATE ") + m_statement.Table + QStringLiteral(" SET ")
+        + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where + QStringLiteral(" = ")
+        + typedParam(key, write.params.ParamByName(key));
+    return write;
 }

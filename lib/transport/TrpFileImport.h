@@ -10,24 +10,32 @@
 #include "lib/transport/TrpProgress.h"
 #include "lib/transport/TrpReader.h"
 #include "lib/transport/TrpStatement.h"
+#include "platform/dataset/Params.h"
 #include "platform/odac/OraStatement.h"
+#include "platform/odac/OraWritePipeline.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 class TClientDataSet;
 class TDataSet;
+class TField;
 class TOraQuery;
 class TOraSession;
 class TParams;
 class TovkCustomConnection;
 class TovkDatasource;
+class TrpKeyLookup;
+class TrpRecordRows;
 
 QString ImportModeName(int Mode);
 // The names of modes 0 to 3; empty for every other mode.
@@ -57,12 +65,33 @@ public:
 private:
     enum class Answer { Go, Skip, Stop };
 
+    // A write of the import: its statement and the values bound to it.
+    struct Write {
+        QString sql;
+        TParams params;
+    };
+
+    // What one record of an update block comes to, decided before any write of its batch goes to the server.
+    struct UpdateStep {
+        enum class Kind { Ignore, NoKey, OlderDate, Equal, Stop, Write };
+        Kind kind = Kind::Ignore;
+        int record = 0;
+        QString text; // Stop: the error; Write: what follows the server's error in a report
+        bool appended = false;
+        Write write;
+        int queued = -1; // its place among the writes sent together; -1 when it goes alone
+    };
+
     void importBlock();
     bool prepareBlock(int Mode);
     // ProgressRows records share one step of the display.
     static constexpr int ProgressRows = 100;
     enum class CancelQuestion { None, YesNo, Choice };
     void readRecord(int Index, const QStringList &Excluded, CancelQuestion Question = CancelQuestion::None);
+    // After the events are seen to: false when the user stopped. BeforeCancel runs before a cancel is acted on.
+    bool mayReadRecord(int Index, CancelQuestion Question, const std::function<void()> &BeforeCancel = {});
+    // Reads the record into the source; the error text when the file is damaged.
+    std::optional<QString> readValues(int Index, const QStringList &Excluded);
     void showPosition(int Index);
     bool goOnAfterCancel(CancelQuestion Question);
     int askCancelChoice() const;
@@ -70,20 +99,44 @@ private:
     void previewBlock();
     void appendBlock(int Mode);
     void updateBlock(bool DeleteByRef, bool AlwaysUpdate);
-    void updateRecord(bool SkipExisting, bool AlwaysUpdate);
     bool softDelete(const QString &Condition, const QVariantList &Values);
     bool findKeyField();
+    QString lookupColumn() const;
+
+    // The records of an update block go in batches: their rows looked up by one query, their writes sent together.
+    // A batch ends before a record whose key it holds already, so that each record sees the writes before it.
+    static constexpr int BatchRecords = 250;
+    static constexpr qint64 BatchBytes = 8 << 20;
+    void startBatches();
+    bool writesKeyColumn(const QString &DestKey) const;
+    // The key's shared form (TrpKeyLookup); a null text when the record needs no lookup, none when it goes alone.
+    std::optional<QString> batchKey() const;
+    void queueRecord(bool SkipExisting, bool AlwaysUpdate);
+    void importPending(bool SkipExisting, bool AlwaysUpdate);
+    std::vector<UpdateStep> decideBatch(
+        const QList<int> &Records, const QVariantList &Keys, bool SkipExisting, bool AlwaysUpdate);
+    UpdateStep decideRecord(bool SkipExisting, bool AlwaysUpdate, bool Looked);
+    // The rows of the key: the batch's lookup, or a query of its own; none with Error when that fails.
+    TDataSet *findRows(const TField *Key, const QString &DestKey, bool Looked, int &Count, QString &Error);
+    void writeSteps(std::vector<UpdateStep> &Steps);
+    int queueWrite(const UpdateStep &Step, std::vector<OraQueuedWrite> &Queue);
+    OraPipelineOutcome sendFrom(OraWritePipeline &Pipeline, const std::vector<OraQueuedWrite> &Queue, size_t From);
+    void finishStep(const UpdateStep &Step);
+    // The write's outcome: the error of its first attempt, if any; a retry the user asks for goes alone.
+    void finishWrite(const UpdateStep &Step, std::optional<EOraError> Error);
+
     // Inserts the source record; Excluded fields stay out. MapNames writes MAIN_ID into ID and MAIN_D0101_ID into
     // D0101_ID, as the update of a replicated row does.
-    void insertRow(const QStringList &Excluded, bool MapNames);
+    Write insertWrite(const QStringList &Excluded, bool MapNames) const;
     QList<std::pair<QString, QString>> copiedFields(const QStringList &Excluded, bool MapNames) const;
     // The source's value, or in catalogue mode the stamp of UPD_USER and UPD_DATE.
     void bindCopied(TParams &Params, const QString &Name, const QString &Source, const QString &Dest) const;
     // The fields whose values differ; empty when the row is the same.
     QStringList changedFields(TDataSet *Dest) const;
-    void updateRow(TDataSet *Dest, const QStringList &Fields);
-    // Runs a write of the import; each distinct text is prepared once per file.
-    void execute(const QString &SQL, const TParams &Params);
+    Write updateWrite(TDataSet *Dest, const QStringList &Fields) const;
+    const OraPreparedStatement &translated(const QString &SQL);
+    // Runs a write of the import; each distinct text is translated once per file.
+    void execute(const Write &W);
     Answer askAfterSaveError(const QString &Text);
     Answer askAfterAppendError(const QString &Text);
     QString recordText(int Index) const;
@@ -100,6 +153,14 @@ private:
     QStringList m_fileFields;
     QStringList m_columns;
     std::unique_ptr<TClientDataSet> m_source;
+    // The record being imported: the source, or a row of the batch.
+    TDataSet *m_current = nullptr;
+    std::unique_ptr<TrpRecordRows> m_pending;
+    QList<int> m_pendingRecords;
+    QVariantList m_pendingKeys;
+    QSet<QString> m_pendingForms;
+    qint64 m_pendingStart = 0;
+    std::unique_ptr<TrpKeyLookup> m_lookup;
     std::unique_ptr<TOraQuery> m_dest;
     QHash<QString, OraPreparedStatement> m_statements;
     QString m_keyField;

@@ -1,6 +1,7 @@
 #include "lib/transport/TrpTarget.h"
 
 #include "lib/data/GloParams.h"
+#include "lib/transport/TrpRecordRows.h"
 #include "lib/transport/TrpStatement.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
@@ -35,12 +36,7 @@ std::unique_ptr<TClientDataSet> openTargetStructure(TOraSession &Session, const 
     query.Session = &Session;
     query.setSQL(QStringLiteral("SELECT * FROM ") + Table + QStringLiteral(" WHERE 1 = 2"));
     query.Open();
-    auto structure = std::make_unique<TClientDataSet>();
-    for (int i = 0; i < query.FieldCount(); ++i) {
-        const TField *field = query.Fields(i);
-        structure->FieldDefs().Add(field->FieldName(), field->DataType(), field->Size());
-    }
-    structure->CreateDataSet();
+    auto structure = std::make_unique<TrpRecordRows>(query);
     structure->Append();
     structure->Post();
     return structure;

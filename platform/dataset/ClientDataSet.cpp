@@ -56,6 +56,8 @@ TChangeRecord changeOf(const TRecord &record)
     TChangeRecord change;
     change.UpdateKind = updateKindOf(record.status);
     const int columns = record.columnCount();
+    change.OldValues.reserve(columns);
+    change.NewValues.reserve(columns);
     for (int i = 0; i < columns; ++i) {
         const QVariant value = record.value(i);
         const QVariant old = record.originalValue(i);
@@ -319,7 +321,10 @@ TDeltaPacket TClientDataSet::buildDelta(QList<quint64> &RecordIds) const
     TDeltaPacket delta;
     for (int i = 0; i < FieldDefs().Count(); ++i)
         delta.Fields.append(packetFieldOf(i));
-    for (const TRecord *record : Store().changes()) {
+    const QList<TRecord *> changes = Store().changes();
+    delta.Changes.reserve(changes.size());
+    RecordIds.reserve(changes.size());
+    for (const TRecord *record : changes) {
         delta.Changes.append(changeOf(*record));
         RecordIds.append(record->id);
     }

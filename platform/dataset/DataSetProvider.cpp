@@ -108,9 +108,12 @@ TDataSetProvider::TRowWrite TDataSetProvider::RowWriteOf(TDataSet *Delta, TUpdat
         if (UpdateKind == TUpdateKind::ukInsert && !field->IsNull()) {
             write.Fields.append(field);
             write.Values.append(field->Value());
-        } else if (UpdateKind == TUpdateKind::ukModify && field->NewValue().isValid()) {
+        } else if (UpdateKind == TUpdateKind::ukModify) {
+            const QVariant newValue = field->NewValue();
+            if (!newValue.isValid())
+                continue;
             write.Fields.append(field);
-            write.Values.append(field->NewValue().isNull() ? QVariant() : field->NewValue());
+            write.Values.append(newValue.isNull() ? QVariant() : newValue);
         }
     }
     return write;

@@ -93,6 +93,7 @@ void TDeltaDataSet::InternalOpen()
         m_rows.appendValues(row);
     }
     TPacketDataSet::InternalOpen();
+    m_columnOfField.clear();
     m_changeOfRecord.clear();
     int index = 0;
     for (const auto &record : Store().records())
@@ -121,9 +122,13 @@ TUpdateKind TDeltaDataSet::UpdateKind() const
     return index < 0 ? TUpdateKind::ukModify : m_changes.at(index).UpdateKind;
 }
 
+// The provider asks for every field of every change: the search by name is done once per field.
 int TDeltaDataSet::columnOf(const TField *Field) const
 {
-    return FieldDefs().IndexOf(Field->FieldName());
+    const auto found = m_columnOfField.constFind(Field);
+    if (found != m_columnOfField.constEnd())
+        return *found;
+    return *m_columnOfField.insert(Field, FieldDefs().IndexOf(Field->FieldName()));
 }
 
 void TDeltaDataSet::recordNewValue(const TField *Field, const QVariant &Stored)

@@ -69,6 +69,7 @@ private:
     QList<TChangeRecord> m_changes;
     QList<QVariantList> m_curValues;
     QHash<quint64, int> m_changeOfRecord; // record id -> change index
+    mutable QHash<const TField *, int> m_columnOfField; // found by name once per field and open
     QVariantList m_savedNewValues; // of the current change at Edit, back at Cancel
     bool m_readOnlyView = false;
 };

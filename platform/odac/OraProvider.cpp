@@ -263,6 +263,7 @@ const OraPreparedWrite &TOraProvider::statementFor(TUpdateKind UpdateKind, const
 {
     Apply &a = *m_apply;
     QByteArray id(1, char('0' + int(UpdateKind)));
+    id.reserve(1 + a.delta.FieldCount() + 8 * Write.KeyFields.size());
     QList<bool> flags(a.delta.FieldCount(), false);
     for (const TField *field : Write.Fields)
         flags[field->Index()] = true;

@@ -271,6 +271,19 @@ TEST_F(TransportImportTest, ADamagedRecordCountUndoesTheBlock)
     }
 }
 
+// Records go to the server in batches: a record sees the row a record before it in the same block wrote, as when
+// each went alone. The second record of key 5 updates the row the first inserted.
+TEST_F(TransportImportTest, ARecordSeesTheRowOfAnEarlierRecordWithItsKey)
+{
+    appendBlock(file,
+        { QStringLiteral("select * from t_imp"), fields, 3,
+            { { "5", "erst", "01.02.2024 00:00:00", "7" }, { "6", "sechs", "", "" },
+                { "5", "dann", "01.03.2024 00:00:00", "7" } } });
+    EXPECT_EQ(import(), QString());
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|5 dann|6 sechs"));
+    expectCounters(protocol, { 3, 2, 1, 0, 0, 0, 0, 0 }, "one key twice");
+}
+
 // A program without windows cannot show the choice dialog: the user-interaction service answers, here "skip".
 TEST_F(TransportImportTest, WithoutWindowsTheServiceAnswersAfterASaveError)
 {
