@@ -597,6 +597,8 @@ int TfrmovkStdForm::doForminit()
     // The host has no MDI area: an MDI child opens as a normal window.
     if (FovkFormKind == bfkNormal && p.Formstyle != stdffs_Modal)
         setWindowFlag(Qt::WindowStaysOnTopHint, p.Formstyle == stdffs_Stayontop);
+    if (p.Formstyle == stdffs_Modal)
+        setModalBorderIcons();
     if (p.Modus == stdfmod_Show)
         p.Readonly = true;
     if (p.Modus == stdfmod_New) {
@@ -1021,6 +1023,7 @@ int TfrmovkStdForm::ShowModal()
     QEventLoop loop;
     m_modalLoop = &loop;
     setWindowModality(Qt::ApplicationModal);
+    setModalBorderIcons();
     show();
     if (isVisible())
         loop.exec();
@@ -1029,17 +1032,21 @@ int TfrmovkStdForm::ShowModal()
     return ResultValue();
 }
 
+// System menu, maximise and help, no minimise. Set before showing: changing the flags of a shown window hides it.
+void TfrmovkStdForm::setModalBorderIcons()
+{
+    if (FovkFormKind != bfkNormal || isVisible())
+        return;
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+}
+
 void TfrmovkStdForm::showEvent(QShowEvent *event)
 {
     TovkStdFormParamsObj &p = *stdFormParamsObj;
-    if (isModal() || m_modalLoop) {
+    if (isModal() || m_modalLoop)
         p.Localmessage = true;
-        if (FovkFormKind == bfkNormal) {
-            setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-            setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-            setWindowFlag(Qt::WindowContextHelpButtonHint, true);
-        }
-    }
     publishObjCode();
     if (p.Winname.isEmpty())
         p.Winname = objectName();

@@ -351,6 +351,7 @@ private:
     void applyMenuEntryFilters();
     int checkObjektAccess(const QString &sObjektCode, TovkCallParams &params);
     void showControlName(Qt::KeyboardModifiers Modifiers);
+    void setModalBorderIcons();
 
     QEventLoop *m_modalLoop = nullptr;
 };
