@@ -2,6 +2,7 @@
 
 #include "lib/data/GloParams.h"
 #include "lib/data/SqlStatementText.h"
+#include "lib/forms/MenuEntrySID.h"
 #include "lib/forms/StdFormName.h"
 #include "lib/forms/StdFormSteps.h"
 #include "lib/forms/ovkEditDatasources.h"
@@ -141,10 +142,9 @@ bool TfrmovkStdForm::isShowMode() const
     return stdFormParamsObj->Readonly || stdFormParamsObj->Modus == stdfmod_Show;
 }
 
-void TfrmovkStdForm::CallBack(int ProcId, TovkParams &Params)
+TovkCustomConnection *TfrmovkStdForm::callBackConnection() const
 {
-    if (FCallBack)
-        FCallBack(ProcId, Params);
+    return Fconnection ? Fconnection : TovkFormCallBacks::callBackConnection();
 }
 
 // --- Initialisation from a parameter block ---------------------------------------------------------------------------
@@ -211,7 +211,7 @@ void TfrmovkStdForm::initObjectIdentity(TovkCallParams &CallParams)
 bool TfrmovkStdForm::takeCallBack(const TovkCallParams &CallParams)
 {
     if (CallParams.pCallBackProc) {
-        FCallBack = CallParams.pCallBackProc;
+        setCallBack(CallParams.pCallBackProc);
         return true;
     }
     if (CallParams.iResult > 0)
@@ -270,8 +270,8 @@ void TfrmovkStdForm::initMenuEntry(const TovkCallParams &CallParams)
     p.sObjektSID = orMinusOne(CallParams.sObjectSID);
     p.sObjektCode = IsEmptyText(CallParams.sObjectCode) ? objectValue(QStringLiteral("code")) : CallParams.sObjectCode;
     p.sS17SID = orMinusOne(CallParams.sS17SID);
-    if (IsEmptyID(p.sMenuSID))
-        p.sMenuSID = menuEntryOfObject();
+    if (IsEmptyID(p.sMenuSID) && Fconnection)
+        p.sMenuSID = menuEntrySID(Fconnection, p.sObjektSID);
     applyComponentParams();
     applyMenuEntryFilters();
     publishObjCode();
@@ -326,12 +326,6 @@ QString TfrmovkStdForm::objectValue(const QString &sField) const
     return lookup_value(Fconnection, ObjectTable, QString(), sid, QStringLiteral("sid"), sField);
 }
 
-QString TfrmovkStdForm::menuEntryOfObject() const
-{
-    // The menu entries come with the host protocol.
-    return QStringLiteral("-1");
-}
-
 void TfrmovkStdForm::applyComponentParams()
 {
     // Property lines of the form parameters come with the component helpers.
@@ -353,11 +347,6 @@ void TfrmovkStdForm::applyMenuEntryFilters()
         sql_add_where(strLinesToText(stdFormParamsObj->SqlFilterEdit), edit, false, combined);
         stdFormParamsObj->SqlFilterEdit = linesOf(combined);
     }
-}
-
-int TfrmovkStdForm::checkObjektAccess(const QString &, TovkCallParams &)
-{
-    return 0;
 }
 
 void TfrmovkStdForm::publishObjCode()
@@ -1097,10 +1086,8 @@ void TfrmovkStdForm::closeEvent(QCloseEvent *event)
         return;
     if (!IsEmptyID(p.sObjektCode))
         setGloText(QStringLiteral("Obj_Code"), QString());
-    if (p.Formstyle == stdffs_Container) {
-        TovkParams none;
-        CallBack(6, none);
-    }
+    if (p.Formstyle == stdffs_Container)
+        zenorFormClosed();
     reactivateOwner();
 }
 

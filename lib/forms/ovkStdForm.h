@@ -10,6 +10,7 @@
 
 #include "lib/forms/StdFormStopWatch.h"
 #include "lib/forms/ovkCustomForm.h"
+#include "lib/forms/ovkFormCallBacks.h"
 #include "lib/forms/ovkStdFormPages.h"
 #include "lib/foundation/ovkCallParams.h"
 
@@ -49,7 +50,7 @@ using TRefreshDetailsPages = std::function<void(QObject *Sender, int &iResult, i
 using TCanSaveData = std::function<void(QObject *Sender, bool &CanSave)>;
 using TRecordChange = std::function<void(QObject *Sender, bool bRecordChangeModified, bool &bCancel)>;
 
-class TfrmovkStdForm : public TovkForm {
+class TfrmovkStdForm : public TovkForm, public TovkFormCallBacks {
     Q_OBJECT
 public:
     explicit TfrmovkStdForm(QWidget *AOwner = nullptr, bool CreateContainer = false);
@@ -110,11 +111,7 @@ public:
     void setResultString(const QString &AValue) { stdFormParamsObj->Resultstring = AValue; }
     int ResultValue() const { return stdFormParamsObj->Resultvalue; }
     void setResultValue(int AValue) { stdFormParamsObj->Resultvalue = AValue; }
-    TovkCallBack CallBackProc() const { return FCallBack; }
-
-    // --- Host callback ----------------------------------------------------------------------------------------
-    void CallBack(int ProcId, TovkParams &Params);
-    void setCallBack(TovkCallBack p) { FCallBack = p; }
+    // The host callback (CallBackProc, CallBack, setCallBack) and its processes come with TovkFormCallBacks.
 
     // --- Virtual operations, in the order of their slots -------------------------------------------------------
     virtual bool hideForm();
@@ -185,7 +182,7 @@ public:
     virtual void setStatusMessage(int iSection, const QString &sText);
     virtual void setPanelTitle(const QString &s);
     virtual QString getMainTablename();
-    virtual void setPanelButtons(bool bOn);
+    void setPanelButtons(bool bOn) override;
     virtual QString getFormname();
     virtual void refreshToolbar();
     virtual void doHelp();
@@ -314,7 +311,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
-    TovkCallBack FCallBack = nullptr;
+    QString callBackComponentName() const override { return objectName(); }
+    QString callBackObjektCode() const override { return stdFormParamsObj->sObjektCode; }
+    QWidget *callBackForm() const override { return const_cast<TfrmovkStdForm *>(this); }
+    TovkCustomConnection *callBackConnection() const override;
+
     bool bMoveMode = false;
     bool bHideMode = false;
     bool bScroll = false;
@@ -346,10 +347,8 @@ private:
     bool saveNow();
     void publishObjCode();
     void reactivateOwner();
-    QString menuEntryOfObject() const;
     void applyComponentParams();
     void applyMenuEntryFilters();
-    int checkObjektAccess(const QString &sObjektCode, TovkCallParams &params);
     void showControlName(Qt::KeyboardModifiers Modifiers);
     void setModalBorderIcons();
 

@@ -4,6 +4,7 @@
 
 #include "lib/foundation/ovkIOService.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RecordingCallBack.h"
 #include "tests/support/ScopedDebugMode.h"
 #include "tests/support/ScopedHost.h"
 #include "tests/support/ScriptedIO.h"
@@ -97,25 +98,9 @@ public:
     using TfrmovkStdForm::TfrmovkStdForm;
 };
 
-// What the host callback received, in order.
-QList<QPair<int, TovkParams>> &hostCalls()
-{
-    static QList<QPair<int, TovkParams>> calls;
-    return calls;
-}
-
-void recordingCallBack(int ProcId, TovkParams &Params)
-{
-    hostCalls().append({ ProcId, Params });
-}
-
 class StdForm : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        hostCalls().clear();
-        host->setGloParam(QStringLiteral("GloUserSID"), QStringLiteral("1"));
-    }
+    void SetUp() override { host->setGloParam(QStringLiteral("GloUserSID"), QStringLiteral("1")); }
 
     // Opens the form from a parameter block with the form parameters Params.
     static int init(TfrmovkStdForm &form, const QString &Params, const QString &Modus = QString(),
@@ -126,7 +111,7 @@ protected:
         params.sParams = Params;
         params.sModus = Modus;
         params.sFormstyle = Formstyle;
-        params.pCallBackProc = recordingCallBack;
+        params.pCallBackProc = RecordingCallBack::callBack();
         return form.FormInitParams(params);
     }
 
@@ -138,6 +123,7 @@ protected:
 
     ScopedHost host;
     InstalledScriptedIO io;
+    RecordingCallBack hostCalls;
 };
 
 // How a step's handler answers.
@@ -467,9 +453,9 @@ TEST_F(StdForm, aContainerFormStoresButNeverRestoresItsPlacementAndTellsTheHostI
     form->close();
     EXPECT_EQ(form->restores, 0);
     EXPECT_EQ(form->stores, 1);
-    ASSERT_EQ(hostCalls().size(), 1);
-    EXPECT_EQ(hostCalls().at(0).first, 6);
-    EXPECT_TRUE(hostCalls().at(0).second.isEmpty());
+    ASSERT_EQ(hostCalls.calls().size(), 1);
+    EXPECT_EQ(hostCalls.calls().at(0).procId, 6);
+    EXPECT_TRUE(hostCalls.calls().at(0).params.isEmpty());
 }
 
 TEST_F(StdForm, aWindowRestoresAndStoresItsPlacementAndCallsNoHost)
@@ -482,7 +468,7 @@ TEST_F(StdForm, aWindowRestoresAndStoresItsPlacementAndCallsNoHost)
     form.close();
     EXPECT_EQ(form.restores, 1);
     EXPECT_EQ(form.stores, 1);
-    EXPECT_TRUE(hostCalls().isEmpty());
+    EXPECT_TRUE(hostCalls.calls().isEmpty());
 }
 
 TEST_F(StdForm, aShownFormPublishesItselfAndClearsTheObjectCodeWhenClosed)
