@@ -160,12 +160,14 @@ int TfrmovkStdForm::FormInitParams(TovkCallParams &CallParams)
 {
     initConnection(CallParams);
     initObjectIdentity(CallParams);
+    // The callback is taken before the access check, which asks the host through it: taken afterwards, the check
+    // of a form opened from a block would never reach the host and always let the user in.
+    takeCallBack(CallParams);
     if (bCheckObjektAccess) {
         if (const int result = checkObjektAccess(CallParams.sObjectCode, CallParams); result != 0)
             return result;
     }
     stdFormParamsObj->Params = linesOf(CallParams.sParams);
-    takeCallBack(CallParams);
     initStyleAndModes(CallParams);
     initFilters(CallParams);
     initMenuEntry(CallParams);
