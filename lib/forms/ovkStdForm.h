@@ -331,6 +331,7 @@ protected:
 
 private:
     void timerNewTimer();
+    void runDeferredNew();
     // The steps of FormInitParams, grouped.
     void initConnection(TovkCallParams &CallParams);
     void initObjectIdentity(TovkCallParams &CallParams);
@@ -351,6 +352,12 @@ private:
     void applyMenuEntryFilters();
     void showControlName(Qt::KeyboardModifiers Modifiers);
     void setModalBorderIcons();
+    void beforeShow();
+    void afterInheritedShow();
+    void defaultWindowNames();
+    void afterClose();
+    // True when the key is the form's own.
+    bool handleFormKey(const QKeyEvent *event);
 
     QEventLoop *m_modalLoop = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "lib/forms/ovkStdForm.h"
 
 #include "lib/foundation/ovkIOService.h"
+#include "platform/core/Exception.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RecordingCallBack.h"
 #include "tests/support/ScopedDebugMode.h"
@@ -33,6 +34,8 @@ public:
     bool boolDefault = true;
     int saveResult = 0;
     bool saveRaises = false;
+    bool newRaises = false;
+    bool showRaises = false;
     int newResult = 0;
     int saves = 0;
     int cancels = 0;
@@ -71,7 +74,18 @@ public:
             throw std::runtime_error("Speichern gescheitert");
         return saveResult;
     }
-    int doNew(bool) override { return newResult; }
+    int doNew(bool) override
+    {
+        if (newRaises)
+            throw EovkException(QStringLiteral("Neuanlage nicht möglich"));
+        return newResult;
+    }
+    int afterShow0() override
+    {
+        if (showRaises)
+            throw EovkException(QStringLiteral("Anzeige nicht möglich"));
+        return 0;
+    }
     int doDelete() override
     {
         ++deletes;
@@ -425,6 +439,21 @@ TEST_F(StdForm, aFormThatIsNotModalStaysOpenAfterAFailingNewEntry)
     QApplication::processEvents();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.ResultValue(), 0);
+}
+
+TEST_F(StdForm, anErrorOfADescendantWhileShowingIsShownAndLeavesNoEventHandler)
+{
+    TfrmProbe form;
+    form.newRaises = true;
+    form.showRaises = true;
+    ASSERT_EQ(init(form, QString(), QStringLiteral("2"), QStringLiteral("1")), 0);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+    const QStringList errors = io.texts(QStringLiteral("Error"));
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors.at(0).contains(QStringLiteral("Anzeige nicht möglich")));
+    EXPECT_TRUE(errors.at(1).contains(QStringLiteral("Neuanlage nicht möglich")));
 }
 
 TEST_F(StdForm, moreScrollEndsThanStartsLeaveTheBracketClosed)
