@@ -456,6 +456,33 @@ TEST_F(StdForm, anErrorOfADescendantWhileShowingIsShownAndLeavesNoEventHandler)
     EXPECT_TRUE(errors.at(1).contains(QStringLiteral("Neuanlage nicht möglich")));
 }
 
+TEST_F(StdForm, forminitAppliesTitleStyleAndMode)
+{
+    const struct {
+        const char *style;
+        const char *modus;
+        bool onTop;
+        bool readOnly;
+        bool newMode;
+    } cases[] = {
+        { "1", "1", false, false, false }, // normal, edit
+        { "2", "0", true, true, false }, // stay on top, show
+        { "3", "2", false, false, true }, // an MDI child opens as a normal window; new
+    };
+    for (const auto &c : cases) {
+        TfrmKunde form;
+        ASSERT_EQ(init(form, QString(), QString::fromLatin1(c.modus), QString::fromLatin1(c.style)), 0);
+        form.ovkStdFormParamsObj()->Title = QStringLiteral("Kunden");
+        EXPECT_EQ(form.forminit(), 0);
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Kunden"));
+        EXPECT_TRUE(form.isWindow());
+        EXPECT_EQ(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTop) << c.style;
+        EXPECT_EQ(form.isShowMode(), c.readOnly) << c.modus;
+        EXPECT_EQ(form.isNewMode(), c.newMode) << c.modus;
+        EXPECT_EQ(form.bStdFormNewMode, c.newMode) << c.modus;
+    }
+}
+
 TEST_F(StdForm, moreScrollEndsThanStartsLeaveTheBracketClosed)
 {
     TfrmKunde form;
