@@ -1,0 +1,38 @@
+#pragma once
+
+// What the controls and the helpers take for a form, a frame and a standard form. The form classes are built on
+// the floor above; they take these roles by deriving from them.
+
+#include <QPoint>
+#include <QWidget>
+
+class TovkPanel;
+class TovkScrollBox;
+
+// A form class that may also live embedded in a container; a top-level window counts as a form anyway.
+class FormRole {
+public:
+    virtual ~FormRole() = default;
+};
+
+// The class library's frame: a widget that owns the components placed in it, named by its own name.
+class TFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFrame(QWidget *parent = nullptr);
+};
+
+// What the controls ask of the framework's standard form.
+class IovkStandardForm : public FormRole {
+public:
+    // Mouse-ups on panels and scroll boxes, for the form's panel moving and hiding.
+    virtual void panelClick(TovkPanel *p, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) = 0;
+    virtual void scrollboxClick(TovkScrollBox *sc, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) = 0;
+};
+
+bool isForm(const QObject *Obj);
+bool isFrame(const QObject *Obj);
+// The form that contains the control, walking up the parents; nil when there is none.
+QWidget *ctrlGetForm(const QObject *Control);
+// The standard form that holds the control; nil when its form is none.
+IovkStandardForm *standardFormOf(const QObject *Control);
