@@ -4,11 +4,13 @@
 // (a host window or another form), and remembers which. Forms build their widgets in their own constructors, after
 // the base class; there are no form resources to load.
 
+#include "lib/controls/FormRoles.h"
+
 #include <QWidget>
 
 enum TovkFormKind { bfkNormal, bfkContainer };
 
-class TovkCustomForm : public QWidget {
+class TovkCustomForm : public QWidget, public virtual FormRole {
     Q_OBJECT
 public:
     // With CreateContainer the form is made for embedding: a child widget of AOwner instead of a window that

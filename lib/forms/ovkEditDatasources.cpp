@@ -1,5 +1,6 @@
 #include "lib/forms/ovkEditDatasources.h"
 
+#include "lib/controls/ovkDataLink.h"
 #include "lib/source/ApplyUpdates.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/Exception.h"
@@ -10,30 +11,15 @@ const QString ItemNameBase = QStringLiteral("EditDataSource");
 
 } // namespace
 
-// Watches the data source for the start of editing.
-class TovkEditDsItem::Link : public TDataLink {
-public:
-    explicit Link(TovkEditDsItem *AItem)
-        : m_item(AItem)
-    {
-    }
-
-protected:
-    void EditingChanged() override
-    {
-        if (Editing())
-            m_item->editingBegan();
-    }
-
-private:
-    TovkEditDsItem *m_item;
-};
-
 TovkEditDsItem::TovkEditDsItem(TovkEditDatasources *Collection)
     : QObject(Collection)
     , FCollection(Collection)
-    , FDataLink(std::make_unique<Link>(this))
+    , FDataLink(std::make_unique<TovkDataLink>())
 {
+    FDataLink->OnEditingChanged = [this](TovkDataLink *Link) {
+        if (Link->Editing())
+            editingBegan();
+    };
     FCollection->m_items.append(this);
     const QString index = QString::number(Index());
     QString name = ItemNameBase + index;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class TovkDataLink;
 class TovkDatasource;
 class TovkEditDatasources;
 
@@ -59,16 +60,14 @@ public:
     TovkNotifyEvent OnRefresh;
 
 private:
-    class Link;
-    friend class Link;
-
     // Enabled with an open data source.
     bool isLive() const;
+    // The data set left the browse state.
     void editingBegan();
 
     TovkEditDatasources *FCollection;
     bool FAutoSave = true;
-    std::unique_ptr<Link> FDataLink;
+    std::unique_ptr<TovkDataLink> FDataLink;
     bool FDataChanged = false;
     bool FEnabled = true;
     QString FName;

@@ -1,7 +1,10 @@
 #include "lib/forms/ovkStdForm.h"
 
+#include "lib/controls/AlignLayout.h"
+#include "lib/controls/ovkImageList.h"
 #include "lib/data/GloParams.h"
 #include "lib/data/SqlStatementText.h"
+#include "lib/data/ovkDBConnect.h"
 #include "lib/forms/MenuEntrySID.h"
 #include "lib/forms/StdFormName.h"
 #include "lib/forms/ovkEditDatasources.h"
@@ -16,6 +19,9 @@
 #include "lib/source/ThrowAwayDataSource.h"
 #include "lib/source/ValueLookup.h"
 
+#include <QAbstractButton>
+#include <QIcon>
+#include <QPixmap>
 #include <QTimer>
 
 namespace {
@@ -76,6 +82,7 @@ void TfrmovkStdForm::reinit()
     bNewInProgress = bSaveInProgress = false;
     bGetWindowView = true;
     bEnableS0141 = true;
+    imgListStandard = nullptr;
     ssHelpLinks.clear();
     stdFormParamsObj->NewMode = false;
     stdFormParamsObj->DelMode = false;
@@ -93,6 +100,11 @@ void TfrmovkStdForm::setEditDataSources(const TovkEditDatasources &AValue)
 bool TfrmovkStdForm::isShowMode() const
 {
     return stdFormParamsObj->Readonly || stdFormParamsObj->Modus == stdfmod_Show;
+}
+
+void TfrmovkStdForm::setConnection(TLocalConnection *AConnection)
+{
+    Fconnection = dynamic_cast<TovkCustomConnection *>(AConnection);
 }
 
 TovkCustomConnection *TfrmovkStdForm::callBackConnection() const
@@ -235,10 +247,13 @@ void TfrmovkStdForm::initMenuEntry(const TovkCallParams &CallParams)
 // Steps 19 and 20.
 void TfrmovkStdForm::initIconsAndLabel(const TovkCallParams &CallParams)
 {
-    if (CallParams.IconsKlein) {
+    if (CallParams.IconsKlein && CallParams.IconsKlein->Count() > 0) {
         stdFormParamsObj->IconsGross = CallParams.IconsGross;
         stdFormParamsObj->IconsKlein = CallParams.IconsKlein;
         SetCallParamsIcons(CallParams.IconsKlein, CallParams.IconsGross);
+        imgListStandard = CallParams.IconsKlein;
+    } else {
+        imgListStandard = getStdImgList();
     }
     QString label = CallParams.sLabel;
     if (IsEmptyText(label) && !IsEmptyID(stdFormParamsObj->sObjektSID))
@@ -283,7 +298,7 @@ QString TfrmovkStdForm::objectValue(const QString &sField) const
 
 void TfrmovkStdForm::applyComponentParams()
 {
-    // Property lines of the form parameters come with the component helpers.
+    formApplyComponentProps(this, strLinesToText(stdFormParamsObj->Params));
 }
 
 void TfrmovkStdForm::applyMenuEntryFilters()
@@ -311,6 +326,10 @@ void TfrmovkStdForm::publishObjCode()
 }
 
 // --- Seams of later parts --------------------------------------------------------------------------------------------
+
+void TfrmovkStdForm::panelClick(TovkPanel *, Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { }
+
+void TfrmovkStdForm::scrollboxClick(TovkScrollBox *, Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { }
 
 int TfrmovkStdForm::checkObjektLogin()
 {
@@ -465,4 +484,58 @@ bool TfrmovkStdForm::callObjectCommand(const QString &sCommand, const QString &,
 {
     sProtLine = QStringLiteral("ungültiger Befehl [") + sCommand + u']';
     return false;
+}
+
+// --- Icons and panels ------------------------------------------------------------------------------------------------
+
+TovkImageList *TfrmovkStdForm::getStdImgList() const
+{
+    if (imgListStandard)
+        return imgListStandard;
+    if (stdFormParamsObj->IconsKlein)
+        return stdFormParamsObj->IconsKlein;
+    const auto *owner = qobject_cast<const TfrmovkStdForm *>(parent());
+    return owner ? owner->getStdImgList() : nullptr;
+}
+
+bool TfrmovkStdForm::setGlyph(int iImageIndex, QPixmap &glyph, TovkImageList *imgList) const
+{
+    const TovkImageList *list = imgList ? imgList : stdFormParamsObj->IconsKlein;
+    if (!list)
+        return false;
+    glyph = list->image(iImageIndex);
+    return true;
+}
+
+void TfrmovkStdForm::refreshButtons()
+{
+    TovkImageList *icons = getStdImgList();
+    if (!icons)
+        return;
+    const auto putGlyph = [this, icons](const char *Name, int Index) {
+        if (auto *button = findChild<QAbstractButton *>(QString::fromLatin1(Name))) {
+            QPixmap glyph;
+            if (setGlyph(Index, glyph, icons))
+                button->setIcon(QIcon(glyph));
+        }
+    };
+    putGlyph("btnOk", 27);
+    putGlyph("btnCancel", 1);
+}
+
+bool TfrmovkStdForm::resizePanels(QWidget *scrollBox, QWidget *panelMain, QWidget *panelLeft, int iWidth, int iHeight)
+{
+    if (!isVisible() || !scrollBox || !panelMain)
+        return false;
+    QWidget *parent = scrollBox->parentWidget();
+    if (parent && controlAlign(scrollBox) == alClient && scrollBox->width() != parent->width())
+        scrollBox->resize(parent->width(), scrollBox->height());
+    const QSize before = panelMain->size();
+    // Room for the scroll bar.
+    const int width = iWidth < scrollBox->width() - 21 ? scrollBox->width() - 21 : iWidth;
+    const int height = iHeight < scrollBox->height() - 21 ? scrollBox->height() - 21 : iHeight;
+    panelMain->resize(width, height);
+    if (panelLeft)
+        panelLeft->resize(qRound(panelMain->width() / 2.0), panelLeft->height());
+    return panelMain->size() != before;
 }

@@ -8,6 +8,8 @@
 // The form dictionary, the designer and the stored layouts come later; until then their seams answer as a form
 // that has none of them.
 
+#include "lib/controls/FormRoles.h"
+#include "lib/controls/FormSettings.h"
 #include "lib/forms/StdFormStopWatch.h"
 #include "lib/forms/ovkCustomForm.h"
 #include "lib/forms/ovkFormCallBacks.h"
@@ -21,7 +23,11 @@
 
 class QEventLoop;
 class QTimer;
+class QAbstractButton;
+class QPixmap;
+class TLocalConnection;
 class TovkCustomConnection;
+class TovkImageList;
 class TovkDatasource;
 class TovkEditDatasources;
 
@@ -50,7 +56,7 @@ using TRefreshDetailsPages = std::function<void(QObject *Sender, int &iResult, i
 using TCanSaveData = std::function<void(QObject *Sender, bool &CanSave)>;
 using TRecordChange = std::function<void(QObject *Sender, bool bRecordChangeModified, bool &bCancel)>;
 
-class TfrmovkStdForm : public TovkForm, public TovkFormCallBacks {
+class TfrmovkStdForm : public TovkForm, public IovkStandardForm, public IovkConnectionUser, public TovkFormCallBacks {
     Q_OBJECT
 public:
     explicit TfrmovkStdForm(QWidget *AOwner = nullptr, bool CreateContainer = false);
@@ -61,7 +67,8 @@ public:
 
     // --- Published --------------------------------------------------------------------------------------------
     TovkCustomConnection *Connection() const { return Fconnection; }
-    void setConnection(TovkCustomConnection *AConnection) { Fconnection = AConnection; }
+    // A connection of another kind than the framework's leaves the form without one.
+    void setConnection(TLocalConnection *AConnection) override;
     TovkStdFormParamsObj *ovkStdFormParamsObj() const { return stdFormParamsObj; }
     TovkStdFormDBGridParamsObj *ovkStdFormDBGridParamsObj() const { return stdFormDBGridParamsObj; }
     TovkEditDatasources *EditDataSources() const { return FEditDataSources; }
@@ -225,6 +232,14 @@ public:
     bool doStopTimeStart();
     QString getStopTimeString(qint64 iStopTime = 0);
     bool callObjectCommand(const QString &sCommand, const QString &sOptions, QString &sProtLine);
+    // The small icons: imgListStandard, else those of the parameter object, else the owner standard form's.
+    TovkImageList *getStdImgList() const;
+    // Image 27 of the standard icons on a button named "btnOk", image 1 on one named "btnCancel".
+    void refreshButtons();
+    // Copies image iImageIndex of imgList (the parameter object's small icons when null); false without a list.
+    bool setGlyph(int iImageIndex, QPixmap &glyph, TovkImageList *imgList) const;
+    // Sizes the scrollable detail area; true when panelMain changed its size. Nothing while the form is hidden.
+    bool resizePanels(QWidget *scrollBox, QWidget *panelMain, QWidget *panelLeft, int iWidth, int iHeight);
     // Shows the form modally and returns when it is hidden or closed; the result is ResultValue.
     int ShowModal();
 
@@ -278,6 +293,7 @@ public:
     int iROW_COLOR_FG = -2;
     int iROW_COLOR_BG = -2;
     bool bHighlightingColumn = false;
+    TovkImageList *imgListStandard = nullptr;
     QTimer *timerNew = nullptr;
     QTimer *timerS0141 = nullptr;
 
@@ -303,6 +319,9 @@ protected:
     virtual int alCheckS0141();
     virtual void restoreWindowPlacement();
     virtual void saveWindowPlacement();
+    // Panel moving and hiding come with the designer modes.
+    void panelClick(TovkPanel *p, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) override;
+    void scrollboxClick(TovkScrollBox *sc, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) override;
     // "table.field" of a data-bound control; empty when the control is bound to nothing.
     virtual QString ctrlGetFieldPath(QWidget *ctrl);
 

@@ -112,6 +112,7 @@ void TfrmovkStdForm::beforeShow()
             setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
     }
     bFormShowDone = true;
+    refreshButtons();
 }
 
 void TfrmovkStdForm::afterInheritedShow()

@@ -483,6 +483,31 @@ TEST_F(StdForm, forminitAppliesTitleStyleAndMode)
     }
 }
 
+TEST_F(StdForm, propertyLinesOfTheFormParametersSetOrdinalPropertiesOfTheFormsOwnControls)
+{
+    TfrmKunde form;
+    auto *edit = new QLineEdit(&form);
+    edit->setObjectName(QStringLiteral("edName"));
+    QLineEdit stranger;
+    stranger.setObjectName(QStringLiteral("edFremd"));
+    ASSERT_EQ(
+        init(form, QStringLiteral("edName.ReadOnly=1\r\nedName.maxLength=7\r\nedName.text=abc\r\nedFremd.readOnly=1")),
+        0);
+    EXPECT_TRUE(edit->isReadOnly());
+    EXPECT_EQ(edit->maxLength(), 7);
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_FALSE(stranger.isReadOnly());
+}
+
+TEST_F(StdForm, theControlsFindTheStandardFormAlsoInAContainer)
+{
+    QWidget container;
+    auto *form = new TfrmKunde(&container, true);
+    auto *edit = new QLineEdit(form);
+    EXPECT_EQ(ctrlGetForm(edit), form);
+    EXPECT_EQ(standardFormOf(edit), static_cast<IovkStandardForm *>(form));
+}
+
 TEST_F(StdForm, moreScrollEndsThanStartsLeaveTheBracketClosed)
 {
     TfrmKunde form;
