@@ -276,13 +276,13 @@ int TfrmovkStdForm::initUserModes()
     bAdminMode = bAdminMode || bSuperMode;
     iEditLevel = getparamInt(QStringLiteral("EditLevel"), 0);
     if (getparamBool(QStringLiteral("NO_SUPERADMIN"), false) && bSuperMode) {
-        ShowError(QStringLiteral("Dieses Objekt kann nicht von Super-Admins bearbeitet werden."));
+        ShowInfo(QStringLiteral("Dieses Objekt kann nicht von Super-Admins bearbeitet werden."));
         return 1;
     }
-    const bool checkOnly = GlobalContext && GlobalContext->GetTraceParamInt(QStringLiteral("ZenorCheckModuleMode"), 0);
+    const bool checkOnly = currentCheckModuleMode() != cmmNone;
     if (!checkOnly && stdFormParamsObj->Modus == stdfmod_New && !canNew()) {
-        ShowError(QStringLiteral("Sie haben keine Berechtigung eine Neuanlage durchzuführen. Benachrichtigen Sie bitte "
-                                 "Ihren System-Administrator."));
+        ShowInfo(QStringLiteral("Sie haben keine Berechtigung eine Neuanlage durchzuführen. Benachrichtigen Sie bitte "
+                                "Ihren System-Administrator."));
         return 1;
     }
     return 0;

@@ -288,6 +288,39 @@ TEST_F(StdForm, theDetailStepsIgnoreAResultThatTheHandlerDidNotTakeOver)
             { Handler::RefusedNotDone, false, 0 } });
 }
 
+TEST_F(StdForm, superAdminsAndUsersWithoutTheNewEntryRightAreRefused)
+{
+    const QString noSuperAdmin = QStringLiteral("Dieses Objekt kann nicht von Super-Admins bearbeitet werden.");
+    const QString noNewEntry
+        = QStringLiteral("Sie haben keine Berechtigung eine Neuanlage durchzuführen. Benachrichtigen "
+                         "Sie bitte Ihren System-Administrator.");
+    const struct {
+        const char *params;
+        const char *modus;
+        const char *superAdmin;
+        const char *checkMode;
+        int result;
+        QString message;
+    } cases[] = {
+        { "NO_SUPERADMIN=1", "1", "1", "0", 1, noSuperAdmin },
+        { "NO_SUPERADMIN=1", "1", "0", "0", 0, QString() },
+        { "canNew=0", "2", "0", "0", 1, noNewEntry },
+        { "canNew=0", "1", "0", "0", 0, QString() },
+        // A host that only checks whether the form could open refuses nothing for want of the right.
+        { "canNew=0", "2", "0", "1", 0, QString() },
+    };
+    for (const auto &c : cases) {
+        host->setGloParam(QStringLiteral("GloIsSuperAdmin"), QString::fromLatin1(c.superAdmin));
+        host->setParam(QStringLiteral("Main"), QStringLiteral("Params"), QStringLiteral("ZenorCheckModuleMode"),
+            QString::fromLatin1(c.checkMode));
+        io.clear();
+        TfrmKunde form;
+        EXPECT_EQ(init(form, QString::fromLatin1(c.params), QString::fromLatin1(c.modus)), c.result) << c.params;
+        EXPECT_EQ(io.texts(QStringLiteral("Info")), c.message.isEmpty() ? QStringList() : QStringList { c.message })
+            << c.params;
+    }
+}
+
 TEST_F(StdForm, canSaveAlwaysAllowsSavingWithDisabledDetails)
 {
     TfrmKunde form;
