@@ -76,16 +76,6 @@ QString dataLevelQueryRights()
 
 } // namespace
 
-QVariant callParamsElement(TovkCallParams *CallParams)
-{
-    return QVariant::fromValue(CallParams);
-}
-
-TovkCallParams *callParamsOfElement(const QVariant &Element)
-{
-    return Element.metaType() == QMetaType::fromType<TovkCallParams *>() ? Element.value<TovkCallParams *>() : nullptr;
-}
-
 int currentCheckModuleMode()
 {
     return GlobalContext ? GlobalContext->GetTraceParamInt(CheckModeParam, cmmNone) : cmmNone;

@@ -12,43 +12,13 @@
 #include "platform/core/DateTimeValue.h"
 
 #include <QByteArray>
-#include <QMetaType>
 #include <QString>
 
 class QWidget;
 class TovkCustomConnection;
 
-// Process 32 hands the caller's block over by address, as a pointer-sized element.
-Q_DECLARE_METATYPE(TovkCallParams *)
-
-// The processes of the form to its host, and the one of the host to the form.
-enum TovkCallBackProcess : int {
-    cbpFormClosed = 6,
-    cbpCallModule = 7,
-    cbpStatusMessage = 9,
-    cbpReadSetting = 12,
-    cbpWriteSetting = 13,
-    cbpCallFormCode = 32,
-    cbpGetMenuSID = 35,
-    cbpRefreshFavoriten = 37,
-    cbpSetFlatmode = 38,
-    cbpCallS17 = 39,
-    cbpRefreshVorgangsverfolgung = 40,
-    cbpResizeParent = 41,
-    cbpGetActiveFormname = 66,
-    cbpGetActiveFormCode = 67,
-    cbpNotifyPanelButtons = 257,
-};
-
-// The kinds of setting of processes 12 and 13.
-enum TovkSettingKind : int { skBinary = 1, skBoolean, skDateTime, skFloat, skInteger, skString };
-
 // The check a module call only performs, kept in the trace parameter "ZenorCheckModuleMode" while it runs.
 enum TovkCheckModuleMode : int { cmmNone = 0, cmmNew = 1, cmmDel = 2, cmmDupli = 3, cmmEdit = 4 };
-
-// The element of process 32 that carries the block, and the block a host finds in it (null for anything else).
-QVariant callParamsElement(TovkCallParams *CallParams);
-TovkCallParams *callParamsOfElement(const QVariant &Element);
 
 // The trace parameter's current check mode; cmmNone when none is set.
 int currentCheckModuleMode();

@@ -5,37 +5,17 @@
 #include "lib/foundation/KeyValueText.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/macros/MacroHooks.h"
+#include "tests/lib/forms/CallerForm.h"
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RecordingCallBack.h"
 
 #include <QDateTime>
-#include <QWidget>
 
 #include <functional>
 #include <stdexcept>
 
 namespace {
-
-class CallerForm : public QWidget, public TovkFormCallBacks {
-public:
-    explicit CallerForm(QWidget *Owner = nullptr, const QString &Code = QString())
-        : QWidget(Owner)
-        , code(Code)
-    {
-        setObjectName(QStringLiteral("frmCaller"));
-    }
-
-    void setPanelButtons(bool bOn) override { panelButtons << bOn; }
-
-    QString code;
-    QList<bool> panelButtons;
-
-protected:
-    QString callBackComponentName() const override { return objectName(); }
-    QString callBackObjektCode() const override { return code; }
-    QWidget *callBackForm() const override { return const_cast<CallerForm *>(this); }
-};
 
 // An element as "type:value", so that a flag "1" and the integer 1 differ.
 QString shown(const QVariant &Value)
@@ -58,20 +38,15 @@ QStringList shown(const TovkParams &Params)
     return texts;
 }
 
-// The block that a call of process 32 handed over, copied while the call runs.
-TovkCallParams blockOf(const TovkParams &Params)
-{
-    const TovkCallParams *block = callParamsOfElement(Params.value(1));
-    return block ? *block : TovkCallParams();
-}
-
 class FormCallBacks : public RequestFixture {
 protected:
     static void SetUpTestSuite()
     {
         createDatabase(R"(
-            INSERT INTO vis_s5200 (sid, code, bez, deleted) VALUES (7, 'S.7', 'Betriebe', 0),
-                                                                   (8, 'O''Neil', NULL, 0);
+            INSERT INTO vis_s5200 (sid, code, bez, deleted, dllname, options)
+                 VALUES (7, 'S.7', 'Betriebe', 0, NULL, NULL), (8, 'O''Neil', NULL, 0, NULL, NULL),
+                        (9, 'B.1', 'Betrieb neu', 0, 'OVKbea.DLL', 'skz=2'),
+                        (10, 'B.98', 'Betrieb per Formular', 0, 'ovkBEA.dll', 'skz=98');
             INSERT INTO vis_s5201 (id, sid, s5200_sid, s52_sid, deleted) VALUES ('a', 70, 7, 3, 0),
                                                                                 ('b', 71, 7, 4, 0);
         )");
@@ -520,6 +495,27 @@ TEST_F(FormCallBacks, TheMenuEntryIsFoundWithBoundKeysOfTheRole)
         EXPECT_EQ(block.sMenuSID, c.menuSID) << c.role << " " << c.code;
     }
     EXPECT_TRUE(sqlErrors.isEmpty());
+}
+
+TEST_F(FormCallBacks, ANewEstablishmentGoesToTheRegisterWhichFailsCleanlyHere)
+{
+    answerOpenings(0, QStringLiteral("5"));
+    setGlo("GloUserSID", QStringLiteral("1"));
+    QString id = QStringLiteral("-1");
+    EXPECT_EQ(form.zenorCallModuleNew(QStringLiteral("B.1"), id, QString(), QString()), -1);
+    EXPECT_EQ(id, "-1");
+    EXPECT_TRUE(openedCodes.isEmpty()) << "no form is opened for it";
+    EXPECT_EQ(io.texts(QStringLiteral("Error")),
+        QStringList({ "Das Betriebsregister steht in dieser Installation nicht zur Verfügung." }));
+
+    io.clear();
+    EXPECT_EQ(form.zenorCallModuleNew(QStringLiteral("B.98"), id, QString(), QString()), 0) << "skz 98: a form";
+    EXPECT_EQ(openedCodes, QStringList({ "B.98" }));
+    EXPECT_EQ(id, "5");
+    EXPECT_EQ(
+        form.zenorCallModule(QStringLiteral("B.1"), QStringLiteral("3"), true, QString(), QString(), QString()), 0)
+        << "an edit opens the form";
+    EXPECT_TRUE(io.texts(QStringLiteral("Error")).isEmpty());
 }
 
 } // namespace
