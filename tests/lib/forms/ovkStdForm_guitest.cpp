@@ -2,6 +2,7 @@
 // form, the scroll bracket, showing and closing as a window or in a container, the keys and the stop watch.
 #include "lib/forms/ovkStdForm.h"
 
+#include "lib/controls/ovkImageList.h"
 #include "lib/foundation/ovkIOService.h"
 #include "platform/core/Exception.h"
 #include "tests/support/QtPrinters.h"
@@ -14,6 +15,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -539,6 +541,28 @@ TEST_F(StdForm, theControlsFindTheStandardFormAlsoInAContainer)
     auto *edit = new QLineEdit(form);
     EXPECT_EQ(ctrlGetForm(edit), form);
     EXPECT_EQ(standardFormOf(edit), static_cast<IovkStandardForm *>(form));
+}
+
+TEST_F(StdForm, aShownFormPutsTheStandardIconsOnItsOkAndCancelButtons)
+{
+    TovkImageList icons;
+    for (int i = 0; i < 28; ++i) {
+        QPixmap image(16, 16);
+        image.fill(QColor(i, 0, 0));
+        icons.Add(image);
+    }
+    TfrmKunde owner;
+    owner.ovkStdFormParamsObj()->IconsKlein = &icons;
+    // A form without icons of its own takes those of its owner.
+    TfrmKunde form(&owner);
+    auto *ok = new QPushButton(&form);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    auto *cancel = new QPushButton(&form);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    EXPECT_EQ(form.getStdImgList(), &icons);
+    form.show();
+    EXPECT_EQ(ok->icon().pixmap(16, 16).toImage().pixelColor(0, 0), QColor(27, 0, 0));
+    EXPECT_EQ(cancel->icon().pixmap(16, 16).toImage().pixelColor(0, 0), QColor(1, 0, 0));
 }
 
 TEST_F(StdForm, moreScrollEndsThanStartsLeaveTheBracketClosed)
