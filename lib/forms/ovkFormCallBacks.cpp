@@ -10,7 +10,6 @@
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/macros/BACreation.h"
 #include "lib/macros/BeaCalls.h"
-#include "lib/macros/GloRoutines.h"
 #include "lib/macros/RoleObjects.h"
 #include "lib/source/ValueLookup.h"
 
@@ -72,6 +71,14 @@ TDateTime dateTimeOf(const QVariant &Value)
 QString dataLevelQueryRights()
 {
     return GlobalContext ? GlobalContext->GetFBByCode(flData, faQuery) : QString();
+}
+
+// The data-level admin rights become the remembered letters, exactly: no letters stay no rights (setFBDataAdmin
+// would read them as all rights).
+void restoreDataAdminRights(const QString &Letters)
+{
+    if (GlobalContext)
+        GlobalContext->SetFBByCode(flData, faAdmin, Letters);
 }
 
 } // namespace
@@ -421,7 +428,7 @@ int TovkFormCallBacks::zenorCallModuleParams(const QString &sObjektCode, TovkCal
     }
     if (IsEmptyText(sResult))
         sResult = QStringLiteral("-1");
-    setFBDataAdmin(dataRights);
+    restoreDataAdminRights(dataRights);
     params.sResult = sResult;
     return result;
 }

@@ -382,6 +382,52 @@ TEST_F(FormCallBacks, AnObjectForMakersOpensOnlyForMakerAdministrators)
                       "Navigationsbaum vorhanden." }));
 }
 
+TEST_F(FormCallBacks, ANotebookObjectOpensOnlyOnItsSideOfTheReplication)
+{
+    const QString server = QStringLiteral("Das Objekt kann nur auf Server-Systemen der Notebook-Replikation ausgeführt "
+                                          "werden.");
+    const QString client = QStringLiteral("Das Objekt kann nur auf Client-Systemen der Notebook-Replikation ausgeführt "
+                                          "werden.");
+    const struct {
+        const char *objectParams;
+        const char *systemParams;
+        int result;
+        QString told;
+    } cases[] = {
+        { "NOTEBOOK_REPLI=1", "", 0, QString() },
+        { "NOTEBOOK_REPLI=1", "NOTEBOOK_REPLI_SERVER=0", 1, server },
+        { "NOTEBOOK_REPLI=1\r\nNOTEBOOK_REPLI_SERVER=0", "NOTEBOOK_REPLI_SERVER=0", 0, QString() },
+        { "NOTEBOOK_REPLI=1\r\nNOTEBOOK_REPLI_SERVER=0", "", 1, client },
+        { "NOTEBOOK_REPLI_SERVER=0", "", 0, QString() },
+    };
+    answerOpenings(0);
+    for (const auto &c : cases) {
+        io.clear();
+        setGlo("GloS00Params", QString::fromLatin1(c.systemParams));
+        EXPECT_EQ(form.zenorCallModule(QStringLiteral("S.7"), QStringLiteral("1"), true, QString(),
+                      QString::fromLatin1(c.objectParams), QString()),
+            c.result)
+            << c.objectParams << " / " << c.systemParams;
+        const QStringList told = io.texts(QStringLiteral("Info"));
+        EXPECT_EQ(told.value(0), c.told) << c.objectParams << " / " << c.systemParams;
+    }
+}
+
+TEST_F(FormCallBacks, AModuleCallLeavesTheDataAdminRightsAtTheQueryRightsAndNoneNeverBecomeAll)
+{
+    const struct {
+        const char *query;
+        const char *admin;
+    } cases[] = { { "", "HW" }, { "HW", "" }, { "%", "H" } };
+    answerOpenings(0);
+    for (const auto &c : cases) {
+        GlobalContext->SetFBByCode(flData, faQuery, QString::fromLatin1(c.query));
+        GlobalContext->SetFBByCode(flData, faAdmin, QString::fromLatin1(c.admin));
+        form.zenorCallModule(QStringLiteral("S.7"), QStringLiteral("1"), true, QString(), QString(), QString());
+        EXPECT_EQ(GlobalContext->GetFBByCode(flData, faAdmin), c.query) << c.query;
+    }
+}
+
 TEST_F(FormCallBacks, TheNoRightMessageNamesTheCodeOfAnObjectWithoutName)
 {
     answerOpenings(1);
