@@ -9,7 +9,8 @@
 class TovkPanel;
 class TovkScrollBox;
 
-// A form class that may also live embedded in a container; a top-level window counts as a form anyway.
+// A form class that may also live embedded in a container; a top-level window counts as a form anyway. Taken
+// virtually, so that a standard form, which is a form class, holds the role once.
 class FormRole {
 public:
     virtual ~FormRole() = default;
@@ -23,7 +24,7 @@ public:
 };
 
 // What the controls ask of the framework's standard form.
-class IovkStandardForm : public FormRole {
+class IovkStandardForm : public virtual FormRole {
 public:
     // Mouse-ups on panels and scroll boxes, for the form's panel moving and hiding.
     virtual void panelClick(TovkPanel *p, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) = 0;

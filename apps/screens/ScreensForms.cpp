@@ -1,0 +1,46 @@
+#include "apps/screens/ScreensForms.h"
+
+#include "apps/screens/ScreenShot.h"
+#include "lib/data/ovkDBConnect.h"
+#include "lib/forms/ovkStdForm.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The base form as its descendants begin: built in code after the base class, with the buttons by the names the
+// base form gives its icons to.
+class TfrmStandardBeispiel : public TfrmovkStdForm {
+public:
+    TfrmStandardBeispiel()
+    {
+        setObjectName(QStringLiteral("frmStandardBeispiel"));
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("Ein Standardformular ohne eigene Eingabefelder."), this));
+        auto *buttons = new QDialogButtonBox(this);
+        QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+        ok->setObjectName(QStringLiteral("btnOk"));
+        QPushButton *cancel = buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+        cancel->setObjectName(QStringLiteral("btnCancel"));
+        layout->addStretch();
+        layout->addWidget(buttons);
+        resize(480, 200);
+    }
+};
+
+} // namespace
+
+void screenStandardForm(ScreenShot &Shot)
+{
+    TfrmStandardBeispiel form;
+    TovkCallParams params;
+    InitCallParamsConn(GetDefaultConnection(), nullptr, params);
+    params.sCaption = QStringLiteral("Standardformular");
+    params.sFormstyle = TovkStdFormParamsObj::formstyle2str(stdffs_Normal);
+    if (form.FormInitParams(params) != 0 || form.forminit() != 0)
+        return;
+    Shot.take(&form);
+}

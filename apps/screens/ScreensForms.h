@@ -1,0 +1,7 @@
+#pragma once
+
+// Entries of the windows of the forms' floor.
+
+class ScreenShot;
+
+void screenStandardForm(ScreenShot &Shot);
