@@ -132,6 +132,24 @@ bool TovkEditControl::isFocusChange(const QFocusEvent *event) const
     return !(DesignerMode() && event->reason() == Qt::MouseFocusReason);
 }
 
+bool TovkEditControl::focusEntered(QWidget *ctrl, const QFocusEvent *event)
+{
+    if (!isFocusChange(event))
+        return false;
+    runGuarded(oParent, QStringLiteral("TovkEditControl.onEnter"), [&] { onEnter(ctrl); });
+    return true;
+}
+
+bool TovkEditControl::focusLeft(QWidget *ctrl, const QFocusEvent *event, std::optional<bool> modifiedAfterEnter)
+{
+    if (!isFocusChange(event))
+        return false;
+    runGuarded(oParent, QStringLiteral("TovkEditControl.onExit"), [&] { onExit(ctrl); });
+    if (modifiedAfterEnter)
+        bModified = *modifiedAfterEnter;
+    return true;
+}
+
 // --- Enabling ----------------------------------------------------------------------------------------------------
 
 void TovkEditControl::enable(QWidget *ctrl, bool bEnable, bool bKeepEnableState)

@@ -19,6 +19,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <optional>
+
 class QFocusEvent;
 class QLabel;
 
@@ -39,6 +41,11 @@ public:
     // Whether a focus event of the control is an entry or exit for onEnter and onExit: not for a popup menu, and
     // not for the focus that a mouse press gives in designer mode (the press itself is reported).
     bool isFocusChange(const QFocusEvent *event) const;
+    // The focus messages as the controls pass them from their focus handlers, before their own handling: onEnter
+    // on an entry; onExit on an exit, followed by Modified := the control's flag of a modification since the
+    // entry when it keeps one. Both guarded; true when the event was an entry or exit.
+    bool focusEntered(QWidget *ctrl, const QFocusEvent *event);
+    bool focusLeft(QWidget *ctrl, const QFocusEvent *event, std::optional<bool> modifiedAfterEnter = std::nullopt);
 
     // Enables or disables ctrl in the framework's sense: disabled means read-only, out of the tab order
     // (Qt::ClickFocus) and, with a global context, the colours of the global parameters "GloColor_Ctrl_Disable_Back"
