@@ -62,9 +62,8 @@ TovkColorEdit::TovkColorEdit(QWidget *parent)
         addColor(entry.color, QString::fromUtf8(entry.name));
     addItem(QStringLiteral("Weitere Farben ..."));
     setCurrentIndex(0);
-    connect(this, &QComboBox::activated, this, [this](int Index) {
-        runGuarded(this, QStringLiteral("TovkColorEdit.activated"), [&] { choose(Index); });
-    });
+    connect(this, &QComboBox::activated, this,
+        [this](int Index) { runGuarded(this, QStringLiteral("TovkColorEdit.activated"), [&] { choose(Index); }); });
 }
 
 void TovkColorEdit::Enable(bool AEnable, bool AKeepEnableState)
@@ -74,8 +73,8 @@ void TovkColorEdit::Enable(bool AEnable, bool AKeepEnableState)
 
 void TovkColorEdit::addColor(TColor Color, const QString &Name)
 {
-    insertItem(count() > 0 && itemData(count() - 1).isNull() ? dialogIndex() : count(), swatch(Color), Name,
-        QVariant(Color));
+    insertItem(
+        count() > 0 && itemData(count() - 1).isNull() ? dialogIndex() : count(), swatch(Color), Name, QVariant(Color));
 }
 
 void TovkColorEdit::setColorValue(TColor Color)

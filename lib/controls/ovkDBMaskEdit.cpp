@@ -12,7 +12,8 @@ TovkDBMaskEdit::TovkDBMaskEdit(QWidget *parent)
 {
     m_editControl->init(this);
     // The data set tells of its changes from wherever it is changed; nothing it does may raise through here.
-    m_link.OnDataChange = [this] { runGuarded(this, QStringLiteral("TovkDBMaskEdit.DataChange"), [&] { loadField(); }); };
+    m_link.OnDataChange
+        = [this] { runGuarded(this, QStringLiteral("TovkDBMaskEdit.DataChange"), [&] { loadField(); }); };
     m_link.OnUpdateData = [this] { writeField(); };
 }
 
@@ -39,7 +40,7 @@ void TovkDBMaskEdit::setDataField(const QString &Name)
 
 bool TovkDBMaskEdit::showsMask() const
 {
-    return hasFocus() || m_properties.MaskApplyMode == msmAlways;
+    return m_focused || m_properties.MaskApplyMode == msmAlways;
 }
 
 void TovkDBMaskEdit::loadField()
@@ -57,13 +58,20 @@ void TovkDBMaskEdit::writeField()
 
 void TovkDBMaskEdit::focusInEvent(QFocusEvent *event)
 {
+    if (m_editControl->isFocusChange(event)) {
+        m_focused = true;
+        refresh(cursorPosition(), isModified());
+    }
     MaskedLineEdit::focusInEvent(event);
-    refresh(cursorPosition(), isModified());
 }
 
 void TovkDBMaskEdit::focusOutEvent(QFocusEvent *event)
 {
-    runGuarded(this, QStringLiteral("TovkDBMaskEdit.focusOutEvent"), [&] { writeField(); });
-    refresh(cursorPosition(), isModified());
+    // A popup menu takes the focus for a moment only: the value stays in the edit.
+    if (m_editControl->isFocusChange(event)) {
+        m_focused = false;
+        runGuarded(this, QStringLiteral("TovkDBMaskEdit.focusOutEvent"), [&] { writeField(); });
+        refresh(cursorPosition(), isModified());
+    }
     MaskedLineEdit::focusOutEvent(event);
 }

@@ -49,4 +49,6 @@ private:
     bool m_autoOptEditMask = true;
     TovkMaskEditProperties m_properties;
     FieldDataLink m_link;
+    // Between the focus entry and exit; hasFocus already says false while the exit is handled.
+    bool m_focused = false;
 };
