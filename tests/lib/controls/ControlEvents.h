@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 inline void sendFocus(QWidget *w, QEvent::Type type, Qt::FocusReason reason = Qt::TabFocusReason)
@@ -27,4 +28,13 @@ inline void typeText(QWidget *w, const QString &text)
 {
     for (const QChar ch : text)
         sendKey(w, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+}
+
+// A press of the left mouse button on the control, with the modifiers; a double click with Double.
+inline void sendLeftPress(QWidget *w, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool Double = false)
+{
+    const QPointF pos(4, w->height() / 2.0);
+    QMouseEvent event(Double ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, pos, w->mapToGlobal(pos),
+        Qt::LeftButton, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(w, &event);
 }
