@@ -12,6 +12,7 @@
 #include "lib/source/ThrowAwayDataSource.h"
 #include "lib/source/ValueLookup.h"
 #include "lib/source/ovkDatasource.h"
+#include "platform/core/LineBreak.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 
@@ -23,25 +24,17 @@ namespace {
 const QChar FieldSeparator(2);
 
 // Table, kind and client are bound; the client's value is compared with the row's, never spliced in.
-const QString FormatStatement = QStringLiteral("select\r\n"
-                                               "  sid\r\n"
-                                               " ,nummernformat\r\n"
-                                               " ,nummernformat_opt\r\n"
-                                               " ,save_mask\r\n"
-                                               " ,extended\r\n"
-                                               " ,mandant\r\n"
-                                               " ,fort_kontext\r\n"
-                                               " ,fort_mandant\r\n"
-                                               " ,fort_user\r\n"
-                                               " ,pad_segment\r\n"
-                                               " ,rechtsb\r\n"
-                                               " ,zto0_jn\r\n"
-                                               "from \r\n"
-                                               "  vis_a010146 a010146\r\n"
-                                               "where\r\n"
-                                               "      axx_table = :axx_table\r\n"
-                                               "  and axx_sid   = :axx_sid\r\n"
-                                               "  and ((mandant = :mandant) or (mandant = -1))");
+QString formatStatement()
+{
+    return QStringList { QStringLiteral("select"), QStringLiteral("  sid"), QStringLiteral(" ,nummernformat"),
+        QStringLiteral(" ,nummernformat_opt"), QStringLiteral(" ,save_mask"), QStringLiteral(" ,extended"),
+        QStringLiteral(" ,mandant"), QStringLiteral(" ,fort_kontext"), QStringLiteral(" ,fort_mandant"),
+        QStringLiteral(" ,fort_user"), QStringLiteral(" ,pad_segment"), QStringLiteral(" ,rechtsb"),
+        QStringLiteral(" ,zto0_jn"), QStringLiteral("from "), QStringLiteral("  vis_a010146 a010146"),
+        QStringLiteral("where"), QStringLiteral("      axx_table = :axx_table"),
+        QStringLiteral("  and axx_sid   = :axx_sid"), QStringLiteral("  and ((mandant = :mandant) or (mandant = -1))") }
+        .join(CRLF);
+}
 
 bool isWholeNumber(const QString &Text)
 {
@@ -121,11 +114,11 @@ void GetNumberFormatText(
         return;
     if (!isWholeNumber(SID))
         return;
-    QString client = IsEmptyText(Mandant) ? gloText(QStringLiteral("GloMandantSID")) : Mandant;
+    const QString client = IsEmptyText(Mandant) ? gloText(QStringLiteral("GloMandantSID")) : Mandant;
     // An empty value is bound as NULL and matches no row: only the rows for every client remain.
     const QString boundClient = isWholeNumber(client) ? client.trimmed() : QString();
     const std::unique_ptr<TovkDatasource> source = newThrowAwayDataSource(Connection);
-    if (!data_request_found_params(source.get(), FormatStatement, QStringLiteral("TavekNummernformat"),
+    if (!data_request_found_params(source.get(), formatStatement(), QStringLiteral("TavekNummernformat"),
             boundValues({ Table, SID.trimmed(), boundClient }), true))
         return;
     TDataSet *data = source->DataSet();
