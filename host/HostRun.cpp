@@ -1,21 +1,18 @@
 #include "host/HostRun.h"
 
-#include "host/ProgramHost.h"
+#include "host/HostSession.h"
 #include "lib/controls/ovkMemoDialog.h"
-#include "lib/data/ovkDBConnect.h"
 #include "lib/dialogs/ReconcileDlg.h"
 #include "lib/dialogs/ovkWinIO.h"
 #include "lib/foundation/QtTranslation.h"
-#include "lib/foundation/ovkContext.h"
-#include "lib/foundation/qzvMessages.h"
 #include "lib/macros/CacheHooks.h"
 #include "lib/macros/MacroHooks.h"
 #include "lib/macros/ovkDLL.h"
 #include "lib/runlog/SqlStatistics.h"
 #include "platform/core/Exception.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -49,22 +46,6 @@ QString parseArguments(const QStringList &Arguments, HostArguments &Parsed)
     if (!name.match(Parsed.plugIn).hasMatch())
         return QStringLiteral("Ungültiger Name des Plug-ins: ") + Parsed.plugIn;
     return QString();
-}
-
-bool logOn(TovkODACConnection &Session, const QString &ConnectionFile, QTextStream &Err)
-{
-    // Said here rather than in a window: nothing of the program is up yet.
-    if (!QFileInfo(ConnectionFile).isFile()) {
-        Err << QStringLiteral("Die Verbindungsdatei %1 wurde nicht gefunden.").arg(ConnectionFile) << '\n';
-        return false;
-    }
-    try {
-        if (Session.Init(ConnectionFile) == 0)
-            Session.Connect();
-    } catch (const Exception &E) {
-        Err << E.message() << '\n';
-    }
-    return Session.Connected();
 }
 
 // Offscreen or minimal, no window can be answered.
@@ -114,6 +95,20 @@ void installHostProgram()
     installReconcileDialog();
 }
 
+int hostProgramMain(int argc, char *argv[], const HostProgramRun &Run)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QApplication::setApplicationName(QStringLiteral("tavek"));
+    installHostProgram();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return Run(arguments, out, err);
+}
+
 int runTavekHost(const QStringList &Arguments, QTextStream &Out, QTextStream &Err)
 {
     HostArguments arguments;
@@ -124,32 +119,20 @@ int runTavekHost(const QStringList &Arguments, QTextStream &Out, QTextStream &Er
     TovkWinIO io;
     // The log-on is told on standard error like the arguments: nothing of the program is up yet.
     setUnattended(io, Err, true);
-    SetIOService(&io);
     // The loader goes last: what the host keeps may hold texts of the plug-in, which go with its library.
     TovkDLL loader;
-    TovkODACConnection session;
-    const InterfacePtr<ProgramHost> host(
-        new ProgramHost(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
-    GlobalContext = std::make_unique<TovkContext>(host->rootInterface());
-    const auto end = [&](int Code) {
-        GlobalContext.reset();
-        SetDefaultConnection(nullptr);
-        ClearIOService();
-        return Code;
-    };
-    if (!logOn(session, arguments.connectionFile, Err))
-        return end(HostExitNoSession);
+    HostSession session(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation), io);
+    if (!session.logOn(arguments.connectionFile, Err))
+        return HostExitNoSession;
     // Without a display nobody can answer a window: the whole run stays unattended.
     if (hasDisplay())
         setUnattended(io, Err, false);
     else if (!g_platformMessages)
         g_platformMessages = qInstallMessageHandler(withoutRaiseWarnings);
-    SetDefaultConnection(&session);
-    host->SetGloParam(QStringLiteral("GloUser"), session.getUser());
 
     loader.setObjectName(QStringLiteral("tavekHost"));
     loader.SetFileName(QStringLiteral("plugins\\") + arguments.plugIn + QStringLiteral(".dll"));
-    loader.SetConnection(&session);
+    loader.SetConnection(&session.connection());
     loader.SetAutoClose(false);
     loader.SetParams(arguments.params);
     bool result = false;
@@ -161,5 +144,5 @@ int runTavekHost(const QStringList &Arguments, QTextStream &Out, QTextStream &Er
     for (const QString &line : loader.Output())
         Out << line << '\n';
     Out.flush();
-    return end(result ? HostExitOk : HostExitPlugInFailed);
+    return result ? HostExitOk : HostExitPlugInFailed;
 }

@@ -12,6 +12,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QTextStream;
 
 // Exit codes; HostExitNoSession also for a connection file that is missing or unreadable and a refused log-on.
@@ -20,6 +22,12 @@ enum HostExit { HostExitOk = 0, HostExitPlugInFailed = 1, HostExitUsage = 2, Hos
 // Installs what the program's framework needs at start: Qt's German texts, the macro expander, the statement
 // statistics, the text dialogs and the lookup cache.
 void installHostProgram();
+
+// The main function of a program of the host: the application object (Qt reads options of its own from the
+// command line, "--plugin" among them, so it gets the program name only), installHostProgram, then Run with all
+// arguments (the program name first) and the standard streams; Run's result is the exit code.
+using HostProgramRun = std::function<int(const QStringList &Arguments, QTextStream &Out, QTextStream &Err)>;
+int hostProgramMain(int argc, char *argv[], const HostProgramRun &Run);
 
 // Runs the program with its arguments (the program name first); the application object must exist.
 int runTavekHost(const QStringList &Arguments, QTextStream &Out, QTextStream &Err);

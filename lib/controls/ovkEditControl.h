@@ -50,7 +50,9 @@ public:
     // Enables or disables ctrl in the framework's sense: disabled means read-only, out of the tab order
     // (Qt::ClickFocus) and, with a global context, the colours of the global parameters "GloColor_Ctrl_Disable_Back"
     // and "GloColor_Ctrl_Disable_Text". Enabling restores what the first disabling saved. A call with
-    // bKeepEnableState freezes the state: every later call does nothing.
+    // bKeepEnableState freezes the state: every later call does nothing. Read-only state and tab stop are switched
+    // for the edit family only, the controls with a `readOnly` property; a control that has no read-only flag of
+    // its own declares one (Q_PROPERTY) to take part.
     void enable(QWidget *ctrl, bool bEnable, bool bKeepEnableState);
 
     // Keys compared exactly, upper case: TABLE_NAME, FIELD_NAME, FIELD_CODE (texts), CAN_BE_BLANK, IS_OVKEDIT

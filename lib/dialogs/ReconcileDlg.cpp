@@ -1,4 +1,5 @@
 #include "lib/dialogs/ReconcileDlg.h"
+#include "lib/foundation/WindowSystem.h"
 
 #include "lib/data/GloParams.h"
 #include "lib/data/ReconcileHook.h"
@@ -97,7 +98,7 @@ TReconcileAction HandleReconcileError(TDataSet *DataSet, TUpdateKind UpdateKind,
 {
     RecordReconcileError(Error);
     // A console program has no window to ask in: as without GloReconcileActive.
-    if (!gloBool(QStringLiteral("GloReconcileActive")) || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (!gloBool(QStringLiteral("GloReconcileActive")) || !HasWindows())
         return TReconcileAction::raSkip;
     TfrmReconcile form(DataSet, UpdateKind, Error);
     if (form.exec() != QDialog::Accepted)

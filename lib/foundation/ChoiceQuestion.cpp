@@ -1,4 +1,5 @@
 #include "lib/foundation/ChoiceQuestion.h"
+#include "lib/foundation/WindowSystem.h"
 
 #include "lib/foundation/MessageDlgCheck.h"
 #include "lib/foundation/qzvMessages.h"
@@ -12,7 +13,7 @@ namespace {
 // Nobody could answer the dialog: no widgets, or a run nobody attends.
 bool windowUnanswered()
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (!HasWindows())
         return true;
     const InterfacePtr<IovkIOService> service = GetGlobalIOService();
     return service && service->BatchActive();

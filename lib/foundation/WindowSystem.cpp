@@ -6,6 +6,7 @@
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -25,6 +26,11 @@ bool modifierDown(Qt::KeyboardModifier modifier)
 }
 
 } // namespace
+
+bool HasWindows()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
 
 bool IsCtrlDown()
 {

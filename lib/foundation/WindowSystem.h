@@ -4,6 +4,8 @@
 
 #include <QString>
 
+// True where the program runs with widgets: only then may it open a window or ask the user.
+bool HasWindows();
 // False where the program has no window system.
 bool IsCtrlDown();
 bool IsShiftDown();

@@ -226,3 +226,13 @@ void TovkStdFormDBGridParamsObj::Assign(const QObject *Source)
     if (const auto *source = qobject_cast<const TovkStdFormDBGridParamsObj *>(Source))
         static_cast<TovkStdFormDBGridParamsValues &>(*this) = *source;
 }
+
+QVariant callParamsElement(TovkCallParams *CallParams)
+{
+    return QVariant::fromValue(CallParams);
+}
+
+TovkCallParams *callParamsOfElement(const QVariant &Element)
+{
+    return Element.metaType() == QMetaType::fromType<TovkCallParams *>() ? Element.value<TovkCallParams *>() : nullptr;
+}

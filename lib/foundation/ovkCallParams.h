@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,28 @@ class TovkImageList;
 // The argument array of the host callback of standard forms.
 using TovkParams = QVariantList;
 using TovkCallBack = void (*)(int ProcId, TovkParams &Params);
+
+// The processes of the form to its host, and the one of the host to the form.
+enum TovkCallBackProcess : int {
+    cbpFormClosed = 6,
+    cbpCallModule = 7,
+    cbpStatusMessage = 9,
+    cbpReadSetting = 12,
+    cbpWriteSetting = 13,
+    cbpCallFormCode = 32,
+    cbpGetMenuSID = 35,
+    cbpRefreshFavoriten = 37,
+    cbpSetFlatmode = 38,
+    cbpCallS17 = 39,
+    cbpRefreshVorgangsverfolgung = 40,
+    cbpResizeParent = 41,
+    cbpGetActiveFormname = 66,
+    cbpGetActiveFormCode = 67,
+    cbpNotifyPanelButtons = 257,
+};
+
+// The kinds of setting of processes 12 and 13.
+enum TovkSettingKind : int { skBinary = 1, skBoolean, skDateTime, skFloat, skInteger, skString };
 
 // The parameter block with which a standard form is opened.
 struct TovkCallParams {
@@ -162,3 +185,10 @@ public:
     void change();
     void Assign(const QObject *Source);
 };
+
+// Process 32 hands the caller's block over by address, as a pointer-sized element, never as a number.
+Q_DECLARE_METATYPE(TovkCallParams *)
+
+// The element of process 32 that carries the block, and the block a host finds in it (null for anything else).
+QVariant callParamsElement(TovkCallParams *CallParams);
+TovkCallParams *callParamsOfElement(const QVariant &Element);

@@ -1,4 +1,5 @@
 #include "lib/foundation/qzvMessages.h"
+#include "lib/foundation/WindowSystem.h"
 
 #include "lib/foundation/MessageDlgCheck.h"
 #include "lib/foundation/SiteSwitches.h"
@@ -51,17 +52,12 @@ bool installIntWarningSink()
 
 const bool g_intWarningSinkInstalled = installIntWarningSink();
 
-bool hasWidgets()
-{
-    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
-}
-
 // The class library's standard message dialog. A program without widgets cannot ask: the text goes to
 // standard error and the answer is "no button".
 QMessageBox::StandardButton messageBox(
     QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
 {
-    if (!hasWidgets()) {
+    if (!HasWindows()) {
         const QByteArray bytes = text.toUtf8() + '\n';
         std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
         return QMessageBox::NoButton;
@@ -183,7 +179,7 @@ bool ShowInfoCheck(const QString &Text, const QString &CheckCaption)
 {
     if (IsEmptyMemoText(Text))
         return false;
-    if (!hasWidgets()) {
+    if (!HasWindows()) {
         messageBox(QMessageBox::Information, Text, QMessageBox::Ok);
         return false;
     }

@@ -1,4 +1,5 @@
 #include "lib/foundation/qzvSqlText.h"
+#include "lib/foundation/WindowSystem.h"
 
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
@@ -477,7 +478,7 @@ QString BrowseForComputer(QWidget *owner, const QString &title)
 bool ActivateAppWindow(const QString &classOrTitle, bool foreground)
 {
     try {
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        if (!HasWindows())
             return false;
         const QWidgetList windows = QApplication::topLevelWidgets();
         QWidget *found = nullptr;

@@ -1,4 +1,5 @@
 #include "sys/ovksys/ovkSysDM.h"
+#include "lib/foundation/WindowSystem.h"
 
 #include "lib/data/GloParams.h"
 #include "lib/data/ovkDBConnect.h"
@@ -45,10 +46,9 @@ bool isBlank(const QString &Text)
 class SectionProgress {
 public:
     SectionProgress(bool Show, int Lines)
-        : m_dialog(Show && qobject_cast<QApplication *>(QCoreApplication::instance())
-                ? progressStart(nullptr, QStringLiteral("Datenbank-Update wird ausgeführt"),
-                    QStringLiteral("Führe Script aus"), Lines, true)
-                : nullptr)
+        : m_dialog(Show && HasWindows() ? progressStart(nullptr, QStringLiteral("Datenbank-Update wird ausgeführt"),
+                       QStringLiteral("Führe Script aus"), Lines, true)
+                                        : nullptr)
     {
     }
     ~SectionProgress()

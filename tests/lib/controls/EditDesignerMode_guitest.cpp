@@ -144,6 +144,16 @@ TEST_F(Designer, pressesAreNotProcessedUntilTheModeIsReset)
     EXPECT_TRUE(reports.isEmpty());
 }
 
+TEST_F(Designer, aDisabledCheckBoxStillReports)
+{
+    box->enable(false);
+    ASSERT_FALSE(box->isEnabled());
+    designerOn(box);
+    send(box, QEvent::MouseButtonPress, Qt::LeftButton);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].control, box);
+}
+
 TEST_F(Designer, aFocusEntryReportsAClickButNotTheFocusOfAPress)
 {
     for (QWidget *control : controls()) {

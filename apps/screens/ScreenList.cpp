@@ -1,0 +1,25 @@
+#include "apps/screens/ScreenList.h"
+
+#include "apps/screens/ScreensDialogs.h"
+#include "apps/screens/ScreensUpdate.h"
+
+const QList<ScreenEntry> &screenEntries()
+{
+    static const QList<ScreenEntry> entries {
+        { QStringLiteral("fortschritt"), QStringLiteral("Fortschrittsfenster"), screenProgressForm },
+        { QStringLiteral("bitte-warten"), QStringLiteral("Fortschrittsdialog \"Bitte warten...\""),
+            screenProgressDialog },
+        { QStringLiteral("debug"), QStringLiteral("Debug-Fenster"), screenDebugDialog },
+        { QStringLiteral("aktualisierungsfehler"), QStringLiteral("Aktualisierungsfehler"), screenReconcileDialog },
+        { QStringLiteral("sql-fehler"), QStringLiteral("Fehler in einer Datenbankabfrage"), screenSqlErrorWindow },
+        { QStringLiteral("text"), QStringLiteral("Textfenster"), screenMemoWindow },
+        { QStringLiteral("hinweis"), QStringLiteral("Hinweis (nicht modal)"), screenNoticeForm },
+        { QStringLiteral("abfrage"), QStringLiteral("Auswahldialog"), screenChoiceDialog },
+        { QStringLiteral("meldung-mit-haken"), QStringLiteral("Meldung mit Kontrollkästchen"), screenMessageDlgCheck },
+        { QStringLiteral("info"), QStringLiteral("Meldung"), screenInfoMessage },
+        { QStringLiteral("frage"), QStringLiteral("Frage"), screenQuestion },
+        { QStringLiteral("update"), QStringLiteral("Update-Programm"), screenUpdateMain },
+        { QStringLiteral("strukturupdate"), QStringLiteral("Strukturupdate erforderlich"), screenStructureUpdate },
+    };
+    return entries;
+}

@@ -1,0 +1,151 @@
+#include "apps/screens/ScreensDialogs.h"
+
+#include "apps/screens/ScreenShot.h"
+#include "lib/controls/ovkMemoDialog.h"
+#include "lib/dialogs/DebugDlg.h"
+#include "lib/dialogs/ProgressForm.h"
+#include "lib/dialogs/ReconcileDlg.h"
+#include "lib/dialogs/WinProgressManager.h"
+#include "lib/foundation/MessageDlgCheck.h"
+#include "lib/foundation/ovkProgressDlg.h"
+#include "lib/foundation/qzvMessages.h"
+#include "lib/runlog/Progress.h"
+#include "platform/dataset/PacketDataSet.h"
+
+#include <QPlainTextEdit>
+
+#include <memory>
+
+namespace {
+
+const QString ConstraintError = QStringLiteral("ORA-00001: Eindeutiger Constraint (VIS_D0101_PK) verletzt\nDETAIL: "
+                                               "Schlüssel (id)=(D0101-4711) existiert bereits.");
+
+// Counts Max steps; Step runs in each.
+std::unique_ptr<TProgress> counting(const QString &Caption, const QString &Text, int Max, TProgressStepEvent Step)
+{
+    auto progress = std::make_unique<TProgress>();
+    progress->Init(Caption, Text, Max, std::move(Step));
+    progress->setAutoIncPos(true);
+    return progress;
+}
+
+// A changed establishment record as the provider hands it back: the name was changed, someone else changed it too.
+void openChangedEstablishment(TDeltaDataSet &View)
+{
+    const QVariant unassigned;
+    TDeltaPacket delta;
+    delta.Fields = { { "ID", TFieldType::ftWideString, 32 }, { "NAME", TFieldType::ftWideString, 60 },
+        { "PLZ", TFieldType::ftWideString, 5 } };
+    TChangeRecord change;
+    change.UpdateKind = TUpdateKind::ukModify;
+    change.OldValues = { "D0101-4711", "Bäckerei Müller", "24103" };
+    change.NewValues = { unassigned, "Bäckerei Müller GmbH & Co. KG", unassigned };
+    delta.Changes = { change };
+    View.setName(QStringLiteral("cdsBetriebe"));
+    View.setReadOnlyView(true);
+    View.OpenDelta(delta, { { unassigned, "Bäckerei Müller OHG", unassigned } });
+}
+
+} // namespace
+
+void screenProgressForm(ScreenShot &Shot)
+{
+    CreateProgressManager();
+    auto *manager = qobject_cast<TWinProgressManager *>(MyProgressManager.data());
+    auto outer = counting(QStringLiteral("Meldungen bestätigen"), QStringLiteral("Meldung"), 3, [&](TProgress *) {
+        auto part = counting(QStringLiteral("Meldung"), QStringLiteral("Prüfung"), 4, [&](TProgress *Part) {
+            if (Part->Pos() == 2 && !Shot.taken())
+                Shot.take(manager->Form());
+        });
+        part->Run();
+    });
+    outer->Run();
+    // The manager frees the progresses still registered with it: ours go first.
+    outer.reset();
+    FreeProgressManager();
+}
+
+void screenProgressDialog(ScreenShot &Shot)
+{
+    TfrmProgressDlg *dialog = progressStart(nullptr, QStringLiteral("Import"),
+        QStringLiteral("Die Meldungen des Handelsregisters werden gelesen..."), 120, true);
+    dialog->progressBy(0, 48);
+    Shot.take(dialog->form());
+    dialog->closeAll();
+}
+
+void screenDebugDialog(ScreenShot &Shot)
+{
+    AddDebugMessage(QStringLiteral("Anmeldung an der Datenbank tavek"));
+    AddDebugMessage(QStringLiteral("Meldung 2026-000123: Betrieb gefunden (D0101-4711)"));
+    AddDebugMessage(QStringLiteral("Meldung 2026-000124: kein Betrieb gefunden, Neuanlage vorgeschlagen"));
+    Shot.take(DebugDlg());
+    DebugDlg()->hide();
+}
+
+void screenReconcileDialog(ScreenShot &Shot)
+{
+    TDeltaDataSet view;
+    openChangedEstablishment(view);
+    EReconcileError error(ConstraintError, 1, QStringLiteral("update vis_d0101 set name = :name where id = :id"));
+    TfrmReconcile form(&view, TUpdateKind::ukModify, &error);
+    Shot.take(&form);
+}
+
+void screenSqlErrorWindow(ScreenShot &Shot)
+{
+    QString sql = QStringLiteral("select d0101.id, d0101.name, d0101.plz\n  from vis_d0101 d0101\n"
+                                 " where d0101.nmae like :name\n order by d0101.name");
+    Shot.takeModal([&sql] { showSqlErrorWindow(QStringLiteral("Betriebe suchen"), sql, true, QStringLiteral("3;8")); });
+}
+
+void screenMemoWindow(ScreenShot &Shot)
+{
+    Shot.takeModal([] {
+        showMemoWindow(QStringLiteral("Protokoll"),
+            QStringLiteral("Meldung 2026-000123 bestätigt.\nMeldung 2026-000124 abgelehnt: Betrieb unbekannt.\n"
+                           "Meldung 2026-000125 bestätigt, Hinweis: Anschrift geändert."),
+            true, 0, 0);
+    });
+}
+
+void screenNoticeForm(ScreenShot &Shot)
+{
+    TfrmHinweisNonModal form;
+    form.setWindowTitle(QStringLiteral("Hinweis"));
+    form.setModus(2);
+    form.memoMessage->setPlainText(
+        QStringLiteral("Der Datensatz wurde geändert.\nWollen Sie die Änderungen speichern?"));
+    Shot.take(&form);
+}
+
+void screenChoiceDialog(ScreenShot &Shot)
+{
+    Shot.takeModal([] {
+        ShowAbfrageDlg(nullptr, QStringLiteral("Meldung bestätigen"),
+            QStringLiteral("Zu der Meldung wurden zwei mögliche Betriebe gefunden."), QStringLiteral("Vorgehen"),
+            QStringLiteral("Betrieb D0101-4711 übernehmen;Neuen Betrieb anlegen;Meldung zurückstellen"),
+            QStringLiteral("Bäckerei Müller, Holstenstraße 1, 24103 Kiel;;Die Meldung bleibt offen."), 1, true);
+    });
+}
+
+void screenMessageDlgCheck(ScreenShot &Shot)
+{
+    Shot.takeModal([] {
+        bool dontShow = false;
+        MessageDlgCheck(QStringLiteral("Hinweis"),
+            QStringLiteral("Die Liste zeigt nur die Meldungen der letzten 30 Tage."), mtInformation, { mbOK }, mrOk, 0,
+            dontShow);
+    });
+}
+
+void screenInfoMessage(ScreenShot &Shot)
+{
+    Shot.takeModal([] { ShowInfo(QStringLiteral("Die Meldung 2026-000123 wurde bestätigt.")); });
+}
+
+void screenQuestion(ScreenShot &Shot)
+{
+    Shot.takeModal([] { AskYesNoCancel(QStringLiteral("Wollen Sie die Änderungen speichern?")); });
+}

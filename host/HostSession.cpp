@@ -1,0 +1,43 @@
+#include "host/HostSession.h"
+
+#include "lib/dialogs/ovkWinIO.h"
+#include "lib/foundation/ovkContext.h"
+#include "lib/foundation/qzvMessages.h"
+#include "platform/core/Exception.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+HostSession::HostSession(const QString &ConfigFolder, TovkWinIO &IO)
+    : m_host(new ProgramHost(ConfigFolder))
+{
+    SetIOService(&IO);
+    GlobalContext = std::make_unique<TovkContext>(m_host->rootInterface());
+}
+
+HostSession::~HostSession()
+{
+    GlobalContext.reset();
+    SetDefaultConnection(nullptr);
+    ClearIOService();
+}
+
+bool HostSession::logOn(const QString &ConnectionFile, QTextStream &Err)
+{
+    // Said here rather than in a window: nothing of the program is up yet.
+    if (!QFileInfo(ConnectionFile).isFile()) {
+        Err << QStringLiteral("Die Verbindungsdatei %1 wurde nicht gefunden.").arg(ConnectionFile) << '\n';
+        return false;
+    }
+    try {
+        if (m_connection.Init(ConnectionFile) == 0)
+            m_connection.Connect();
+    } catch (const Exception &E) {
+        Err << E.message() << '\n';
+    }
+    if (!m_connection.Connected())
+        return false;
+    SetDefaultConnection(&m_connection);
+    m_host->SetGloParam(QStringLiteral("GloUser"), m_connection.getUser());
+    return true;
+}

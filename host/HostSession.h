@@ -1,0 +1,32 @@
+#pragma once
+
+// The session of a program of the host: the program host as the global context, the window user-interaction
+// service as the process's service, and the database session logged on with a connection file and made the
+// default connection. Everything is taken back when the object goes.
+
+#include "host/ProgramHost.h"
+#include "lib/data/ovkDBConnect.h"
+
+#include <QString>
+
+class QTextStream;
+class TovkWinIO;
+
+class HostSession {
+public:
+    // The host keeps its files in ConfigFolder; IO must outlive the session.
+    HostSession(const QString &ConfigFolder, TovkWinIO &IO);
+    ~HostSession();
+    HostSession(const HostSession &) = delete;
+    HostSession &operator=(const HostSession &) = delete;
+
+    // Logs on; once connected, the session is the default connection and "GloUser" its user. Errors go to Err.
+    bool logOn(const QString &ConnectionFile, QTextStream &Err);
+
+    TovkODACConnection &connection() { return m_connection; }
+    ProgramHost &host() const { return *m_host.get(); }
+
+private:
+    TovkODACConnection m_connection;
+    InterfacePtr<ProgramHost> m_host;
+};
