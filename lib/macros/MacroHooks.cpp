@@ -17,8 +17,8 @@ int drawOnDefaultConnection(const RunningNumberKey &Key)
         return 0;
     TovkClientDataSet dataSet;
     dataSet.setRemoteServer(connection);
-    return nextS99(&dataSet, Key.Table, QStringLiteral("ZZZ"), Key.SKZ, Key.Filter, 1, true, Key.Code, Key.Mandant,
-        Key.User, QString(), false, 0);
+    return nextS99(&dataSet, Key.Table, QStringLiteral("ZZZ"), Key.SKZ, Key.Filter, Key.Increment, true, Key.Code,
+        Key.Mandant, Key.User, Key.Description, Key.Peek, Key.NewNumber);
 }
 
 } // namespace

@@ -35,11 +35,26 @@ QString strReplaceNumber(const QString &Text, const QString &Table, QString &Res
     bool Nines, QChar PadChar, const QString &SKZ, const QString &Code, const QString &Mandant, const QString &User,
     const QString &Filter)
 {
+    RunningNumberKey key;
+    key.Table = Table;
+    key.SKZ = SKZ;
+    key.Code = Code;
+    key.Mandant = Mandant;
+    key.User = User;
+    key.Filter = Filter;
+    return strReplaceNumber(Text, key, Result, LastNumber, TestMode, Nines, PadChar);
+}
+
+QString strReplaceNumber(const QString &Text, const RunningNumberKey &Key, QString &Result, int &LastNumber,
+    bool TestMode, bool Nines, QChar PadChar)
+{
     QString text = strReplaceUserCode(Text, QString(), true);
     if (!TestMode)
         text = strUnescape(text, true);
     static const QRegularExpression numberMacro(QStringLiteral("::Z+::"));
-    const RunningNumberKey key { Table, SKZ, Code, Mandant, User, IsEmptyID(User) ? Filter : QString() };
+    RunningNumberKey key = Key;
+    if (!IsEmptyID(key.User))
+        key.Filter.clear();
     Result.clear();
     bool found = false;
     for (QRegularExpressionMatch match = numberMacro.match(text); match.hasMatch();
@@ -54,7 +69,7 @@ QString strReplaceNumber(const QString &Text, const QString &Table, QString &Res
             const int drawn = drawNumber(key);
             if (drawn < 1) {
                 ShowError(QStringLiteral("Es konnte keine laufende Nummer generiert werden: ") + macro
-                    + QStringLiteral(", ") + Table + QStringLiteral(", ") + key.Filter);
+                    + QStringLiteral(", ") + key.Table + QStringLiteral(", ") + key.Filter);
                 return QString();
             }
             LastNumber = drawn;

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-// What selects a number range.
+// What selects a number range, and how the number is drawn from it.
 struct RunningNumberKey {
     QString Table;
     QString SKZ;
@@ -16,6 +16,13 @@ struct RunningNumberKey {
     QString Mandant;
     QString User;
     QString Filter;
+    // The description of a range that has to be created.
+    QString Description;
+    // Computes the next number without advancing the range.
+    bool Peek = false;
+    int Increment = 1;
+    // A number asked for instead of the next one; 0 for none.
+    int NewNumber = 0;
 };
 
 // The next number of the range; a result below 1 is no number.
@@ -29,3 +36,6 @@ RunningNumberSource installRunningNumberSource(RunningNumberSource Source);
 QString strReplaceNumber(const QString &Text, const QString &Table, QString &Result, int &LastNumber, bool TestMode,
     bool Nines, QChar PadChar, const QString &SKZ, const QString &Code, const QString &Mandant, const QString &User,
     const QString &Filter);
+// The same with every value of the number given in Key (the filter is dropped when Key.User is a record key).
+QString strReplaceNumber(const QString &Text, const RunningNumberKey &Key, QString &Result, int &LastNumber,
+    bool TestMode, bool Nines, QChar PadChar);
