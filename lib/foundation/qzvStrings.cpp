@@ -297,18 +297,39 @@ int StrToIntSafe(const QString &text)
     return int(value > quint64(std::numeric_limits<int>::max()) ? value / 10 : value);
 }
 
+bool germanTextToDouble(const QString &text, double &value)
+{
+    static const QRegularExpression germanNumber(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?([0-9]+(,[0-9]*)?|,[0-9]+)([eE][+-]?[0-9]+)?")));
+    const QString s = strTrim(text);
+    bool ok = false;
+    if (germanNumber.match(s).hasMatch())
+        value = QString(s).replace(u',', u'.').toDouble(&ok);
+    return ok;
+}
+
+bool germanTextToInt64(const QString &text, qint64 &value)
+{
+    static const QRegularExpression wholeNumber(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
+    const QString s = strTrim(text);
+    bool ok = false;
+    if (wholeNumber.match(s).hasMatch())
+        value = s.toLongLong(&ok);
+    return ok;
+}
+
+QString germanFixedText(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals).replace(u'.', u',');
+}
+
 double StrToFloatSafe(const QString &text)
 {
     const QString s = strTrim(text);
     if (s.isEmpty() || s == u"-")
         return 0;
-    static const QRegularExpression germanNumber(
-        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?([0-9]+(,[0-9]*)?|,[0-9]+)([eE][+-]?[0-9]+)?")));
-    bool ok = false;
     double value = 0;
-    if (germanNumber.match(s).hasMatch())
-        value = QString(s).replace(u',', u'.').toDouble(&ok);
-    if (!ok)
+    if (!germanTextToDouble(s, value))
         throw EConvertError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text));
     return value;
 }

@@ -50,6 +50,13 @@ QString strCapitalize(const QString &text);
 int StrToIntSafe(const QString &text);
 // Raises EConvertError for a text that is no number in the German form (decimal comma).
 double StrToFloatSafe(const QString &text);
+// A number in the German form (sign, digits with a decimal comma, exponent; no thousands separators), read without
+// the process locale; false for any other text, a blank one included.
+bool germanTextToDouble(const QString &text, double &value);
+// A whole number with an optional sign that fits 64 bits; false for any other text, a blank one included.
+bool germanTextToInt64(const QString &text, qint64 &value);
+// The number with Decimals places after a decimal comma, without thousands separators.
+QString germanFixedText(double value, int decimals);
 QString SeparatorByName(const QString &name);
 // A line ends at CR LF, at a lone CR and at a lone LF.
 void strOffsetToRowCol(const QString &text, int offset, int &row, int &col);

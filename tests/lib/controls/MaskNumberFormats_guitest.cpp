@@ -4,6 +4,8 @@
 #include "lib/controls/MaskNumberFormats.h"
 
 #include "lib/controls/NumberFormats.h"
+#include "lib/controls/ovkDBMaskEdit.h"
+#include "lib/controls/ovkMaskEdit.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/macros/MacroHooks.h"
 #include "lib/macros/RunningNumberMacros.h"
@@ -13,14 +15,6 @@
 #include <QLabel>
 
 namespace {
-
-// A mask edit as the number formats see it.
-class FormatEdit : public QWidget, public TovkNumberMaskFields {
-public:
-    QString EditMask() const override { return mask; }
-    void setEditMask(const QString &Mask) override { mask = Mask; }
-    QString mask = QStringLiteral("9;1;_");
-};
 
 class NumberFormats : public RequestFixture {
 protected:
@@ -47,6 +41,7 @@ protected:
         SetDefaultConnection(conn.get());
         previousHooks = installMacroHooks();
         edit.setObjectName(QStringLiteral("edtCode"));
+        edit.setEditMask(QStringLiteral("9;1;_"));
         db->exec(QStringLiteral("DELETE FROM vis_s99"));
     }
     void TearDown() override
@@ -75,7 +70,7 @@ protected:
     }
 
     DataRequestHooks previousHooks;
-    FormatEdit edit;
+    TovkMaskEdit edit;
 };
 
 } // namespace
@@ -92,6 +87,19 @@ TEST_F(NumberFormats, AFormatGivesTheMaskTheAlternativeMaskAndTheCounterPattern)
     EXPECT_EQ(edit.sMandantSID, "-1");
     EXPECT_FALSE(edit.bFort_kontext || edit.bFort_mandant || edit.bFort_user);
     EXPECT_TRUE(io.texts("Error").isEmpty());
+}
+
+TEST_F(NumberFormats, TheDataAwareMaskEditTakesAFormatAsWell)
+{
+    TovkDBMaskEdit dbEdit;
+    EXPECT_TRUE(InitNumberMask(conn.get(), QStringLiteral("0101"), &dbEdit, true, QStringLiteral("90")));
+    EXPECT_EQ(dbEdit.EditMask(), "\\A\\B-0000;1;.");
+    EXPECT_EQ(dbEdit.sMaskOpt, "9999999999;1;.");
+    db->exec(QStringLiteral(
+        "INSERT INTO vis_s99 (id, tabellenname, code, next_sid) VALUES ('N10', 'VIS_A010145', '10', 4)"));
+    QString number;
+    GetNextMaskNumber(conn.get(), &dbEdit, QStringLiteral("-1"), QString(), QString(), false, 1, 0, number);
+    EXPECT_EQ(number, "AB-0005");
 }
 
 TEST_F(NumberFormats, TheNextCodeTakesTheRunningNumberOfTheNumberTable)

@@ -152,6 +152,44 @@ TEST(qzvStrings, StrToFloatSafe)
     }
 }
 
+TEST(qzvStrings, GermanNumberTextsAreReadWithoutTheLocale)
+{
+    struct Case {
+        const char *text;
+        bool isDouble;
+        double asDouble;
+        bool isInt64;
+        qint64 asInt64;
+    } cases[] = {
+        { "1,5", true, 1.5, false, 0 },
+        { " -12 ", true, -12, true, -12 },
+        { "+7", true, 7, true, 7 },
+        { "1.5", false, 0, false, 0 }, // the point is no decimal separator
+        { "1.000", false, 0, false, 0 }, // nor a thousands separator
+        { "", false, 0, false, 0 },
+        { "-", false, 0, false, 0 },
+        { "2,5e2", true, 250, false, 0 },
+        { "9223372036854775807", true, 9223372036854775807.0, true, std::numeric_limits<qint64>::max() },
+        { "-9223372036854775808", true, -9223372036854775808.0, true, std::numeric_limits<qint64>::min() },
+        { "9223372036854775808", true, 9223372036854775808.0, false, 0 }, // beyond 64 bits
+        { "0x10", false, 0, false, 0 },
+    };
+    for (const Case &c : cases) {
+        double d = 0;
+        qint64 i = 0;
+        EXPECT_EQ(germanTextToDouble(QString::fromLatin1(c.text), d), c.isDouble) << c.text;
+        if (c.isDouble) {
+            EXPECT_DOUBLE_EQ(d, c.asDouble) << c.text;
+        }
+        EXPECT_EQ(germanTextToInt64(QString::fromLatin1(c.text), i), c.isInt64) << c.text;
+        if (c.isInt64) {
+            EXPECT_EQ(i, c.asInt64) << c.text;
+        }
+    }
+    EXPECT_EQ(germanFixedText(1234.5, 2), "1234,50");
+    EXPECT_EQ(germanFixedText(-0.125, 1), "-0,1");
+}
+
 TEST(qzvStrings, SeparatorByName)
 {
     expectTextCases({

@@ -1,0 +1,77 @@
+#include "lib/controls/ovkDBMaskEdit.h"
+
+#include "lib/controls/EventGuard.h"
+#include "lib/controls/ovkEditControl.h"
+#include "platform/dataset/Field.h"
+
+#include <QFocusEvent>
+
+TovkDBMaskEdit::TovkDBMaskEdit(QWidget *parent)
+    : MaskedLineEdit(parent)
+    , m_editControl(new TovkEditControl(this))
+{
+    m_editControl->init(this);
+    // The data set tells of its changes from wherever it is changed; nothing it does may raise through here.
+    m_link.OnDataChange
+        = [this] { runGuarded(this, QStringLiteral("TovkDBMaskEdit.DataChange"), [&] { loadField(); }); };
+    m_link.OnUpdateData = [this] { writeField(); };
+}
+
+void TovkDBMaskEdit::enable(bool bEnable, bool bKeepEnableState)
+{
+    m_editControl->enable(this, bEnable, bKeepEnableState);
+}
+
+void TovkDBMaskEdit::setMaskApplyMode(TMaskApplyMode value)
+{
+    m_properties.MaskApplyMode = value;
+    refresh(cursorPosition(), isModified());
+}
+
+void TovkDBMaskEdit::setDataSource(TDataSource *Source)
+{
+    m_link.setDataSource(Source);
+}
+
+void TovkDBMaskEdit::setDataField(const QString &Name)
+{
+    m_link.setFieldName(Name);
+}
+
+bool TovkDBMaskEdit::showsMask() const
+{
+    return m_focused || m_properties.MaskApplyMode == msmAlways;
+}
+
+void TovkDBMaskEdit::loadField()
+{
+    const TField *field = m_link.Field();
+    setEditValue(field ? field->AsString() : QString());
+}
+
+// A value the user changed goes into the field; an unchanged one is left as the field has it.
+void TovkDBMaskEdit::writeField()
+{
+    if (isModified())
+        m_link.writeText(EditValue());
+}
+
+void TovkDBMaskEdit::focusInEvent(QFocusEvent *event)
+{
+    if (m_editControl->isFocusChange(event)) {
+        m_focused = true;
+        refresh(cursorPosition(), isModified());
+    }
+    MaskedLineEdit::focusInEvent(event);
+}
+
+void TovkDBMaskEdit::focusOutEvent(QFocusEvent *event)
+{
+    // A popup menu takes the focus for a moment only: the value stays in the edit.
+    if (m_editControl->isFocusChange(event)) {
+        m_focused = false;
+        runGuarded(this, QStringLiteral("TovkDBMaskEdit.focusOutEvent"), [&] { writeField(); });
+        refresh(cursorPosition(), isModified());
+    }
+    MaskedLineEdit::focusOutEvent(event);
+}

@@ -1,0 +1,37 @@
+#include "lib/controls/ovkMaskEdit.h"
+
+#include "lib/controls/ovkEditControl.h"
+
+#include <QFocusEvent>
+
+TovkMaskEdit::TovkMaskEdit(QWidget *parent)
+    : MaskedLineEdit(parent)
+    , m_editControl(new TovkEditControl(this))
+{
+    m_editControl->init(this);
+}
+
+void TovkMaskEdit::enable(bool bEnable, bool bKeepEnableState)
+{
+    m_editControl->enable(this, bEnable, bKeepEnableState);
+}
+
+void TovkMaskEdit::beforeMaskSwitch()
+{
+    if (showsEmptyValue())
+        setModified(false);
+}
+
+void TovkMaskEdit::focusInEvent(QFocusEvent *event)
+{
+    // The line edit's modified flag counts the changes since the entry.
+    if (m_editControl->focusEntered(this, event))
+        setModified(false);
+    MaskedLineEdit::focusInEvent(event);
+}
+
+void TovkMaskEdit::focusOutEvent(QFocusEvent *event)
+{
+    m_editControl->focusLeft(this, event, isModified());
+    MaskedLineEdit::focusOutEvent(event);
+}

@@ -1,0 +1,101 @@
+#include "lib/controls/ovkSpinEdit.h"
+
+#include "lib/controls/EventGuard.h"
+#include "lib/controls/ovkEditControl.h"
+#include "lib/foundation/qzvMessages.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+TovkSpinEdit::TovkSpinEdit(QWidget *parent)
+    : QAbstractSpinBox(parent)
+    , m_editControl(new TovkEditControl(this))
+    , m_value(m_properties.bounded(QVariant()))
+{
+    m_editControl->init(this);
+    showValue(false);
+}
+
+void TovkSpinEdit::enable(bool bEnable, bool bKeepEnableState)
+{
+    m_editControl->enable(this, bEnable, bKeepEnableState);
+    setButtonSymbols(m_editControl->CtrlEnabled() ? UpDownArrows : NoButtons);
+}
+
+void TovkSpinEdit::setValue(const QVariant &Value)
+{
+    m_value = m_properties.bounded(Value);
+    showValue(false);
+}
+
+void TovkSpinEdit::showValue(bool Modified)
+{
+    lineEdit()->setText(m_properties.textOf(m_value));
+    lineEdit()->setModified(Modified);
+}
+
+bool TovkSpinEdit::commitText()
+{
+    QString text = lineEdit()->text();
+    QString errorText;
+    bool error = false;
+    m_properties.ValidateDisplayValue(text, errorText, error);
+    const bool modified = lineEdit()->isModified();
+    if (error) {
+        ShowError(errorText);
+        showValue(modified);
+        return false;
+    }
+    m_value = m_properties.PrepareEditValue(text);
+    showValue(modified);
+    return true;
+}
+
+void TovkSpinEdit::stepBy(int steps)
+{
+    if (isReadOnly())
+        return;
+    runGuarded(this, QStringLiteral("TovkSpinEdit.stepBy"), [&] {
+        if (!commitText())
+            return;
+        m_value = m_properties.stepped(m_value, steps);
+        showValue(true);
+    });
+}
+
+// Anything may be typed; the text is checked as a whole when it is taken.
+QValidator::State TovkSpinEdit::validate(QString &input, int &pos) const
+{
+    Q_UNUSED(input)
+    Q_UNUSED(pos)
+    return QValidator::Acceptable;
+}
+
+QAbstractSpinBox::StepEnabled TovkSpinEdit::stepEnabled() const
+{
+    return isReadOnly() ? StepNone : (StepUpEnabled | StepDownEnabled);
+}
+
+void TovkSpinEdit::keyPressEvent(QKeyEvent *event)
+{
+    runGuarded(this, QStringLiteral("TovkSpinEdit.keyPressEvent"), [&] {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            commitText();
+        QAbstractSpinBox::keyPressEvent(event);
+    });
+}
+
+void TovkSpinEdit::focusInEvent(QFocusEvent *event)
+{
+    if (m_editControl->focusEntered(this, event))
+        lineEdit()->setModified(false);
+    QAbstractSpinBox::focusInEvent(event);
+}
+
+void TovkSpinEdit::focusOutEvent(QFocusEvent *event)
+{
+    runGuarded(this, QStringLiteral("TovkSpinEdit.focusOutEvent"), [&] { commitText(); });
+    m_editControl->focusLeft(this, event, lineEdit()->isModified());
+    QAbstractSpinBox::focusOutEvent(event);
+}
