@@ -174,3 +174,26 @@ void validateDateText(QString &DisplayValue, QString &ErrorText, bool &Error, co
     }
     DisplayValue = dateEditText(Date);
 }
+
+QTime timeFromText(const QString &Text)
+{
+    const QStringList parts = Text.trimmed().split(QLatin1Char(':'));
+    if (parts.size() < 2 || parts.size() > 3)
+        return QTime();
+    for (const QString &part : parts) {
+        if (part.size() != 2 || !isDigits(part))
+            return QTime();
+    }
+    return QTime(parts.at(0).toInt(), parts.at(1).toInt(), parts.size() == 3 ? parts.at(2).toInt() : 0);
+}
+
+QString timeEditText(const QTime &time, bool withSeconds)
+{
+    if (!time.isValid())
+        return QString();
+    const auto two = [](int value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); };
+    QString text = two(time.hour()) + QLatin1Char(':') + two(time.minute());
+    if (withSeconds)
+        text += QLatin1Char(':') + two(time.second());
+    return text;
+}

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QTime>
 
 // 0 when Text is a date or the empty date, -1 otherwise. Date receives the date, or a null QDate for the empty
 // date (a blank text or the empty mask "  .  .    ") and for a text that is no date.
@@ -20,3 +21,8 @@ QString dateInputHelpText(const QDate &Today);
 // The check of a typed date: on success DisplayValue becomes the date as dd.mm.yyyy (empty for the empty date) and
 // Date the date; otherwise Error is set, ErrorText holds the help text and DisplayValue stays as typed.
 void validateDateText(QString &DisplayValue, QString &ErrorText, bool &Error, const QDate &Today, QDate &Date);
+
+// A time typed as hh:mm or hh:mm:ss (blanks around it allowed); null for anything else.
+QTime timeFromText(const QString &Text);
+// The time as hh:mm or hh:mm:ss; empty for a null time.
+QString timeEditText(const QTime &time, bool withSeconds);

@@ -220,6 +220,11 @@ void TovkDateEditProperties::ValidateDisplayValue(
     }
     ADisplayValue = dateEditText(date);
     edit->setDate(date);
+    if (edit->OnValidate) {
+        QVariant value(ADisplayValue);
+        edit->OnValidate(edit, value, AErrorText, AError);
+        ADisplayValue = value.toString();
+    }
 }
 
 int ParseDateText(TovkDateEdit *Edit, QDate &Date)

@@ -5,6 +5,7 @@
 // calendar. It may stay empty. Up and Down move the date by a day, F2 opens the calendar.
 
 #include "lib/controls/IovkEditControl.h"
+#include "lib/controls/ovkEditValidate.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -53,6 +54,8 @@ public:
     // Checks the typed text (the date edit's properties): a recognised text becomes the date and is shown as
     // dd.mm.yyyy; else the text stays and ErrorText holds the help text. True when recognised.
     bool validateText(QString *ErrorText = nullptr);
+    // The check after a recognised text, with the date as display value; a handler rejects by setting Error.
+    TovkEditValidateEvent OnValidate;
 
 Q_SIGNALS:
     // The date changed, by the user or by a setter.

@@ -131,3 +131,19 @@ TEST(validateDateText, showsTheDateOrTheHelpText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(timeFromText, readsHoursMinutesAndSecondsByPosition)
+{
+    EXPECT_EQ(timeFromText(QStringLiteral("09:30")), QTime(9, 30));
+    EXPECT_EQ(timeFromText(QStringLiteral(" 23:59:58 ")), QTime(23, 59, 58));
+    EXPECT_EQ(timeFromText(QStringLiteral("00:00")), QTime(0, 0));
+    for (const char *bad : { "", "  :  ", "9:30", "24:00", "12:60", "12:00:60", "12", "12:00:00:00", "1a:00", "12.30" })
+        EXPECT_FALSE(timeFromText(QString::fromLatin1(bad)).isValid()) << bad;
+    EXPECT_EQ(timeEditText(QTime(9, 5, 7), false), QStringLiteral("09:05"));
+    EXPECT_EQ(timeEditText(QTime(9, 5, 7), true), QStringLiteral("09:05:07"));
+    EXPECT_EQ(timeEditText(QTime(), true), QString());
+}
+
+} // namespace

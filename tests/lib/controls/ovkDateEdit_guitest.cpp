@@ -7,6 +7,7 @@
 #include "lib/foundation/qzvMessages.h"
 #include "platform/core/DateTimeValue.h"
 #include "platform/core/Exception.h"
+#include "tests/lib/controls/ControlEvents.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedIO.h"
 
@@ -18,13 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool press(QWidget *w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QKeyEvent event(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(w, &event);
-    return event.isAccepted();
-}
 
 class DateEditTest : public ::testing::Test {
 protected:
@@ -39,8 +33,8 @@ TEST_F(DateEditTest, upOnAnEmptyEditIsConsumedAndDoesNothing)
 {
     int changes = 0;
     QObject::connect(&edit, &TovkDateEdit::dateChanged, [&] { ++changes; });
-    EXPECT_TRUE(press(&edit, Qt::Key_Up));
-    EXPECT_TRUE(press(&edit, Qt::Key_Down));
+    EXPECT_TRUE(sendKey(&edit, Qt::Key_Up));
+    EXPECT_TRUE(sendKey(&edit, Qt::Key_Down));
     EXPECT_TRUE(edit.date().isNull());
     EXPECT_TRUE(edit.text().isEmpty());
     EXPECT_EQ(changes, 0);
@@ -49,12 +43,12 @@ TEST_F(DateEditTest, upOnAnEmptyEditIsConsumedAndDoesNothing)
 TEST_F(DateEditTest, upAndDownMoveTheDateAndShowItAtOnce)
 {
     edit.setDate(QDate(2024, 2, 28));
-    press(&edit, Qt::Key_Up);
+    sendKey(&edit, Qt::Key_Up);
     EXPECT_EQ(edit.date(), QDate(2024, 2, 29));
     EXPECT_EQ(edit.text(), QStringLiteral("29.02.2024"));
-    press(&edit, Qt::Key_Up);
-    press(&edit, Qt::Key_Down, Qt::KeypadModifier);
-    press(&edit, Qt::Key_Down);
+    sendKey(&edit, Qt::Key_Up);
+    sendKey(&edit, Qt::Key_Down, Qt::KeypadModifier);
+    sendKey(&edit, Qt::Key_Down);
     EXPECT_EQ(edit.date(), QDate(2024, 2, 28));
     EXPECT_TRUE(edit.isModified());
 }
@@ -62,10 +56,10 @@ TEST_F(DateEditTest, upAndDownMoveTheDateAndShowItAtOnce)
 TEST_F(DateEditTest, keysWithModifiersOrOnAReadOnlyEditAreLeftToTheLineEdit)
 {
     edit.setDate(QDate(2024, 2, 28));
-    press(&edit, Qt::Key_Up, Qt::ShiftModifier);
+    sendKey(&edit, Qt::Key_Up, Qt::ShiftModifier);
     edit.setReadOnly(true);
-    press(&edit, Qt::Key_Up);
-    press(&edit, Qt::Key_F2);
+    sendKey(&edit, Qt::Key_Up);
+    sendKey(&edit, Qt::Key_F2);
     EXPECT_EQ(edit.date(), QDate(2024, 2, 28));
     EXPECT_FALSE(edit.droppedDown());
 }
@@ -74,11 +68,11 @@ TEST_F(DateEditTest, f2OpensTheCalendarOnlyWhileEnabled)
 {
     edit.enable(false, false);
     edit.setReadOnly(false); // the framework's disabling, not the platform's read-only state, decides
-    EXPECT_TRUE(press(&edit, Qt::Key_F2));
+    EXPECT_TRUE(sendKey(&edit, Qt::Key_F2));
     EXPECT_FALSE(edit.droppedDown());
     edit.enable(true, false);
     edit.setDate(QDate(2024, 5, 17));
-    EXPECT_TRUE(press(&edit, Qt::Key_F2));
+    EXPECT_TRUE(sendKey(&edit, Qt::Key_F2));
     ASSERT_TRUE(edit.droppedDown());
     EXPECT_EQ(edit.calendar()->selectedDate(), QDate(2024, 5, 17));
     Q_EMIT edit.calendar()->clicked(QDate(2024, 5, 20));
@@ -114,14 +108,13 @@ TEST_F(DateEditTest, assignDateTakesOnlyDatesOfTheValidRange)
 TEST_F(DateEditTest, leavingChecksTheTypedText)
 {
     edit.setText(QStringLiteral("0204"));
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(&edit, &out);
+    sendFocus(&edit, QEvent::FocusOut);
     EXPECT_EQ(edit.date(), QDate(DateTimeParts::currentDate().year(), 4, 2));
     EXPECT_EQ(edit.text(), dateEditText(edit.date()));
     EXPECT_TRUE(io.texts(QStringLiteral("Error")).isEmpty());
 
     edit.setText(QStringLiteral("+5x"));
-    QApplication::sendEvent(&edit, &out);
+    sendFocus(&edit, QEvent::FocusOut);
     EXPECT_EQ(edit.text(), QStringLiteral("+5x"));
     EXPECT_EQ(edit.date(), QDate(DateTimeParts::currentDate().year(), 4, 2));
     EXPECT_EQ(io.texts(QStringLiteral("Error")), QStringList { dateInputHelpText(DateTimeParts::currentDate()) });
