@@ -215,9 +215,7 @@ void TovkCustomDateTimeEdit::setMin(TDateTime Value)
     FMin = Value;
     if (FMin != 0 && FMax != 0 && FMin > FMax)
         FMax = FMin;
-    FDateEdit->setDateRange(
-        FMin != 0 ? dateOfDays(wholeDaysOf(FMin)) : QDate(), FMax != 0 ? dateOfDays(wholeDaysOf(FMax)) : QDate());
-    setDateTime(FDateTime);
+    applyRange();
 }
 
 void TovkCustomDateTimeEdit::setMax(TDateTime Value)
@@ -225,8 +223,13 @@ void TovkCustomDateTimeEdit::setMax(TDateTime Value)
     FMax = Value;
     if (FMin != 0 && FMax != 0 && FMin > FMax)
         FMin = FMax;
-    FDateEdit->setDateRange(
-        FMin != 0 ? dateOfDays(wholeDaysOf(FMin)) : QDate(), FMax != 0 ? dateOfDays(wholeDaysOf(FMax)) : QDate());
+    applyRange();
+}
+
+void TovkCustomDateTimeEdit::applyRange()
+{
+    const auto bound = [](TDateTime value) { return value != 0 ? dateOfDays(wholeDaysOf(value)) : QDate(); };
+    FDateEdit->setDateRange(bound(FMin), bound(FMax));
     setDateTime(FDateTime);
 }
 

@@ -147,6 +147,8 @@ private:
     void partChanged();
     void validatePart(QObject *Part, QString &ErrorText, bool &Error);
     void applyLayout();
+    // The date part's calendar between Min and Max, and the value set again.
+    void applyRange();
     void applyEnabledMode();
     void applyReadOnly();
     void applyEditColor();

@@ -22,11 +22,8 @@ namespace {
 
 class DateEditTest : public ::testing::Test {
 protected:
-    ScriptedIO io;
+    InstalledScriptedIO io;
     TovkDateEdit edit;
-
-    void SetUp() override { SetIOService(&io); }
-    void TearDown() override { SetIOService(nullptr); }
 };
 
 TEST_F(DateEditTest, upOnAnEmptyEditIsConsumedAndDoesNothing)

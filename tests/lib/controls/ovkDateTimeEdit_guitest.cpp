@@ -25,16 +25,14 @@ TDateTime at(int year, int month, int day, int hour = 0, int minute = 0)
 
 class DateTimeEditTest : public ::testing::Test {
 protected:
-    ScriptedIO io;
+    InstalledScriptedIO io;
     TovkDateTimeEdit edit;
     int changes = 0;
 
     void SetUp() override
     {
-        SetIOService(&io);
         edit.OnChange = [this](QObject *) { ++changes; };
     }
-    void TearDown() override { SetIOService(nullptr); }
 };
 
 struct LayoutCase {
@@ -249,14 +247,13 @@ TEST_F(DateTimeEditTest, theValidationHandlerSeesTheControlAndMayReject)
 // A data set with one date column and two rows: 17.05.2024 13:30 and Null.
 class DBDateTimeEditTest : public ::testing::Test {
 protected:
-    ScriptedIO io;
+    InstalledScriptedIO io;
     TDataSet data;
     TDataSource source;
     TovkDBDateTimeEdit edit;
 
     void SetUp() override
     {
-        SetIOService(&io);
         data.FieldDefs().Add(QStringLiteral("WANN"), TFieldType::ftDateTime);
         data.CreateDataSet();
         data.Append();
@@ -270,7 +267,6 @@ protected:
         edit.setDataField(QStringLiteral("wann"));
         edit.setReadOnly(false);
     }
-    void TearDown() override { SetIOService(nullptr); }
     TField *field() const { return data.FieldByName(QStringLiteral("WANN")); }
 };
 

@@ -11,11 +11,8 @@ namespace {
 
 class TimeEditTest : public ::testing::Test {
 protected:
-    ScriptedIO io;
+    InstalledScriptedIO io;
     TovkTimeEdit edit;
-
-    void SetUp() override { SetIOService(&io); }
-    void TearDown() override { SetIOService(nullptr); }
 };
 
 TEST_F(TimeEditTest, takesHoursAndMinutesByDefaultAndMayStayEmpty)
