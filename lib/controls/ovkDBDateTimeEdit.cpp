@@ -28,14 +28,10 @@ TovkDBDateTimeEdit::~TovkDBDateTimeEdit()
 
 void TovkDBDateTimeEdit::setDataSource(TDataSource *Value)
 {
+    // A data source that goes away detaches the link itself, which then reports the link inactive.
     if (FDataLink.DataSourceFixed())
         return;
-    if (FDataLink.DataSource())
-        disconnect(FDataLink.DataSource(), nullptr, this, nullptr);
     FDataLink.setDataSource(Value);
-    if (Value) {
-        connect(Value, &QObject::destroyed, this, [this] { setDataSource(nullptr); });
-    }
     applyLinkReadOnly();
 }
 
@@ -135,6 +131,9 @@ bool TovkDBDateTimeEdit::partKeyPressed(QKeyEvent *event)
 void TovkDBDateTimeEdit::controlExited()
 {
     runGuarded(this, QStringLiteral("TovkDBDateTimeEdit.Exit"), [&] {
+        // The typed date first; a text that is no date stays for the user, and the date part reports it itself.
+        if (!DateEdit()->validateText())
+            return;
         if (std::trunc(DateTime()) < 0)
             setDateTime(Time());
         FDataLink.UpdateRecord();

@@ -10,7 +10,7 @@
 #include "lib/controls/ovkEditValidate.h"
 #include "lib/controls/ovkNotifyEvent.h"
 #include "lib/controls/ovkTimeEdit.h"
-#include "platform/core/DateTimeValue.h"
+#include "platform/core/EditNullDate.h"
 
 #include <QWidget>
 

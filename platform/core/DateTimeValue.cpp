@@ -75,16 +75,6 @@ QDateTime qDateTimeFromDateTime(TDateTime value)
     return QDateTime(BaseDate.addDays(parts.days), QTime::fromMSecsSinceStartOfDay(int(parts.msOfDay)), Qt::UTC);
 }
 
-QDate qDateFromEditDate(TDateTime value)
-{
-    return value == EditNullDate ? QDate() : qDateFromDateTime(value);
-}
-
-TDateTime editDateFromQDate(const QDate &date)
-{
-    return date.isValid() ? wholeDays(date) : EditNullDate;
-}
-
 TDateTime encodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec)
 {
     const qint64 ms = ((qint64(hour) * 60 + minute) * 60 + second) * 1000 + msec;

@@ -15,14 +15,6 @@ inline constexpr TDateTime NullDateLow = 7671.0; // 31.12.1920
 inline constexpr TDateTime NullDateHigh = 2958101.0; // 01.01.9999
 inline constexpr TDateTime NullDate1753 = -53688.0; // 01.01.1753
 
-// The editors' empty date: where an edit's date passes as a value, -700000 stands for "no date"; inside, the edits
-// hold a null QDate.
-inline constexpr TDateTime EditNullDate = -700000.0;
-// A null QDate for EditNullDate, otherwise the date of the value.
-QDate qDateFromEditDate(TDateTime value);
-// EditNullDate for a null or invalid date, otherwise the date's whole days.
-TDateTime editDateFromQDate(const QDate &date);
-
 TDateTime dateTimeFromQDate(const QDate &date);
 TDateTime dateTimeFromQDateTime(const QDateTime &dateTime); // its wall-clock date and time; 0 for an invalid value
 QDate qDateFromDateTime(TDateTime value);

@@ -5,7 +5,7 @@
 #include "lib/controls/ovkEditControl.h"
 #include "lib/controls/ovkEditRepositoryDateItem.h"
 #include "lib/foundation/qzvMessages.h"
-#include "platform/core/DateTimeValue.h"
+#include "platform/core/EditNullDate.h"
 #include "platform/core/Exception.h"
 #include "tests/lib/controls/ControlEvents.h"
 #include "tests/support/QtPrinters.h"

@@ -323,6 +323,23 @@ TEST_F(DBDateTimeEditTest, anInvalidDatePartFailsThePostWithTheHelpText)
     EXPECT_DOUBLE_EQ(field()->AsDateTime(), at(2024, 5, 17, 13, 30));
 }
 
+TEST_F(DBDateTimeEditTest, leavingWritesATypedShortFormAndReportsATextThatIsNoDateOnce)
+{
+    sendFocus(edit.DateEdit(), QEvent::FocusIn);
+    edit.DateEdit()->selectAll();
+    typeText(edit.DateEdit(), QStringLiteral("1.2.24"));
+    sendFocus(edit.DateEdit(), QEvent::FocusOut);
+    EXPECT_DOUBLE_EQ(field()->AsDateTime(), at(2024, 2, 1, 13, 30));
+
+    sendFocus(edit.DateEdit(), QEvent::FocusIn);
+    edit.DateEdit()->selectAll();
+    typeText(edit.DateEdit(), QStringLiteral("heutee"));
+    sendFocus(edit.DateEdit(), QEvent::FocusOut);
+    EXPECT_EQ(io.texts(QStringLiteral("Error")), QStringList { dateInputHelpText(DateTimeParts::currentDate()) });
+    EXPECT_EQ(edit.DateEdit()->text(), QStringLiteral("heutee"));
+    EXPECT_DOUBLE_EQ(field()->AsDateTime(), at(2024, 2, 1, 13, 30));
+}
+
 TEST_F(DBDateTimeEditTest, aReadOnlyOrInactiveLinkMakesTheControlReadOnly)
 {
     edit.setReadOnly(true);

@@ -35,14 +35,3 @@ TEST(DateTimeValue, CountsDaysSince1899)
     EXPECT_EQ(qDateFromDateTime(d(2024, 3, 5, 23, 59)), QDate(2024, 3, 5));
     EXPECT_EQ(dateTimeFromQDateTime(QDateTime()), 0.0);
 }
-
-TEST(DateTimeValue, TheEditorsEmptyDateIsANullDate)
-{
-    EXPECT_TRUE(qDateFromEditDate(EditNullDate).isNull());
-    EXPECT_EQ(editDateFromQDate(QDate()), EditNullDate);
-    EXPECT_EQ(editDateFromQDate(QDate(2024, 2, 30)), EditNullDate);
-    EXPECT_EQ(qDateFromEditDate(d(2024, 3, 5, 12)), QDate(2024, 3, 5));
-    EXPECT_EQ(editDateFromQDate(QDate(2024, 3, 5)), d(2024, 3, 5));
-    // 30.12.1899 is a date like any other.
-    EXPECT_EQ(qDateFromEditDate(0), QDate(1899, 12, 30));
-}
