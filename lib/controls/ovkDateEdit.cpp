@@ -2,6 +2,7 @@
 
 #include "lib/controls/DateTextParser.h"
 #include "lib/controls/EventGuard.h"
+#include "lib/controls/ReadOnlyLift.h"
 #include "lib/controls/ovkEditControl.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvMessages.h"
@@ -24,24 +25,6 @@ bool withoutModifiers(const QKeyEvent *event)
 {
     return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
-
-// Lifts the edit's read-only state while it lives.
-class WritableWhile {
-public:
-    explicit WritableWhile(QLineEdit *edit)
-        : m_edit(edit)
-        , m_readOnly(edit->isReadOnly())
-    {
-        edit->setReadOnly(false);
-    }
-    ~WritableWhile() { m_edit->setReadOnly(m_readOnly); }
-    WritableWhile(const WritableWhile &) = delete;
-    WritableWhile &operator=(const WritableWhile &) = delete;
-
-private:
-    QLineEdit *m_edit;
-    bool m_readOnly;
-};
 
 } // namespace
 
@@ -96,7 +79,7 @@ void TovkDateEdit::clearDate()
 
 bool TovkDateEdit::assignDate(double d)
 {
-    const WritableWhile writable(this);
+    const ReadOnlyLift writable(this);
     const TDateTime value = WithTime ? ValidDateOrZero(d) : std::trunc(ValidDateOrZero(d));
     takeDate(QDate(), false);
     if (value <= 0)

@@ -2,6 +2,7 @@
 
 #include "lib/controls/DateTextParser.h"
 #include "lib/controls/EventGuard.h"
+#include "lib/controls/ReadOnlyLift.h"
 #include "lib/controls/ovkEditControl.h"
 #include "lib/foundation/qzvDates.h"
 
@@ -42,33 +43,6 @@ QDate dateOfDays(qint64 days)
 {
     return days == qint64(EditNullDate) ? QDate() : DateTimeParts::BaseDate.addDays(days);
 }
-
-// Lifts the read-only state of both parts while it lives.
-class PartsWritable {
-public:
-    PartsWritable(QLineEdit *date, QLineEdit *time)
-        : m_date(date)
-        , m_time(time)
-        , m_dateReadOnly(date->isReadOnly())
-        , m_timeReadOnly(time->isReadOnly())
-    {
-        date->setReadOnly(false);
-        time->setReadOnly(false);
-    }
-    ~PartsWritable()
-    {
-        m_date->setReadOnly(m_dateReadOnly);
-        m_time->setReadOnly(m_timeReadOnly);
-    }
-    PartsWritable(const PartsWritable &) = delete;
-    PartsWritable &operator=(const PartsWritable &) = delete;
-
-private:
-    QLineEdit *m_date;
-    QLineEdit *m_time;
-    bool m_dateReadOnly;
-    bool m_timeReadOnly;
-};
 
 } // namespace
 
@@ -142,7 +116,8 @@ void TovkCustomDateTimeEdit::setDateTime(TDateTime Value)
         return;
     }
     {
-        const PartsWritable writable(FDateEdit, FTimeEdit);
+        const ReadOnlyLift dateWritable(FDateEdit);
+        const ReadOnlyLift timeWritable(FTimeEdit);
         FDateEdit->setDate(dateOfDays(wholeDaysOf(Value)));
         const qint64 ms = msOfDayOf(Value);
         if (ms != 0 || FShowMidnight)
@@ -243,7 +218,8 @@ void TovkCustomDateTimeEdit::setShowMidnight(bool Value)
     if (!atMidnight)
         return;
     const ChangeScope change(this);
-    const PartsWritable writable(FDateEdit, FTimeEdit);
+    const ReadOnlyLift dateWritable(FDateEdit);
+    const ReadOnlyLift timeWritable(FTimeEdit);
     if (Value)
         FTimeEdit->setTime(QTime(0, 0));
     else
