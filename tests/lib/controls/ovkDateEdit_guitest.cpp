@@ -1,0 +1,165 @@
+// The date edit: its keys, the calendar, clearing and assigning, the check of typed text, and the grids' date
+// cells.
+#include "lib/controls/DateTextParser.h"
+#include "lib/controls/ovkDateEdit.h"
+#include "lib/controls/ovkEditControl.h"
+#include "lib/controls/ovkEditRepositoryDateItem.h"
+#include "lib/foundation/qzvMessages.h"
+#include "platform/core/EditNullDate.h"
+#include "platform/core/Exception.h"
+#include "tests/lib/controls/ControlEvents.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedIO.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DateEditTest : public ::testing::Test {
+protected:
+    InstalledScriptedIO io;
+    TovkDateEdit edit;
+};
+
+TEST_F(DateEditTest, upOnAnEmptyEditIsConsumedAndDoesNothing)
+{
+    int changes = 0;
+    QObject::connect(&edit, &TovkDateEdit::dateChanged, [&] { ++changes; });
+    EXPECT_TRUE(sendKey(&edit, Qt::Key_Up));
+    EXPECT_TRUE(sendKey(&edit, Qt::Key_Down));
+    EXPECT_TRUE(edit.date().isNull());
+    EXPECT_TRUE(edit.text().isEmpty());
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(DateEditTest, upAndDownMoveTheDateAndShowItAtOnce)
+{
+    edit.setDate(QDate(2024, 2, 28));
+    sendKey(&edit, Qt::Key_Up);
+    EXPECT_EQ(edit.date(), QDate(2024, 2, 29));
+    EXPECT_EQ(edit.text(), QStringLiteral("29.02.2024"));
+    sendKey(&edit, Qt::Key_Up);
+    sendKey(&edit, Qt::Key_Down, Qt::KeypadModifier);
+    sendKey(&edit, Qt::Key_Down);
+    EXPECT_EQ(edit.date(), QDate(2024, 2, 28));
+    EXPECT_TRUE(edit.isModified());
+}
+
+TEST_F(DateEditTest, keysWithModifiersOrOnAReadOnlyEditAreLeftToTheLineEdit)
+{
+    edit.setDate(QDate(2024, 2, 28));
+    sendKey(&edit, Qt::Key_Up, Qt::ShiftModifier);
+    edit.setReadOnly(true);
+    sendKey(&edit, Qt::Key_Up);
+    sendKey(&edit, Qt::Key_F2);
+    EXPECT_EQ(edit.date(), QDate(2024, 2, 28));
+    EXPECT_FALSE(edit.droppedDown());
+}
+
+TEST_F(DateEditTest, f2OpensTheCalendarOnlyWhileEnabled)
+{
+    edit.enable(false, false);
+    edit.setReadOnly(false); // the framework's disabling, not the platform's read-only state, decides
+    EXPECT_TRUE(sendKey(&edit, Qt::Key_F2));
+    EXPECT_FALSE(edit.droppedDown());
+    edit.enable(true, false);
+    edit.setDate(QDate(2024, 5, 17));
+    EXPECT_TRUE(sendKey(&edit, Qt::Key_F2));
+    ASSERT_TRUE(edit.droppedDown());
+    EXPECT_EQ(edit.calendar()->selectedDate(), QDate(2024, 5, 17));
+    Q_EMIT edit.calendar()->clicked(QDate(2024, 5, 20));
+    EXPECT_FALSE(edit.droppedDown());
+    EXPECT_EQ(edit.date(), QDate(2024, 5, 20));
+    EXPECT_EQ(edit.text(), QStringLiteral("20.05.2024"));
+}
+
+TEST_F(DateEditTest, clearDateEmptiesTheEdit)
+{
+    edit.setDate(QDate(2024, 5, 17));
+    edit.clearDate();
+    EXPECT_TRUE(edit.date().isNull());
+    EXPECT_TRUE(edit.text().isEmpty());
+}
+
+TEST_F(DateEditTest, assignDateTakesOnlyDatesOfTheValidRange)
+{
+    edit.setReadOnly(true);
+    EXPECT_TRUE(edit.assignDate(encodeDateTime(2024, 5, 17, 13, 30)));
+    EXPECT_EQ(edit.date(), QDate(2024, 5, 17));
+    EXPECT_FALSE(edit.time().isValid());
+    EXPECT_TRUE(edit.isReadOnly());
+    for (const double outside : { NullDateLow, NullDateHigh, 0.0, EditNullDate }) {
+        EXPECT_FALSE(edit.assignDate(outside)) << outside;
+        EXPECT_TRUE(edit.text().isEmpty());
+    }
+    edit.WithTime = true;
+    EXPECT_TRUE(edit.assignDate(encodeDateTime(2024, 5, 17, 13, 30)));
+    EXPECT_EQ(edit.time(), QTime(13, 30));
+}
+
+TEST_F(DateEditTest, leavingChecksTheTypedText)
+{
+    edit.setText(QStringLiteral("0204"));
+    sendFocus(&edit, QEvent::FocusOut);
+    EXPECT_EQ(edit.date(), QDate(DateTimeParts::currentDate().year(), 4, 2));
+    EXPECT_EQ(edit.text(), dateEditText(edit.date()));
+    EXPECT_TRUE(io.texts(QStringLiteral("Error")).isEmpty());
+
+    edit.setText(QStringLiteral("+5x"));
+    sendFocus(&edit, QEvent::FocusOut);
+    EXPECT_EQ(edit.text(), QStringLiteral("+5x"));
+    EXPECT_EQ(edit.date(), QDate(DateTimeParts::currentDate().year(), 4, 2));
+    EXPECT_EQ(io.texts(QStringLiteral("Error")), QStringList { dateInputHelpText(DateTimeParts::currentDate()) });
+}
+
+TEST_F(DateEditTest, propertiesWorkOnlyWithADateEdit)
+{
+    QLineEdit other;
+    QString display;
+    QString error;
+    bool failed = false;
+    try {
+        TovkDateEditProperties::ValidateDisplayValue(display, error, failed, &other);
+        FAIL() << "no exception";
+    } catch (const EovkException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("TovkDateEditProperties nicht mit TcxCustomDateEdit verwendet."));
+    }
+    edit.setText(QStringLiteral("h"));
+    TovkDateEditProperties::ValidateDisplayValue(display, error, failed, &edit);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(display, dateEditText(DateTimeParts::currentDate()));
+    EXPECT_EQ(edit.text(), display);
+}
+
+TEST_F(DateEditTest, gridCellsEditDatesWithTheDateEdit)
+{
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0), QDate(2024, 5, 17));
+    TovkEditRepositoryDateItem item;
+    EXPECT_EQ(item.displayText(QDate(2024, 5, 17), QLocale::c()), QStringLiteral("17.05.2024"));
+    std::unique_ptr<QWidget> editor(item.createEditor(nullptr, QStyleOptionViewItem(), model.index(0, 0)));
+    auto *cell = qobject_cast<TovkDateEdit *>(editor.get());
+    ASSERT_NE(cell, nullptr);
+    item.setEditorData(cell, model.index(0, 0));
+    EXPECT_EQ(cell->text(), QStringLiteral("17.05.2024"));
+
+    cell->setText(QStringLiteral("1.2.24"));
+    item.setModelData(cell, &model, model.index(0, 0));
+    EXPECT_EQ(model.data(model.index(0, 0)).toDate(), QDate(2024, 2, 1));
+
+    cell->setText(QStringLiteral("heutee"));
+    item.setModelData(cell, &model, model.index(0, 0));
+    EXPECT_EQ(model.data(model.index(0, 0)).toDate(), QDate(2024, 2, 1));
+    EXPECT_EQ(io.texts(QStringLiteral("Error")).size(), 1);
+
+    cell->setText(QString());
+    item.setModelData(cell, &model, model.index(0, 0));
+    EXPECT_FALSE(model.data(model.index(0, 0)).isValid());
+}
+
+} // namespace
