@@ -12,6 +12,7 @@
 #include "lib/runlog/Progress.h"
 #include "platform/dataset/PacketDataSet.h"
 
+#include <QDateTime>
 #include <QPlainTextEdit>
 
 #include <memory>
@@ -47,6 +48,13 @@ void openChangedEstablishment(TDeltaDataSet &View)
     View.OpenDelta(delta, { { unassigned, "Bäckerei Müller OHG", unassigned } });
 }
 
+qint64 pictureClockNow = 0;
+
+qint64 pictureClock()
+{
+    return pictureClockNow;
+}
+
 } // namespace
 
 void screenProgressForm(ScreenShot &Shot)
@@ -68,11 +76,17 @@ void screenProgressForm(ScreenShot &Shot)
 
 void screenProgressDialog(ScreenShot &Shot)
 {
+    // The texts beside the bar follow a report only once the shown time has changed: the picture's clock lets a
+    // minute and a half pass before it.
+    pictureClockNow = QDateTime::currentMSecsSinceEpoch();
+    setProgressClock(&pictureClock);
     TfrmProgressDlg *dialog = progressStart(nullptr, QStringLiteral("Import"),
         QStringLiteral("Die Meldungen des Handelsregisters werden gelesen..."), 120, true);
+    pictureClockNow += 83000;
     dialog->progressBy(0, 48);
     Shot.take(dialog->form());
     dialog->closeAll();
+    setProgressClock(nullptr);
 }
 
 void screenDebugDialog(ScreenShot &Shot)

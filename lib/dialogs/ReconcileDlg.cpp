@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -27,6 +28,10 @@ namespace {
 
 const QString UNCHANGED = QStringLiteral("<Unchanged>");
 const QString CRLF = QStringLiteral("\r\n");
+// Room beside a header's text (margins, sort mark) and beside a cell's text; the widest a value column gets.
+const int HeaderPadding = 24;
+const int CellPadding = 12;
+const int MaxValueWidth = 260;
 
 bool isBinaryType(TFieldType Type)
 {
@@ -215,6 +220,7 @@ void TfrmReconcile::FormCreate()
     SelectAction(TReconcileAction::raSkip);
     UpdateData->verticalHeader()->setDefaultSectionSize(
         UpdateData->fontMetrics().boundingRect(QStringLiteral("SWgjp")).height() + 7);
+    widenGridForValues();
 }
 
 void TfrmReconcile::collectEntries(bool &HasConflicts)
@@ -350,6 +356,32 @@ QString TfrmReconcile::oldColumnText(const ReconcileEntry &Entry, TReconcileActi
 {
     const bool current = Action == TReconcileAction::raMerge || Action == TReconcileAction::raRefresh;
     return current && Entry.CurValue != UNCHANGED ? Entry.CurValue : Entry.OldValue;
+}
+
+// The columns share the grid's width equally once the form shows: the grid is made wide enough before that for
+// every header and the values of the record, a long value only up to a limit and the whole only up to the screen.
+void TfrmReconcile::widenGridForValues()
+{
+    QFont bold = UpdateData->horizontalHeader()->font();
+    bold.setBold(true); // the header of the current cell's column is drawn bold
+    const QFontMetrics header(bold);
+    const QFontMetrics cell(UpdateData->font());
+    int nameWidth = header.horizontalAdvance(UpdateData->horizontalHeaderItem(0)->text()) + HeaderPadding;
+    int valueWidth = 0;
+    for (int column = 1; column < UpdateData->columnCount(); ++column)
+        valueWidth = qMax(valueWidth, header.horizontalAdvance(UpdateData->horizontalHeaderItem(column)->text()));
+    for (const ReconcileEntry &entry : FDataFields) {
+        nameWidth = qMax(nameWidth, cell.horizontalAdvance(entry.Field->DisplayName()) + CellPadding);
+        for (const QString &value : { entry.NewValue, entry.CurValue, entry.OldValue })
+            valueWidth = qMax(valueWidth, cell.horizontalAdvance(value));
+    }
+    valueWidth = qMin(valueWidth + HeaderPadding, MaxValueWidth);
+    UpdateData->setColumnWidth(0, nameWidth);
+    const int shared = UpdateData->columnCount() - 1;
+    int width = nameWidth + shared * (valueWidth + 1) + 2 * UpdateData->frameWidth();
+    if (const QScreen *screen = UpdateData->screen())
+        width = qMin(width, screen->availableGeometry().width() * 3 / 4);
+    UpdateData->setMinimumWidth(width);
 }
 
 void TfrmReconcile::shareColumnWidths()

@@ -79,6 +79,7 @@ private:
     void addRow(const ReconcileEntry &Entry, int EntryIndex, TReconcileAction Action);
     QString newColumnText(const ReconcileEntry &Entry, TReconcileAction Action) const;
     QString oldColumnText(const ReconcileEntry &Entry, TReconcileAction Action) const;
+    void widenGridForValues();
     void shareColumnWidths();
     void UpdateDataSelectCell(int Row, int Column);
     void UpdateDataSetEditText(int Row, int Column);

@@ -20,10 +20,12 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
-#include <climits>
 
 // --- Message dialog with check box ---------------------------------------------------------------------------
 
@@ -338,6 +340,26 @@ const int ItemStep = 18;
 const int ButtonWidth = 75;
 const int ButtonHeight = 25;
 const int PanelWidth = 2 * ButtonWidth + 20;
+
+// The height of Text as a plain-text memo lays it out in Width: its paragraphs wrapped at word boundaries, each
+// line as high as the text layout makes it, which is a little more than the font's line spacing.
+int wrappedTextHeight(const QFont &Font, const QString &Text, int Width)
+{
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qreal height = 0;
+    for (const QString &paragraph : Text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        QTextLayout layout(paragraph, Font);
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(Width);
+            height += line.height();
+        }
+        layout.endLayout();
+    }
+    return qCeil(height);
+}
 } // namespace
 
 TfrmAbfrageDlg::TfrmAbfrageDlg(QWidget *AOwner)
@@ -352,6 +374,10 @@ TfrmAbfrageDlg::TfrmAbfrageDlg(QWidget *AOwner)
     Memo1->setReadOnly(true);
     // The text width plus 8 must hold the text: keep the memo's inner margins within those 8 pixels.
     Memo1->document()->setDocumentMargin(2);
+    // The memo is made as high as its text; only a memo cut to the screen's height scrolls (fitToScreen). A scroll
+    // bar shown while the memo is being sized would narrow the text, which then wraps and no longer fits.
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette palette = Memo1->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     Memo1->setPalette(palette);
@@ -410,8 +436,13 @@ int TfrmAbfrageDlg::layoutMemo(const QString &AText, int width)
     for (const QString &line : AText.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
         widest = qMax(widest, metrics.horizontalAdvance(line));
     width = qMax(width, widest + 8);
-    const QRect wrapped = metrics.boundingRect(QRect(0, 0, width - 8, INT_MAX / 2), Qt::TextWordWrap, AText);
-    Memo1->setGeometry(Margin, Margin, width, wrapped.height() + metrics.lineSpacing());
+    // The text wraps inside the memo's frame and document margins, which the memo's height has to hold as well: a
+    // memo too low for its text scrolls it. The style sets the frame's width when it polishes the memo.
+    Memo1->ensurePolished();
+    const int chrome = 2 * (Memo1->frameWidth() + qCeil(Memo1->document()->documentMargin()));
+    const int textHeight = wrappedTextHeight(Memo1->font(), AText, width - chrome);
+    Memo1->setGeometry(
+        Margin, Margin, width, textHeight + wrappedTextHeight(Memo1->font(), QStringLiteral(" "), width) + chrome);
     return Memo1->geometry().bottom() + 1 + Margin;
 }
 

@@ -25,10 +25,10 @@ const QRect Bar1Rect(8, 70, 298, 16);
 const QRect Bar2Rect(8, 53, 250, 12);
 const QRect Proz2Rect(262, 51, 44, 15);
 const QRect TimeRect(8, 90, 60, 13);
-const QRect Time1Rect(8, 103, 60, 13);
 const QRect ProzRect(70, 90, 40, 13);
 const QRect PosRect(112, 90, 112, 13);
 const QRect CancelRect(231, 90, 75, 25);
+const int BottomMargin = 6;
 const int ImageLeft = 290;
 const int ImageTop = 8;
 
@@ -72,7 +72,7 @@ TovkProgressWindow::TovkProgressWindow()
     LabelProz1 = makeLabel(this, QStringLiteral("0 %"), ProzRect);
     LabelPos = makeLabel(this, QStringLiteral("0/0"), PosRect);
     labelTime = makeLabel(this, QStringLiteral("0"), TimeRect);
-    LabelTime1 = makeLabel(this, QString(), Time1Rect);
+    LabelTime1 = makeLabel(this, QString(), TimeRect.translated(0, TimeRect.height()));
     LabelTime1->hide();
     ProgressBar2 = new QProgressBar(this);
     ProgressBar2->setGeometry(Bar2Rect);
@@ -96,7 +96,14 @@ TovkProgressWindow::TovkProgressWindow()
 
 void TovkProgressWindow::setFormHeight(int formHeight)
 {
-    setFixedHeight(qMax(1, formHeight - FrameHeight));
+    setFixedHeight(qMax(1, formHeight - FrameHeight) + m_bottomRoom);
+}
+
+void TovkProgressWindow::setBottomRoom(int room)
+{
+    const int height = formHeight();
+    m_bottomRoom = room;
+    setFormHeight(height);
 }
 
 void TovkProgressWindow::showEvent(QShowEvent *event)
@@ -536,11 +543,22 @@ void TfrmProgressDlg::restoreDesignGeometry()
     f->ProgressBar1->setGeometry(Bar1Rect);
     f->ProgressBar2->setGeometry(Bar2Rect);
     f->labelProz2->setGeometry(Proz2Rect);
-    f->labelTime->setGeometry(TimeRect);
-    f->LabelTime1->setGeometry(Time1Rect);
     f->LabelProz1->setGeometry(ProzRect);
     f->LabelPos->setGeometry(PosRect);
     f->btnCancel->setGeometry(CancelRect);
+    fitTimeLabels();
+}
+
+// The time labels stand one under the other on lines as high as their font needs; the window grows below by what
+// the lower one then takes beyond its design client area, and a margin.
+void TfrmProgressDlg::fitTimeLabels()
+{
+    TovkProgressWindow *f = m_form;
+    const int line = qMax(TimeRect.height(), f->labelTime->fontMetrics().height());
+    f->labelTime->setGeometry(TimeRect.x(), TimeRect.y(), TimeRect.width(), line);
+    f->LabelTime1->setGeometry(TimeRect.x(), TimeRect.y() + line, TimeRect.width(), line);
+    const int designClient = TovkProgressWindow::NormalFormHeight - TovkProgressWindow::FrameHeight;
+    f->setBottomRoom(qMax(0, f->LabelTime1->geometry().bottom() + 1 + BottomMargin - designClient));
 }
 
 void TfrmProgressDlg::normal()
@@ -569,6 +587,7 @@ void TfrmProgressDlg::setSimpleForm()
     if (!m_form)
         return;
     hideBarPart();
+    m_form->setBottomRoom(0);
     m_form->setFormHeight(m_form->btnCancel->y() + 23);
 }
 
@@ -578,6 +597,7 @@ void TfrmProgressDlg::setSimpleCancelForm()
         return;
     restoreDesignGeometry();
     hideBarPart();
+    m_form->setBottomRoom(0);
     QRect message = MessageRect;
     message.setHeight(SimpleCancelMessageHeight);
     m_form->labelMessage->setGeometry(message);

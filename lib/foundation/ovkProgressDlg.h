@@ -28,8 +28,11 @@ public:
 
     TovkProgressWindow();
 
-    int formHeight() const { return height() + FrameHeight; }
+    int formHeight() const { return height() - m_bottomRoom + FrameHeight; }
     void setFormHeight(int formHeight);
+    // Room below the form height for the time labels of the bar layout, whose font needs more than the 13 pixels a
+    // line has in the design; 0 in the message-only layouts. The form height stays as it was.
+    void setBottomRoom(int room);
 
     // Only the cancel button ends a progress; Escape and the window's close button do nothing.
     void reject() override { }
@@ -50,6 +53,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+
+private:
+    int m_bottomRoom = 0;
 };
 
 // The process-wide progress dialog. The object itself lives for the whole process, so that the pointer that the
@@ -139,6 +145,7 @@ private:
     void renewTexts();
     void renewTimes(const QString &text);
     void restoreDesignGeometry();
+    void fitTimeLabels();
     qint64 now() const;
     QString timeText(qint64 since) const;
 

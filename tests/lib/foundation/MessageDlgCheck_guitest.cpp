@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -473,6 +474,21 @@ TEST(AbfrageDlg, aLongTextWidensTheDialogAndTheGroupGoesBelowTheMemo)
         dlg->btnCancel->click();
     });
     EXPECT_EQ(ShowAbfrageDlg(nullptr, "Abfrage", longLine + "\r\nzweite Zeile", "", "A", "", 0, true), 0);
+}
+
+TEST(AbfrageDlg, theMemoIsHighEnoughForItsWholeText)
+{
+    for (const QString text : { QStringLiteral("Zu der Meldung wurden zwei mögliche Betriebe gefunden."),
+             QStringLiteral("Erste Zeile\r\nzweite, etwas längere Zeile der Frage\r\n\r\nletzte Zeile") }) {
+        onNextDialog([&](QWidget *dialog) {
+            auto *dlg = qobject_cast<TfrmAbfrageDlg *>(dialog);
+            QCoreApplication::processEvents();
+            // Nothing to scroll down to: every line is in view.
+            EXPECT_EQ(dlg->Memo1->verticalScrollBar()->maximum(), 0) << text.toStdString();
+            dlg->btnCancel->click();
+        });
+        EXPECT_EQ(ShowAbfrageDlg(nullptr, "Abfrage", text, "", "A;B", "Erklärung A;", 1, true), 0);
+    }
 }
 
 TEST(AbfrageDlg, aDoubleClickOnAChoiceClosesWithOk)
