@@ -62,41 +62,119 @@ QByteArray uuEncodeAll(const QByteArray &bytes)
     return out;
 }
 
+// A line's characters without the LFs in it, at most a full line's; raises on a longer line.
+qsizetype uuLineWithoutLineFeeds(const char *begin, const char *end, char *line)
+{
+    qsizetype length = 0;
+    for (const char *c = begin; c < end; ++c) {
+        if (*c == '\n')
+            continue;
+        if (length == uuMaxLineChars)
+            throw Exception(QStringLiteral("Ungültige UU-Source."));
+        line[length++] = *c;
+    }
+    return length;
+}
+
+// The bytes of one line of UU text (its count character first) appended to out. Characters missing at the end of a
+// short line read as 0, like blanks stripped by a mailer.
+void uuDecodeLine(const char *line, qsizetype length, int count, QByteArray &out)
+{
+    auto valueAt = [&](qsizetype i) { return i < length ? uuValue(line[i]) : 0; };
+    // A line's bytes go out at once; its count (at most 63) bounds them.
+    char decoded[66];
+    int decodedLength = 0;
+    for (qsizetype i = 1; count > 0; i += 4, count -= 3) {
+        const int v0 = valueAt(i), v1 = valueAt(i + 1), v2 = valueAt(i + 2), v3 = valueAt(i + 3);
+        decoded[decodedLength] = char(v0 << 2 | v1 >> 4);
+        decoded[decodedLength + 1] = char((v1 & 15) << 4 | v2 >> 2);
+        decoded[decodedLength + 2] = char((v2 & 3) << 6 | v3);
+        decodedLength += std::min(count, 3);
+    }
+    out.append(decoded, decodedLength);
+}
+
+// True when one of the n bytes is below the blank: a CR or an LF among them, or another control character.
+bool uuHasControlCharacter(const char *pos, qsizetype n)
+{
+    // Eight bytes at a time: a byte below 0x20 sets its top bit in the difference and has it clear in itself.
+    constexpr quint64 blanks = 0x2020202020202020ULL;
+    constexpr quint64 topBits = 0x8080808080808080ULL;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, pos + i, sizeof word);
+        if ((word - blanks) & ~word & topBits)
+            return true;
+    }
+    for (; i < n; ++i)
+        if (uchar(pos[i]) < 0x20)
+            return true;
+    return false;
+}
+
+// The length of a line that holds just its count character and the groups of four that count asks for, then its CR,
+// and no control character; 0 for any other line.
+qsizetype uuWholeLineLength(const char *pos, const char *end)
+{
+    const int count = uuValue(pos[0]);
+    const qsizetype length = 1 + (count + 2) / 3 * 4;
+    if (uchar(pos[0]) < 0x20 || count == 0 || length > uuMaxLineChars || end - pos <= length || pos[length] != '\r'
+        || uuHasControlCharacter(pos + 1, length - 1))
+        return 0;
+    return length;
+}
+
+// Such a line's bytes appended to out.
+void uuDecodeWholeLine(const char *line, qsizetype length, QByteArray &out)
+{
+    char decoded[66];
+    int decodedLength = 0;
+    for (qsizetype i = 1; i < length; i += 4) {
+        const int v0 = uuValue(line[i]), v1 = uuValue(line[i + 1]), v2 = uuValue(line[i + 2]),
+                  v3 = uuValue(line[i + 3]);
+        decoded[decodedLength++] = char(v0 << 2 | v1 >> 4);
+        decoded[decodedLength++] = char((v1 & 15) << 4 | v2 >> 2);
+        decoded[decodedLength++] = char((v2 & 3) << 6 | v3);
+    }
+    out.append(decoded, uuValue(line[0]));
+}
+
 // Decodes one piece of UU text up to its end line or its end. Only CR ends a line; LF is skipped.
 void uuDecodePiece(QByteArrayView text, QByteArray &out)
 {
-    const qsizetype size = text.size();
-    out.reserve(out.size() + size / 4 * 3 + 3);
-    qsizetype pos = 0;
-    char line[uuMaxLineChars];
-    while (pos < size) {
-        int length = 0;
-        for (; pos < size && text.at(pos) != '\r'; ++pos) {
-            if (text.at(pos) == '\n')
-                continue;
-            if (length == uuMaxLineChars)
-                throw Exception(QStringLiteral("Ungültige UU-Source."));
-            line[length++] = text.at(pos);
+    out.reserve(out.size() + text.size() / 4 * 3 + 3);
+    const char *pos = text.data();
+    const char *const end = pos + text.size();
+    char copy[uuMaxLineChars];
+    while (pos < end) {
+        // The LF of the line before, skipped like any other.
+        while (pos < end && *pos == '\n')
+            ++pos;
+        if (pos == end)
+            break;
+        // The common line goes without a search for its end.
+        if (const qsizetype whole = uuWholeLineLength(pos, end)) {
+            uuDecodeWholeLine(pos, whole, out);
+            pos += whole + 1;
+            continue;
         }
-        if (pos < size)
-            ++pos; // the CR
+        const auto *cr = static_cast<const char *>(std::memchr(pos, '\r', size_t(end - pos)));
+        const char *lineEnd = cr ? cr : end;
+        // A line as the file holds it is decoded in place; only one with LFs in it is copied without them.
+        const char *line = pos;
+        qsizetype length = lineEnd - pos;
+        if (length > uuMaxLineChars || std::memchr(pos, '\n', size_t(length))) {
+            length = uuLineWithoutLineFeeds(pos, lineEnd, copy);
+            line = copy;
+        }
+        pos = cr ? cr + 1 : end;
         if (length == 0)
             continue; // an empty line carries nothing
-        int count = uuValue(line[0]);
+        const int count = uuValue(line[0]);
         if (count == 0)
             return;
-        // Characters missing at the end of a short line read as 0, like blanks stripped by a mailer.
-        auto valueAt = [&](int i) { return i < length ? uuValue(line[i]) : 0; };
-        // A line's bytes go out at once; its count (at most 63) bounds them.
-        char decoded[66];
-        int decodedLength = 0;
-        for (int i = 1; count > 0; i += 4, count -= 3) {
-            const int v0 = valueAt(i), v1 = valueAt(i + 1), v2 = valueAt(i + 2), v3 = valueAt(i + 3);
-            const char group[3] = { char(v0 << 2 | v1 >> 4), char((v1 & 15) << 4 | v2 >> 2), char((v2 & 3) << 6 | v3) };
-            std::memcpy(decoded + decodedLength, group, std::min(count, 3));
-            decodedLength += std::min(count, 3);
-        }
-        out.append(decoded, decodedLength);
+        uuDecodeLine(line, length, count, out);
     }
 }
 
@@ -232,6 +310,12 @@ QByteArray UUDecodeBytes(QByteArrayView AText)
     QByteArray decoded;
     uuDecodePiece(AText, decoded);
     return decoded;
+}
+
+void UUDecodeBytesInto(QByteArrayView AText, QByteArray &ADecoded)
+{
+    ADecoded.resize(0);
+    uuDecodePiece(AText, ADecoded);
 }
 
 QString UUEncodeStr(const QString &AText, bool AUTF8)

@@ -33,5 +33,7 @@ QString UUDecodeString(const QString &AText, bool AUTF8);
 QByteArray UUDecodeBytes(const QString &AText);
 // The same from the UU text's bytes as the file holds them.
 QByteArray UUDecodeBytes(QByteArrayView AText);
+// The same into ADecoded, which keeps its memory from value to value.
+void UUDecodeBytesInto(QByteArrayView AText, QByteArray &ADecoded);
 QString UUEncodeStr(const QString &AText, bool AUTF8);
 QString UUDecodeStr(const QString &AText, bool AUTF8);

@@ -14,86 +14,120 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
+#include <cstring>
 
 namespace {
 
 // Bytes below 0x80 without a zero are the same text in UTF-8 and in the ANSI code page.
-bool isPlainAscii(const QByteArray &Bytes)
+bool isPlainAscii(QByteArrayView Bytes)
 {
     return std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return c > 0; });
 }
 
-// The two digits-only runs of a plain form; false at anything else.
-bool readDigits(QStringView Text, qsizetype Pos, qsizetype Count, int &Value)
+// A text value's bytes that are its UTF-8 as they stand: plain, or valid UTF-8 of a UTF-8 block, and without a zero
+// character (the text a text field takes from them would be the same, and would become the same bytes again).
+bool isUtf8AsItStands(QByteArrayView Bytes, bool Utf8)
+{
+    if (isPlainAscii(Bytes))
+        return true;
+    return Utf8 && !std::memchr(Bytes.data(), 0, size_t(Bytes.size())) && Bytes.isValidUtf8();
+}
+
+// The digits-only runs of a plain form; false at anything else.
+bool readDigits(QByteArrayView Text, qsizetype Pos, qsizetype Count, int &Value)
 {
     Value = 0;
     for (qsizetype i = Pos; i < Pos + Count; ++i) {
-        const char16_t c = Text[i].unicode();
-        if (c < u'0' || c > u'9')
+        const char c = Text[i];
+        if (c < '0' || c > '9')
             return false;
-        Value = Value * 10 + (c - u'0');
+        Value = Value * 10 + (c - '0');
     }
     return true;
+}
+
+char *putDigits(char *Out, int Value, int Count)
+{
+    for (int i = Count - 1; i >= 0; --i) {
+        Out[i] = char('0' + Value % 10);
+        Value /= 10;
+    }
+    return Out + Count;
 }
 
 // The plain forms an export writes go straight into COPY's text form, without the detour through QDateTime and
 // QVariant; each gives the same text as the general conversion. Any other text returns false and takes that.
 // "dd.MM.yyyy" or "dd.MM.yyyy hh:mm:ss", a valid date-time from the year 1000 on.
-bool plainDateTimeCopyText(const QString &Text, QByteArray &Copy)
+bool appendPlainDateTime(QByteArrayView Text, QByteArray &Copy)
 {
-    const QStringView t(Text);
-    const bool withTime = t.size() == 19;
-    if ((t.size() != 10 && !withTime) || t[2] != u'.' || t[5] != u'.')
+    const bool withTime = Text.size() == 19;
+    if ((Text.size() != 10 && !withTime) || Text[2] != '.' || Text[5] != '.')
         return false;
-    if (withTime && (t[10] != u' ' || t[13] != u':' || t[16] != u':'))
+    if (withTime && (Text[10] != ' ' || Text[13] != ':' || Text[16] != ':'))
         return false;
     int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-    if (!readDigits(t, 0, 2, day) || !readDigits(t, 3, 2, month) || !readDigits(t, 6, 4, year))
+    if (!readDigits(Text, 0, 2, day) || !readDigits(Text, 3, 2, month) || !readDigits(Text, 6, 4, year))
         return false;
-    if (withTime && (!readDigits(t, 11, 2, hour) || !readDigits(t, 14, 2, minute) || !readDigits(t, 17, 2, second)))
+    if (withTime
+        && (!readDigits(Text, 11, 2, hour) || !readDigits(Text, 14, 2, minute) || !readDigits(Text, 17, 2, second)))
         return false;
     if (year < 1000 || !QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
         return false;
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
-    Copy = QByteArray(text, 19);
+    // "yyyy-MM-dd hh:mm:ss"
+    char text[19];
+    char *out = putDigits(text, year, 4);
+    *out++ = '-';
+    out = putDigits(out, month, 2);
+    *out++ = '-';
+    out = putDigits(out, day, 2);
+    *out++ = ' ';
+    out = putDigits(out, hour, 2);
+    *out++ = ':';
+    out = putDigits(out, minute, 2);
+    *out++ = ':';
+    putDigits(out, second, 2);
+    Copy.append(text, sizeof text);
     return true;
 }
 
 // An optional minus, digits and an optional decimal comma with digits; at most 17 digits, so the number is finite.
-bool plainDecimalCopyText(const QString &Text, QByteArray &Copy)
+bool appendPlainDecimal(QByteArrayView Text, QByteArray &Copy)
 {
-    QByteArray number = Text.toLatin1();
+    // Seventeen digits, a minus and a comma at the most.
+    char number[19];
+    if (Text.isEmpty() || Text.size() > qsizetype(sizeof number))
+        return false;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     qsizetype digits = 0, commas = 0;
-    for (qsizetype i = 0; i < number.size(); ++i) {
-        const char c = number.at(i);
-        if (c >= '0' && c <= '9')
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const char c = Text[i];
+        number[i] = c;
+        if (isDigit(c))
             ++digits;
-        else if (c == ',' && i > 0 && number.at(i - 1) >= '0' && number.at(i - 1) <= '9' && commas++ == 0)
+        else if (c == ',' && i > 0 && isDigit(Text[i - 1]) && commas++ == 0)
             number[i] = '.';
         else if (c != '-' || i != 0)
             return false;
     }
-    if (digits == 0 || digits > 17 || !(number.back() >= '0' && number.back() <= '9'))
+    if (digits == 0 || digits > 17 || !isDigit(Text.back()))
         return false;
     double value = 0;
-    const auto [end, error] = std::from_chars(number.constData(), number.constData() + number.size(), value);
-    if (error != std::errc() || end != number.constData() + number.size())
+    const char *end = number + Text.size();
+    const auto [stop, error] = std::from_chars(number, end, value);
+    if (error != std::errc() || stop != end)
         return false;
-    Copy = copyTextValue(value);
+    Copy.append(copyTextOfNumber(value));
     return true;
 }
 
-// The COPY text of a non-empty text a field of the type takes; a text the type cannot take raises.
-QByteArray convertedCopyText(const QString &Text, TFieldType Type)
+// The plain form of a date-time or decimal field appended to Copy; false for any other field or text.
+bool appendPlainForm(QByteArrayView Bytes, TFieldType Type, QByteArray &Copy)
 {
-    QByteArray copy;
-    if (Type == TFieldType::ftDateTime && plainDateTimeCopyText(Text, copy))
-        return copy;
-    if (isFloatFieldType(Type) && plainDecimalCopyText(Text, copy))
-        return copy;
-    return copyTextValue(storageValue(Text, Type));
+    if (!isPlainAscii(Bytes))
+        return false;
+    if (Type == TFieldType::ftDateTime)
+        return appendPlainDateTime(Bytes, Copy);
+    return isFloatFieldType(Type) && appendPlainDecimal(Bytes, Copy);
 }
 
 TrpCopyRows::Route routeOf(const TField *Field, int Column)
@@ -111,7 +145,7 @@ TrpCopyRows::Route routeOf(const TField *Field, int Column)
 
 TrpCopyRows::TrpCopyRows(TDataSet &Record, const QString &FieldNames, const QList<TDPColumn> &Columns)
     : m_record(Record)
-    , m_values(Columns.size())
+    , m_spans(Columns.size())
 {
     QList<TField *> columnFields;
     for (const TDPColumn &column : Columns)
@@ -135,7 +169,8 @@ TrpCopyRows::TrpCopyRows(TDataSet &Record, const QString &FieldNames, const QLis
 void TrpCopyRows::readRow(TTRP_Reader &Reader, QByteArray &Line, QString &ErrorText)
 {
     ErrorText.clear();
-    m_values.fill(QByteArray("\\N"));
+    m_spans.fill(Span());
+    m_texts.resize(0);
     // The field compares each value with its own before it takes it; an empty field has nothing to format.
     for (const Slot &slot : std::as_const(m_slots))
         if (slot.route == Route::ThroughField && slot.column >= 0)
@@ -151,12 +186,35 @@ void TrpCopyRows::readRow(TTRP_Reader &Reader, QByteArray &Line, QString &ErrorT
         ErrorText = TransportFieldError(slot.name, refused, Reader, i, count);
     }
     Reader.txtRead(2);
-    Line.clear();
-    for (qsizetype column = 0; column < m_values.size(); ++column) {
+    joinColumns(Line);
+}
+
+void TrpCopyRows::joinColumns(QByteArray &Line) const
+{
+    Line.resize(0);
+    for (qsizetype column = 0; column < m_spans.size(); ++column) {
         if (column)
             Line += '\t';
-        Line += m_values.at(column);
+        const Span &span = m_spans.at(column);
+        if (span.start < 0)
+            Line += "\\N";
+        else
+            Line.append(m_texts.constData() + span.start, span.size);
     }
+}
+
+// A column's COPY text; a value given twice keeps the later one.
+void TrpCopyRows::setColumn(int Column, QByteArrayView CopyText)
+{
+    m_spans[Column] = Span { m_texts.size(), CopyText.size() };
+    m_texts.append(CopyText);
+}
+
+void TrpCopyRows::setTextColumn(int Column, QByteArrayView Utf8)
+{
+    const qsizetype start = m_texts.size();
+    appendCopyTextOfUtf8(m_texts, Utf8);
+    m_spans[Column] = Span { start, m_texts.size() - start };
 }
 
 // The value's COPY text goes into its column; what is wrong with a value that would arrive altered is returned.
@@ -168,19 +226,26 @@ QString TrpCopyRows::readValue(const Slot &Slot, TTRP_Reader &Reader)
     const QByteArrayView encoded = Reader.txtReadNextBytes();
     if (Reader.txtIsError())
         return refused;
-    const QByteArray bytes = UUDecodeBytes(encoded);
-    if (Slot.route == Route::Text && isPlainAscii(bytes)) {
-        m_values[Slot.column] = copyTextOfUtf8(bytes);
+    UUDecodeBytesInto(encoded, m_decoded);
+    if (Slot.route == Route::Text && isUtf8AsItStands(m_decoded, Reader.bUseUTF8)) {
+        setTextColumn(Slot.column, m_decoded);
         return refused;
     }
-    const QString text = TransportFieldText(bytes, Reader.bUseUTF8, refused);
+    if (Slot.route == Route::Converted) {
+        const qsizetype start = m_texts.size();
+        if (appendPlainForm(m_decoded, Slot.field->DataType(), m_texts)) {
+            m_spans[Slot.column] = Span { start, m_texts.size() - start };
+            return refused;
+        }
+    }
+    const QString text = TransportFieldText(m_decoded, Reader.bUseUTF8, refused);
     if (!refused.isEmpty())
         return refused;
     if (Slot.route == Route::Text)
-        m_values[Slot.column] = copyTextOfUtf8(text.toUtf8());
+        setTextColumn(Slot.column, text.toUtf8());
     // An empty text leaves the field empty; any other is stored as the field type keeps it.
     else if (!text.isEmpty())
-        m_values[Slot.column] = convertedCopyText(text, Slot.field->DataType());
+        setColumn(Slot.column, copyTextValue(storageValue(text, Slot.field->DataType())));
     return refused;
 }
 
@@ -190,6 +255,6 @@ QString TrpCopyRows::readThroughField(const Slot &Slot, TTRP_Reader &Reader)
     QString refused;
     TransportReadField(&m_record, Slot.field, Reader, refused);
     if (Slot.column >= 0 && refused.isEmpty())
-        m_values[Slot.column] = copyTextValue(Slot.field->Value());
+        setColumn(Slot.column, copyTextValue(Slot.field->Value()));
     return refused;
 }

@@ -3,7 +3,8 @@
 // The records of a loader block read straight into COPY's text form. The block's field list is resolved once against
 // the target's fields and the loader's columns. A text value passes through as its bytes; every other value takes
 // the target field type's conversion (byte data and blobs the field itself), so each value arrives as the
-// record-by-record reading would store it.
+// record-by-record reading would store it. A row's values are gathered in buffers that keep their memory from row to
+// row.
 
 #include <QByteArray>
 #include <QList>
@@ -33,11 +34,21 @@ private:
         int column = -1; // none: read into the field only
         Route route = Route::Skipped;
     };
+    // Where a column's COPY text lies in m_texts; a column without one is NULL.
+    struct Span {
+        qsizetype start = -1;
+        qsizetype size = 0;
+    };
 
     QString readValue(const Slot &Slot, TTRP_Reader &Reader);
     QString readThroughField(const Slot &Slot, TTRP_Reader &Reader);
+    void setColumn(int Column, QByteArrayView CopyText);
+    void setTextColumn(int Column, QByteArrayView Utf8);
+    void joinColumns(QByteArray &Line) const;
 
     TDataSet &m_record;
     QList<Slot> m_slots;
-    QList<QByteArray> m_values;
+    QList<Span> m_spans;
+    QByteArray m_texts;
+    QByteArray m_decoded;
 };

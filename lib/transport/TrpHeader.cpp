@@ -180,7 +180,7 @@ bool atBlockBoundary(TTRP_Reader &Reader)
 {
     if (Reader.Eof())
         return true;
-    const QString tag = QString::fromLatin1(Reader.Reader->peek(tagOvk.size()));
+    const QString tag = QString::fromLatin1(Reader.peek(tagOvk.size()));
     return tag == tagOvk || tag == tagTavek;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Reads a transport file piece by piece: fixed-width texts, numbers and length-prefixed values. Every error is
-// shown at once and remembered for the rest of the reader's life; callers test txtIsError after each read.
+// Reads a transport file piece by piece: fixed-width texts, numbers and length-prefixed values. The file is read
+// ahead in large pieces, so that a value costs no call into the file. Every error is shown at once and remembered for
+// the rest of the reader's life; callers test txtIsError after each read.
 
 #include "lib/files/ovkTextFile.h"
 
@@ -22,7 +23,7 @@ public:
     int DoInternOpen() override;
     void Close() override;
     bool Eof() override;
-    bool isOpen() const override { return Reader != nullptr; }
+    bool isOpen() const override { return m_file != nullptr; }
 
     qint64 Size() const;
     qint64 txtPos() const;
@@ -40,6 +41,8 @@ public:
     QByteArrayView txtReadNextBytes();
     // Moves past one length-prefixed value.
     void SkipFieldValue();
+    // Up to n bytes that follow, without moving past them; fewer at the end of the file.
+    QByteArray peek(qint64 n);
     // Decodes the n characters of UU text that follow into Dest.
     void txtReadDecoded(qint64 n, QIODevice &Dest);
 
@@ -49,21 +52,25 @@ public:
     // Takes encoding, prefix width and the BLOB switch of a block's header before its records are read.
     void GetOptionsFromHeader(const TovkTransImpHeader &Header);
 
-    std::unique_ptr<QFile> Reader;
     bool bUseUTF8 = false;
     bool bStreamBlobs = false;
     int iTextLenLen = 1;
 
 private:
     bool AdjustBufLen(qint64 n);
+    bool fillAhead(qint64 n, bool Report);
     bool checkAvailable(qint64 n);
-    bool readBytes(qint64 n);
+    const char *readBytes(qint64 n);
     bool readText(qint64 n, QString &Text);
+    void moveTo(qint64 Pos);
     void reportShortRead(qint64 n);
     void SetError(const QString &Text);
 
-    QByteArray sBuf;
-    qint64 iAktBufLen = 0;
+    std::unique_ptr<QFile> m_file;
+    // The file's bytes from m_aheadStart on, read ahead; m_aheadPos is the reading position within them.
+    QByteArray m_ahead;
+    qint64 m_aheadStart = 0;
+    qsizetype m_aheadPos = 0;
     QString sLastError;
     qint64 m_size = 0;
 };

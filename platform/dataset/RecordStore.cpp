@@ -12,6 +12,30 @@ constexpr quint64 InsertedId = quint64(1) << 63;
 
 } // namespace
 
+TRecordValues &TRecordValues::operator=(const QVariantList &values)
+{
+    if (values.isEmpty())
+        m_list.reset();
+    else if (m_list)
+        *m_list = values;
+    else
+        m_list = std::make_unique<QVariantList>(values);
+    return *this;
+}
+
+const QVariantList &TRecordValues::list() const
+{
+    static const QVariantList none;
+    return m_list ? *m_list : none;
+}
+
+QVariantList &TRecordValues::writable()
+{
+    if (!m_list)
+        m_list = std::make_unique<QVariantList>();
+    return *m_list;
+}
+
 QVariant TRecord::sourceValue(int column) const
 {
     return column >= 0 && column < source->columnCount() ? source->value(row, column) : QVariant();
@@ -39,7 +63,7 @@ QVariantList &TRecord::writableValues()
         values = sourceValues();
         ownValues = true;
     }
-    return values;
+    return values.writable();
 }
 
 QVariantList &TRecord::writableOriginal()
@@ -48,7 +72,7 @@ QVariantList &TRecord::writableOriginal()
         original = sourceValues();
         ownOriginal = true;
     }
-    return original;
+    return original.writable();
 }
 
 void TRecordStore::clear()
@@ -240,7 +264,7 @@ void TRecordStore::merge(TRecord *record)
         return;
     }
     // Values still in the source make the source the original again.
-    record->original = record->ownValues ? record->values : QVariantList();
+    record->original = record->ownValues ? record->values.list() : QVariantList();
     record->ownOriginal = record->ownValues;
     record->status = TUpdateStatus::usUnmodified;
     record->changeSeq = 0;
@@ -259,7 +283,7 @@ void TRecordStore::revert(TRecord *record)
         return;
     }
     // Back to the source when the originals are still there: the row holds no values of its own again.
-    record->values = record->ownOriginal ? record->original : QVariantList();
+    record->values = record->ownOriginal ? record->original.list() : QVariantList();
     record->ownValues = record->ownOriginal;
     record->status = TUpdateStatus::usUnmodified;
     record->changeSeq = 0;

@@ -9,20 +9,53 @@
 #include <unordered_map>
 #include <vector>
 
-enum class TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
+enum class TUpdateStatus : quint8 { usUnmodified, usModified, usInserted, usDeleted };
+
+// A row's own list of values, held apart: a row whose values stay in its source (most rows of an open data set) pays
+// one pointer for it instead of a list. An empty list is held as none.
+class TRecordValues {
+public:
+    TRecordValues() = default;
+    TRecordValues(const TRecordValues &other) { *this = other; }
+    TRecordValues(TRecordValues &&other) noexcept = default;
+    TRecordValues &operator=(const TRecordValues &other) { return *this = other.list(); }
+    TRecordValues &operator=(TRecordValues &&other) noexcept = default;
+    TRecordValues &operator=(const QVariantList &values);
+
+    const QVariantList &list() const;
+    operator const QVariantList &() const { return list(); }
+    // The list to change, made when there is none.
+    QVariantList &writable();
+
+    qsizetype size() const { return m_list ? m_list->size() : 0; }
+    bool isEmpty() const { return size() == 0; }
+    // NULL (an invalid QVariant) outside the list.
+    QVariant value(qsizetype index) const { return m_list ? m_list->value(index) : QVariant(); }
+    void append(const QVariant &value) { writable().append(value); }
+    void clear() { m_list.reset(); }
+
+private:
+    std::unique_ptr<QVariantList> m_list;
+};
+
+inline bool operator==(const TRecordValues &a, const QVariantList &b)
+{
+    return a.list() == b;
+}
 
 // One row of a data set: its current values, the values as fetched or last applied, and its pending change.
 // A fetched row may leave both in its source (row `row` of `source`); it takes lists of its own once written.
+// Kept small: an open data set holds one per fetched row.
 struct TRecord {
     quint64 id = 0; // stable identity, the bookmark
     qint64 physKey = 0; // physical order (ascending keys, gaps between them)
     const TRowSource *source = nullptr;
     int row = -1;
-    QVariantList values; // current values, one per column, when ownValues
-    QVariantList original; // as fetched or last applied when ownOriginal; empty for an inserted row
+    TUpdateStatus status = TUpdateStatus::usUnmodified;
     bool ownValues = true;
     bool ownOriginal = true;
-    TUpdateStatus status = TUpdateStatus::usUnmodified;
+    TRecordValues values; // current values, one per column, when ownValues
+    TRecordValues original; // as fetched or last applied when ownOriginal; empty for an inserted row
     quint64 changeSeq = 0; // position in the change log; 0 while the row has no pending change
 
     int columnCount() const { return ownValues ? int(values.size()) : source->columnCount(); }
@@ -31,8 +64,8 @@ struct TRecord {
     QVariant originalValue(int column) const { return ownOriginal ? original.value(column) : sourceValue(column); }
     // valueText() of the current value, from the source's own text while the row is unchanged.
     QString text(int column, TFieldType type) const;
-    QVariantList currentValues() const { return ownValues ? values : sourceValues(); }
-    QVariantList originalValues() const { return ownOriginal ? original : sourceValues(); }
+    QVariantList currentValues() const { return ownValues ? values.list() : sourceValues(); }
+    QVariantList originalValues() const { return ownOriginal ? original.list() : sourceValues(); }
     // The lists of the row's own, taken from the source first.
     QVariantList &writableValues();
     QVariantList &writableOriginal();

@@ -45,6 +45,8 @@ void TRecordView::sortRows()
 void TRecordView::rebuild(const TRecordStore &store, const Accept &accept)
 {
     m_rows.clear();
+    // Room for every row at once: growing by doubling would hold the old and the new array at the same time.
+    m_rows.reserve(store.records().size());
     for (TRecord *r : store.records())
         if (r->status != TUpdateStatus::usDeleted && accept(*r))
             m_rows.push_back(r);

@@ -34,9 +34,9 @@ Oid typeOf(const TParam &param, bool textTyped)
     }
 }
 
-// NaN and the infinities in the server's spelling (numeric and float8 read them alike); a number as the shortest
-// text that reads back as the same double, so that a numeric column gets the decimal that was meant.
-QByteArray numberText(double value)
+} // namespace
+
+QByteArray serverNumberText(double value)
 {
     if (std::isnan(value))
         return "NaN";
@@ -44,8 +44,6 @@ QByteArray numberText(double value)
         return value > 0 ? "Infinity" : "-Infinity";
     return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
 }
-
-} // namespace
 
 QByteArray serverText(const QVariant &value)
 {
@@ -55,7 +53,7 @@ QByteArray serverText(const QVariant &value)
     case QMetaType::QDate:
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
     case QMetaType::Double:
-        return numberText(value.toDouble());
+        return serverNumberText(value.toDouble());
     case QMetaType::Bool:
         return value.toBool() ? "1" : "0";
     default:

@@ -37,3 +37,6 @@ private:
 
 // The text form in which a value reaches the server (dates as ISO, numbers with a point).
 QByteArray serverText(const QVariant &value);
+// NaN and the infinities in the server's spelling (numeric and float8 read them alike); a number as the shortest
+// text that reads back as the same double, so that a numeric column gets the decimal that was meant.
+QByteArray serverNumberText(double value);

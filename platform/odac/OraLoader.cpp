@@ -11,34 +11,75 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
+
+constexpr qsizetype copyPieceBytes = 1 << 16;
+
+// Backslash, tab, LF and CR.
+bool needsCopyEscape(char c)
+{
+    return c == '\\' || (uchar(c) < 14 && (c == '\t' || c == '\n' || c == '\r'));
+}
+
+// The first byte that needs an escape, or end. Eight bytes at a time: the bit tricks find a byte below 0x0E (tab,
+// LF and CR are among them) or a backslash; the bytes of such a word are then looked at one by one.
+const char *findCopyEscape(const char *pos, const char *end)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 topBits = 0x8080808080808080ULL;
+    constexpr quint64 backslashes = ones * uchar('\\');
+    for (; end - pos >= 8; pos += 8) {
+        quint64 word;
+        std::memcpy(&word, pos, sizeof word);
+        const quint64 noBackslash = word ^ backslashes;
+        if ((((word - ones * 0x0E) & ~word) | ((noBackslash - ones) & ~noBackslash)) & topBits)
+            break;
+    }
+    while (pos < end && !needsCopyEscape(*pos))
+        ++pos;
+    return pos;
+}
+
+char copyEscapeLetter(char c)
+{
+    switch (c) {
+    case '\t':
+        return 't';
+    case '\n':
+        return 'n';
+    case '\r':
+        return 'r';
+    default:
+        return c;
+    }
+}
+
+// Runs without escapes go out as they are.
+void appendEscapedCopyText(QByteArray &out, QByteArrayView raw)
+{
+    const char *pos = raw.data();
+    const char *const end = pos + raw.size();
+    while (pos < end) {
+        const char *run = findCopyEscape(pos, end);
+        out.append(pos, run - pos);
+        if (run == end)
+            break;
+        out.append('\\');
+        out.append(copyEscapeLetter(*run));
+        pos = run + 1;
+    }
+}
 
 QByteArray escapeCopyText(const QByteArray &raw)
 {
     // Most values have nothing to escape.
-    if (std::none_of(raw.begin(), raw.end(), [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }))
+    if (std::none_of(raw.begin(), raw.end(), [](char c) { return needsCopyEscape(c); }))
         return raw;
     QByteArray out;
-    out.reserve(raw.size());
-    for (char c : raw) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    }
+    out.reserve(raw.size() + 8);
+    appendEscapedCopyText(out, raw);
     return out;
 }
 
@@ -53,6 +94,20 @@ QByteArray foldedIdentifier(const QString &name)
 QByteArray copyTextOfUtf8(const QByteArray &utf8)
 {
     return utf8.isEmpty() ? QByteArray("\\N") : escapeCopyText(utf8);
+}
+
+QByteArray copyTextOfNumber(double value)
+{
+    // The server's spelling of a number holds nothing to escape.
+    return serverNumberText(value);
+}
+
+void appendCopyTextOfUtf8(QByteArray &out, QByteArrayView utf8)
+{
+    if (utf8.isEmpty())
+        out.append("\\N");
+    else
+        appendEscapedCopyText(out, utf8);
 }
 
 QByteArray copyTextValue(const QVariant &value)
@@ -110,25 +165,27 @@ QByteArray TOraLoader::copyStatement() const
     return "COPY " + table + " (" + columns + ") FROM STDIN";
 }
 
-QByteArray TOraLoader::nextRow(int row, bool &isEOF)
+// The row and its line end into line, which keeps its memory from row to row.
+void TOraLoader::nextRow(int row, QByteArray &line, bool &isEOF)
 {
-    QByteArray line;
+    line.resize(0);
     if (OnGetRowText) {
         OnGetRowText(this, row, line, isEOF);
-        return isEOF ? QByteArray() : line + '\n';
+        line += '\n';
+        return;
     }
     for (int column = 0; column < Columns.size(); ++column) {
         QVariant value;
         if (OnGetColumnData) {
             OnGetColumnData(this, column, row, value, isEOF);
             if (isEOF)
-                return {};
+                return;
         } else {
             value = m_pushed[row][column];
         }
         line += (column ? "\t" : "") + copyTextValue(value);
     }
-    return line + '\n';
+    line += '\n';
 }
 
 void TOraLoader::Load()
@@ -146,19 +203,33 @@ void TOraLoader::Load()
     m_pushed.clear();
 }
 
+void TOraLoader::putCopyData(PGconn *conn, const QByteArray &data)
+{
+    if (!data.isEmpty() && PQputCopyData(conn, data.constData(), int(data.size())) != 1)
+        failLoad(QString::fromUtf8(PQerrorMessage(conn)));
+}
+
 void TOraLoader::sendRows()
 {
     PGconn *conn = OraSessionAccess::handle(*Session);
     const int pushedRows = m_pushed.empty() ? 0 : m_pushed.rbegin()->first;
     try {
+        // Rows go to the server in pieces of many rows: one call and one write to the socket per piece.
+        QByteArray line;
+        QByteArray piece;
         for (int row = 1;; ++row) {
             bool isEOF = !OnGetColumnData && !OnGetRowText && row > pushedRows;
-            const QByteArray line = isEOF ? QByteArray() : nextRow(row, isEOF);
+            if (!isEOF)
+                nextRow(row, line, isEOF);
             if (isEOF)
                 break;
-            if (PQputCopyData(conn, line.constData(), int(line.size())) != 1)
-                failLoad(QString::fromUtf8(PQerrorMessage(conn)));
+            piece += line;
+            if (piece.size() >= copyPieceBytes) {
+                putCopyData(conn, piece);
+                piece.resize(0);
+            }
         }
+        putCopyData(conn, piece);
     } catch (...) {
         // The row source failed: leave COPY mode before the savepoint is rolled back.
         abortCopy();

@@ -11,6 +11,7 @@
 #include <map>
 
 class Exception;
+struct pg_conn;
 class TOraSession;
 
 // One column the loader fills; Size is the text length (0 = unbounded).
@@ -28,7 +29,7 @@ class TOraLoader : public QObject {
     Q_OBJECT
 public:
     using GetColumnData = std::function<void(TOraLoader *sender, int column, int row, QVariant &value, bool &isEOF)>;
-    // line: the row's values in COPY's text form, tab-separated, without the line end.
+    // line: the row's values in COPY's text form, tab-separated, without the line end; it comes in empty.
     using GetRowText = std::function<void(TOraLoader *sender, int row, QByteArray &line, bool &isEOF)>;
     using LoadError = std::function<void(TOraLoader *sender, int row, int column, const Exception &error)>;
 
@@ -48,8 +49,9 @@ public:
 
 private:
     QByteArray copyStatement() const;
-    QByteArray nextRow(int row, bool &isEOF);
+    void nextRow(int row, QByteArray &line, bool &isEOF);
     void sendRows();
+    void putCopyData(pg_conn *conn, const QByteArray &data);
     void abortCopy();
     [[noreturn]] void failLoad(const QString &message);
 
@@ -58,5 +60,9 @@ private:
 
 // A value in COPY's text format (NULL as \N, backslash escapes, bytea as hex).
 QByteArray copyTextValue(const QVariant &value);
+// copyTextValue of a double, without the detour through QVariant.
+QByteArray copyTextOfNumber(double value);
 // A text value's UTF-8 bytes in COPY's text format; empty is NULL, as for copyTextValue.
 QByteArray copyTextOfUtf8(const QByteArray &utf8);
+// The same appended to out.
+void appendCopyTextOfUtf8(QByteArray &out, QByteArrayView utf8);

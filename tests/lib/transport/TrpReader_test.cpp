@@ -129,6 +129,38 @@ TEST_F(TrpReaderTest, AnErrorStaysAndStopsFurtherValues)
     EXPECT_EQ(shown().size(), 1);
 }
 
+// Values of every size follow each other across the reader's pieces of read-ahead: read, skipped, decoded and
+// peeked at, each where the file holds it.
+TEST_F(TrpReaderTest, ValuesAcrossReadAheadPiecesArriveWhole)
+{
+    QByteArray bytes;
+    QList<QByteArray> values;
+    for (int i = 0; i < 400; ++i) {
+        const int size = i == 200 ? 1500000 : (i * 7919) % 20000;
+        const QByteArray value(size, char('a' + i % 26));
+        values << value;
+        bytes += QByteArray::number(QByteArray::number(size).size()) + QByteArray::number(size) + value;
+    }
+    bytes += "#XH*L\r\n`\r\n";
+    open(bytes);
+    qint64 pos = 0;
+    for (int i = 0; i < values.size(); ++i) {
+        if (i % 3 == 1)
+            reader.SkipFieldValue();
+        else
+            ASSERT_EQ(reader.txtReadNext(), QString::fromLatin1(values.at(i))) << i;
+        pos += QByteArray::number(values.at(i).size()).size() + 1 + values.at(i).size();
+        ASSERT_EQ(reader.txtPos(), pos) << i;
+    }
+    EXPECT_EQ(reader.peek(20), QByteArray("#XH*L\r\n`\r\n"));
+    QBuffer decoded;
+    decoded.open(QIODevice::WriteOnly);
+    reader.txtReadDecoded(10, decoded);
+    EXPECT_EQ(decoded.data(), QByteArray("\xE2\x82\xAC"));
+    EXPECT_TRUE(reader.Eof());
+    EXPECT_FALSE(reader.txtIsError()) << reader.txtGetError().toStdString();
+}
+
 TEST_F(TrpReaderTest, DecodedTextMustBeInTheFile)
 {
     open("#XH*L\r\n`\r\n");
