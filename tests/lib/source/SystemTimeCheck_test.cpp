@@ -9,6 +9,10 @@
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QElapsedTimer>
+
+#include <memory>
+
 namespace {
 
 constexpr TDateTime Second = 1.0 / 86400;
@@ -49,11 +53,14 @@ protected:
             data_request_conn(conn.get(), ds.get(), QStringLiteral("select sysdate from dual"), QString(), true), 0);
         return ds->DataSet()->Fields(0)->AsDateTime();
     }
-    // A computer clock that stands Offset away from the database's clock.
+    // A computer clock that stands Offset away from the database's clock and runs on, so that a slow request on a
+    // loaded machine does not look like a difference of the clocks.
     ComputerClock clockAt(TDateTime Offset)
     {
+        auto running = std::make_shared<QElapsedTimer>();
         const TDateTime computer = databaseNow() + Offset;
-        return [computer] { return computer; };
+        running->start();
+        return [computer, running] { return computer + running->elapsed() / 1000.0 * Second; };
     }
 };
 
