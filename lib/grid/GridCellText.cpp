@@ -40,3 +40,19 @@ QString GridCellText(const QAbstractItemModel &model, int row, int column)
 {
     return GermanValueText(model.data(model.index(row, column), Qt::DisplayRole));
 }
+
+QStringList GridRowTexts(const GridExportSource &source, int row)
+{
+    QStringList texts;
+    for (const GridShownColumn &column : source.columns)
+        texts << GridCellText(*source.model, row, column.logicalIndex);
+    return texts;
+}
+
+QStringList GridCaptions(const GridExportSource &source)
+{
+    QStringList texts;
+    for (const GridShownColumn &column : source.columns)
+        texts << column.caption;
+    return texts;
+}

@@ -29,31 +29,15 @@ void writeHtmlRow(QTextStream &out, const QStringList &cells, const QString &tag
     out << "</tr>\n";
 }
 
-QStringList shownTexts(const GridExportSource &source, int row)
-{
-    QStringList texts;
-    for (const GridShownColumn &column : source.columns)
-        texts << GridCellText(*source.model, row, column.logicalIndex);
-    return texts;
-}
-
-QStringList captions(const GridExportSource &source)
-{
-    QStringList texts;
-    for (const GridShownColumn &column : source.columns)
-        texts << column.caption;
-    return texts;
-}
-
 void writeHtml(const GridExportSource &source, QIODevice &device)
 {
     QTextStream out(&device);
     out.setEncoding(QStringConverter::Utf8);
     out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" << source.title.toHtmlEscaped()
         << "</title>\n</head>\n<body>\n<table border=\"1\">\n";
-    writeHtmlRow(out, captions(source), QStringLiteral("th"));
+    writeHtmlRow(out, GridCaptions(source), QStringLiteral("th"));
     for (int row : source.rows)
-        writeHtmlRow(out, shownTexts(source, row), QStringLiteral("td"));
+        writeHtmlRow(out, GridRowTexts(source, row), QStringLiteral("td"));
     out << "</table>\n</body>\n</html>\n";
 }
 
@@ -72,7 +56,7 @@ void writeXml(const GridExportSource &source, QIODevice &device)
     xml.writeEndElement();
     for (int row : source.rows) {
         xml.writeStartElement(QStringLiteral("row"));
-        for (const QString &text : shownTexts(source, row))
+        for (const QString &text : GridRowTexts(source, row))
             xml.writeTextElement(QStringLiteral("cell"), text);
         xml.writeEndElement();
     }
