@@ -16,7 +16,7 @@ namespace {
 
 QString fileError(const QFile &file)
 {
-    return QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2").arg(file.fileName(), file.errorString());
+    return file.errorString();
 }
 
 // --- HTML --------------------------------------------------------------------------------------------------------
@@ -154,10 +154,9 @@ lxw_error writeSheetCells(const GridExportSource &source, const Sheet &out)
     return LXW_NO_ERROR;
 }
 
-QString xlsxError(const QString &fileName, lxw_error error)
+QString xlsxError(lxw_error error)
 {
-    return QStringLiteral("Die Datei '%1' kann nicht geschrieben werden: %2")
-        .arg(fileName, QString::fromUtf8(lxw_strerror(error)));
+    return QString::fromUtf8(lxw_strerror(error));
 }
 
 QString writeXlsx(const GridExportSource &source, const QString &fileName)
@@ -165,7 +164,7 @@ QString writeXlsx(const GridExportSource &source, const QString &fileName)
     Sheet out;
     out.book = workbook_new(QFile::encodeName(fileName).constData());
     if (!out.book)
-        return xlsxError(fileName, LXW_ERROR_CREATING_XLSX_FILE);
+        return xlsxError(LXW_ERROR_CREATING_XLSX_FILE);
     out.sheet = workbook_add_worksheet(out.book, "Tabelle1");
     out.dateFormat = workbook_add_format(out.book);
     format_set_num_format(out.dateFormat, "dd.mm.yyyy");
@@ -177,9 +176,9 @@ QString writeXlsx(const GridExportSource &source, const QString &fileName)
     // workbook_close also frees the book, whether or not the cells went in.
     const lxw_error closeError = workbook_close(out.book);
     if (cellError != LXW_NO_ERROR)
-        return xlsxError(fileName, cellError);
+        return xlsxError(cellError);
     if (closeError != LXW_NO_ERROR)
-        return xlsxError(fileName, closeError);
+        return xlsxError(closeError);
     return QString();
 }
 

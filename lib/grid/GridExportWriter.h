@@ -10,5 +10,5 @@
 
 enum class GridExportFormat { Excel, Html, Xml };
 
-// Empty when all went well, else the writer's error message.
+// Empty when all went well, else the reason (without the file name: the caller may write to a temporary file).
 QString WriteGridExport(const GridExportSource &source, GridExportFormat format, const QString &fileName);

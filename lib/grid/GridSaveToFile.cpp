@@ -43,7 +43,8 @@ int ReplaceFileByWriter(const QString &fileName, const GridFileWriter &writer)
     const QString error = writer(temp);
     if (!error.isEmpty()) {
         FileDelete(temp);
-        ShowError(error);
+        ShowError(
+            QStringLiteral("Die Datei '") + fileName + QStringLiteral("' kann nicht geschrieben werden: ") + error);
         return -1;
     }
     if (!FileMove(temp, fileName)) {

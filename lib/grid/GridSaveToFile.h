@@ -9,7 +9,7 @@
 
 #include <functional>
 
-// Writes the file of the given name; empty when all went well, else the error message.
+// Writes the file of the given name; empty when all went well, else the reason.
 using GridFileWriter = std::function<QString(const QString &fileName)>;
 
 // 0 when the target now holds what the writer wrote; -1 after showing the error (through the user-interaction

@@ -73,7 +73,9 @@ TEST_F(GridSaveToFileTest, WriterFailingMidwayKeepsTheOldFileAndShowsItsError)
     });
     EXPECT_EQ(result, -1);
     EXPECT_EQ(QFileInfo(written).absolutePath(), QFileInfo(target).absolutePath());
-    EXPECT_EQ(io.texts(QStringLiteral("Error")), QStringList({ QStringLiteral("Platte voll") }));
+    EXPECT_EQ(io.texts(QStringLiteral("Error")),
+        QStringList({ QStringLiteral("Die Datei '") + target
+            + QStringLiteral("' kann nicht geschrieben werden: Platte voll") }));
     EXPECT_EQ(readFile(target), "alter Inhalt");
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
 }
