@@ -1,6 +1,8 @@
 #include "lib/grid/GridPrinting.h"
 
+#include "lib/foundation/qzvMessages.h"
 #include "tests/lib/grid/GridExportFixture.h"
+#include "tests/support/DebugLogCapture.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrinters.h"
 
@@ -74,8 +76,11 @@ TEST(GridPrintingTest, RendersTitleCaptionsAndShownRowsOnEveryPage)
     EXPECT_TRUE(pdfPageText(pdf, 0).contains(QStringLiteral("Müller")));
 }
 
-TEST(GridPrintingTest, PreviewIsModalOnA4)
+TEST(GridPrintingTest, PreviewIsModalOnA4AfterThePrinterRefresh)
 {
+    PrivateRuntimeDir runtime;
+    DebugLogCapture monitor;
+    ASSERT_TRUE(FindDebugLogWindow());
     SmallGrid grid;
     bool seen = false;
     onNextDialog([&seen](QDialog *dialog) {
@@ -87,6 +92,9 @@ TEST(GridPrintingTest, PreviewIsModalOnA4)
     });
     GridPreview(grid.source, nullptr);
     EXPECT_TRUE(seen);
+    EXPECT_EQ(monitor.lines(),
+        QStringList({ QStringLiteral("1#PRINT_REFRESH_DX Printer Refresh (DevExpress) gestartet"),
+            QStringLiteral("1#PRINT_REFRESH_DX Printer Refresh (DevExpress) beendet") }));
 }
 
 } // namespace
