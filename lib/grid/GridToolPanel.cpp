@@ -13,7 +13,7 @@ namespace {
 
 // The space the panel takes; the panel is one pixel narrower.
 constexpr int ToolPanelSpace = 28;
-// The context-menu button of a grid with its own popup menu shows only a low arrow.
+// The context-menu button of a grid with its own popup menu gets a low glyph.
 constexpr int ContextMenuImageIndex = 99;
 constexpr int ContextMenuGlyphHeight = 10;
 
