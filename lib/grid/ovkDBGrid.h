@@ -1,0 +1,110 @@
+#pragma once
+
+// The framework's data grid: one table view over the data-set model of a data source. The grid never holds rows of
+// its own; every cell is read through the data set. It is ok only while its view is bound to a data-set model;
+// every operation first checks that and otherwise gives the internal warning "TovkDBGrid.<op> : grid not ok".
+
+#include "lib/controls/ControlColors.h"
+#include "lib/grid/ovkGridOptions.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class DataSetTableModel;
+class QTableView;
+class TDataSource;
+class TDataSet;
+
+class TovkDBGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit TovkDBGrid(QWidget *AOwner = nullptr);
+    ~TovkDBGrid() override;
+
+    QTableView *view() const { return m_view; }
+    // Binds the view to a data-set model over the source (nullptr unbinds it).
+    void setDataSource(TDataSource *Source);
+    // The bound source; nullptr and a warning when the grid is not ok.
+    TDataSource *DataSource() const;
+    // 0 when the grid is ok, else -1.
+    int StatusIntern() const;
+
+    // --- Options and modes
+    TOvkGridOptions ovkGridOptions() const { return fovkGridOptions; }
+    void SetovkGridOptions(TOvkGridOptions Value);
+    TovkGridModus ovkGridModus() const { return fovkGridModus; }
+    // Raises for a value that is no mode.
+    void SetovkGridModus(TovkGridModus Value);
+    void setovkResetGridOptions(bool);
+    int ovkCellTextMaxLineCount = 0;
+    QString ovkDeleteQuestion;
+
+    // --- Records and columns
+    int Count() const;
+    int columncount() const;
+    int SelectedCount() const;
+    bool IsLoadAllRecords() const;
+    // The data set's record number of the focused record (1-based), 0 without one.
+    int GetFocusedRow() const;
+    void SetFocusedRow(int iRow);
+    // "3/10 Sätze"; empty without a focused record.
+    QString strRecnoCount() const;
+
+    // --- Navigation and selection
+    void gotoFirst();
+    void gotoNext();
+    void gotoPrev();
+    void gotoLast();
+    bool bof() const;
+    bool eof() const;
+    void ClearSelection();
+
+    // --- Entries
+    virtual void NewEntry();
+    virtual void EditEntry();
+    virtual void DelEntry();
+    virtual void UserAction1();
+    virtual void UserAction2();
+    virtual void UserAction3();
+    virtual void DoNewEntry();
+    virtual void DoEditEntry() { }
+    virtual void DoDelEntry(bool _HardDelete);
+    virtual void DoUserAction1() { }
+    virtual void DoUserAction2() { }
+    virtual void DoUserAction3() { }
+
+    TovkGridNotifyEvent OnBeforeNewEntry, OnAfterNewEntry, OnBeforeDelEntry, OnAfterDelEntry, OnBeforeEditEntry,
+        OnAfterEditEntry, OnUserAction1, OnUserAction2, OnUserAction3;
+    bool bNewMode = false;
+    bool bDeleteMode = false;
+
+    // --- Columns and view
+    void DeleteColumns();
+    // One column per field of the data set; wide columns are cut to the grid's width less 200 (at most 1000).
+    void refreshColumns(QObject *_Owner = nullptr);
+    // Disabling paints the grid in the framework's disabled colours and makes it read-only.
+    void enable(bool bEnable);
+    bool CtrlEnabled() const { return bCtrlEnabled; }
+
+private:
+    DataSetTableModel *model() const;
+    TDataSet *dataSet() const;
+    bool hasRecord() const;
+    // True when the grid is ok; else gives the warning naming the operation.
+    bool checkOk(const char *op) const;
+    void SetDefaultOptions();
+    void applyOptions();
+    void focusRow(int row);
+    int focusedRow() const;
+    void runEntry(
+        const TovkGridNotifyEvent &before, const std::function<void()> &work, const TovkGridNotifyEvent &after);
+    void fitColumnWidths();
+
+    QTableView *m_view;
+    TOvkGridOptions fovkGridOptions;
+    TovkGridModus fovkGridModus = ovkUnspecified;
+    bool bCtrlEnabled = true;
+    bool OldValuesSaved = false;
+    bool bEnabledReadonly = false;
+    TColor clEnabledColor = -1;
+};
