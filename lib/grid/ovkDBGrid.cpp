@@ -8,8 +8,10 @@
 #include "platform/dataset/DataSource.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -45,6 +47,7 @@ TovkDBGrid::TovkDBGrid(QWidget *AOwner)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    m_view->viewport()->installEventFilter(this);
     SetDefaultOptions();
 }
 
@@ -248,6 +251,62 @@ QString TovkDBGrid::strRecnoCount() const
     return QStringLiteral("%1/%2 Sätze").arg(row + 1).arg(model()->rowCount());
 }
 
+TField *TovkDBGrid::focusedField() const
+{
+    if (!checkOk("focusedField"))
+        return nullptr;
+    const int column = m_view->currentIndex().column();
+    return column >= 0 ? model()->fieldAt(column) : nullptr;
+}
+
+int TovkDBGrid::GetFocusedColumnIdx() const
+{
+    if (!checkOk("GetFocusedColumnIdx"))
+        return -1;
+    const int column = m_view->currentIndex().column();
+    return column >= 0 ? column : -2;
+}
+
+void TovkDBGrid::SetFocusedColumn(int iCol)
+{
+    if (!checkOk("SetFocusedColumn"))
+        return;
+    if (iCol < 0 || iCol >= model()->columnCount()) {
+        IntWarning(
+            QStringLiteral("TovkDBGrid.SetFocusedColumn : ColumnIdx nicht gueltig : ") + QString::number(iCol), this);
+        return;
+    }
+    m_view->setCurrentIndex(model()->index(qMax(focusedRow(), 0), iCol));
+}
+
+int TovkDBGrid::FindColumnByFieldName(const QString &_FieldName, bool _bWarnIfNotExists) const
+{
+    if (!checkOk("FindColumnByFieldName"))
+        return -1;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (model()->fieldAt(c) && model()->fieldAt(c)->FieldName().compare(_FieldName, Qt::CaseInsensitive) == 0)
+            return c;
+    if (_bWarnIfNotExists)
+        IntWarning(QStringLiteral("TovkDBGrid.FindColumnByFieldName : Feld nicht gefunden : ") + _FieldName, this);
+    return -1;
+}
+
+int TovkDBGrid::GetFieldIndex(const QString &_sFieldname) const
+{
+    return FindColumnByFieldName(_sFieldname, false);
+}
+
+QString TovkDBGrid::CopySelectedCellContent(bool toClipBoard)
+{
+    if (!checkOk("CopySelectedCellContent"))
+        return QString();
+    const QModelIndex current = m_view->currentIndex();
+    const QString text = current.isValid() ? current.data(Qt::DisplayRole).toString() : QString();
+    if (toClipBoard)
+        QGuiApplication::clipboard()->setText(text);
+    return text;
+}
+
 // --- Navigation ----------------------------------------------------------------------------------------------------
 
 void TovkDBGrid::focusRow(int row)
@@ -298,6 +357,48 @@ void TovkDBGrid::ClearSelection()
 {
     if (checkOk("ClearSelection"))
         m_view->clearSelection();
+}
+
+void TovkDBGrid::selectAll()
+{
+    if (checkOk("selectAll"))
+        m_view->selectAll();
+}
+
+void TovkDBGrid::setMultiselectOn()
+{
+    SetovkGridOptions(fovkGridOptions | ovkMultiSelect);
+}
+
+void TovkDBGrid::setMultiselectOff()
+{
+    SetovkGridOptions(fovkGridOptions & ~TOvkGridOptions(ovkMultiSelect));
+}
+
+int TovkDBGrid::InitAfterLoaded(int)
+{
+    connect(m_view, &QAbstractItemView::doubleClicked, this, &TovkDBGrid::viewDoubleClicked, Qt::UniqueConnection);
+    return StatusIntern();
+}
+
+void TovkDBGrid::viewDoubleClicked()
+{
+    runGuarded(this, QStringLiteral("TovkDBGrid.DblClick"), [this] {
+        if (bCtrlEnabled)
+            EditEntry();
+    });
+}
+
+bool TovkDBGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        bMouseDown = true;
+        ovkShiftdown = static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::ShiftModifier);
+    } else if (event->type() == QEvent::MouseButtonRelease
+        && !static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::ShiftModifier)) {
+        ovkShiftdown = false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- Entries -------------------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@ class DataSetTableModel;
 class QTableView;
 class TDataSource;
 class TDataSet;
+class TField;
 
 class TovkDBGrid : public QWidget {
     Q_OBJECT
@@ -49,6 +50,16 @@ public:
     void SetFocusedRow(int iRow);
     // "3/10 Sätze"; empty without a focused record.
     QString strRecnoCount() const;
+    // The field of the focused column, nullptr without one.
+    TField *focusedField() const;
+    // -1 when the grid is not ok, -2 without a focused column.
+    int GetFocusedColumnIdx() const;
+    void SetFocusedColumn(int iCol);
+    // The column index of the field, -1 when no column shows it; the warning only when asked for.
+    int FindColumnByFieldName(const QString &_FieldName, bool _bWarnIfNotExists) const;
+    int GetFieldIndex(const QString &_sFieldname) const;
+    // The display text of the focused cell, "" without one; also put on the clipboard when asked.
+    QString CopySelectedCellContent(bool toClipBoard);
 
     // --- Navigation and selection
     void gotoFirst();
@@ -58,6 +69,16 @@ public:
     bool bof() const;
     bool eof() const;
     void ClearSelection();
+    void selectAll();
+    void setMultiselectOn();
+    void setMultiselectOff();
+
+    // Hooks the double click to EditEntry while the grid is enabled; returns StatusIntern.
+    int InitAfterLoaded(int = 0);
+    // Set by every mouse press; the data form reads and clears it.
+    bool bMouseDown = false;
+    // Shift was held at the last mouse press.
+    bool ovkShiftdown = false;
 
     // --- Entries
     virtual void NewEntry();
@@ -86,7 +107,11 @@ public:
     void enable(bool bEnable);
     bool CtrlEnabled() const { return bCtrlEnabled; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void viewDoubleClicked();
     DataSetTableModel *model() const;
     TDataSet *dataSet() const;
     bool hasRecord() const;

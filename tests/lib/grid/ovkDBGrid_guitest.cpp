@@ -9,7 +9,9 @@
 #include "tests/support/ScopedHost.h"
 #include "tests/support/ScriptedIO.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -259,6 +261,69 @@ TEST_F(Grid, refreshColumnsCutsWideColumns)
         sized.refreshColumns();
         EXPECT_EQ(sized.view()->columnWidth(0), c.expected);
     }
+}
+
+TEST_F(Grid, columnAccess)
+{
+    bind(3);
+    EXPECT_EQ(grid.GetFocusedColumnIdx(), -2);
+    EXPECT_EQ(grid.focusedField(), nullptr);
+    EXPECT_EQ(grid.CopySelectedCellContent(false), QString());
+    grid.gotoFirst();
+    grid.gotoNext();
+    grid.SetFocusedColumn(1);
+    EXPECT_EQ(grid.GetFocusedColumnIdx(), 1);
+    EXPECT_EQ(grid.focusedField()->FieldName(), QStringLiteral("NAME"));
+    EXPECT_EQ(grid.CopySelectedCellContent(false), QStringLiteral("B"));
+    EXPECT_EQ(grid.GetFieldIndex(QStringLiteral("name")), 1);
+    EXPECT_TRUE(warnings().isEmpty());
+
+    EXPECT_EQ(grid.FindColumnByFieldName(QStringLiteral("FEHLT"), true), -1);
+    grid.SetFocusedColumn(9);
+    EXPECT_EQ(warnings(),
+        (QStringList { QStringLiteral("TovkDBGrid.FindColumnByFieldName : Feld nicht gefunden : FEHLT"),
+            QStringLiteral("TovkDBGrid.SetFocusedColumn : ColumnIdx nicht gueltig : 9") }));
+    EXPECT_EQ(grid.GetFocusedColumnIdx(), 1);
+}
+
+TEST_F(Grid, doubleClickEditsOnlyWhileEnabled)
+{
+    bind(2);
+    int edits = 0;
+    grid.OnBeforeEditEntry = [&](QObject *, bool &) { ++edits; };
+    EXPECT_EQ(grid.InitAfterLoaded(), 0);
+    grid.InitAfterLoaded();
+    const QModelIndex cell = grid.view()->model()->index(0, 0);
+    Q_EMIT grid.view()->doubleClicked(cell);
+    EXPECT_EQ(edits, 1);
+    grid.enable(false);
+    Q_EMIT grid.view()->doubleClicked(cell);
+    EXPECT_EQ(edits, 1);
+}
+
+TEST_F(Grid, anExceptionInTheDoubleClickStaysInside)
+{
+    bind(2);
+    grid.InitAfterLoaded();
+    grid.OnBeforeEditEntry = [](QObject *, bool &) { throw Exception(QStringLiteral("kaputt")); };
+    Q_EMIT grid.view()->doubleClicked(grid.view()->model()->index(0, 0));
+    EXPECT_FALSE(io.messages().isEmpty());
+}
+
+TEST_F(Grid, mousePressesAreNoted)
+{
+    bind(2);
+    const auto send = [&](QEvent::Type type, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(type, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(grid.view()->viewport(), &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::ShiftModifier);
+    EXPECT_TRUE(grid.bMouseDown);
+    EXPECT_TRUE(grid.ovkShiftdown);
+    send(QEvent::MouseButtonRelease, Qt::ShiftModifier);
+    EXPECT_TRUE(grid.ovkShiftdown);
+    send(QEvent::MouseButtonRelease, Qt::NoModifier);
+    EXPECT_FALSE(grid.ovkShiftdown);
 }
 
 } // namespace
