@@ -1,6 +1,7 @@
 #include "lib/grid/ovkDBGrid.h"
 
 #include "lib/controls/EventGuard.h"
+#include "lib/data/DataSetGuards.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvMessages.h"
 #include "platform/core/Exception.h"
@@ -209,9 +210,19 @@ int TovkDBGrid::columncount() const
     return checkOk("columncount") ? model()->columnCount() : 0;
 }
 
+QList<int> TovkDBGrid::selectedViewRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : m_view->selectionModel()->selectedIndexes())
+        if (!rows.contains(index.row()))
+            rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 int TovkDBGrid::SelectedCount() const
 {
-    return checkOk("SelectedCount") ? int(m_view->selectionModel()->selectedRows().size()) : 0;
+    return checkOk("SelectedCount") ? int(selectedViewRows().size()) : 0;
 }
 
 bool TovkDBGrid::IsLoadAllRecords() const
@@ -305,6 +316,91 @@ QString TovkDBGrid::CopySelectedCellContent(bool toClipBoard)
     if (toClipBoard)
         QGuiApplication::clipboard()->setText(text);
     return text;
+}
+
+// --- Value lists --------------------------------------------------------------------------------------------------
+
+QString TovkDBGrid::getSelectedAsList(const QString &_FieldName, const QString &_sSep)
+{
+    QStringList list;
+    getSelectedAsListIntern(_FieldName, list, false);
+    return list.join(_sSep);
+}
+
+void TovkDBGrid::getSelectedAsList(const QString &_FieldName, QStringList &_List)
+{
+    getSelectedAsListIntern(_FieldName, _List, false);
+}
+
+QString TovkDBGrid::getAllAsList(const QString &_FieldName, const QString &_sSep)
+{
+    QStringList list;
+    getSelectedAsListIntern(_FieldName, list, true);
+    return list.join(_sSep);
+}
+
+void TovkDBGrid::getAllAsList(const QString &_FieldName, QStringList &_List)
+{
+    getSelectedAsListIntern(_FieldName, _List, true);
+}
+
+void TovkDBGrid::getSelectedAsListIntern(const QString &_FieldName, QStringList &_List, bool _AddAll)
+{
+    if (!checkOk("getSelectedAsList"))
+        return;
+    const int column = FindColumnByFieldName(_FieldName, false);
+    TDataSet *ds = dataSet();
+    if (column < 0 || !ds) {
+        IntWarning(QStringLiteral("TovkDBGrid.getSelectedAsList : Field-Spalte nicht gefunden : ") + _FieldName, this);
+        return;
+    }
+    const ControlsDisabled frozen(ds);
+    if (_AddAll) {
+        addAllTexts(ds, _FieldName, _List);
+        return;
+    }
+    const QList<int> rows = selectedViewRows();
+    if (rows.isEmpty()) {
+        if (hasRecord())
+            _List.append(model()->fieldAt(column)->Text());
+        return;
+    }
+    addSelectedTexts(ds, model()->fieldAt(column), rows, _List);
+}
+
+void TovkDBGrid::addAllTexts(TDataSet *ds, const QString &fieldName, QStringList &list) const
+{
+    const TField *field = ds->FindField(fieldName);
+    if (!field) {
+        IntWarning(
+            QStringLiteral("TovkDBGrid.getSelectedAsList : Feld nicht in der DataSource gefunden : ") + fieldName,
+            this);
+        return;
+    }
+    for (ds->First(); !ds->Eof(); ds->Next())
+        list.append(field->Text());
+}
+
+void TovkDBGrid::addSelectedTexts(TDataSet *ds, TField *field, const QList<int> &rows, QStringList &list) const
+{
+    const int column = model()->columnOf(field);
+    int failed = 0;
+    for (const int row : rows) {
+        if (fovkGridOptions.testFlag(ovkLoadAllRecords)) {
+            list.append(model()->index(row, column).data().toString());
+            continue;
+        }
+        const TBookmark bookmark = ds->bookmarkAt(row);
+        if (bookmark.isEmpty() || !ds->BookmarkValid(bookmark)) {
+            IntWarning(QStringLiteral("TovkDBGrid.getSelectedAsList : Bookmark not valid"), this);
+            ++failed;
+            continue;
+        }
+        ds->GotoBookmark(bookmark);
+        list.append(field->Text());
+    }
+    if (failed > 0)
+        ShowError(QStringLiteral("%1 von %2 wurden nicht verarbeitet.").arg(failed).arg(rows.size()));
 }
 
 // --- Navigation ----------------------------------------------------------------------------------------------------

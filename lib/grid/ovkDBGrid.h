@@ -61,6 +61,13 @@ public:
     // The display text of the focused cell, "" without one; also put on the clipboard when asked.
     QString CopySelectedCellContent(bool toClipBoard);
 
+    // --- Value lists: the field's text of the selected records (the focused one without a selection) or of all.
+    QString getSelectedAsList(const QString &_FieldName, const QString &_sSep);
+    void getSelectedAsList(const QString &_FieldName, QStringList &_List);
+    QString getAllAsList(const QString &_FieldName, const QString &_sSep);
+    void getAllAsList(const QString &_FieldName, QStringList &_List);
+    void getSelectedAsListIntern(const QString &_FieldName, QStringList &_List, bool _AddAll);
+
     // --- Navigation and selection
     void gotoFirst();
     void gotoNext();
@@ -112,6 +119,9 @@ protected:
 
 private:
     void viewDoubleClicked();
+    QList<int> selectedViewRows() const;
+    void addAllTexts(TDataSet *ds, const QString &fieldName, QStringList &list) const;
+    void addSelectedTexts(TDataSet *ds, TField *field, const QList<int> &rows, QStringList &list) const;
     DataSetTableModel *model() const;
     TDataSet *dataSet() const;
     bool hasRecord() const;

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QTableView>
 
@@ -324,6 +325,49 @@ TEST_F(Grid, mousePressesAreNoted)
     EXPECT_TRUE(grid.ovkShiftdown);
     send(QEvent::MouseButtonRelease, Qt::NoModifier);
     EXPECT_FALSE(grid.ovkShiftdown);
+}
+
+TEST_F(Grid, valueListsOfSelectedAndAllRecords)
+{
+    bind(4);
+    grid.setMultiselectOn();
+    grid.SetFocusedRow(2);
+    EXPECT_EQ(grid.getSelectedAsList(QStringLiteral("NAME"), QStringLiteral(",")), QStringLiteral("B"));
+    auto *selection = grid.view()->selectionModel();
+    grid.ClearSelection();
+    EXPECT_EQ(grid.getSelectedAsList(QStringLiteral("NAME"), QStringLiteral(",")), QStringLiteral("B"));
+    // Enabling the controls again resets the model, and the view selects the focused record anew.
+    grid.ClearSelection();
+    selection->select(grid.view()->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(grid.view()->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(grid.SelectedCount(), 2);
+    EXPECT_EQ(grid.getSelectedAsList(QStringLiteral("NAME"), QStringLiteral(",")), QStringLiteral("A,C"));
+    grid.SetovkGridOptions(grid.ovkGridOptions() | ovkLoadAllRecords);
+    grid.ClearSelection();
+    selection->select(grid.view()->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(grid.view()->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(grid.getSelectedAsList(QStringLiteral("NAME"), QStringLiteral(",")), QStringLiteral("A,C"));
+    EXPECT_EQ(grid.getAllAsList(QStringLiteral("ID"), QStringLiteral(";")), QStringLiteral("1;2;3;4"));
+    EXPECT_TRUE(warnings().isEmpty());
+
+    EXPECT_EQ(grid.getAllAsList(QStringLiteral("FEHLT"), QStringLiteral(";")), QString());
+    EXPECT_EQ(warnings(),
+        QStringList { QStringLiteral("TovkDBGrid.getSelectedAsList : Field-Spalte nicht gefunden : FEHLT") });
+}
+
+TEST_F(Grid, aSelectedRecordWithoutBookmarkIsCountedAsNotProcessed)
+{
+    bind(3);
+    grid.setMultiselectOn();
+    grid.selectAll();
+    // The frozen model still shows the deleted last record as selected.
+    ds->DisableControls();
+    ds->Last();
+    ds->Delete();
+    EXPECT_EQ(grid.getSelectedAsList(QStringLiteral("NAME"), QStringLiteral(",")), QStringLiteral("A,B"));
+    ds->EnableControls();
+    EXPECT_EQ(warnings(), QStringList { QStringLiteral("TovkDBGrid.getSelectedAsList : Bookmark not valid") });
+    EXPECT_EQ(io.texts(QStringLiteral("Error")), QStringList { QStringLiteral("1 von 3 wurden nicht verarbeitet.") });
 }
 
 } // namespace
