@@ -1,0 +1,637 @@
+#include "lib/grid/ovkDBGrid.h"
+
+#include "lib/controls/EventGuard.h"
+#include "lib/data/DataSetGuards.h"
+#include "lib/foundation/ovkContext.h"
+#include "lib/foundation/qzvMessages.h"
+#include "platform/core/Exception.h"
+#include "platform/dataset/DataSetTableModel.h"
+#include "platform/dataset/DataSource.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int INDICATOR_WIDTH = 12;
+constexpr int WIDTH_MARGIN = 200;
+constexpr int WIDTH_LIMIT = 1000;
+const QString DEFAULT_DELETE_QUESTION = QStringLiteral("Wollen Sie den aktuellen Eintrag wirklich löschen?");
+
+// A colour of the global parameters; the default when there is no host or it fails to answer.
+TColor gloColor(const QString &name, TColor fallback, const QObject *asker)
+{
+    TColor color = fallback;
+    if (GlobalContext)
+        runGuarded(asker, QStringLiteral("TovkDBGrid"), [&] { color = GlobalContext->GloParamInt(name, fallback); });
+    return color;
+}
+
+void fire(const TovkGridNotifyEvent &event, QObject *sender, bool &done)
+{
+    if (event)
+        event(sender, done);
+}
+
+} // namespace
+
+TovkDBGrid::TovkDBGrid(QWidget *AOwner)
+    : QWidget(AOwner)
+    , m_view(new QTableView(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_view->viewport()->installEventFilter(this);
+    SetDefaultOptions();
+}
+
+TovkDBGrid::~TovkDBGrid() = default;
+
+DataSetTableModel *TovkDBGrid::model() const
+{
+    return qobject_cast<DataSetTableModel *>(m_view->model());
+}
+
+TDataSet *TovkDBGrid::dataSet() const
+{
+    const DataSetTableModel *m = model();
+    return m ? m->dataSet() : nullptr;
+}
+
+int TovkDBGrid::StatusIntern() const
+{
+    return model() ? 0 : -1;
+}
+
+bool TovkDBGrid::checkOk(const char *op) const
+{
+    if (model())
+        return true;
+    IntWarning(QStringLiteral("TovkDBGrid.") + QLatin1String(op) + QStringLiteral(" : grid not ok"), this);
+    return false;
+}
+
+void TovkDBGrid::setDataSource(TDataSource *Source)
+{
+    QAbstractItemModel *old = m_view->model();
+    if (!Source) {
+        m_view->setModel(nullptr);
+    } else {
+        auto *m = new DataSetTableModel(Source, this);
+        m_view->setModel(m);
+        // The view follows the data set's cursor, and a row the user focuses moves the cursor.
+        connect(m, &DataSetTableModel::currentRowChanged, this, [this](int row) {
+            if (row >= 0 && m_view->currentIndex().row() != row)
+                m_view->setCurrentIndex(model()->index(row, qMax(m_view->currentIndex().column(), 0)));
+        });
+        connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                runGuarded(this, QStringLiteral("TovkDBGrid.currentRowChanged"), [&] {
+                    if (current.isValid())
+                        model()->setCurrentRow(current.row());
+                });
+            });
+    }
+    if (old && old->parent() == this)
+        old->deleteLater();
+    SetovkGridOptions(fovkGridOptions);
+}
+
+TDataSource *TovkDBGrid::DataSource() const
+{
+    return checkOk("DataSource") ? model()->dataSource() : nullptr;
+}
+
+// --- Options and modes ---------------------------------------------------------------------------------------------
+
+void TovkDBGrid::SetDefaultOptions()
+{
+    if (!model())
+        return;
+    const bool edit = fovkGridModus == ovkEditGrid;
+    m_view->setUpdatesEnabled(false);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(edit ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    model()->setEditable(edit);
+    m_view->setShowGrid(true);
+    m_view->setWordWrap(false);
+    m_view->setTextElideMode(Qt::ElideRight);
+    m_view->setSortingEnabled(false);
+    m_view->horizontalHeader()->setVisible(true);
+    m_view->horizontalHeader()->setSectionsMovable(false);
+    m_view->horizontalHeader()->setSectionResizeMode(fovkGridModus == ovkUnspecified || fovkGridModus == ovkDxDefault
+            ? QHeaderView::Stretch
+            : QHeaderView::Interactive);
+    // The record indicator.
+    m_view->verticalHeader()->setVisible(true);
+    m_view->verticalHeader()->setFixedWidth(INDICATOR_WIDTH);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_view->setUpdatesEnabled(true);
+}
+
+void TovkDBGrid::applyOptions()
+{
+    const TOvkGridOptions o = fovkGridOptions;
+    if (o.testFlag(ovkMultiSelect)) {
+        m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    }
+    m_view->horizontalHeader()->setSectionsMovable(o.testFlag(ovkGroupable));
+    const bool editing = o.testFlag(ovkCanModify) && !o.testFlag(ovkReadOnly);
+    model()->setEditable(editing);
+    QAbstractItemView::EditTriggers triggers = QAbstractItemView::NoEditTriggers;
+    if (editing)
+        triggers = o.testFlag(ovkImmediateAutoEditable)
+            ? QAbstractItemView::AllEditTriggers
+            : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed;
+    m_view->setEditTriggers(triggers);
+    m_view->horizontalHeader()->setSectionResizeMode(
+        o.testFlag(ovkFitColumnsInGridActive) ? QHeaderView::Stretch : QHeaderView::Interactive);
+    m_view->verticalHeader()->setSectionResizeMode(
+        o.testFlag(ovkAutoHeight) ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
+    m_view->setWordWrap(o.testFlag(ovkAutoHeight));
+}
+
+void TovkDBGrid::SetovkGridOptions(TOvkGridOptions Value)
+{
+    fovkGridOptions = Value;
+    SetDefaultOptions();
+    if (model())
+        applyOptions();
+}
+
+void TovkDBGrid::SetovkGridModus(TovkGridModus Value)
+{
+    switch (Value) {
+    case ovkUnspecified:
+    case ovkDxDefault:
+    case ovkEditGrid:
+    case ovkShowGrid:
+        break;
+    default:
+        throw Exception(QStringLiteral("TovkDBGrid.SetovkGridModus : _ovkGridModus ungueltig"));
+    }
+    fovkGridModus = Value;
+    SetDefaultOptions();
+    TOvkGridOptions options = fovkGridOptions;
+    if (Value == ovkEditGrid) {
+        options |= ovkEditGridOptions;
+        options &= ~TOvkGridOptions(ovkReadOnly);
+    } else if (Value == ovkShowGrid) {
+        options |= ovkShowGridOptions;
+    }
+    SetovkGridOptions(options);
+}
+
+void TovkDBGrid::setovkResetGridOptions(bool)
+{
+    SetDefaultOptions();
+}
+
+// --- Records -------------------------------------------------------------------------------------------------------
+
+int TovkDBGrid::Count() const
+{
+    return checkOk("Count") ? model()->rowCount() : 0;
+}
+
+int TovkDBGrid::columncount() const
+{
+    return checkOk("columncount") ? model()->columnCount() : 0;
+}
+
+QList<int> TovkDBGrid::selectedViewRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : m_view->selectionModel()->selectedIndexes())
+        if (!rows.contains(index.row()))
+            rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int TovkDBGrid::SelectedCount() const
+{
+    return checkOk("SelectedCount") ? int(selectedViewRows().size()) : 0;
+}
+
+bool TovkDBGrid::IsLoadAllRecords() const
+{
+    return checkOk("IsLoadAllRecords") && fovkGridOptions.testFlag(ovkLoadAllRecords);
+}
+
+int TovkDBGrid::focusedRow() const
+{
+    return model()->currentRow();
+}
+
+bool TovkDBGrid::hasRecord() const
+{
+    const TDataSet *ds = dataSet();
+    return ds && ds->Active() && !ds->IsEmpty();
+}
+
+int TovkDBGrid::GetFocusedRow() const
+{
+    return checkOk("GetFocusedRow") && hasRecord() ? dataSet()->RecNo() : 0;
+}
+
+void TovkDBGrid::SetFocusedRow(int iRow)
+{
+    if (checkOk("SetFocusedRow") && iRow >= 1 && hasRecord())
+        dataSet()->setRecNo(iRow);
+}
+
+QString TovkDBGrid::strRecnoCount() const
+{
+    if (!checkOk("strRecnoCount"))
+        return QString();
+    const int row = focusedRow();
+    if (row < 0)
+        return QString();
+    return QStringLiteral("%1/%2 Sätze").arg(row + 1).arg(model()->rowCount());
+}
+
+TField *TovkDBGrid::focusedField() const
+{
+    if (!checkOk("focusedField"))
+        return nullptr;
+    const int column = m_view->currentIndex().column();
+    return column >= 0 ? model()->fieldAt(column) : nullptr;
+}
+
+int TovkDBGrid::GetFocusedColumnIdx() const
+{
+    if (!checkOk("GetFocusedColumnIdx"))
+        return -1;
+    const int column = m_view->currentIndex().column();
+    return column >= 0 ? column : -2;
+}
+
+void TovkDBGrid::SetFocusedColumn(int iCol)
+{
+    if (!checkOk("SetFocusedColumn"))
+        return;
+    if (iCol < 0 || iCol >= model()->columnCount()) {
+        IntWarning(
+            QStringLiteral("TovkDBGrid.SetFocusedColumn : ColumnIdx nicht gueltig : ") + QString::number(iCol), this);
+        return;
+    }
+    m_view->setCurrentIndex(model()->index(qMax(focusedRow(), 0), iCol));
+}
+
+int TovkDBGrid::FindColumnByFieldName(const QString &_FieldName, bool _bWarnIfNotExists) const
+{
+    if (!checkOk("FindColumnByFieldName"))
+        return -1;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (model()->fieldAt(c) && model()->fieldAt(c)->FieldName().compare(_FieldName, Qt::CaseInsensitive) == 0)
+            return c;
+    if (_bWarnIfNotExists)
+        IntWarning(QStringLiteral("TovkDBGrid.FindColumnByFieldName : Feld nicht gefunden : ") + _FieldName, this);
+    return -1;
+}
+
+int TovkDBGrid::GetFieldIndex(const QString &_sFieldname) const
+{
+    return FindColumnByFieldName(_sFieldname, false);
+}
+
+QString TovkDBGrid::CopySelectedCellContent(bool toClipBoard)
+{
+    if (!checkOk("CopySelectedCellContent"))
+        return QString();
+    const QModelIndex current = m_view->currentIndex();
+    const QString text = current.isValid() ? current.data(Qt::DisplayRole).toString() : QString();
+    if (toClipBoard)
+        QGuiApplication::clipboard()->setText(text);
+    return text;
+}
+
+// --- Value lists --------------------------------------------------------------------------------------------------
+
+QString TovkDBGrid::getSelectedAsList(const QString &_FieldName, const QString &_sSep)
+{
+    QStringList list;
+    getSelectedAsListIntern(_FieldName, list, false);
+    return list.join(_sSep);
+}
+
+void TovkDBGrid::getSelectedAsList(const QString &_FieldName, QStringList &_List)
+{
+    getSelectedAsListIntern(_FieldName, _List, false);
+}
+
+QString TovkDBGrid::getAllAsList(const QString &_FieldName, const QString &_sSep)
+{
+    QStringList list;
+    getSelectedAsListIntern(_FieldName, list, true);
+    return list.join(_sSep);
+}
+
+void TovkDBGrid::getAllAsList(const QString &_FieldName, QStringList &_List)
+{
+    getSelectedAsListIntern(_FieldName, _List, true);
+}
+
+void TovkDBGrid::getSelectedAsListIntern(const QString &_FieldName, QStringList &_List, bool _AddAll)
+{
+    if (!checkOk("getSelectedAsList"))
+        return;
+    const int column = FindColumnByFieldName(_FieldName, false);
+    TDataSet *ds = dataSet();
+    if (column < 0 || !ds) {
+        IntWarning(QStringLiteral("TovkDBGrid.getSelectedAsList : Field-Spalte nicht gefunden : ") + _FieldName, this);
+        return;
+    }
+    const ControlsDisabled frozen(ds);
+    if (_AddAll) {
+        addAllTexts(ds, _FieldName, _List);
+        return;
+    }
+    const QList<int> rows = selectedViewRows();
+    if (rows.isEmpty()) {
+        if (hasRecord())
+            _List.append(model()->fieldAt(column)->Text());
+        return;
+    }
+    addSelectedTexts(ds, model()->fieldAt(column), rows, _List);
+}
+
+void TovkDBGrid::addAllTexts(TDataSet *ds, const QString &fieldName, QStringList &list) const
+{
+    const TField *field = ds->FindField(fieldName);
+    if (!field) {
+        IntWarning(
+            QStringLiteral("TovkDBGrid.getSelectedAsList : Feld nicht in der DataSource gefunden : ") + fieldName,
+            this);
+        return;
+    }
+    for (ds->First(); !ds->Eof(); ds->Next())
+        list.append(field->Text());
+}
+
+void TovkDBGrid::addSelectedTexts(TDataSet *ds, TField *field, const QList<int> &rows, QStringList &list) const
+{
+    const int column = model()->columnOf(field);
+    int failed = 0;
+    for (const int row : rows) {
+        if (fovkGridOptions.testFlag(ovkLoadAllRecords)) {
+            list.append(model()->index(row, column).data().toString());
+            continue;
+        }
+        const TBookmark bookmark = ds->bookmarkAt(row);
+        if (bookmark.isEmpty() || !ds->BookmarkValid(bookmark)) {
+            IntWarning(QStringLiteral("TovkDBGrid.getSelectedAsList : Bookmark not valid"), this);
+            ++failed;
+            continue;
+        }
+        ds->GotoBookmark(bookmark);
+        list.append(field->Text());
+    }
+    if (failed > 0)
+        ShowError(QStringLiteral("%1 von %2 wurden nicht verarbeitet.").arg(failed).arg(rows.size()));
+}
+
+// --- Navigation ----------------------------------------------------------------------------------------------------
+
+void TovkDBGrid::focusRow(int row)
+{
+    if (model()->rowCount() == 0)
+        return;
+    row = qBound(0, row, model()->rowCount() - 1);
+    model()->setCurrentRow(row);
+    const QModelIndex index = model()->index(row, qMax(m_view->currentIndex().column(), 0));
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TovkDBGrid::gotoFirst()
+{
+    if (checkOk("gotoFirst"))
+        focusRow(0);
+}
+
+void TovkDBGrid::gotoNext()
+{
+    if (checkOk("gotoNext"))
+        focusRow(focusedRow() + 1);
+}
+
+void TovkDBGrid::gotoPrev()
+{
+    if (checkOk("gotoPrev"))
+        focusRow(focusedRow() - 1);
+}
+
+void TovkDBGrid::gotoLast()
+{
+    if (checkOk("gotoLast"))
+        focusRow(model()->rowCount() - 1);
+}
+
+bool TovkDBGrid::bof() const
+{
+    return !checkOk("bof") || focusedRow() <= 0;
+}
+
+bool TovkDBGrid::eof() const
+{
+    return !checkOk("eof") || focusedRow() >= model()->rowCount() - 1;
+}
+
+void TovkDBGrid::ClearSelection()
+{
+    if (checkOk("ClearSelection"))
+        m_view->clearSelection();
+}
+
+void TovkDBGrid::selectAll()
+{
+    if (checkOk("selectAll"))
+        m_view->selectAll();
+}
+
+void TovkDBGrid::setMultiselectOn()
+{
+    SetovkGridOptions(fovkGridOptions | ovkMultiSelect);
+}
+
+void TovkDBGrid::setMultiselectOff()
+{
+    SetovkGridOptions(fovkGridOptions & ~TOvkGridOptions(ovkMultiSelect));
+}
+
+int TovkDBGrid::InitAfterLoaded(int)
+{
+    connect(m_view, &QAbstractItemView::doubleClicked, this, &TovkDBGrid::viewDoubleClicked, Qt::UniqueConnection);
+    return StatusIntern();
+}
+
+void TovkDBGrid::viewDoubleClicked()
+{
+    runGuarded(this, QStringLiteral("TovkDBGrid.DblClick"), [this] {
+        if (bCtrlEnabled)
+            EditEntry();
+    });
+}
+
+bool TovkDBGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        bMouseDown = true;
+        ovkShiftdown = static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::ShiftModifier);
+    } else if (event->type() == QEvent::MouseButtonRelease
+        && !static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::ShiftModifier)) {
+        ovkShiftdown = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Entries -------------------------------------------------------------------------------------------------------
+
+void TovkDBGrid::runEntry(
+    const TovkGridNotifyEvent &before, const std::function<void()> &work, const TovkGridNotifyEvent &after)
+{
+    bool done = false;
+    fire(before, this, done);
+    if (!done)
+        work();
+    fire(after, this, done);
+}
+
+void TovkDBGrid::NewEntry()
+{
+    const QScopedValueRollback<bool> mode(bNewMode, true);
+    runEntry(
+        OnBeforeNewEntry, [this] { DoNewEntry(); }, OnAfterNewEntry);
+}
+
+void TovkDBGrid::DoNewEntry()
+{
+    TDataSet *ds = dataSet();
+    if (!ds)
+        return;
+    ds->Append();
+    ds->Post();
+}
+
+void TovkDBGrid::EditEntry()
+{
+    if (hasRecord())
+        runEntry(
+            OnBeforeEditEntry, [this] { DoEditEntry(); }, OnAfterEditEntry);
+}
+
+void TovkDBGrid::DelEntry()
+{
+    if (!hasRecord())
+        return;
+    const QScopedValueRollback<bool> mode(bDeleteMode, true);
+    runEntry(
+        OnBeforeDelEntry,
+        [this] {
+            if (fovkGridOptions.testFlag(ovkDeleteAskUser)
+                && !AskYesNo(ovkDeleteQuestion.trimmed().isEmpty() ? DEFAULT_DELETE_QUESTION : ovkDeleteQuestion))
+                return;
+            const QPointer<QWidget> active = QApplication::focusWidget();
+            DoDelEntry(false);
+            if (active)
+                active->setFocus();
+        },
+        OnAfterDelEntry);
+}
+
+void TovkDBGrid::DoDelEntry(bool _HardDelete)
+{
+    if (StatusIntern() != 0 || !hasRecord())
+        return;
+    // The soft delete belongs to the framework's data source; a plain source can only delete.
+    if (_HardDelete)
+        dataSet()->Delete();
+}
+
+void TovkDBGrid::UserAction1()
+{
+    runEntry(
+        OnUserAction1, [this] { DoUserAction1(); }, nullptr);
+}
+
+void TovkDBGrid::UserAction2()
+{
+    runEntry(
+        OnUserAction2, [this] { DoUserAction2(); }, nullptr);
+}
+
+void TovkDBGrid::UserAction3()
+{
+    runEntry(
+        OnUserAction3, [this] { DoUserAction3(); }, nullptr);
+}
+
+// --- Columns and view ----------------------------------------------------------------------------------------------
+
+void TovkDBGrid::DeleteColumns()
+{
+    if (!checkOk("DeleteColumns"))
+        return;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        m_view->setColumnHidden(c, true);
+}
+
+void TovkDBGrid::refreshColumns(QObject *)
+{
+    if (!checkOk("refreshColumns"))
+        return;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        m_view->setColumnHidden(c, false);
+    fitColumnWidths();
+}
+
+void TovkDBGrid::fitColumnWidths()
+{
+    if (model()->columnCount() < 2)
+        return;
+    const int limit = qMin(width() - WIDTH_MARGIN, WIDTH_LIMIT);
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (m_view->columnWidth(c) > limit)
+            m_view->setColumnWidth(c, limit);
+}
+
+void TovkDBGrid::enable(bool bEnable)
+{
+    if (!checkOk("enable"))
+        return;
+    QPalette palette = m_view->palette();
+    if (!OldValuesSaved) {
+        clEnabledColor = qColorToColor(palette.color(QPalette::Base));
+        bEnabledReadonly = fovkGridOptions.testFlag(ovkReadOnly);
+        OldValuesSaved = true;
+    }
+    TOvkGridOptions options = fovkGridOptions;
+    if (bEnable) {
+        palette.setColor(QPalette::Base, colorToQColor(clEnabledColor));
+        palette.setColor(QPalette::Text, colorToQColor(clWindowText));
+        options.setFlag(ovkReadOnly, bEnabledReadonly);
+    } else {
+        palette.setColor(
+            QPalette::Base, colorToQColor(gloColor(QStringLiteral("GloColor_Ctrl_Disable_Back"), clBtnFace, this)));
+        palette.setColor(
+            QPalette::Text, colorToQColor(gloColor(QStringLiteral("GloColor_Ctrl_Disable_Text"), clWindowText, this)));
+        options |= ovkReadOnly;
+    }
+    m_view->setPalette(palette);
+    bCtrlEnabled = bEnable;
+    SetovkGridOptions(options);
+    const bool tabStop = bEnable && hasRecord();
+    m_view->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
+}
