@@ -1,0 +1,21 @@
+#pragma once
+
+// Saving what a grid shows into a file. The file is written to a temporary file beside the target, which replaces
+// the target only once the writer succeeded: a failed write leaves an older file as it was.
+
+#include "lib/grid/GridExportSource.h"
+
+#include <QString>
+
+#include <functional>
+
+// Writes the file of the given name; empty when all went well, else the reason.
+using GridFileWriter = std::function<QString(const QString &fileName)>;
+
+// 0 when the target now holds what the writer wrote; -1 after showing the error (through the user-interaction
+// service) when the target cannot be replaced or the writer failed.
+int ReplaceFileByWriter(const QString &fileName, const GridFileWriter &writer);
+
+// The grid's save2File: types 0, 1 and 2 are xlsx, HTML and XML; another type shows "<Owner>.save2File -
+// unbekannter Ausgabetyp : <type>" and gives -2. Owner is the saving control's class name.
+int GridSave2File(const GridExportSource &source, const QString &fileName, int type, const QString &owner);

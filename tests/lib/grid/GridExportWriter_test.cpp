@@ -1,0 +1,100 @@
+#include "lib/grid/GridExportWriter.h"
+
+#include "platform/zip/ZipArchive.h"
+#include "tests/lib/grid/GridExportFixture.h"
+#include "tests/support/TestFiles.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GridExportWriterTest : public ::testing::Test {
+protected:
+    QString write(GridExportFormat format, const QString &name)
+    {
+        const QString fileName = dir.filePath(name);
+        const QString error = WriteGridExport(grid.source, format, fileName);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        return fileName;
+    }
+
+    QTemporaryDir dir;
+    SmallGrid grid;
+};
+
+TEST_F(GridExportWriterTest, HtmlShowsShownColumnsAndRowsEscapedInGermanForms)
+{
+    const QString html = QString::fromUtf8(readFile(write(GridExportFormat::Html, QStringLiteral("a.htm"))));
+    EXPECT_TRUE(html.contains(QStringLiteral("<title>Liste &amp; Co</title>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr><th>Datum</th><th>Name &lt;1&gt;</th><th>Betrag</th></tr>\n"
+                                             "<tr><td></td><td>Müller</td><td>7</td></tr>\n"
+                                             "<tr><td>05.03.2024</td><td>&lt;a &amp; &quot;b&quot;&gt;</td>"
+                                             "<td>1234,5</td></tr>\n")))
+        << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("versteckt")));
+    EXPECT_FALSE(html.contains(QStringLiteral("nicht gezeigt")));
+}
+
+TEST_F(GridExportWriterTest, XmlReadsBackToTheShownTexts)
+{
+    const QByteArray raw = readFile(write(GridExportFormat::Xml, QStringLiteral("a.xml")));
+    EXPECT_FALSE(raw.contains("<a &")) << raw.constData();
+    QXmlStreamReader xml(raw);
+    QStringList columns;
+    QStringList cells;
+    QString title;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("table"))
+            title = xml.attributes().value(QLatin1String("title")).toString();
+        else if (xml.name() == QLatin1String("column"))
+            columns << xml.readElementText();
+        else if (xml.name() == QLatin1String("cell"))
+            cells << xml.readElementText();
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(title, QStringLiteral("Liste & Co"));
+    EXPECT_EQ(columns, QStringList({ "Datum", "Name <1>", "Betrag" }));
+    EXPECT_EQ(cells, QStringList({ "", "Müller", "7", "05.03.2024", "<a & \"b\">", "1234,5" }));
+}
+
+TEST_F(GridExportWriterTest, XlsxKeepsNumbersAndDatesTyped)
+{
+    const QString book = write(GridExportFormat::Excel, QStringLiteral("a.xlsx"));
+    const QString unpacked = dir.filePath(QStringLiteral("unpacked"));
+    const ZipOutcome outcome = zipExtractAll(book, unpacked);
+    ASSERT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
+    const QString sheet = QString::fromUtf8(readFile(unpacked + QStringLiteral("/xl/worksheets/sheet1.xml")));
+    const QString strings = QString::fromUtf8(readFile(unpacked + QStringLiteral("/xl/sharedStrings.xml")));
+    const QString styles = QString::fromUtf8(readFile(unpacked + QStringLiteral("/xl/styles.xml")));
+
+    // Row 2 (model row 2): empty date cell, then text and the integer as a number.
+    EXPECT_FALSE(sheet.contains(QStringLiteral("r=\"A2\""))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"C2\"><v>7</v></c>"))) << sheet.toStdString();
+    // Row 3 (model row 0): the date as its serial number in a date format, the amount as a number.
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"A3\" s=\"\\d+\"><v>45356</v></c>"))))
+        << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"C3\"><v>1234.5</v></c>"))) << sheet.toStdString();
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"dd.mm.yyyy\""))) << styles.toStdString();
+
+    EXPECT_TRUE(strings.contains(QStringLiteral("<t>&lt;a &amp; \"b\"&gt;</t>"))) << strings.toStdString();
+    EXPECT_TRUE(strings.contains(QStringLiteral("<t>Name &lt;1&gt;</t>")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("<t>Müller</t>")));
+    EXPECT_FALSE(strings.contains(QStringLiteral("versteckt")));
+    EXPECT_FALSE(strings.contains(QStringLiteral("nicht gezeigt")));
+}
+
+TEST_F(GridExportWriterTest, EachFormatReportsAFileItCannotWrite)
+{
+    const QString blocked = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    for (GridExportFormat format : { GridExportFormat::Excel, GridExportFormat::Html, GridExportFormat::Xml })
+        EXPECT_FALSE(WriteGridExport(grid.source, format, blocked).isEmpty()) << int(format);
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "lib/grid/GridPrinting.h"
+
+#include "lib/foundation/qzvMessages.h"
+#include "tests/lib/grid/GridExportFixture.h"
+#include "tests/support/DebugLogCapture.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GridPrintingTest, TitleFallsBackToTabelle)
+{
+    const QList<QPair<QString, QString>> cases = {
+        { QString(), QStringLiteral("Tabelle") },
+        { QStringLiteral("   "), QStringLiteral("Tabelle") },
+        { QStringLiteral("Betriebe"), QStringLiteral("Betriebe") },
+    };
+    for (const auto &[title, expected] : cases)
+        EXPECT_EQ(GridPrintTitle(title), expected) << title.toStdString();
+}
+
+TEST(GridPrintingTest, SelectionOnlyWhenMoreThanOneRowIsSelected)
+{
+    const QList<int> shown = { 4, 2, 0, 1 };
+    const QList<QPair<QList<int>, QList<int>>> cases = {
+        { {}, shown },
+        { { 2 }, shown },
+        { { 0, 2 }, { 2, 0 } },
+    };
+    for (const auto &[selected, expected] : cases)
+        EXPECT_EQ(GridPrintRows(shown, selected), expected) << selected.size();
+}
+
+// The text of one page of a PDF, through poppler's pdftotext.
+QString pdfPageText(const QString &pdf, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+        { QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
+            QStringLiteral("-") });
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST(GridPrintingTest, RendersTitleCaptionsAndShownRowsOnEveryPage)
+{
+    SmallGrid grid;
+    // Enough rows for a second page.
+    for (int i = 0; i < 120; ++i)
+        grid.source.rows << 0;
+    grid.source.rows << 2;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    RenderGrid(grid.source, printer);
+
+    const QString first = pdfPageText(pdf, 1);
+    EXPECT_TRUE(first.contains(QStringLiteral("Liste & Co"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Betrag")));
+    EXPECT_TRUE(first.contains(QStringLiteral("1234,5")));
+    EXPECT_TRUE(first.contains(QStringLiteral("05.03.2024")));
+    EXPECT_FALSE(first.contains(QStringLiteral("versteckt")));
+    const QString second = pdfPageText(pdf, 2);
+    EXPECT_TRUE(second.contains(QStringLiteral("Betrag"))) << second.toStdString();
+    EXPECT_TRUE(pdfPageText(pdf, 0).contains(QStringLiteral("Müller")));
+}
+
+TEST(GridPrintingTest, PreviewIsModalOnA4AfterThePrinterRefresh)
+{
+    PrivateRuntimeDir runtime;
+    DebugLogCapture monitor;
+    ASSERT_TRUE(FindDebugLogWindow());
+    SmallGrid grid;
+    bool seen = false;
+    onNextDialog([&seen](QDialog *dialog) {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(dialog);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->printer()->pageLayout().pageSize().id(), QPageSize::A4);
+        seen = true;
+        dialog->reject();
+    });
+    GridPreview(grid.source, nullptr);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(monitor.lines(),
+        QStringList({ QStringLiteral("1#PRINT_REFRESH_DX Printer Refresh (DevExpress) gestartet"),
+            QStringLiteral("1#PRINT_REFRESH_DX Printer Refresh (DevExpress) beendet") }));
+}
+
+} // namespace
