@@ -1,8 +1,9 @@
 #include "lib/grid/GridCellText.h"
 
+#include "platform/dataset/FieldValue.h"
+
 #include <QAbstractItemModel>
 #include <QDate>
-#include <QDateTime>
 #include <QLocale>
 #include <QVariant>
 
@@ -25,12 +26,8 @@ QString GermanValueText(const QVariant &value)
         return germanNumber(value.toDouble());
     case QMetaType::QDate:
         return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case QMetaType::QDateTime: {
-        const QDateTime dateTime = value.toDateTime();
-        if (dateTime.time() == QTime(0, 0))
-            return dateTime.toString(QStringLiteral("dd.MM.yyyy"));
-        return dateTime.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-    }
+    case QMetaType::QDateTime:
+        return dateTimeText(value.toDateTime());
     default:
         return value.toString();
     }

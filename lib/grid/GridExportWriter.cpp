@@ -14,11 +14,6 @@
 
 namespace {
 
-QString fileError(const QFile &file)
-{
-    return file.errorString();
-}
-
 // --- HTML --------------------------------------------------------------------------------------------------------
 
 void writeHtmlRow(QTextStream &out, const QStringList &cells, const QString &tag)
@@ -51,8 +46,8 @@ void writeXml(const GridExportSource &source, QIODevice &device)
     xml.writeStartElement(QStringLiteral("table"));
     xml.writeAttribute(QStringLiteral("title"), source.title);
     xml.writeStartElement(QStringLiteral("columns"));
-    for (const GridShownColumn &column : source.columns)
-        xml.writeTextElement(QStringLiteral("column"), column.caption);
+    for (const QString &caption : GridCaptions(source))
+        xml.writeTextElement(QStringLiteral("column"), caption);
     xml.writeEndElement();
     for (int row : source.rows) {
         xml.writeStartElement(QStringLiteral("row"));
@@ -69,14 +64,14 @@ QString writeTextFile(const GridExportSource &source, const QString &fileName, T
 {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fileError(file);
+        return file.errorString();
     writer(source, file);
     // QTextStream and QXmlStreamWriter write through; a full disk shows up as the file's error.
     if (file.error() != QFileDevice::NoError || !file.flush())
-        return fileError(file);
+        return file.errorString();
     file.close();
     if (file.error() != QFileDevice::NoError)
-        return fileError(file);
+        return file.errorString();
     return QString();
 }
 
@@ -109,7 +104,7 @@ lxw_error writeString(const Sheet &out, lxw_row_t row, lxw_col_t col, const QStr
 lxw_error writeCell(
     const Sheet &out, lxw_row_t row, lxw_col_t col, const QAbstractItemModel &model, const QModelIndex &index)
 {
-    const QString shown = GermanValueText(model.data(index, Qt::DisplayRole));
+    const QString shown = GridCellText(model, index.row(), index.column());
     if (shown.isEmpty())
         return LXW_NO_ERROR;
     const QVariant value = model.data(index, Qt::EditRole);

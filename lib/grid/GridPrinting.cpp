@@ -50,13 +50,13 @@ TableLayout layoutColumns(
 
 void paintRow(QPainter &painter, const TableLayout &layout, const QStringList &texts, qreal top)
 {
+    // The same metrics the layout measured with, so that a text that was measured to fit is not cut.
+    const QFontMetricsF metrics(painter.font(), painter.device());
     qreal left = 0;
     for (qsizetype c = 0; c < texts.size(); ++c) {
         const QRectF cell(left, top, layout.widths[c], layout.lineHeight);
         painter.drawRect(cell);
         const QRectF textRect = cell.adjusted(layout.padding, 0, -layout.padding, 0);
-        // The same metrics the layout measured with, so that a text that was measured to fit is not cut.
-        const QFontMetricsF metrics(painter.font(), painter.device());
         const QString shown = metrics.elidedText(texts[c], Qt::ElideRight, textRect.width());
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shown);
         left += layout.widths[c];

@@ -182,7 +182,6 @@ void TovkDBGrid::SetovkGridModus(TovkGridModus Value)
         throw Exception(QStringLiteral("TovkDBGrid.SetovkGridModus : _ovkGridModus ungueltig"));
     }
     fovkGridModus = Value;
-    SetDefaultOptions();
     TOvkGridOptions options = fovkGridOptions;
     if (Value == ovkEditGrid) {
         options |= ovkEditGridOptions;
