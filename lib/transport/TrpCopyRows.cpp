@@ -1,4 +1,5 @@
 #include "lib/transport/TrpCopyRows.h"
+#include "platform/odac/OraBinding.h"
 
 #include "lib/foundation/qzvCipher.h"
 #include "lib/transport/TrpReader.h"
@@ -116,7 +117,8 @@ bool appendPlainDecimal(QByteArrayView Text, QByteArray &Copy)
     const auto [stop, error] = std::from_chars(number, end, value);
     if (error != std::errc() || stop != end)
         return false;
-    Copy.append(copyTextOfNumber(value));
+    // The server's spelling of a number holds nothing to escape.
+    Copy.append(serverNumberText(value));
     return true;
 }
 

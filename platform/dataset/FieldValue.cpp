@@ -1,4 +1,5 @@
 #include "platform/dataset/FieldValue.h"
+#include "platform/dataset/DbTypes.h"
 
 #include "platform/core/DateTimeValue.h"
 #include "platform/dataset/DatabaseError.h"
@@ -247,8 +248,7 @@ QVariant toDateTime(const QString &text)
 
 bool isNumberType(TFieldType type)
 {
-    return isIntegerType(type) || type == TFieldType::ftFloat || type == TFieldType::ftCurrency
-        || type == TFieldType::ftBCD || type == TFieldType::ftFMTBcd;
+    return isIntegerType(type) || isFloatFieldType(type);
 }
 
 } // namespace

@@ -75,7 +75,8 @@ void appendEscapedCopyText(QByteArray &out, QByteArrayView raw)
 QByteArray escapeCopyText(const QByteArray &raw)
 {
     // Most values have nothing to escape.
-    if (std::none_of(raw.begin(), raw.end(), [](char c) { return needsCopyEscape(c); }))
+    const char *end = raw.constData() + raw.size();
+    if (findCopyEscape(raw.constData(), end) == end)
         return raw;
     QByteArray out;
     out.reserve(raw.size() + 8);
@@ -90,17 +91,6 @@ QByteArray foldedIdentifier(const QString &name)
 }
 
 } // namespace
-
-QByteArray copyTextOfUtf8(const QByteArray &utf8)
-{
-    return utf8.isEmpty() ? QByteArray("\\N") : escapeCopyText(utf8);
-}
-
-QByteArray copyTextOfNumber(double value)
-{
-    // The server's spelling of a number holds nothing to escape.
-    return serverNumberText(value);
-}
 
 void appendCopyTextOfUtf8(QByteArray &out, QByteArrayView utf8)
 {

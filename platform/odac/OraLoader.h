@@ -60,9 +60,5 @@ private:
 
 // A value in COPY's text format (NULL as \N, backslash escapes, bytea as hex).
 QByteArray copyTextValue(const QVariant &value);
-// copyTextValue of a double, without the detour through QVariant.
-QByteArray copyTextOfNumber(double value);
-// A text value's UTF-8 bytes in COPY's text format; empty is NULL, as for copyTextValue.
-QByteArray copyTextOfUtf8(const QByteArray &utf8);
-// The same appended to out.
+// A text value's UTF-8 bytes in COPY's text format appended to out; empty is NULL, as for copyTextValue.
 void appendCopyTextOfUtf8(QByteArray &out, QByteArrayView utf8);

@@ -1,4 +1,5 @@
 #include "platform/odac/OraRowSource.h"
+#include "platform/dataset/DbTypes.h"
 
 #include "platform/core/Exception.h"
 #include "platform/dataset/FieldValue.h"
@@ -20,8 +21,7 @@ Kind kindOf(TFieldType type)
 {
     if (isIntegerType(type))
         return Integer;
-    if (type == TFieldType::ftFloat || type == TFieldType::ftCurrency || type == TFieldType::ftBCD
-        || type == TFieldType::ftFMTBcd)
+    if (isFloatFieldType(type))
         return Float;
     if (isDateTimeType(type))
         return Timestamp;
