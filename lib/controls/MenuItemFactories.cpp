@@ -53,8 +53,14 @@ QAction *NewClickMenuItem(QObject *AOwner, const QString &Name, const QString &C
     auto *item = new QAction(Caption, AOwner);
     item->setObjectName(Name);
     item->setShortcut(ShortCut);
-    if (OnClick)
-        QObject::connect(item, &QAction::triggered, item,
-            [item, OnClick] { runGuarded(item, QStringLiteral("OnClick"), [&] { OnClick(item); }); });
+    connectMenuClick(item, OnClick);
     return item;
+}
+
+void connectMenuClick(QAction *Item, const std::function<void(QObject *Sender)> &OnClick)
+{
+    if (!OnClick)
+        return;
+    QObject::connect(Item, &QAction::triggered, Item,
+        [Item, OnClick] { runGuarded(Item, QStringLiteral("OnClick"), [&] { OnClick(Item); }); });
 }

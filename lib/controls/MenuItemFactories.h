@@ -16,3 +16,5 @@ QAction *NewSeparatorMenuItem(QObject *AOwner);
 QAction *NewActionMenuItem(QObject *AOwner, const QString &Name, QAction *Action);
 QAction *NewClickMenuItem(QObject *AOwner, const QString &Name, const QString &Caption,
     const std::function<void(QObject *Sender)> &OnClick, const QKeySequence &ShortCut);
+// Runs OnClick on each click of the item; an exception of it is reported and stops there.
+void connectMenuClick(QAction *Item, const std::function<void(QObject *Sender)> &OnClick);

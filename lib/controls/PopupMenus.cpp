@@ -1,6 +1,7 @@
 #include "lib/controls/PopupMenus.h"
 
 #include "lib/controls/EventGuard.h"
+#include "lib/controls/MenuItemFactories.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
@@ -41,14 +42,6 @@ QAction *newMenuItem(QObject *owner, const QString &caption, int tag)
     return item;
 }
 
-void setClickHandler(QAction *item, const TNotifyEvent &onClick)
-{
-    if (!onClick)
-        return;
-    QObject::connect(item, &QAction::triggered, item,
-        [item, onClick] { runGuarded(item, QStringLiteral("OnClick"), [&] { onClick(item); }); });
-}
-
 void placeItem(QMenu *popup, QAction *item, int index)
 {
     const QList<QAction *> items = popup->actions();
@@ -66,6 +59,9 @@ void reportMenuError(const QString &source)
         ShowException(E, nullptr, source);
     } catch (const std::exception &e) {
         ShowException(Exception(QString::fromLocal8Bit(e.what())), nullptr, source);
+    } catch (...) {
+        // Nothing may leave the menu routines, whatever was thrown.
+        reportEventException(std::current_exception(), nullptr, source);
     }
 }
 
@@ -105,7 +101,7 @@ bool addMenu(QObject *AOwner, QMenu *Popup, const QString &Caption, int Index, i
         QAction *item = newMenuItem(AOwner, Caption, Tag);
         if (Caption != Separator) {
             item->setProperty(ImageIndexProperty, ImageIndex);
-            setClickHandler(item, OnClick);
+            connectMenuClick(item, OnClick);
         }
         placeItem(Popup, item, Index);
         return true;
@@ -143,7 +139,7 @@ int menuFromLines(
             const int image = entry.image.toInt(&isNumber);
             if (isNumber)
                 item->setProperty(ImageIndexProperty, image);
-            setClickHandler(item, OnClick);
+            connectMenuClick(item, OnClick);
             Popup->addAction(item);
         }
         return int(Strings.size());

@@ -19,8 +19,6 @@
 
 namespace {
 
-const QDate DayZero = DateTimeParts::BaseDate;
-
 bool withoutModifiers(const QKeyEvent *event)
 {
     return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
@@ -87,7 +85,7 @@ bool TovkDateEdit::assignDate(double d)
     const QDateTime moment = qDateTimeFromDateTime(value);
     takeDate(moment.date(), false);
     m_time = WithTime ? moment.time() : QTime();
-    if (!(m_date > DayZero))
+    if (!(m_date > DateTimeParts::BaseDate))
         takeDate(QDate(), false);
     return true;
 }
@@ -140,7 +138,7 @@ bool TovkDateEdit::stepKey(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (m_date > DayZero)
+        if (m_date > DateTimeParts::BaseDate)
             takeDate(m_date.addDays(event->key() == Qt::Key_Up ? 1 : -1), true);
         return true;
     case Qt::Key_F2:

@@ -83,7 +83,9 @@ void TovkEditControl::init(QObject *Owner)
     oParent = Owner;
     if (Owner && Owner->isWidgetType())
         oActiveControl = static_cast<QWidget *>(Owner);
-    clActiveColor = configuredActiveColor(Owner);
+    // The constructor asked for its parent already; only another owner asks again.
+    if (Owner != parent())
+        clActiveColor = configuredActiveColor(Owner);
     bTrimAfterExit = true;
     bCanBeBlank = true;
     clStdColor = -1;
