@@ -230,8 +230,7 @@ void TovkEditDatasources::Assign(const TovkEditDatasources &ASource)
         return;
     Clear();
     for (const TovkEditDsItem *source : ASource.m_items) {
-        TovkEditDsItem *item = Add();
-        item->setDataSource(source->DataSource());
+        TovkEditDsItem *item = addDatasource(source->DataSource());
         item->setAutoSave(source->AutoSave());
         item->setEnabled(source->Enabled());
         item->setPages(source->Pages());

@@ -4,6 +4,7 @@
 // through a scripted handler, which may change the array in place or raise. The callback is a plain procedure, so
 // one recorder is live at a time: the last one created, until it goes.
 
+#include "host/HostCallBack.h"
 #include "lib/foundation/ovkCallParams.h"
 
 #include <QList>
@@ -12,10 +13,7 @@
 
 class RecordingCallBack {
 public:
-    struct Call {
-        int procId = 0;
-        TovkParams params;
-    };
+    using Call = HostCallRecord;
     using Handler = std::function<void(int ProcId, TovkParams &Params)>;
 
     RecordingCallBack();
