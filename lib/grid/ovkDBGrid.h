@@ -113,6 +113,31 @@ public:
     // Disabling paints the grid in the framework's disabled colours and makes it read-only.
     void enable(bool bEnable);
     bool CtrlEnabled() const { return bCtrlEnabled; }
+    // The field a column shows, nullptr for none.
+    TField *columnField(int column) const;
+
+    // --- Layouts (GridLayout.cpp): the arrangement as an ini text whose sections address columns by field.
+    void GetLayout(QStringList &_ParamList, const QString &_Path);
+    // An empty list only warns; a text beginning with "[\" + path + "]" is of the old format.
+    void SetLayout(const QStringList &_ParamList, const QString &_Path);
+    QString getLayout(const QString &_Path);
+    void setLayout(const QString &_Path, const QString &_Layout);
+    // Keeps the designed layout once, before the first user layout; reset applies it again.
+    void saveOrgLayout();
+    void resetOrgLayout();
+    void LoadOldLayout(const QStringList &_ParamList, const QString &_Path);
+    // The section name of each column: path + "_Col_" + field name.
+    QStringList ChangeColumnNames(const QString &_Path) const;
+    // Sections of a form created under another name go by the form's class name in the text.
+    void LayoutChkFormName(QStringList &_ParamList, bool _bReading) const;
+    void LoadGridFromIniFile();
+    void SaveGridToIniFile();
+    void DeleteIniSettings();
+    QString sOrgLayout;
+    QString IniFileName;
+    bool bLoadingFromIni = false;
+    bool bExpandAllGroups = false;
+    bool bChangeColumnNamesWhenSaveLayout = true;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
