@@ -2,7 +2,10 @@
 
 #include "lib/controls/ComponentFinding.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/grid/GridLayoutSummaries.h"
+#include "lib/grid/GridLayoutValues.h"
 #include "lib/grid/ovkDBGrid.h"
+#include "platform/dataset/DataSetTableModel.h"
 #include "platform/ini/ovkIniFile.h"
 
 #include <QHeaderView>
@@ -16,56 +19,6 @@ namespace {
 constexpr int LAYOUT_VERSION = 1;
 // Far beyond any screen, yet small enough that the header's sums of widths cannot overflow.
 constexpr int MAX_LAYOUT_WIDTH = 100000;
-
-const QChar QUOTE = u'"';
-const QChar ESCAPE = u'\\';
-
-// A text that a trimmed ini line would not give back unchanged (blanks at its ends, line breaks, a leading quote)
-// is written in quotes with backslash escapes; every other text as it is.
-bool isPlainValue(const QString &text)
-{
-    return text == text.trimmed() && !text.contains(u'\r') && !text.contains(u'\n') && !text.startsWith(QUOTE);
-}
-
-QString quotedValue(const QString &text)
-{
-    if (isPlainValue(text))
-        return text;
-    QString quoted = QString(QUOTE);
-    for (const QChar c : text) {
-        if (c == u'\r')
-            quoted += QStringLiteral("\\r");
-        else if (c == u'\n')
-            quoted += QStringLiteral("\\n");
-        else if (c == QUOTE || c == ESCAPE)
-            quoted += QString(ESCAPE) + c;
-        else
-            quoted += c;
-    }
-    return quoted + QUOTE;
-}
-
-// The text of quotedValue; a value that is not a complete quoted text is taken as it stands.
-QString unquotedValue(const QString &value)
-{
-    if (value.size() < 2 || !value.startsWith(QUOTE) || !value.endsWith(QUOTE))
-        return value;
-    QString text;
-    for (qsizetype i = 1; i < value.size() - 1; ++i) {
-        QChar c = value.at(i);
-        if (c == QUOTE)
-            return value;
-        if (c == ESCAPE) {
-            if (++i >= value.size() - 1)
-                return value;
-            c = value.at(i);
-            text += c == u'r' ? QChar(u'\r') : c == u'n' ? QChar(u'\n') : c;
-            continue;
-        }
-        text += c;
-    }
-    return text;
-}
 
 QHeaderView *header(const TovkDBGrid &grid)
 {
@@ -87,88 +40,90 @@ int columnWidth(const TovkDBGrid &grid, int column)
     return width;
 }
 
+const QString SORT_INDEX = QStringLiteral("SortIndex");
+const QString SORT_ORDER = QStringLiteral("SortOrder");
+const QString GROUP_INDEX = QStringLiteral("GroupIndex");
+const QStringList SORT_ORDER_NAMES = { QStringLiteral("Ascending"), QStringLiteral("Descending") };
+
+// What of a column applies to the view as a whole, in the order of the columns.
+struct ColumnPlaces {
+    int column = 0;
+    int position = -1;
+    int sortIndex = -1;
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    int groupIndex = -1;
+};
+
+void writeSorting(const TovkDBGrid &grid, int column, const QString &section, TCustomIniFile &ini)
+{
+    const QList<GridSortColumn> sorted = grid.sortColumns();
+    const auto it = std::find_if(sorted.cbegin(), sorted.cend(), [&](const auto &c) { return c.column == column; });
+    ini.WriteInteger(section, SORT_INDEX, it == sorted.cend() ? -1 : int(it - sorted.cbegin()));
+    if (it != sorted.cend())
+        ini.WriteString(section, SORT_ORDER, SORT_ORDER_NAMES.value(int(it->order)));
+    ini.WriteInteger(section, GROUP_INDEX, int(grid.groupColumns().indexOf(column)));
+}
+
 void writeColumn(const TovkDBGrid &grid, int column, const QString &section, TCustomIniFile &ini)
 {
     const QHeaderView *h = header(grid);
     ini.WriteString(section, QStringLiteral("Caption"),
-        quotedValue(grid.view()->model()->headerData(column, Qt::Horizontal).toString()));
+        layoutQuoted(grid.dataModel()->headerData(column, Qt::Horizontal).toString()));
     ini.WriteInteger(section, QStringLiteral("Index"), h->visualIndex(column));
     ini.WriteInteger(section, QStringLiteral("Width"), columnWidth(grid, column));
     ini.WriteBool(section, QStringLiteral("Visible"), !h->isSectionHidden(column));
+    writeSorting(grid, column, section, ini);
 }
 
-// Reads one value of a column section; a key that is there but cannot be read warns and counts as missing.
-class ColumnSectionReader {
-public:
-    ColumnSectionReader(const TovkDBGrid &grid, const TCustomIniFile &ini, const QString &section)
-        : m_grid(grid)
-        , m_ini(ini)
-        , m_section(section)
-    {
-    }
-
-    bool has(const QString &key) const { return m_ini.ValueExists(m_section, key); }
-    QString text(const QString &key) const { return unquotedValue(m_ini.ReadString(m_section, key, QString())); }
-
-    bool integer(const QString &key, int min, int max, int *value) const
-    {
-        if (!has(key))
-            return false;
-        bool ok = false;
-        const int number = m_ini.ReadString(m_section, key, QString()).toInt(&ok);
-        if (ok && number >= min && number <= max) {
-            *value = number;
-            return true;
-        }
-        warnUnreadable(key);
-        return false;
-    }
-
-    bool flag(const QString &key, bool *value) const
-    {
-        int number = 0;
-        if (!integer(key, 0, 1, &number))
-            return false;
-        *value = number == 1;
-        return true;
-    }
-
-private:
-    void warnUnreadable(const QString &key) const
-    {
-        IntWarning(QStringLiteral("TovkDBGrid.SetLayout : ungueltiger Wert in [") + m_section + QStringLiteral("] ")
-                + key + QLatin1Char('=') + m_ini.ReadString(m_section, key, QString()),
-            &m_grid);
-    }
-
-    const TovkDBGrid &m_grid;
-    const TCustomIniFile &m_ini;
-    QString m_section;
-};
-
-// Applies caption, width and visibility; returns the stored position, -1 without one.
-int readColumn(TovkDBGrid &grid, int column, const ColumnSectionReader &reader)
+// Applies caption, width and visibility; returns the places of the column in the view's orders.
+ColumnPlaces readColumn(TovkDBGrid &grid, int column, const LayoutSectionReader &reader)
 {
     if (reader.has(QStringLiteral("Caption")))
-        grid.view()->model()->setHeaderData(column, Qt::Horizontal, reader.text(QStringLiteral("Caption")));
+        grid.dataModel()->setHeaderData(column, Qt::Horizontal, reader.text(QStringLiteral("Caption")));
     int width = 0;
     if (reader.integer(QStringLiteral("Width"), 0, MAX_LAYOUT_WIDTH, &width))
         grid.view()->setColumnWidth(column, width);
     bool visible = true;
     if (reader.flag(QStringLiteral("Visible"), &visible))
         grid.view()->setColumnHidden(column, !visible);
-    int position = -1;
-    reader.integer(QStringLiteral("Index"), 0, std::numeric_limits<int>::max(), &position);
-    return position;
+    ColumnPlaces places;
+    places.column = column;
+    constexpr int ANY = std::numeric_limits<int>::max();
+    reader.integer(QStringLiteral("Index"), 0, ANY, &places.position);
+    reader.integer(SORT_INDEX, -1, ANY, &places.sortIndex);
+    int order = 0;
+    if (places.sortIndex >= 0 && reader.choice(SORT_ORDER, SORT_ORDER_NAMES, &order))
+        places.sortOrder = Qt::SortOrder(order);
+    reader.integer(GROUP_INDEX, -1, ANY, &places.groupIndex);
+    return places;
+}
+
+// The columns with a place in the order given by member, in that order.
+QList<ColumnPlaces> placedBy(QList<ColumnPlaces> columns, int ColumnPlaces::*member)
+{
+    columns.removeIf([&](const ColumnPlaces &c) { return c.*member < 0; });
+    std::stable_sort(
+        columns.begin(), columns.end(), [&](const auto &a, const auto &b) { return a.*member < b.*member; });
+    return columns;
 }
 
 // Columns are moved in the order of their stored positions, so each move leaves the earlier ones in place.
-void applyPositions(TovkDBGrid &grid, QList<std::pair<int, int>> positionAndColumn)
+void applyPositions(TovkDBGrid &grid, const QList<ColumnPlaces> &columns)
 {
-    std::stable_sort(positionAndColumn.begin(), positionAndColumn.end(),
-        [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (const auto &[position, column] : std::as_const(positionAndColumn))
-        moveGridColumn(grid, column, position);
+    for (const ColumnPlaces &c : placedBy(columns, &ColumnPlaces::position))
+        moveGridColumn(grid, c.column, c.position);
+}
+
+void applySortingAndGrouping(TovkDBGrid &grid, const QList<ColumnPlaces> &columns)
+{
+    QList<GridSortColumn> sorting;
+    for (const ColumnPlaces &c : placedBy(columns, &ColumnPlaces::sortIndex))
+        sorting << GridSortColumn { c.column, c.sortOrder };
+    grid.setSortColumns(sorting);
+    QList<int> grouping;
+    for (const ColumnPlaces &c : placedBy(columns, &ColumnPlaces::groupIndex))
+        grouping << c.column;
+    grid.setGroupColumns(grouping);
 }
 
 // The sections of the text under the view's column prefix that no column of the grid has.
@@ -185,6 +140,14 @@ void warnUnknownColumns(
                 + QStringLiteral("' wurde nicht in der aktuellen Spaltenliste gefunden"),
             &grid);
     }
+}
+
+QStringList sectionsOf(const TovkDBGrid &grid, const QStringList &columnNames)
+{
+    QStringList sections;
+    for (const QString &name : columnNames)
+        sections << gridLayoutFormPrefix(grid) + name;
+    return sections;
 }
 
 } // namespace
@@ -204,32 +167,39 @@ void storeGridView(const TovkDBGrid &Grid, const QStringList &ColumnNames, const
 {
     const QString view = gridLayoutViewSection(Grid, Path);
     Ini.WriteInteger(view, QStringLiteral("Version"), LAYOUT_VERSION);
-    for (int column = 0; column < ColumnNames.size(); ++column) {
-        const QString section = gridLayoutFormPrefix(Grid) + ColumnNames.at(column);
+    Ini.WriteBool(view, QStringLiteral("ShowGroupPanel"), Grid.ShowGroupPanel());
+    QStringList sections = sectionsOf(Grid, ColumnNames);
+    for (int column = 0; column < sections.size(); ++column) {
         try {
-            writeColumn(Grid, column, section, Ini);
+            writeColumn(Grid, column, sections.at(column), Ini);
         } catch (const EIniFileException &e) {
             // A field name that cannot name a section: the other columns are still stored.
-            Ini.EraseSection(section);
+            Ini.EraseSection(sections.at(column));
+            sections[column].clear();
             IntWarning(QStringLiteral("TovkDBGrid.GetLayout : ") + e.message(), &Grid);
         }
     }
+    storeGridSummaries(Grid, sections, Ini);
 }
 
 void restoreGridView(TovkDBGrid &Grid, const QStringList &ColumnNames, const QString &Path, const TCustomIniFile &Ini)
 {
-    QStringList sections;
-    QList<std::pair<int, int>> positions;
-    for (int column = 0; column < ColumnNames.size(); ++column) {
-        sections << gridLayoutFormPrefix(Grid) + ColumnNames.at(column);
-        if (!Ini.SectionExists(sections.last()))
-            continue;
-        const int position = readColumn(Grid, column, ColumnSectionReader(Grid, Ini, sections.last()));
-        if (position >= 0)
-            positions.append({ position, column });
-    }
-    applyPositions(Grid, positions);
-    warnUnknownColumns(Grid, sections, gridLayoutViewSection(Grid, Path), Ini);
+    const QStringList sections = sectionsOf(Grid, ColumnNames);
+    QList<ColumnPlaces> columns;
+    for (int column = 0; column < sections.size(); ++column)
+        if (Ini.SectionExists(sections.at(column)))
+            columns << readColumn(Grid, column, LayoutSectionReader(&Grid, Ini, sections.at(column)));
+    applyPositions(Grid, columns);
+    const QString view = gridLayoutViewSection(Grid, Path);
+    warnUnknownColumns(Grid, sections, view, Ini);
+    // The orders, sums and the group-by box belong to the view: a text without its section leaves them.
+    if (!Ini.SectionExists(view))
+        return;
+    applySortingAndGrouping(Grid, columns);
+    restoreGridSummaries(Grid, sections, Ini);
+    bool showGroupPanel = false;
+    if (LayoutSectionReader(&Grid, Ini, view).flag(QStringLiteral("ShowGroupPanel"), &showGroupPanel))
+        Grid.setShowGroupPanel(showGroupPanel);
 }
 
 bool readLayoutWidth(const QString &Text, int *Width)

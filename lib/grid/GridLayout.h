@@ -1,9 +1,11 @@
 #pragma once
 
-// A data grid's arrangement in an ini store of our own: the view section "<form>.<path>" and one section per
-// column, "<form>.<path>_Col_<field>", with its caption, position, width and visibility. Columns are addressed by
-// their fields, so a layout still fits when columns came or went since it was written. Reading applies what it can
-// read: a column the grid lacks or a value that is no value of its key warns and leaves the rest applied.
+// A data grid's arrangement in an ini store of our own: the view section "<form>.<path>" (the group-by box) and one
+// section per column, "<form>.<path>_Col_<field>", with its caption, position, width, visibility, its places in
+// the sorting and the grouping, and the summaries (GridLayoutSummaries.h). Columns are addressed by their fields,
+// so a layout still fits when columns came or went since it was written. Reading applies what it can read: a
+// column the grid lacks or a value that is no value of its key warns and leaves the rest applied. The auto filter
+// is no part of a layout.
 
 #include <QString>
 #include <QStringList>

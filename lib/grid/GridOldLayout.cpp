@@ -3,6 +3,8 @@
 #include "lib/foundation/qzvMessages.h"
 #include "lib/grid/GridLayout.h"
 #include "lib/grid/ovkDBGrid.h"
+#include "platform/core/LineBreak.h"
+#include "platform/dataset/DataSetTableModel.h"
 
 #include <QTableView>
 
@@ -125,7 +127,9 @@ private:
 
     void readGridKey(const QString &key, const QString &value)
     {
-        if (key == QStringLiteral("FitColumnsInGrid")) {
+        if (key == QStringLiteral("ShowGroupPanel")) {
+            m_grid.setShowGroupPanel(value == QStringLiteral("1"));
+        } else if (key == QStringLiteral("FitColumnsInGrid")) {
             m_grid.SetovkGridOptions(
                 m_grid.ovkGridOptions().setFlag(ovkFitColumnsInGridActive, value == QStringLiteral("1")));
         } else if (!IGNORED_GRID_KEYS.contains(key)) {
@@ -149,14 +153,26 @@ private:
             else
                 warn(QStringLiteral("kein IntegerWert fuer Spaltenbreite : ") + value);
         } else if (key == QStringLiteral("GroupIndex")) {
-            if (!integerOf(value))
+            const std::optional<int> index = integerOf(value);
+            if (!index)
                 warn(QStringLiteral("kein IntegerWert fuer GruppenIndex : ") + value);
+            else if (*index >= 0)
+                groupAt(*index);
         } else if (key == QStringLiteral("Caption")) {
-            m_grid.view()->model()->setHeaderData(m_column, Qt::Horizontal, value);
+            m_grid.dataModel()->setHeaderData(m_column, Qt::Horizontal, value);
         } else if (key == QStringLiteral("ColIndex")) {
             if (!integerOf(value))
                 warn(QStringLiteral("kein IntegerWert fuer ColIndex : ") + value);
         }
+    }
+
+    // The column becomes the group column at that place (at most the last).
+    void groupAt(int index)
+    {
+        QList<int> groups = m_grid.groupColumns();
+        groups.removeAll(m_column);
+        groups.insert(qMin(index, int(groups.size())), m_column);
+        m_grid.setGroupColumns(groups);
     }
 
     TovkDBGrid &m_grid;
@@ -173,6 +189,11 @@ void applyOldGridLayout(TovkDBGrid &Grid, const QStringList &Lines, const QStrin
 {
     if (Lines.isEmpty()) {
         IntWarning(QStringLiteral("TovkDBGrid.LoadOldLayout : leere Liste wird nicht akzeptiert"), &Grid);
+        return;
+    }
+    if (Grid.IsBanded()) {
+        ShowError(QStringLiteral("Die Konvertierung von Spalten wird für Tabellen mit Bands nicht unterstützt.") + CRLF
+            + ComponentPathText(&Grid));
         return;
     }
     OldLayoutReader reader(Grid, Path);

@@ -581,11 +581,6 @@ void TovkDBGrid::UserAction3()
 
 // --- Columns and view ----------------------------------------------------------------------------------------------
 
-TField *TovkDBGrid::columnField(int column) const
-{
-    return model() ? model()->fieldAt(column) : nullptr;
-}
-
 void TovkDBGrid::DeleteColumns()
 {
     if (!checkOk("DeleteColumns"))

@@ -122,8 +122,6 @@ public:
     // Disabling paints the grid in the framework's disabled colours and makes it read-only.
     void enable(bool bEnable);
     bool CtrlEnabled() const { return bCtrlEnabled; }
-    // The field a column shows, nullptr for none.
-    TField *columnField(int column) const;
 
     // --- Layouts (GridLayout.cpp): the arrangement as an ini text whose sections address columns by field.
     void GetLayout(QStringList &_ParamList, const QString &_Path);

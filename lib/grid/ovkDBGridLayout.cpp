@@ -7,6 +7,7 @@
 #include "lib/grid/GridLayoutIniFile.h"
 #include "lib/grid/GridOldLayout.h"
 #include "platform/core/LineBreak.h"
+#include "platform/dataset/DataSetTableModel.h"
 #include "platform/dataset/Field.h"
 #include "platform/ini/ovkIniFile.h"
 
@@ -38,7 +39,7 @@ QStringList TovkDBGrid::ChangeColumnNames(const QString &_Path) const
 {
     QStringList names;
     for (int column = 0; column < columncount(); ++column) {
-        const TField *field = columnField(column);
+        const TField *field = model()->fieldAt(column);
         if (field && !field->FieldName().isEmpty()) {
             names << _Path + QStringLiteral("_Col_") + field->FieldName();
             continue;

@@ -33,6 +33,7 @@ struct GridOnForm {
         ds->Open();
         source.setDataSet(ds.get());
         grid->setDataSource(&source);
+        grid->SetovkGridOptions(ovkLoadAllRecords | ovkSortable | ovkGroupable);
     }
 
     int column(const char *field) const { return grid->FindColumnByFieldName(QLatin1String(field), true); }
@@ -116,6 +117,47 @@ TEST_F(GridLayout, aFreshGridGetsEveryStoredPropertyBack)
             [](const GridOnForm &g) { EXPECT_TRUE(g.grid->ovkGridOptions().testFlag(ovkFitColumnsInGridActive)); } },
         { "all groups expanded", [](GridOnForm &g) { g.grid->bExpandAllGroups = true; },
             [](const GridOnForm &g) { EXPECT_TRUE(g.grid->bExpandAllGroups); } },
+        { "sorting",
+            [](GridOnForm &g) {
+                g.grid->setSortColumns({ { g.column("BETRAG"), Qt::DescendingOrder }, { g.column("NAME") } });
+            },
+            [](const GridOnForm &g) {
+                EXPECT_EQ(g.grid->sortColumns(),
+                    (QList<GridSortColumn> { { g.column("BETRAG"), Qt::DescendingOrder }, { g.column("NAME") } }));
+            } },
+        { "grouping",
+            [](GridOnForm &g) {
+                g.grid->setGroupColumns({ g.column("DELETED"), g.column("ID") });
+            },
+            [](const GridOnForm &g) {
+                EXPECT_EQ(g.grid->groupColumns(), (QList<int> { g.column("DELETED"), g.column("ID") }));
+            } },
+        { "group-by box", [](GridOnForm &g) { g.grid->setShowGroupPanel(true); },
+            [](const GridOnForm &g) { EXPECT_TRUE(g.grid->ShowGroupPanel()); } },
+        { "footer sums in their order",
+            [](GridOnForm &g) {
+                g.grid->setFooterSummaryItems({ { g.column("BETRAG"), GridSummaryKind::Sum, "#,##0.00" },
+                    { g.column("ID"), GridSummaryKind::Count, " \"0\" Einträge" },
+                    { g.column("BETRAG"), GridSummaryKind::Max, "" } });
+            },
+            [](const GridOnForm &g) {
+                EXPECT_EQ(g.grid->footerSummaryItems(),
+                    (QList<GridSummaryItem> { { g.column("BETRAG"), GridSummaryKind::Sum, "#,##0.00" },
+                        { g.column("ID"), GridSummaryKind::Count, " \"0\" Einträge" },
+                        { g.column("BETRAG"), GridSummaryKind::Max, "" } }));
+            } },
+        { "group sums",
+            [](GridOnForm &g) {
+                g.grid->setGroupColumns({ g.column("DELETED") });
+                g.grid->setGroupSummaryItems(g.column("DELETED"),
+                    { { g.column("BETRAG"), GridSummaryKind::Average, "0.00" },
+                        { g.column("ID"), GridSummaryKind::Min, "" } });
+            },
+            [](const GridOnForm &g) {
+                EXPECT_EQ(g.grid->groupSummaryItems(g.column("DELETED")),
+                    (QList<GridSummaryItem> { { g.column("BETRAG"), GridSummaryKind::Average, "0.00" },
+                        { g.column("ID"), GridSummaryKind::Min, "" } }));
+            } },
     };
     for (const RoundTripCase &c : cases) {
         SCOPED_TRACE(c.property);
@@ -169,6 +211,9 @@ TEST_F(GridLayout, theDesignedLayoutIsTakenOnceAndRestored)
     g.grid->view()->setColumnWidth(g.column("NAME"), 200);
     g.grid->view()->setColumnHidden(g.column("ID"), true);
     g.header()->moveSection(g.position("DATUM"), 0);
+    g.grid->setSortColumns({ { g.column("NAME") } });
+    g.grid->setGroupColumns({ g.column("DELETED") });
+    g.grid->setFooterSummaryItems({ { g.column("BETRAG"), GridSummaryKind::Sum, QString() } });
     g.grid->saveOrgLayout();
     EXPECT_EQ(g.grid->sOrgLayout, designed) << "a second call keeps the first text";
 
@@ -178,6 +223,9 @@ TEST_F(GridLayout, theDesignedLayoutIsTakenOnceAndRestored)
     EXPECT_FALSE(g.hidden("ID"));
     EXPECT_EQ(g.position("DATUM"), 4);
     EXPECT_EQ(g.position("ID"), 0);
+    EXPECT_TRUE(g.grid->sortColumns().isEmpty());
+    EXPECT_TRUE(g.grid->groupColumns().isEmpty());
+    EXPECT_TRUE(g.grid->footerSummaryItems().isEmpty());
 }
 
 TEST_F(GridLayout, anEmptyLayoutOnlyWarns)
@@ -199,7 +247,10 @@ TEST_F(GridLayout, valuesThatDoNotFitTheGridLeaveTheirPropertyAndTheRestIsApplie
         QStringLiteral("[frmLayoutTest.s17_Layout]\r\nVersion=1\r\n"
                        "[frmLayoutTest.s17_Layout_Col_GONE]\r\nCaption=weg\r\nIndex=0\r\n"
                        "[frmLayoutTest.s17_Layout_Col_ID]\r\nWidth=abc\r\nVisible=ja\r\nIndex=-3\r\nCaption=\"offen\r\n"
+                       "SortIndex=0\r\nSortOrder=seitwaerts\r\nFooterSummary0=Summe\r\nGroupIndex=x\r\n"
+                       "GroupSummary0=Sum\r\nGroupSummaryField0=WEG\r\n"
                        "[frmLayoutTest.s17_Layout_Col_BETRAG]\r\nWidth=99999999999\r\nIndex=99\r\nCaption=Betrag\r\n"
+                       "FooterSummary1=sum\r\nSortIndex=1\r\nSortOrder=Descending\r\n"
                        "[frmLayoutTest.s17_Layout_Col_NAME]\r\nWidth=-5\r\nVisible=0\r\nCaption=\"a\\\"\"b\"\r\n"
                        "[frmLayoutTest.s17_Layout_Col_DATUM]\r\nWidth=120\r\nIndex=0\r\n"
                        "[ovkOptions]\r\nFitColumnsInGrid=kaputt\r\n"));
@@ -214,12 +265,22 @@ TEST_F(GridLayout, valuesThatDoNotFitTheGridLeaveTheirPropertyAndTheRestIsApplie
     EXPECT_EQ(g.width("DATUM"), 120);
     EXPECT_EQ(g.position("DATUM"), 0);
     EXPECT_FALSE(g.grid->ovkGridOptions().testFlag(ovkFitColumnsInGridActive));
+    EXPECT_EQ(g.grid->sortColumns(),
+        (QList<GridSortColumn> { { g.column("ID") }, { g.column("BETRAG"), Qt::DescendingOrder } }));
+    EXPECT_TRUE(g.grid->groupColumns().isEmpty());
+    EXPECT_EQ(g.grid->footerSummaryItems(),
+        (QList<GridSummaryItem> { { g.column("BETRAG"), GridSummaryKind::Sum, QString() } }));
+    EXPECT_TRUE(g.grid->groupSummaryItems(g.column("ID")).isEmpty());
     const QString bad = QStringLiteral("TovkDBGrid.SetLayout : ungueltiger Wert in [frmLayoutTest.s17_Layout_Col_");
     EXPECT_EQ(warnings(),
-        (QStringList { bad + "ID] Width=abc", bad + "ID] Visible=ja", bad + "ID] Index=-3", bad + "NAME] Width=-5",
+        (QStringList { bad + "ID] Width=abc", bad + "ID] Visible=ja", bad + "ID] Index=-3",
+            bad + "ID] SortOrder=seitwaerts", bad + "ID] GroupIndex=x", bad + "NAME] Width=-5",
             bad + "BETRAG] Width=99999999999",
             QStringLiteral(
-                "TovkDBGrid.SetLayout : Die Spalte 'GONE' wurde nicht in der aktuellen Spaltenliste gefunden") }));
+                "TovkDBGrid.SetLayout : Die Spalte 'GONE' wurde nicht in der aktuellen Spaltenliste gefunden"),
+            bad + "ID] FooterSummary0=Summe",
+            QStringLiteral(
+                "TovkDBGrid.SetLayout : Die Spalte 'WEG' wurde nicht in der aktuellen Spaltenliste gefunden") }));
 }
 
 TEST_F(GridLayout, aColumnWhoseFieldCannotNameASectionIsLeftOutAndTheOthersAreStored)
@@ -276,8 +337,15 @@ TEST_F(GridLayout, anOldLayoutIsConverted)
                 EXPECT_EQ(g.width("ID"), 50);
                 EXPECT_EQ(g.caption("ID"), "Nr");
             } },
-        { "group index", head + oldColumn("ID", "GroupIndex=-1\r\nGroupIndex=z\r\n"),
-            { w + "kein IntegerWert fuer GruppenIndex : z" }, nullptr },
+        { "group index",
+            head.left(head.size() - 2) + "ShowGroupPanel=1\r\n\r\n"
+                + oldColumn("ID", "GroupIndex=-1\r\nGroupIndex=z\r\n\r\n") + oldColumn("NAME", "GroupIndex=5\r\n\r\n")
+                + oldColumn("BETRAG", "GroupIndex=0\r\n"),
+            { w + "kein IntegerWert fuer GruppenIndex : z" },
+            [](const GridOnForm &g) {
+                EXPECT_EQ(g.grid->groupColumns(), (QList<int> { g.column("BETRAG"), g.column("NAME") }));
+                EXPECT_TRUE(g.grid->ShowGroupPanel());
+            } },
         { "band number",
             head + "[\\s17_Layout\\Band\\Band1]\r\nWidth=3\r\n\r\n[\\s17_Layout\\Band\\Band0]\r\n\r\n"
                 + "[\\s17_Layout\\Band\\Bandx]\r\n\r\n" + oldColumn("ID", "Caption=Nr\r\n"),
@@ -310,6 +378,17 @@ TEST_F(GridLayout, anOldLayoutIsConverted)
         if (c.expect)
             c.expect(g);
     }
+}
+
+TEST_F(GridLayout, anOldLayoutOfABandedGridIsRefusedWithAnError)
+{
+    GridOnForm g(QStringLiteral("frmLayoutTest"));
+    g.grid->setBands({ { QStringLiteral("Band"), { 0, 1, 2, 3, 4 } } });
+    g.grid->setLayout(PATH, QStringLiteral("[\\s17_Layout]\r\n\r\n") + oldColumn("ID", "Caption=Nr\r\n"));
+    EXPECT_EQ(g.caption("ID"), "ID");
+    EXPECT_EQ(io.texts(QStringLiteral("Error")),
+        QStringList { QStringLiteral("Die Konvertierung von Spalten wird für Tabellen mit Bands nicht unterstützt.\r\n"
+                                     "frmLayoutTest.grdListe (TovkDBGrid)") });
 }
 
 TEST_F(GridLayout, anOldLayoutNeedsItsOwnPathAndSomeLines)
