@@ -140,6 +140,10 @@ public:
     void LoadGridFromIniFile();
     void SaveGridToIniFile();
     void DeleteIniSettings();
+    // The auto filter as an ini text (section "AutoFilter"); empty while column filtering is off.
+    QString getAutoFilterString();
+    // Loads all records and switches column filtering on, then applies the text's filter.
+    void readAutoFilter(const QString &_sIniString);
     QString sOrgLayout;
     QString IniFileName;
     bool bLoadingFromIni = false;

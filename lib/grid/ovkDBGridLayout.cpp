@@ -3,12 +3,14 @@
 
 #include "lib/controls/ComponentFinding.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/grid/GridAutoFilterText.h"
 #include "lib/grid/GridLayout.h"
 #include "lib/grid/GridLayoutIniFile.h"
 #include "lib/grid/GridOldLayout.h"
 #include "platform/core/LineBreak.h"
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/dataset/Field.h"
+#include "platform/ini/MemoryIniParser.h"
 #include "platform/ini/ovkIniFile.h"
 
 #include <QScopedValueRollback>
@@ -18,6 +20,8 @@ namespace {
 
 const QString OPTIONS_SECTION = QStringLiteral("ovkOptions");
 const QString ORG_LAYOUT_PATH = QStringLiteral("OrgLayout");
+const QString AUTO_FILTER_SECTION = QStringLiteral("AutoFilter");
+constexpr int AUTO_FILTER_VERSION = 1;
 
 bool startsWithSection(const QString &line, const QString &formName)
 {
@@ -154,4 +158,43 @@ void TovkDBGrid::DeleteIniSettings()
 {
     if (!IniFileName.trimmed().isEmpty())
         deleteGridIniSettings(*this, IniFileName);
+}
+
+QString TovkDBGrid::getAutoFilterString()
+{
+    if (!checkOk("getAutoFilterString") || !isAutoFilterOn())
+        return QString();
+    TMemIniFile ini;
+    ini.WriteInteger(AUTO_FILTER_SECTION, QStringLiteral("Version"), AUTO_FILTER_VERSION);
+    ini.WriteBool(AUTO_FILTER_SECTION, QStringLiteral("FilterActive"), isAutoFilterActive());
+    ini.WriteString(AUTO_FILTER_SECTION, QStringLiteral("Filter"), autoFilterCriteriaText(*this));
+    QStringList lines;
+    ini.GetStrings(lines);
+    return lines.join(CRLF);
+}
+
+void TovkDBGrid::readAutoFilter(const QString &_sIniString)
+{
+    if (_sIniString.trimmed().isEmpty())
+        return;
+    const TMemoryIniParser ini(_sIniString);
+    if (!ini.SectionExists(AUTO_FILTER_SECTION))
+        return;
+    SetovkGridOptions(fovkGridOptions | ovkLoadAllRecords);
+    setAutoFilterOn(true);
+    const QString version = ini.ReadString(AUTO_FILTER_SECTION, QStringLiteral("Version"), QString());
+    if (version != QString::number(AUTO_FILTER_VERSION)) {
+        IntWarning(QStringLiteral("TovkDBGrid.readAutoFilter: ungueltige Version: ") + version, this);
+        return;
+    }
+    const QString criteria = ini.ReadString(AUTO_FILTER_SECTION, QStringLiteral("Filter"), QString());
+    if (criteria.trimmed().isEmpty()) {
+        IntWarning(QStringLiteral("TovkDBGrid.readAutoFilter: ini-Eintrag Filter ist leer"), this);
+    } else if (const std::optional<QMap<int, QStringList>> filters = autoFilterCriteriaOf(*this, criteria)) {
+        clearAutoFilter();
+        for (auto it = filters->cbegin(); it != filters->cend(); ++it)
+            setColumnFilter(it.key(), it.value());
+    }
+    setAutoFilterActive(
+        ini.ReadString(AUTO_FILTER_SECTION, QStringLiteral("FilterActive"), QString()) == QStringLiteral("1"));
 }

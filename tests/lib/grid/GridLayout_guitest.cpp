@@ -429,6 +429,98 @@ TEST_F(GridLayout, theIniFileKeepsTheGridsViewBesideOtherSections)
     EXPECT_TRUE(warnings().isEmpty());
 }
 
+QString autoFilterText(const QString &version, const QString &active, const QString &filter)
+{
+    return QStringLiteral("[AutoFilter]\r\nVersion=") + version + QStringLiteral("\r\nFilterActive=") + active
+        + QStringLiteral("\r\nFilter=") + filter + QStringLiteral("\r\n");
+}
+
+QString hexOf(const char *record)
+{
+    return QStringLiteral("Hex:") + QString::fromLatin1(QByteArray(record).toHex());
+}
+
+TEST_F(GridLayout, theAutoFilterTextGivesAFreshGridTheSameCriteria)
+{
+    GridOnForm g(QStringLiteral("frmLayoutTest"));
+    EXPECT_EQ(g.grid->getAutoFilterString(), "") << "column filtering is off";
+    g.grid->setAutoFilterOn(true);
+    const QMap<int, QStringList> filters { { g.column("NAME"), { "O'Brien", "\"Müller\"", "", " a=b ", "x\r\ny" } },
+        { g.column("BETRAG"), { "1,5" } } };
+    for (auto it = filters.cbegin(); it != filters.cend(); ++it)
+        g.grid->setColumnFilter(it.key(), it.value());
+    for (const bool active : { true, false }) {
+        SCOPED_TRACE(active);
+        g.grid->setAutoFilterActive(active);
+        const QString text = g.grid->getAutoFilterString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("[AutoFilter]\r\nVersion=1\r\nFilterActive=")));
+        EXPECT_TRUE(text.contains(QStringLiteral("\r\nFilter=Hex:")));
+
+        GridOnForm fresh(QStringLiteral("frmLayoutTest"));
+        fresh.grid->SetovkGridOptions(ovkSortable);
+        fresh.grid->readAutoFilter(text);
+        EXPECT_TRUE(fresh.grid->isAutoFilterOn());
+        EXPECT_TRUE(fresh.grid->IsLoadAllRecords());
+        EXPECT_EQ(fresh.grid->isAutoFilterActive(), active);
+        EXPECT_EQ(fresh.grid->columnFilters(), g.grid->columnFilters());
+        EXPECT_EQ(fresh.grid->columnFilters().value(fresh.column("NAME")).size(), 5);
+    }
+    EXPECT_TRUE(warnings().isEmpty());
+}
+
+TEST_F(GridLayout, anAutoFilterTextThatCannotBeReadAppliesNoCriteria)
+{
+    const QString w = QStringLiteral("TovkDBGrid.readAutoFilter: ");
+    const QString undecodable = w + "Filterkriterien nicht lesbar, verworfen";
+    const struct {
+        const char *name;
+        QString text;
+        QStringList warnings;
+        bool filterOn;
+    } cases[] = {
+        { "blank", QStringLiteral("  "), {}, false },
+        { "no auto-filter section", QStringLiteral("[Filter]\r\nVersion=1\r\n"), {}, false },
+        { "version 2", autoFilterText("2", "1", hexOf("{\"version\":1,\"columns\":[]}")),
+            { w + "ungueltige Version: 2" }, true },
+        { "blank filter", autoFilterText("1", "1", ""), { w + "ini-Eintrag Filter ist leer" }, true },
+        { "no hex prefix", autoFilterText("1", "1", "4142"), { undecodable }, true },
+        { "no hex digits", autoFilterText("1", "1", "Hex:7G"), { undecodable }, true },
+        { "odd digit count", autoFilterText("1", "1", "Hex:414"), { undecodable }, true },
+        { "no record", autoFilterText("1", "1", hexOf("Kriterien")), { undecodable }, true },
+        { "record of another version",
+            autoFilterText("1", "1", hexOf("{\"version\":2,\"columns\":[{\"field\":\"NAME\",\"texts\":[\"A\"]}]}")),
+            { undecodable }, true },
+        { "texts no list",
+            autoFilterText("1", "1", hexOf("{\"version\":1,\"columns\":[{\"field\":\"NAME\",\"texts\":\"A\"}]}")),
+            { undecodable }, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        io.clear();
+        GridOnForm g(QStringLiteral("frmLayoutTest"));
+        g.grid->setColumnFilter(g.column("ID"), { "1" });
+        g.grid->setAutoFilterActive(false);
+        g.grid->readAutoFilter(c.text);
+        EXPECT_EQ(warnings(), c.warnings);
+        EXPECT_EQ(g.grid->isAutoFilterOn(), c.filterOn);
+        EXPECT_EQ(g.grid->columnFilters(), (QMap<int, QStringList> { { g.column("ID"), { "1" } } }))
+            << "the criteria there were stay";
+    }
+}
+
+TEST_F(GridLayout, autoFilterCriteriaOfAFieldTheGridLacksAreLeftOut)
+{
+    GridOnForm g(QStringLiteral("frmLayoutTest"));
+    g.grid->readAutoFilter(autoFilterText("1", "1",
+        hexOf("{\"version\":1,\"columns\":[{\"field\":\"WEG\",\"texts\":[\"x\"]},"
+              "{\"field\":\"name\",\"texts\":[\"B\"]}]}")));
+    EXPECT_EQ(g.grid->columnFilters(), (QMap<int, QStringList> { { g.column("NAME"), { "B" } } }));
+    EXPECT_TRUE(g.grid->isAutoFilterActive());
+    EXPECT_EQ(warnings(),
+        QStringList {
+            "TovkDBGrid.readAutoFilter: Die Spalte 'WEG' wurde nicht in der aktuellen Spaltenliste gefunden" });
+}
+
 } // namespace
 
 #include "GridLayout_guitest.moc"
