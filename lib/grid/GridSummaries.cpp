@@ -1,0 +1,220 @@
+#include "lib/grid/GridSummaries.h"
+
+#include "lib/grid/GridCellText.h"
+#include "lib/grid/GridSortKeys.h"
+
+#include <QAbstractItemModel>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool isNumberValue(const QVariant &value)
+{
+    return GridIsIntegerValue(value) || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
+        || value.typeId() == QMetaType::ULongLong;
+}
+
+// Sums exactly while all values are integers; doubles in long double so that many cents add up right.
+struct Accumulator {
+    qint64 integerSum = 0;
+    long double sum = 0;
+    bool onlyIntegers = true;
+    int count = 0;
+    QVariant min;
+    QVariant max;
+
+    void add(const QVariant &value)
+    {
+        if (GridIsIntegerValue(value))
+            integerSum += value.toLongLong();
+        else
+            onlyIntegers = false;
+        sum += static_cast<long double>(value.toDouble());
+        ++count;
+    }
+    QVariant total() const
+    {
+        if (count == 0)
+            return QVariant();
+        return onlyIntegers ? QVariant(integerSum) : QVariant(double(sum));
+    }
+};
+
+QVariant cellValue(const QAbstractItemModel &model, int row, int column)
+{
+    return model.data(model.index(row, column), GridValueRole());
+}
+
+void keepExtreme(
+    QVariant &extreme, const QVariant &value, const GridColumnKeys &keys, int row, int &extremeRow, bool wantMax)
+{
+    if (extremeRow < 0 || (wantMax ? keys.compare(row, extremeRow) > 0 : keys.compare(row, extremeRow) < 0)) {
+        extreme = value;
+        extremeRow = row;
+    }
+}
+
+QVariant extremeValue(const QAbstractItemModel &model, int column, const std::vector<int> &rows, bool wantMax)
+{
+    const GridColumnKeys keys(model, column);
+    QVariant extreme;
+    int extremeRow = -1;
+    for (const int row : rows) {
+        const QVariant value = cellValue(model, row, column);
+        if (!value.isNull())
+            keepExtreme(extreme, value, keys, row, extremeRow, wantMax);
+    }
+    return extreme;
+}
+
+QString groupThousands(const QString &digits)
+{
+    QString grouped;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += QLatin1Char('.');
+        grouped += digits.at(i);
+    }
+    return grouped;
+}
+
+bool isPatternChar(QChar c)
+{
+    return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') || c == QLatin1Char('.');
+}
+
+// Splits the format into literal prefix, number pattern and literal suffix; quotes are removed from literals.
+void splitFormat(const QString &format, QString &prefix, QString &pattern, QString &suffix)
+{
+    QString *part = &prefix;
+    QChar quote;
+    for (const QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                *part += c;
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            continue;
+        }
+        if (isPatternChar(c) && part != &suffix) {
+            part = &pattern;
+            pattern += c;
+            continue;
+        }
+        if (part == &pattern)
+            part = &suffix;
+        *part += c;
+    }
+}
+
+// Adds one to a string of decimal digits.
+QString incremented(QString digits)
+{
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits.at(i) != QLatin1Char('9')) {
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+            return digits;
+        }
+        digits[i] = QLatin1Char('0');
+    }
+    return QLatin1Char('1') + digits;
+}
+
+// The class library rounds the value's 15 significant digits half away from zero (12.345 gives 12.35, although
+// the double lies just below it).
+void roundDecimal(double value, int decimals, QString &integerPart, QString &fractionPart)
+{
+    const QString scientific = QString::number(value, 'e', 14);
+    const QString mantissa = scientific.section(QLatin1Char('e'), 0, 0).remove(QLatin1Char('.'));
+    const int integerDigits = scientific.section(QLatin1Char('e'), 1).toInt() + 1;
+    QString digits = mantissa;
+    int pointAt = integerDigits;
+    if (pointAt <= 0) {
+        digits.prepend(QString(1 - pointAt, QLatin1Char('0')));
+        pointAt = 1;
+    } else if (pointAt > digits.size()) {
+        digits.append(QString(pointAt - digits.size(), QLatin1Char('0')));
+    }
+    digits.append(QString(decimals + 1, QLatin1Char('0')));
+    QString kept = digits.left(pointAt + decimals);
+    if (digits.at(pointAt + decimals) >= QLatin1Char('5'))
+        kept = incremented(kept);
+    const int integerLength = int(kept.size()) - decimals;
+    integerPart = kept.left(integerLength);
+    fractionPart = kept.mid(integerLength);
+    while (integerPart.size() > 1 && integerPart.startsWith(QLatin1Char('0')))
+        integerPart.remove(0, 1);
+}
+
+} // namespace
+
+QVariant GridSummaryValue(const QAbstractItemModel &model, const GridSummaryItem &item, const std::vector<int> &rows)
+{
+    switch (item.kind) {
+    case GridSummaryKind::Count:
+        return int(rows.size());
+    case GridSummaryKind::Min:
+        return extremeValue(model, item.column, rows, false);
+    case GridSummaryKind::Max:
+        return extremeValue(model, item.column, rows, true);
+    case GridSummaryKind::Sum:
+    case GridSummaryKind::Average:
+        break;
+    }
+    Accumulator acc;
+    for (const int row : rows) {
+        const QVariant value = cellValue(model, row, item.column);
+        if (isNumberValue(value))
+            acc.add(value);
+    }
+    if (item.kind == GridSummaryKind::Sum)
+        return acc.total();
+    return acc.count == 0 ? QVariant() : QVariant(double(acc.sum / acc.count));
+}
+
+QString FormatGermanFloat(const QString &format, double value)
+{
+    QString prefix, pattern, suffix;
+    splitFormat(format, prefix, pattern, suffix);
+    if (pattern.isEmpty())
+        return prefix + suffix;
+    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
+    const QString integerPattern = point >= 0 ? pattern.left(point) : pattern;
+    const QString fraction = point >= 0 ? pattern.mid(point + 1) : QString();
+    const int minDecimals = int(fraction.count(QLatin1Char('0')));
+    const int maxDecimals = minDecimals + int(fraction.count(QLatin1Char('#')));
+    const int minIntegerDigits = int(integerPattern.count(QLatin1Char('0')));
+
+    QString integerPart, fractionPart;
+    roundDecimal(std::fabs(value), maxDecimals, integerPart, fractionPart);
+    while (fractionPart.size() > minDecimals && fractionPart.endsWith(QLatin1Char('0')))
+        fractionPart.chop(1);
+    if (integerPart == QLatin1String("0") && minIntegerDigits == 0)
+        integerPart.clear();
+    while (integerPart.size() < minIntegerDigits)
+        integerPart.prepend(QLatin1Char('0'));
+    if (integerPattern.contains(QLatin1Char(',')))
+        integerPart = groupThousands(integerPart);
+    QString number = integerPart;
+    if (!fractionPart.isEmpty())
+        number += QLatin1Char(',') + fractionPart;
+    const bool negative
+        = value < 0 && std::any_of(number.cbegin(), number.cend(), [](QChar c) { return c.isDigit() && c != u'0'; });
+    return prefix + (negative ? QStringLiteral("-") : QString()) + number + suffix;
+}
+
+QString GridSummaryText(const GridSummaryItem &item, const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    const bool numeric = isNumberValue(value);
+    if (item.format.isEmpty() || !numeric)
+        return GermanValueText(value);
+    return FormatGermanFloat(item.format, value.toDouble());
+}
