@@ -1,9 +1,11 @@
 #include "lib/grid/ovkDBGrid.h"
 
+#include "lib/controls/ControlFocus.h"
 #include "lib/controls/EventGuard.h"
 #include "lib/data/DataSetGuards.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/source/ovkDatasource.h"
 #include "platform/core/Exception.h"
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/dataset/DataSource.h"
@@ -39,6 +41,15 @@ void fire(const TovkGridNotifyEvent &event, QObject *sender, bool &done)
         event(sender, done);
 }
 
+// The control that had the focus gets it back, else the one before it in the tab order.
+void restoreFocus(QWidget *active)
+{
+    if (!active || ctrlSetFocus(active))
+        return;
+    if (QWidget *previous = ctrlFindPrevious(active))
+        ctrlSetFocus(previous);
+}
+
 } // namespace
 
 TovkDBGrid::TovkDBGrid(QWidget *AOwner)
@@ -49,6 +60,7 @@ TovkDBGrid::TovkDBGrid(QWidget *AOwner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     m_view->viewport()->installEventFilter(this);
+    m_view->installEventFilter(this);
     SetDefaultOptions();
 }
 
@@ -136,6 +148,7 @@ void TovkDBGrid::SetDefaultOptions()
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    applyCellTextMaxLineCount();
     m_view->setUpdatesEnabled(true);
 }
 
@@ -473,22 +486,31 @@ void TovkDBGrid::setMultiselectOff()
 int TovkDBGrid::InitAfterLoaded(int)
 {
     connect(m_view, &QAbstractItemView::doubleClicked, this, &TovkDBGrid::viewDoubleClicked, Qt::UniqueConnection);
+    // Queued: the view sorts on the same signal, and the first record is the first one after sorting.
+    connect(m_view->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &TovkDBGrid::sortingChanged,
+        Qt::ConnectionType(Qt::UniqueConnection | Qt::QueuedConnection));
     return StatusIntern();
 }
 
 void TovkDBGrid::viewDoubleClicked()
 {
     runGuarded(this, QStringLiteral("TovkDBGrid.DblClick"), [this] {
-        if (bCtrlEnabled)
+        if (bCtrlEnabled && !DesignerMode())
             EditEntry();
     });
 }
 
 bool TovkDBGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_view) {
+        if (event->type() == QEvent::FocusIn)
+            DoEnter();
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         bMouseDown = true;
         ovkShiftdown = static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::ShiftModifier);
+        reportPress(this, static_cast<QMouseEvent *>(event));
     } else if (event->type() == QEvent::MouseButtonRelease
         && !static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::ShiftModifier)) {
         ovkShiftdown = false;
@@ -542,10 +564,9 @@ void TovkDBGrid::DelEntry()
             if (fovkGridOptions.testFlag(ovkDeleteAskUser)
                 && !AskYesNo(ovkDeleteQuestion.trimmed().isEmpty() ? DEFAULT_DELETE_QUESTION : ovkDeleteQuestion))
                 return;
-            const QPointer<QWidget> active = QApplication::focusWidget();
+            const QPointer<QWidget> active = formGetActiveControl(window());
             DoDelEntry(false);
-            if (active)
-                active->setFocus();
+            restoreFocus(active);
         },
         OnAfterDelEntry);
 }
@@ -554,9 +575,16 @@ void TovkDBGrid::DoDelEntry(bool _HardDelete)
 {
     if (StatusIntern() != 0 || !hasRecord())
         return;
-    // The soft delete belongs to the framework's data source; a plain source can only delete.
-    if (_HardDelete)
-        dataSet()->Delete();
+    // The soft delete belongs to the framework's data source; a plain source has none and keeps the record.
+    TovkDatasource *source = ovkSource();
+    if (_HardDelete) {
+        if (source)
+            source->Delete(false);
+        else
+            dataSet()->Delete();
+    } else if (source) {
+        source->SetDeleted();
+    }
 }
 
 void TovkDBGrid::UserAction1()
@@ -631,6 +659,10 @@ void TovkDBGrid::enable(bool bEnable)
     m_view->setPalette(palette);
     bCtrlEnabled = bEnable;
     SetovkGridOptions(options);
-    const bool tabStop = bEnable && hasRecord();
-    m_view->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
+    // Without a tab stop the grid is still reached by a click. Enabled without an active data set, it stays as it is.
+    const TDataSet *ds = dataSet();
+    if (!bEnable)
+        m_view->setFocusPolicy(Qt::ClickFocus);
+    else if (ds && ds->Active())
+        m_view->setFocusPolicy(ds->IsEmpty() ? Qt::ClickFocus : Qt::StrongFocus);
 }
