@@ -486,9 +486,6 @@ void TovkDBGrid::setMultiselectOff()
 int TovkDBGrid::InitAfterLoaded(int)
 {
     connect(m_view, &QAbstractItemView::doubleClicked, this, &TovkDBGrid::viewDoubleClicked, Qt::UniqueConnection);
-    // Queued: the view sorts on the same signal, and the first record is the first one after sorting.
-    connect(m_view->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &TovkDBGrid::sortingChanged,
-        Qt::ConnectionType(Qt::UniqueConnection | Qt::QueuedConnection));
     return StatusIntern();
 }
 

@@ -125,7 +125,7 @@ public:
     void enable(bool bEnable);
     bool CtrlEnabled() const { return bCtrlEnabled; }
 
-    // --- Records by key, view and output (ovkDBGridRecords.cpp, ovkDBGridView.cpp, ovkDBGridOutput.cpp)
+    // --- Records by key, view and output (ovkDBGridRecords.cpp, ovkDBGridSettings.cpp, ovkDBGridOutput.cpp)
     // The key field names (";"-separated) by which a view record is found in the data set.
     QString KeyField() const;
     void setKeyField(const QString &Value) { fKeyField = Value; }
@@ -152,8 +152,6 @@ public:
     // The most lines a cell shows; 0 for no limit.
     int ovkCellTextMaxLineCount() const { return fovkCellTextMaxLineCount; }
     void setovkCellTextMaxLineCount(int Value);
-    // After sorting changed, the first record is focused.
-    bool ovkSortGotoTop = false;
     // Removes columns and grouping and applies the default view options.
     void Clear();
     // Memo, date and text editors for the columns without one, all showing their text at the top.
@@ -191,7 +189,6 @@ private:
     TovkDatasource *ovkSource() const;
     void execForSelected(TovkDatasource *source, const TovkGridExecForAllProc &procedure);
     void applyCellTextMaxLineCount();
-    void sortingChanged();
 
     void viewDoubleClicked();
     QList<int> selectedViewRows() const;

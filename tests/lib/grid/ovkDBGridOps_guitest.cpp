@@ -406,20 +406,6 @@ TEST_F(GridOps, theTabStopFollowsTheRecords)
     EXPECT_EQ(grid.view()->focusPolicy(), Qt::ClickFocus);
 }
 
-TEST_F(GridOps, aChangedSortingGoesToTheFirstRecordWhenAsked)
-{
-    bind(4);
-    grid.InitAfterLoaded();
-    for (const bool gotoTop : { false, true }) {
-        SCOPED_TRACE(gotoTop);
-        grid.ovkSortGotoTop = gotoTop;
-        grid.SetFocusedRow(3);
-        Q_EMIT grid.view()->horizontalHeader()->sortIndicatorChanged(1, Qt::DescendingOrder);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(grid.GetFocusedRow(), gotoTop ? 1 : 3);
-    }
-}
-
 // --- Diagnostics -------------------------------------------------------------------------------------------------
 
 TEST_F(GridOps, debugGridListsTheRecordsOnlyForAnOpenMonitor)

@@ -67,12 +67,6 @@ void TovkDBGrid::applyCellTextMaxLineCount()
     rows->setMaximumSectionSize(lines > 0 ? qMax(limit, rows->defaultSectionSize()) : UNLIMITED_SECTION);
 }
 
-void TovkDBGrid::sortingChanged()
-{
-    if (ovkSortGotoTop && model())
-        gotoFirst();
-}
-
 void TovkDBGrid::DoEnter()
 {
     if (clStdColor == -1)
