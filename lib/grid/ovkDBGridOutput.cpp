@@ -1,5 +1,6 @@
 // The data grid's output: printing, the preview and saving into a file, each of the columns and rows it shows.
 #include "lib/grid/GridPrinting.h"
+#include "lib/grid/GridProxyChain.h"
 #include "lib/grid/GridSaveToFile.h"
 #include "lib/grid/IdFieldLabel.h"
 #include "lib/grid/ovkDBGrid.h"
@@ -10,29 +11,29 @@
 #include <QHeaderView>
 #include <QTableView>
 
-QList<int> TovkDBGrid::shownViewRows() const
+QList<int> TovkDBGrid::shownRecordRows() const
 {
     QList<int> rows;
-    for (int row = 0; row < m_view->model()->rowCount(); ++row) {
-        if (!m_view->isRowHidden(row))
-            rows << row;
-    }
+    for (int position = 0; position < m_chain->recordCount(); ++position)
+        rows << m_chain->sourceRowAtPosition(position);
     return rows;
 }
 
 // Without a selection the focused record counts as the selected one.
-QList<int> TovkDBGrid::selectedOrFocusedViewRows() const
+QList<int> TovkDBGrid::selectedOrFocusedRecordRows() const
 {
-    const QList<int> selected = selectedViewRows();
-    if (!selected.isEmpty() || focusedRow() < 0)
+    const QList<int> selected = selectedSourceRows();
+    const int focused = model()->currentRow();
+    if (!selected.isEmpty() || focused < 0)
         return selected;
-    return { focusedRow() };
+    return { focused };
 }
 
+// The view's proxies keep the data-set model's columns, so the data-set rows are read from that model directly.
 GridExportSource TovkDBGrid::exportSource(const QList<int> &rows) const
 {
     GridExportSource source;
-    const QAbstractItemModel *shown = m_view->model();
+    const QAbstractItemModel *shown = model();
     const QHeaderView *header = m_view->horizontalHeader();
     source.model = shown;
     for (int visual = 0; visual < header->count(); ++visual) {
@@ -48,20 +49,20 @@ GridExportSource TovkDBGrid::exportSource(const QList<int> &rows) const
 void TovkDBGrid::Print()
 {
     if (checkOk("Print"))
-        GridPrint(exportSource(GridPrintRows(shownViewRows(), selectedViewRows())), this);
+        GridPrint(exportSource(GridPrintRows(shownRecordRows(), selectedSourceRows())), this);
 }
 
 void TovkDBGrid::Preview()
 {
     if (checkOk("Preview"))
-        GridPreview(exportSource(GridPrintRows(shownViewRows(), selectedViewRows())), this);
+        GridPreview(exportSource(GridPrintRows(shownRecordRows(), selectedSourceRows())), this);
 }
 
 int TovkDBGrid::save2File(const QString &_sFileName, int _Typ, bool _All)
 {
     if (!checkOk("save2File"))
         return -1;
-    const QList<int> rows = _All ? shownViewRows() : selectedOrFocusedViewRows();
+    const QList<int> rows = _All ? shownRecordRows() : selectedOrFocusedRecordRows();
     return GridSave2File(exportSource(rows), _sFileName, _Typ, QStringLiteral("TovkDBGrid"));
 }
 

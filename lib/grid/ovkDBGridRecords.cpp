@@ -26,7 +26,7 @@ TovkDatasource *TovkDBGrid::ovkSource() const
 
 int TovkDBGrid::dataRowOf(const QModelIndex &node) const
 {
-    return node.isValid() && node.model() == m_view->model() ? node.row() : -1;
+    return node.isValid() && node.model() == m_view->model() ? sourceRowOf(node.row()) : -1;
 }
 
 QString TovkDBGrid::KeyField() const
@@ -38,14 +38,18 @@ QModelIndex TovkDBGrid::FocusedNode() const
 {
     if (!checkOk("FocusedNode"))
         return QModelIndex();
-    const int row = focusedRow();
+    const int row = viewRowOf(model()->currentRow());
     return row >= 0 ? m_view->model()->index(row, 0) : QModelIndex();
 }
 
 QVariant TovkDBGrid::GetNodeID(const QModelIndex &_Node) const
 {
+    return keyOfRow(dataRowOf(_Node));
+}
+
+QVariant TovkDBGrid::keyOfRow(int row) const
+{
     const TDataSet *ds = dataSet();
-    const int row = dataRowOf(_Node);
     if (!ds || row < 0 || row >= ds->viewCount() || fKeyField.trimmed().isEmpty())
         return QVariant();
     QVariantList values;
@@ -81,10 +85,8 @@ void TovkDBGrid::execForSelected(TovkDatasource *source, const TovkGridExecForAl
 {
     // Keys first: the frozen model no longer follows the data set once the procedure changes it.
     QList<KeyedNode> nodes;
-    for (const int row : selectedViewRows()) {
-        const QModelIndex node = m_view->model()->index(row, 0);
-        nodes.append({ node, GetNodeID(node) });
-    }
+    for (const int row : selectedSourceRows())
+        nodes.append({ m_view->model()->index(viewRowOf(row), 0), keyOfRow(row) });
     const ControlsDisabled frozen(source->DataSet());
     bool abort = false;
     for (const KeyedNode &keyed : nodes) {

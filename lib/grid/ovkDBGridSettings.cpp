@@ -83,7 +83,12 @@ void TovkDBGrid::Clear()
     if (!checkOk("Clear"))
         return;
     m_view->setUpdatesEnabled(false);
+    for (const int groupColumn : allGroupSummaryItems().keys())
+        setGroupSummaryItems(groupColumn, {});
+    setGroupColumns({});
     DeleteColumns();
+    setFooterSummaryItems({});
+    clearAutoFilter();
     SetDefaultOptions();
     m_view->setUpdatesEnabled(true);
 }
@@ -118,13 +123,13 @@ void TovkDBGrid::DebugGrid(const QString &sInfoFieldName)
             debugLine(QStringLiteral("grid row: %1/%2").arg(index).arg(recordIndex));
             continue;
         }
-        debugLine(QStringLiteral("data row: %1/%2 ").arg(index).arg(recordIndex) + GetNodeID(node).toString() + u' '
-            + (field ? ds->fieldText(recordIndex, field) : QString()));
+        debugLine(QStringLiteral("data row: %1/%2 ").arg(index).arg(recordIndex) + keyOfRow(recordIndex).toString()
+            + u' ' + (field ? ds->fieldText(recordIndex, field) : QString()));
     }
-    const QList<int> rows = shownViewRows();
+    const QList<int> rows = shownRecordRows();
     debugLine(QStringLiteral("All Records, RecCount : ") + QString::number(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
-        const int recordIndex = dataRowOf(shown->index(rows[i], 0));
+        const int recordIndex = rows[i];
         debugLine(QStringLiteral("Index: %1 RecIndex: %2 Text: ").arg(i).arg(recordIndex)
             + (field && recordIndex >= 0 ? ds->displayText(recordIndex, field) : QString()));
     }

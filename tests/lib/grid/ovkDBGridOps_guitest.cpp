@@ -103,6 +103,35 @@ TEST_F(GridOps, save2FileRefusesAnUnknownTypeAndATargetItCannotReplace)
     EXPECT_NE(readFile(target), "alter Inhalt");
 }
 
+TEST_F(GridOps, outputFollowsTheViewOrderAndTakesRecordsOfCollapsedGroups)
+{
+    PrivateRuntimeDir runtime;
+    bind(4);
+    grid.setObjectName(QStringLiteral("grdTest"));
+    grid.SetovkGridOptions(ovkLoadAllRecords | ovkSortable | ovkGroupable);
+    grid.setSortColumns({ { 1, Qt::DescendingOrder } });
+    grid.setGroupColumns({ 2 });
+    grid.fullCollapse();
+    ASSERT_EQ(grid.view()->model()->rowCount(), 1);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("liste.htm"));
+    ASSERT_EQ(grid.save2File(target, gsm_HTML, true), 0);
+    const QString html = QString::fromUtf8(readFile(target));
+    QList<qsizetype> positions;
+    for (const QString &name : { "D", "C", "B", "A" })
+        positions << html.indexOf(QStringLiteral("<td>") + name + QStringLiteral("</td>"));
+    EXPECT_GE(positions.first(), 0);
+    EXPECT_TRUE(std::is_sorted(positions.cbegin(), positions.cend())) << html.toStdString();
+
+    DebugLogCapture monitor;
+    grid.DebugGrid(QStringLiteral("NAME"));
+    EXPECT_EQ(monitor.lines(),
+        (QStringList { "1#DEBUG debug Grid grdTest View:  - QTableView", "1#DEBUG Visible Records",
+            "1#DEBUG grid row: 0/-1", "1#DEBUG All Records, RecCount : 4", "1#DEBUG Index: 0 RecIndex: 3 Text: D",
+            "1#DEBUG Index: 1 RecIndex: 2 Text: C", "1#DEBUG Index: 2 RecIndex: 1 Text: B",
+            "1#DEBUG Index: 3 RecIndex: 0 Text: A" }));
+}
+
 TEST_F(GridOps, previewPrintsTheSelectionOnlyWhenMoreThanOneRecordIsSelected)
 {
     struct Case {
