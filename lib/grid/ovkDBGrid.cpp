@@ -5,6 +5,7 @@
 #include "lib/data/DataSetGuards.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/grid/GridIndicator.h"
 #include "lib/grid/GridProxyChain.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/Exception.h"
@@ -60,6 +61,7 @@ TovkDBGrid::TovkDBGrid(QWidget *AOwner)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    m_view->setVerticalHeader(new GridIndicator(m_view));
     createViewParts();
     m_view->viewport()->installEventFilter(this);
     m_view->installEventFilter(this);
