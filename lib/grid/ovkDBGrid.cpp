@@ -543,6 +543,12 @@ void TovkDBGrid::DoNewEntry()
     TDataSet *ds = dataSet();
     if (!ds)
         return;
+    // The framework's data source stamps the new record's standard fields.
+    if (TovkDatasource *source = ovkSource()) {
+        source->appendOvk(false);
+        source->post();
+        return;
+    }
     ds->Append();
     ds->Post();
 }

@@ -14,11 +14,12 @@
 
 class GridFixture : public testing::Test {
 protected:
-    // Rows 1..rows, bound through the data source.
+    // Rows 1..rows, bound through the data source. Their integer ID is no standard key, so nothing is stamped.
     void bind(int rows)
     {
         ds = makeNumbered(rows);
         ds->Open();
+        source.ovkStandardFieldParams()->setEnabled(false);
         source.setDataSet(ds.get());
         grid.setDataSource(&source);
     }

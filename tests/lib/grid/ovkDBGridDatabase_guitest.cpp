@@ -1,5 +1,5 @@
-// The data grid over a data source of the real cluster: deleting flags the stored row as deleted, deleting hard
-// removes it, and ExecForAll finds the selected rows by their key.
+// The data grid over a data source of the real cluster: a new entry is stamped, deleting flags the stored row as
+// deleted, deleting hard removes it, and ExecForAll finds the selected rows by their key.
 #include "lib/grid/ovkDBGrid.h"
 
 #include "lib/source/ApplyUpdates.h"
@@ -73,4 +73,12 @@ TEST_F(GridDatabase, execForAllChangesTheSelectedRowsFoundByKey)
     save();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(txt, ',' ORDER BY id) FROM t_grid")),
         QStringLiteral("gewählt A,zwei,gewählt C"));
+}
+
+TEST_F(GridDatabase, aNewEntryIsStoredWithAStampedKeyAndNotDeleted)
+{
+    grid.NewEntry();
+    save();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_grid WHERE id ~ '^[0-9A-F]{32}$' AND deleted = 0")),
+        QStringLiteral("1"));
 }

@@ -318,6 +318,28 @@ TEST_F(GridOps, doDelEntryDeletesHardOrFlagsTheRecord)
     }
 }
 
+TEST_F(GridOps, aNewEntryIsAppendedWithTheStandardFieldsOfTheDataSource)
+{
+    struct Stamping : TovkDatasource {
+        int stamped = 0;
+        bool appendOvk(bool bInsert) override
+        {
+            ++stamped;
+            return TovkDatasource::appendOvk(bInsert);
+        }
+    } stamping;
+    ds = makeNumbered(2);
+    ds->Open();
+    stamping.setDataSet(ds.get());
+    stamping.ovkStandardFieldParams()->setEnabled(false);
+    TovkDBGrid appending;
+    appending.setDataSource(&stamping);
+    appending.NewEntry();
+    EXPECT_EQ(stamping.stamped, 1);
+    EXPECT_EQ(ds->RecordCount(), 3);
+    EXPECT_EQ(ds->State(), TDataSetState::dsBrowse);
+}
+
 // A form with two edits before the grid; deleting hides the second edit.
 class DeletingForm : public GridOps {
 protected:
