@@ -6,6 +6,7 @@
 
 #include "lib/controls/ControlColors.h"
 #include "lib/controls/DesignableControl.h"
+#include "lib/controls/GridHooks.h"
 #include "lib/grid/GridBandHeader.h"
 #include "lib/grid/GridExportSource.h"
 #include "lib/grid/GridSortProxy.h"
@@ -37,7 +38,7 @@ enum TovkGridSaveMode { gsm_Excel, gsm_HTML, gsm_XML };
 using TovkGridExecForAllProc = std::function<void(
     TovkDatasource *_DataSource, const QModelIndex &_Node, const QVariant &_KeyValue, bool &_Abbruch)>;
 
-class TovkDBGrid : public QWidget, public DesignableControl {
+class TovkDBGrid : public QWidget, public DesignableControl, public IovkGridControl {
     Q_OBJECT
 public:
     explicit TovkDBGrid(QWidget *AOwner = nullptr);
@@ -156,6 +157,10 @@ public:
 
     bool ovkFlatMode() const;
     void setovkFlatMode(bool Value);
+    void setFlatMode(bool bFlat) override { setovkFlatMode(bFlat); }
+    // The selected cells' texts to the clipboard: a line per record, the shown columns by tabs; without a
+    // selection the focused cell.
+    void copySelectedCells() override;
     bool ovkShowListpaper() const { return fovkShowListpaper; }
     void setovkShowListpaper(bool Value);
     // The most lines a cell shows; 0 for no limit.

@@ -8,7 +8,11 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMap>
 #include <QTableView>
 
 QList<int> TovkDBGrid::shownRecordRows() const
@@ -64,6 +68,26 @@ int TovkDBGrid::save2File(const QString &_sFileName, int _Typ, bool _All)
         return -1;
     const QList<int> rows = _All ? shownRecordRows() : selectedOrFocusedRecordRows();
     return GridSave2File(exportSource(rows), _sFileName, _Typ, QStringLiteral("TovkDBGrid"));
+}
+
+void TovkDBGrid::copySelectedCells()
+{
+    if (!checkOk("copySelectedCells"))
+        return;
+    const QModelIndexList cells = m_view->selectionModel()->selectedIndexes();
+    if (cells.isEmpty()) {
+        CopySelectedCellContent(true);
+        return;
+    }
+    QMap<int, QMap<int, QString>> rows;
+    for (const QModelIndex &cell : cells) {
+        if (!m_view->isColumnHidden(cell.column()))
+            rows[cell.row()][m_view->horizontalHeader()->visualIndex(cell.column())] = cell.data().toString();
+    }
+    QStringList lines;
+    for (const QMap<int, QString> &row : std::as_const(rows))
+        lines << row.values().join(u'\t');
+    QGuiApplication::clipboard()->setText(lines.join(u'\n'));
 }
 
 void TovkDBGrid::PrepareForExport()

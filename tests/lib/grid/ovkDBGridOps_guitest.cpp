@@ -1,5 +1,7 @@
 // The data grid's remaining operations over an in-memory data set: output into files, the preview and the print
 // dialog, ExecForAll, deleting, designer mode, the entering colour, the debug listing and the view settings.
+#include "lib/controls/ControlState.h"
+#include "lib/controls/FormSettings.h"
 #include "lib/controls/ovkDateEdit.h"
 #include "lib/foundation/qzvMessages.h"
 #include "platform/dataset/DataSetTableModel.h"
@@ -12,6 +14,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
@@ -503,6 +506,27 @@ TEST_F(GridOps, viewSettings)
     grid.setovkCellTextMaxLineCount(0);
     EXPECT_EQ(grid.view()->verticalHeader()->maximumSectionSize(), unlimited);
     EXPECT_EQ(grid.SelfTest(1), 0);
+}
+
+TEST_F(GridOps, theFormHelpersSetTheFlatLookAndCopyTheSelectedCells)
+{
+    QWidget form;
+    grid.setParent(&form);
+    grid.setObjectName(QStringLiteral("grdListe"));
+    bind(3);
+    formSetGridsFlat(&form, true);
+    EXPECT_TRUE(grid.ovkFlatMode());
+    grid.SetFocusedRow(2);
+    grid.SetFocusedColumn(1);
+    grid.ClearSelection();
+    EXPECT_TRUE(ctrlCopyGridCells(&grid));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("B"));
+    selectRows({ 0, 2 });
+    grid.view()->setColumnHidden(3, true);
+    grid.view()->setColumnHidden(4, true);
+    EXPECT_TRUE(ctrlCopyGridCells(&grid));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1\tA\t0\n3\tC\t0"));
+    grid.setParent(nullptr);
 }
 
 TEST_F(GridOps, clearHidesTheColumnsAndRestoresTheDefaults)
