@@ -5,13 +5,18 @@
 // every operation first checks that and otherwise gives the internal warning "TovkDBGrid.<op> : grid not ok".
 
 #include "lib/controls/ControlColors.h"
+#include "lib/controls/DesignableControl.h"
+#include "lib/controls/GridHooks.h"
 #include "lib/grid/GridBandHeader.h"
+#include "lib/grid/GridExportSource.h"
 #include "lib/grid/GridSortProxy.h"
 #include "lib/grid/GridSummaries.h"
 #include "lib/grid/ovkGridOptions.h"
 
 #include <QMap>
+#include <QModelIndex>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 #include <optional>
@@ -24,8 +29,16 @@ class QTableView;
 class TDataSource;
 class TDataSet;
 class TField;
+class TovkDatasource;
 
-class TovkDBGrid : public QWidget {
+// The file types of save2File.
+enum TovkGridSaveMode { gsm_Excel, gsm_HTML, gsm_XML };
+
+// Called by ExecForAll per record; a node is a record of the view (invalid while the whole data set is walked).
+using TovkGridExecForAllProc = std::function<void(
+    TovkDatasource *_DataSource, const QModelIndex &_Node, const QVariant &_KeyValue, bool &_Abbruch)>;
+
+class TovkDBGrid : public QWidget, public DesignableControl, public IovkGridControl {
     Q_OBJECT
 public:
     explicit TovkDBGrid(QWidget *AOwner = nullptr);
@@ -46,7 +59,6 @@ public:
     // Raises for a value that is no mode.
     void SetovkGridModus(TovkGridModus Value);
     void setovkResetGridOptions(bool);
-    int ovkCellTextMaxLineCount = 0;
     QString ovkDeleteQuestion;
 
     // --- Records and columns
@@ -150,6 +162,61 @@ public:
     bool bExpandAllGroups = false;
     bool bChangeColumnNamesWhenSaveLayout = true;
 
+    // --- Records by key, view and output (ovkDBGridRecords.cpp, ovkDBGridSettings.cpp, ovkDBGridOutput.cpp)
+    // The key field names (";"-separated) by which a view record is found in the data set.
+    QString KeyField() const;
+    void setKeyField(const QString &Value) { fKeyField = Value; }
+    // The record number of the data set; writing 1 or more moves there.
+    int Row() const { return GetFocusedRow(); }
+    void setRow(int Value) { SetFocusedRow(Value); }
+    int Col() const { return GetFocusedColumnIdx(); }
+    void setCol(int Value) { SetFocusedColumn(Value); }
+    // The focused record of the view; invalid without one.
+    QModelIndex FocusedNode() const;
+    // The key field value (several as a list) of the view record; null without a key field or for a group row.
+    QVariant GetNodeID(const QModelIndex &_Node) const;
+    // The data set is being loaded.
+    bool getDataChangedBusy() const;
+    bool isVScrollBarVisible() const;
+    bool isHScrollBarVisible() const;
+    // Calls the procedure for every record of the data set, or for every selected record located by its key.
+    void ExecForAll(bool _OnlySelected, const TovkGridExecForAllProc &_Procedure);
+
+    bool ovkFlatMode() const;
+    void setovkFlatMode(bool Value);
+    void setFlatMode(bool bFlat) override { setovkFlatMode(bFlat); }
+    // The selected cells' texts to the clipboard: a line per record, the shown columns by tabs; without a
+    // selection the focused cell.
+    void copySelectedCells() override;
+    bool ovkShowListpaper() const { return fovkShowListpaper; }
+    void setovkShowListpaper(bool Value);
+    // The most lines a cell shows; 0 for no limit.
+    int ovkCellTextMaxLineCount() const { return fovkCellTextMaxLineCount; }
+    void setovkCellTextMaxLineCount(int Value);
+    // Removes columns and grouping and applies the default view options.
+    void Clear();
+    // Memo, date and text editors for the columns without one, all showing their text at the top.
+    void setGridColumnMemoProperties();
+    // Hands the columns' visibility and captions to their fields and adjusts the ID label.
+    void PrepareForExport();
+    int SelfTest(int _Level);
+    // The view's records and the given field, to the debug monitor when it is open.
+    void DebugGrid(const QString &sInfoFieldName);
+    TovkGridNotifyEvent OnStatusCloseButton;
+
+    QString ovkReportTitle;
+    void Print();
+    void Preview();
+    // _Typ is a TovkGridSaveMode; all records with _All, else the selected ones. 0, -1 when the file cannot be
+    // written, -2 for an unknown type.
+    int save2File(const QString &_sFileName, int _Typ, bool _All);
+
+    // Designer mode (SetDesignerMode, ResetDesignerMode): presses on the records go to the designer's callbacks
+    // with (grid parent, grid), and a double click edits nothing.
+    bool bDesignerMode() const { return DesignerMode(); }
+    // The content colour when the grid was entered first; -1 before.
+    TColor clStdColor = -1;
+
     // --- View order (ovkDBGridView.cpp). Sorting, grouping, summaries and the auto filter are work of the view:
     // the data set's rows are neither copied nor reordered. Without ovkLoadAllRecords they are unavailable: the
     // view then shows the data set's rows as they are, and the settings below are kept for when it is set again.
@@ -234,8 +301,22 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void DoEnter();
 
 private:
+    // Output and record helpers (ovkDBGridOutput.cpp, ovkDBGridRecords.cpp).
+    // Data-set rows in view order: those of every record that passes the filter (also in collapsed groups), and
+    // the selected ones or else the focused one.
+    QList<int> shownRecordRows() const;
+    QList<int> selectedOrFocusedRecordRows() const;
+    GridExportSource exportSource(const QList<int> &rows) const;
+    // The data-set row of a node of the view; -1 for a group row.
+    int dataRowOf(const QModelIndex &node) const;
+    QVariant keyOfRow(int dataRow) const;
+    TovkDatasource *ovkSource() const;
+    void execForSelected(TovkDatasource *source, const TovkGridExecForAllProc &procedure);
+    void applyCellTextMaxLineCount();
+
     void viewDoubleClicked(const QModelIndex &index);
     // The data-set rows of the selected view rows, in view order.
     QList<int> selectedSourceRows() const;
@@ -280,4 +361,7 @@ private:
     bool OldValuesSaved = false;
     bool bEnabledReadonly = false;
     TColor clEnabledColor = -1;
+    QString fKeyField;
+    bool fovkShowListpaper = false;
+    int fovkCellTextMaxLineCount = 0;
 };
