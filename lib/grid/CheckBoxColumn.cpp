@@ -47,8 +47,8 @@ bool TovkCheckBoxColumn::editorEvent(
 {
     if (!(index.flags() & Qt::ItemIsEditable))
         return false;
-    const bool click = event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    const bool click
+        = event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
     const bool space = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space;
     if (!click && !space)
         return false;

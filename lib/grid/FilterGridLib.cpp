@@ -3,10 +3,10 @@
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "lib/grid/CheckBoxColumn.h"
 #include "lib/grid/FilterRowColumns.h"
 #include "lib/grid/FilterRowTreeMaster.h"
 #include "lib/grid/FilterRowWhere.h"
-#include "lib/grid/CheckBoxColumn.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/source/DatasourceRoutines.h"
 #include "lib/source/ovkDatasource.h"
@@ -64,18 +64,20 @@ void followHeader(TovkDBGrid *Grid, TovkDBGrid *Context, const std::function<voi
     QObject::connect(header, &QHeaderView::sectionMoved, Context, [Adjust] { Adjust(adjReas_ColPosChanged); });
 }
 
-// A moved or resized column of either grid is shown in the other one.
-void linkHeaders(TovkDBGrid *Master, TovkDBGrid *FilterGrid)
+// A moved or resized column of the filter row is shown in the master, and one of a master grid in the filter row.
+void linkHeaders(TovkDBGrid *MasterGrid, TovkDBGrid *FilterGrid)
 {
-    const QPointer<TovkDBGrid> master(Master);
     const QPointer<TovkDBGrid> rows(FilterGrid);
-    followHeader(Master, FilterGrid, [master](TovkAdjustColumnReason Reason) {
-        if (master)
-            master->AdjustFilterGrid(Reason);
-    });
     followHeader(FilterGrid, FilterGrid, [rows](TovkAdjustColumnReason Reason) {
         if (rows)
             rows->AdjustMasterGrid(Reason);
+    });
+    if (!MasterGrid)
+        return;
+    const QPointer<TovkDBGrid> master(MasterGrid);
+    followHeader(MasterGrid, FilterGrid, [master](TovkAdjustColumnReason Reason) {
+        if (master)
+            master->AdjustFilterGrid(Reason);
     });
 }
 
@@ -136,7 +138,8 @@ int SetFilterGrid(QObject *MasterControl, TovkDBGrid *FilterGrid, TovkDatasource
 {
     TDataSource *source = boundSource(FilterGrid);
     if (!source)
-        return refuse(-1, QStringLiteral("TovkDBGrid.SetFilterGrid : die DataSource des Filtergrids muss gesetzt sein"));
+        return refuse(
+            -1, QStringLiteral("TovkDBGrid.SetFilterGrid : die DataSource des Filtergrids muss gesetzt sein"));
     if (!source->DataSet())
         return refuse(-2, QStringLiteral("TovkDBGrid.SetFilterGrid : das DataSet des Filtergrids muss gesetzt sein"));
     auto *rows = qobject_cast<TovkClientDataSet *>(source->DataSet());
@@ -157,13 +160,15 @@ int SetFilterGrid(QObject *MasterControl, TovkDBGrid *FilterGrid, TovkDatasource
     createFilterFields(rows, dsMaster->DataSet(), columns);
     for (int c = 0; c < FilterGrid->view()->model()->columnCount(); ++c)
         SetPlainColumn(FilterGrid, c);
-    if (masterGrid) {
+    if (masterGrid)
         masterGrid->FilterGrid = FilterGrid;
-        linkHeaders(masterGrid, FilterGrid);
-    } else {
+    else
         masterTree->setFilterGrid(FilterGrid);
+    {
+        const AdjustScope scope(FilterGrid);
+        applyColumnsToGrid(FilterGrid, columns, true);
     }
-    applyColumnsToGrid(FilterGrid, columns, true);
+    linkHeaders(masterGrid, FilterGrid);
     FilterGrid->applyFilterRowIndicator();
     return 0;
 }
@@ -172,8 +177,7 @@ void ResizeGridColsToGrid(TovkDBGrid *Source, TovkDBGrid *Dest, bool ColPosChang
 {
     if (!Source || !Dest || Source->StatusIntern() != 0 || Dest->StatusIntern() != 0 || Source->iAdjustLock > 0)
         return;
-    adjustGrid(Dest, gridColumns(Source), ColPosChanged,
-        Source->ovkGridOptions().testFlag(ovkFitColumnsInGridActive));
+    adjustGrid(Dest, gridColumns(Source), ColPosChanged, Source->ovkGridOptions().testFlag(ovkFitColumnsInGridActive));
 }
 
 void ResizeFilterColsToTree(TovkDBGrid *FilterGrid, QObject *Tree, bool)
@@ -234,7 +238,8 @@ void RemoveEmptyFilterRow(TovkDatasource *dsMaster, TDataSource *dsFilter)
         return;
     for (int i = 0; i < rows->FieldCount(); ++i) {
         const TField *field = rows->Fields(i);
-        if (field->FieldName().compare(FILTER_GRID_ID, Qt::CaseInsensitive) != 0 && !field->AsString().trimmed().isEmpty())
+        if (field->FieldName().compare(FILTER_GRID_ID, Qt::CaseInsensitive) != 0
+            && !field->AsString().trimmed().isEmpty())
             return;
     }
     const QString id = rows->FieldByName(FILTER_GRID_ID)->AsString();

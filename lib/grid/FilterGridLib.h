@@ -19,8 +19,8 @@ inline const QString FILTER_GRID_ID = QStringLiteral("OVK_FILTER_GRID_ID");
 // is neither a data grid nor a tree list).
 int SetFilterGrid(QObject *MasterControl, TovkDBGrid *FilterGrid, TovkDatasource *dsMaster);
 
-// Alignment: the second control takes the first one's column visibility, widths and captions, with ColPosChanged also the
-// columns' fields, and the fit option. Nothing while Source itself is being adjusted.
+// Alignment: the second control takes the first one's column visibility, widths and captions, with ColPosChanged also
+// the columns' fields, and the fit option. Nothing while Source itself is being adjusted.
 void ResizeGridColsToGrid(TovkDBGrid *Source, TovkDBGrid *Dest, bool ColPosChanged);
 void ResizeFilterColsToTree(TovkDBGrid *FilterGrid, QObject *Tree, bool ColPosChanged);
 void ResizeTreeColsToGrid(QObject *Tree, TovkDBGrid *Grid, bool ColPosChanged);

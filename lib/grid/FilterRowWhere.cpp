@@ -221,8 +221,8 @@ void addTextCondition(FilterRowCondition &Result, const FilterRowCell &Cell)
 {
     const QString &field = Cell.FieldName;
     if (Cell.Text.trimmed().compare(QStringLiteral("(LEER)"), Qt::CaseInsensitive) == 0) {
-        appendCondition(Result.Where,
-            u'(' + field + QStringLiteral(" = '' OR ") + field + QStringLiteral(" IS NULL ) "));
+        appendCondition(
+            Result.Where, u'(' + field + QStringLiteral(" = '' OR ") + field + QStringLiteral(" IS NULL ) "));
         return;
     }
     const QStringList words = cellWords(Cell.Text);

@@ -294,8 +294,8 @@ void TovkDBGrid::ShowFilterZeilenFilter()
 void TovkDBGrid::showFilterRowItem(TDataSet *Rows, const TovkFilterItem &Item)
 {
     if (Item.slSuchFelder.size() != Item.slSuchTexte.size()) {
-        IntWarning(
-            QStringLiteral("TovkDBGrid.ShowFilterZeilenFilter: Eintraege in SuchFeld- und Suchtext-Liste inkonsistent: ")
+        IntWarning(QStringLiteral(
+                       "TovkDBGrid.ShowFilterZeilenFilter: Eintraege in SuchFeld- und Suchtext-Liste inkonsistent: ")
                 + QString::number(Item.slSuchFelder.size()) + QStringLiteral(" <> ")
                 + QString::number(Item.slSuchTexte.size()),
             this);

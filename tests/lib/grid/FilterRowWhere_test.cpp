@@ -10,6 +10,9 @@
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QLocale>
+#include <QScopeGuard>
+
 namespace {
 
 const QString NAME = QStringLiteral("NAME");
@@ -29,10 +32,7 @@ FilterRowCell cell(const QString &field, const QString &text, bool checkBox = fa
 // The fields of the cases for the filter language.
 class CaseFields : public FilterFields {
 public:
-    int fieldIndex(const QString &name) const override
-    {
-        return m_names.indexOf(name.toUpper());
-    }
+    int fieldIndex(const QString &name) const override { return m_names.indexOf(name.toUpper()); }
     TFieldType fieldType(int index) const override { return cell(m_names.at(index), QString()).MasterType; }
 
 private:
@@ -63,7 +63,8 @@ TEST(FilterRowWhere, eachCellKindGivesItsCondition)
             QStringLiteral(" not(NAME like '%abc%'  ) AND (NAME like '%def%'  )") },
         { "(leer) in any case", { cell(NAME, QStringLiteral(" (Leer) ")) },
             QStringLiteral("(NAME = '' OR NAME IS NULL ) ") },
-        { "a quote is doubled", { cell(NAME, QStringLiteral("O'Brien")) }, QStringLiteral("(NAME like 'O''Brien%'  )") },
+        { "a quote is doubled", { cell(NAME, QStringLiteral("O'Brien")) },
+            QStringLiteral("(NAME like 'O''Brien%'  )") },
         { "double quotes hold words together", { cell(NAME, QStringLiteral("\"Fa. Meier\"")) },
             QStringLiteral("(NAME like 'Fa. Meier%'  )") },
         { "? is one character, runs of # % * any", { cell(NAME, QStringLiteral("M?i#%*r")) },
@@ -107,6 +108,10 @@ TEST(FilterRowWhere, eachCellKindGivesItsCondition)
         { "check box unchecked", { cell(ANZAHL, QStringLiteral("0"), true) }, QStringLiteral("ANZAHL = 0") },
     };
     const CaseFields fields;
+    // Numbers are written the same whatever the process's number format.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
     for (const WhereCase &c : cases) {
         SCOPED_TRACE(c.title);
         const FilterRowCondition condition = filterRowCondition(c.cells);
@@ -126,8 +131,8 @@ TEST(FilterRowWhere, aCellThatCannotBeReadMakesTheWholeRowInvalid)
         QString field;
         QString information;
     } cases[] {
-        { "text on a number, after a good cell", { cell(NAME, QStringLiteral("x")), cell(ANZAHL, QStringLiteral("abc")) },
-            ANZAHL, numberInformation() },
+        { "text on a number, after a good cell",
+            { cell(NAME, QStringLiteral("x")), cell(ANZAHL, QStringLiteral("abc")) }, ANZAHL, numberInformation() },
         { "comparison without a number", { cell(ANZAHL, QStringLiteral(">=x")) }, ANZAHL, numberInformation() },
         { "two decimal commas", { cell(BETRAG, QStringLiteral("1,2,3")) }, BETRAG, numberInformation() },
         { "no such day", { cell(DATUM, QStringLiteral("12.13.2020")) }, DATUM,
@@ -161,7 +166,8 @@ TEST(FilterRowWhere, aLongSecondPatternIsCutBeforeItsQuotesAreDoubled)
     // The quote falls on the 255th character of the second pattern.
     const QString word = u'*' + QString(254, u'a') + QStringLiteral("'b");
     const FilterRowCondition condition = filterRowCondition({ cell(NAME, word) });
-    EXPECT_TRUE(condition.Where.contains(QStringLiteral(" OR NAME like '") + QString(254, u'a') + QStringLiteral("''%'")));
+    EXPECT_TRUE(
+        condition.Where.contains(QStringLiteral(" OR NAME like '") + QString(254, u'a') + QStringLiteral("''%'")));
     EXPECT_NO_THROW(FilterExpression::parse(condition.Where, CaseFields(), true));
 }
 
@@ -198,8 +204,8 @@ protected:
         ds.setName(QStringLiteral("dsFilterRow"));
         ds.setConnection(conn.get());
         ds.SetDataMode(dm_Default);
-        ASSERT_EQ(data_request(conn.get(), &ds, QStringLiteral("select * from t_fr order by id"), QString(),
-                      QString(), true),
+        ASSERT_EQ(
+            data_request(conn.get(), &ds, QStringLiteral("select * from t_fr order by id"), QString(), QString(), true),
             0);
     }
     QString sqlIds(const QString &where) const
@@ -209,8 +215,8 @@ protected:
     }
     QString filteredIds(const QString &where)
     {
-        EXPECT_EQ(ds.AddFilter(where, true, QStringLiteral("Filterzeile"), false, fo_FilterZeile, QString(),
-                      QString(), nullptr, nullptr, QStringLiteral("ROW")),
+        EXPECT_EQ(ds.AddFilter(where, true, QStringLiteral("Filterzeile"), false, fo_FilterZeile, QString(), QString(),
+                      nullptr, nullptr, QStringLiteral("ROW")),
             0);
         QStringList ids;
         TDataSet *data = ds.DataSet();
