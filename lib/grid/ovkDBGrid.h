@@ -16,7 +16,6 @@ class TDataSource;
 class TDataSet;
 class TField;
 class TovkDatasource;
-class TovkFilterItem;
 
 class TovkDBGrid : public QWidget {
     Q_OBJECT
@@ -174,8 +173,6 @@ private:
     void fitColumnWidths();
     TDataSet *filterRows() const;
     void hookFilterRowEvents(TDataSet *Rows);
-    void deleteAllFilterRows(TDataSet *Rows);
-    void showFilterRowItem(TDataSet *Rows, const TovkFilterItem &Item);
 
     QTableView *m_view;
     TOvkGridOptions fovkGridOptions;

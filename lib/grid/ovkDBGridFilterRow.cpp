@@ -52,16 +52,24 @@ private:
         TDataSet *rows = source ? source->DataSet() : nullptr;
         if (!rows || !rows->Active())
             return false;
-        auto *master = qobject_cast<QWidget *>(m_grid->MasterGrid.data());
+        QWidget *master = masterControl();
         if (rows->State() == TDataSetState::dsBrowse && master && m_grid->dsMaster
             && m_grid->dsMaster->getFilterOfOrigin({ fo_FilterZeile }, QStringLiteral(" AND ")).isEmpty()) {
-            master->setFocus();
+            master->setFocus(Qt::OtherFocusReason);
             return true;
         }
-        if (m_grid->view()->currentIndex().row() < m_grid->view()->model()->rowCount() - 1)
+        if (rows->currentViewIndex() < rows->viewCount() - 1)
             return false;
         rows->Append();
         return true;
+    }
+
+    // A master grid takes the focus in its view.
+    QWidget *masterControl() const
+    {
+        if (auto *grid = qobject_cast<TovkDBGrid *>(m_grid->MasterGrid.data()))
+            return grid->view();
+        return qobject_cast<QWidget *>(m_grid->MasterGrid.data());
     }
 
     TovkDBGrid *m_grid;
@@ -76,6 +84,43 @@ void fire(const TovkGridNotifyEvent &event, QObject *sender, bool &done)
 void appendEmptyRow(TDataSet *Rows)
 {
     Rows->Append();
+    Rows->Post();
+}
+
+void deleteAllFilterRows(TDataSet *Rows)
+{
+    if (Rows->State() == TDataSetState::dsInsert)
+        Rows->Cancel();
+    Rows->First();
+    while (!Rows->IsEmpty())
+        Rows->Delete();
+}
+
+// The item's search texts in the row with its identity (appended when missing).
+void showFilterRowItem(TDataSet *Rows, const TovkFilterItem &Item, const QObject *Sender)
+{
+    if (Item.slSuchFelder.size() != Item.slSuchTexte.size()) {
+        IntWarning(QStringLiteral(
+                       "TovkDBGrid.ShowFilterZeilenFilter: Eintraege in SuchFeld- und Suchtext-Liste inkonsistent: ")
+                + QString::number(Item.slSuchFelder.size()) + QStringLiteral(" <> ")
+                + QString::number(Item.slSuchTexte.size()),
+            Sender);
+        return;
+    }
+    if (Rows->Locate(FILTER_GRID_ID, Item.ID, {})) {
+        Rows->Edit();
+    } else {
+        Rows->Append();
+        Rows->FieldByName(FILTER_GRID_ID)->setAsString(Item.ID);
+    }
+    for (qsizetype j = 0; j < Item.slSuchFelder.size(); ++j) {
+        if (TField *field = Rows->FindField(Item.slSuchFelder.at(j)))
+            field->setAsString(Item.slSuchTexte.at(j));
+        else
+            IntWarning(QStringLiteral("Fehler beim Sichtbarmachen des Filters, Feld nicht (mehr) gefunden: ")
+                    + Item.slSuchFelder.at(j),
+                Sender);
+    }
     Rows->Post();
 }
 
@@ -98,26 +143,34 @@ void TovkDBGrid::InitAsFilterGrid(QObject *_MasterGrid, TovkDatasource *_dsMaste
     SetovkGridOptions(ovkFilterRowGridOptions);
     if (SetFilterGrid(MasterGrid, this, dsMaster) < 0)
         return;
-    if (!findChild<FilterRowKeys *>(QString(), Qt::FindDirectChildrenOnly))
+    const QObjectList children = this->children();
+    if (std::none_of(children.cbegin(), children.cend(), [](QObject *c) { return dynamic_cast<FilterRowKeys *>(c); }))
         m_view->installEventFilter(new FilterRowKeys(this));
     TDataSet *rows = filterRows();
     hookFilterRowEvents(rows);
     appendEmptyRow(rows);
 }
 
+// The data set may outlive the grid: its events then find no grid and do nothing.
 void TovkDBGrid::hookFilterRowEvents(TDataSet *Rows)
 {
-    Rows->AfterInsert = [this](TDataSet *DataSet) {
-        runGuarded(this, QStringLiteral("TovkDBGrid.FilterGridAfterInsert"), [&] { FilterGridAfterInsert(DataSet); });
+    const QPointer<TovkDBGrid> self(this);
+    Rows->AfterInsert = [self](TDataSet *DataSet) {
+        if (self)
+            runGuarded(self, QStringLiteral("TovkDBGrid.FilterGridAfterInsert"),
+                [&] { self->FilterGridAfterInsert(DataSet); });
     };
-    Rows->AfterPost = [this](TDataSet *DataSet) {
-        runGuarded(this, QStringLiteral("TovkDBGrid.FilterGridAfterPost"), [&] { FilterGridAfterPost(DataSet); });
+    Rows->AfterPost = [self](TDataSet *DataSet) {
+        if (self)
+            runGuarded(
+                self, QStringLiteral("TovkDBGrid.FilterGridAfterPost"), [&] { self->FilterGridAfterPost(DataSet); });
     };
     for (int i = 0; i < Rows->FieldCount(); ++i)
         if (Rows->Fields(i)->FieldName().compare(FILTER_GRID_ID, Qt::CaseInsensitive) != 0)
-            Rows->Fields(i)->OnChange = [this](TField *Field) {
-                runGuarded(
-                    this, QStringLiteral("TovkDBGrid.FilterGridDataChange"), [&] { FilterGridDataChange(Field); });
+            Rows->Fields(i)->OnChange = [self](TField *Field) {
+                if (self)
+                    runGuarded(self, QStringLiteral("TovkDBGrid.FilterGridDataChange"),
+                        [&] { self->FilterGridDataChange(Field); });
             };
 }
 
@@ -238,15 +291,6 @@ void TovkDBGrid::FilterGridDelete()
     CalcFilterGridHeight();
 }
 
-void TovkDBGrid::deleteAllFilterRows(TDataSet *Rows)
-{
-    if (Rows->State() == TDataSetState::dsInsert)
-        Rows->Cancel();
-    Rows->First();
-    while (!Rows->IsEmpty())
-        Rows->Delete();
-}
-
 void TovkDBGrid::FilterGridDeleteAll()
 {
     TDataSet *rows = isFilterGrid() ? filterRows() : nullptr;
@@ -283,37 +327,10 @@ void TovkDBGrid::ShowFilterZeilenFilter()
     source->GetFilterItems(&items, { fo_FilterZeile }, true, true);
     for (int i = 0; i < items.Count(); ++i)
         if (const auto *item = qobject_cast<TovkFilterItem *>(items.Objects(i)); item && !item->slSuchFelder.isEmpty())
-            showFilterRowItem(rows, *item);
+            showFilterRowItem(rows, *item, this);
     // The row events are held back here, so the empty row gets its identity now.
     rows->Append();
     rows->FieldByName(FILTER_GRID_ID)->setAsString(NewGuidStr());
     rows->Post();
     FilterGrid->CalcFilterGridHeight();
-}
-
-void TovkDBGrid::showFilterRowItem(TDataSet *Rows, const TovkFilterItem &Item)
-{
-    if (Item.slSuchFelder.size() != Item.slSuchTexte.size()) {
-        IntWarning(QStringLiteral(
-                       "TovkDBGrid.ShowFilterZeilenFilter: Eintraege in SuchFeld- und Suchtext-Liste inkonsistent: ")
-                + QString::number(Item.slSuchFelder.size()) + QStringLiteral(" <> ")
-                + QString::number(Item.slSuchTexte.size()),
-            this);
-        return;
-    }
-    if (Rows->Locate(FILTER_GRID_ID, Item.ID, {})) {
-        Rows->Edit();
-    } else {
-        Rows->Append();
-        Rows->FieldByName(FILTER_GRID_ID)->setAsString(Item.ID);
-    }
-    for (qsizetype j = 0; j < Item.slSuchFelder.size(); ++j) {
-        if (TField *field = Rows->FindField(Item.slSuchFelder.at(j)))
-            field->setAsString(Item.slSuchTexte.at(j));
-        else
-            IntWarning(QStringLiteral("Fehler beim Sichtbarmachen des Filters, Feld nicht (mehr) gefunden: ")
-                    + Item.slSuchFelder.at(j),
-                this);
-    }
-    Rows->Post();
 }

@@ -16,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
@@ -408,4 +410,54 @@ TEST_F(FilterGrid, aTreeListMasterIsReachedThroughItsInterface)
     QObject notATree;
     ResizeFilterColsToTree(&filter, &notATree, false);
     EXPECT_EQ(warnings(), QStringList { QStringLiteral("ResizeFilterColsToTree : ungueltiges Objekt") });
+}
+
+TEST_F(FilterGrid, downGoesToTheMasterUntilTheRowFiltersThenAppendsOnTheLastRow)
+{
+    attach();
+    form.show();
+    filter.view()->setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(filter.view(), &down);
+    EXPECT_EQ(form.focusWidget(), master.view());
+    EXPECT_EQ(rows.viewCount(), 1);
+    type(NAME, QStringLiteral("Meier"));
+    QCoreApplication::sendEvent(filter.view(), &down);
+    EXPECT_EQ(rows.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(rows.viewCount(), 2);
+    EXPECT_EQ(rowItems().size(), 1);
+}
+
+TEST_F(FilterGrid, aClickOnTheCheckBoxStepsItAndPostsAtOnce)
+{
+    master.view()->setItemDelegateForColumn(
+        master.FindColumnByFieldName(DELETED, true), new TovkCheckBoxColumn(&master));
+    attach();
+    const QModelIndex cell = rowsModel()->index(0, filter.FindColumnByFieldName(DELETED, true));
+    QAbstractItemDelegate *box = filter.view()->itemDelegateForColumn(cell.column());
+    QMouseEvent click(
+        QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    // Null shows grayed, so the first click unchecks.
+    EXPECT_TRUE(box->editorEvent(&click, rowsModel(), QStyleOptionViewItem(), cell));
+    EXPECT_EQ(rows.FieldByName(DELETED)->AsString(), QStringLiteral("0"));
+    EXPECT_EQ(rows.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(masterIds(), (QList<int> { 1, 3 }));
+    EXPECT_TRUE(box->editorEvent(&click, rowsModel(), QStyleOptionViewItem(), cell));
+    EXPECT_EQ(masterIds(), QList<int> { 2 });
+}
+
+TEST_F(FilterGrid, theRowsOutlivingTheirGridCallNothing)
+{
+    TovkClientDataSet ownRows;
+    TDataSource ownSource;
+    ownSource.setDataSet(&ownRows);
+    auto grid = std::make_unique<TovkDBGrid>();
+    grid->setDataSource(&ownSource);
+    grid->InitAsFilterGrid(&master, &masterSource);
+    grid.reset();
+    ownRows.Append();
+    ownRows.FieldByName(NAME)->setAsString(QStringLiteral("Meier"));
+    ownRows.Post();
+    EXPECT_EQ(ownRows.RecordCount(), 2);
+    EXPECT_TRUE(rowItems().isEmpty());
 }
