@@ -160,6 +160,8 @@ int SetFilterGrid(QObject *MasterControl, TovkDBGrid *FilterGrid, TovkDatasource
     createFilterFields(rows, dsMaster->DataSet(), columns);
     for (int c = 0; c < FilterGrid->view()->model()->columnCount(); ++c)
         SetPlainColumn(FilterGrid, c);
+    FilterGrid->MasterGrid = MasterControl;
+    FilterGrid->dsMaster = dsMaster;
     if (masterGrid)
         masterGrid->FilterGrid = FilterGrid;
     else

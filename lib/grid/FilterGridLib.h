@@ -14,9 +14,9 @@ class TovkDBGrid;
 // The filter row's key field: the row's identity, 32 hexadecimal digits, also the ID of the row's filter item.
 inline const QString FILTER_GRID_ID = QStringLiteral("OVK_FILTER_GRID_ID");
 
-// Builds the filter row's data set and columns for the master: 0, or a negative code after an internal warning
-// (-1 no data source, -2 no data set, -4 no framework client data set, -5 master source not active, -6 the master
-// is neither a data grid nor a tree list).
+// Links the filter row and its master both ways and builds the filter row's data set and columns for the master:
+// 0, or a negative code after an internal warning (-1 no data source, -2 no data set, -4 no framework client data
+// set, -5 master source not active, -6 the master is neither a data grid nor a tree list).
 int SetFilterGrid(QObject *MasterControl, TovkDBGrid *FilterGrid, TovkDatasource *dsMaster);
 
 // Alignment: the second control takes the first one's column visibility, widths and captions, with ColPosChanged also
