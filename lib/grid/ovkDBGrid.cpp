@@ -170,6 +170,7 @@ void TovkDBGrid::applyOptions()
     m_view->verticalHeader()->setSectionResizeMode(
         o.testFlag(ovkAutoHeight) ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
     m_view->setWordWrap(o.testFlag(ovkAutoHeight));
+    applyFilterRowIndicator();
 }
 
 void TovkDBGrid::SetovkGridOptions(TOvkGridOptions Value)

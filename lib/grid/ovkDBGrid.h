@@ -299,6 +299,43 @@ Q_SIGNALS:
     void groupingChanged();
     void autoFilterChanged();
 
+public:
+    // --- Filter row (a small grid above a master grid or tree list whose rows filter the master's data source)
+    // Makes this grid the filter row of the master; only with an ok grid.
+    void InitAsFilterGrid(QObject *_MasterGrid, TovkDatasource *_dsMaster);
+    bool isFilterGrid() const { return !MasterGrid.isNull(); }
+    bool HasFilterGrid() const { return !FilterGrid.isNull(); }
+    // On the filter row: aligns the master's columns to this one; on a master: the filter row's, and its height.
+    void AdjustMasterGrid(TovkAdjustColumnReason _Reason);
+    void AdjustFilterGrid(TovkAdjustColumnReason _Reason);
+    // The filter row's height from its rows: header, rows and 0.4 of a row, the scroll bar while shown.
+    void CalcFilterGridHeight();
+    // A filter row shows the record indicator only when its master is a data grid showing one.
+    void applyFilterRowIndicator();
+    // On a master: rebuilds the filter row's rows from the filter-row items of the master data source.
+    void ShowFilterZeilenFilter();
+    // On a master: deletes every row of its filter row.
+    void ClearFilterGrid();
+    void CheckFilterPopMenu();
+    // Suppress the row events of the filter row while its rows are rebuilt; callable on either grid.
+    void BeginUpdateFilterGrid();
+    void EndUpdateFilterGrid();
+    void FilterGridAfterInsert(TDataSet *_DataSet);
+    void FilterGridAfterPost(TDataSet *_DataSet);
+    void FilterGridDataChange(TField *_Field);
+    // The filter row's commands: append a row, delete the current row, delete every row.
+    void FilterGridInsert();
+    void FilterGridDelete();
+    void FilterGridDeleteAll();
+    TovkGridNotifyEvent BeforeFilterGridDataChange, AfterFilterGridDataChange;
+    // The links between a filter row and its master (a TovkDBGrid or a tree list).
+    QPointer<QObject> MasterGrid;
+    QPointer<TovkDatasource> dsMaster;
+    QPointer<TovkDBGrid> FilterGrid;
+    int iFilterGridUpdate = 0;
+    int iAdjustLock = 0;
+    bool bFilterPopMenuOk = false;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void DoEnter();
@@ -344,6 +381,8 @@ private:
     void headerClicked(int column);
     void viewClicked(const QModelIndex &index);
     void focusSourceRow(int sourceRow);
+    TDataSet *filterRows() const;
+    void hookFilterRowEvents(TDataSet *Rows);
 
     QTableView *m_view;
     GridProxyChain *m_chain = nullptr;
