@@ -1,0 +1,289 @@
+// The data grid against a plain table model over a vector of fetched values in the same kind of table view, painted
+// offscreen: binding 1,000,000 rows of 10 columns, the first paint, Ctrl+End and the paint of the last page; and
+// a data request of 100,000 rows of 20 columns through the framework's data layer up to the first paint, against
+// a raw libpq fetch into the vector.
+#include "BenchConnection.h"
+#include "BenchDatabase.h"
+#include "BenchRatio.h"
+#include "BenchReference.h"
+
+#include "lib/data/ovkClientDataSet.h"
+#include "lib/data/ovkDBConnect.h"
+#include "lib/grid/ovkDBGrid.h"
+#include "platform/dataset/DataSource.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int millionRows = 1000000;
+constexpr int requestRows = 100000;
+constexpr char millionTable[] = "bench_grid_million";
+constexpr char requestTable[] = "bench_grid_rows";
+// Ten of the twenty columns: texts with and without umlauts, numbers, a timestamp and integers.
+constexpr char tenColumns[] = "id, t1, t2, t3, n1, n2, d1, i1, i2, t8";
+constexpr int viewWidth = 1200;
+constexpr int viewHeight = 800;
+
+QString selectFrom(const char *columns, const char *table)
+{
+    return QStringLiteral("select %1 from %2 order by id").arg(QLatin1String(columns), QLatin1String(table));
+}
+
+// --- The plain side ------------------------------------------------------------------------------------------
+
+// The result of a raw fetch: the column names and one entry per value, row after row. Each cell's text is made
+// when the view asks for it, as the grid's data set does with fetched rows.
+class FetchedRows {
+public:
+    FetchedRows() = default;
+    FetchedRows(PGconn *conn, const QString &sql)
+        : m_result(PQexec(conn, sql.toUtf8().constData()), PQclear)
+    {
+        PGresult *r = m_result.get();
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            benchFail(QString::fromUtf8(PQerrorMessage(conn)));
+        const int count = PQntuples(r), columns = PQnfields(r);
+        for (int column = 0; column < columns; ++column)
+            m_headers << QString::fromUtf8(PQfname(r, column));
+        m_cells.reserve(size_t(count) * columns);
+        for (int row = 0; row < count; ++row)
+            for (int column = 0; column < columns; ++column)
+                m_cells.emplace_back(PQgetvalue(r, row, column), PQgetlength(r, row, column));
+    }
+
+    const QStringList &headers() const { return m_headers; }
+    int rowCount() const { return m_headers.isEmpty() ? 0 : int(m_cells.size() / m_headers.size()); }
+    QString cell(int row, int column) const
+    {
+        return QString::fromUtf8(m_cells[size_t(row) * m_headers.size() + column]);
+    }
+
+private:
+    std::unique_ptr<PGresult, void (*)(PGresult *)> m_result { nullptr, PQclear };
+    QStringList m_headers;
+    std::vector<QByteArrayView> m_cells;
+};
+
+class PlainTableModel : public QAbstractTableModel {
+public:
+    void setRows(FetchedRows rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_rows.rowCount();
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.headers().size());
+    }
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return QVariant();
+        return m_rows.cell(index.row(), index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return m_rows.headers().value(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    FetchedRows m_rows;
+};
+
+// --- Painting ------------------------------------------------------------------------------------------------
+
+// A top-level widget of the bench's size that is shown (so the view lays out and paints) but never mapped: every
+// paint is the one the bench asks for.
+template <class Widget> std::unique_ptr<Widget> shownWidget()
+{
+    auto widget = std::make_unique<Widget>();
+    widget->setAttribute(Qt::WA_DontShowOnScreen);
+    widget->resize(viewWidth, viewHeight);
+    widget->show();
+    QCoreApplication::processEvents();
+    return widget;
+}
+
+// A table view that looks like the grid's: one line per row, the columns share the width, a narrow row
+// indicator.
+std::unique_ptr<QTableView> shownPlainView()
+{
+    auto view = shownWidget<QTableView>();
+    view->setWordWrap(false);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    view->verticalHeader()->setFixedWidth(12);
+    return view;
+}
+
+// The view's pending layout runs, then the whole widget is painted.
+void paint(QWidget &widget)
+{
+    QCoreApplication::processEvents();
+    benchSink = benchSink + widget.grab().cacheKey();
+}
+
+// The user tabs into the view (its first cell becomes current, as on any focus without a current cell) and
+// presses Ctrl+End.
+void pressCtrlEnd(QTableView &view)
+{
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&view, &focus);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&view, &press);
+}
+
+void checkOnLastRow(const QTableView &view, int rows)
+{
+    const QScrollBar *bar = view.verticalScrollBar();
+    if (view.currentIndex().row() != rows - 1 || bar->value() != bar->maximum() || bar->maximum() == 0)
+        benchFail(QStringLiteral("Ctrl+End did not show the last row: current %1, scrolled to %2 of %3")
+                      .arg(view.currentIndex().row())
+                      .arg(bar->value())
+                      .arg(bar->maximum()));
+}
+
+// --- Data set ------------------------------------------------------------------------------------------------
+
+// A client data set on p0 of the bench connection.
+class BenchDataSet {
+public:
+    BenchDataSet()
+    {
+        cds.setRemoteServer(&connection.conn);
+        cds.setProviderName(QStringLiteral("p0"));
+        source.setDataSet(&cds);
+    }
+    // What the data-request layer does before an open: an empty parameter queue, p0's answer as the command text.
+    void open(const QString &sql, int rows)
+    {
+        connection.conn.setParam(QString(), QString());
+        cds.setCommandText(cds.DataRequest(sql).toString());
+        cds.Open();
+        if (cds.RecordCount() != rows)
+            benchFail(QStringLiteral("the data set does not hold every row"));
+    }
+
+    BenchConnection connection;
+    TovkClientDataSet cds;
+    TDataSource source;
+};
+
+// --- 1,000,000 rows: bind, first paint, Ctrl+End, last page ----------------------------------------------------
+
+constexpr double browseGoal = 2;
+
+void benchBrowse(int repetitions)
+{
+    const QString sql = selectFrom(tenColumns, millionTable);
+    BenchDataSet data;
+    data.open(sql, millionRows);
+    PGconn *raw = benchConnect();
+    PlainTableModel plain;
+    plain.setRows(FetchedRows(raw, sql));
+    PQfinish(raw);
+
+    std::unique_ptr<TovkDBGrid> grid;
+    std::unique_ptr<QTableView> view;
+    const auto browseGrid = [&] {
+        grid->setDataSource(&data.source);
+        paint(*grid);
+        pressCtrlEnd(*grid->view());
+        paint(*grid);
+        checkOnLastRow(*grid->view(), millionRows);
+        if (data.cds.RecNo() != millionRows)
+            benchFail(QStringLiteral("the data set's cursor did not follow Ctrl+End"));
+    };
+    const auto browsePlain = [&] {
+        view->setModel(&plain);
+        paint(*view);
+        pressCtrlEnd(*view);
+        paint(*view);
+        checkOnLastRow(*view, millionRows);
+    };
+    benchRatio("grid/browse_1m",
+        { { "grid", browseGrid,
+              [&] {
+                  grid.reset();
+                  data.cds.First();
+                  grid = shownWidget<TovkDBGrid>();
+              } },
+            { "plain model", browsePlain,
+                [&] {
+                    view.reset();
+                    view = shownPlainView();
+                } } },
+        repetitions, browseGoal);
+}
+
+// --- 100,000 rows, all loaded: data request to first paint -----------------------------------------------------
+
+constexpr double requestGoal = 1.5;
+
+void benchRequest(int repetitions)
+{
+    const QString sql = selectFrom("*", requestTable);
+    BenchDataSet data;
+    const auto grid = shownWidget<TovkDBGrid>();
+    grid->setDataSource(&data.source);
+    grid->SetovkGridOptions(grid->ovkGridOptions() | ovkLoadAllRecords);
+    PGconn *raw = benchConnect();
+    PlainTableModel plain;
+    const auto view = shownPlainView();
+    view->setModel(&plain);
+
+    // Both views are emptied and painted empty between the runs, so that every run starts from an empty view.
+    benchRatio("grid/request_100k",
+        { { "grid, all records loaded",
+              [&] {
+                  data.open(sql, requestRows);
+                  paint(*grid);
+              },
+              [&] {
+                  data.cds.Close();
+                  paint(*grid);
+              } },
+            { "raw libpq, plain model",
+                [&] {
+                    plain.setRows(FetchedRows(raw, sql));
+                    paint(*view);
+                },
+                [&] {
+                    plain.setRows(FetchedRows());
+                    paint(*view);
+                } } },
+        repetitions, requestGoal);
+    PQfinish(raw);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    createBenchRows(QLatin1String(requestTable), requestRows);
+    benchRequest(7);
+    createBenchRows(QLatin1String(millionTable), millionRows);
+    benchBrowse(5);
+    benchExec(QStringLiteral("DROP TABLE ") + QLatin1String(millionTable));
+    return 0;
+}
