@@ -5,12 +5,21 @@
 // every operation first checks that and otherwise gives the internal warning "TovkDBGrid.<op> : grid not ok".
 
 #include "lib/controls/ControlColors.h"
+#include "lib/grid/GridBandHeader.h"
+#include "lib/grid/GridSortProxy.h"
+#include "lib/grid/GridSummaries.h"
 #include "lib/grid/ovkGridOptions.h"
 
+#include <QMap>
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class DataSetTableModel;
+class GridFooter;
+class GridGroupPanel;
+class GridProxyChain;
 class QTableView;
 class TDataSource;
 class TDataSet;
@@ -114,12 +123,93 @@ public:
     void enable(bool bEnable);
     bool CtrlEnabled() const { return bCtrlEnabled; }
 
+    // --- View order (ovkDBGridView.cpp). Sorting, grouping, summaries and the auto filter are work of the view:
+    // the data set's rows are neither copied nor reordered. Without ovkLoadAllRecords they are unavailable: the
+    // view then shows the data set's rows as they are, and the settings below are kept for when it is set again.
+    // The data-set model under the view's proxies; nullptr while unbound.
+    DataSetTableModel *dataModel() const { return model(); }
+    // The data-set row (view index of the data set) shown at a view row; -1 for a group row.
+    int sourceRowOf(int viewRow) const;
+    // The view row showing a data-set row; -1 when it is filtered out or in a collapsed group.
+    int viewRowOf(int sourceRow) const;
+
+    // Sorting: model columns in sort order. Clicking a column header sorts by it (Shift keeps the others) only
+    // while the user may sort (isUserSortable).
+    QList<GridSortColumn> sortColumns() const;
+    void setSortColumns(const QList<GridSortColumn> &columns);
+    // The column's direction; nothing while it is not sorted.
+    std::optional<Qt::SortOrder> columnSortOrder(int column) const;
+    // ovkSortable and ovkLoadAllRecords are both set.
+    bool isUserSortable() const;
+    // Re-entry guard of sorting.
+    bool bGridSorting = false;
+    // After the sorting changed, go to the first record.
+    bool ovkSortGotoTop = false;
+
+    // Grouping: model columns in group order.
+    QList<int> groupColumns() const;
+    void setGroupColumns(const QList<int> &columns);
+    int GroupColumnCount() const;
+    bool isGroupRow(int viewRow) const;
+    bool isGroupExpanded(int viewRow) const;
+    void setGroupExpanded(int viewRow, bool expanded);
+    void fullExpand();
+    void fullCollapse();
+    // The text of a group row: caption, value and its summaries.
+    QString groupRowText(int viewRow) const;
+    // True while a group expand or collapse runs.
+    bool IsInExpandCollapse() const { return iExpandCollapsCount > 0; }
+    int iExpandCollapsCount = 0;
+    // The group-by box; hidden without ovkGroupable.
+    bool ShowGroupPanel() const;
+    void setShowGroupPanel(bool show);
+
+    // Summaries. Footer items show in the footer under the view, which shows while items exist. Group items show
+    // in the group rows of their group column.
+    QList<GridSummaryItem> footerSummaryItems() const;
+    void setFooterSummaryItems(const QList<GridSummaryItem> &items);
+    void addFooterSummary(const GridSummaryItem &item);
+    // The item's value over the records that pass the filter, and its text.
+    QVariant footerSummaryValue(int item) const;
+    QString footerSummaryText(int item) const;
+    bool isFooterVisible() const;
+    QList<GridSummaryItem> groupSummaryItems(int groupColumn) const;
+    void setGroupSummaryItems(int groupColumn, const QList<GridSummaryItem> &items);
+    // All group items by group column (for storing a layout).
+    QMap<int, QList<GridSummaryItem>> allGroupSummaryItems() const;
+    QVariant groupSummaryValue(int viewRow, int item) const;
+
+    // The column auto filter: the drop-downs in the column headers (column filtering) and per column the allowed
+    // display texts ("" is a blank cell). The criteria apply while the filter is active.
+    bool isAutoFilterOn() const;
+    void setAutoFilterOn(bool on);
+    bool isAutoFilterActive() const;
+    void setAutoFilterActive(bool active);
+    void setColumnFilter(int column, const QStringList &allowedTexts);
+    void clearColumnFilter(int column);
+    void clearAutoFilter();
+    QMap<int, QStringList> columnFilters() const;
+    // The distinct display texts of a column, the choices of its drop-down.
+    QStringList columnFilterChoices(int column) const;
+
+    // Bands: a band header row over the column header; banded while bands exist.
+    bool IsBanded() const;
+    QList<GridBand> bands() const;
+    void setBands(const QList<GridBand> &bands);
+
+Q_SIGNALS:
+    // The sorting, grouping or auto filter changed the view's rows.
+    void sortingChanged();
+    void groupingChanged();
+    void autoFilterChanged();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void viewDoubleClicked();
-    QList<int> selectedViewRows() const;
+    void viewDoubleClicked(const QModelIndex &index);
+    // The data-set rows of the selected view rows, in view order.
+    QList<int> selectedSourceRows() const;
     void addAllTexts(TDataSet *ds, const QString &fieldName, QStringList &list) const;
     void addSelectedTexts(TDataSet *ds, TField *field, const QList<int> &rows, QStringList &list) const;
     DataSetTableModel *model() const;
@@ -129,13 +219,32 @@ private:
     bool checkOk(const char *op) const;
     void SetDefaultOptions();
     void applyOptions();
-    void focusRow(int row);
-    int focusedRow() const;
+    void focusPosition(int position);
+    // The focused record's position among the view's records; -1 without one.
+    int focusedPosition() const;
     void runEntry(
         const TovkGridNotifyEvent &before, const std::function<void()> &work, const TovkGridNotifyEvent &after);
     void fitColumnWidths();
+    // ovkDBGridView.cpp
+    void createViewParts();
+    void applyViewOptions();
+    void viewOrderChanged();
+    void refreshFooter();
+    void refreshGroupPanel();
+    void headerClicked(int column);
+    void viewClicked(const QModelIndex &index);
+    void focusSourceRow(int sourceRow);
 
     QTableView *m_view;
+    GridProxyChain *m_chain = nullptr;
+    GridGroupPanel *m_groupPanel = nullptr;
+    GridBandHeader *m_bandHeader = nullptr;
+    GridFooter *m_footer = nullptr;
+    bool m_groupPanelWanted = false;
+    QList<GridSummaryItem> m_footerItems;
+    bool m_autoFilterOn = false;
+    bool m_autoFilterActive = false;
+    bool m_refocusAfterReset = false;
     TOvkGridOptions fovkGridOptions;
     TovkGridModus fovkGridModus = ovkUnspecified;
     bool bCtrlEnabled = true;
