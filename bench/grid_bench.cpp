@@ -1,7 +1,8 @@
 // The data grid against a plain table model over a vector of fetched values in the same kind of table view, painted
 // offscreen: binding 1,000,000 rows of 10 columns, the first paint, Ctrl+End and the paint of the last page; and
 // a data request of 100,000 rows of 20 columns through the framework's data layer up to the first paint, against
-// a raw libpq fetch into the vector.
+// a raw libpq fetch into the vector. Then 100,000 rows grouped by one column with count and sum against the same
+// GROUP BY on the server, and sorted by a text column against std::sort with the same German collator.
 #include "BenchConnection.h"
 #include "BenchDatabase.h"
 #include "BenchRatio.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QCollator>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,7 +23,9 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -273,6 +277,130 @@ void benchRequest(int repetitions)
     PQfinish(raw);
 }
 
+// --- 100,000 rows grouped, with count and sum ------------------------------------------------------------------
+
+constexpr double groupGoal = 2;
+// Thirteen groups (i % 13), the sum over a numeric column.
+constexpr char groupColumn[] = "i2";
+constexpr int groups = 13;
+constexpr char sumColumn[] = "n1";
+
+// A grid over all 100,000 rows of the request table, shown.
+struct LoadedGrid {
+    LoadedGrid()
+    {
+        data.open(selectFrom("*", requestTable), requestRows);
+        grid->setDataSource(&data.source);
+        grid->SetovkGridOptions(grid->ovkGridOptions() | ovkLoadAllRecords);
+        paint(*grid);
+    }
+    int column(const char *fieldName) const { return grid->FindColumnByFieldName(QLatin1String(fieldName), true); }
+
+    BenchDataSet data;
+    std::unique_ptr<TovkDBGrid> grid = shownWidget<TovkDBGrid>();
+};
+
+void benchGrouping(int repetitions)
+{
+    LoadedGrid loaded;
+    TovkDBGrid &grid = *loaded.grid;
+    const int group = loaded.column(groupColumn);
+    const QList<GridSummaryItem> summaries = { { group, GridSummaryKind::Count, QString() },
+        { loaded.column(sumColumn), GridSummaryKind::Sum, QString() } };
+    const QString sql = QStringLiteral("select %1, count(*), sum(%2) from %3 group by %1 order by %1")
+                            .arg(QLatin1String(groupColumn), QLatin1String(sumColumn), QLatin1String(requestTable));
+    PGconn *raw = benchConnect();
+    PlainTableModel plain;
+    const auto view = shownPlainView();
+    view->setModel(&plain);
+
+    // The grid's group rows compute their summaries as they are painted; all groups start collapsed, so every
+    // group's summaries are computed.
+    benchRatio("grid/group_100k",
+        { { "grid, grouped with count and sum",
+              [&] {
+                  grid.setGroupSummaryItems(group, summaries);
+                  grid.setGroupColumns({ group });
+                  paint(grid);
+                  if (!grid.isGroupRow(0) || grid.view()->model()->rowCount() != groups)
+                      benchFail(QStringLiteral("the grid shows no groups"));
+              },
+              [&] {
+                  grid.setGroupColumns({});
+                  grid.setGroupSummaryItems(group, {});
+                  paint(grid);
+              } },
+            { "GROUP BY on the server, plain model",
+                [&] {
+                    plain.setRows(FetchedRows(raw, sql));
+                    paint(*view);
+                },
+                [&] {
+                    plain.setRows(FetchedRows());
+                    paint(*view);
+                } } },
+        repetitions, groupGoal);
+    PQfinish(raw);
+}
+
+// --- 100,000 rows sorted by a text column ----------------------------------------------------------------------
+
+constexpr double sortGoal = 1.5;
+// "Müller <id>": umlauts, and an order of its own that is not the table's.
+constexpr char sortColumn[] = "t2";
+
+QCollator germanCaseInsensitive()
+{
+    QCollator collator { QLocale(QStringLiteral("de_DE")) };
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+void checkSorted(const TovkDBGrid &grid, int column, const QCollator &collator)
+{
+    const QAbstractItemModel *rows = grid.view()->model();
+    for (int row = 1; row < rows->rowCount(); ++row)
+        if (collator.compare(rows->index(row - 1, column).data().toString(), rows->index(row, column).data().toString())
+            > 0)
+            benchFail(QStringLiteral("the grid's rows are not in the collator's order at row %1").arg(row));
+}
+
+void benchSorting(int repetitions)
+{
+    LoadedGrid loaded;
+    TovkDBGrid &grid = *loaded.grid;
+    const int column = loaded.column(sortColumn);
+    const QCollator collator = germanCaseInsensitive();
+    std::vector<QString> texts;
+    {
+        PGconn *raw = benchConnect();
+        const FetchedRows fetched(raw, selectFrom(sortColumn, requestTable));
+        PQfinish(raw);
+        for (int row = 0; row < fetched.rowCount(); ++row)
+            texts.push_back(fetched.cell(row, 0));
+    }
+    std::vector<int> order(texts.size());
+
+    benchRatio("grid/sort_100k",
+        { { "grid, sorted by a text column",
+              [&] {
+                  grid.setSortColumns({ { column, Qt::AscendingOrder } });
+              },
+              [&] {
+                  grid.setSortColumns({});
+                  paint(grid);
+              } },
+            { "std::sort with the collator",
+                [&] {
+                    std::sort(order.begin(), order.end(),
+                        [&](int a, int b) { return collator.compare(texts[size_t(a)], texts[size_t(b)]) < 0; });
+                    benchSink = benchSink + order.front();
+                },
+                [&] { std::iota(order.begin(), order.end(), 0); } } },
+        repetitions, sortGoal);
+    checkSorted(grid, column, collator);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -282,6 +410,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     createBenchRows(QLatin1String(requestTable), requestRows);
     benchRequest(7);
+    benchGrouping(7);
+    benchSorting(7);
     createBenchRows(QLatin1String(millionTable), millionRows);
     benchBrowse(5);
     benchExec(QStringLiteral("DROP TABLE ") + QLatin1String(millionTable));
