@@ -241,6 +241,29 @@ void benchBrowse(int repetitions)
 
 constexpr double requestGoal = 1.5;
 
+// The plain model in a view of its own, shown.
+struct PlainSide {
+    PlainSide() { view->setModel(&model); }
+
+    PlainTableModel model;
+    const std::unique_ptr<QTableView> view = shownPlainView();
+};
+
+// The query's rows fetched into the plain model and painted; before each run the view is emptied and painted
+// empty, so that every run starts from an empty view.
+BenchVariant fetchAndPaint(const char *name, PlainSide &plain, PGconn *raw, const QString &sql)
+{
+    return { name,
+        [&plain, raw, sql] {
+            plain.model.setRows(FetchedRows(raw, sql));
+            paint(*plain.view);
+        },
+        [&plain] {
+            plain.model.setRows(FetchedRows());
+            paint(*plain.view);
+        } };
+}
+
 void benchRequest(int repetitions)
 {
     const QString sql = selectFrom("*", requestTable);
@@ -249,11 +272,9 @@ void benchRequest(int repetitions)
     grid->setDataSource(&data.source);
     grid->SetovkGridOptions(grid->ovkGridOptions() | ovkLoadAllRecords);
     PGconn *raw = benchConnect();
-    PlainTableModel plain;
-    const auto view = shownPlainView();
-    view->setModel(&plain);
+    PlainSide plain;
 
-    // Both views are emptied and painted empty between the runs, so that every run starts from an empty view.
+    // The grid's data set is closed and painted empty between the runs, as is the plain side.
     benchRatio("grid/request_100k",
         { { "grid, all records loaded",
               [&] {
@@ -264,15 +285,7 @@ void benchRequest(int repetitions)
                   data.cds.Close();
                   paint(*grid);
               } },
-            { "raw libpq, plain model",
-                [&] {
-                    plain.setRows(FetchedRows(raw, sql));
-                    paint(*view);
-                },
-                [&] {
-                    plain.setRows(FetchedRows());
-                    paint(*view);
-                } } },
+            fetchAndPaint("raw libpq, plain model", plain, raw, sql) },
         repetitions, requestGoal);
     PQfinish(raw);
 }
@@ -310,9 +323,7 @@ void benchGrouping(int repetitions)
     const QString sql = QStringLiteral("select %1, count(*), sum(%2) from %3 group by %1 order by %1")
                             .arg(QLatin1String(groupColumn), QLatin1String(sumColumn), QLatin1String(requestTable));
     PGconn *raw = benchConnect();
-    PlainTableModel plain;
-    const auto view = shownPlainView();
-    view->setModel(&plain);
+    PlainSide plain;
 
     // The grid's group rows compute their summaries as they are painted; all groups start collapsed, so every
     // group's summaries are computed.
@@ -330,15 +341,7 @@ void benchGrouping(int repetitions)
                   grid.setGroupSummaryItems(group, {});
                   paint(grid);
               } },
-            { "GROUP BY on the server, plain model",
-                [&] {
-                    plain.setRows(FetchedRows(raw, sql));
-                    paint(*view);
-                },
-                [&] {
-                    plain.setRows(FetchedRows());
-                    paint(*view);
-                } } },
+            fetchAndPaint("GROUP BY on the server, plain model", plain, raw, sql) },
         repetitions, groupGoal);
     PQfinish(raw);
 }
