@@ -19,7 +19,6 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPixmap>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -137,11 +136,36 @@ std::unique_ptr<QTableView> shownPlainView()
     return view;
 }
 
-// The view's pending layout runs, then the whole widget is painted.
-void paint(QWidget &widget)
+// Counts the paints of a widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget &widget)
+        : m_widget(widget)
+    {
+        m_widget.installEventFilter(this);
+    }
+    ~PaintCount() override { m_widget.removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    QWidget &m_widget;
+};
+
+// The events waiting run: the view's pending layout, then the paint it asked for (the widget is shown, so Qt
+// paints it into its offscreen backing store). A view that did not paint fails the bench.
+void paint(QAbstractItemView &view)
 {
+    const PaintCount paints(*view.viewport());
     QCoreApplication::processEvents();
-    benchSink = benchSink + widget.grab().cacheKey();
+    if (paints.count == 0)
+        benchFail(QStringLiteral("the view was not painted"));
 }
 
 // The user tabs into the view (its first cell becomes current, as on any focus without a current cell) and
@@ -208,9 +232,9 @@ void benchBrowse(int repetitions)
     std::unique_ptr<QTableView> view;
     const auto browseGrid = [&] {
         grid->setDataSource(&data.source);
-        paint(*grid);
+        paint(*grid->view());
         pressCtrlEnd(*grid->view());
-        paint(*grid);
+        paint(*grid->view());
         checkOnLastRow(*grid->view(), millionRows);
         if (data.cds.RecNo() != millionRows)
             benchFail(QStringLiteral("the data set's cursor did not follow Ctrl+End"));
@@ -279,11 +303,11 @@ void benchRequest(int repetitions)
         { { "grid, all records loaded",
               [&] {
                   data.open(sql, requestRows);
-                  paint(*grid);
+                  paint(*grid->view());
               },
               [&] {
                   data.cds.Close();
-                  paint(*grid);
+                  paint(*grid->view());
               } },
             fetchAndPaint("raw libpq, plain model", plain, raw, sql) },
         repetitions, requestGoal);
@@ -305,7 +329,7 @@ struct LoadedGrid {
         data.open(selectFrom("*", requestTable), requestRows);
         grid->setDataSource(&data.source);
         grid->SetovkGridOptions(grid->ovkGridOptions() | ovkLoadAllRecords);
-        paint(*grid);
+        paint(*grid->view());
     }
     int column(const char *fieldName) const { return grid->FindColumnByFieldName(QLatin1String(fieldName), true); }
 
@@ -332,14 +356,14 @@ void benchGrouping(int repetitions)
               [&] {
                   grid.setGroupSummaryItems(group, summaries);
                   grid.setGroupColumns({ group });
-                  paint(grid);
+                  paint(*grid.view());
                   if (!grid.isGroupRow(0) || grid.view()->model()->rowCount() != groups)
                       benchFail(QStringLiteral("the grid shows no groups"));
               },
               [&] {
                   grid.setGroupColumns({});
                   grid.setGroupSummaryItems(group, {});
-                  paint(grid);
+                  paint(*grid.view());
               } },
             fetchAndPaint("GROUP BY on the server, plain model", plain, raw, sql) },
         repetitions, groupGoal);
@@ -391,7 +415,7 @@ void benchSorting(int repetitions)
               },
               [&] {
                   grid.setSortColumns({});
-                  paint(grid);
+                  paint(*grid.view());
               } },
             { "std::sort with the collator",
                 [&] {
@@ -411,10 +435,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QByteArray only = qgetenv("GB_ONLY");
+    if (only.isEmpty() || only != "browse") {
     createBenchRows(QLatin1String(requestTable), requestRows);
-    benchRequest(7);
-    benchGrouping(7);
-    benchSorting(7);
+    if (only.isEmpty() || only == "request") benchRequest(7);
+    if (only.isEmpty() || only == "group") benchGrouping(7);
+    if (only.isEmpty() || only == "sort") benchSorting(7);
+    if (!only.isEmpty()) return 0;
+    }
     createBenchRows(QLatin1String(millionTable), millionRows);
     benchBrowse(5);
     benchExec(QStringLiteral("DROP TABLE ") + QLatin1String(millionTable));
