@@ -435,14 +435,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QByteArray only = qgetenv("GB_ONLY");
-    if (only.isEmpty() || only != "browse") {
     createBenchRows(QLatin1String(requestTable), requestRows);
-    if (only.isEmpty() || only == "request") benchRequest(7);
-    if (only.isEmpty() || only == "group") benchGrouping(7);
-    if (only.isEmpty() || only == "sort") benchSorting(7);
-    if (!only.isEmpty()) return 0;
-    }
+    benchRequest(7);
+    benchGrouping(7);
+    benchSorting(7);
     createBenchRows(QLatin1String(millionTable), millionRows);
     benchBrowse(5);
     benchExec(QStringLiteral("DROP TABLE ") + QLatin1String(millionTable));

@@ -99,9 +99,11 @@ void TovkDBGrid::viewOrderChanged()
     m_view->clearSpans();
     const GridGroupProxy *grouping = m_chain->grouping();
     const int columns = grouping->columnCount();
-    if (columns > 1) {
+    // Without group columns there are no group rows: no walk over every row of a large data set.
+    if (columns > 1 && grouping->isGroupingOn() && !grouping->groupColumns().isEmpty()) {
         const int first = m_view->horizontalHeader()->logicalIndex(0);
-        for (int row = 0; row < grouping->rowCount(); ++row)
+        const int rows = grouping->rowCount();
+        for (int row = 0; row < rows; ++row)
             if (grouping->isGroupRow(row))
                 m_view->setSpan(row, first, 1, columns);
     }
