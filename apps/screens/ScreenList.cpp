@@ -19,6 +19,8 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("meldung-mit-haken"), QStringLiteral("Meldung mit Kontrollkästchen"), screenMessageDlgCheck },
         { QStringLiteral("info"), QStringLiteral("Meldung"), screenInfoMessage },
         { QStringLiteral("frage"), QStringLiteral("Frage"), screenQuestion },
+        { QStringLiteral("standarddialog"), QStringLiteral("Standarddialog"), screenStdDialog },
+        { QStringLiteral("registerkarten"), QStringLiteral("Registerkarten"), screenPageControl },
         { QStringLiteral("standardformular"), QStringLiteral("Standardformular"), screenStandardForm },
         { QStringLiteral("update"), QStringLiteral("Update-Programm"), screenUpdateMain },
         { QStringLiteral("strukturupdate"), QStringLiteral("Strukturupdate erforderlich"), screenStructureUpdate },
