@@ -229,6 +229,8 @@ private:
     void fitColumnWidths();
     // ovkDBGridView.cpp
     void createViewParts();
+    // The defaults: group-by box and column filtering off.
+    void setViewPartDefaults();
     void applyViewOptions();
     void viewOrderChanged();
     void refreshFooter();

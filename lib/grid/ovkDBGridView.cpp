@@ -121,6 +121,12 @@ void TovkDBGrid::focusSourceRow(int sourceRow)
     m_view->setCurrentIndex(m_view->model()->index(row, qMax(m_view->currentIndex().column(), 0)));
 }
 
+void TovkDBGrid::setViewPartDefaults()
+{
+    m_groupPanelWanted = false;
+    setAutoFilterOn(false);
+}
+
 void TovkDBGrid::applyViewOptions()
 {
     const bool loadAll = fovkGridOptions.testFlag(ovkLoadAllRecords);

@@ -69,6 +69,8 @@ TEST_F(AutoFilter, theFilterNeedsAllRecordsLoaded)
     grid.setColumnFilter(NAME, { QStringLiteral("Nord") });
     grid.SetovkGridOptions(ovkFilterable);
     EXPECT_EQ(shownIds(), (QStringList { "1", "2", "3", "4" }));
+    // The default view options switch the drop-downs off; the criteria stay.
+    EXPECT_FALSE(grid.isAutoFilterOn());
     grid.SetovkGridOptions(ovkFilterable | ovkLoadAllRecords);
     EXPECT_EQ(shownIds(), QStringList { "3" });
 }

@@ -109,12 +109,16 @@ TEST_F(Grouping, theFooterShowsWhileItHasItems)
     EXPECT_FALSE(grid.isFooterVisible());
 }
 
-TEST_F(Grouping, theGroupPanelNeedsGroupable)
+TEST_F(Grouping, theGroupPanelShowsOnlyWithGroupable)
 {
     grid.show();
     grid.setShowGroupPanel(true);
     EXPECT_TRUE(grid.ShowGroupPanel());
+    // Every change of the options applies the default view options, which hide it.
+    grid.SetovkGridOptions(grid.ovkGridOptions());
+    EXPECT_FALSE(grid.ShowGroupPanel());
     grid.SetovkGridOptions(ovkLoadAllRecords);
+    grid.setShowGroupPanel(true);
     EXPECT_FALSE(grid.ShowGroupPanel());
 }
 
