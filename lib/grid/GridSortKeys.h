@@ -33,8 +33,10 @@ private:
         Kind kind = Kind::Null;
         // The index into m_texts for a text.
         int text = -1;
-        qint64 integer = 0;
-        double number = 0;
+        union {
+            qint64 integer = 0;
+            double number;
+        };
     };
     static Key numericKey(const QVariant &value);
     // The column's one kind besides Null; Null when the kinds are mixed or all are Null.

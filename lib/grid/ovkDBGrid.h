@@ -238,6 +238,7 @@ private:
     void headerClicked(int column);
     void viewClicked(const QModelIndex &index);
     void focusSourceRow(int sourceRow);
+    void leaveHiddenRecord();
 
     QTableView *m_view;
     GridProxyChain *m_chain = nullptr;

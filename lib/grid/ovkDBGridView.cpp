@@ -4,7 +4,6 @@
 #include "lib/grid/ovkDBGrid.h"
 
 #include "lib/controls/EventGuard.h"
-#include "lib/foundation/qzvMessages.h"
 #include "lib/grid/GridAutoFilterMenu.h"
 #include "lib/grid/GridAutoFilterProxy.h"
 #include "lib/grid/GridFooter.h"
@@ -109,6 +108,18 @@ void TovkDBGrid::viewOrderChanged()
     const bool refocus = std::exchange(m_refocusAfterReset, false);
     if (refocus && model() && !m_view->currentIndex().isValid() && model()->currentRow() >= 0)
         focusSourceRow(model()->currentRow());
+    leaveHiddenRecord();
+}
+
+// The current record must be one the view shows, or the user would edit or delete a record he cannot see. A row
+// being edited or inserted stays (moving would post or drop it).
+void TovkDBGrid::leaveHiddenRecord()
+{
+    const TDataSet *ds = dataSet();
+    if (!ds || ds->State() != TDataSetState::dsBrowse || model()->currentRow() < 0)
+        return;
+    if (m_chain->recordPosition(model()->currentRow()) < 0 && m_chain->recordCount() > 0)
+        focusPosition(0);
 }
 
 void TovkDBGrid::focusSourceRow(int sourceRow)
