@@ -7,6 +7,7 @@
 #include "lib/grid/GridAutoFilterMenu.h"
 #include "lib/grid/GridAutoFilterProxy.h"
 #include "lib/grid/GridFooter.h"
+#include "lib/grid/GridGroupKeys.h"
 #include "lib/grid/GridGroupPanel.h"
 #include "lib/grid/GridGroupProxy.h"
 #include "lib/grid/GridProxyChain.h"
@@ -63,6 +64,7 @@ void TovkDBGrid::createViewParts()
     m_bandHeader->hide();
     m_footer->hide();
     new GridAutoFilterMenu(this);
+    new GridGroupKeys(this);
 
     connect(
         m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {

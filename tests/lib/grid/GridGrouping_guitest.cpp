@@ -2,6 +2,9 @@
 // and collapse, the footer, and the focus on a record inside a collapsed group.
 #include "tests/lib/grid/GridViewFixture.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 namespace {
 
 class Grouping : public GridOverDataSet {
@@ -69,6 +72,22 @@ TEST_F(Grouping, collapseAndExpandOneGroupOrAll)
     grid.fullCollapse();
     EXPECT_EQ(grid.view()->model()->rowCount(), 2);
     EXPECT_FALSE(grid.IsInExpandCollapse());
+}
+
+TEST_F(Grouping, keysOpenAndCloseTheFocusedGroup)
+{
+    groupByNameAndDeleted();
+    grid.view()->setCurrentIndex(grid.view()->model()->index(1, ID));
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid.view(), &event);
+    };
+    press(Qt::Key_Right);
+    EXPECT_TRUE(grid.isGroupExpanded(1));
+    EXPECT_EQ(grid.view()->model()->rowCount(), 4);
+    press(Qt::Key_Minus);
+    EXPECT_FALSE(grid.isGroupExpanded(1));
+    EXPECT_EQ(grid.view()->model()->rowCount(), 2);
 }
 
 TEST_F(Grouping, focusingARecordOpensItsGroups)
