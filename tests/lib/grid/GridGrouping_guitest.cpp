@@ -2,6 +2,8 @@
 // and collapse, the footer, and the focus on a record inside a collapsed group.
 #include "tests/lib/grid/GridViewFixture.h"
 
+#include "tests/support/ScopedDebugMode.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -139,6 +141,25 @@ TEST_F(Grouping, theGroupPanelShowsOnlyWithGroupable)
     grid.SetovkGridOptions(ovkLoadAllRecords);
     grid.setShowGroupPanel(true);
     EXPECT_FALSE(grid.ShowGroupPanel());
+}
+
+TEST(GridViewUnbound, viewOperationsOfAnUnboundGridWarn)
+{
+    const ScopedDebugMode debugMode;
+    InstalledScriptedIO io;
+    TovkDBGrid grid;
+    EXPECT_EQ(grid.GroupColumnCount(), 0);
+    EXPECT_FALSE(grid.IsBanded());
+    EXPECT_FALSE(grid.ShowGroupPanel());
+    grid.setShowGroupPanel(true);
+    QStringList warnings;
+    for (const QString &text : io.texts(QStringLiteral("IntWarn")))
+        warnings << text.section(QStringLiteral("  "), 0, 0);
+    EXPECT_EQ(warnings,
+        (QStringList { QStringLiteral("TovkDBGrid.GroupColumnCount : grid not ok"),
+            QStringLiteral("TovkDBGrid.IsBanded : grid not ok"),
+            QStringLiteral("TovkDBGrid.getShowGroupPanel : grid not ok"),
+            QStringLiteral("TovkDBGrid.setShowGroupPanel : grid not ok") }));
 }
 
 } // namespace
