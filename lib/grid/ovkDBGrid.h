@@ -123,6 +123,33 @@ public:
     void enable(bool bEnable);
     bool CtrlEnabled() const { return bCtrlEnabled; }
 
+    // --- Layouts (GridLayout.cpp): the arrangement as an ini text whose sections address columns by field.
+    void GetLayout(QStringList &_ParamList, const QString &_Path);
+    // An empty list only warns; a text beginning with "[\" + path + "]" is of the old format.
+    void SetLayout(const QStringList &_ParamList, const QString &_Path);
+    QString getLayout(const QString &_Path);
+    void setLayout(const QString &_Path, const QString &_Layout);
+    // Keeps the designed layout once, before the first user layout; reset applies it again.
+    void saveOrgLayout();
+    void resetOrgLayout();
+    void LoadOldLayout(const QStringList &_ParamList, const QString &_Path);
+    // The section name of each column: path + "_Col_" + field name.
+    QStringList ChangeColumnNames(const QString &_Path) const;
+    // Sections of a form created under another name go by the form's class name in the text.
+    void LayoutChkFormName(QStringList &_ParamList, bool _bReading) const;
+    void LoadGridFromIniFile();
+    void SaveGridToIniFile();
+    void DeleteIniSettings();
+    // The auto filter as an ini text (section "AutoFilter"); empty while column filtering is off.
+    QString getAutoFilterString();
+    // Loads all records and switches column filtering on, then applies the text's filter.
+    void readAutoFilter(const QString &_sIniString);
+    QString sOrgLayout;
+    QString IniFileName;
+    bool bLoadingFromIni = false;
+    bool bExpandAllGroups = false;
+    bool bChangeColumnNamesWhenSaveLayout = true;
+
     // --- View order (ovkDBGridView.cpp). Sorting, grouping, summaries and the auto filter are work of the view:
     // the data set's rows are neither copied nor reordered. Without ovkLoadAllRecords they are unavailable: the
     // view then shows the data set's rows as they are, and the settings below are kept for when it is set again.
