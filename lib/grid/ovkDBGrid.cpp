@@ -146,6 +146,7 @@ void TovkDBGrid::SetDefaultOptions()
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     applyCellTextMaxLineCount();
+    setViewPartDefaults();
     m_view->setUpdatesEnabled(true);
 }
 

@@ -374,6 +374,8 @@ private:
     void fitColumnWidths();
     // ovkDBGridView.cpp
     void createViewParts();
+    // The defaults: group-by box and column filtering off.
+    void setViewPartDefaults();
     void applyViewOptions();
     void viewOrderChanged();
     void refreshFooter();
@@ -383,6 +385,7 @@ private:
     void focusSourceRow(int sourceRow);
     TDataSet *filterRows() const;
     void hookFilterRowEvents(TDataSet *Rows);
+    void leaveHiddenRecord();
 
     QTableView *m_view;
     GridProxyChain *m_chain = nullptr;

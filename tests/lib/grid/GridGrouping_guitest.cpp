@@ -2,6 +2,11 @@
 // and collapse, the footer, and the focus on a record inside a collapsed group.
 #include "tests/lib/grid/GridViewFixture.h"
 
+#include "tests/support/ScopedDebugMode.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 namespace {
 
 class Grouping : public GridOverDataSet {
@@ -45,6 +50,17 @@ TEST_F(Grouping, groupRowsCountOnlyOnTheFirstLevelAndSumPerGroup)
     EXPECT_EQ(grid.groupSummaryValue(0, 0), QVariant(3));
 }
 
+TEST_F(Grouping, groupMinimaAndMaximaFollowTheGridsOrder)
+{
+    grid.setGroupColumns({ DELETED });
+    grid.setGroupSummaryItems(DELETED,
+        { { BETRAG, GridSummaryKind::Min, QString() }, { BETRAG, GridSummaryKind::Max, QString() },
+            { NAME, GridSummaryKind::Min, QString() }, { NAME, GridSummaryKind::Max, QString() },
+            { BETRAG, GridSummaryKind::Average, QStringLiteral("0.00") } });
+    EXPECT_EQ(rowTexts(),
+        (QStringList { "DELETED : 0 (0,1, 1,25, Nord, Süd, 0,52)", "DELETED : 1 (2,5, 10, Nord, Süd, 6,25)" }));
+}
+
 TEST_F(Grouping, collapseAndExpandOneGroupOrAll)
 {
     groupByNameAndDeleted();
@@ -69,6 +85,22 @@ TEST_F(Grouping, collapseAndExpandOneGroupOrAll)
     grid.fullCollapse();
     EXPECT_EQ(grid.view()->model()->rowCount(), 2);
     EXPECT_FALSE(grid.IsInExpandCollapse());
+}
+
+TEST_F(Grouping, keysOpenAndCloseTheFocusedGroup)
+{
+    groupByNameAndDeleted();
+    grid.view()->setCurrentIndex(grid.view()->model()->index(1, ID));
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid.view(), &event);
+    };
+    press(Qt::Key_Right);
+    EXPECT_TRUE(grid.isGroupExpanded(1));
+    EXPECT_EQ(grid.view()->model()->rowCount(), 4);
+    press(Qt::Key_Minus);
+    EXPECT_FALSE(grid.isGroupExpanded(1));
+    EXPECT_EQ(grid.view()->model()->rowCount(), 2);
 }
 
 TEST_F(Grouping, focusingARecordOpensItsGroups)
@@ -109,13 +141,36 @@ TEST_F(Grouping, theFooterShowsWhileItHasItems)
     EXPECT_FALSE(grid.isFooterVisible());
 }
 
-TEST_F(Grouping, theGroupPanelNeedsGroupable)
+TEST_F(Grouping, theGroupPanelShowsOnlyWithGroupable)
 {
     grid.show();
     grid.setShowGroupPanel(true);
     EXPECT_TRUE(grid.ShowGroupPanel());
-    grid.SetovkGridOptions(ovkLoadAllRecords);
+    // Every change of the options applies the default view options, which hide it.
+    grid.SetovkGridOptions(grid.ovkGridOptions());
     EXPECT_FALSE(grid.ShowGroupPanel());
+    grid.SetovkGridOptions(ovkLoadAllRecords);
+    grid.setShowGroupPanel(true);
+    EXPECT_FALSE(grid.ShowGroupPanel());
+}
+
+TEST(GridViewUnbound, viewOperationsOfAnUnboundGridWarn)
+{
+    const ScopedDebugMode debugMode;
+    InstalledScriptedIO io;
+    TovkDBGrid grid;
+    EXPECT_EQ(grid.GroupColumnCount(), 0);
+    EXPECT_FALSE(grid.IsBanded());
+    EXPECT_FALSE(grid.ShowGroupPanel());
+    grid.setShowGroupPanel(true);
+    QStringList warnings;
+    for (const QString &text : io.texts(QStringLiteral("IntWarn")))
+        warnings << text.section(QStringLiteral("  "), 0, 0);
+    EXPECT_EQ(warnings,
+        (QStringList { QStringLiteral("TovkDBGrid.GroupColumnCount : grid not ok"),
+            QStringLiteral("TovkDBGrid.IsBanded : grid not ok"),
+            QStringLiteral("TovkDBGrid.getShowGroupPanel : grid not ok"),
+            QStringLiteral("TovkDBGrid.setShowGroupPanel : grid not ok") }));
 }
 
 } // namespace
