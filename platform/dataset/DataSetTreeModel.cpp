@@ -1,0 +1,495 @@
+#include "platform/dataset/DataSetTreeModel.h"
+
+#include "platform/core/Exception.h"
+#include "platform/dataset/DataSource.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+// Keys compare by their text, so that an integer parent finds a key read as a larger integer or a number text.
+QString keyText(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Null first, numbers by value, date-times by time, everything else as text without regard to case.
+int compareValues(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return int(b.isNull()) - int(a.isNull());
+    if (isNumber(a) && isNumber(b)) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) {
+        const QDateTime x = a.toDateTime();
+        const QDateTime y = b.toDateTime();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+class DataSetTreeModel::Link : public TDataLink {
+public:
+    explicit Link(DataSetTreeModel &model)
+        : m_model(model)
+    {
+    }
+
+protected:
+    void ActiveChanged() override { m_model.reset(); }
+    void DataSetChanged() override { m_model.reset(); }
+    void LayoutChanged() override { m_model.reset(); }
+    void DataSetScrolled(int) override { m_model.scrolled(); }
+    void RecordChanged(TField *field) override { m_model.recordChanged(field); }
+
+private:
+    DataSetTreeModel &m_model;
+};
+
+DataSetTreeModel::DataSetTreeModel(TDataSource *Source, QObject *parent)
+    : QAbstractItemModel(parent)
+    , m_link(std::make_unique<Link>(*this))
+{
+    setDataSource(Source);
+}
+
+DataSetTreeModel::~DataSetTreeModel() = default;
+
+TDataSource *DataSetTreeModel::dataSource() const
+{
+    return m_link->DataSource();
+}
+
+void DataSetTreeModel::setDataSource(TDataSource *Source)
+{
+    m_link->setDataSource(Source);
+    reset();
+}
+
+TDataSet *DataSetTreeModel::dataSet() const
+{
+    return m_link->Active() ? m_link->DataSet() : nullptr;
+}
+
+void DataSetTreeModel::setTreeFields(const QString &KeyFieldName, const QString &ParentFieldName)
+{
+    m_keyFieldName = KeyFieldName;
+    m_parentFieldName = ParentFieldName;
+    reset();
+}
+
+void DataSetTreeModel::setRootValue(const QVariant &Value)
+{
+    m_rootValue = Value;
+    reset();
+}
+
+TField *DataSetTreeModel::fieldAt(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns.at(column).data() : nullptr;
+}
+
+int DataSetTreeModel::columnOf(const TField *field) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i) == field)
+            return i;
+    return -1;
+}
+
+// --- Building the index structures ---------------------------------------------------------------------------------
+
+void DataSetTreeModel::reset()
+{
+    beginResetModel();
+    m_columns.clear();
+    m_nodes.clear();
+    m_topLevel.clear();
+    m_hadCycle = false;
+    if (const TDataSet *ds = dataSet())
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            if (ds->Fields(i)->Visible())
+                m_columns.append(ds->Fields(i));
+    build();
+    endResetModel();
+    scrolled();
+}
+
+void DataSetTreeModel::build()
+{
+    const TDataSet *ds = dataSet();
+    if (!ds)
+        return;
+    QList<int> parents = parentsOfRows(*ds);
+    cutCycles(parents);
+    linkChildren(parents);
+    sortChildren();
+}
+
+// The node index of each row's parent row; -1 for top-level rows and orphans.
+QList<int> DataSetTreeModel::parentsOfRows(const TDataSet &ds) const
+{
+    const int count = ds.viewCount();
+    QList<int> parents(count, -1);
+    const TField *key = ds.FindField(m_keyFieldName);
+    const TField *parent = ds.FindField(m_parentFieldName);
+    if (!key || !parent)
+        return parents;
+    QHash<QString, int> rowOfKey;
+    rowOfKey.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        const QString text = keyText(ds.fieldValue(row, key));
+        if (!text.isNull() && !rowOfKey.contains(text))
+            rowOfKey.insert(text, row);
+    }
+    const QString root = keyText(m_rootValue);
+    for (int row = 0; row < count; ++row) {
+        const QString text = keyText(ds.fieldValue(row, parent));
+        if (text.isNull() || (!root.isNull() && text == root))
+            continue;
+        parents[row] = rowOfKey.value(text, -1);
+    }
+    return parents;
+}
+
+// Walks up from every row; a walk that meets its own path has found a cycle, whose first row in the view is cut
+// loose to the top level. Each row is walked once, so a cycle cannot hold the build up.
+void DataSetTreeModel::cutCycles(QList<int> &parents)
+{
+    enum Mark : char { Unvisited, OnPath, Done };
+    QList<char> marks(parents.size(), Unvisited);
+    QList<int> path;
+    for (int start = 0; start < parents.size(); ++start) {
+        path.clear();
+        int row = start;
+        while (row >= 0 && marks[row] == Unvisited) {
+            marks[row] = OnPath;
+            path.append(row);
+            row = parents[row];
+        }
+        if (row >= 0 && marks[row] == OnPath) {
+            const int first = *std::min_element(path.begin() + path.indexOf(row), path.end());
+            parents[first] = -1;
+            m_hadCycle = true;
+        }
+        for (const int visited : std::as_const(path))
+            marks[visited] = Done;
+    }
+}
+
+void DataSetTreeModel::linkChildren(const QList<int> &parents)
+{
+    m_nodes.resize(parents.size());
+    for (int row = 0; row < parents.size(); ++row) {
+        Node &node = m_nodes[row];
+        node.parent = parents[row];
+        QList<int> &siblings = node.parent < 0 ? m_topLevel : m_nodes[node.parent].children;
+        node.row = int(siblings.size());
+        siblings.append(row);
+    }
+}
+
+void DataSetTreeModel::sortChildren()
+{
+    if (m_sortKeys.isEmpty())
+        return;
+    sortAndRenumber(m_topLevel);
+    for (Node &node : m_nodes)
+        sortAndRenumber(node.children);
+}
+
+void DataSetTreeModel::sortAndRenumber(QList<int> &nodes)
+{
+    const TDataSet *ds = dataSet();
+    QList<std::pair<const TField *, Qt::SortOrder>> keys;
+    for (const SortKey &key : std::as_const(m_sortKeys))
+        if (const TField *field = ds ? ds->FindField(key.fieldName) : nullptr)
+            keys.append({ field, key.order });
+    if (!keys.isEmpty())
+        std::stable_sort(nodes.begin(), nodes.end(), [&](int a, int b) {
+            for (const auto &[field, order] : keys) {
+                const int c = compareValues(ds->fieldValue(a, field), ds->fieldValue(b, field));
+                if (c != 0)
+                    return order == Qt::AscendingOrder ? c < 0 : c > 0;
+            }
+            return false;
+        });
+    for (int i = 0; i < nodes.size(); ++i)
+        m_nodes[nodes.at(i)].row = i;
+}
+
+void DataSetTreeModel::setSortKeys(const QList<SortKey> &keys)
+{
+    if (keys == m_sortKeys)
+        return;
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QList<int> nodes;
+    for (const QModelIndex &index : before)
+        nodes.append(nodeOf(index));
+    m_sortKeys = keys;
+    if (keys.isEmpty()) {
+        // The view order again: children in node order, which is the view order.
+        std::sort(m_topLevel.begin(), m_topLevel.end());
+        for (Node &node : m_nodes)
+            std::sort(node.children.begin(), node.children.end());
+        sortAndRenumber(m_topLevel);
+        for (Node &node : m_nodes)
+            sortAndRenumber(node.children);
+    } else {
+        sortChildren();
+    }
+    QModelIndexList after;
+    for (int i = 0; i < before.size(); ++i)
+        after.append(nodes.at(i) < 0
+                ? QModelIndex()
+                : createIndex(m_nodes.at(nodes.at(i)).row, before.at(i).column(), quintptr(nodes.at(i))));
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void DataSetTreeModel::sort(int column, Qt::SortOrder order)
+{
+    const TField *field = fieldAt(column);
+    setSortKeys(field ? QList<SortKey> { { field->FieldName(), order } } : QList<SortKey>());
+}
+
+// --- Nodes ---------------------------------------------------------------------------------------------------------
+
+int DataSetTreeModel::nodeOf(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return -1;
+    const int node = int(index.internalId());
+    return node < m_nodes.size() ? node : -1;
+}
+
+const QList<int> &DataSetTreeModel::childrenOf(int node) const
+{
+    return node < 0 ? m_topLevel : m_nodes.at(node).children;
+}
+
+QModelIndex DataSetTreeModel::indexOfViewRow(int viewRow, int column) const
+{
+    if (viewRow < 0 || viewRow >= m_nodes.size() || column < 0 || column >= columnCount())
+        return QModelIndex();
+    return createIndex(m_nodes.at(viewRow).row, column, quintptr(viewRow));
+}
+
+QModelIndex DataSetTreeModel::indexOfKey(const QVariant &key) const
+{
+    const TDataSet *ds = dataSet();
+    const TField *field = ds ? ds->FindField(m_keyFieldName) : nullptr;
+    const QString text = keyText(key);
+    if (!field || text.isNull())
+        return QModelIndex();
+    for (int row = 0; row < m_nodes.size(); ++row)
+        if (keyText(ds->fieldValue(row, field)) == text)
+            return indexOfViewRow(row);
+    return QModelIndex();
+}
+
+int DataSetTreeModel::viewRowOf(const QModelIndex &index) const
+{
+    return nodeOf(index);
+}
+
+QVariant DataSetTreeModel::keyOf(const QModelIndex &index) const
+{
+    const TDataSet *ds = dataSet();
+    const TField *field = ds ? ds->FindField(m_keyFieldName) : nullptr;
+    const int node = nodeOf(index);
+    return field && node >= 0 && node < ds->viewCount() ? ds->fieldValue(node, field) : QVariant();
+}
+
+QVariant DataSetTreeModel::parentValueOf(const QModelIndex &index) const
+{
+    const TDataSet *ds = dataSet();
+    const TField *field = ds ? ds->FindField(m_parentFieldName) : nullptr;
+    const int node = nodeOf(index);
+    return field && node >= 0 && node < ds->viewCount() ? ds->fieldValue(node, field) : QVariant();
+}
+
+int DataSetTreeModel::levelOf(const QModelIndex &index) const
+{
+    int level = -1;
+    for (int node = nodeOf(index); node >= 0; node = m_nodes.at(node).parent)
+        ++level;
+    return level;
+}
+
+bool DataSetTreeModel::isAncestorOf(const QModelIndex &ancestor, const QModelIndex &index) const
+{
+    const int wanted = nodeOf(ancestor);
+    if (wanted < 0)
+        return false;
+    for (int node = nodeOf(index); node >= 0; node = m_nodes.at(node).parent)
+        if (m_nodes.at(node).parent == wanted)
+            return true;
+    return false;
+}
+
+QModelIndex DataSetTreeModel::currentIndex() const
+{
+    const TDataSet *ds = dataSet();
+    return ds ? indexOfViewRow(ds->currentViewIndex()) : QModelIndex();
+}
+
+void DataSetTreeModel::setCurrentIndex(const QModelIndex &index)
+{
+    TDataSet *ds = dataSet();
+    const int node = nodeOf(index);
+    if (!ds || node < 0 || node == ds->currentViewIndex())
+        return;
+    const TBookmark bookmark = ds->bookmarkAt(node);
+    if (!bookmark.isEmpty())
+        ds->GotoBookmark(bookmark);
+}
+
+void DataSetTreeModel::scrolled()
+{
+    Q_EMIT currentChanged(currentIndex());
+}
+
+void DataSetTreeModel::recordChanged(TField *field)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || m_columns.isEmpty())
+        return;
+    const int column = field ? columnOf(field) : -1;
+    if (field && column < 0)
+        return;
+    Q_EMIT dataChanged(current.siblingAtColumn(field ? column : 0),
+        current.siblingAtColumn(field ? column : int(m_columns.size()) - 1));
+}
+
+// --- Item model ----------------------------------------------------------------------------------------------------
+
+QModelIndex DataSetTreeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (column < 0 || column >= columnCount() || (parent.isValid() && nodeOf(parent) < 0))
+        return QModelIndex();
+    const QList<int> &children = childrenOf(nodeOf(parent));
+    return row >= 0 && row < children.size() ? createIndex(row, column, quintptr(children.at(row))) : QModelIndex();
+}
+
+QModelIndex DataSetTreeModel::parent(const QModelIndex &child) const
+{
+    const int node = nodeOf(child);
+    if (node < 0)
+        return QModelIndex();
+    const int parent = m_nodes.at(node).parent;
+    return parent < 0 ? QModelIndex() : createIndex(m_nodes.at(parent).row, 0, quintptr(parent));
+}
+
+int DataSetTreeModel::rowCount(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return int(m_topLevel.size());
+    const int node = nodeOf(parent);
+    return node >= 0 && parent.column() == 0 ? int(m_nodes.at(node).children.size()) : 0;
+}
+
+int DataSetTreeModel::columnCount(const QModelIndex &) const
+{
+    return int(m_columns.size());
+}
+
+bool DataSetTreeModel::hasChildren(const QModelIndex &parent) const
+{
+    return rowCount(parent) > 0;
+}
+
+QVariant DataSetTreeModel::data(const QModelIndex &index, int role) const
+{
+    const TDataSet *ds = dataSet();
+    const TField *field = fieldAt(index.column());
+    const int node = nodeOf(index);
+    if (!ds || !field || node < 0 || node >= ds->viewCount())
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return ds->displayText(node, field);
+    case Qt::EditRole:
+        return ds->fieldText(node, field);
+    case ValueRole:
+        return ds->fieldValue(node, field);
+    case KeyRole:
+        return keyOf(index);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DataSetTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const TField *field = orientation == Qt::Horizontal ? fieldAt(section) : nullptr;
+    return field && role == Qt::DisplayRole ? QVariant(field->DisplayName()) : QVariant();
+}
+
+Qt::ItemFlags DataSetTreeModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+    if (nodeOf(index) < 0)
+        return flags;
+    flags |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    const TDataSet *ds = dataSet();
+    const TField *field = fieldAt(index.column());
+    if (m_editable && ds && field && ds->CanModify() && !field->ReadOnly())
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+Qt::DropActions DataSetTreeModel::supportedDropActions() const
+{
+    return Qt::MoveAction | Qt::CopyAction;
+}
+
+bool DataSetTreeModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    try {
+        return editCell(index, value);
+    } catch (const Exception &e) {
+        m_lastError = e.message();
+        return false;
+    }
+}
+
+bool DataSetTreeModel::editCell(const QModelIndex &index, const QVariant &value)
+{
+    TField *field = fieldAt(index.column());
+    setCurrentIndex(index);
+    if (!m_link->Edit())
+        return false;
+    if (value.typeId() == QMetaType::QString)
+        field->setText(value.toString());
+    else
+        field->setValue(value);
+    return true;
+}
