@@ -15,37 +15,24 @@ QString keyText(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-bool isNumber(const QVariant &value)
+bool isText(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
+    return value.typeId() == QMetaType::QString;
 }
 
-// Null first, numbers by value, date-times by time, everything else as text without regard to case.
+// Null first, texts without regard to case, numbers and date-times by value, anything else by its text.
 int compareValues(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
         return int(b.isNull()) - int(a.isNull());
-    if (isNumber(a) && isNumber(b)) {
-        const double x = a.toDouble();
-        const double y = b.toDouble();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
-    if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) {
-        const QDateTime x = a.toDateTime();
-        const QDateTime y = b.toDateTime();
-        return x < y ? -1 : (y < x ? 1 : 0);
+    if (!isText(a) && !isText(b)) {
+        const QPartialOrdering order = QVariant::compare(a, b);
+        if (order == QPartialOrdering::Less)
+            return -1;
+        if (order == QPartialOrdering::Greater)
+            return 1;
+        if (order == QPartialOrdering::Equivalent)
+            return 0;
     }
     return a.toString().compare(b.toString(), Qt::CaseInsensitive);
 }
@@ -129,6 +116,9 @@ void DataSetTreeModel::reset()
     m_columns.clear();
     m_nodes.clear();
     m_topLevel.clear();
+    m_keys.clear();
+    m_parentValues.clear();
+    m_rowOfKey.clear();
     m_hadCycle = false;
     if (const TDataSet *ds = dataSet())
         for (int i = 0; i < ds->FieldCount(); ++i)
@@ -150,8 +140,9 @@ void DataSetTreeModel::build()
     sortChildren();
 }
 
-// The node index of each row's parent row; -1 for top-level rows and orphans.
-QList<int> DataSetTreeModel::parentsOfRows(const TDataSet &ds) const
+// The node index of each row's parent row; -1 for top-level rows and orphans. Keys and parent values are kept, so
+// that the nodes keep their identity while the model is frozen and the rows below it change.
+QList<int> DataSetTreeModel::parentsOfRows(const TDataSet &ds)
 {
     const int count = ds.viewCount();
     QList<int> parents(count, -1);
@@ -159,19 +150,22 @@ QList<int> DataSetTreeModel::parentsOfRows(const TDataSet &ds) const
     const TField *parent = ds.FindField(m_parentFieldName);
     if (!key || !parent)
         return parents;
-    QHash<QString, int> rowOfKey;
-    rowOfKey.reserve(count);
+    m_keys.reserve(count);
+    m_parentValues.reserve(count);
+    m_rowOfKey.reserve(count);
     for (int row = 0; row < count; ++row) {
-        const QString text = keyText(ds.fieldValue(row, key));
-        if (!text.isNull() && !rowOfKey.contains(text))
-            rowOfKey.insert(text, row);
+        m_keys.append(ds.fieldValue(row, key));
+        m_parentValues.append(ds.fieldValue(row, parent));
+        const QString text = keyText(m_keys.last());
+        if (!text.isNull() && !m_rowOfKey.contains(text))
+            m_rowOfKey.insert(text, row);
     }
     const QString root = keyText(m_rootValue);
     for (int row = 0; row < count; ++row) {
-        const QString text = keyText(ds.fieldValue(row, parent));
+        const QString text = keyText(m_parentValues.at(row));
         if (text.isNull() || (!root.isNull() && text == root))
             continue;
-        parents[row] = rowOfKey.value(text, -1);
+        parents[row] = m_rowOfKey.value(text, -1);
     }
     return parents;
 }
@@ -302,15 +296,8 @@ QModelIndex DataSetTreeModel::indexOfViewRow(int viewRow, int column) const
 
 QModelIndex DataSetTreeModel::indexOfKey(const QVariant &key) const
 {
-    const TDataSet *ds = dataSet();
-    const TField *field = ds ? ds->FindField(m_keyFieldName) : nullptr;
     const QString text = keyText(key);
-    if (!field || text.isNull())
-        return QModelIndex();
-    for (int row = 0; row < m_nodes.size(); ++row)
-        if (keyText(ds->fieldValue(row, field)) == text)
-            return indexOfViewRow(row);
-    return QModelIndex();
+    return text.isNull() ? QModelIndex() : indexOfViewRow(m_rowOfKey.value(text, -1));
 }
 
 int DataSetTreeModel::viewRowOf(const QModelIndex &index) const
@@ -320,18 +307,14 @@ int DataSetTreeModel::viewRowOf(const QModelIndex &index) const
 
 QVariant DataSetTreeModel::keyOf(const QModelIndex &index) const
 {
-    const TDataSet *ds = dataSet();
-    const TField *field = ds ? ds->FindField(m_keyFieldName) : nullptr;
     const int node = nodeOf(index);
-    return field && node >= 0 && node < ds->viewCount() ? ds->fieldValue(node, field) : QVariant();
+    return node >= 0 && node < m_keys.size() ? m_keys.at(node) : QVariant();
 }
 
 QVariant DataSetTreeModel::parentValueOf(const QModelIndex &index) const
 {
-    const TDataSet *ds = dataSet();
-    const TField *field = ds ? ds->FindField(m_parentFieldName) : nullptr;
     const int node = nodeOf(index);
-    return field && node >= 0 && node < ds->viewCount() ? ds->fieldValue(node, field) : QVariant();
+    return node >= 0 && node < m_parentValues.size() ? m_parentValues.at(node) : QVariant();
 }
 
 int DataSetTreeModel::levelOf(const QModelIndex &index) const

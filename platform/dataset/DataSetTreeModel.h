@@ -3,6 +3,7 @@
 #include "platform/dataset/DataSet.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QVariant>
@@ -57,6 +58,7 @@ public:
 
     // --- Nodes (column 0 unless given)
     QModelIndex indexOfViewRow(int viewRow, int column = 0) const;
+    // Keys and parent values are those of the last build: while the model is frozen they stay with their nodes.
     // The first row with that key; invalid for Null or an unknown key.
     QModelIndex indexOfKey(const QVariant &key) const;
     int viewRowOf(const QModelIndex &index) const;
@@ -102,7 +104,7 @@ private:
 
     void reset();
     void build();
-    QList<int> parentsOfRows(const TDataSet &ds) const;
+    QList<int> parentsOfRows(const TDataSet &ds);
     void cutCycles(QList<int> &parents);
     void linkChildren(const QList<int> &parents);
     void sortChildren();
@@ -121,6 +123,9 @@ private:
     QList<SortKey> m_sortKeys;
     QList<Node> m_nodes; // one per view row, same index
     QList<int> m_topLevel;
+    QList<QVariant> m_keys; // per node, read at the build
+    QList<QVariant> m_parentValues;
+    QHash<QString, int> m_rowOfKey;
     bool m_hadCycle = false;
     bool m_editable = true;
     QString m_lastError;
