@@ -202,6 +202,21 @@ public:
     // Aligns the attached filter row to the tree's columns.
     void AdjustFilterGrid(TovkAdjustColumnReason _Reason);
 
+    // --- Layouts: the columns' order, widths and visibility as lines of an ini store (section "Main", key
+    // "Version" = 2); only that version is restored, and only existing columns are touched.
+    void GetLayout(QStringList &_ParamList, const QString &_Path = QString()) const;
+    QString getLayout(const QString &_Path = QString()) const;
+    void SetLayout(const QStringList &_ParamList, const QString &_Path);
+    void setLayout(const QString &_Path, const QString &_Layout);
+    // Takes the designed layout once; resetOrgLayout goes back to it.
+    void saveOrgLayout();
+    void resetOrgLayout();
+    bool orgLayoutTaken() const { return m_orgLayoutTaken; }
+    // Stores into IniFileName when it is set, keeping what else the file holds.
+    void SaveTreeToIniFile();
+    // Loading from the file is switched off: only a warning when IniFileName is set.
+    void LoadTreeFromIniFile();
+
     // --- Designer mode and enabling
     void SetDesignerMode(TDesignerCallbackProc _DesignerCallbackClick, TDesignerCallbackProc _DesignerCallbackDblClick);
     void ResetDesignerMode();
@@ -299,6 +314,8 @@ private:
     bool bCtrlEnabled = true;
 
     bool m_sorting = false;
+    QString m_orgLayout;
+    bool m_orgLayoutTaken = false;
     QList<QVariant> m_expandedKeys;
     TovkDesignerFields m_designer;
 };
