@@ -2,8 +2,10 @@
 
 #include "lib/controls/EventGuard.h"
 
+#include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 DBTreeView::DBTreeView(DBTreeViewOwner &owner, QWidget *parent)
@@ -70,4 +72,21 @@ void DBTreeView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (!ownerTakes(event))
         QTreeView::mouseDoubleClickEvent(event);
+}
+
+void DBTreeView::keyPressEvent(QKeyEvent *event)
+{
+    bool handled = false;
+    runGuarded(this, QStringLiteral("TovkDBTreeList.KeyDown"), [&] { handled = m_owner.treeKeyPress(event); });
+    if (handled)
+        event->accept();
+    else
+        QTreeView::keyPressEvent(event);
+}
+
+void DBTreeView::contextMenuEvent(QContextMenuEvent *event)
+{
+    runGuarded(
+        this, QStringLiteral("TovkDBTreeList.ContextPopup"), [&] { m_owner.treeContextMenu(event->globalPos()); });
+    event->accept();
 }

@@ -7,6 +7,7 @@
 
 class QDragMoveEvent;
 class QDropEvent;
+class QKeyEvent;
 class QMouseEvent;
 
 class DBTreeViewOwner {
@@ -19,6 +20,9 @@ public:
     virtual void treeDragEnded() = 0;
     // True when the owner took the press or double click (designer mode).
     virtual bool treeMousePress(QMouseEvent *event) = 0;
+    // True when the owner handled the key before the view.
+    virtual bool treeKeyPress(QKeyEvent *event) = 0;
+    virtual void treeContextMenu(const QPoint &globalPos) = 0;
 };
 
 class DBTreeView : public QTreeView {
@@ -37,6 +41,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void dragAt(QDragMoveEvent *event);

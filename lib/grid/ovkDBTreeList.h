@@ -36,7 +36,10 @@ class TField;
 class TovkDatasource;
 class TovkDBGrid;
 class TovkDBTreeList;
+class TovkActionList;
 class TovkImageList;
+class TovkTreeAction;
+class QMenu;
 
 // The tree fields a recalculation may be asked for.
 enum TovkTreeFieldCode { tbtfc_TV_LVL, tbtfc_TV_HC, tbtfc_TV_IMG, tbtfc_TV_POS, tbtfc_TV_CODE, tbtfc_TV_OWN };
@@ -217,6 +220,29 @@ public:
     // Loading from the file is switched off: only a warning when IniFileName is set.
     void LoadTreeFromIniFile();
 
+    // --- Commands
+    // Makes the actions, the context menu and reads the layout file; nothing in designer mode.
+    virtual void Loaded();
+    // The action "actovkTree" + suffix; nullptr before Loaded.
+    TovkTreeAction *treeAction(const QString &Suffix) const;
+    TovkActionList *actionList() const { return m_actionList; }
+    // A popup menu the form gives the tree list before Loaded; the commands then go into its "Tabelle" submenu.
+    QPointer<QMenu> PopupMenu;
+    void CheckMenuActions();
+    void TextSuchen();
+    void TextWeiterSuchen();
+    // The display text of the focused cell, "" without one; also put on the clipboard when asked.
+    QString CopySelectedCellContent(bool toClipBoard);
+    void selectAll();
+    // 0, or -1 after showing the exception.
+    int CalcOptWidthColumn(int index);
+    int CalcOptWidthAllColumns();
+    void ShowInternalConfig();
+    // 0 saved; -1 when the file cannot be replaced or written; -2 for an unknown type. All nodes are written,
+    // expanded and indented by level.
+    int save2File(const QString &_sFileName, TovkTreeSaveMode _Typ);
+    void PrepareForExport();
+
     // --- Designer mode and enabling
     void SetDesignerMode(TDesignerCallbackProc _DesignerCallbackClick, TDesignerCallbackProc _DesignerCallbackDblClick);
     void ResetDesignerMode();
@@ -227,6 +253,8 @@ public:
 protected:
     // The key-state helper; tests hold Ctrl through it.
     virtual bool ctrlHeld() const;
+    // The input query of the search; false when the user cancels.
+    virtual bool askSearchText(const QString &Caption, const QString &Prompt, QString &Text);
 
 private:
     // What a node is in the tree, read from the model before rows are written.
@@ -250,6 +278,8 @@ private:
     void treeDrop(QDropEvent *event) override;
     void treeDragEnded() override;
     bool treeMousePress(QMouseEvent *event) override;
+    bool treeKeyPress(QKeyEvent *event) override;
+    void treeContextMenu(const QPoint &globalPos) override;
 
     TDataSet *dataSet() const;
     TovkDatasource *ovkSource() const;
@@ -312,6 +342,22 @@ private:
     bool bEnabledReadonly = false;
     bool OldValuesSaved = false;
     bool bCtrlEnabled = true;
+
+    // Commands.
+    void CreateActions();
+    void BuildContextMenu();
+    bool actionEnabled(const QString &suffix) const;
+    void runAction(const QString &suffix);
+    void sortByFocusedColumn(bool keepOthers);
+    void fitColumnsInGrid();
+    bool searchFrom(const QModelIndex &start, bool includeStart);
+    void runSearch();
+    QList<QModelIndex> nodesInTreeOrder() const;
+    TovkActionList *m_actionList = nullptr;
+    QPointer<QMenu> m_contextMenu;
+    QString m_searchText;
+    int m_searchColumn = -1;
+    bool m_searchFromFirst = false;
 
     bool m_sorting = false;
     QString m_orgLayout;

@@ -25,13 +25,23 @@ struct TreeRow {
     QString bez;
 };
 
-// Holds Ctrl at drop time when asked to.
+// Holds Ctrl at drop time when asked to, and answers the search's input query from a list (none left: cancel).
 class CtrlTreeList : public TovkDBTreeList {
 public:
     bool ctrl = false;
+    QStringList searchAnswers;
+    QStringList searchQueries;
 
 protected:
     bool ctrlHeld() const override { return ctrl; }
+    bool askSearchText(const QString &Caption, const QString &Prompt, QString &Text) override
+    {
+        searchQueries << Caption + u'|' + Prompt + u'|' + Text;
+        if (searchAnswers.isEmpty())
+            return false;
+        Text = searchAnswers.takeFirst();
+        return true;
+    }
 };
 
 // The data set, its data source and the tree list over them.
