@@ -26,6 +26,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class DataSetTreeModel;
@@ -37,6 +38,9 @@ class TovkDatasource;
 class TovkDBGrid;
 class TovkDBTreeList;
 class TovkActionList;
+class TovkPanel;
+class TreeFlatModel;
+struct GridExportSource;
 class TovkImageList;
 class TovkTreeAction;
 class QMenu;
@@ -49,6 +53,9 @@ enum TovkTreeSaveMode { tsm_Excel, tsm_HTML, tsm_XML };
 
 // Where a moved node goes: in front of the target, or as the target's last child.
 enum TovkTreeAttachMode { tlamInsert, tlamAddChild };
+
+// Before printing or previewing; setting _bDone cancels. There is no report link object: _ReportLink is nullptr.
+using TovkTreePrintNotifyEvent = std::function<void(QObject *_Sender, QObject *_ReportLink, bool &_bDone)>;
 
 // The callback of ExecForAll; setting _Abbruch stops the walk.
 using TovkTreeExecForAllProc = std::function<void(TovkDatasource *_DataSource, const QModelIndex &_Node,
@@ -118,6 +125,7 @@ public:
         OnUserAction3, BeforeCheckActions, AfterCheckActions, AfterSetovkOptions, OnSelectAll;
     // Kept for the form; the tree list does not fire it.
     TNotifyEvent OnSortChange;
+    TovkTreePrintNotifyEvent OnBeforePrint;
 
     // --- Fields other parts set
     bool SetParentToFolderAfterMove = true;
@@ -200,8 +208,9 @@ public:
     bool select0() { return false; }
     bool select1() { return false; }
     bool isVScrollBarVisible() const;
-    // No tool panel yet: 0.
-    int getToolBarWidth() const { return 0; }
+    // Width of the tool panel, 0 without one.
+    int getToolBarWidth() const;
+    TovkPanel *toolPanel() const { return m_toolPanel; }
     // Aligns the attached filter row to the tree's columns.
     void AdjustFilterGrid(TovkAdjustColumnReason _Reason);
 
@@ -241,6 +250,9 @@ public:
     // 0 saved; -1 when the file cannot be replaced or written; -2 for an unknown type. All nodes are written,
     // expanded and indented by level.
     int save2File(const QString &_sFileName, TovkTreeSaveMode _Typ);
+    // All nodes expanded and indented, on A4 with ovkReportTitle; OnBeforePrint may cancel.
+    void Print();
+    void Preview();
     void PrepareForExport();
 
     // --- Designer mode and enabling
@@ -345,6 +357,11 @@ private:
 
     // Commands.
     void CreateActions();
+    void InitToolBar();
+    void popupAtToolPanel();
+    // The shown columns over all nodes laid flat; the model lives as long as the returned pointer.
+    std::unique_ptr<TreeFlatModel> exportSource(GridExportSource &source) const;
+    bool beforePrint();
     void BuildContextMenu();
     bool actionEnabled(const QString &suffix) const;
     void runAction(const QString &suffix);
@@ -355,6 +372,8 @@ private:
     QList<QModelIndex> nodesInTreeOrder() const;
     TovkActionList *m_actionList = nullptr;
     QPointer<QMenu> m_contextMenu;
+    TovkPanel *m_toolPanel = nullptr;
+    bool m_glyphsDone = false;
     QString m_searchText;
     int m_searchColumn = -1;
     bool m_searchFromFirst = false;

@@ -1,9 +1,14 @@
 // The data tree list's commands: its actions and their states, the context menu, the keys it handles itself, the
 // search per column, column fitting, the information box and the file export.
+#include "lib/controls/AlignLayout.h"
 #include "lib/controls/EventGuard.h"
+#include "lib/controls/ovkImageList.h"
+#include "lib/controls/ovkPanel.h"
 #include "lib/foundation/ovkStringList.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/grid/GridPrinting.h"
 #include "lib/grid/GridSaveToFile.h"
+#include "lib/grid/GridToolPanel.h"
 #include "lib/grid/IdFieldLabel.h"
 #include "lib/grid/TreeFlatModel.h"
 #include "lib/grid/ovkAction.h"
@@ -145,6 +150,7 @@ void TovkDBTreeList::Loaded()
     CreateActions();
     BuildContextMenu();
     LoadTreeFromIniFile();
+    InitToolBar();
     CheckMenuActions();
 }
 
@@ -207,7 +213,8 @@ void TovkDBTreeList::runAction(const QString &suffix)
         { "Collapse", [](TovkDBTreeList &t) { t.m_view->collapse(t.FocusedNode()); } },
         { "Expand", [](TovkDBTreeList &t) { t.m_view->expand(t.FocusedNode()); } },
         { "InternalConfig", [](TovkDBTreeList &t) { t.ShowInternalConfig(); } },
-        { "KontextMenu", [](TovkDBTreeList &t) { t.treeContextMenu(t.mapToGlobal(QPoint(t.width() / 2, 20))); } },
+        { "KontextMenu", [](TovkDBTreeList &t) { t.popupAtToolPanel(); } },
+        { "Print", [](TovkDBTreeList &t) { t.Print(); } },
         { "CopyCell", [](TovkDBTreeList &t) { t.CopySelectedCellContent(true); } },
     };
     if (const auto handler = handlers.find(suffix); handler != handlers.end())
@@ -255,6 +262,44 @@ void TovkDBTreeList::CheckMenuActions()
         action->setVisible(true);
     if (AfterCheckActions)
         AfterCheckActions(this, done);
+}
+
+// --- Tool panel ----------------------------------------------------------------------------------------------------
+
+void TovkDBTreeList::InitToolBar()
+{
+    if (!ovkToolbarOptions.testFlag(ovkToolbarEnabled) || m_toolPanel)
+        return;
+    const TAlign align = controlAlign(this);
+    CreateGridToolPanel(this, m_toolPanel, align);
+    const int menuHeight = qMax(m_view->header()->height() + 1, 21);
+    CreateGridToolButton(
+        m_toolPanel, QStringLiteral("Menue"), objectName(), treeAction(QStringLiteral("KontextMenu")), menuHeight);
+    const std::tuple<TovkToolbarOption, const char *, const char *> buttons[] = {
+        { ovkToolbarNew, "Neu", "New" },
+        { ovkToolbarEdit, "Edit", "Edit" },
+        { ovkToolbarDelete, "Del", "Del" },
+        { ovkToolbarUser1, "User1", "User1" },
+        { ovkToolbarUser2, "User2", "User2" },
+        { ovkToolbarUser3, "User3", "User3" },
+    };
+    for (const auto &[option, name, suffix] : buttons)
+        if (ovkToolbarOptions.testFlag(option))
+            CreateGridToolButton(
+                m_toolPanel, QString::fromLatin1(name), objectName(), treeAction(QString::fromLatin1(suffix)), 0);
+    AdjustToolButtonGlyphs(m_glyphsDone, ovkImageList, m_toolPanel);
+    setControlAlign(this, align);
+}
+
+int TovkDBTreeList::getToolBarWidth() const
+{
+    return m_toolPanel ? m_toolPanel->width() : 0;
+}
+
+void TovkDBTreeList::popupAtToolPanel()
+{
+    QWidget *at = m_toolPanel ? static_cast<QWidget *>(m_toolPanel) : this;
+    treeContextMenu(at->mapToGlobal(QPoint(at->contentsRect().width() / 2, 20)));
 }
 
 // --- Context menu and keys -----------------------------------------------------------------------------------------
@@ -504,10 +549,9 @@ bool TovkDBTreeList::searchFrom(const QModelIndex &start, bool includeStart)
 
 // --- Export --------------------------------------------------------------------------------------------------------
 
-int TovkDBTreeList::save2File(const QString &_sFileName, TovkTreeSaveMode _Typ)
+std::unique_ptr<TreeFlatModel> TovkDBTreeList::exportSource(GridExportSource &source) const
 {
     const QHeaderView *header = m_view->header();
-    GridExportSource source;
     int firstShown = -1;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
@@ -517,12 +561,43 @@ int TovkDBTreeList::save2File(const QString &_sFileName, TovkTreeSaveMode _Typ)
             firstShown = column;
         source.columns.append({ column, m_model->headerData(column, Qt::Horizontal).toString() });
     }
-    const TreeFlatModel flat(*m_model, firstShown);
-    source.model = &flat;
-    for (int row = 0; row < flat.rowCount(); ++row)
+    auto flat = std::make_unique<TreeFlatModel>(*m_model, firstShown);
+    source.model = flat.get();
+    for (int row = 0; row < flat->rowCount(); ++row)
         source.rows.append(row);
-    source.title = ovkReportTitle;
+    source.title = GridPrintTitle(ovkReportTitle);
+    return flat;
+}
+
+int TovkDBTreeList::save2File(const QString &_sFileName, TovkTreeSaveMode _Typ)
+{
+    GridExportSource source;
+    const std::unique_ptr<TreeFlatModel> flat = exportSource(source);
     return GridSave2File(source, _sFileName, int(_Typ), QStringLiteral("TovkDBTreeList"));
+}
+
+bool TovkDBTreeList::beforePrint()
+{
+    bool done = false;
+    if (OnBeforePrint)
+        OnBeforePrint(this, nullptr, done);
+    return !done;
+}
+
+void TovkDBTreeList::Print()
+{
+    GridExportSource source;
+    const std::unique_ptr<TreeFlatModel> flat = exportSource(source);
+    if (beforePrint())
+        GridPrint(source, this);
+}
+
+void TovkDBTreeList::Preview()
+{
+    GridExportSource source;
+    const std::unique_ptr<TreeFlatModel> flat = exportSource(source);
+    if (beforePrint())
+        GridPreview(source, this);
 }
 
 void TovkDBTreeList::PrepareForExport()

@@ -1,5 +1,6 @@
 // The data tree list's commands: the context menu's items and their order, the form's "Tabelle" submenu, the keys,
 // the search with its second run, and the file export.
+#include "lib/controls/ovkPanel.h"
 #include "lib/grid/ovkAction.h"
 #include "tests/lib/grid/TreeListFixture.h"
 
@@ -175,6 +176,48 @@ TEST_F(TreeListCommands, Save2FileWritesAllNodesIndentedAndRefusesBadTypesAndTar
     EXPECT_EQ(t->tree.save2File(busy, tsm_XML), -1);
     EXPECT_EQ(io.texts(QStringLiteral("Error")).size(), 1);
     EXPECT_TRUE(QFileInfo(busy).isDir()) << "the old target stays";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TreeListCommands, TheToolPanelHasTheMenuButtonAndTheChosenEntries)
+{
+    QWidget form;
+    form.resize(500, 400);
+    build(ROWS);
+    t->tree.setParent(&form);
+    t->tree.setObjectName(QStringLiteral("tvBaum"));
+    t->tree.setGeometry(10, 10, 300, 300);
+    t->tree.ovkToolbarOptions = ovkToolbarEnabled | ovkToolbarNew | ovkToolbarDelete;
+    t->tree.Loaded();
+    ASSERT_TRUE(t->tree.toolPanel());
+    QStringList buttons;
+    for (const QWidget *button : t->tree.toolPanel()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        buttons << button->objectName();
+    EXPECT_EQ(buttons, (QStringList { "ToolButton_tvBaumMenue", "ToolButton_tvBaumNeu", "ToolButton_tvBaumDel" }));
+    EXPECT_EQ(t->tree.getToolBarWidth(), 27);
+    t->tree.setParent(nullptr);
+}
+
+TEST_F(TreeListCommands, PrintingMayBeCancelledAndExportTakesTheColumnsIntoTheFields)
+{
+    build(ROWS);
+    int asked = 0;
+    t->tree.OnBeforePrint = [&](QObject *, QObject *, bool &done) {
+        ++asked;
+        done = true;
+    };
+    t->tree.Print();
+    t->tree.Preview();
+    EXPECT_EQ(asked, 2);
+
+    t->tree.view()->setColumnHidden(t->tree.FindColumnByFieldName(QStringLiteral("TV_HC")), true);
+    t->tree.PrepareForExport();
+    EXPECT_FALSE(t->cds.FieldByName(QStringLiteral("TV_HC"))->Visible());
+    EXPECT_TRUE(t->cds.FieldByName(QStringLiteral("BEZ"))->Visible());
+    EXPECT_EQ(t->cds.FieldByName(QStringLiteral("ID"))->DisplayLabel(), "id") << "the ID label rule";
 }
 
 } // namespace
