@@ -1,6 +1,7 @@
 // The data tree list over an in-memory client data set: options and modes, the tree with both root values and a
 // cycle, cut, copy and paste, the move operation and the tree fields it keeps, moving among siblings, the view
 // sort, deleting, the walk over all nodes, enabling and designer mode.
+#include "lib/foundation/qzvMessages.h"
 #include "lib/grid/TreeClipDelegate.h"
 #include "tests/lib/grid/TreeListFixture.h"
 #include "tests/support/ExceptionMessage.h"
@@ -180,6 +181,7 @@ TEST_F(TreeList, DroppingMovesInFrontOrWithCtrlBelowTheTarget)
         { "below the target, which becomes a folder", 3, 12, true, "a(a1 a2(c) a3) b(b1(b11))" },
         { "in front of its own next sibling changes nothing", 11, 12, false, "a(a1 a2 a3) b(b1(b11)) c" },
         { "not into its own subtree", 2, 211, true, "a(a1 a2 a3) b(b1(b11)) c" },
+        { "with Ctrl below its own next sibling", 11, 12, true, "a(a2(a1) a3) b(b1(b11)) c" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,6 +200,21 @@ TEST_F(TreeList, DroppingMovesInFrontOrWithCtrlBelowTheTarget)
             EXPECT_EQ(t->value(12, "TV_IMG"), QVariant(0));
         }
     }
+}
+
+TEST_F(TreeList, AFailingStepLeavesTheControlsEnabledAndTheHourglassOff)
+{
+    build(SMALL_TREE);
+    const TCursor cursor = ScreenCursor();
+    t->cds.BeforePost = [](TDataSet *) { throw Exception(QStringLiteral("kaputt")); };
+    EXPECT_EQ(
+        exceptionMessageOf([&] { t->tree.MoveNodes(t->node(11), tlamInsert, { t->node(13) }, false); }), "kaputt");
+    EXPECT_FALSE(t->cds.ControlsDisabled());
+    EXPECT_EQ(ScreenCursor(), cursor);
+    t->cds.Cancel();
+    EXPECT_EQ(exceptionMessageOf([&] { t->tree.CalcLevelAll(); }), "kaputt");
+    EXPECT_FALSE(t->cds.ControlsDisabled());
+    EXPECT_EQ(ScreenCursor(), cursor);
 }
 
 TEST_F(TreeList, RandomMovesKeepTheTreeFieldsAsARecomputationGivesThem)
