@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetBinding.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
@@ -50,17 +51,13 @@ Q_SIGNALS:
     void currentRowChanged(int row);
 
 private:
-    class Link;
-    friend class Link;
-
     void reset();
     void recordChanged(TField *field);
     void scrolled();
     void editingChanged();
     bool editCell(const QModelIndex &index, const QVariant &value);
 
-    std::unique_ptr<Link> m_link;
-    QList<QPointer<TField>> m_columns;
+    DataSetBinding m_binding;
     int m_rows = 0;
     int m_shownCurrent = -1;
     bool m_editable = true;

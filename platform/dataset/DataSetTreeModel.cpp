@@ -39,27 +39,9 @@ int compareValues(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-class DataSetTreeModel::Link : public TDataLink {
-public:
-    explicit Link(DataSetTreeModel &model)
-        : m_model(model)
-    {
-    }
-
-protected:
-    void ActiveChanged() override { m_model.reset(); }
-    void DataSetChanged() override { m_model.reset(); }
-    void LayoutChanged() override { m_model.reset(); }
-    void DataSetScrolled(int) override { m_model.scrolled(); }
-    void RecordChanged(TField *field) override { m_model.recordChanged(field); }
-
-private:
-    DataSetTreeModel &m_model;
-};
-
 DataSetTreeModel::DataSetTreeModel(TDataSource *Source, QObject *parent)
     : QAbstractItemModel(parent)
-    , m_link(std::make_unique<Link>(*this))
+    , m_binding({ [this] { reset(); }, [this] { scrolled(); }, {}, [this](TField *field) { recordChanged(field); } })
 {
     setDataSource(Source);
 }
@@ -68,18 +50,18 @@ DataSetTreeModel::~DataSetTreeModel() = default;
 
 TDataSource *DataSetTreeModel::dataSource() const
 {
-    return m_link->DataSource();
+    return m_binding.dataSource();
 }
 
 void DataSetTreeModel::setDataSource(TDataSource *Source)
 {
-    m_link->setDataSource(Source);
+    m_binding.setDataSource(Source);
     reset();
 }
 
 TDataSet *DataSetTreeModel::dataSet() const
 {
-    return m_link->Active() ? m_link->DataSet() : nullptr;
+    return m_binding.dataSet();
 }
 
 void DataSetTreeModel::setTreeFields(const QString &KeyFieldName, const QString &ParentFieldName)
@@ -97,15 +79,12 @@ void DataSetTreeModel::setRootValue(const QVariant &Value)
 
 TField *DataSetTreeModel::fieldAt(int column) const
 {
-    return column >= 0 && column < m_columns.size() ? m_columns.at(column).data() : nullptr;
+    return m_binding.fieldAt(column);
 }
 
 int DataSetTreeModel::columnOf(const TField *field) const
 {
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns.at(i) == field)
-            return i;
-    return -1;
+    return m_binding.columnOf(field);
 }
 
 // --- Building the index structures ---------------------------------------------------------------------------------
@@ -113,17 +92,13 @@ int DataSetTreeModel::columnOf(const TField *field) const
 void DataSetTreeModel::reset()
 {
     beginResetModel();
-    m_columns.clear();
     m_nodes.clear();
     m_topLevel.clear();
     m_keys.clear();
     m_parentValues.clear();
     m_rowOfKey.clear();
     m_hadCycle = false;
-    if (const TDataSet *ds = dataSet())
-        for (int i = 0; i < ds->FieldCount(); ++i)
-            if (ds->Fields(i)->Visible())
-                m_columns.append(ds->Fields(i));
+    m_binding.readColumns();
     build();
     endResetModel();
     scrolled();
@@ -361,13 +336,13 @@ void DataSetTreeModel::scrolled()
 void DataSetTreeModel::recordChanged(TField *field)
 {
     const QModelIndex current = currentIndex();
-    if (!current.isValid() || m_columns.isEmpty())
+    if (!current.isValid() || m_binding.columnCount() == 0)
         return;
     const int column = field ? columnOf(field) : -1;
     if (field && column < 0)
         return;
     Q_EMIT dataChanged(current.siblingAtColumn(field ? column : 0),
-        current.siblingAtColumn(field ? column : int(m_columns.size()) - 1));
+        current.siblingAtColumn(field ? column : m_binding.columnCount() - 1));
 }
 
 // --- Item model ----------------------------------------------------------------------------------------------------
@@ -399,7 +374,7 @@ int DataSetTreeModel::rowCount(const QModelIndex &parent) const
 
 int DataSetTreeModel::columnCount(const QModelIndex &) const
 {
-    return int(m_columns.size());
+    return m_binding.columnCount();
 }
 
 bool DataSetTreeModel::hasChildren(const QModelIndex &parent) const
@@ -468,11 +443,5 @@ bool DataSetTreeModel::editCell(const QModelIndex &index, const QVariant &value)
 {
     TField *field = fieldAt(index.column());
     setCurrentIndex(index);
-    if (!m_link->Edit())
-        return false;
-    if (value.typeId() == QMetaType::QString)
-        field->setText(value.toString());
-    else
-        field->setValue(value);
-    return true;
+    return m_binding.writeField(field, value);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetBinding.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -94,8 +95,6 @@ Q_SIGNALS:
     void currentChanged(const QModelIndex &current);
 
 private:
-    class Link;
-    friend class Link;
     struct Node {
         int parent = -1; // node index, -1 at the top level
         int row = 0; // position below the parent
@@ -115,8 +114,7 @@ private:
     int nodeOf(const QModelIndex &index) const;
     const QList<int> &childrenOf(int node) const;
 
-    std::unique_ptr<Link> m_link;
-    QList<QPointer<TField>> m_columns;
+    DataSetBinding m_binding;
     QString m_keyFieldName;
     QString m_parentFieldName;
     QVariant m_rootValue = -1;
