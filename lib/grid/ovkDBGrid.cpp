@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -49,10 +50,14 @@ TovkDBGrid::TovkDBGrid(QWidget *AOwner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     m_view->viewport()->installEventFilter(this);
+    m_view->installEventFilter(this);
     SetDefaultOptions();
 }
 
-TovkDBGrid::~TovkDBGrid() = default;
+TovkDBGrid::~TovkDBGrid()
+{
+    removeMergedPopup();
+}
 
 DataSetTableModel *TovkDBGrid::model() const
 {
@@ -456,7 +461,11 @@ void TovkDBGrid::ClearSelection()
 
 void TovkDBGrid::selectAll()
 {
-    if (checkOk("selectAll"))
+    if (!checkOk("selectAll"))
+        return;
+    bool done = false;
+    fire(OnSelectAll, this, done);
+    if (!done)
         m_view->selectAll();
 }
 
@@ -473,7 +482,15 @@ void TovkDBGrid::setMultiselectOff()
 int TovkDBGrid::InitAfterLoaded(int)
 {
     connect(m_view, &QAbstractItemView::doubleClicked, this, &TovkDBGrid::viewDoubleClicked, Qt::UniqueConnection);
+    if (m_view->selectionModel())
+        connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TovkDBGrid::focusedRecordChanged, Qt::UniqueConnection);
     return StatusIntern();
+}
+
+void TovkDBGrid::focusedRecordChanged()
+{
+    runGuarded(this, QStringLiteral("TovkDBGrid.FocusedRecordChanged"), [this] { CheckMenuActions(); });
 }
 
 void TovkDBGrid::viewDoubleClicked()
@@ -486,6 +503,16 @@ void TovkDBGrid::viewDoubleClicked()
 
 bool TovkDBGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        bool handled = false;
+        runGuarded(this, QStringLiteral("TovkDBGrid.KeyDown"), [&] {
+            const auto &key = *static_cast<QKeyEvent *>(event);
+            handled = watched == m_view ? keyDown(key) : keyDownToolbar(key);
+        });
+        return handled;
+    }
+    if (watched != m_view->viewport())
+        return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress) {
         bMouseDown = true;
         ovkShiftdown = static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::ShiftModifier);
@@ -633,4 +660,5 @@ void TovkDBGrid::enable(bool bEnable)
     SetovkGridOptions(options);
     const bool tabStop = bEnable && hasRecord();
     m_view->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
+    CheckMenuActions();
 }
