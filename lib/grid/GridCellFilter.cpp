@@ -68,6 +68,7 @@ void TovkDBGrid::removeUserFilters()
 {
     ClearSelection();
     clearAutoFilter();
+    setAutoFilterActive(false);
     if (TovkDatasource *source = ovkSource(); source && source->ClearFilterOfType(false, true) != 0) {
         IntWarning(QStringLiteral("Fehler bei ClearFilterOfType"), this);
         return;

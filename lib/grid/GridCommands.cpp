@@ -112,7 +112,11 @@ void TovkDBGrid::CheckMenuActions()
         in.userFiltered = source->UserFiltered();
         in.lfdNrActive = source->isLfdnNrActive();
     }
-    in.autoFilterOn = AutofilterActive();
+    in.autoFilterOn = isAutoFilterOn();
+    in.sorted = !sortColumns().isEmpty();
+    in.grouped = GroupColumnCount() > 0;
+    in.groupPanelShown = ShowGroupPanel();
+    in.groupFootersShown = hasGroupSums();
     in.columnAutoWidth = fovkGridOptions.testFlag(ovkFitColumnsInGridActive);
     const QHash<QString, GridCommandState> states = gridCommandStates(in);
     for (auto it = states.cbegin(); it != states.cend(); ++it) {

@@ -1,6 +1,7 @@
 // Moving the grid's records: by their running number, by cutting or copying and pasting, and by dragging.
 #include "lib/data/DataSetGuards.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/grid/GridProxyChain.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/dataset/DataSetTableModel.h"
@@ -28,7 +29,7 @@ bool TovkDBGrid::isLfdnNrActive(bool _bMessage, const QString &_sMessage)
     QString failure;
     if (column < 0) {
         failure = QStringLiteral("Für das Feld \"") + field + QStringLiteral("\" wurde keine Tabellenspalte gefunden.");
-    } else if (!columnSortedAscending(column)) {
+    } else if (columnSortOrder(column) != Qt::AscendingOrder) {
         QString caption = m_view->model()->headerData(column, Qt::Horizontal).toString();
         if (caption.trimmed().isEmpty())
             caption = field;
@@ -51,8 +52,9 @@ int TovkDBGrid::moveLfdnrBy(TovkMoveLfdnrMode mlmMode)
     const QString keyName = source->ovkKeyField();
     TField *key = ds->FieldByName(keyName);
     TField *number = ds->FieldByName(lfdNrFieldOf(*source));
-    const int rows = m_view->model()->rowCount();
-    const int focused = m_view->currentIndex().row();
+    // Positions among the records in view order.
+    const int rows = m_chain->recordCount();
+    const int focused = focusedPosition();
     int target = focused;
     switch (mlmMode) {
     case mlmFirst:
@@ -72,7 +74,7 @@ int TovkDBGrid::moveLfdnrBy(TovkMoveLfdnrMode mlmMode)
         const ControlsDisabled frozen(ds);
         const QVariant firstKey = key->Value();
         const QVariant n1 = number->Value();
-        const int targetRow = target >= 0 && target < rows ? sourceRowAt(target) : -1;
+        const int targetRow = target >= 0 && target < rows ? m_chain->sourceRowAtPosition(target) : -1;
         if (targetRow >= 0) {
             ds->GotoBookmark(ds->bookmarkAt(targetRow));
             if (key->Value() != firstKey) {
@@ -125,10 +127,10 @@ QVariant TovkDBGrid::keyOfCurrent() const
 
 void TovkDBGrid::CutCurrentNode()
 {
-    if (!CanChangeOrder() || !hasRecord() || focusedRow() < 0)
+    if (!CanChangeOrder() || !hasRecord() || focusedPosition() < 0)
         return;
     forgetClip();
-    m_clip.CutCopyNode = m_view->currentIndex().row();
+    m_clip.CutCopyNode = focusedPosition();
     m_clip.IsCutModus = true;
     if (isLfdnNrActive(false, QString())) {
         m_clip.CutCopyLfdNr = dataSet()->FieldByName(lfdNrFieldOf(*ovkSource()))->Value();
@@ -139,10 +141,10 @@ void TovkDBGrid::CutCurrentNode()
 
 void TovkDBGrid::CopyCurrentNode()
 {
-    if (!CanChangeOrder() || !hasRecord() || focusedRow() < 0)
+    if (!CanChangeOrder() || !hasRecord() || focusedPosition() < 0)
         return;
     forgetClip();
-    m_clip.CutCopyNode = m_view->currentIndex().row();
+    m_clip.CutCopyNode = focusedPosition();
     m_clip.IsCutModus = false;
     // The copy takes the record's values but neither its key nor its place in the order.
     TovkDatasource *source = ovkSource();
@@ -203,6 +205,6 @@ void TovkDBGrid::pasteCut(TovkDatasource &source)
 {
     if (!isLfdnNrActive(false, QString()))
         return;
-    const int focused = m_view->currentIndex().row();
+    const int focused = focusedPosition();
     source.MoveFromTo(source.ovkKeyField(), m_clip.CutCopyKey, keyOfCurrent().toString(), focused < m_clip.CutCopyNode);
 }

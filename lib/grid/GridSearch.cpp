@@ -1,6 +1,7 @@
 #include "lib/grid/GridSearch.h"
 
 #include "lib/foundation/qzvMessages.h"
+#include "lib/grid/GridProxyChain.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "platform/dataset/DataSetTableModel.h"
 
@@ -76,24 +77,26 @@ void TovkDBGrid::TextWeiterSuchen()
 
 void TovkDBGrid::searchFrom(bool continued)
 {
-    const QAbstractItemModel *shown = m_view->model();
+    // The run goes over the records that pass the view's filter, in view order, group rows left out.
+    const DataSetTableModel *data = model();
     const int column = m_search.SearchCol;
-    const int rows = shown->rowCount();
-    const bool someFilteredOut = rows < model()->rowCount();
-    m_search.SearchRow = m_view->currentIndex().row();
+    const int records = m_chain->recordCount();
+    const bool someFilteredOut = records < data->rowCount();
+    const int start = focusedPosition();
     const int found = runGridSearch(
-        m_search, m_search.SearchRow, rows, continued,
-        [&](int row) { return shown->index(row, column).data(Qt::DisplayRole).toString(); },
+        m_search, start, records, continued,
+        [&](int position) {
+            return data->index(m_chain->sourceRowAtPosition(position), column).data(Qt::DisplayRole).toString();
+        },
         [&] {
             if (someFilteredOut)
                 WriteLogLine(QStringLiteral("Grid-TextSuchen: gehe auf ersten Knoten, restliche Datensaetze werden "
                                             "nicht durchsucht"),
                     QStringLiteral("DEBUG"));
         });
-    if (found >= 0)
-        m_search.SearchRow = found;
-    else if (!continued)
+    if (found < 0 && !continued)
         ShowInfo(QStringLiteral("Suchtext '") + m_search.sSearchStrUser + QStringLiteral("' wurde nicht gefunden"));
+    m_search.SearchRow = found >= 0 ? found : start;
     if (m_search.SearchRow >= 0)
-        focusRow(m_search.SearchRow);
+        focusPosition(m_search.SearchRow);
 }

@@ -4,6 +4,7 @@
 #include "lib/data/DataSetGuards.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/grid/GridProxyChain.h"
 #include "platform/core/Exception.h"
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/dataset/DataSource.h"
@@ -49,6 +50,7 @@ TovkDBGrid::TovkDBGrid(QWidget *AOwner)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    createViewParts();
     m_view->viewport()->installEventFilter(this);
     m_view->installEventFilter(this);
     SetDefaultOptions();
@@ -61,7 +63,7 @@ TovkDBGrid::~TovkDBGrid()
 
 DataSetTableModel *TovkDBGrid::model() const
 {
-    return qobject_cast<DataSetTableModel *>(m_view->model());
+    return m_chain->sourceModel();
 }
 
 TDataSet *TovkDBGrid::dataSet() const
@@ -85,24 +87,17 @@ bool TovkDBGrid::checkOk(const char *op) const
 
 void TovkDBGrid::setDataSource(TDataSource *Source)
 {
-    QAbstractItemModel *old = m_view->model();
+    DataSetTableModel *old = model();
     if (!Source) {
-        m_view->setModel(nullptr);
+        m_chain->setSourceModel(nullptr);
     } else {
         auto *m = new DataSetTableModel(Source, this);
-        m_view->setModel(m);
-        // The view follows the data set's cursor, and a row the user focuses moves the cursor.
+        m_chain->setSourceModel(m);
+        // The view follows the data set's cursor; a row the user focuses moves the cursor (createViewParts).
         connect(m, &DataSetTableModel::currentRowChanged, this, [this](int row) {
-            if (row >= 0 && m_view->currentIndex().row() != row)
-                m_view->setCurrentIndex(model()->index(row, qMax(m_view->currentIndex().column(), 0)));
+            if (row >= 0 && sourceRowOf(m_view->currentIndex().row()) != row)
+                focusSourceRow(row);
         });
-        connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                runGuarded(this, QStringLiteral("TovkDBGrid.currentRowChanged"), [&] {
-                    if (current.isValid())
-                        model()->setCurrentRow(current.row());
-                });
-            });
     }
     if (old && old->parent() == this)
         old->deleteLater();
@@ -173,6 +168,7 @@ void TovkDBGrid::SetovkGridOptions(TOvkGridOptions Value)
     SetDefaultOptions();
     if (model())
         applyOptions();
+    applyViewOptions();
 }
 
 void TovkDBGrid::SetovkGridModus(TovkGridModus Value)
@@ -214,19 +210,23 @@ int TovkDBGrid::columncount() const
     return checkOk("columncount") ? model()->columnCount() : 0;
 }
 
-QList<int> TovkDBGrid::selectedViewRows() const
+QList<int> TovkDBGrid::selectedSourceRows() const
 {
-    QList<int> rows;
+    QList<int> viewRows;
     for (const QModelIndex &index : m_view->selectionModel()->selectedIndexes())
-        if (!rows.contains(index.row()))
-            rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
+        if (!viewRows.contains(index.row()))
+            viewRows.append(index.row());
+    std::sort(viewRows.begin(), viewRows.end());
+    QList<int> rows;
+    for (const int viewRow : std::as_const(viewRows))
+        if (sourceRowOf(viewRow) >= 0)
+            rows.append(sourceRowOf(viewRow));
     return rows;
 }
 
 int TovkDBGrid::SelectedCount() const
 {
-    return checkOk("SelectedCount") ? int(selectedViewRows().size()) : 0;
+    return checkOk("SelectedCount") ? int(selectedSourceRows().size()) : 0;
 }
 
 bool TovkDBGrid::IsLoadAllRecords() const
@@ -234,9 +234,9 @@ bool TovkDBGrid::IsLoadAllRecords() const
     return checkOk("IsLoadAllRecords") && fovkGridOptions.testFlag(ovkLoadAllRecords);
 }
 
-int TovkDBGrid::focusedRow() const
+int TovkDBGrid::focusedPosition() const
 {
-    return model()->currentRow();
+    return m_chain->recordPosition(model()->currentRow());
 }
 
 bool TovkDBGrid::hasRecord() const
@@ -260,10 +260,10 @@ QString TovkDBGrid::strRecnoCount() const
 {
     if (!checkOk("strRecnoCount"))
         return QString();
-    const int row = focusedRow();
-    if (row < 0)
+    const int position = focusedPosition();
+    if (position < 0)
         return QString();
-    return QStringLiteral("%1/%2 Sätze").arg(row + 1).arg(model()->rowCount());
+    return QStringLiteral("%1/%2 Sätze").arg(position + 1).arg(m_chain->recordCount());
 }
 
 TField *TovkDBGrid::focusedField() const
@@ -291,7 +291,7 @@ void TovkDBGrid::SetFocusedColumn(int iCol)
             QStringLiteral("TovkDBGrid.SetFocusedColumn : ColumnIdx nicht gueltig : ") + QString::number(iCol), this);
         return;
     }
-    m_view->setCurrentIndex(model()->index(qMax(focusedRow(), 0), iCol));
+    m_view->setCurrentIndex(m_view->model()->index(qMax(m_view->currentIndex().row(), 0), iCol));
 }
 
 int TovkDBGrid::FindColumnByFieldName(const QString &_FieldName, bool _bWarnIfNotExists) const
@@ -363,7 +363,7 @@ void TovkDBGrid::getSelectedAsListIntern(const QString &_FieldName, QStringList 
         addAllTexts(ds, _FieldName, _List);
         return;
     }
-    const QList<int> rows = selectedViewRows();
+    const QList<int> rows = selectedSourceRows();
     if (rows.isEmpty()) {
         if (hasRecord())
             _List.append(model()->fieldAt(column)->Text());
@@ -409,48 +409,50 @@ void TovkDBGrid::addSelectedTexts(TDataSet *ds, TField *field, const QList<int> 
 
 // --- Navigation ----------------------------------------------------------------------------------------------------
 
-void TovkDBGrid::focusRow(int row)
+// Positions count the records in view order (group rows left out).
+void TovkDBGrid::focusPosition(int position)
 {
-    if (model()->rowCount() == 0)
+    if (m_chain->recordCount() == 0)
         return;
-    row = qBound(0, row, model()->rowCount() - 1);
+    const int row = m_chain->sourceRowAtPosition(qBound(0, position, m_chain->recordCount() - 1));
     model()->setCurrentRow(row);
-    const QModelIndex index = model()->index(row, qMax(m_view->currentIndex().column(), 0));
+    focusSourceRow(row);
+    const QModelIndex index = m_view->model()->index(viewRowOf(row), qMax(m_view->currentIndex().column(), 0));
     m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TovkDBGrid::gotoFirst()
 {
     if (checkOk("gotoFirst"))
-        focusRow(0);
+        focusPosition(0);
 }
 
 void TovkDBGrid::gotoNext()
 {
     if (checkOk("gotoNext"))
-        focusRow(focusedRow() + 1);
+        focusPosition(focusedPosition() + 1);
 }
 
 void TovkDBGrid::gotoPrev()
 {
     if (checkOk("gotoPrev"))
-        focusRow(focusedRow() - 1);
+        focusPosition(focusedPosition() - 1);
 }
 
 void TovkDBGrid::gotoLast()
 {
     if (checkOk("gotoLast"))
-        focusRow(model()->rowCount() - 1);
+        focusPosition(m_chain->recordCount() - 1);
 }
 
 bool TovkDBGrid::bof() const
 {
-    return !checkOk("bof") || focusedRow() <= 0;
+    return !checkOk("bof") || focusedPosition() <= 0;
 }
 
 bool TovkDBGrid::eof() const
 {
-    return !checkOk("eof") || focusedRow() >= model()->rowCount() - 1;
+    return !checkOk("eof") || focusedPosition() >= m_chain->recordCount() - 1;
 }
 
 void TovkDBGrid::ClearSelection()
@@ -493,10 +495,10 @@ void TovkDBGrid::focusedRecordChanged()
     runGuarded(this, QStringLiteral("TovkDBGrid.FocusedRecordChanged"), [this] { CheckMenuActions(); });
 }
 
-void TovkDBGrid::viewDoubleClicked()
+void TovkDBGrid::viewDoubleClicked(const QModelIndex &index)
 {
-    runGuarded(this, QStringLiteral("TovkDBGrid.DblClick"), [this] {
-        if (bCtrlEnabled)
+    runGuarded(this, QStringLiteral("TovkDBGrid.DblClick"), [&] {
+        if (bCtrlEnabled && !isGroupRow(index.row()))
             EditEntry();
     });
 }

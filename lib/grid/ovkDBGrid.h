@@ -8,16 +8,25 @@
 #include "lib/controls/ovkDesignerMode.h"
 #include "lib/controls/ovkMenuItemList.h"
 #include "lib/controls/ovkNotifyEvent.h"
+#include "lib/grid/GridBandHeader.h"
 #include "lib/grid/GridCommandMemory.h"
+#include "lib/grid/GridSortProxy.h"
+#include "lib/grid/GridSummaries.h"
 #include "lib/grid/ovkGridOptions.h"
 #include "lib/source/ovkTreeModes.h"
 
+#include <QMap>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class DataSetTableModel;
 class QAction;
 class QMenu;
+class GridFooter;
+class GridGroupPanel;
+class GridProxyChain;
 class QTableView;
 class TovkActionList;
 class TovkBitBtn;
@@ -187,6 +196,33 @@ public:
     // A hook for descendants; the grid itself shows nothing.
     virtual void ActFilterAnzeige() { }
 
+    // --- Sorting, grouping and sums of the view
+    // Gives the visible column (every visible one for -1) the direction (none: unsorted); the other visible columns
+    // lose theirs unless kept. 0 while a sorting runs; else StatusIntern.
+    int SetSortOrder(int _Column, std::optional<Qt::SortOrder> _Direction, bool _bKeepExisting);
+    // -1 with a warning for a field without column.
+    int SetSortOrderByField(const QString &_sFieldname, std::optional<Qt::SortOrder> _Direction, bool _bKeepExisting);
+    bool setColSorted(const QString &_sFieldname, std::optional<Qt::SortOrder> _Direction);
+    // Ascending becomes descending, anything else ascending.
+    void ToggleSortOrder(int _Column, bool _bKeepExisting);
+    void DeleteSortOrder();
+    void toggleGroupPanel();
+    // The column is grouped after the others; the first grouped column counts its group's records.
+    void DoAddGroupColumn(int _ColumnIdx);
+    void groupByFocusedColumnOnly();
+    void ClearGroupColumns();
+    void DoClearGroupColumns();
+    void DoGroupFullExpand();
+    void DoGroupFullCollapse();
+    void CheckGroupsExpanded();
+    // Sum, minimum, maximum and average need a numeric column.
+    void DoAddSumme(int _ColumnIdx, GridSummaryKind _SummaryType, const QString &_SummaryFormat);
+    void DoClearSummen();
+    // A sum shown in the groups of the last grouped column.
+    void DoAddGroupSumme(int _ColumnIdx, GridSummaryKind _SummaryType, const QString &_SummaryFormat);
+    void DoClearGroupSummen();
+    bool bExpandAllGroups = false;
+
     // --- Column widths
     // 0, -1 when the grid is not ok or best-fit failed, -2 for an invalid index.
     int CalcOptWidthColumn(int _ColumnIndex);
@@ -205,7 +241,85 @@ public:
     void CopyCurrentNode();
     void PasteNode();
 
+    // --- View order (ovkDBGridView.cpp). Sorting, grouping, summaries and the auto filter are work of the view:
+    // the data set's rows are neither copied nor reordered. Without ovkLoadAllRecords they are unavailable: the
+    // view then shows the data set's rows as they are, and the settings below are kept for when it is set again.
+    // The data-set model under the view's proxies; nullptr while unbound.
+    DataSetTableModel *dataModel() const { return model(); }
+    // The data-set row (view index of the data set) shown at a view row; -1 for a group row.
+    int sourceRowOf(int viewRow) const;
+    // The view row showing a data-set row; -1 when it is filtered out or in a collapsed group.
+    int viewRowOf(int sourceRow) const;
+
+    // Sorting: model columns in sort order. Clicking a column header sorts by it (Shift keeps the others) only
+    // while the user may sort (isUserSortable).
+    QList<GridSortColumn> sortColumns() const;
+    void setSortColumns(const QList<GridSortColumn> &columns);
+    // The column's direction; nothing while it is not sorted.
+    std::optional<Qt::SortOrder> columnSortOrder(int column) const;
+    // ovkSortable and ovkLoadAllRecords are both set.
+    bool isUserSortable() const;
+    // Re-entry guard of sorting.
+    bool bGridSorting = false;
+    // After the sorting changed, go to the first record.
+    bool ovkSortGotoTop = false;
+
+    // Grouping: model columns in group order.
+    QList<int> groupColumns() const;
+    void setGroupColumns(const QList<int> &columns);
+    int GroupColumnCount() const;
+    bool isGroupRow(int viewRow) const;
+    bool isGroupExpanded(int viewRow) const;
+    void setGroupExpanded(int viewRow, bool expanded);
+    void fullExpand();
+    void fullCollapse();
+    // The text of a group row: caption, value and its summaries.
+    QString groupRowText(int viewRow) const;
+    // True while a group expand or collapse runs.
+    bool IsInExpandCollapse() const { return iExpandCollapsCount > 0; }
+    int iExpandCollapsCount = 0;
+    // The group-by box; hidden without ovkGroupable.
+    bool ShowGroupPanel() const;
+    void setShowGroupPanel(bool show);
+
+    // Summaries. Footer items show in the footer under the view, which shows while items exist. Group items show
+    // in the group rows of their group column.
+    QList<GridSummaryItem> footerSummaryItems() const;
+    void setFooterSummaryItems(const QList<GridSummaryItem> &items);
+    void addFooterSummary(const GridSummaryItem &item);
+    // The item's value over the records that pass the filter, and its text.
+    QVariant footerSummaryValue(int item) const;
+    QString footerSummaryText(int item) const;
+    bool isFooterVisible() const;
+    QList<GridSummaryItem> groupSummaryItems(int groupColumn) const;
+    void setGroupSummaryItems(int groupColumn, const QList<GridSummaryItem> &items);
+    // All group items by group column (for storing a layout).
+    QMap<int, QList<GridSummaryItem>> allGroupSummaryItems() const;
+    QVariant groupSummaryValue(int viewRow, int item) const;
+
+    // The column auto filter: the drop-downs in the column headers (column filtering) and per column the allowed
+    // display texts ("" is a blank cell). The criteria apply while the filter is active.
+    bool isAutoFilterOn() const;
+    void setAutoFilterOn(bool on);
+    bool isAutoFilterActive() const;
+    void setAutoFilterActive(bool active);
+    void setColumnFilter(int column, const QStringList &allowedTexts);
+    void clearColumnFilter(int column);
+    void clearAutoFilter();
+    QMap<int, QStringList> columnFilters() const;
+    // The distinct display texts of a column, the choices of its drop-down.
+    QStringList columnFilterChoices(int column) const;
+
+    // Bands: a band header row over the column header; banded while bands exist.
+    bool IsBanded() const;
+    QList<GridBand> bands() const;
+    void setBands(const QList<GridBand> &bands);
+
 Q_SIGNALS:
+    // The sorting, grouping or auto filter changed the view's rows.
+    void sortingChanged();
+    void groupingChanged();
+    void autoFilterChanged();
     // The user filters changed through a command; a master's filter row clears itself.
     void userFiltersReset();
     // A command changed the column widths; a master's filter row follows them.
@@ -218,9 +332,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void viewDoubleClicked();
     void focusedRecordChanged();
-    QList<int> selectedViewRows() const;
+    void viewDoubleClicked(const QModelIndex &index);
+    // The data-set rows of the selected view rows, in view order.
+    QList<int> selectedSourceRows() const;
     void addAllTexts(TDataSet *ds, const QString &fieldName, QStringList &list) const;
     void addSelectedTexts(TDataSet *ds, TField *field, const QList<int> &rows, QStringList &list) const;
     DataSetTableModel *model() const;
@@ -230,25 +345,35 @@ private:
     bool checkOk(const char *op) const;
     void SetDefaultOptions();
     void applyOptions();
-    void focusRow(int row);
-    int focusedRow() const;
+    void focusPosition(int position);
+    // The focused record's position among the view's records; -1 without one.
+    int focusedPosition() const;
     void runEntry(
         const TovkGridNotifyEvent &before, const std::function<void()> &work, const TovkGridNotifyEvent &after);
     void fitColumnWidths();
+    // ovkDBGridView.cpp
+    void createViewParts();
+    void applyViewOptions();
+    void viewOrderChanged();
+    void refreshFooter();
+    void refreshGroupPanel();
+    void headerClicked(int column);
+    void viewClicked(const QModelIndex &index);
+    void focusSourceRow(int sourceRow);
 
     // Commands
     TovkDatasource *ovkSource() const;
     bool keyDown(const QKeyEvent &event);
     bool keyDownToolbar(const QKeyEvent &event);
     void searchFrom(bool continued);
-    void clearAutoFilter();
+    // A column index a command may use; -2 shows that no column is focused, another invalid one gives the warning.
+    bool validCommandColumn(int _ColumnIdx, const QString &warning) const;
+    bool summable(int column, GridSummaryKind kind) const;
+    bool hasGroupSums() const;
     void forgetClip();
     void pasteCopy(TovkDatasource &source);
     void pasteCut(TovkDatasource &source);
     QVariant keyOfCurrent() const;
-    // The model's row shown at a view row.
-    int sourceRowAt(int viewRow) const;
-    bool columnSortedAscending(int column) const;
     void mergePopupInto(QMenu *formMenu, QMenu *gridItems);
     void removeMergedPopup();
     void buildToolButtons();
@@ -267,6 +392,15 @@ private:
     GridDragState m_drag;
 
     QTableView *m_view;
+    GridProxyChain *m_chain = nullptr;
+    GridGroupPanel *m_groupPanel = nullptr;
+    GridBandHeader *m_bandHeader = nullptr;
+    GridFooter *m_footer = nullptr;
+    bool m_groupPanelWanted = false;
+    QList<GridSummaryItem> m_footerItems;
+    bool m_autoFilterOn = false;
+    bool m_autoFilterActive = false;
+    bool m_refocusAfterReset = false;
     TOvkGridOptions fovkGridOptions;
     TovkGridModus fovkGridModus = ovkUnspecified;
     bool bCtrlEnabled = true;

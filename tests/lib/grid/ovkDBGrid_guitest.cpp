@@ -68,7 +68,7 @@ TEST_F(Grid, readsTheDataSetThroughItsModel)
     EXPECT_EQ(grid.StatusIntern(), 0);
     EXPECT_EQ(grid.Count(), 10);
     EXPECT_EQ(grid.DataSource(), &source);
-    EXPECT_TRUE(qobject_cast<DataSetTableModel *>(grid.view()->model()));
+    EXPECT_EQ(grid.dataModel()->dataSet(), ds.get());
     EXPECT_TRUE(warnings().isEmpty());
 }
 
@@ -130,7 +130,7 @@ TEST_F(Grid, modesAndOptionsMapToTheView)
         grid.SetovkGridOptions(c.start);
         grid.SetovkGridModus(c.modus);
         EXPECT_EQ(grid.ovkGridOptions(), c.result);
-        auto *model = qobject_cast<DataSetTableModel *>(grid.view()->model());
+        auto *model = grid.dataModel();
         EXPECT_EQ(model->isEditable(), c.editable);
         EXPECT_EQ(grid.view()->editTriggers() != QAbstractItemView::NoEditTriggers, c.editable);
         EXPECT_EQ(grid.view()->selectionMode(), c.selection);
@@ -161,7 +161,7 @@ TEST_F(Grid, enableKeepsTheDesignedReadOnlyState)
         other.SetovkGridOptions(
             designedReadOnly ? TOvkGridOptions(ovkCanModify | ovkReadOnly) : TOvkGridOptions(ovkCanModify));
         const TColor enabledBack = qColorToColor(other.view()->palette().color(QPalette::Base));
-        auto *model = qobject_cast<DataSetTableModel *>(other.view()->model());
+        auto *model = other.dataModel();
 
         other.enable(false);
         EXPECT_FALSE(other.CtrlEnabled());
