@@ -136,8 +136,10 @@ void TovkDBGrid::DoAddGroupColumn(int _ColumnIdx)
 
 void TovkDBGrid::groupByFocusedColumnOnly()
 {
+    // Taken first: clearing the grouping rebuilds the view's rows.
+    const int column = GetFocusedColumnIdx();
     ClearGroupColumns();
-    DoAddGroupColumn(GetFocusedColumnIdx());
+    DoAddGroupColumn(column);
 }
 
 void TovkDBGrid::ClearGroupColumns()

@@ -4,6 +4,7 @@
 #include "lib/controls/ovkImageList.h"
 #include "lib/controls/ovkPanel.h"
 #include "lib/foundation/ovkStringList.h"
+#include "lib/foundation/qzvMessages.h"
 #include "lib/grid/GridActionStates.h"
 #include "lib/grid/GridActions.h"
 #include "lib/grid/GridCommandHooks.h"
@@ -12,6 +13,7 @@
 #include "lib/source/ovkDatasource.h"
 #include "platform/dataset/Field.h"
 #include "tests/platform/dataset/DataSetFixture.h"
+#include "tests/support/DebugLogCapture.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/ScopedDebugMode.h"
 #include "tests/support/ScriptedIO.h"
@@ -334,4 +336,228 @@ TEST_F(GridCommands, gridKeysSelectAllAndCopyTheCell)
     EXPECT_EQ(grid->SelectedCount(), 3);
     sendKey(grid->view(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("B"));
+}
+
+namespace {
+
+std::unique_ptr<TDataSet> people()
+{
+    return makeDataSet({
+        { 1, "Meier", 0, 1.5, QDateTime(QDate(2020, 12, 31), QTime(15, 0)) },
+        { 2, "O'Brien", 0, 2.25, QDateTime(QDate(2021, 1, 2), QTime(0, 0)) },
+        { 3, "Meister", 0, 1234.5, QVariant() },
+        { 4, QVariant(), 0, 4.0, QDateTime(QDate(2021, 1, 2), QTime(0, 0)) },
+    });
+}
+
+} // namespace
+
+TEST_F(GridCommands, searchFindsContinuesWrapsAndReportsOnlyANewSearchWithoutMatch)
+{
+    bind(people());
+    grid->Loaded();
+    focus(0, 1);
+    QString seen;
+    answerInputDialog("mei*", &seen);
+    grid->TextSuchen();
+    EXPECT_EQ(seen, QStringLiteral("Suche in NAME|Suchwort ( #* möglich):|"));
+    EXPECT_EQ(currentId(*ds), 1); // the focused row matches itself
+    grid->TextWeiterSuchen();
+    EXPECT_EQ(currentId(*ds), 3);
+    grid->TextWeiterSuchen();
+    EXPECT_EQ(currentId(*ds), 1); // wrapped
+    EXPECT_TRUE(io.texts(QStringLiteral("Info")).isEmpty());
+
+    answerInputDialog("zz", &seen);
+    grid->TextSuchen();
+    EXPECT_EQ(seen.section(u'|', 2), QStringLiteral("mei*"));
+    EXPECT_EQ(io.texts(QStringLiteral("Info")), QStringList { QStringLiteral("Suchtext 'zz' wurde nicht gefunden") });
+    EXPECT_EQ(currentId(*ds), 1);
+    io.clear();
+    grid->TextWeiterSuchen(); // a continuation without a match says nothing
+    EXPECT_TRUE(io.texts(QStringLiteral("Info")).isEmpty());
+
+    answerInputDialog("  ");
+    grid->TextSuchen();
+    EXPECT_EQ(io.texts(QStringLiteral("Info")), QStringList { QStringLiteral(" Bitte geben Sie einen Suchtext ein") });
+}
+
+TEST_F(GridCommands, searchWithoutFocusedColumnAndOverFilteredRowsWrapsWithADebugLine)
+{
+    bind(people());
+    grid->Loaded();
+    grid->TextSuchen();
+    EXPECT_EQ(io.texts(QStringLiteral("Info")), QStringList { QStringLiteral("Es ist keine Spalte fokussiert") });
+
+    grid->SetovkGridOptions(ovkLoadAllRecords);
+    grid->setColumnFilter(1, { QStringLiteral("Meier"), QStringLiteral("Meister") });
+    DebugLogCapture monitor;
+    ASSERT_TRUE(FindDebugLogWindow());
+    focus(0, 1);
+    answerInputDialog("meier");
+    grid->TextSuchen();
+    EXPECT_EQ(currentId(*ds), 1);
+    EXPECT_TRUE(monitor.lines().isEmpty());
+    grid->TextWeiterSuchen();
+    EXPECT_EQ(currentId(*ds), 1);
+    EXPECT_EQ(monitor.lines(),
+        QStringList { QStringLiteral(
+            "1#DEBUG Grid-TextSuchen: gehe auf ersten Knoten, restliche Datensaetze werden nicht durchsucht") });
+}
+
+TEST_F(GridCommands, filterStringOfTheFocusedCell)
+{
+    bind(people());
+    struct Case {
+        int row, column;
+        const char *filter;
+    } cases[] = {
+        { 1, 1, "NAME = 'O''Brien'" },
+        { 3, 1, "NAME = null" },
+        { 0, 0, "ID = 1" },
+        { 2, 3, "BETRAG = 1234.5" },
+        { 1, 4, "DATUM = '02.01.2021'" },
+        { 2, 4, "DATUM = null" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.filter);
+        focus(c.row, c.column);
+        EXPECT_EQ(grid->getFilterString(), QString::fromUtf8(c.filter));
+    }
+}
+
+TEST_F(GridCommands, filterByCellSelectsTheRowsOfThatValueAndRemovingShowsAllAgain)
+{
+    bind(people());
+    grid->SetovkGridOptions(ovkFilterable);
+    grid->Loaded();
+    int resets = 0;
+    QObject::connect(grid, &TovkDBGrid::userFiltersReset, [&] { ++resets; });
+    focus(1, 1);
+    action("actGrid99FilterCurrField")->trigger();
+    EXPECT_EQ(viewIds(*ds), QList<int> { 2 });
+    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(source.UserFiltered());
+    EXPECT_EQ(source.getFilterBezOfOrigin({}, QStringLiteral(";")), QStringLiteral("Filter auf aktuelles Feld"));
+
+    grid->CheckMenuActions(); // as before each popup
+    action("actGrid99FilterDel")->trigger();
+    EXPECT_EQ(viewIds(*ds), (QList<int> { 1, 2, 3, 4 }));
+    EXPECT_FALSE(source.UserFiltered());
+
+    // The date cell's filter keeps the time of day apart: 02.01.2021 00:00 twice.
+    focus(1, 4);
+    action("actGrid99FilterCurrField")->trigger();
+    EXPECT_EQ(viewIds(*ds), (QList<int> { 2, 4 }));
+    focus(0, 0);
+    grid->CheckMenuActions();
+    action("actGrid99FilterAdd")->trigger();
+    EXPECT_EQ(viewIds(*ds), QList<int> { 2 });
+    EXPECT_EQ(source.getFilterBezOfOrigin({}, QStringLiteral(";")),
+        QStringLiteral("Filter auf aktuelles Feld;Filter auf aktuelles Feld (dazu)"));
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
+}
+
+TEST_F(GridCommands, commandStateFollowsTheGrid)
+{
+    bind(people());
+    grid->SetovkGridOptions(ovkFilterable | ovkSortable | ovkGroupable | ovkLoadAllRecords);
+    grid->ovkToolbarOptions = ovkToolbarDelete;
+    grid->Loaded();
+    grid->InitAfterLoaded();
+    EXPECT_TRUE(action("actGrid99Del")->isEnabled());
+    EXPECT_FALSE(action("actGrid99New")->isEnabled());
+    EXPECT_FALSE(action("actGrid99FilterAdd")->isEnabled());
+    EXPECT_FALSE(action("actovkGridSortDelete")->isEnabled());
+    focus(0, 1);
+    action("actGrid99SortCurrField")->trigger();
+    EXPECT_EQ(grid->columnSortOrder(1), Qt::AscendingOrder);
+    grid->CheckMenuActions();
+    EXPECT_TRUE(action("actovkGridSortDelete")->isEnabled());
+    action("actGrid99FilterCurrField")->trigger();
+    EXPECT_TRUE(action("actGrid99FilterAdd")->isEnabled()); // the focused record's change checked the commands
+    grid->enable(false);
+    EXPECT_FALSE(action("actGrid99Del")->isEnabled());
+    EXPECT_FALSE(action("actovkGridEdit")->isEnabled());
+}
+
+TEST_F(GridCommands, sortingTogglesKeepsOthersAndLeavesHiddenColumns)
+{
+    bind(people());
+    grid->SetovkGridOptions(ovkSortable | ovkLoadAllRecords);
+    grid->Loaded();
+    grid->view()->setColumnHidden(4, true);
+    grid->setSortColumns({ { 4, Qt::DescendingOrder } });
+    grid->ToggleSortOrder(1, false);
+    EXPECT_EQ(grid->sortColumns(), (QList<GridSortColumn> { { 4, Qt::DescendingOrder }, { 1, Qt::AscendingOrder } }));
+    grid->ToggleSortOrder(3, true);
+    grid->ToggleSortOrder(1, true);
+    EXPECT_EQ(grid->sortColumns(),
+        (QList<GridSortColumn> { { 4, Qt::DescendingOrder }, { 1, Qt::DescendingOrder }, { 3, Qt::AscendingOrder } }));
+    EXPECT_EQ(grid->SetSortOrderByField(QStringLiteral("NIX"), Qt::AscendingOrder, false), -1);
+    EXPECT_TRUE(grid->setColSorted(QStringLiteral("id"), Qt::DescendingOrder));
+    EXPECT_EQ(grid->sortColumns(), (QList<GridSortColumn> { { 4, Qt::DescendingOrder }, { 0, Qt::DescendingOrder } }));
+    grid->DeleteSortOrder();
+    EXPECT_EQ(grid->sortColumns(), (QList<GridSortColumn> { { 4, Qt::DescendingOrder } }));
+    EXPECT_EQ(warnings(),
+        (QStringList { "TovkDBGrid.FindColumnByFieldName : Feld nicht gefunden : NIX",
+            "TovkDBGrid.SetSortOrderByField : Feld nicht gefunden : NIX" }));
+}
+
+TEST_F(GridCommands, sumsNeedANumericColumnButCountTakesAny)
+{
+    bind(people());
+    grid->SetovkGridOptions(ovkLoadAllRecords);
+    grid->Loaded();
+    grid->DoAddSumme(-2, GridSummaryKind::Sum, QString());
+    grid->DoAddSumme(1, GridSummaryKind::Sum, QString());
+    EXPECT_EQ(io.texts(QStringLiteral("Info")),
+        (QStringList { "Es ist keine Spalte fokussiert",
+            "Es können nur Spalten mit einem numerischen Datentyp summiert/gemittelt werden." }));
+    EXPECT_TRUE(grid->footerSummaryItems().isEmpty());
+    grid->DoAddSumme(1, GridSummaryKind::Count, QString());
+    grid->DoAddSumme(3, GridSummaryKind::Sum, QStringLiteral("0.00"));
+    EXPECT_EQ(grid->footerSummaryItems(),
+        (QList<GridSummaryItem> { { 1, GridSummaryKind::Count, "" }, { 3, GridSummaryKind::Sum, "0.00" } }));
+    EXPECT_EQ(grid->footerSummaryText(1), QStringLiteral("1242,25"));
+    grid->DoAddSumme(9, GridSummaryKind::Sum, QString());
+    EXPECT_EQ(warnings(), QStringList { "TovkDBGrid.DoAddSumme : ungueltiger ColumnIndex 9" });
+    action("actovkGridSummeDelete")->trigger();
+    EXPECT_TRUE(grid->footerSummaryItems().isEmpty());
+    EXPECT_FALSE(grid->isFooterVisible());
+}
+
+TEST_F(GridCommands, groupingCountsInTheFirstGroupColumnAndGroupSumsGoToTheLast)
+{
+    bind(people());
+    grid->SetovkGridOptions(ovkGroupable | ovkLoadAllRecords);
+    grid->Loaded();
+    grid->DoAddGroupColumn(4);
+    grid->DoAddGroupColumn(2);
+    EXPECT_EQ(grid->groupColumns(), (QList<int> { 4, 2 }));
+    EXPECT_EQ(grid->groupSummaryItems(4), (QList<GridSummaryItem> { { 4, GridSummaryKind::Count, "0 Einträge" } }));
+    EXPECT_TRUE(grid->groupSummaryItems(2).isEmpty());
+    focus(0, 3);
+    grid->CheckMenuActions();
+    action("actovkGridGroupSumSumme")->trigger();
+    focus(0, 3);
+    action("actovkGridGroupSumCount")->trigger();
+    EXPECT_EQ(grid->groupSummaryItems(2),
+        (QList<GridSummaryItem> { { 3, GridSummaryKind::Sum, "0.00" }, { 3, GridSummaryKind::Count, "0" } }));
+    grid->CheckMenuActions();
+    EXPECT_TRUE(action("actovkGridGroupSumDel")->isEnabled());
+    action("actovkGridGroupSumDel")->trigger();
+    EXPECT_TRUE(grid->groupSummaryItems(2).isEmpty());
+    EXPECT_EQ(grid->groupSummaryItems(4).size(), 1);
+    grid->CheckMenuActions();
+    EXPECT_FALSE(action("actovkGridGroupSumDel")->isEnabled());
+
+    action("actovkGridGroupDelete")->trigger();
+    EXPECT_EQ(grid->GroupColumnCount(), 0);
+    EXPECT_TRUE(grid->groupSummaryItems(4).isEmpty());
+    grid->DoAddGroupColumn(3);
+    focus(0, 1);
+    grid->groupByFocusedColumnOnly();
+    EXPECT_EQ(grid->groupColumns(), QList<int> { 1 });
+    EXPECT_TRUE(grid->groupSummaryItems(3).isEmpty());
 }
