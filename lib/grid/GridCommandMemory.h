@@ -5,6 +5,7 @@
 
 #include "lib/foundation/qzvSqlText.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -36,4 +37,7 @@ struct GridDragState {
     QVariant DragDestNodeID;
     int DragSrcNodeIndex = -1;
     int DragDestNodeIndex = -1;
+    // Where the left button went down, and whether the mouse has moved far enough since to drag.
+    QPoint pressPos;
+    bool dragging = false;
 };

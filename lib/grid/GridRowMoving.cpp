@@ -6,6 +6,8 @@
 #include "lib/source/ovkDatasource.h"
 #include "platform/dataset/DataSetTableModel.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTableView>
 
 namespace {
@@ -207,4 +209,56 @@ void TovkDBGrid::pasteCut(TovkDatasource &source)
         return;
     const int focused = focusedPosition();
     source.MoveFromTo(source.ovkKeyField(), m_clip.CutCopyKey, keyOfCurrent().toString(), focused < m_clip.CutCopyNode);
+}
+
+// --- Dragging ------------------------------------------------------------------------------------------------------
+
+void TovkDBGrid::dragMouse(const QEvent &event)
+{
+    const auto *mouse = dynamic_cast<const QMouseEvent *>(&event);
+    if (!mouse || mouse->button() > Qt::LeftButton || !CanChangeOrder() || StatusIntern() != 0)
+        return;
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+        m_drag.pressPos = mouse->position().toPoint();
+        m_drag.dragging = false;
+        break;
+    case QEvent::MouseMove:
+        if (mouse->buttons().testFlag(Qt::LeftButton) && !m_drag.dragging
+            && (mouse->position().toPoint() - m_drag.pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+            m_drag.dragging = true;
+            dragStart();
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_drag.dragging) {
+            m_drag.dragging = false;
+            // The view moved the focus along with the mouse: the focused record is where it was dropped.
+            dragEnd();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TovkDBGrid::dragStart()
+{
+    const bool focused = hasRecord() && focusedPosition() >= 0;
+    m_drag.DragSrcNodeID = focused && GroupColumnCount() == 0 ? keyOfCurrent() : QVariant();
+    m_drag.DragSrcNodeIndex = focused ? focusedPosition() : -1;
+}
+
+void TovkDBGrid::dragEnd()
+{
+    const bool focused = hasRecord() && focusedPosition() >= 0;
+    m_drag.DragDestNodeID = focused ? keyOfCurrent() : QVariant();
+    m_drag.DragDestNodeIndex = focused ? focusedPosition() : -1;
+    const GridDragState drag = std::exchange(m_drag, GridDragState());
+    TovkDatasource *source = ovkSource();
+    if (drag.DragSrcNodeID.isNull() || drag.DragDestNodeID.isNull() || drag.DragSrcNodeID == drag.DragDestNodeID
+        || !source || !isLfdnNrActive(false, QString()))
+        return;
+    source->MoveFromTo(
+        source->ovkKeyField(), drag.DragSrcNodeID, drag.DragDestNodeID, drag.DragDestNodeIndex < drag.DragSrcNodeIndex);
 }

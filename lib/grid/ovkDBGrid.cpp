@@ -515,6 +515,7 @@ bool TovkDBGrid::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched != m_view->viewport())
         return QWidget::eventFilter(watched, event);
+    runGuarded(this, QStringLiteral("TovkDBGrid.Drag"), [&] { dragMouse(*event); });
     if (event->type() == QEvent::MouseButtonPress) {
         bMouseDown = true;
         ovkShiftdown = static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::ShiftModifier);

@@ -377,8 +377,10 @@ private:
     void mergePopupInto(QMenu *formMenu, QMenu *gridItems);
     void removeMergedPopup();
     void buildToolButtons();
+    // A record dragged with the mouse (while records may be moved) takes the place of the one it is dropped on.
+    void dragMouse(const QEvent &event);
     void dragStart();
-    void dragEnd(int destinationRow);
+    void dragEnd();
 
     TovkImageList *fovkImageList = nullptr;
     QPointer<QMenu> fPopupMenu;

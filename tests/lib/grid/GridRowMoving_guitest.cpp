@@ -9,6 +9,8 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedDebugMode.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTableView>
 
 class GridRowMoving : public RequestFixture {
@@ -165,4 +167,34 @@ TEST_F(GridRowMoving, copyAndPasteAppendsACopy)
         if (data()->FieldByName(QStringLiteral("TXT"))->AsString() == u"y")
             copies << data()->FieldByName(QStringLiteral("NR"))->AsString();
     EXPECT_EQ(copies, (QStringList { "2", "3" }));
+}
+
+namespace {
+
+void mouse(QWidget *viewport, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+        buttons, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
+} // namespace
+
+TEST_F(GridRowMoving, draggingARecordMovesItToTheRecordItIsDroppedOn)
+{
+    sortByNumber();
+    grid.resize(400, 300);
+    grid.show();
+    QTableView *view = grid.view();
+    const auto at = [&](int row) { return view->visualRect(view->model()->index(row, 2)).center(); };
+    mouse(view->viewport(), QEvent::MouseButtonPress, at(3), Qt::LeftButton);
+    mouse(view->viewport(), QEvent::MouseMove, at(2), Qt::LeftButton);
+    mouse(view->viewport(), QEvent::MouseMove, at(1), Qt::LeftButton);
+    mouse(view->viewport(), QEvent::MouseButtonRelease, at(1), Qt::NoButton);
+    EXPECT_EQ(byNumber(), "a:1,d:2,b:3,c:4");
+
+    // A click without moving drags nothing.
+    mouse(view->viewport(), QEvent::MouseButtonPress, at(0), Qt::LeftButton);
+    mouse(view->viewport(), QEvent::MouseButtonRelease, at(0), Qt::NoButton);
+    EXPECT_EQ(byNumber(), "a:1,d:2,b:3,c:4");
 }
