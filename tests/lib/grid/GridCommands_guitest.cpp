@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -560,4 +561,78 @@ TEST_F(GridCommands, groupingCountsInTheFirstGroupColumnAndGroupSumsGoToTheLast)
     grid->groupByFocusedColumnOnly();
     EXPECT_EQ(grid->groupColumns(), QList<int> { 1 });
     EXPECT_TRUE(grid->groupSummaryItems(3).isEmpty());
+}
+
+TEST_F(GridCommands, internalParametersGoToTheMessageWindow)
+{
+    bind(people());
+    grid->ovkToolbarOptions = ovkToolbarNew;
+    grid->Loaded();
+    action("actGrid99InternalConfig")->trigger();
+    const QStringList lines = io.texts(QStringLiteral("MsgToWindow"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines.contains(QStringLiteral("showGrid = true"))) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.at(lines.size() - 2),
+        QStringLiteral("Name                    : grdListe\r\n"
+                       "KeyField                : \r\n"
+                       "Modus                   : ovkUnspecified\r\n"
+                       "Default-Optionen        : 0\r\n"
+                       "LoadAllRecord           : No\r\n"
+                       "bEnabledReadonly        : No\r\n"
+                       "bCtrlEnabled            : Yes\r\n"
+                       "actGrid99New.Enabled    : Yes\r\n"
+                       "actGrid99Del.Enabled    : No\r\n"
+                       "actovkGridEdit.Enabled  : Yes\r\n"));
+    EXPECT_EQ(lines.last(), QStringLiteral("ColumnCount : 5"));
+}
+
+TEST_F(GridCommands, widthsExtendModeAndOptionsDialog)
+{
+    bind(people());
+    grid->SetovkGridModus(ovkShowGrid);
+    grid->Loaded();
+    EXPECT_EQ(grid->CalcOptWidthColumn(7), -2);
+    EXPECT_EQ(io.texts(QStringLiteral("Error")),
+        QStringList { QStringLiteral("CalcOptWidthColumn : ungueltiger Column-Index : 7") });
+    int widthChanges = 0;
+    QObject::connect(grid, &TovkDBGrid::columnWidthsChanged, [&] { ++widthChanges; });
+    EXPECT_EQ(grid->CalcColumnsFitInGrid(), 0);
+    EXPECT_TRUE(grid->ovkGridOptions().testFlag(ovkFitColumnsInGridActive));
+    EXPECT_EQ(grid->CalcOptWidthAllColumns(), 0);
+    EXPECT_FALSE(grid->ovkGridOptions().testFlag(ovkFitColumnsInGridActive));
+    EXPECT_EQ(grid->CalcOptWidthColumn(1), 0);
+    EXPECT_EQ(widthChanges, 3);
+
+    grid->CheckMenuActions();
+    EXPECT_FALSE(action("actovkGridExtendMode")->isChecked());
+    action("actovkGridExtendMode")->trigger();
+    EXPECT_TRUE(grid->ovkGridOptions().testFlag(ovkLoadAllRecords));
+    grid->CheckMenuActions();
+    EXPECT_TRUE(action("actovkGridExtendMode")->isChecked());
+
+    bool afterConfig = false;
+    grid->OnAfterConfig = [&](QObject *, bool &) { afterConfig = true; };
+    action("actGrid99GridConfig")->trigger(); // no dialog installed: nothing happens
+    EXPECT_FALSE(afterConfig);
+    SetGridConfigDialogHook([](TovkDBGrid &) { return true; });
+    action("actGrid99GridConfig")->trigger();
+    EXPECT_TRUE(afterConfig);
+    SetGridConfigDialogHook(nullptr);
+}
+
+TEST_F(GridCommands, aDisabledGridKeepsItsOwnMenuShutUnlessItShowsItWhileDisabled)
+{
+    bind(people());
+    grid->Loaded();
+    form.show();
+    grid->enable(false);
+    grid->bShowContextWhenDisabled = false;
+    const QPoint at = grid->view()->viewport()->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->view()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid, &event);
+    EXPECT_FALSE(grid->PopupMenu()->isVisible());
+    grid->bShowContextWhenDisabled = true;
+    QApplication::sendEvent(grid, &event);
+    EXPECT_TRUE(grid->PopupMenu()->isVisible());
+    grid->PopupMenu()->close();
 }
