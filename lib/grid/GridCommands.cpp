@@ -138,6 +138,7 @@ void TovkDBGrid::popupAtToolPanel()
 {
     if (!fPopupMenu)
         return;
+    CheckMenuActions();
     QPoint at(0, PopupOffsetY);
     if (GridToolPanel)
         at = GridToolPanel->mapToGlobal(QPoint(GridToolPanel->contentsRect().width() / 2, PopupOffsetY));
