@@ -37,7 +37,9 @@ QRect GridColumnStrip::columnRect(int logicalColumn) const
     if (logicalColumn < 0 || logicalColumn >= header->count() || header->isSectionHidden(logicalColumn))
         return QRect();
     // The header's sections start after the frame and the row indicator.
-    const int left = m_view->viewport()->mapTo(this, QPoint(0, 0)).x() + header->sectionViewportPosition(logicalColumn);
+    const QWidget *top = window();
+    const int viewportLeft = m_view->viewport()->mapTo(top, QPoint(0, 0)).x() - mapTo(top, QPoint(0, 0)).x();
+    const int left = viewportLeft + header->sectionViewportPosition(logicalColumn);
     return QRect(left, 0, header->sectionSize(logicalColumn), height());
 }
 

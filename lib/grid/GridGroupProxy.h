@@ -27,6 +27,8 @@ public:
     bool isGroupingOn() const { return m_on; }
     void setGroupingOn(bool on);
 
+    // True while group rows are shown (grouping on and group columns set).
+    bool hasGroupRows() const { return !isPassingThrough(); }
     bool isGroupRow(int row) const;
     // The group column's position (0 = first group column) of a group row; -1 for other rows.
     int groupLevel(int row) const;

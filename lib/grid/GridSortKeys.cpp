@@ -33,9 +33,7 @@ template <class T> int threeWay(const T &a, const T &b)
 
 QVariant cellValue(const QAbstractItemModel &model, int row, int column)
 {
-    const QModelIndex index = model.index(row, column);
-    const QVariant value = model.data(index, GridValueRole());
-    return value.isValid() ? value : model.data(index, Qt::DisplayRole);
+    return model.data(model.index(row, column), GridValueRole());
 }
 
 } // namespace

@@ -19,7 +19,7 @@ const QCollator &GermanGridCollator();
 
 class GridColumnKeys {
 public:
-    // Reads the column's value (the model's value role, else the display text) of every source row.
+    // Reads the column's value (the model's value role; no value is Null) of every source row.
     GridColumnKeys(const QAbstractItemModel &model, int column);
 
     // <0, 0, >0 as row a orders before, with or after row b.

@@ -113,6 +113,45 @@ void splitFormat(const QString &format, QString &prefix, QString &pattern, QStri
     }
 }
 
+// Adds one to a string of decimal digits.
+QString incremented(QString digits)
+{
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits.at(i) != QLatin1Char('9')) {
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+            return digits;
+        }
+        digits[i] = QLatin1Char('0');
+    }
+    return QLatin1Char('1') + digits;
+}
+
+// The class library rounds the value's 15 significant digits half away from zero (12.345 gives 12.35, although
+// the double lies just below it).
+void roundDecimal(double value, int decimals, QString &integerPart, QString &fractionPart)
+{
+    const QString scientific = QString::number(value, 'e', 14);
+    const QString mantissa = scientific.section(QLatin1Char('e'), 0, 0).remove(QLatin1Char('.'));
+    const int integerDigits = scientific.section(QLatin1Char('e'), 1).toInt() + 1;
+    QString digits = mantissa;
+    int pointAt = integerDigits;
+    if (pointAt <= 0) {
+        digits.prepend(QString(1 - pointAt, QLatin1Char('0')));
+        pointAt = 1;
+    } else if (pointAt > digits.size()) {
+        digits.append(QString(pointAt - digits.size(), QLatin1Char('0')));
+    }
+    digits.append(QString(decimals + 1, QLatin1Char('0')));
+    QString kept = digits.left(pointAt + decimals);
+    if (digits.at(pointAt + decimals) >= QLatin1Char('5'))
+        kept = incremented(kept);
+    const int integerLength = int(kept.size()) - decimals;
+    integerPart = kept.left(integerLength);
+    fractionPart = kept.mid(integerLength);
+    while (integerPart.size() > 1 && integerPart.startsWith(QLatin1Char('0')))
+        integerPart.remove(0, 1);
+}
+
 } // namespace
 
 QVariant GridSummaryValue(const QAbstractItemModel &model, const GridSummaryItem &item, const std::vector<int> &rows)
@@ -146,23 +185,21 @@ QString FormatGermanFloat(const QString &format, double value)
     if (pattern.isEmpty())
         return prefix + suffix;
     const qsizetype point = pattern.indexOf(QLatin1Char('.'));
+    const QString integerPattern = point >= 0 ? pattern.left(point) : pattern;
     const QString fraction = point >= 0 ? pattern.mid(point + 1) : QString();
-    const int maxDecimals = int(fraction.count(QLatin1Char('0')) + fraction.count(QLatin1Char('#')));
     const int minDecimals = int(fraction.count(QLatin1Char('0')));
-    const bool thousands = pattern.left(point >= 0 ? point : pattern.size()).contains(QLatin1Char(','));
-    const QString integerPattern = pattern.left(point >= 0 ? point : pattern.size()).remove(QLatin1Char(','));
+    const int maxDecimals = minDecimals + int(fraction.count(QLatin1Char('#')));
     const int minIntegerDigits = int(integerPattern.count(QLatin1Char('0')));
 
-    QString text = QString::number(std::fabs(value), 'f', maxDecimals);
-    QString integerPart = text.section(QLatin1Char('.'), 0, 0);
-    QString fractionPart = text.section(QLatin1Char('.'), 1);
+    QString integerPart, fractionPart;
+    roundDecimal(std::fabs(value), maxDecimals, integerPart, fractionPart);
     while (fractionPart.size() > minDecimals && fractionPart.endsWith(QLatin1Char('0')))
         fractionPart.chop(1);
     if (integerPart == QLatin1String("0") && minIntegerDigits == 0)
         integerPart.clear();
     while (integerPart.size() < minIntegerDigits)
         integerPart.prepend(QLatin1Char('0'));
-    if (thousands)
+    if (integerPattern.contains(QLatin1Char(',')))
         integerPart = groupThousands(integerPart);
     QString number = integerPart;
     if (!fractionPart.isEmpty())

@@ -269,6 +269,8 @@ public:
     void setGroupColumns(const QList<int> &columns);
     int GroupColumnCount() const;
     bool isGroupRow(int viewRow) const;
+    // The group column's position (0 = first) of a group row; -1 for a record's row.
+    int groupRowLevel(int viewRow) const;
     bool isGroupExpanded(int viewRow) const;
     void setGroupExpanded(int viewRow, bool expanded);
     void fullExpand();

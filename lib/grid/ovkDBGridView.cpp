@@ -99,7 +99,7 @@ void TovkDBGrid::viewOrderChanged()
     m_view->clearSpans();
     const GridGroupProxy *grouping = m_chain->grouping();
     const int columns = grouping->columnCount();
-    if (columns > 1) {
+    if (columns > 1 && grouping->hasGroupRows()) {
         const int first = m_view->horizontalHeader()->logicalIndex(0);
         for (int row = 0; row < grouping->rowCount(); ++row)
             if (grouping->isGroupRow(row))
@@ -118,8 +118,7 @@ void TovkDBGrid::focusSourceRow(int sourceRow)
     const int row = viewRowOf(sourceRow);
     if (row < 0 || m_view->currentIndex().row() == row)
         return;
-    const QModelIndex index = m_view->model()->index(row, qMax(m_view->currentIndex().column(), 0));
-    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    m_view->setCurrentIndex(m_view->model()->index(row, qMax(m_view->currentIndex().column(), 0)));
 }
 
 void TovkDBGrid::applyViewOptions()
@@ -133,7 +132,7 @@ void TovkDBGrid::applyViewOptions()
     header->setSortIndicatorShown(loadAll && !sorted.isEmpty());
     if (loadAll && !sorted.isEmpty())
         header->setSortIndicator(sorted.first().column, sorted.first().order);
-    header->setSectionsClickable(true);
+    header->setSectionsClickable(isUserSortable());
     m_groupPanel->setVisible(m_groupPanelWanted && fovkGridOptions.testFlag(ovkGroupable));
     refreshGroupPanel();
     m_bandHeader->setVisible(!m_bandHeader->bands().isEmpty());
@@ -230,6 +229,11 @@ int TovkDBGrid::GroupColumnCount() const
 bool TovkDBGrid::isGroupRow(int viewRow) const
 {
     return m_chain->grouping()->isGroupRow(viewRow);
+}
+
+int TovkDBGrid::groupRowLevel(int viewRow) const
+{
+    return m_chain->grouping()->groupLevel(viewRow);
 }
 
 bool TovkDBGrid::isGroupExpanded(int viewRow) const

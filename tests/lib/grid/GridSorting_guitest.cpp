@@ -1,0 +1,174 @@
+// User sorting of the data grid: German collation without case, dates and numbers by value, Null first; only
+// with all records loaded; the view's rows map to the right records of the data set afterwards.
+#include "tests/lib/grid/GridViewFixture.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+namespace {
+
+class Sorting : public GridOverDataSet {
+protected:
+    static constexpr TOvkGridOptions SORTABLE = ovkSortable | ovkLoadAllRecords;
+
+    void bindNames(const QStringList &names)
+    {
+        QList<FixtureRow> rows;
+        for (const QString &name : names)
+            rows.append({ int(rows.size()) + 1, name, 0, QVariant(), QVariant() });
+        bind(rows, SORTABLE);
+    }
+    void sortBy(int column, Qt::SortOrder order = Qt::AscendingOrder) { grid.setSortColumns({ { column, order } }); }
+};
+
+QDateTime day(int y, int m, int d)
+{
+    return QDateTime(QDate(y, m, d), QTime(0, 0), Qt::UTC);
+}
+
+TEST_F(Sorting, textsFollowTheGermanCollationWithoutCase)
+{
+    struct Case {
+        const char *name;
+        QStringList input;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        { "umlauts sort with their base letter", { "Zebra", "Öl", "ober", "Ärger", "Apfel", "Ofen" },
+            { "Apfel", "Ärger", "ober", "Ofen", "Öl", "Zebra" } },
+        { "sharp s as ss", { "Strauch", "Straße", "Strand", "Strasse" }, { "Strand", "Strasse", "Straße", "Strauch" } },
+        { "case is ignored, equal texts keep their order", { "b", "apfel", "B", "Apfel", "a" },
+            { "a", "apfel", "Apfel", "b", "B" } },
+        { "blank and Null first", { "x", "", "a" }, { "", "a", "x" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bindNames(c.input);
+        sortBy(NAME);
+        EXPECT_EQ(shown(NAME), c.expected);
+    }
+}
+
+TEST_F(Sorting, datesAndNumbersSortByValueWithNullFirst)
+{
+    bind(
+        {
+            { 1, "a", 0, 10.0, day(2019, 12, 10) },
+            { 2, "b", 0, 2.0, day(2020, 1, 2) },
+            { 3, "c", 0, QVariant(), QVariant() },
+            { 4, "d", 0, -1.5, day(2019, 2, 1) },
+        },
+        SORTABLE);
+    sortBy(DATUM);
+    EXPECT_EQ(shown(ID), (QStringList { "3", "4", "1", "2" }));
+    sortBy(BETRAG);
+    EXPECT_EQ(shown(ID), (QStringList { "3", "4", "2", "1" }));
+    sortBy(BETRAG, Qt::DescendingOrder);
+    EXPECT_EQ(shown(ID), (QStringList { "1", "2", "4", "3" }));
+}
+
+TEST_F(Sorting, onlyWithAllRecordsLoaded)
+{
+    struct Case {
+        const char *name;
+        TOvkGridOptions options;
+        bool sorted;
+        bool headerSorts;
+    };
+    const QList<Case> cases = {
+        { "no options", {}, false, false },
+        { "sortable alone", ovkSortable, false, false },
+        { "all records alone", ovkLoadAllRecords, true, false },
+        { "both", ovkSortable | ovkLoadAllRecords, true, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bindNames({ "b", "c", "a" });
+        grid.SetovkGridOptions(c.options);
+        EXPECT_EQ(grid.isUserSortable(), c.headerSorts);
+        grid.view()->horizontalHeader()->sectionClicked(NAME);
+        EXPECT_EQ(grid.columnSortOrder(NAME).has_value(), c.headerSorts);
+        sortBy(NAME);
+        EXPECT_EQ(shown(NAME), c.sorted ? QStringList({ "a", "b", "c" }) : QStringList({ "b", "c", "a" }));
+        grid.setSortColumns({});
+    }
+}
+
+TEST_F(Sorting, aHeaderClickSortsAndTurnsTheOrder)
+{
+    bindNames({ "b", "c", "a" });
+    grid.view()->horizontalHeader()->sectionClicked(NAME);
+    EXPECT_EQ(shown(NAME), (QStringList { "a", "b", "c" }));
+    grid.view()->horizontalHeader()->sectionClicked(NAME);
+    EXPECT_EQ(shown(NAME), (QStringList { "c", "b", "a" }));
+    EXPECT_EQ(grid.sortColumns(), (QList<GridSortColumn> { { NAME, Qt::DescendingOrder } }));
+}
+
+TEST_F(Sorting, viewRowsMapToTheRecordsOfTheDataSet)
+{
+    bindNames({ "b", "d", "a", "c" });
+    grid.setMultiselectOn();
+    sortBy(NAME, Qt::DescendingOrder);
+    grid.gotoFirst();
+    EXPECT_EQ(currentId(*ds), 2);
+    EXPECT_EQ(grid.strRecnoCount(), QStringLiteral("1/4 Sätze"));
+    grid.gotoNext();
+    EXPECT_EQ(currentId(*ds), 4);
+    EXPECT_EQ(grid.GetFocusedRow(), 4);
+    grid.gotoLast();
+    EXPECT_EQ(currentId(*ds), 3);
+    EXPECT_TRUE(grid.eof());
+
+    // The data set's cursor moves the view's focus to the record's sorted place.
+    grid.SetFocusedRow(1);
+    EXPECT_EQ(grid.view()->currentIndex().row(), 2);
+    EXPECT_EQ(grid.strRecnoCount(), QStringLiteral("3/4 Sätze"));
+    // A row the user focuses moves the cursor to that record.
+    grid.view()->setCurrentIndex(grid.view()->model()->index(1, NAME));
+    EXPECT_EQ(currentId(*ds), 4);
+
+    auto *selection = grid.view()->selectionModel();
+    grid.ClearSelection();
+    selection->select(grid.view()->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(grid.view()->model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(grid.getSelectedAsList(QStringLiteral("NAME"), QStringLiteral(",")), QStringLiteral("d,a"));
+    EXPECT_EQ(grid.sourceRowOf(0), 1);
+    EXPECT_EQ(grid.viewRowOf(1), 0);
+}
+
+TEST_F(Sorting, theSelectionAndFocusFollowTheirRecordsThroughASort)
+{
+    bindNames({ "b", "d", "a", "c" });
+    grid.setMultiselectOn();
+    grid.SetFocusedRow(2);
+    sortBy(NAME);
+    EXPECT_EQ(currentId(*ds), 2);
+    EXPECT_EQ(grid.view()->currentIndex().row(), 3);
+    EXPECT_EQ(grid.getSelectedAsList(QStringLiteral("NAME"), QStringLiteral(",")), QStringLiteral("d"));
+}
+
+TEST_F(Sorting, sortGotoTopGoesToTheFirstRecord)
+{
+    bindNames({ "b", "d", "a", "c" });
+    grid.SetFocusedRow(2);
+    grid.ovkSortGotoTop = true;
+    sortBy(NAME);
+    EXPECT_EQ(currentId(*ds), 3);
+    EXPECT_EQ(grid.view()->currentIndex().row(), 0);
+}
+
+TEST_F(Sorting, aSortWhileSortingIsIgnored)
+{
+    bindNames({ "b", "a" });
+    bool guarded = false;
+    QObject::connect(&grid, &TovkDBGrid::sortingChanged, &grid, [&] {
+        guarded = grid.bGridSorting;
+        sortBy(ID);
+    });
+    sortBy(NAME);
+    EXPECT_TRUE(guarded);
+    EXPECT_FALSE(grid.bGridSorting);
+    EXPECT_EQ(grid.sortColumns(), (QList<GridSortColumn> { { NAME, Qt::AscendingOrder } }));
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+// Summary texts by the class library's number formats, with German separators.
+#include "lib/grid/GridSummaries.h"
+
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GridSummaries, numberFormatsUseTheDecimalComma)
+{
+    struct Case {
+        const char *format;
+        double value;
+        const char *expected;
+    };
+    const Case cases[] = {
+        { "0.00", 1234.5, "1234,50" },
+        { "0.00", -0.004, "0,00" },
+        { "0.00", -12.345, "-12,35" },
+        { "#,##0.00", 1234567.891, "1.234.567,89" },
+        { "#,##0", 999, "999" },
+        { "0 Einträge", 5, "5 Einträge" },
+        { "0", 2.5, "3" },
+        { "0.##", 2.5, "2,5" },
+        { "0.##", 2, "2" },
+        { "'Summe: '0.00", 3, "Summe: 3,00" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(FormatGermanFloat(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(GridSummaries, aNullValueHasNoText)
+{
+    EXPECT_EQ(GridSummaryText({ 0, GridSummaryKind::Sum, QStringLiteral("0.00") }, QVariant()), QString());
+    EXPECT_EQ(GridSummaryText({ 0, GridSummaryKind::Sum, QString() }, 2.5), QStringLiteral("2,5"));
+}
+
+} // namespace
