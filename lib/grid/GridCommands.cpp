@@ -163,6 +163,7 @@ void TovkDBGrid::contextMenuEvent(QContextMenuEvent *event)
 
 bool TovkDBGrid::keyDown(const QKeyEvent &event)
 {
+    sortForIncSearch(event);
     if (onlyCtrl(event.modifiers()) && event.key() == Qt::Key_A) {
         selectAll();
         return true;

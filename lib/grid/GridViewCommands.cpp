@@ -4,6 +4,7 @@
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/dataset/Field.h"
 
+#include <QKeyEvent>
 #include <QTableView>
 
 namespace {
@@ -88,6 +89,18 @@ void TovkDBGrid::ToggleSortOrder(int _Column, bool _bKeepExisting)
 void TovkDBGrid::DeleteSortOrder()
 {
     SetSortOrder(-1, std::nullopt, false);
+}
+
+void TovkDBGrid::sortForIncSearch(const QKeyEvent &event)
+{
+    // The view's incremental search takes the typed characters after this.
+    const bool typed = !event.text().isEmpty() && event.text().front().isPrint()
+        && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const int column = m_view->currentIndex().column();
+    if (!m_sortOnIncSearch || !typed || column < 0 || !IsLoadAllRecords()
+        || columnSortOrder(column) == Qt::AscendingOrder)
+        return;
+    SetSortOrder(column, Qt::AscendingOrder, false);
 }
 
 // --- Grouping ------------------------------------------------------------------------------------------------------

@@ -206,6 +206,8 @@ public:
     // Ascending becomes descending, anything else ascending.
     void ToggleSortOrder(int _Column, bool _bKeepExisting);
     void DeleteSortOrder();
+    // With it on, typing into the incremental search sorts the focused column ascending alone first.
+    void SortOnIncSearch(bool value) { m_sortOnIncSearch = value; }
     void toggleGroupPanel();
     // The column is grouped after the others; the first grouped column counts its group's records.
     void DoAddGroupColumn(int _ColumnIdx);
@@ -372,6 +374,7 @@ private:
     bool validCommandColumn(int _ColumnIdx, const QString &warning) const;
     bool summable(int column, GridSummaryKind kind) const;
     bool hasGroupSums() const;
+    void sortForIncSearch(const QKeyEvent &event);
     void forgetClip();
     void pasteCopy(TovkDatasource &source);
     void pasteCut(TovkDatasource &source);
@@ -391,6 +394,7 @@ private:
     QList<TovkBitBtn *> FToolButtonArray;
     QList<QAction *> FUserActionArray;
     bool bGlyphsDone = false;
+    bool m_sortOnIncSearch = false;
     GridSearchState m_search;
     GridClipState m_clip;
     GridDragState m_drag;

@@ -636,3 +636,19 @@ TEST_F(GridCommands, aDisabledGridKeepsItsOwnMenuShutUnlessItShowsItWhileDisable
     EXPECT_TRUE(grid->PopupMenu()->isVisible());
     grid->PopupMenu()->close();
 }
+
+TEST_F(GridCommands, typingIntoTheIncrementalSearchSortsTheFocusedColumnFirst)
+{
+    bind(people());
+    grid->SetovkGridModus(ovkShowGrid);
+    grid->SetovkGridOptions(grid->ovkGridOptions() | ovkLoadAllRecords);
+    grid->Loaded();
+    grid->setSortColumns({ { 0, Qt::DescendingOrder } });
+    focus(0, 1);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_O, Qt::NoModifier, QStringLiteral("o"));
+    QApplication::sendEvent(grid->view(), &typed); // without the switch only the search runs
+    EXPECT_EQ(grid->sortColumns(), (QList<GridSortColumn> { { 0, Qt::DescendingOrder } }));
+    grid->SortOnIncSearch(true);
+    QApplication::sendEvent(grid->view(), &typed);
+    EXPECT_EQ(grid->sortColumns(), (QList<GridSortColumn> { { 1, Qt::AscendingOrder } }));
+}
