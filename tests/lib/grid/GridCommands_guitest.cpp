@@ -155,6 +155,9 @@ TEST_F(GridCommands, actionsCarryTheirNameCaptionKeyAndImage)
         EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), QLatin1String(c.shortcut));
         EXPECT_EQ(a->ImageIndex, c.image);
         EXPECT_EQ(a->Category, QStringLiteral("beabeiten"));
+        // The keys work while the focus is in the grid, apart from another grid's on the same form.
+        EXPECT_TRUE(grid->actions().contains(a));
+        EXPECT_EQ(a->shortcutContext(), Qt::WidgetWithChildrenShortcut);
     }
     EXPECT_EQ(grid->actGridovkList->objectName(), QStringLiteral("actGrid99List1grdListe"));
     EXPECT_EQ(action("actGrid99FilterAdd")->toolTip(),
@@ -269,6 +272,23 @@ TEST_F(GridCommands, ownMenuButtonIsAsHighAsTheHeader)
     EXPECT_EQ(grid->GetUserAction(2), action("actovkGridUser2"));
     EXPECT_EQ(grid->GetToolButton(1), nullptr);
     EXPECT_EQ(grid->GetToolButton(4), nullptr);
+}
+
+TEST_F(GridCommands, imagesGoToTheActionsAndTheToolButtons)
+{
+    bind(makeNumbered(3));
+    grid->ovkToolbarOptions = ovkToolbarEnabled | ovkToolbarNew;
+    grid->Loaded();
+    const auto *neu = grid->GridToolPanel->findChild<TovkBitBtn *>(QStringLiteral("ToolButton_grdListeNeu"));
+    EXPECT_TRUE(neu->icon().isNull());
+    TovkImageList images;
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    images.Add(red);
+    grid->setovkImageList(&images);
+    EXPECT_FALSE(action("actGrid99New")->icon().isNull()); // image 0
+    EXPECT_TRUE(action("actGrid99Export")->icon().isNull()); // no image
+    EXPECT_FALSE(neu->icon().isNull());
 }
 
 TEST_F(GridCommands, addToolButtonRefusesIndexBelowOneAndATakenIndex)
