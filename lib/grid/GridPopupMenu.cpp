@@ -189,8 +189,10 @@ void TovkDBGrid::popupInit()
     for (const GridPopupItem &def : gridPopupItems(c))
         MenuItemList.AddMenuItem(makeMenuItem(*this, def));
     MenuItemList.EndAddItems();
-    const QMenu *sort = findChild<QMenu *>(QStringLiteral("popGrid99Sort"), Qt::FindDirectChildrenOnly);
-    popGrid99Sort = sort ? sort->menuAction() : nullptr;
+    popGrid99Sort = nullptr;
+    for (QAction *item : std::as_const(MenuItemList.MenuItems))
+        if (item->objectName() == u"popGrid99Sort")
+            popGrid99Sort = item;
 
     if (fPopupMenu && fPopupMenu->objectName() == PopupName)
         return;

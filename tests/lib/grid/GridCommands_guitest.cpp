@@ -210,6 +210,10 @@ TEST_F(GridCommands, popupItemsFollowOptionsAndToolbar)
     const QMenu *edit = grid->findChild<QMenu *>(QStringLiteral("popGrid99EditSubMenu"));
     ASSERT_NE(edit, nullptr);
     EXPECT_FALSE(edit->menuAction()->isVisible());
+    // Nothing to sort and not all records loaded: the sort and sum submenus are disabled.
+    EXPECT_FALSE(grid->findChild<QMenu *>(QStringLiteral("popGrid99Sort"))->menuAction()->isEnabled());
+    EXPECT_FALSE(grid->findChild<QMenu *>(QStringLiteral("popovkGridSummen"))->menuAction()->isEnabled());
+    EXPECT_TRUE(grid->findChild<QMenu *>(QStringLiteral("popGrid99Filter"))->menuAction()->isEnabled());
 }
 
 TEST_F(GridCommands, filterRowGridGetsOnlyItsThreeItems)
