@@ -90,14 +90,8 @@ void TovkDBGrid::setovkImageList(TovkImageList *Value)
     CheckToolbarImages(true);
 }
 
-void TovkDBGrid::CheckMenuActions()
+GridCommandInputs TovkDBGrid::commandInputs() const
 {
-    if (!actGridovkList || StatusIntern() != 0)
-        return;
-    bool done = false;
-    fireGridEvent(BeforeCheckActions, this, done);
-    if (done)
-        return;
     GridCommandInputs in;
     in.options = fovkGridOptions;
     in.toolbarOptions = ovkToolbarOptions;
@@ -118,6 +112,18 @@ void TovkDBGrid::CheckMenuActions()
     in.groupPanelShown = ShowGroupPanel();
     in.groupFootersShown = hasGroupSums();
     in.columnAutoWidth = fovkGridOptions.testFlag(ovkFitColumnsInGridActive);
+    return in;
+}
+
+void TovkDBGrid::CheckMenuActions()
+{
+    if (!actGridovkList || StatusIntern() != 0)
+        return;
+    bool done = false;
+    fireGridEvent(BeforeCheckActions, this, done);
+    if (done)
+        return;
+    const GridCommandInputs in = commandInputs();
     const QHash<QString, GridCommandState> states = gridCommandStates(in);
     for (auto it = states.cbegin(); it != states.cend(); ++it) {
         if (QAction *action = gridAction(it.key()))

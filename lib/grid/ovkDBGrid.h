@@ -8,6 +8,7 @@
 #include "lib/controls/ovkDesignerMode.h"
 #include "lib/controls/ovkMenuItemList.h"
 #include "lib/controls/ovkNotifyEvent.h"
+#include "lib/grid/GridActionStates.h"
 #include "lib/grid/GridBandHeader.h"
 #include "lib/grid/GridCommandMemory.h"
 #include "lib/grid/GridSortProxy.h"
@@ -367,6 +368,7 @@ private:
 
     // Commands
     TovkDatasource *ovkSource() const;
+    GridCommandInputs commandInputs() const;
     bool keyDown(const QKeyEvent &event);
     bool keyDownToolbar(const QKeyEvent &event);
     void searchFrom(bool continued);
