@@ -66,6 +66,7 @@ void TovkDBGrid::Loaded()
 {
     actionInit();
     popupInit();
+    LoadGridFromIniFile();
     InitToolBar();
     CheckMenuActions();
 }

@@ -227,13 +227,22 @@ void GridGroupProxy::setGroupSummaries(int groupColumn, const QList<GridSummaryI
         m_summaries.remove(groupColumn);
     else
         m_summaries.insert(groupColumn, items);
-    refresh();
+    summariesChanged();
 }
 
 void GridGroupProxy::setAllGroupSummaries(const QMap<int, QList<GridSummaryItem>> &summaries)
 {
     m_summaries = summaries;
-    refresh();
+    summariesChanged();
+}
+
+// The groups stay; only their summaries are computed anew when shown.
+void GridGroupProxy::summariesChanged()
+{
+    for (Group &group : m_groups)
+        group.summaries.assign(size_t(m_summaries.value(m_columns.at(group.level)).size()), std::nullopt);
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), { Qt::DisplayRole });
 }
 
 QVariant GridGroupProxy::groupSummaryValue(int row, int item) const

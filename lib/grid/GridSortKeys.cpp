@@ -91,7 +91,6 @@ GridColumnKeys::GridColumnKeys(const QAbstractItemModel &model, int column)
 {
     const int rows = model.rowCount();
     m_keys.resize(size_t(rows));
-    m_texts.resize(size_t(rows));
     const QCollator &collator = GermanGridCollator();
     for (int row = 0; row < rows; ++row) {
         const QVariant value = cellValue(model, row, column);
@@ -99,8 +98,12 @@ GridColumnKeys::GridColumnKeys(const QAbstractItemModel &model, int column)
             continue;
         Key &key = m_keys[size_t(row)];
         key = numericKey(value);
-        if (key.kind == Kind::Text)
-            m_texts[size_t(row)].emplace(collator.sortKey(value.toString()));
+        if (key.kind == Kind::Text) {
+            key.text = int(m_texts.size());
+            m_texts.push_back(collator.sortKey(value.toString()));
+        }
+        m_mixed = m_mixed || (m_kind != Kind::Null && m_kind != key.kind);
+        m_kind = key.kind;
     }
 }
 
@@ -120,8 +123,65 @@ int GridColumnKeys::compare(int a, int b) const
     if (ka.kind != kb.kind)
         return threeWay(int(ka.kind), int(kb.kind));
     if (ka.kind == Kind::Text)
-        return m_texts[size_t(a)]->compare(*m_texts[size_t(b)]);
+        return m_texts[size_t(ka.text)].compare(m_texts[size_t(kb.text)]);
     return 0;
+}
+
+template <class Value, class Compare>
+std::vector<int> GridColumnKeys::sortedByEntries(Qt::SortOrder order, Value value, Compare compare) const
+{
+    struct Entry {
+        decltype(value(Key())) key;
+        int row;
+    };
+    std::vector<int> nulls;
+    std::vector<Entry> entries;
+    entries.reserve(m_keys.size());
+    for (size_t row = 0; row < m_keys.size(); ++row) {
+        if (m_keys[row].kind == Kind::Null)
+            nulls.push_back(int(row));
+        else
+            entries.push_back({ value(m_keys[row]), int(row) });
+    }
+    const bool ascending = order == Qt::AscendingOrder;
+    std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
+        const int c = compare(a.key, b.key);
+        if (c != 0)
+            return ascending ? c < 0 : c > 0;
+        return a.row < b.row;
+    });
+    std::vector<int> rows;
+    rows.reserve(m_keys.size());
+    if (ascending)
+        rows.insert(rows.end(), nulls.begin(), nulls.end());
+    for (const Entry &entry : entries)
+        rows.push_back(entry.row);
+    if (!ascending)
+        rows.insert(rows.end(), nulls.begin(), nulls.end());
+    return rows;
+}
+
+std::vector<int> GridColumnKeys::sortedRows(Qt::SortOrder order) const
+{
+    switch (onlyKind()) {
+    case Kind::Text:
+        return sortedByEntries(
+            order, [this](const Key &k) { return m_texts[size_t(k.text)]; },
+            [](const QCollatorSortKey &a, const QCollatorSortKey &b) { return a.compare(b); });
+    case Kind::Integer:
+        return sortedByEntries(
+            order, [](const Key &k) { return k.integer; }, threeWay<qint64>);
+    case Kind::Number:
+        return sortedByEntries(
+            order, [](const Key &k) { return k.number; }, threeWay<double>);
+    case Kind::Null:
+        break;
+    }
+    std::vector<int> rows(m_keys.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    std::stable_sort(rows.begin(), rows.end(),
+        [&](int a, int b) { return order == Qt::AscendingOrder ? compare(a, b) < 0 : compare(a, b) > 0; });
+    return rows;
 }
 
 std::vector<GridColumnKeys> GridKeysOf(const QAbstractItemModel &model, const QList<int> &columns)
@@ -136,6 +196,8 @@ std::vector<GridColumnKeys> GridKeysOf(const QAbstractItemModel &model, const QL
 std::vector<int> GridSortedRows(
     int rowCount, const std::vector<GridColumnKeys> &keys, const QList<Qt::SortOrder> &orders)
 {
+    if (keys.size() == 1)
+        return keys.front().sortedRows(orders.value(0, Qt::AscendingOrder));
     std::vector<int> rows(static_cast<size_t>(rowCount));
     std::iota(rows.begin(), rows.end(), 0);
     std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {

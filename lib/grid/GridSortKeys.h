@@ -8,7 +8,6 @@
 #include <QList>
 #include <QVariant>
 
-#include <optional>
 #include <vector>
 
 class QAbstractItemModel;
@@ -24,19 +23,31 @@ public:
 
     // <0, 0, >0 as row a orders before, with or after row b.
     int compare(int a, int b) const;
+    // All rows in the order, equal ones in their own order (Null first, last when descending). A column of one
+    // kind sorts entries that hold their key, so that a comparison touches no other memory than the two keys.
+    std::vector<int> sortedRows(Qt::SortOrder order) const;
 
 private:
     enum class Kind : unsigned char { Null, Number, Integer, Text };
     struct Key {
         Kind kind = Kind::Null;
-        qint64 integer = 0;
-        double number = 0;
+        // The index into m_texts for a text.
+        int text = -1;
+        union {
+            qint64 integer = 0;
+            double number;
+        };
     };
     static Key numericKey(const QVariant &value);
+    // The column's one kind besides Null; Null when the kinds are mixed or all are Null.
+    Kind onlyKind() const { return m_mixed ? Kind::Null : m_kind; }
+    template <class Value, class Compare>
+    std::vector<int> sortedByEntries(Qt::SortOrder order, Value value, Compare compare) const;
 
     std::vector<Key> m_keys;
-    // Only rows of kind Text have one.
-    std::vector<std::optional<QCollatorSortKey>> m_texts;
+    std::vector<QCollatorSortKey> m_texts;
+    Kind m_kind = Kind::Null;
+    bool m_mixed = false;
 };
 
 // The value role the grid's models answer (the data-set model's field value).

@@ -136,6 +136,7 @@ void TovkDBGrid::SetDefaultOptions()
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setViewPartDefaults();
     m_view->setUpdatesEnabled(true);
 }
 

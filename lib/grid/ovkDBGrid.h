@@ -224,7 +224,6 @@ public:
     // A sum shown in the groups of the last grouped column.
     void DoAddGroupSumme(int _ColumnIdx, GridSummaryKind _SummaryType, const QString &_SummaryFormat);
     void DoClearGroupSummen();
-    bool bExpandAllGroups = false;
 
     // --- Column widths
     // 0, -1 when the grid is not ok or best-fit failed, -2 for an invalid index.
@@ -243,6 +242,33 @@ public:
     void CutCurrentNode();
     void CopyCurrentNode();
     void PasteNode();
+
+    // --- Layouts (GridLayout.cpp): the arrangement as an ini text whose sections address columns by field.
+    void GetLayout(QStringList &_ParamList, const QString &_Path);
+    // An empty list only warns; a text beginning with "[\" + path + "]" is of the old format.
+    void SetLayout(const QStringList &_ParamList, const QString &_Path);
+    QString getLayout(const QString &_Path);
+    void setLayout(const QString &_Path, const QString &_Layout);
+    // Keeps the designed layout once, before the first user layout; reset applies it again.
+    void saveOrgLayout();
+    void resetOrgLayout();
+    void LoadOldLayout(const QStringList &_ParamList, const QString &_Path);
+    // The section name of each column: path + "_Col_" + field name.
+    QStringList ChangeColumnNames(const QString &_Path) const;
+    // Sections of a form created under another name go by the form's class name in the text.
+    void LayoutChkFormName(QStringList &_ParamList, bool _bReading) const;
+    void LoadGridFromIniFile();
+    void SaveGridToIniFile();
+    void DeleteIniSettings();
+    // The auto filter as an ini text (section "AutoFilter"); empty while column filtering is off.
+    QString getAutoFilterString();
+    // Loads all records and switches column filtering on, then applies the text's filter.
+    void readAutoFilter(const QString &_sIniString);
+    QString sOrgLayout;
+    QString IniFileName;
+    bool bLoadingFromIni = false;
+    bool bExpandAllGroups = false;
+    bool bChangeColumnNamesWhenSaveLayout = true;
 
     // --- View order (ovkDBGridView.cpp). Sorting, grouping, summaries and the auto filter are work of the view:
     // the data set's rows are neither copied nor reordered. Without ovkLoadAllRecords they are unavailable: the
@@ -358,6 +384,8 @@ private:
     void fitColumnWidths();
     // ovkDBGridView.cpp
     void createViewParts();
+    // The defaults: group-by box and column filtering off.
+    void setViewPartDefaults();
     void applyViewOptions();
     void viewOrderChanged();
     void refreshFooter();
@@ -365,6 +393,7 @@ private:
     void headerClicked(int column);
     void viewClicked(const QModelIndex &index);
     void focusSourceRow(int sourceRow);
+    void leaveHiddenRecord();
 
     // Commands
     TovkDatasource *ovkSource() const;

@@ -4,10 +4,10 @@
 #include "lib/grid/ovkDBGrid.h"
 
 #include "lib/controls/EventGuard.h"
-#include "lib/foundation/qzvMessages.h"
 #include "lib/grid/GridAutoFilterMenu.h"
 #include "lib/grid/GridAutoFilterProxy.h"
 #include "lib/grid/GridFooter.h"
+#include "lib/grid/GridGroupKeys.h"
 #include "lib/grid/GridGroupPanel.h"
 #include "lib/grid/GridGroupProxy.h"
 #include "lib/grid/GridProxyChain.h"
@@ -64,6 +64,7 @@ void TovkDBGrid::createViewParts()
     m_bandHeader->hide();
     m_footer->hide();
     new GridAutoFilterMenu(this);
+    new GridGroupKeys(this);
 
     connect(
         m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
@@ -109,6 +110,18 @@ void TovkDBGrid::viewOrderChanged()
     const bool refocus = std::exchange(m_refocusAfterReset, false);
     if (refocus && model() && !m_view->currentIndex().isValid() && model()->currentRow() >= 0)
         focusSourceRow(model()->currentRow());
+    leaveHiddenRecord();
+}
+
+// The current record must be one the view shows, or the user would edit or delete a record he cannot see. A row
+// being edited or inserted stays (moving would post or drop it).
+void TovkDBGrid::leaveHiddenRecord()
+{
+    const TDataSet *ds = dataSet();
+    if (!ds || ds->State() != TDataSetState::dsBrowse || model()->currentRow() < 0)
+        return;
+    if (m_chain->recordPosition(model()->currentRow()) < 0 && m_chain->recordCount() > 0)
+        focusPosition(0);
 }
 
 void TovkDBGrid::focusSourceRow(int sourceRow)
@@ -119,6 +132,12 @@ void TovkDBGrid::focusSourceRow(int sourceRow)
     if (row < 0 || m_view->currentIndex().row() == row)
         return;
     m_view->setCurrentIndex(m_view->model()->index(row, qMax(m_view->currentIndex().column(), 0)));
+}
+
+void TovkDBGrid::setViewPartDefaults()
+{
+    m_groupPanelWanted = false;
+    setAutoFilterOn(false);
 }
 
 void TovkDBGrid::applyViewOptions()

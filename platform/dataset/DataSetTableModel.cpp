@@ -1,6 +1,7 @@
 #include "platform/dataset/DataSetTableModel.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/SystemCase.h"
 #include "platform/dataset/DataSource.h"
 
 class DataSetTableModel::Link : public TDataLink {
@@ -149,14 +150,27 @@ QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation == Qt::Horizontal) {
         const TField *field = fieldAt(section);
-        if (field && role == Qt::DisplayRole)
-            return field->DisplayName();
-        return QVariant();
+        if (!field || role != Qt::DisplayRole)
+            return QVariant();
+        return m_captions.value(strUpperSys(field->FieldName()), field->DisplayName());
     }
     const TDataSet *ds = dataSet();
     if (role == RowStateRole && ds && section == ds->currentViewIndex())
         return int(ds->State());
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool DataSetTableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    const TField *field = fieldAt(section);
+    if (orientation != Qt::Horizontal || !field || (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    if (value.isNull())
+        m_captions.remove(strUpperSys(field->FieldName()));
+    else
+        m_captions.insert(strUpperSys(field->FieldName()), value.toString());
+    Q_EMIT headerDataChanged(Qt::Horizontal, section, section);
+    return true;
 }
 
 Qt::ItemFlags DataSetTableModel::flags(const QModelIndex &index) const

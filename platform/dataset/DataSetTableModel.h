@@ -3,6 +3,7 @@
 #include "platform/dataset/DataSet.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
 
 #include <memory>
@@ -43,6 +44,10 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A column caption of its own instead of the field's display name, kept by field name so that it outlives a
+    // reopening of the data set; a null value returns the column to the field's name.
+    bool setHeaderData(
+        int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
@@ -61,6 +66,8 @@ private:
 
     std::unique_ptr<Link> m_link;
     QList<QPointer<TField>> m_columns;
+    // Upper-case field name -> caption.
+    QHash<QString, QString> m_captions;
     int m_rows = 0;
     int m_shownCurrent = -1;
     bool m_editable = true;

@@ -64,11 +64,27 @@ TEST_F(AutoFilter, navigationAndCounterSeeOnlyTheFilteredRecords)
     EXPECT_EQ(grid.Count(), 4);
 }
 
+TEST_F(AutoFilter, theCursorLeavesARecordTheFilterHides)
+{
+    grid.SetFocusedRow(3);
+    grid.setColumnFilter(NAME, { QStringLiteral("Süd") });
+    EXPECT_EQ(currentId(*ds), 1);
+    EXPECT_EQ(grid.strRecnoCount(), QStringLiteral("1/2 Sätze"));
+    // A record being edited stays where it is.
+    grid.SetFocusedRow(4);
+    ds->Edit();
+    grid.setColumnFilter(NAME, { QStringLiteral("Nord") });
+    EXPECT_EQ(currentId(*ds), 4);
+    ds->Cancel();
+}
+
 TEST_F(AutoFilter, theFilterNeedsAllRecordsLoaded)
 {
     grid.setColumnFilter(NAME, { QStringLiteral("Nord") });
     grid.SetovkGridOptions(ovkFilterable);
     EXPECT_EQ(shownIds(), (QStringList { "1", "2", "3", "4" }));
+    // The default view options switch the drop-downs off; the criteria stay.
+    EXPECT_FALSE(grid.isAutoFilterOn());
     grid.SetovkGridOptions(ovkFilterable | ovkLoadAllRecords);
     EXPECT_EQ(shownIds(), QStringList { "3" });
 }

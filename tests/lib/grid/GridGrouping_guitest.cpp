@@ -2,6 +2,11 @@
 // and collapse, the footer, and the focus on a record inside a collapsed group.
 #include "tests/lib/grid/GridViewFixture.h"
 
+#include "tests/support/ScopedDebugMode.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 namespace {
 
 class Grouping : public GridOverDataSet {
@@ -71,6 +76,22 @@ TEST_F(Grouping, collapseAndExpandOneGroupOrAll)
     EXPECT_FALSE(grid.IsInExpandCollapse());
 }
 
+TEST_F(Grouping, keysOpenAndCloseTheFocusedGroup)
+{
+    groupByNameAndDeleted();
+    grid.view()->setCurrentIndex(grid.view()->model()->index(1, ID));
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid.view(), &event);
+    };
+    press(Qt::Key_Right);
+    EXPECT_TRUE(grid.isGroupExpanded(1));
+    EXPECT_EQ(grid.view()->model()->rowCount(), 4);
+    press(Qt::Key_Minus);
+    EXPECT_FALSE(grid.isGroupExpanded(1));
+    EXPECT_EQ(grid.view()->model()->rowCount(), 2);
+}
+
 TEST_F(Grouping, focusingARecordOpensItsGroups)
 {
     groupByNameAndDeleted();
@@ -109,13 +130,36 @@ TEST_F(Grouping, theFooterShowsWhileItHasItems)
     EXPECT_FALSE(grid.isFooterVisible());
 }
 
-TEST_F(Grouping, theGroupPanelNeedsGroupable)
+TEST_F(Grouping, theGroupPanelShowsOnlyWithGroupable)
 {
     grid.show();
     grid.setShowGroupPanel(true);
     EXPECT_TRUE(grid.ShowGroupPanel());
-    grid.SetovkGridOptions(ovkLoadAllRecords);
+    // Every change of the options applies the default view options, which hide it.
+    grid.SetovkGridOptions(grid.ovkGridOptions());
     EXPECT_FALSE(grid.ShowGroupPanel());
+    grid.SetovkGridOptions(ovkLoadAllRecords);
+    grid.setShowGroupPanel(true);
+    EXPECT_FALSE(grid.ShowGroupPanel());
+}
+
+TEST(GridViewUnbound, viewOperationsOfAnUnboundGridWarn)
+{
+    const ScopedDebugMode debugMode;
+    InstalledScriptedIO io;
+    TovkDBGrid grid;
+    EXPECT_EQ(grid.GroupColumnCount(), 0);
+    EXPECT_FALSE(grid.IsBanded());
+    EXPECT_FALSE(grid.ShowGroupPanel());
+    grid.setShowGroupPanel(true);
+    QStringList warnings;
+    for (const QString &text : io.texts(QStringLiteral("IntWarn")))
+        warnings << text.section(QStringLiteral("  "), 0, 0);
+    EXPECT_EQ(warnings,
+        (QStringList { QStringLiteral("TovkDBGrid.GroupColumnCount : grid not ok"),
+            QStringLiteral("TovkDBGrid.IsBanded : grid not ok"),
+            QStringLiteral("TovkDBGrid.getShowGroupPanel : grid not ok"),
+            QStringLiteral("TovkDBGrid.setShowGroupPanel : grid not ok") }));
 }
 
 } // namespace

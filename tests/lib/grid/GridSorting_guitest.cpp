@@ -147,6 +147,19 @@ TEST_F(Sorting, theSelectionAndFocusFollowTheirRecordsThroughASort)
     EXPECT_EQ(grid.getSelectedAsList(QStringLiteral("NAME"), QStringLiteral(",")), QStringLiteral("d"));
 }
 
+TEST_F(Sorting, aPostedChangeTakesItsSortedPlaceWithTheFocus)
+{
+    bindNames({ "b", "d", "a", "c" });
+    sortBy(NAME);
+    grid.SetFocusedRow(3);
+    ds->Edit();
+    ds->FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("e"));
+    ds->Post();
+    EXPECT_EQ(shown(NAME), (QStringList { "b", "c", "d", "e" }));
+    EXPECT_EQ(currentId(*ds), 3);
+    EXPECT_EQ(grid.view()->currentIndex().row(), 3);
+}
+
 TEST_F(Sorting, sortGotoTopGoesToTheFirstRecord)
 {
     bindNames({ "b", "d", "a", "c" });

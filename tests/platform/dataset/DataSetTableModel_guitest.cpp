@@ -87,6 +87,25 @@ TEST(DataSetTableModel, ShowsVisibleFieldsThroughTheirTextsWithoutMoving)
     EXPECT_TRUE(f.model->data(f.model->index(7, 0)).isNull());
 }
 
+TEST(DataSetTableModel, AColumnCaptionOfItsOwnOutlivesReopeningUntilItIsCleared)
+{
+    ModelFixture f;
+    QList<int> changedSections;
+    QObject::connect(f.model.get(), &QAbstractItemModel::headerDataChanged,
+        [&](Qt::Orientation, int first, int) { changedSections << first; });
+    ASSERT_TRUE(f.model->setHeaderData(1, Qt::Horizontal, QStringLiteral("Familienname")));
+    EXPECT_EQ(changedSections, QList<int> { 1 });
+    EXPECT_EQ(f.ds.FieldByName(QStringLiteral("NAME"))->DisplayLabel(), "Name") << "the field keeps its label";
+    f.ds.Close();
+    f.ds.Open();
+    EXPECT_EQ(f.model->headerData(1, Qt::Horizontal).toString(), "Familienname");
+    f.model->setHeaderData(1, Qt::Horizontal, QVariant());
+    EXPECT_EQ(
+        f.model->headerData(1, Qt::Horizontal).toString(), f.ds.FieldByName(QStringLiteral("NAME"))->DisplayName());
+    EXPECT_FALSE(f.model->setHeaderData(9, Qt::Horizontal, QStringLiteral("x")));
+    EXPECT_FALSE(f.model->setHeaderData(0, Qt::Vertical, QStringLiteral("x")));
+}
+
 TEST(DataSetTableModel, ShowsThePendingRowAndFollowsPostAndCancel)
 {
     ModelFixture f;
