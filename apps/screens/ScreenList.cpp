@@ -2,6 +2,7 @@
 
 #include "apps/screens/ScreensDialogs.h"
 #include "apps/screens/ScreensForms.h"
+#include "apps/screens/ScreensGrids.h"
 #include "apps/screens/ScreensUpdate.h"
 
 const QList<ScreenEntry> &screenEntries()
@@ -19,6 +20,7 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("meldung-mit-haken"), QStringLiteral("Meldung mit Kontrollkästchen"), screenMessageDlgCheck },
         { QStringLiteral("info"), QStringLiteral("Meldung"), screenInfoMessage },
         { QStringLiteral("frage"), QStringLiteral("Frage"), screenQuestion },
+        { QStringLiteral("datentabelle"), QStringLiteral("Datentabelle"), screenDataGrid },
         { QStringLiteral("standardformular"), QStringLiteral("Standardformular"), screenStandardForm },
         { QStringLiteral("update"), QStringLiteral("Update-Programm"), screenUpdateMain },
         { QStringLiteral("strukturupdate"), QStringLiteral("Strukturupdate erforderlich"), screenStructureUpdate },

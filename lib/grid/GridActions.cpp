@@ -14,13 +14,6 @@ QKeySequence ctrlShift(Qt::Key key)
     return QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, key));
 }
 
-// Printing is the grid's output operation; until the grid offers it the command does nothing.
-template <typename Grid> void printGrid(Grid &grid)
-{
-    if constexpr (requires { grid.Print(); })
-        grid.Print();
-}
-
 QList<GridActionDef> makeDefs()
 {
     using G = TovkDBGrid;
@@ -107,7 +100,7 @@ QList<GridActionDef> makeDefs()
             "Es wird die optimale Spaltenbreite für alle Spalten eingestellt.", -1, ctrlShift(Qt::Key_O),
             [](G &g) { g.CalcOptWidthAllColumns(); } },
         { "actGrid99Print", "Drucken", "Drucken der angezeigten Datenmenge", 23, ctrlShift(Qt::Key_P),
-            [](G &g) { printGrid(g); } },
+            [](G &g) { g.Print(); } },
         { "actGrid99Export", "Export", "Exportieren der angezeigten Datenmenge", -1, ctrlShift(Qt::Key_E),
             [](G &g) { RunGridExportDialog(g); } },
         { "actGrid99New", "Neu", "Fügt einen neuen Eintrag an", 0, ctrlShift(Qt::Key_N), [](G &g) { g.NewEntry(); } },
@@ -131,11 +124,11 @@ QList<GridActionDef> makeDefs()
         { "actovkGridKontextMenu", "Kontextmenü", "Kontextmenü anzeigen", 99, none,
             [](G &g) { g.popupAtToolPanel(); } },
         { "actovkFilterGridInsert", "Zeile einfügen", "Filterzeile einfügen", 91, none,
-            [](G &g) { g.runFilterRowCommand(TovkFilterRowCommand::Insert); } },
+            [](G &g) { g.FilterGridInsert(); } },
         { "actovkFilterGridDelete", "Zeile löschen", "Filterzeile löschen", 90, none,
-            [](G &g) { g.runFilterRowCommand(TovkFilterRowCommand::Delete); } },
+            [](G &g) { g.FilterGridDelete(); } },
         { "actovkFilterGridDeleteAll", "alle Zeilen löschen", "alle Filterzeilen löschen", 1, none,
-            [](G &g) { g.runFilterRowCommand(TovkFilterRowCommand::DeleteAll); } },
+            [](G &g) { g.FilterGridDeleteAll(); } },
     };
 }
 

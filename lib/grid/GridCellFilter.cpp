@@ -61,7 +61,7 @@ void TovkDBGrid::filterByFocusedCell(bool _bAdd)
     source->AddFilter(condition, true,
         _bAdd ? QStringLiteral("Filter auf aktuelles Feld (dazu)") : QStringLiteral("Filter auf aktuelles Feld"), false,
         fo_GridContext, text, name);
-    Q_EMIT userFiltersReset();
+    ClearFilterGrid();
 }
 
 void TovkDBGrid::removeUserFilters()
@@ -73,5 +73,5 @@ void TovkDBGrid::removeUserFilters()
         IntWarning(QStringLiteral("Fehler bei ClearFilterOfType"), this);
         return;
     }
-    Q_EMIT userFiltersReset();
+    ClearFilterGrid();
 }

@@ -56,12 +56,6 @@ bool onlyCtrl(Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-TovkDatasource *TovkDBGrid::ovkSource() const
-{
-    const DataSetTableModel *m = model();
-    return m ? qobject_cast<TovkDatasource *>(m->dataSource()) : nullptr;
-}
-
 void TovkDBGrid::Loaded()
 {
     actionInit();
@@ -159,7 +153,7 @@ void TovkDBGrid::contextMenuEvent(QContextMenuEvent *event)
     runGuarded(this, QStringLiteral("TovkDBGrid.DoContextPopup"), [&] {
         // A disabled grid with its own menu keeps it shut unless it shows its menu while disabled.
         const bool ownMenu = fPopupMenu && fPopupMenu->objectName() == PopupName;
-        const bool shows = bCtrlEnabled || bShowContextWhenDisabled || bIsFilterRowGrid || !fPopupMenu || !ownMenu;
+        const bool shows = bCtrlEnabled || bShowContextWhenDisabled || isFilterGrid() || !fPopupMenu || !ownMenu;
         event->accept();
         if (!shows || !fPopupMenu)
             return;
@@ -226,16 +220,11 @@ void TovkDBGrid::toggleOption(TOvkGridOption option)
 void TovkDBGrid::toggleFitColumnsInGrid()
 {
     toggleOption(ovkFitColumnsInGridActive);
-    Q_EMIT columnWidthsChanged();
+    AdjustFilterGrid(adjReas_ColWidthChanged);
 }
 
 void TovkDBGrid::setGridExtendMode()
 {
     if (!fovkGridOptions.testFlag(ovkLoadAllRecords))
         SetovkGridOptions(fovkGridOptions | ovkLoadAllRecords);
-}
-
-void TovkDBGrid::runFilterRowCommand(TovkFilterRowCommand command)
-{
-    Q_EMIT filterRowCommandRequested(command);
 }

@@ -2,7 +2,6 @@
 #include "lib/foundation/SiteSwitches.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/grid/ovkDBGrid.h"
-#include "lib/source/ovkDatasource.h"
 
 #include <QAction>
 #include <QMetaProperty>
@@ -45,10 +44,9 @@ void TovkDBGrid::ShowInternalParams()
         = ok ? viewOptionLines(*m_view) : QStringList { QStringLiteral("Fehler: StatusIntern <> 0") };
     for (const QString &line : options)
         io->MsgToWindow(line, 0);
-    TovkDatasource *source = ovkSource();
     const QStringList block {
         QStringLiteral("Name                    : ") + objectName(),
-        QStringLiteral("KeyField                : ") + (source ? source->ovkKeyField() : QString()),
+        QStringLiteral("KeyField                : ") + (ok ? KeyField() : QString()),
         QStringLiteral("Modus                   : ") + GridModusToStr(fovkGridModus),
         QStringLiteral("Default-Optionen        : ") + QString::number(fovkGridOptions.toInt()),
         QStringLiteral("LoadAllRecord           : ") + yesNo(fovkGridOptions.testFlag(ovkLoadAllRecords)),
@@ -62,6 +60,11 @@ void TovkDBGrid::ShowInternalParams()
     for (const QString &line : block)
         text += line + QStringLiteral("\r\n");
     io->MsgToWindow(text, 0);
-    if (IsDebugMode() && ok)
-        io->MsgToWindow(QStringLiteral("ColumnCount : ") + QString::number(columncount()), 0);
+    if (!IsDebugMode() || !ok)
+        return;
+    io->MsgToWindow(QStringLiteral("ColumnCount : ") + QString::number(columncount()), 0);
+    if (FilterGrid)
+        io->MsgToWindow(QStringLiteral("FilterGrid ") + FilterGrid->objectName() + QStringLiteral(" ColumnCount : ")
+                + QString::number(FilterGrid->columncount()),
+            0);
 }

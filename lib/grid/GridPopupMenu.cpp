@@ -150,6 +150,20 @@ void removeItem(QMenu *menu, QAction *item, const QObject *owner)
         item->menu() ? item->menu()->deleteLater() : item->deleteLater();
 }
 
+// An item the grid made, with the items of its submenu.
+void deleteOwnedItem(QAction *item, const QObject *owner)
+{
+    if (!item)
+        return;
+    if (QMenu *submenu = item->menu(); submenu && submenu->parent() == owner) {
+        for (QAction *child : submenu->actions())
+            deleteOwnedItem(child, owner);
+        submenu->deleteLater();
+    } else if (item->parent() == owner) {
+        item->deleteLater();
+    }
+}
+
 void removeTrailingSeparator(QMenu *menu, const QObject *owner)
 {
     const QList<QAction *> items = menu->actions();
@@ -173,9 +187,9 @@ void TovkDBGrid::popupInit()
 {
     if (MenuItemList.MenuItemCount() > 0)
         return;
-    PopupName = bIsFilterRowGrid ? FilterGridPopupName : GridPopupName;
+    PopupName = isFilterGrid() ? FilterGridPopupName : GridPopupName;
     GridPopupConditions c;
-    c.filterRowGrid = bIsFilterRowGrid;
+    c.filterRowGrid = isFilterGrid();
     c.canMove = fovkGridOptions.testFlag(ovkCanMove);
     const TovkDatasource *source = ovkSource();
     c.hasLfdNrField = source && source->ovkStandardFieldParams()->HasFieldLfdNr();
@@ -231,4 +245,19 @@ void TovkDBGrid::removeMergedPopup()
         return;
     fPopupMenu->removeAction(popGrid99Tabelle);
     removeTrailingSeparator(fPopupMenu, this);
+}
+
+void TovkDBGrid::rebuildPopup()
+{
+    removeMergedPopup();
+    if (popGrid99Tabelle && popGrid99Tabelle->menu() && popGrid99Tabelle->menu()->parent() == this)
+        popGrid99Tabelle->menu()->deleteLater();
+    if (fPopupMenu && fPopupMenu->objectName() == PopupName)
+        fPopupMenu->deleteLater();
+    fPopupMenu = nullptr;
+    for (QAction *item : std::as_const(MenuItemList.MenuItems))
+        deleteOwnedItem(item, this);
+    MenuItemList.clear();
+    actionInit();
+    popupInit();
 }

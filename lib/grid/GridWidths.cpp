@@ -38,7 +38,7 @@ int TovkDBGrid::CalcOptWidthColumn(int _ColumnIndex)
               m_view->horizontalHeader()->setSectionResizeMode(_ColumnIndex, QHeaderView::Interactive);
               m_view->resizeColumnToContents(_ColumnIndex);
           });
-    Q_EMIT columnWidthsChanged();
+    AdjustFilterGrid(adjReas_ColWidthChanged);
     return result;
 }
 
@@ -51,13 +51,13 @@ int TovkDBGrid::CalcOptWidthAllColumns(int)
         m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
         m_view->resizeColumnsToContents();
     });
-    Q_EMIT columnWidthsChanged();
+    AdjustFilterGrid(adjReas_ColWidthChanged);
     return result;
 }
 
 int TovkDBGrid::CalcColumnsFitInGrid(int)
 {
     SetovkGridOptions(fovkGridOptions | ovkFitColumnsInGridActive);
-    Q_EMIT columnWidthsChanged();
+    AdjustFilterGrid(adjReas_ColWidthChanged);
     return 0;
 }

@@ -1,10 +1,13 @@
 #include "lib/grid/ovkDBGrid.h"
 
+#include "lib/controls/ControlFocus.h"
 #include "lib/controls/EventGuard.h"
 #include "lib/data/DataSetGuards.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/grid/GridIndicator.h"
 #include "lib/grid/GridProxyChain.h"
+#include "lib/source/ovkDatasource.h"
 #include "platform/core/Exception.h"
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/dataset/DataSource.h"
@@ -41,6 +44,15 @@ void fire(const TovkGridNotifyEvent &event, QObject *sender, bool &done)
         event(sender, done);
 }
 
+// The control that had the focus gets it back, else the one before it in the tab order.
+void restoreFocus(QWidget *active)
+{
+    if (!active || ctrlSetFocus(active))
+        return;
+    if (QWidget *previous = ctrlFindPrevious(active))
+        ctrlSetFocus(previous);
+}
+
 } // namespace
 
 TovkDBGrid::TovkDBGrid(QWidget *AOwner)
@@ -50,6 +62,7 @@ TovkDBGrid::TovkDBGrid(QWidget *AOwner)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    m_view->setVerticalHeader(new GridIndicator(m_view));
     createViewParts();
     m_view->viewport()->installEventFilter(this);
     m_view->installEventFilter(this);
@@ -137,6 +150,7 @@ void TovkDBGrid::SetDefaultOptions()
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setViewPartDefaults();
+    applyCellTextMaxLineCount();
     m_view->setUpdatesEnabled(true);
 }
 
@@ -161,6 +175,7 @@ void TovkDBGrid::applyOptions()
     m_view->verticalHeader()->setSectionResizeMode(
         o.testFlag(ovkAutoHeight) ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
     m_view->setWordWrap(o.testFlag(ovkAutoHeight));
+    applyFilterRowIndicator();
 }
 
 void TovkDBGrid::SetovkGridOptions(TOvkGridOptions Value)
@@ -499,7 +514,7 @@ void TovkDBGrid::focusedRecordChanged()
 void TovkDBGrid::viewDoubleClicked(const QModelIndex &index)
 {
     runGuarded(this, QStringLiteral("TovkDBGrid.DblClick"), [&] {
-        if (bCtrlEnabled && !isGroupRow(index.row()))
+        if (bCtrlEnabled && !DesignerMode() && !isGroupRow(index.row()))
             EditEntry();
     });
 }
@@ -514,12 +529,19 @@ bool TovkDBGrid::eventFilter(QObject *watched, QEvent *event)
         });
         return handled;
     }
+    if (watched == m_view) {
+        if (event->type() == QEvent::FocusIn)
+            DoEnter();
+        return QWidget::eventFilter(watched, event);
+    }
+    // The tool buttons show their keys only.
     if (watched != m_view->viewport())
         return QWidget::eventFilter(watched, event);
     runGuarded(this, QStringLiteral("TovkDBGrid.Drag"), [&] { dragMouse(*event); });
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         bMouseDown = true;
         ovkShiftdown = static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::ShiftModifier);
+        reportPress(this, static_cast<QMouseEvent *>(event));
     } else if (event->type() == QEvent::MouseButtonRelease
         && !static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::ShiftModifier)) {
         ovkShiftdown = false;
@@ -551,6 +573,12 @@ void TovkDBGrid::DoNewEntry()
     TDataSet *ds = dataSet();
     if (!ds)
         return;
+    // The framework's data source stamps the new record's standard fields.
+    if (TovkDatasource *source = ovkSource()) {
+        source->appendOvk(false);
+        source->post();
+        return;
+    }
     ds->Append();
     ds->Post();
 }
@@ -573,10 +601,9 @@ void TovkDBGrid::DelEntry()
             if (fovkGridOptions.testFlag(ovkDeleteAskUser)
                 && !AskYesNo(ovkDeleteQuestion.trimmed().isEmpty() ? DEFAULT_DELETE_QUESTION : ovkDeleteQuestion))
                 return;
-            const QPointer<QWidget> active = QApplication::focusWidget();
+            const QPointer<QWidget> active = formGetActiveControl(window());
             DoDelEntry(false);
-            if (active)
-                active->setFocus();
+            restoreFocus(active);
         },
         OnAfterDelEntry);
 }
@@ -585,9 +612,16 @@ void TovkDBGrid::DoDelEntry(bool _HardDelete)
 {
     if (StatusIntern() != 0 || !hasRecord())
         return;
-    // The soft delete belongs to the framework's data source; a plain source can only delete.
-    if (_HardDelete)
-        dataSet()->Delete();
+    // The soft delete belongs to the framework's data source; a plain source has none and keeps the record.
+    TovkDatasource *source = ovkSource();
+    if (_HardDelete) {
+        if (source)
+            source->Delete(false);
+        else
+            dataSet()->Delete();
+    } else if (source) {
+        source->SetDeleted();
+    }
 }
 
 void TovkDBGrid::UserAction1()
@@ -662,7 +696,11 @@ void TovkDBGrid::enable(bool bEnable)
     m_view->setPalette(palette);
     bCtrlEnabled = bEnable;
     SetovkGridOptions(options);
-    const bool tabStop = bEnable && hasRecord();
-    m_view->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
+    // Without a tab stop the grid is still reached by a click. Enabled without an active data set, it stays as it is.
+    const TDataSet *ds = dataSet();
+    if (!bEnable)
+        m_view->setFocusPolicy(Qt::ClickFocus);
+    else if (ds && ds->Active())
+        m_view->setFocusPolicy(ds->IsEmpty() ? Qt::ClickFocus : Qt::StrongFocus);
     CheckMenuActions();
 }

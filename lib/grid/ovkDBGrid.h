@@ -5,19 +5,24 @@
 // every operation first checks that and otherwise gives the internal warning "TovkDBGrid.<op> : grid not ok".
 
 #include "lib/controls/ControlColors.h"
+#include "lib/controls/DesignableControl.h"
+#include "lib/controls/GridHooks.h"
 #include "lib/controls/ovkDesignerMode.h"
 #include "lib/controls/ovkMenuItemList.h"
 #include "lib/controls/ovkNotifyEvent.h"
 #include "lib/grid/GridActionStates.h"
 #include "lib/grid/GridBandHeader.h"
 #include "lib/grid/GridCommandMemory.h"
+#include "lib/grid/GridExportSource.h"
 #include "lib/grid/GridSortProxy.h"
 #include "lib/grid/GridSummaries.h"
 #include "lib/grid/ovkGridOptions.h"
 #include "lib/source/ovkTreeModes.h"
 
 #include <QMap>
+#include <QModelIndex>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 #include <optional>
@@ -37,11 +42,16 @@ class TovkPanel;
 class TDataSource;
 class TDataSet;
 class TField;
+class TovkDatasource;
 
-// The three commands of a filter-row grid.
-enum class TovkFilterRowCommand { Insert, Delete, DeleteAll };
+// The file types of save2File.
+enum TovkGridSaveMode { gsm_Excel, gsm_HTML, gsm_XML };
 
-class TovkDBGrid : public QWidget {
+// Called by ExecForAll per record; a node is a record of the view (invalid while the whole data set is walked).
+using TovkGridExecForAllProc = std::function<void(
+    TovkDatasource *_DataSource, const QModelIndex &_Node, const QVariant &_KeyValue, bool &_Abbruch)>;
+
+class TovkDBGrid : public QWidget, public DesignableControl, public IovkGridControl {
     Q_OBJECT
 public:
     explicit TovkDBGrid(QWidget *AOwner = nullptr);
@@ -62,7 +72,6 @@ public:
     // Raises for a value that is no mode.
     void SetovkGridModus(TovkGridModus Value);
     void setovkResetGridOptions(bool);
-    int ovkCellTextMaxLineCount = 0;
     QString ovkDeleteQuestion;
 
     // --- Records and columns
@@ -168,8 +177,6 @@ public:
     TovkActionList *actGridovkList = nullptr;
     TovkPanel *GridToolPanel = nullptr;
     bool bShowContextWhenDisabled = true;
-    // Set on the grid that serves as a master's filter row.
-    bool bIsFilterRowGrid = false;
     TovkGridNotifyEvent BeforeCheckActions, AfterCheckActions, OnSelectAll, OnBeforeClipPaste, OnAfterClipPaste,
         OnAfterConfig;
     // The popup menu half the tool panel's width across and 20 pixels down.
@@ -178,7 +185,6 @@ public:
     void ConfigDialog();
     void toggleOption(TOvkGridOption option);
     void toggleFitColumnsInGrid();
-    void runFilterRowCommand(TovkFilterRowCommand command);
     // The grid's options and state as lines in the message window of the process's user-interaction service.
     void ShowInternalParams();
 
@@ -270,6 +276,61 @@ public:
     bool bExpandAllGroups = false;
     bool bChangeColumnNamesWhenSaveLayout = true;
 
+    // --- Records by key, view and output (ovkDBGridRecords.cpp, ovkDBGridSettings.cpp, ovkDBGridOutput.cpp)
+    // The key field names (";"-separated) by which a view record is found in the data set.
+    QString KeyField() const;
+    void setKeyField(const QString &Value) { fKeyField = Value; }
+    // The record number of the data set; writing 1 or more moves there.
+    int Row() const { return GetFocusedRow(); }
+    void setRow(int Value) { SetFocusedRow(Value); }
+    int Col() const { return GetFocusedColumnIdx(); }
+    void setCol(int Value) { SetFocusedColumn(Value); }
+    // The focused record of the view; invalid without one.
+    QModelIndex FocusedNode() const;
+    // The key field value (several as a list) of the view record; null without a key field or for a group row.
+    QVariant GetNodeID(const QModelIndex &_Node) const;
+    // The data set is being loaded.
+    bool getDataChangedBusy() const;
+    bool isVScrollBarVisible() const;
+    bool isHScrollBarVisible() const;
+    // Calls the procedure for every record of the data set, or for every selected record located by its key.
+    void ExecForAll(bool _OnlySelected, const TovkGridExecForAllProc &_Procedure);
+
+    bool ovkFlatMode() const;
+    void setovkFlatMode(bool Value);
+    void setFlatMode(bool bFlat) override { setovkFlatMode(bFlat); }
+    // The selected cells' texts to the clipboard: a line per record, the shown columns by tabs; without a
+    // selection the focused cell.
+    void copySelectedCells() override;
+    bool ovkShowListpaper() const { return fovkShowListpaper; }
+    void setovkShowListpaper(bool Value);
+    // The most lines a cell shows; 0 for no limit.
+    int ovkCellTextMaxLineCount() const { return fovkCellTextMaxLineCount; }
+    void setovkCellTextMaxLineCount(int Value);
+    // Removes columns and grouping and applies the default view options.
+    void Clear();
+    // Memo, date and text editors for the columns without one, all showing their text at the top.
+    void setGridColumnMemoProperties();
+    // Hands the columns' visibility and captions to their fields and adjusts the ID label.
+    void PrepareForExport();
+    int SelfTest(int _Level);
+    // The view's records and the given field, to the debug monitor when it is open.
+    void DebugGrid(const QString &sInfoFieldName);
+    TovkGridNotifyEvent OnStatusCloseButton;
+
+    QString ovkReportTitle;
+    void Print();
+    void Preview();
+    // _Typ is a TovkGridSaveMode; all records with _All, else the selected ones. 0, -1 when the file cannot be
+    // written, -2 for an unknown type.
+    int save2File(const QString &_sFileName, int _Typ, bool _All);
+
+    // Designer mode (SetDesignerMode, ResetDesignerMode): presses on the records go to the designer's callbacks
+    // with (grid parent, grid), and a double click edits nothing.
+    bool bDesignerMode() const { return DesignerMode(); }
+    // The content colour when the grid was entered first; -1 before.
+    TColor clStdColor = -1;
+
     // --- View order (ovkDBGridView.cpp). Sorting, grouping, summaries and the auto filter are work of the view:
     // the data set's rows are neither copied nor reordered. Without ovkLoadAllRecords they are unavailable: the
     // view then shows the data set's rows as they are, and the settings below are kept for when it is set again.
@@ -351,19 +412,64 @@ Q_SIGNALS:
     void sortingChanged();
     void groupingChanged();
     void autoFilterChanged();
-    // The user filters changed through a command; a master's filter row clears itself.
-    void userFiltersReset();
-    // A command changed the column widths; a master's filter row follows them.
-    void columnWidthsChanged();
-    // A filter-row grid's command, carried out by the filter row.
-    void filterRowCommandRequested(TovkFilterRowCommand command);
+
+public:
+    // --- Filter row (a small grid above a master grid or tree list whose rows filter the master's data source)
+    // Makes this grid the filter row of the master; only with an ok grid.
+    void InitAsFilterGrid(QObject *_MasterGrid, TovkDatasource *_dsMaster);
+    bool isFilterGrid() const { return !MasterGrid.isNull(); }
+    bool HasFilterGrid() const { return !FilterGrid.isNull(); }
+    // On the filter row: aligns the master's columns to this one; on a master: the filter row's, and its height.
+    void AdjustMasterGrid(TovkAdjustColumnReason _Reason);
+    void AdjustFilterGrid(TovkAdjustColumnReason _Reason);
+    // The filter row's height from its rows: header, rows and 0.4 of a row, the scroll bar while shown.
+    void CalcFilterGridHeight();
+    // A filter row shows the record indicator only when its master is a data grid showing one.
+    void applyFilterRowIndicator();
+    // On a master: rebuilds the filter row's rows from the filter-row items of the master data source.
+    void ShowFilterZeilenFilter();
+    // On a master: deletes every row of its filter row.
+    void ClearFilterGrid();
+    void CheckFilterPopMenu();
+    // Suppress the row events of the filter row while its rows are rebuilt; callable on either grid.
+    void BeginUpdateFilterGrid();
+    void EndUpdateFilterGrid();
+    void FilterGridAfterInsert(TDataSet *_DataSet);
+    void FilterGridAfterPost(TDataSet *_DataSet);
+    void FilterGridDataChange(TField *_Field);
+    // The filter row's commands: append a row, delete the current row, delete every row.
+    void FilterGridInsert();
+    void FilterGridDelete();
+    void FilterGridDeleteAll();
+    TovkGridNotifyEvent BeforeFilterGridDataChange, AfterFilterGridDataChange;
+    // The links between a filter row and its master (a TovkDBGrid or a tree list).
+    QPointer<QObject> MasterGrid;
+    QPointer<TovkDatasource> dsMaster;
+    QPointer<TovkDBGrid> FilterGrid;
+    int iFilterGridUpdate = 0;
+    int iAdjustLock = 0;
+    bool bFilterPopMenuOk = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void DoEnter();
 
 private:
     void focusedRecordChanged();
+    // Output and record helpers (ovkDBGridOutput.cpp, ovkDBGridRecords.cpp).
+    // Data-set rows in view order: those of every record that passes the filter (also in collapsed groups), and
+    // the selected ones or else the focused one.
+    QList<int> shownRecordRows() const;
+    QList<int> selectedOrFocusedRecordRows() const;
+    GridExportSource exportSource(const QList<int> &rows) const;
+    // The data-set row of a node of the view; -1 for a group row.
+    int dataRowOf(const QModelIndex &node) const;
+    QVariant keyOfRow(int dataRow) const;
+    TovkDatasource *ovkSource() const;
+    void execForSelected(TovkDatasource *source, const TovkGridExecForAllProc &procedure);
+    void applyCellTextMaxLineCount();
+
     void viewDoubleClicked(const QModelIndex &index);
     // The data-set rows of the selected view rows, in view order.
     QList<int> selectedSourceRows() const;
@@ -396,7 +502,6 @@ private:
     void leaveHiddenRecord();
 
     // Commands
-    TovkDatasource *ovkSource() const;
     GridCommandInputs commandInputs() const;
     bool keyDown(const QKeyEvent &event);
     bool keyDownToolbar(const QKeyEvent &event);
@@ -412,6 +517,8 @@ private:
     QVariant keyOfCurrent() const;
     void mergePopupInto(QMenu *formMenu, QMenu *gridItems);
     void removeMergedPopup();
+    // The popup menu made again from the items of the grid's kind (a filter row's once it is one).
+    void rebuildPopup();
     void buildToolButtons();
     // A record dragged with the mouse (while records may be moved) takes the place of the one it is dropped on.
     void dragMouse(const QEvent &event);
@@ -429,6 +536,8 @@ private:
     GridSearchState m_search;
     GridClipState m_clip;
     GridDragState m_drag;
+    TDataSet *filterRows() const;
+    void hookFilterRowEvents(TDataSet *Rows);
 
     QTableView *m_view;
     GridProxyChain *m_chain = nullptr;
@@ -446,4 +555,7 @@ private:
     bool OldValuesSaved = false;
     bool bEnabledReadonly = false;
     TColor clEnabledColor = -1;
+    QString fKeyField;
+    bool fovkShowListpaper = false;
+    int fovkCellTextMaxLineCount = 0;
 };

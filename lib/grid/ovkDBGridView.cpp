@@ -102,7 +102,8 @@ void TovkDBGrid::viewOrderChanged()
     const int columns = grouping->columnCount();
     if (columns > 1 && grouping->hasGroupRows()) {
         const int first = m_view->horizontalHeader()->logicalIndex(0);
-        for (int row = 0; row < grouping->rowCount(); ++row)
+        const int rows = grouping->rowCount();
+        for (int row = 0; row < rows; ++row)
             if (grouping->isGroupRow(row))
                 m_view->setSpan(row, first, 1, columns);
     }

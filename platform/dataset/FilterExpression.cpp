@@ -9,6 +9,13 @@
 
 #include <vector>
 
+QString filterQuoted(const QString &value)
+{
+    QString doubled = value;
+    doubled.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + doubled + u'\'';
+}
+
 namespace {
 
 [[noreturn]] void illegal()

@@ -8,6 +8,10 @@
 #include <functional>
 #include <memory>
 
+// The value as a string literal of the filter language: in single quotes, every quote doubled. Every text that
+// comes from a user goes into a filter text through here.
+QString filterQuoted(const QString &value);
+
 // What the filter language needs to know of a data set's fields.
 class FilterFields {
 public:

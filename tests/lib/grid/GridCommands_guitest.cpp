@@ -219,8 +219,10 @@ TEST_F(GridCommands, popupItemsFollowOptionsAndToolbar)
 TEST_F(GridCommands, filterRowGridGetsOnlyItsThreeItems)
 {
     bind(makeNumbered(1));
-    grid->bIsFilterRowGrid = true;
     grid->Loaded();
+    TovkDBGrid master(&form);
+    grid->MasterGrid = &master;
+    grid->CheckFilterPopMenu(); // as the grid becomes a filter row
     EXPECT_EQ(grid->PopupMenu()->objectName(), QStringLiteral("popupmenuFilterGrid"));
     EXPECT_EQ(itemNames(grid->PopupMenu()),
         QStringLiteral("popovkFilterGridInsert popovkFilterGridDelete popovkFilterGridDeleteAll"));
@@ -456,12 +458,9 @@ TEST_F(GridCommands, filterByCellSelectsTheRowsOfThatValueAndRemovingShowsAllAga
     bind(people());
     grid->SetovkGridOptions(ovkFilterable);
     grid->Loaded();
-    int resets = 0;
-    QObject::connect(grid, &TovkDBGrid::userFiltersReset, [&] { ++resets; });
     focus(1, 1);
     action("actGrid99FilterCurrField")->trigger();
     EXPECT_EQ(viewIds(*ds), QList<int> { 2 });
-    EXPECT_EQ(resets, 1);
     EXPECT_TRUE(source.UserFiltered());
     EXPECT_EQ(source.getFilterBezOfOrigin({}, QStringLiteral(";")), QStringLiteral("Filter auf aktuelles Feld"));
 
@@ -618,14 +617,11 @@ TEST_F(GridCommands, widthsExtendModeAndOptionsDialog)
     EXPECT_EQ(grid->CalcOptWidthColumn(7), -2);
     EXPECT_EQ(io.texts(QStringLiteral("Error")),
         QStringList { QStringLiteral("CalcOptWidthColumn : ungueltiger Column-Index : 7") });
-    int widthChanges = 0;
-    QObject::connect(grid, &TovkDBGrid::columnWidthsChanged, [&] { ++widthChanges; });
     EXPECT_EQ(grid->CalcColumnsFitInGrid(), 0);
     EXPECT_TRUE(grid->ovkGridOptions().testFlag(ovkFitColumnsInGridActive));
     EXPECT_EQ(grid->CalcOptWidthAllColumns(), 0);
     EXPECT_FALSE(grid->ovkGridOptions().testFlag(ovkFitColumnsInGridActive));
     EXPECT_EQ(grid->CalcOptWidthColumn(1), 0);
-    EXPECT_EQ(widthChanges, 3);
 
     grid->CheckMenuActions();
     EXPECT_FALSE(action("actovkGridExtendMode")->isChecked());

@@ -2,6 +2,7 @@
 
 #include "lib/foundation/qzvMessages.h"
 #include "tests/lib/grid/GridExportFixture.h"
+#include "tests/lib/grid/PdfText.h"
 #include "tests/support/DebugLogCapture.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrinters.h"
@@ -9,7 +10,6 @@
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -37,17 +37,6 @@ TEST(GridPrintingTest, SelectionOnlyWhenMoreThanOneRowIsSelected)
     };
     for (const auto &[selected, expected] : cases)
         EXPECT_EQ(GridPrintRows(shown, selected), expected) << selected.size();
-}
-
-// The text of one page of a PDF, through poppler's pdftotext.
-QString pdfPageText(const QString &pdf, int page)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-        { QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
-            QStringLiteral("-") });
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 TEST(GridPrintingTest, RendersTitleCaptionsAndShownRowsOnEveryPage)

@@ -4,8 +4,7 @@
 
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/dataset/DataSource.h"
-#include "tests/platform/dataset/DataSetFixture.h"
-#include "tests/support/ScopedDebugMode.h"
+#include "tests/lib/grid/GridFixture.h"
 #include "tests/support/ScopedHost.h"
 #include "tests/support/ScriptedIO.h"
 
@@ -22,30 +21,7 @@ namespace {
 constexpr TColor DISABLE_BACK = 0x123456;
 constexpr TColor DISABLE_TEXT = 0x654321;
 
-class Grid : public testing::Test {
-protected:
-    void bind(int rows)
-    {
-        ds = makeNumbered(rows);
-        ds->Open();
-        source.setDataSet(ds.get());
-        grid.setDataSource(&source);
-    }
-    // The warnings' texts without the blanks and component path the message routines append.
-    QStringList warnings() const
-    {
-        QStringList texts;
-        for (const QString &text : io.texts(QStringLiteral("IntWarn")))
-            texts << text.section(QStringLiteral("  "), 0, 0);
-        return texts;
-    }
-
-    ScopedDebugMode debugMode;
-    InstalledScriptedIO io;
-    std::unique_ptr<TDataSet> ds;
-    TDataSource source;
-    TovkDBGrid grid;
-};
+using Grid = GridFixture;
 
 TEST_F(Grid, anUnboundGridWarnsAndDoesNothing)
 {
@@ -169,7 +145,7 @@ TEST_F(Grid, enableKeepsTheDesignedReadOnlyState)
         EXPECT_FALSE(model->isEditable());
         EXPECT_EQ(qColorToColor(other.view()->palette().color(QPalette::Base)), DISABLE_BACK);
         EXPECT_EQ(qColorToColor(other.view()->palette().color(QPalette::Text)), DISABLE_TEXT);
-        EXPECT_EQ(other.view()->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(other.view()->focusPolicy(), Qt::ClickFocus);
 
         other.enable(true);
         EXPECT_TRUE(other.CtrlEnabled());

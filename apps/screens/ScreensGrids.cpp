@@ -1,0 +1,87 @@
+#include "apps/screens/ScreensGrids.h"
+
+#include "apps/screens/ScreenShot.h"
+#include "lib/grid/ovkDBGrid.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Establishment {
+    const char *id;
+    const char *name;
+    const char *place;
+    QDate checked;
+    double fee;
+};
+
+// A few establishments of a supervision office, as a list form shows them.
+void fillEstablishments(TDataSet &Data)
+{
+    Data.setName(QStringLiteral("cdsBetriebe"));
+    Data.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftWideString, 12);
+    Data.FieldDefs().Add(QStringLiteral("NAME"), TFieldType::ftWideString, 60);
+    Data.FieldDefs().Add(QStringLiteral("ORT"), TFieldType::ftWideString, 40);
+    Data.FieldDefs().Add(QStringLiteral("PRUEFDATUM"), TFieldType::ftDate);
+    Data.FieldDefs().Add(QStringLiteral("GEBUEHR"), TFieldType::ftFloat);
+    Data.CreateDataSet();
+    const QList<QPair<const char *, QString>> captions
+        = { { "ID", QStringLiteral("Nr.") }, { "NAME", QStringLiteral("Betrieb") }, { "ORT", QStringLiteral("Ort") },
+              { "PRUEFDATUM", QStringLiteral("Letzte Prüfung") }, { "GEBUEHR", QStringLiteral("Gebühr (€)") } };
+    for (const auto &[field, caption] : captions)
+        Data.FieldByName(QLatin1String(field))->setDisplayLabel(caption);
+    const Establishment rows[] = {
+        { "D0101-4711", "Bäckerei Müller OHG", "Kiel", QDate(2026, 3, 12), 145.0 },
+        { "D0101-4712", "Fleischerei Schröder", "Neumünster", QDate(2026, 5, 4), 210.5 },
+        { "D0101-4713", "Gaststätte „Zum Hafen“", "Kiel", QDate(2025, 11, 20), 98.0 },
+        { "D0101-4714", "Molkerei Nordfriesland eG", "Husum", QDate(2026, 1, 27), 320.0 },
+        { "D0101-4715", "Café Lüttje Deern", "Flensburg", QDate(2026, 6, 2), 75.25 },
+        { "D0101-4716", "Getränkehandel Jürgensen GmbH & Co. KG", "Rendsburg", QDate(2025, 9, 15), 180.0 },
+    };
+    for (const Establishment &row : rows) {
+        Data.Append();
+        Data.FieldByName(QStringLiteral("ID"))->setAsString(QString::fromUtf8(row.id));
+        Data.FieldByName(QStringLiteral("NAME"))->setAsString(QString::fromUtf8(row.name));
+        Data.FieldByName(QStringLiteral("ORT"))->setAsString(QString::fromUtf8(row.place));
+        Data.FieldByName(QStringLiteral("PRUEFDATUM"))->setValue(row.checked);
+        Data.FieldByName(QStringLiteral("GEBUEHR"))->setAsFloat(row.fee);
+        Data.Post();
+    }
+}
+
+} // namespace
+
+void screenDataGrid(ScreenShot &Shot)
+{
+    TDataSet data;
+    fillEstablishments(data);
+    TDataSource source;
+    source.setDataSet(&data);
+
+    QWidget window;
+    window.setObjectName(QStringLiteral("frmBetriebsliste"));
+    window.setWindowTitle(QStringLiteral("Betriebe"));
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new TovkDBGrid(&window);
+    grid->setObjectName(QStringLiteral("grdBetriebe"));
+    grid->setDataSource(&source);
+    grid->SetovkGridModus(ovkShowGrid);
+    grid->SetovkGridOptions(grid->ovkGridOptions() | ovkLoadAllRecords | ovkMultiSelect);
+    grid->setSortColumns({ { 1, Qt::AscendingOrder } });
+    layout->addWidget(grid);
+    auto *counter = new QLabel(&window);
+    layout->addWidget(counter);
+    window.resize(900, 320);
+    grid->gotoFirst();
+    grid->gotoNext();
+    grid->gotoNext();
+    grid->view()->resizeColumnsToContents();
+    counter->setText(grid->strRecnoCount());
+    Shot.take(&window);
+}

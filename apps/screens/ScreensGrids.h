@@ -1,0 +1,7 @@
+#pragma once
+
+// Entries of the windows of the grids' floor.
+
+class ScreenShot;
+
+void screenDataGrid(ScreenShot &Shot);

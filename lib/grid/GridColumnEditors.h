@@ -1,0 +1,17 @@
+#pragma once
+
+// The in-place editors a grid gives its columns by the kind of value (a memo for free values, the framework's date
+// edit for dates, a line for texts); each shows its cell's text at the top of the cell, as a memo cell needs.
+
+#include "platform/dataset/DbTypes.h"
+
+#include <optional>
+
+class QObject;
+class QStyledItemDelegate;
+
+enum class GridColumnEditorKind { Memo, Date, Text };
+
+// The kind for the field type; none for numbers, booleans and binary values.
+std::optional<GridColumnEditorKind> gridColumnEditorKind(TFieldType type);
+QStyledItemDelegate *createGridColumnEditor(GridColumnEditorKind kind, QObject *parent);
