@@ -51,7 +51,7 @@ int TovkDBGrid::moveLfdnrBy(TovkMoveLfdnrMode mlmMode)
         return -1;
     TovkDatasource *source = ovkSource();
     TDataSet *ds = dataSet();
-    const QString keyName = source->ovkKeyField();
+    const QString keyName = recordKeyField();
     TField *key = ds->FieldByName(keyName);
     TField *number = ds->FieldByName(lfdNrFieldOf(*source));
     // Positions among the records in view order.
@@ -118,12 +118,19 @@ void TovkDBGrid::LfdNrReorg()
     gotoFirst();
 }
 
+QString TovkDBGrid::recordKeyField() const
+{
+    const QString key = KeyField();
+    TovkDatasource *source = ovkSource();
+    return key.trimmed().isEmpty() && source ? source->ovkKeyField() : key;
+}
+
 // --- Cut, copy and paste -------------------------------------------------------------------------------------------
 
 QVariant TovkDBGrid::keyOfCurrent() const
 {
     TovkDatasource *source = ovkSource();
-    const TField *key = source ? dataSet()->FindField(source->ovkKeyField()) : nullptr;
+    const TField *key = source ? dataSet()->FindField(recordKeyField()) : nullptr;
     return key ? key->Value() : QVariant();
 }
 
@@ -150,7 +157,7 @@ void TovkDBGrid::CopyCurrentNode()
     m_clip.IsCutModus = false;
     // The copy takes the record's values but neither its key nor its place in the order.
     TovkDatasource *source = ovkSource();
-    const QString keyName = source ? source->ovkKeyField() : QString();
+    const QString keyName = recordKeyField();
     const QString lfdName = source ? lfdNrFieldOf(*source) : QString();
     const TDataSet *ds = dataSet();
     for (int i = 0; i < ds->FieldCount(); ++i) {
@@ -208,7 +215,7 @@ void TovkDBGrid::pasteCut(TovkDatasource &source)
     if (!isLfdnNrActive(false, QString()))
         return;
     const int focused = focusedPosition();
-    source.MoveFromTo(source.ovkKeyField(), m_clip.CutCopyKey, keyOfCurrent().toString(), focused < m_clip.CutCopyNode);
+    source.MoveFromTo(recordKeyField(), m_clip.CutCopyKey, keyOfCurrent().toString(), focused < m_clip.CutCopyNode);
 }
 
 // --- Dragging ------------------------------------------------------------------------------------------------------
@@ -260,5 +267,5 @@ void TovkDBGrid::dragEnd()
         || !source || !isLfdnNrActive(false, QString()))
         return;
     source->MoveFromTo(
-        source->ovkKeyField(), drag.DragSrcNodeID, drag.DragDestNodeID, drag.DragDestNodeIndex < drag.DragSrcNodeIndex);
+        recordKeyField(), drag.DragSrcNodeID, drag.DragDestNodeID, drag.DragDestNodeIndex < drag.DragSrcNodeIndex);
 }

@@ -514,6 +514,8 @@ private:
     void forgetClip();
     void pasteCopy(TovkDatasource &source);
     void pasteCut(TovkDatasource &source);
+    // The grid's key field, else its data source's: records are moved by it.
+    QString recordKeyField() const;
     QVariant keyOfCurrent() const;
     void mergePopupInto(QMenu *formMenu, QMenu *gridItems);
     void removeMergedPopup();
