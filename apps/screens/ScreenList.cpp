@@ -21,6 +21,8 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("info"), QStringLiteral("Meldung"), screenInfoMessage },
         { QStringLiteral("frage"), QStringLiteral("Frage"), screenQuestion },
         { QStringLiteral("datentabelle"), QStringLiteral("Datentabelle"), screenDataGrid },
+        { QStringLiteral("standarddialog"), QStringLiteral("Standarddialog"), screenStdDialog },
+        { QStringLiteral("registerkarten"), QStringLiteral("Registerkarten"), screenPageControl },
         { QStringLiteral("standardformular"), QStringLiteral("Standardformular"), screenStandardForm },
         { QStringLiteral("update"), QStringLiteral("Update-Programm"), screenUpdateMain },
         { QStringLiteral("strukturupdate"), QStringLiteral("Strukturupdate erforderlich"), screenStructureUpdate },

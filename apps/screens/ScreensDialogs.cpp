@@ -1,7 +1,11 @@
 #include "apps/screens/ScreensDialogs.h"
 
 #include "apps/screens/ScreenShot.h"
+#include "lib/controls/ovkImageList.h"
 #include "lib/controls/ovkMemoDialog.h"
+#include "lib/controls/ovkPageControl.h"
+#include "lib/controls/ovkPanel.h"
+#include "lib/controls/ovkStdDialog.h"
 #include "lib/dialogs/DebugDlg.h"
 #include "lib/dialogs/ProgressForm.h"
 #include "lib/dialogs/ReconcileDlg.h"
@@ -12,8 +16,14 @@
 #include "lib/runlog/Progress.h"
 #include "platform/dataset/PacketDataSet.h"
 
+#include <QCheckBox>
 #include <QDateTime>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -53,6 +63,58 @@ qint64 pictureClockNow = 0;
 qint64 pictureClock()
 {
     return pictureClockNow;
+}
+
+// A row of the form: the label's accelerator goes to its field.
+void addRow(QFormLayout *Layout, const QString &Label, QWidget *Field)
+{
+    auto *label = new QLabel(Label);
+    label->setBuddy(Field);
+    Layout->addRow(label, Field);
+}
+
+// A descendant of the standard dialog as the dialogs of the framework begin: its fields in the main panel.
+class TdlgBemerkung : public TfrmovkStdDialog {
+public:
+    TdlgBemerkung()
+    {
+        setObjectName(QStringLiteral("dlgBemerkung"));
+        setWindowTitle(QStringLiteral("Bemerkung erfassen"));
+        auto *form = new QFormLayout(panelMain);
+        addRow(form, QStringLiteral("&Bezeichnung:"), new QLineEdit(QStringLiteral("Nachkontrolle Hygiene")));
+        auto *note = new QPlainTextEdit(
+            QStringLiteral("Die Mängel aus der Kontrolle vom 12.03.2026 sind zu prüfen; der Betrieb wurde "
+                           "telefonisch informiert."));
+        addRow(form, QStringLiteral("B&emerkung:"), note);
+        form->addRow(new QCheckBox(QStringLiteral("Als &Wiedervorlage kennzeichnen")));
+        setPosition(poScreenCenter);
+        resize(460, 260);
+    }
+};
+
+// The page control of an establishment form: four pages, the third disabled, the fourth with its tab hidden.
+void fillEstablishmentPages(TovkPageControl *Pages, TovkImageList *Images)
+{
+    const QStyle *style = Pages->style();
+    for (const QStyle::StandardPixmap icon :
+        { QStyle::SP_FileIcon, QStyle::SP_FileDialogDetailedView, QStyle::SP_DirIcon, QStyle::SP_BrowserReload })
+        Images->Add(style->standardPixmap(icon));
+    Pages->setImages(Images);
+    auto *general = new QWidget;
+    auto *form = new QFormLayout(general);
+    addRow(form, QStringLiteral("&Name:"), new QLineEdit(QStringLiteral("Bäckerei Müller GmbH & Co. KG")));
+    addRow(form, QStringLiteral("&Straße:"), new QLineEdit(QStringLiteral("Holstenstraße 12")));
+    addRow(form, QStringLiteral("&Ort:"), new QLineEdit(QStringLiteral("24103 Kiel")));
+    Pages->addTab(general, QStringLiteral("&Allgemein"));
+    auto *notes = new QWidget;
+    (new QVBoxLayout(notes))->addWidget(new QPlainTextEdit(QStringLiteral("Keine Bemerkungen.")));
+    Pages->addTab(notes, QStringLiteral("&Bemerkungen"));
+    Pages->addTab(new QWidget, QStringLiteral("&Dokumente"));
+    Pages->addTab(new QWidget, QStringLiteral("&Verlauf"));
+    for (int i = 0; i < Pages->count(); ++i)
+        Pages->setPageImageIndex(i, i);
+    Pages->setTabEnabled(2, false);
+    Pages->setTabVisible(3, false);
 }
 
 } // namespace
@@ -162,4 +224,23 @@ void screenInfoMessage(ScreenShot &Shot)
 void screenQuestion(ScreenShot &Shot)
 {
     Shot.takeModal([] { AskYesNoCancel(QStringLiteral("Wollen Sie die Änderungen speichern?")); });
+}
+
+void screenStdDialog(ScreenShot &Shot)
+{
+    TdlgBemerkung dialog;
+    Shot.takeModal([&dialog] { dialog.exec(); });
+}
+
+void screenPageControl(ScreenShot &Shot)
+{
+    QWidget form;
+    form.setWindowTitle(QStringLiteral("Betrieb"));
+    auto *layout = new QVBoxLayout(&form);
+    auto *pages = new TovkPageControl(&form);
+    TovkImageList images;
+    fillEstablishmentPages(pages, &images);
+    layout->addWidget(pages);
+    form.resize(520, 260);
+    Shot.take(&form);
 }

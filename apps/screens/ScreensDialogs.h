@@ -15,3 +15,5 @@ void screenChoiceDialog(ScreenShot &Shot);
 void screenMessageDlgCheck(ScreenShot &Shot);
 void screenInfoMessage(ScreenShot &Shot);
 void screenQuestion(ScreenShot &Shot);
+void screenStdDialog(ScreenShot &Shot);
+void screenPageControl(ScreenShot &Shot);

@@ -58,3 +58,12 @@ QString ctrlGetFieldName(const QObject *Control)
     TovkEditControl *companion = ctrlEditCompanion(Control);
     return companion ? companion->Field_Name() : QString();
 }
+
+QString ctrlGetFieldPath(const QObject *Control)
+{
+    const QString field = ctrlGetFieldName(Control);
+    if (field.isEmpty())
+        return QString();
+    const QString table = ctrlGetTableName(Control);
+    return table.isEmpty() ? field : table + u'.' + field;
+}

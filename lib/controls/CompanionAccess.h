@@ -18,3 +18,6 @@ QObject *ctrlEditControlObj(const QObject *Control, const QString &Key);
 bool ctrlIsOvkEdit(const QObject *Control);
 QString ctrlGetTableName(const QObject *Control);
 QString ctrlGetFieldName(const QObject *Control);
+// "table.field" of a control bound to a field, the field alone when no table is known, empty for a control bound to
+// nothing. The framework's edits answer from their companion's table and field names.
+QString ctrlGetFieldPath(const QObject *Control);

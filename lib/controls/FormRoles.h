@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QWidget>
 
+class TovkImageList;
 class TovkPanel;
 class TovkScrollBox;
 
@@ -29,6 +30,13 @@ public:
     // Mouse-ups on panels and scroll boxes, for the form's panel moving and hiding.
     virtual void panelClick(TovkPanel *p, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) = 0;
     virtual void scrollboxClick(TovkScrollBox *sc, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) = 0;
+    // The page controls' page save: the data of the detail page iPage, loaded when the page is first shown, with
+    // the form's window updates held while a page changes.
+    virtual int refreshDetailsPages(int iPage) = 0;
+    virtual void lockwindow() = 0;
+    virtual void unlockwindow() = 0;
+    // The small icons of the form's parameters, which the dialogs it owns take for their buttons; nil when none.
+    virtual TovkImageList *smallIcons() const = 0;
 };
 
 bool isForm(const QObject *Obj);

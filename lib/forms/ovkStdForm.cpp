@@ -1,6 +1,7 @@
 #include "lib/forms/ovkStdForm.h"
 
 #include "lib/controls/AlignLayout.h"
+#include "lib/controls/CompanionAccess.h"
 #include "lib/controls/ovkImageList.h"
 #include "lib/data/GloParams.h"
 #include "lib/data/SqlStatementText.h"
@@ -352,9 +353,9 @@ void TfrmovkStdForm::restoreWindowPlacement() { }
 
 void TfrmovkStdForm::saveWindowPlacement() { }
 
-QString TfrmovkStdForm::ctrlGetFieldPath(QWidget *)
+QString TfrmovkStdForm::ctrlGetFieldPath(QWidget *ctrl)
 {
-    return QString();
+    return ::ctrlGetFieldPath(ctrl);
 }
 
 void TfrmovkStdForm::doManualContext() { }
@@ -496,6 +497,11 @@ TovkImageList *TfrmovkStdForm::getStdImgList() const
         return stdFormParamsObj->IconsKlein;
     const auto *owner = qobject_cast<const TfrmovkStdForm *>(parent());
     return owner ? owner->getStdImgList() : nullptr;
+}
+
+TovkImageList *TfrmovkStdForm::smallIcons() const
+{
+    return stdFormParamsObj->IconsKlein;
 }
 
 bool TfrmovkStdForm::setGlyph(int iImageIndex, QPixmap &glyph, TovkImageList *imgList) const

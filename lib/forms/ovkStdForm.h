@@ -148,7 +148,7 @@ public:
     virtual int afterSave();
     virtual bool checkChangecount();
     virtual int refreshDetails();
-    virtual int refreshDetailsPages(int iPage);
+    int refreshDetailsPages(int iPage) override;
     virtual int afterShow();
     virtual int afterShow0();
     // True when the current record may be left.
@@ -220,8 +220,8 @@ public:
     void setScrollOn();
     void setScrollOff();
     bool isScrolling() const;
-    void lockwindow();
-    void unlockwindow();
+    void lockwindow() override;
+    void unlockwindow() override;
     static QString resultstr(int iResult);
     static int bool2result(bool b);
     QString getMandantSID() const;
@@ -234,6 +234,8 @@ public:
     bool callObjectCommand(const QString &sCommand, const QString &sOptions, QString &sProtLine);
     // The small icons: imgListStandard, else those of the parameter object, else the owner standard form's.
     TovkImageList *getStdImgList() const;
+    // The parameter object's small icons.
+    TovkImageList *smallIcons() const override;
     // Image 27 of the standard icons on a button named "btnOk", image 1 on one named "btnCancel".
     void refreshButtons();
     // Copies image iImageIndex of imgList (the parameter object's small icons when null); false without a list.

@@ -1,14 +1,13 @@
 // The standard form as a window: shown modally or not, hidden, closed, activated, its deferred new entry and its keys.
 #include "lib/forms/ovkStdForm.h"
 
+#include "lib/controls/SupportKeys.h"
 #include "lib/data/GloParams.h"
-#include "lib/foundation/Clipboard.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/runlog/PackageContext.h"
 #include "platform/core/Exception.h"
-#include "platform/core/SystemCase.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -20,26 +19,6 @@
 namespace {
 
 const QString NoFocusedControl = QStringLiteral("Es konnte kein aktuelles Eingabeelement ermittelt werden.");
-
-// "TABLE.FIELD" with the table's prefix up to its first "_" dropped ("VIS_S5200.CODE" is "S5200.CODE"), or
-// "???." + the path when it names no table.
-QString fieldPathText(const QString &Path)
-{
-    const QString upper = strUpperSys(Path);
-    const qsizetype point = upper.indexOf(u'.');
-    if (point < 0)
-        return QStringLiteral("???.") + upper;
-    QString table = upper.left(point);
-    if (const qsizetype underscore = table.indexOf(u'_'); underscore >= 0)
-        table = table.mid(underscore + 1);
-    return table + upper.mid(point);
-}
-
-void copyAndShow(const QString &Text)
-{
-    SetClipboardText(Text);
-    ShowInfo(Text);
-}
 
 // Runs the form's part of a Qt event handler: no exception of a descendant's step leaves the handler.
 template <class Work> void guarded(const QObject *Form, const char *Handler, Work &&work) noexcept

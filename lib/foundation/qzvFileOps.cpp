@@ -265,38 +265,48 @@ bool SetFormPlacement(QWidget *form, const QString &placement)
     return true;
 }
 
-void LoadFormPlacement(
-    QWidget *form, const QString &iniFile, const QString &key, const QString &defaultValue, bool center)
+void ApplyFormPlacement(QWidget *form, const QString &placement, bool fit, bool center)
 {
     if (!form)
         return;
-    const QString placement
-        = IsEmptyText(iniFile) ? defaultValue : readIni(iniFile, PlacementSection, key, defaultValue);
     if (!IsEmptyText(placement)) {
         SetFormPlacement(form, placement);
-    } else if (isNormalState(form)) {
+    } else if (fit && isNormalState(form)) {
         FitFormToDesktop(form, PlacementMargin);
         if (center)
             CenterForm(form);
     }
 }
 
-bool SaveFormPlacement(QWidget *form, const QString &iniFile, const QString &key)
+void LoadFormPlacement(
+    QWidget *form, const QString &iniFile, const QString &key, const QString &defaultValue, bool center)
 {
-    if (!form)
-        return false;
+    const QString placement
+        = IsEmptyText(iniFile) ? defaultValue : readIni(iniFile, PlacementSection, key, defaultValue);
+    ApplyFormPlacement(form, placement, true, center);
+}
+
+QString FormPlacementText(const QWidget *form, const QString &stored)
+{
     QStringList items;
     if (isNormalState(form)) {
         items << QString::number(form->width()) << QString::number(form->height()) << QString::number(form->x())
               << QString::number(form->y()) << QStringLiteral("Normal");
     } else {
         // The normal size stays as it was stored, so that it comes back when the form is restored.
-        const QString stored = readIni(iniFile, PlacementSection, key, QString());
         for (int n = 1; n <= 4; ++n)
             items << getToken(stored, QStringLiteral(";"), n);
         items << QStringLiteral("Maximized");
     }
-    return writeIni(iniFile, PlacementSection, key, items.join(u';'), false);
+    return items.join(u';');
+}
+
+bool SaveFormPlacement(QWidget *form, const QString &iniFile, const QString &key)
+{
+    if (!form)
+        return false;
+    const QString stored = isNormalState(form) ? QString() : readIni(iniFile, PlacementSection, key, QString());
+    return writeIni(iniFile, PlacementSection, key, FormPlacementText(form, stored), false);
 }
 
 // --- Fonts -----------------------------------------------------------------------------------------------------

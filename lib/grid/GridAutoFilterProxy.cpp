@@ -75,9 +75,9 @@ QVariant GridAutoFilterProxy::headerData(int section, Qt::Orientation orientatio
 QStringList GridAutoFilterProxy::distinctTexts(int column) const
 {
     QSet<QString> seen;
-    const QAbstractItemModel *source = sourceModel();
-    for (int row = 0; source && row < source->rowCount(); ++row)
-        seen.insert(source->index(row, column).data(Qt::DisplayRole).toString());
+    const QAbstractItemModel *model = source();
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        seen.insert(model->index(row, column).data(Qt::DisplayRole).toString());
     QStringList texts = seen.values();
     const QCollator &collator = GermanGridCollator();
     std::sort(texts.begin(), texts.end(), [&](const QString &a, const QString &b) {
@@ -90,19 +90,19 @@ QStringList GridAutoFilterProxy::distinctTexts(int column) const
 bool GridAutoFilterProxy::accepts(int sourceRow) const
 {
     for (auto it = m_filters.cbegin(); it != m_filters.cend(); ++it)
-        if (!it.value().contains(sourceModel()->index(sourceRow, it.key()).data(Qt::DisplayRole).toString()))
+        if (!it.value().contains(source()->index(sourceRow, it.key()).data(Qt::DisplayRole).toString()))
             return false;
     return true;
 }
 
 void GridAutoFilterProxy::rebuild()
 {
-    if (!m_active || m_filters.isEmpty() || !sourceModel()) {
+    if (!m_active || m_filters.isEmpty() || !source()) {
         passThrough();
         return;
     }
     std::vector<int> shown;
-    const int rows = sourceModel()->rowCount();
+    const int rows = source()->rowCount();
     for (int row = 0; row < rows; ++row)
         if (accepts(row))
             shown.push_back(row);

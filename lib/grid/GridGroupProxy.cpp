@@ -44,13 +44,13 @@ void GridGroupProxy::rebuild()
     m_topGroups.clear();
     m_order.clear();
     m_positions.clear();
-    const QAbstractItemModel *source = sourceModel();
-    if (!m_on || m_columns.isEmpty() || !source) {
+    const QAbstractItemModel *model = source();
+    if (!m_on || m_columns.isEmpty() || !model) {
         passThrough();
         return;
     }
-    const std::vector<GridColumnKeys> keys = GridKeysOf(*source, m_columns);
-    m_order = GridSortedRows(source->rowCount(), keys, {});
+    const std::vector<GridColumnKeys> keys = GridKeysOf(*model, m_columns);
+    m_order = GridSortedRows(model->rowCount(), keys, {});
     buildGroups(0, -1, 0, int(m_order.size()), keys);
     std::vector<int> rows;
     for (const int group : m_topGroups)
@@ -99,7 +99,7 @@ void GridGroupProxy::appendVisible(int group, std::vector<int> &rows) const
 QString GridGroupProxy::valueText(const Group &group) const
 {
     const int first = m_order[size_t(group.first)];
-    return sourceModel()->index(first, m_columns.at(group.level)).data(Qt::DisplayRole).toString();
+    return source()->index(first, m_columns.at(group.level)).data(Qt::DisplayRole).toString();
 }
 
 QString GridGroupProxy::groupPath(int group) const
@@ -254,10 +254,37 @@ QVariant GridGroupProxy::groupSummaryValue(int row, int item) const
     const QList<GridSummaryItem> items = m_summaries.value(m_columns.at(g.level));
     if (item < 0 || item >= items.size())
         return QVariant();
-    std::optional<QVariant> &cached = g.summaries[size_t(item)];
-    if (!cached)
-        cached = GridSummaryValue(*sourceModel(), items.at(item), groupSourceRows(row));
-    return *cached;
+    if (!g.summaries[size_t(item)])
+        computeLevelSummary(g.level, item);
+    return *g.summaries[size_t(item)];
+}
+
+// One pass fills the item for every group of the level, reading the rows in the order the data set stores them:
+// reading them group by group jumps through the data set's memory and is several times slower.
+void GridGroupProxy::computeLevelSummary(int level, int item) const
+{
+    const GridSummaryItem summary = m_summaries.value(m_columns.at(level)).at(item);
+    std::vector<std::pair<int, int>> rowsByStorage; // (row in the data set's storage order, source row)
+    std::vector<int> groupOfRow(size_t(sourceRows()), -1);
+    for (size_t group = 0; group < m_groups.size(); ++group) {
+        if (m_groups[group].level != level)
+            continue;
+        for (int position = m_groups[group].first; position < m_groups[group].end; ++position) {
+            const int row = m_order[size_t(position)];
+            groupOfRow[size_t(row)] = int(group);
+            rowsByStorage.emplace_back(GridRowProxy::baseRowOf(source(), row), row);
+        }
+    }
+    std::sort(rowsByStorage.begin(), rowsByStorage.end());
+    std::vector<GridSummaryAccumulator> totals(m_groups.size(), GridSummaryAccumulator(summary.kind));
+    const QAbstractItemModel &model = *source();
+    const bool counting = summary.kind == GridSummaryKind::Count;
+    for (const auto &[storage, row] : rowsByStorage)
+        totals[size_t(groupOfRow[size_t(row)])].add(
+            counting ? QVariant() : model.index(row, summary.column).data(GridValueRole()));
+    for (size_t group = 0; group < m_groups.size(); ++group)
+        if (m_groups[group].level == level)
+            m_groups[group].summaries[size_t(item)] = totals[group].result();
 }
 
 QString GridGroupProxy::groupText(int row) const
@@ -267,7 +294,7 @@ QString GridGroupProxy::groupText(int row) const
         return QString();
     const Group &g = m_groups[size_t(group)];
     const int column = m_columns.at(g.level);
-    QString text = LEVEL_INDENT.repeated(g.level) + sourceModel()->headerData(column, Qt::Horizontal).toString()
+    QString text = LEVEL_INDENT.repeated(g.level) + source()->headerData(column, Qt::Horizontal).toString()
         + QStringLiteral(" : ") + valueText(g);
     const QList<GridSummaryItem> items = m_summaries.value(column);
     QStringList summaries;
@@ -280,10 +307,10 @@ QString GridGroupProxy::groupText(int row) const
 
 QVariant GridGroupProxy::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !sourceModel())
+    if (!index.isValid() || !source())
         return QVariant();
     if (!isGroupRow(index.row()))
-        return sourceModel()->data(mapToSource(index), role);
+        return GridRowProxy::data(index, role);
     switch (role) {
     case Qt::DisplayRole:
         // Every column answers, so the row's span may start at any column.

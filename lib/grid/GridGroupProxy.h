@@ -75,6 +75,7 @@ private:
     static int groupEntry(int group) { return -group - 1; }
     int groupAt(int row) const;
     void summariesChanged();
+    void computeLevelSummary(int level, int item) const;
     void buildGroups(int level, int parent, int first, int end, const std::vector<GridColumnKeys> &keys);
     void appendVisible(int group, std::vector<int> &rows) const;
     QString groupPath(int group) const;

@@ -12,6 +12,7 @@ void GridRowProxy::setSourceModel(QAbstractItemModel *source)
         disconnect(c);
     m_connections.clear();
     QAbstractProxyModel::setSourceModel(source);
+    m_source = source;
     if (source) {
         // The data-set model and the proxies below change their rows only by a reset or a reorder.
         m_connections << connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); })
@@ -109,7 +110,7 @@ void GridRowProxy::replaceRows(int first, int removed, const std::vector<int> &i
 
 int GridRowProxy::sourceRows() const
 {
-    return sourceModel() ? sourceModel()->rowCount() : 0;
+    return m_source ? m_source->rowCount() : 0;
 }
 
 int GridRowProxy::sourceRowOf(int row) const
@@ -135,6 +136,14 @@ int GridRowProxy::rowOfSource(int sourceRow) const
     return m_inverse[size_t(sourceRow)];
 }
 
+int GridRowProxy::baseRowOf(const QAbstractItemModel *model, int row)
+{
+    for (auto *proxy = qobject_cast<const GridRowProxy *>(model); proxy && row >= 0;
+         proxy = qobject_cast<const GridRowProxy *>(proxy->m_source))
+        row = proxy->sourceRowOf(row);
+    return row;
+}
+
 QModelIndex GridRowProxy::index(int row, int column, const QModelIndex &parent) const
 {
     if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
@@ -156,7 +165,7 @@ int GridRowProxy::rowCount(const QModelIndex &parent) const
 
 int GridRowProxy::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !sourceModel() ? 0 : sourceModel()->columnCount();
+    return parent.isValid() || !m_source ? 0 : m_source->columnCount();
 }
 
 bool GridRowProxy::hasChildren(const QModelIndex &parent) const
@@ -171,10 +180,15 @@ QModelIndex GridRowProxy::sibling(int row, int column, const QModelIndex &) cons
 
 QModelIndex GridRowProxy::mapToSource(const QModelIndex &proxyIndex) const
 {
-    if (!proxyIndex.isValid() || !sourceModel() || proxyIndex.model() != this)
+    if (!proxyIndex.isValid() || !m_source || proxyIndex.model() != this)
         return QModelIndex();
     const int source = sourceRowOf(proxyIndex.row());
-    return source >= 0 ? sourceModel()->index(source, proxyIndex.column()) : QModelIndex();
+    return source >= 0 ? m_source->index(source, proxyIndex.column()) : QModelIndex();
+}
+
+QVariant GridRowProxy::data(const QModelIndex &index, int role) const
+{
+    return m_source ? m_source->data(mapToSource(index), role) : QVariant();
 }
 
 QModelIndex GridRowProxy::mapFromSource(const QModelIndex &sourceIndex) const
@@ -187,18 +201,18 @@ QModelIndex GridRowProxy::mapFromSource(const QModelIndex &sourceIndex) const
 
 QVariant GridRowProxy::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (!sourceModel())
+    if (!m_source)
         return QVariant();
     if (orientation == Qt::Horizontal)
-        return sourceModel()->headerData(section, orientation, role);
+        return m_source->headerData(section, orientation, role);
     const int source = sourceRowOf(section);
-    return source >= 0 ? sourceModel()->headerData(source, orientation, role) : QVariant();
+    return source >= 0 ? m_source->headerData(source, orientation, role) : QVariant();
 }
 
 Qt::ItemFlags GridRowProxy::flags(const QModelIndex &index) const
 {
     const QModelIndex source = mapToSource(index);
-    return source.isValid() ? sourceModel()->flags(source) : Qt::ItemIsEnabled;
+    return source.isValid() ? m_source->flags(source) : Qt::ItemIsEnabled;
 }
 
 void GridRowProxy::sourceDataChanged(

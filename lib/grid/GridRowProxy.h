@@ -19,6 +19,8 @@ public:
     int sourceRowOf(int row) const;
     // The row that shows a source row; -1 when it is not shown.
     int rowOfSource(int sourceRow) const;
+    // The row of the model at the bottom of a chain of these proxies that a row of the model stands for.
+    static int baseRowOf(const QAbstractItemModel *model, int row);
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -28,6 +30,7 @@ public:
     QModelIndex sibling(int row, int column, const QModelIndex &idx) const override;
     QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
     QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
@@ -48,6 +51,8 @@ protected:
     // Replaces rows [first, first + removed) by the given entries with row removal and insertion signals.
     void replaceRows(int first, int removed, const std::vector<int> &inserted);
     int sourceRows() const;
+    // The source model (read without the base's bindable property).
+    QAbstractItemModel *source() const { return m_source; }
 
 private:
     void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
@@ -56,6 +61,8 @@ private:
     void beginReorder();
     void endReorder();
 
+    // The source model, held apart from the bindable property of the base, which is slow to read on every cell.
+    QAbstractItemModel *m_source = nullptr;
     std::vector<int> m_rows;
     bool m_passThrough = true;
     mutable std::vector<int> m_inverse;

@@ -107,10 +107,9 @@ GridColumnKeys::GridColumnKeys(const QAbstractItemModel &model, int column)
     }
 }
 
-int GridColumnKeys::compare(int a, int b) const
+int GridColumnKeys::compareKeys(const Key &ka, const Key &kb, bool &bothTexts)
 {
-    const Key &ka = m_keys[size_t(a)];
-    const Key &kb = m_keys[size_t(b)];
+    bothTexts = false;
     if (ka.kind == Kind::Integer && kb.kind == Kind::Integer)
         return threeWay(ka.integer, kb.integer);
     const bool numericA = ka.kind == Kind::Integer || ka.kind == Kind::Number;
@@ -122,9 +121,26 @@ int GridColumnKeys::compare(int a, int b) const
     }
     if (ka.kind != kb.kind)
         return threeWay(int(ka.kind), int(kb.kind));
-    if (ka.kind == Kind::Text)
-        return m_texts[size_t(ka.text)].compare(m_texts[size_t(kb.text)]);
+    bothTexts = ka.kind == Kind::Text;
     return 0;
+}
+
+int GridColumnKeys::compare(int a, int b) const
+{
+    const Key &ka = m_keys[size_t(a)];
+    const Key &kb = m_keys[size_t(b)];
+    bool bothTexts = false;
+    const int c = compareKeys(ka, kb, bothTexts);
+    return bothTexts ? m_texts[size_t(ka.text)].compare(m_texts[size_t(kb.text)]) : c;
+}
+
+int GridColumnKeys::compareValues(const QVariant &a, const QVariant &b)
+{
+    const Key ka = a.isNull() ? Key() : numericKey(a);
+    const Key kb = b.isNull() ? Key() : numericKey(b);
+    bool bothTexts = false;
+    const int c = compareKeys(ka, kb, bothTexts);
+    return bothTexts ? GermanGridCollator().compare(a.toString(), b.toString()) : c;
 }
 
 template <class Value, class Compare>
@@ -170,10 +186,10 @@ std::vector<int> GridColumnKeys::sortedRows(Qt::SortOrder order) const
             [](const QCollatorSortKey &a, const QCollatorSortKey &b) { return a.compare(b); });
     case Kind::Integer:
         return sortedByEntries(
-            order, [](const Key &k) { return k.integer; }, threeWay<qint64>);
+            order, [](const Key &k) { return k.integer; }, [](qint64 a, qint64 b) { return threeWay(a, b); });
     case Kind::Number:
         return sortedByEntries(
-            order, [](const Key &k) { return k.number; }, threeWay<double>);
+            order, [](const Key &k) { return k.number; }, [](double a, double b) { return threeWay(a, b); });
     case Kind::Null:
         break;
     }

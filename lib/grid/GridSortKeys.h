@@ -23,6 +23,8 @@ public:
 
     // <0, 0, >0 as row a orders before, with or after row b.
     int compare(int a, int b) const;
+    // The same order for two values.
+    static int compareValues(const QVariant &a, const QVariant &b);
     // All rows in the order, equal ones in their own order (Null first, last when descending). A column of one
     // kind sorts entries that hold their key, so that a comparison touches no other memory than the two keys.
     std::vector<int> sortedRows(Qt::SortOrder order) const;
@@ -39,6 +41,8 @@ private:
         };
     };
     static Key numericKey(const QVariant &value);
+    // The order of two keys unless both are texts; sets bothTexts then.
+    static int compareKeys(const Key &a, const Key &b, bool &bothTexts);
     // The column's one kind besides Null; Null when the kinds are mixed or all are Null.
     Kind onlyKind() const { return m_mixed ? Kind::Null : m_kind; }
     template <class Value, class Compare>

@@ -31,8 +31,8 @@ void GridSortProxy::applyOrder()
 
 void GridSortProxy::rebuild()
 {
-    const QAbstractItemModel *source = sourceModel();
-    if (!m_on || m_columns.isEmpty() || !source) {
+    const QAbstractItemModel *model = source();
+    if (!m_on || m_columns.isEmpty() || !model) {
         passThrough();
         return;
     }
@@ -42,7 +42,7 @@ void GridSortProxy::rebuild()
         columns << c.column;
         orders << c.order;
     }
-    setRows(GridSortedRows(source->rowCount(), GridKeysOf(*source, columns), orders));
+    setRows(GridSortedRows(model->rowCount(), GridKeysOf(*model, columns), orders));
 }
 
 QVariant GridSortProxy::headerData(int section, Qt::Orientation orientation, int role) const

@@ -16,57 +16,9 @@ bool isNumberValue(const QVariant &value)
         || value.typeId() == QMetaType::ULongLong;
 }
 
-// Sums exactly while all values are integers; doubles in long double so that many cents add up right.
-struct Accumulator {
-    qint64 integerSum = 0;
-    long double sum = 0;
-    bool onlyIntegers = true;
-    int count = 0;
-    QVariant min;
-    QVariant max;
-
-    void add(const QVariant &value)
-    {
-        if (GridIsIntegerValue(value))
-            integerSum += value.toLongLong();
-        else
-            onlyIntegers = false;
-        sum += static_cast<long double>(value.toDouble());
-        ++count;
-    }
-    QVariant total() const
-    {
-        if (count == 0)
-            return QVariant();
-        return onlyIntegers ? QVariant(integerSum) : QVariant(double(sum));
-    }
-};
-
 QVariant cellValue(const QAbstractItemModel &model, int row, int column)
 {
     return model.data(model.index(row, column), GridValueRole());
-}
-
-void keepExtreme(
-    QVariant &extreme, const QVariant &value, const GridColumnKeys &keys, int row, int &extremeRow, bool wantMax)
-{
-    if (extremeRow < 0 || (wantMax ? keys.compare(row, extremeRow) > 0 : keys.compare(row, extremeRow) < 0)) {
-        extreme = value;
-        extremeRow = row;
-    }
-}
-
-QVariant extremeValue(const QAbstractItemModel &model, int column, const std::vector<int> &rows, bool wantMax)
-{
-    const GridColumnKeys keys(model, column);
-    QVariant extreme;
-    int extremeRow = -1;
-    for (const int row : rows) {
-        const QVariant value = cellValue(model, row, column);
-        if (!value.isNull())
-            keepExtreme(extreme, value, keys, row, extremeRow, wantMax);
-    }
-    return extreme;
 }
 
 QString groupThousands(const QString &digits)
@@ -154,28 +106,52 @@ void roundDecimal(double value, int decimals, QString &integerPart, QString &fra
 
 } // namespace
 
+void GridSummaryAccumulator::add(const QVariant &value)
+{
+    ++m_rows;
+    if (value.isNull())
+        return;
+    if (m_kind == GridSummaryKind::Min && (m_min.isNull() || GridColumnKeys::compareValues(value, m_min) < 0))
+        m_min = value;
+    if (m_kind == GridSummaryKind::Max && (m_max.isNull() || GridColumnKeys::compareValues(value, m_max) > 0))
+        m_max = value;
+    if (!isNumberValue(value))
+        return;
+    if (GridIsIntegerValue(value))
+        m_integerSum += value.toLongLong();
+    else
+        m_onlyIntegers = false;
+    m_sum += static_cast<long double>(value.toDouble());
+    ++m_numbers;
+}
+
+QVariant GridSummaryAccumulator::result() const
+{
+    switch (m_kind) {
+    case GridSummaryKind::Count:
+        return m_rows;
+    case GridSummaryKind::Min:
+        return m_min;
+    case GridSummaryKind::Max:
+        return m_max;
+    case GridSummaryKind::Sum:
+        if (m_numbers == 0)
+            return QVariant();
+        return m_onlyIntegers ? QVariant(m_integerSum) : QVariant(double(m_sum));
+    case GridSummaryKind::Average:
+        return m_numbers == 0 ? QVariant() : QVariant(double(m_sum / m_numbers));
+    }
+    return QVariant();
+}
+
 QVariant GridSummaryValue(const QAbstractItemModel &model, const GridSummaryItem &item, const std::vector<int> &rows)
 {
-    switch (item.kind) {
-    case GridSummaryKind::Count:
+    if (item.kind == GridSummaryKind::Count)
         return int(rows.size());
-    case GridSummaryKind::Min:
-        return extremeValue(model, item.column, rows, false);
-    case GridSummaryKind::Max:
-        return extremeValue(model, item.column, rows, true);
-    case GridSummaryKind::Sum:
-    case GridSummaryKind::Average:
-        break;
-    }
-    Accumulator acc;
-    for (const int row : rows) {
-        const QVariant value = cellValue(model, row, item.column);
-        if (isNumberValue(value))
-            acc.add(value);
-    }
-    if (item.kind == GridSummaryKind::Sum)
-        return acc.total();
-    return acc.count == 0 ? QVariant() : QVariant(double(acc.sum / acc.count));
+    GridSummaryAccumulator acc(item.kind);
+    for (const int row : rows)
+        acc.add(cellValue(model, row, item.column));
+    return acc.result();
 }
 
 QString FormatGermanFloat(const QString &format, double value)

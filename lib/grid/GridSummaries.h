@@ -23,6 +23,28 @@ struct GridSummaryItem {
     bool operator==(const GridSummaryItem &) const = default;
 };
 
+// Takes the values of one column row by row and gives any kind of summary over them.
+class GridSummaryAccumulator {
+public:
+    explicit GridSummaryAccumulator(GridSummaryKind kind = GridSummaryKind::Count)
+        : m_kind(kind)
+    {
+    }
+    void add(const QVariant &value);
+    QVariant result() const;
+
+private:
+    GridSummaryKind m_kind;
+    int m_rows = 0;
+    int m_numbers = 0;
+    // Exact while all numbers are integers; doubles add up in long double so that many cents stay right.
+    qint64 m_integerSum = 0;
+    long double m_sum = 0;
+    bool m_onlyIntegers = true;
+    QVariant m_min;
+    QVariant m_max;
+};
+
 // The summary over the given rows of the model.
 QVariant GridSummaryValue(const QAbstractItemModel &model, const GridSummaryItem &item, const std::vector<int> &rows);
 // The value formatted by the item's format.

@@ -149,8 +149,8 @@ void TovkDBGrid::SetDefaultOptions()
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setViewPartDefaults();
     applyCellTextMaxLineCount();
+    setViewPartDefaults();
     m_view->setUpdatesEnabled(true);
 }
 

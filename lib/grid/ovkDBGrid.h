@@ -499,6 +499,8 @@ private:
     void headerClicked(int column);
     void viewClicked(const QModelIndex &index);
     void focusSourceRow(int sourceRow);
+    TDataSet *filterRows() const;
+    void hookFilterRowEvents(TDataSet *Rows);
     void leaveHiddenRecord();
 
     // Commands
@@ -538,8 +540,6 @@ private:
     GridSearchState m_search;
     GridClipState m_clip;
     GridDragState m_drag;
-    TDataSet *filterRows() const;
-    void hookFilterRowEvents(TDataSet *Rows);
 
     QTableView *m_view;
     GridProxyChain *m_chain = nullptr;

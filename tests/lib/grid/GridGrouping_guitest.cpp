@@ -50,6 +50,17 @@ TEST_F(Grouping, groupRowsCountOnlyOnTheFirstLevelAndSumPerGroup)
     EXPECT_EQ(grid.groupSummaryValue(0, 0), QVariant(3));
 }
 
+TEST_F(Grouping, groupMinimaAndMaximaFollowTheGridsOrder)
+{
+    grid.setGroupColumns({ DELETED });
+    grid.setGroupSummaryItems(DELETED,
+        { { BETRAG, GridSummaryKind::Min, QString() }, { BETRAG, GridSummaryKind::Max, QString() },
+            { NAME, GridSummaryKind::Min, QString() }, { NAME, GridSummaryKind::Max, QString() },
+            { BETRAG, GridSummaryKind::Average, QStringLiteral("0.00") } });
+    EXPECT_EQ(rowTexts(),
+        (QStringList { "DELETED : 0 (0,1, 1,25, Nord, Süd, 0,52)", "DELETED : 1 (2,5, 10, Nord, Süd, 6,25)" }));
+}
+
 TEST_F(Grouping, collapseAndExpandOneGroupOrAll)
 {
     groupByNameAndDeleted();

@@ -1,0 +1,24 @@
+#pragma once
+
+// Where a window goes when it is shown: as designed, where the window system puts it, or centred on the screen,
+// the desktop, the main window or the window of its owner.
+
+class QWidget;
+
+enum TPosition {
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
+};
+
+// Designed and default positions leave the window where it is (a stored placement may apply); the others centre it.
+bool isCentredPosition(TPosition Position);
+// Centres the window as the position says: on the primary screen, on the desktop of all screens, on the shown main
+// window (the screen without one) or on its owner's window (the main window without one). A window centred on a
+// window never starts above or left of the desktop. Designed and default positions change nothing.
+void placeFormAtPosition(QWidget *Form, TPosition Position);
