@@ -2,6 +2,7 @@
 
 #include "apps/screens/ScreenShot.h"
 #include "lib/data/ovkDBConnect.h"
+#include "lib/forms/InfoDlg.h"
 #include "lib/forms/ovkStdForm.h"
 
 #include <QDialogButtonBox>
@@ -43,4 +44,10 @@ void screenStandardForm(ScreenShot &Shot)
     if (form.FormInitParams(params) != 0 || form.forminit() != 0)
         return;
     Shot.take(&form);
+}
+
+void screenInfoDialog(ScreenShot &Shot)
+{
+    TfrmInfoDlg box;
+    Shot.take(&box);
 }
