@@ -61,7 +61,7 @@ bool saveLines(const QString &fileName, const QString &text)
         return false;
     QString lines = text;
     lines.replace(u'\n', CRLF);
-    file.write((lines + CRLF).toUtf8());
+    file.write(QString(lines + CRLF).toUtf8());
     return file.commit();
 }
 

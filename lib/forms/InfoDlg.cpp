@@ -16,6 +16,7 @@
 #include "lib/macros/GloRoutines.h"
 #include "platform/core/Exception.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>

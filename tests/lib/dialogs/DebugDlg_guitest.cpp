@@ -72,8 +72,7 @@ TEST_F(DebugWindow, aCancelledSaveWritesNothing)
         files->reject();
     });
     DebugDlg()->BtnSichern->click();
-    EXPECT_EQ(seen,
-        QStringLiteral("DebugProtokoll sichern|") + program.path() + QStringLiteral("|log|Protokolldatei (*.log)"));
+    EXPECT_EQ(seen, QString("DebugProtokoll sichern|" + program.path() + "|log|Protokolldatei (*.log)"));
     EXPECT_EQ(QDir(program.path()).entryList(QDir::Files), QStringList());
 }
 
@@ -87,7 +86,7 @@ TEST_F(DebugWindow, aChosenFileReceivesTheLines)
         auto *files = qobject_cast<QFileDialog *>(dialog);
         ASSERT_NE(files, nullptr);
         files->selectFile(fileName);
-        files->accept();
+        QMetaObject::invokeMethod(files, &QDialog::accept);
     });
     DebugDlg()->BtnSichern->click();
     QFile file(fileName);

@@ -4,10 +4,12 @@
 
 #include "lib/controls/ovkMemoBasic.h"
 #include "lib/controls/ovkMemoDialog.h"
+#include "lib/controls/ovkPlainControls.h"
 #include "lib/dialogs/DebugDlg.h"
 #include "lib/dialogs/ovkWinIO.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvFileInfo.h"
+#include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvMessages.h"
 #include "platform/core/LineBreak.h"
 #include "tests/support/ModalDialogs.h"
@@ -23,10 +25,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -70,6 +74,17 @@ protected:
         return *shown;
     }
 
+    // Fails the test should a modal dialog (the memo window) come up.
+    static void failOnNextDialog()
+    {
+        QTimer::singleShot(0, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "unexpected dialog: " << dialog->windowTitle().toStdString();
+                dialog->reject();
+            }
+        });
+    }
+
     static void click(QLabel *label)
     {
         const QPointF at(1, 1);
@@ -92,7 +107,8 @@ TEST_F(InfoBox, labelsAndStatusComeFromTheGlobalParameters)
     EXPECT_EQ(box.windowTitle(), "Info");
     EXPECT_EQ(box.Label1->text(), "TAVEK Registerverwaltung");
     EXPECT_EQ(box.Label3->text(), "(c) Musteramt");
-    EXPECT_EQ(box.Label2->text(), "Version " + GetFileVersionStr() + ", Stand " + FileDateTimeStr(QString()).left(10));
+    EXPECT_EQ(box.Label2->text(),
+        QString("Version " + GetFileVersionStr() + ", Stand " + FileDateTimeStr(QString()).left(10)));
     EXPECT_EQ(box.StatusPanel1->text(), "Mandant: 03");
     EXPECT_EQ(box.StatusPanel2->text(), "Benutzer: meier **");
     EXPECT_EQ(box.StatusPanel1->width(), 210);
@@ -114,7 +130,7 @@ TEST_F(InfoBox, theMailLabelWithoutLocalCallPutsTheAddressOnTheClipboard)
     click(box.Label10);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), box.Label10->text());
     EXPECT_EQ(io.texts("Info"),
-        QStringList { "Die Adresse " + box.Label10->text() + " wurde in die Zwischenablage kopiert." });
+        QStringList { QString("Die Adresse " + box.Label10->text() + " wurde in die Zwischenablage kopiert.") });
 }
 
 TEST_F(InfoBox, clickingTheVersionLabelShowsTheFileInformation)
@@ -172,18 +188,19 @@ TEST_F(InfoBox, theFileListingWithoutAUserFolderListsTheProgramFolderOnly)
     for (const QString &name : files)
         longest = qMax(longest, int(name.size()));
     ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines[0], GetAppDir() + (GetAppDir().endsWith('/') ? "" : "/"));
+    EXPECT_EQ(lines[0], IncludeBackslash(GetAppDir()));
     EXPECT_EQ(lines[1], QString());
     EXPECT_EQ(lines[2], QString(longest + 70, '-'));
-    const auto programLine
-        = std::find_if(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(program + ' '); });
+    const auto programLine = std::find_if(
+        lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(QString(program + ' ')); });
     ASSERT_NE(programLine, lines.end());
     EXPECT_EQ(programLine->indexOf(GetFileVersionStr()), longest + 10) << programLine->toStdString();
-    EXPECT_EQ(programLine->mid(longest + 30, 20), FileSizeStr(QCoreApplication::applicationFilePath(), 15) + "     ");
+    EXPECT_EQ(
+        programLine->mid(longest + 30, 20), FileSizeStr(QCoreApplication::applicationFilePath(), 15).leftJustified(20));
     EXPECT_EQ(programLine->mid(longest + 50).size(), 19);
     EXPECT_FALSE(shown.text.contains("arbeitsordner-datei.txt"));
     const QString dashes(longest + 70, '-');
-    EXPECT_TRUE(shown.text.endsWith(dashes + "\n\n\n\n" + dashes + "\n" + dashes))
+    EXPECT_TRUE(shown.text.endsWith(QString(dashes + "\n\n\n\n" + dashes + "\n" + dashes)))
         << shown.text.right(200).toStdString();
 }
 
@@ -194,8 +211,13 @@ TEST_F(InfoBox, theEnvironmentIsRefusedForAUserAndRedactedForAnAdministrator)
     {
         TfrmInfoDlg box;
         EXPECT_FALSE(box.Umgebungsvariablen1->isEnabled());
-        EXPECT_EQ(textOf(box.Umgebungsvariablen1).caption, QString());
-        EXPECT_EQ(textOf(box.SystemInfo1).caption, QString());
+        EXPECT_FALSE(box.SystemInfo1->isEnabled());
+        // The picture still runs the system information, and the handlers refuse by themselves.
+        failOnNextDialog();
+        click(box.Image1);
+        failOnNextDialog();
+        box.Umgebungsvariablen1Click();
+        QCoreApplication::processEvents();
         EXPECT_EQ(io.texts("Info"), QStringList(2, "Diese Information steht nur Administratoren zur Verfügung."));
     }
     setGlo("GloIsAdmin", "1");
@@ -230,7 +252,8 @@ TEST_F(InfoBox, theTestExceptionIsShownAndTheProgramGoesOn)
     const QStringList errors = io.texts("Error");
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith("ERangeError")) << errors[0].toStdString();
-    EXPECT_TRUE(errors[0].endsWith(CRLF + "Das ist ein Test für einen ERangeError.")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].endsWith(QString(CRLF + "Das ist ein Test für einen ERangeError.")))
+        << errors[0].toStdString();
     box.SQLProtokollierung1->trigger();
     EXPECT_TRUE(box.SQLProtokollierung1->isChecked());
 }
