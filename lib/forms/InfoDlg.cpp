@@ -62,6 +62,8 @@ TfrmInfoDlg::TfrmInfoDlg(QWidget *AOwner)
     : QDialog(AOwner)
 {
     setWindowTitle(QStringLiteral("Info"));
+    // The two status panels need the room.
+    setMinimumWidth(420);
     buildLabels();
     buildStatusBar();
     buildMenu();
