@@ -57,7 +57,8 @@ QDateTime parseTimestamp(const char *p, int length)
 // so a first character that starts none of them decides at once.
 std::optional<double> specialNumber(const QByteArray &text)
 {
-    const char first = text.startsWith('-') ? text.value(1) : text.value(0);
+    const qsizetype at = text.startsWith('-') ? 1 : 0;
+    const char first = at < text.size() ? text.at(at) : '\0';
     if (first != 'N' && first != 'I')
         return std::nullopt;
     if (text == "NaN")
