@@ -4,28 +4,10 @@
 #include "platform/core/SystemCase.h"
 #include "platform/dataset/DataSource.h"
 
-class DataSetTableModel::Link : public TDataLink {
-public:
-    explicit Link(DataSetTableModel &model)
-        : m_model(model)
-    {
-    }
-
-protected:
-    void ActiveChanged() override { m_model.reset(); }
-    void DataSetChanged() override { m_model.reset(); }
-    void LayoutChanged() override { m_model.reset(); }
-    void DataSetScrolled(int) override { m_model.scrolled(); }
-    void RecordChanged(TField *field) override { m_model.recordChanged(field); }
-    void EditingChanged() override { m_model.editingChanged(); }
-
-private:
-    DataSetTableModel &m_model;
-};
-
 DataSetTableModel::DataSetTableModel(TDataSource *Source, QObject *parent)
     : QAbstractTableModel(parent)
-    , m_link(std::make_unique<Link>(*this))
+    , m_binding({ [this] { reset(); }, [this] { scrolled(); }, [this] { editingChanged(); },
+          [this](TField *field) { recordChanged(field); } })
 {
     setDataSource(Source);
 }
@@ -34,42 +16,35 @@ DataSetTableModel::~DataSetTableModel() = default;
 
 TDataSource *DataSetTableModel::dataSource() const
 {
-    return m_link->DataSource();
+    return m_binding.dataSource();
 }
 
 void DataSetTableModel::setDataSource(TDataSource *Source)
 {
-    m_link->setDataSource(Source);
+    m_binding.setDataSource(Source);
     reset();
 }
 
 TDataSet *DataSetTableModel::dataSet() const
 {
-    return m_link->Active() ? m_link->DataSet() : nullptr;
+    return m_binding.dataSet();
 }
 
 TField *DataSetTableModel::fieldAt(int column) const
 {
-    return column >= 0 && column < m_columns.size() ? m_columns.at(column).data() : nullptr;
+    return m_binding.fieldAt(column);
 }
 
 int DataSetTableModel::columnOf(const TField *field) const
 {
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns.at(i) == field)
-            return i;
-    return -1;
+    return m_binding.columnOf(field);
 }
 
 void DataSetTableModel::reset()
 {
     beginResetModel();
-    m_columns.clear();
+    m_binding.readColumns();
     const TDataSet *ds = dataSet();
-    if (ds)
-        for (int i = 0; i < ds->FieldCount(); ++i)
-            if (ds->Fields(i)->Visible())
-                m_columns.append(ds->Fields(i));
     m_rows = ds ? ds->viewCount() : 0;
     endResetModel();
     scrolled();
@@ -100,12 +75,12 @@ void DataSetTableModel::editingChanged()
 void DataSetTableModel::recordChanged(TField *field)
 {
     const int row = currentRow();
-    if (row < 0 || row >= m_rows || m_columns.isEmpty())
+    if (row < 0 || row >= m_rows || m_binding.columnCount() == 0)
         return;
     const int column = field ? columnOf(field) : -1;
     if (field && column < 0)
         return;
-    Q_EMIT dataChanged(index(row, field ? column : 0), index(row, field ? column : m_columns.size() - 1));
+    Q_EMIT dataChanged(index(row, field ? column : 0), index(row, field ? column : m_binding.columnCount() - 1));
 }
 
 void DataSetTableModel::setCurrentRow(int row)
@@ -125,7 +100,7 @@ int DataSetTableModel::rowCount(const QModelIndex &parent) const
 
 int DataSetTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_columns.size());
+    return parent.isValid() ? 0 : m_binding.columnCount();
 }
 
 QVariant DataSetTableModel::data(const QModelIndex &index, int role) const
@@ -200,11 +175,5 @@ bool DataSetTableModel::editCell(const QModelIndex &index, const QVariant &value
 {
     TField *field = fieldAt(index.column());
     setCurrentRow(index.row());
-    if (!m_link->Edit())
-        return false;
-    if (value.typeId() == QMetaType::QString)
-        field->setText(value.toString());
-    else
-        field->setValue(value);
-    return true;
+    return m_binding.writeField(field, value);
 }

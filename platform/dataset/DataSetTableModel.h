@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetBinding.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -55,17 +56,13 @@ Q_SIGNALS:
     void currentRowChanged(int row);
 
 private:
-    class Link;
-    friend class Link;
-
     void reset();
     void recordChanged(TField *field);
     void scrolled();
     void editingChanged();
     bool editCell(const QModelIndex &index, const QVariant &value);
 
-    std::unique_ptr<Link> m_link;
-    QList<QPointer<TField>> m_columns;
+    DataSetBinding m_binding;
     // Upper-case field name -> caption.
     QHash<QString, QString> m_captions;
     int m_rows = 0;

@@ -1,0 +1,27 @@
+#include "lib/grid/TreeClipDelegate.h"
+
+TreeClipDelegate::TreeClipDelegate(LookOf lookOf, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_lookOf(std::move(lookOf))
+{
+}
+
+void TreeClipDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    switch (lookOf(index)) {
+    case Cut:
+        option->font.setBold(true);
+        option->font.setItalic(true);
+        break;
+    case Copied:
+        option->font.setItalic(true);
+        break;
+    case DropTarget:
+        option->backgroundBrush = option->palette.brush(QPalette::Highlight);
+        option->palette.setBrush(QPalette::Text, option->palette.brush(QPalette::HighlightedText));
+        break;
+    case Plain:
+        break;
+    }
+}

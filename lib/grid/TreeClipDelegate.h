@@ -1,0 +1,24 @@
+#pragma once
+
+// Draws the node chosen for cut (bold italic) or copy (italic) and the node under the mouse while dragging
+// (highlight colour); every other cell plainly.
+
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+class TreeClipDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    enum Look { Plain, Cut, Copied, DropTarget };
+    using LookOf = std::function<Look(const QModelIndex &index)>;
+
+    explicit TreeClipDelegate(LookOf lookOf, QObject *parent = nullptr);
+    Look lookOf(const QModelIndex &index) const { return m_lookOf ? m_lookOf(index) : Plain; }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    LookOf m_lookOf;
+};

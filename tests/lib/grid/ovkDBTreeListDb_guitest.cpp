@@ -1,0 +1,158 @@
+// The data tree list over tree rows read from the real cluster: a move written back to the table, the next
+// hierarchical CODE with its sibling filter on the client data set, copy and paste of a row and the soft delete.
+#include "lib/data/ovkClientDataSet.h"
+#include "lib/grid/ovkDBTreeList.h"
+#include "lib/source/ApplyUpdates.h"
+#include "lib/source/DataRequest.h"
+#include "lib/source/ovkDatasource.h"
+#include "platform/dataset/DataSetTreeModel.h"
+#include "tests/lib/source/RequestFixture.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScopedDebugMode.h"
+
+#include <QTreeView>
+
+namespace {
+
+// 1 '01' (2 '0109', 3 '0105'), 4 '02' (5 '0299'), 6 "0'3"; all top-level rows have the parent -1.
+class TreeListDb : public RequestFixture {
+public:
+    static void SetUpTestSuite()
+    {
+        createDatabase(
+            "CREATE TABLE t_tree (id varchar(40), sid integer PRIMARY KEY, tv_own integer, tv_lvl integer,"
+            " tv_pos integer, tv_hc integer, tv_img integer, tv_code varchar(30), bez varchar(30), code varchar(30),"
+            " coden integer, deleted integer);");
+    }
+    void SetUp() override
+    {
+        RequestFixture::SetUp();
+        db->exec(QStringLiteral(
+            "TRUNCATE t_tree; INSERT INTO t_tree (id, sid, tv_own, tv_pos, tv_img, bez, code, deleted) VALUES"
+            " ('1', 1, -1, 0, 0, 'eins', '01', 0), ('2', 2, 1, 0, 1, 'zwei', '0109', 0),"
+            " ('3', 3, 1, 1, 1, 'drei', '0105', 0), ('4', 4, -1, 1, 0, 'vier', '02', 0),"
+            " ('5', 5, 4, 0, 1, 'fünf', '0299', 0), ('6', 6, -1, 2, 1, 'sechs', '0''3', 0)"));
+        source.setConnection(conn.get());
+        source.SetDataMode(dm_Default);
+        ASSERT_EQ(data_request(conn.get(), &source,
+                      QStringLiteral("select id, sid, tv_own, tv_lvl, tv_pos, tv_hc, tv_img, tv_code, bez, code, coden,"
+                                     " deleted from t_tree"),
+                      QString(), QString(), true),
+            0);
+        cds()->OnNewRecord
+            = [](TDataSet *ds) { ds->FieldByName(QStringLiteral("SID"))->setAsInteger(ds->RecordCount() + 100); };
+        tree.ovkTreeFieldParams()->Enabled = true;
+        tree.ovkTreeFieldParams()->SortFieldEnabled = true;
+        tree.setKeyField(QStringLiteral("SID"));
+        tree.setParentField(QStringLiteral("TV_OWN"));
+        tree.setDataSource(&source);
+        tree.CalcLevelAll();
+    }
+    void TearDown() override
+    {
+        tree.setDataSource(nullptr);
+        RequestFixture::TearDown();
+    }
+    TovkClientDataSet *cds() const { return source.clientDataSet(); }
+    QModelIndex node(int sid) const { return tree.treeModel()->indexOfKey(sid); }
+    QString fieldOf(int sid, const char *field) const
+    {
+        return cds()->Lookup(QStringLiteral("SID"), sid, QString::fromLatin1(field)).toString();
+    }
+    // A new live row below the parent, current and posted.
+    void appendBelow(const QVariant &parent)
+    {
+        cds()->Append();
+        cds()->FieldByName(QStringLiteral("TV_OWN"))->setAsVariant(parent);
+        cds()->FieldByName(QStringLiteral("DELETED"))->setAsInteger(0);
+        cds()->Post();
+    }
+
+    ScopedDebugMode debugMode;
+    TovkDatasource source;
+    TovkDBTreeList tree;
+};
+
+TEST_F(TreeListDb, AMoveWritesTheParentFieldBackToTheTable)
+{
+    tree.MoveNodes(node(3), tlamAddChild, { node(6) }, false);
+    EXPECT_EQ(fieldOf(6, "TV_OWN"), "1");
+    EXPECT_EQ(fieldOf(6, "TV_POS"), "1") << "without Ctrl the drop goes in front of the target";
+    ASSERT_EQ(apply_updates(conn.get(), &source, QStringLiteral("J"), 0), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT tv_own || '/' || tv_pos || '/' || tv_lvl || '/' || tv_code"
+                                        " FROM t_tree WHERE sid = 6")),
+        "1/1/1/0102");
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT tv_pos || '/' || tv_code FROM t_tree WHERE sid = 3")), "2/0103");
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT tv_hc FROM t_tree WHERE sid = 1")), "1");
+}
+
+TEST_F(TreeListDb, TheNextCodeFollowsTheLargestSiblingNumber)
+{
+    struct Case {
+        const char *name;
+        QVariant parent;
+        const char *code;
+        const char *coden;
+    };
+    const Case cases[] = {
+        { "after 0109 under 01", 1, "0110", "110" },
+        { "a parent code holding a quote", 6, "0'301", "" },
+        { "a top-level row", -1, "03", "3" },
+        { "a missing parent counts as top-level", 99, "03", "3" },
+    };
+    const QString filter = cds()->Filter();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        appendBelow(c.parent);
+        const int sid = cds()->FieldByName(QStringLiteral("SID"))->AsInteger();
+        tree.CalcCode();
+        EXPECT_EQ(fieldOf(sid, "CODE"), c.code);
+        EXPECT_EQ(fieldOf(sid, "CODEN"), c.coden);
+        EXPECT_EQ(cds()->FieldByName(QStringLiteral("SID"))->AsInteger(), sid) << "the row stays current";
+        EXPECT_EQ(cds()->Filter(), filter) << "the sibling filter is gone again";
+        cds()->Delete();
+    }
+    EXPECT_TRUE(io.texts(QStringLiteral("IntWarn"))
+                    .join(u'|')
+                    .contains(QStringLiteral("Parent-Knoten zu Parent-Wert nicht gefunden : '99'")));
+}
+
+TEST_F(TreeListDb, NoCodeIsWrittenWhenTheNumbersOfTheLevelAreUsedUp)
+{
+    appendBelow(4);
+    const int sid = cds()->FieldByName(QStringLiteral("SID"))->AsInteger();
+    tree.CalcCode();
+    EXPECT_EQ(fieldOf(sid, "CODE"), "") << "02100 would sort before 0299 and be handed out again";
+    EXPECT_EQ(io.texts(QStringLiteral("Info")),
+        QStringList { "Es kann kein weiterer Code vergeben werden, alle Nummern dieser Ebene sind belegt." });
+}
+
+TEST_F(TreeListDb, CopyAndPasteAddsARowEqualToTheSourceButForItsPlace)
+{
+    tree.setFocusedNode(node(2));
+    tree.CopyCurrentNode();
+    tree.setFocusedNode(node(6));
+    tree.PasteNode();
+    const QVariant newSid = tree.treeModel()->keyOf(node(6).siblingAtRow(node(6).row() - 1));
+    ASSERT_EQ(cds()->RecordCount(), 7);
+    ASSERT_NE(newSid, QVariant(2));
+    for (const char *field : { "BEZ", "CODE", "TV_IMG", "DELETED" })
+        EXPECT_EQ(fieldOf(newSid.toInt(), field), fieldOf(2, field)) << field;
+    EXPECT_EQ(fieldOf(newSid.toInt(), "TV_OWN"), "-1");
+    EXPECT_EQ(fieldOf(newSid.toInt(), "TV_POS"), "2");
+    EXPECT_EQ(fieldOf(6, "TV_POS"), "3");
+    EXPECT_EQ(fieldOf(2, "TV_OWN") + u'/' + fieldOf(2, "TV_POS"), "1/0") << "the source stays";
+}
+
+TEST_F(TreeListDb, DeletingMarksTheRowDeletedAndFocusesTheNextSibling)
+{
+    tree.SetovkTreeOptions(ovkCanDelete);
+    tree.setFocusedNode(node(2));
+    tree.DelEntry();
+    EXPECT_FALSE(node(2).isValid()) << "the deleted row leaves the view";
+    EXPECT_EQ(tree.treeModel()->keyOf(tree.FocusedNode()), QVariant(3));
+    ASSERT_EQ(apply_updates(conn.get(), &source, QStringLiteral("J"), 0), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT deleted FROM t_tree WHERE sid = 2")), "-2");
+}
+
+} // namespace

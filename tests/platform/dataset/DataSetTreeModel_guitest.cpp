@@ -1,0 +1,152 @@
+// The tree model over a data source: the hierarchy from key and parent field with both root values, orphans and
+// cycles, the view sort, current-node sync and resets; always under Qt's model tester.
+#include "DataSetFixture.h"
+#include "platform/dataset/DataSetTreeModel.h"
+#include "platform/dataset/DataSource.h"
+
+#include <QAbstractItemModelTester>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TreeRow {
+    QVariant sid, own, pos;
+    QString bez;
+};
+
+class TreeDataSet : public TDataSet {
+public:
+    using TDataSet::TDataSet;
+    QList<TreeRow> rows;
+
+protected:
+    void InternalOpen() override
+    {
+        for (const TreeRow &row : std::as_const(rows))
+            AppendRecord({ row.sid, row.own, row.pos, row.bez });
+    }
+};
+
+struct TreeFixture {
+    TreeDataSet ds;
+    TDataSource source;
+    DataSetTreeModel model { nullptr };
+    QAbstractItemModelTester tester { &model, QAbstractItemModelTester::FailureReportingMode::Fatal };
+
+    explicit TreeFixture(const QList<TreeRow> &rows, const QVariant &rootValue = -1)
+    {
+        ds.FieldDefs().Add(QStringLiteral("SID"), TFieldType::ftInteger);
+        ds.FieldDefs().Add(QStringLiteral("TV_OWN"), TFieldType::ftInteger);
+        ds.FieldDefs().Add(QStringLiteral("TV_POS"), TFieldType::ftInteger);
+        ds.FieldDefs().Add(QStringLiteral("BEZ"), TFieldType::ftWideString, 30);
+        ds.rows = rows;
+        ds.CreateDataSet();
+        source.setDataSet(&ds);
+        model.setRootValue(rootValue);
+        model.setTreeFields(QStringLiteral("SID"), QStringLiteral("TV_OWN"));
+        model.setDataSource(&source);
+    }
+
+    // The tree as text: "bez(child child ...)" per node, top-level nodes separated by blanks.
+    QString shape(const QModelIndex &parent = QModelIndex()) const
+    {
+        QStringList parts;
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QModelIndex node = model.index(row, 3, parent);
+            const QString children = shape(node.siblingAtColumn(0));
+            parts << node.data().toString() + (children.isEmpty() ? QString() : u'(' + children + u')');
+        }
+        return parts.join(u' ');
+    }
+};
+
+TEST(DataSetTreeModel, BuildsTheHierarchyFromKeyAndParentWithEitherRootValue)
+{
+    struct Case {
+        const char *name;
+        QVariant rootParent;
+        QVariant rootValue;
+    };
+    const Case cases[] = {
+        { "root -1", -1, -1 },
+        { "root Null", QVariant(), QVariant() },
+        { "Null parents are top-level with root -1 too", QVariant(), -1 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TreeFixture f({ { 1, c.rootParent, 0, "a" }, { 2, 1, 0, "a1" }, { 3, 2, 0, "a11" }, { 4, 1, 1, "a2" },
+                          { 5, c.rootParent, 1, "b" } },
+            c.rootValue);
+        EXPECT_EQ(f.shape(), "a(a1(a11) a2) b");
+        const QModelIndex a11 = f.model.indexOfKey(3);
+        EXPECT_EQ(f.model.levelOf(a11), 2);
+        EXPECT_EQ(f.model.keyOf(a11.parent()), QVariant(2));
+        EXPECT_TRUE(f.model.isAncestorOf(f.model.indexOfKey(1), a11));
+        EXPECT_FALSE(f.model.isAncestorOf(a11, f.model.indexOfKey(1)));
+        EXPECT_FALSE(f.model.hadCycle());
+    }
+}
+
+TEST(DataSetTreeModel, OrphansAndCyclesShowEveryRowOnce)
+{
+    // 2 and 3 point at each other, 4 hangs below the cycle, 6 points at itself, 7's parent is missing.
+    TreeFixture f({ { 1, -1, 0, "a" }, { 3, 2, 0, "c" }, { 2, 3, 0, "b" }, { 4, 2, 0, "d" }, { 6, 6, 0, "f" },
+        { 7, 99, 0, "g" } });
+    EXPECT_EQ(f.shape(), "a c(b(d)) f g") << "the first row of each cycle in the view stands at the top";
+    EXPECT_TRUE(f.model.hadCycle());
+    EXPECT_EQ(f.model.parentValueOf(f.model.indexOfKey(3)), QVariant(2)) << "the data keeps its value";
+}
+
+TEST(DataSetTreeModel, SortsChildrenAsAViewSortAndKeepsNodesAcrossIt)
+{
+    TreeFixture f({ { 1, -1, 1, "a" }, { 2, 1, 2, "a-x" }, { 3, 1, 0, "a-y" }, { 4, 1, 1, "a-z" }, { 5, -1, 0, "b" } });
+    const QPersistentModelIndex y = f.model.indexOfKey(3);
+    f.model.setSortKeys({ { QStringLiteral("tv_pos"), Qt::AscendingOrder } });
+    EXPECT_EQ(f.shape(), "b a(a-y a-z a-x)");
+    EXPECT_EQ(y.row(), 0) << "persistent indexes follow the sort";
+    EXPECT_EQ(f.ds.fieldValue(1, f.ds.FieldByName(QStringLiteral("SID"))), QVariant(2))
+        << "the data set keeps its order";
+    f.model.sort(3, Qt::DescendingOrder);
+    EXPECT_EQ(f.shape(), "b a(a-z a-y a-x)");
+    f.model.setSortKeys({});
+    EXPECT_EQ(f.shape(), "a(a-x a-y a-z) b");
+}
+
+TEST(DataSetTreeModel, FollowsTheCursorAndRebuildsOnChanges)
+{
+    TreeFixture f({ { 1, -1, 0, "a" }, { 2, 1, 0, "a1" }, { 3, -1, 1, "b" } });
+    QList<QVariant> current;
+    QObject::connect(&f.model, &DataSetTreeModel::currentChanged,
+        [&](const QModelIndex &index) { current << f.model.keyOf(index); });
+    f.model.setCurrentIndex(f.model.indexOfKey(2));
+    EXPECT_EQ(f.ds.FieldByName(QStringLiteral("SID"))->AsInteger(), 2);
+    EXPECT_EQ(current.last(), QVariant(2));
+
+    f.ds.Edit();
+    f.ds.FieldByName(QStringLiteral("TV_OWN"))->setAsInteger(3);
+    f.ds.Post();
+    EXPECT_EQ(f.shape(), "a b(a1)") << "a posted parent value moves the node";
+
+    f.ds.DisableControls();
+    f.ds.Append();
+    f.ds.FieldByName(QStringLiteral("SID"))->setAsInteger(4);
+    f.ds.FieldByName(QStringLiteral("TV_OWN"))->setAsInteger(1);
+    f.ds.FieldByName(QStringLiteral("BEZ"))->setAsString(QStringLiteral("a2"));
+    f.ds.Post();
+    EXPECT_EQ(f.shape(), "a b(a1)") << "frozen while controls are disabled";
+    f.ds.EnableControls();
+    EXPECT_EQ(f.shape(), "a(a2) b(a1)");
+}
+
+TEST(DataSetTreeModel, EditsTheNodesRowThroughTheField)
+{
+    TreeFixture f({ { 1, -1, 0, "a" }, { 2, 1, 0, "a1" } });
+    const QModelIndex a1 = f.model.indexOfKey(2).siblingAtColumn(3);
+    ASSERT_TRUE(f.model.setData(a1, QStringLiteral("neu")));
+    EXPECT_EQ(f.ds.State(), TDataSetState::dsEdit);
+    f.ds.Post();
+    EXPECT_EQ(f.shape(), "a(neu)");
+}
+
+} // namespace
