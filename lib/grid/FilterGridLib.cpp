@@ -27,7 +27,7 @@ const QString FILTER_ROW_LABEL = QStringLiteral("Filterzeile");
 // The source the grid's view is bound to, without the warning of an unbound grid.
 TDataSource *boundSource(const TovkDBGrid *Grid)
 {
-    const auto *model = Grid ? qobject_cast<DataSetTableModel *>(Grid->view()->model()) : nullptr;
+    const DataSetTableModel *model = Grid ? Grid->dataModel() : nullptr;
     return model ? model->dataSource() : nullptr;
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 DataSetTableModel *modelOf(const TovkDBGrid *Grid)
 {
-    return qobject_cast<DataSetTableModel *>(Grid->view()->model());
+    return Grid->dataModel();
 }
 
 void setCaption(DataSetTableModel *Model, int Column, const QString &Caption)

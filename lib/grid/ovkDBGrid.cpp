@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -68,7 +69,10 @@ TovkDBGrid::TovkDBGrid(QWidget *AOwner)
     SetDefaultOptions();
 }
 
-TovkDBGrid::~TovkDBGrid() = default;
+TovkDBGrid::~TovkDBGrid()
+{
+    removeMergedPopup();
+}
 
 DataSetTableModel *TovkDBGrid::model() const
 {
@@ -475,7 +479,11 @@ void TovkDBGrid::ClearSelection()
 
 void TovkDBGrid::selectAll()
 {
-    if (checkOk("selectAll"))
+    if (!checkOk("selectAll"))
+        return;
+    bool done = false;
+    fire(OnSelectAll, this, done);
+    if (!done)
         m_view->selectAll();
 }
 
@@ -492,7 +500,15 @@ void TovkDBGrid::setMultiselectOff()
 int TovkDBGrid::InitAfterLoaded(int)
 {
     connect(m_view, &QAbstractItemView::doubleClicked, this, &TovkDBGrid::viewDoubleClicked, Qt::UniqueConnection);
+    if (m_view->selectionModel())
+        connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TovkDBGrid::focusedRecordChanged, Qt::UniqueConnection);
     return StatusIntern();
+}
+
+void TovkDBGrid::focusedRecordChanged()
+{
+    runGuarded(this, QStringLiteral("TovkDBGrid.FocusedRecordChanged"), [this] { CheckMenuActions(); });
 }
 
 void TovkDBGrid::viewDoubleClicked(const QModelIndex &index)
@@ -505,11 +521,23 @@ void TovkDBGrid::viewDoubleClicked(const QModelIndex &index)
 
 bool TovkDBGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        bool handled = false;
+        runGuarded(this, QStringLiteral("TovkDBGrid.KeyDown"), [&] {
+            const auto &key = *static_cast<QKeyEvent *>(event);
+            handled = watched == m_view ? keyDown(key) : keyDownToolbar(key);
+        });
+        return handled;
+    }
     if (watched == m_view) {
         if (event->type() == QEvent::FocusIn)
             DoEnter();
         return QWidget::eventFilter(watched, event);
     }
+    // The tool buttons show their keys only.
+    if (watched != m_view->viewport())
+        return QWidget::eventFilter(watched, event);
+    runGuarded(this, QStringLiteral("TovkDBGrid.Drag"), [&] { dragMouse(*event); });
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         bMouseDown = true;
         ovkShiftdown = static_cast<QMouseEvent *>(event)->modifiers().testFlag(Qt::ShiftModifier);
@@ -674,4 +702,5 @@ void TovkDBGrid::enable(bool bEnable)
         m_view->setFocusPolicy(Qt::ClickFocus);
     else if (ds && ds->Active())
         m_view->setFocusPolicy(ds->IsEmpty() ? Qt::ClickFocus : Qt::StrongFocus);
+    CheckMenuActions();
 }

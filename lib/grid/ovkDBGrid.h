@@ -7,11 +7,17 @@
 #include "lib/controls/ControlColors.h"
 #include "lib/controls/DesignableControl.h"
 #include "lib/controls/GridHooks.h"
+#include "lib/controls/ovkDesignerMode.h"
+#include "lib/controls/ovkMenuItemList.h"
+#include "lib/controls/ovkNotifyEvent.h"
+#include "lib/grid/GridActionStates.h"
 #include "lib/grid/GridBandHeader.h"
+#include "lib/grid/GridCommandMemory.h"
 #include "lib/grid/GridExportSource.h"
 #include "lib/grid/GridSortProxy.h"
 #include "lib/grid/GridSummaries.h"
 #include "lib/grid/ovkGridOptions.h"
+#include "lib/source/ovkTreeModes.h"
 
 #include <QMap>
 #include <QModelIndex>
@@ -22,10 +28,17 @@
 #include <optional>
 
 class DataSetTableModel;
+class QAction;
+class QMenu;
 class GridFooter;
 class GridGroupPanel;
 class GridProxyChain;
 class QTableView;
+class TovkActionList;
+class TovkBitBtn;
+class TovkDatasource;
+class TovkImageList;
+class TovkPanel;
 class TDataSource;
 class TDataSet;
 class TField;
@@ -134,6 +147,107 @@ public:
     // Disabling paints the grid in the framework's disabled colours and makes it read-only.
     void enable(bool bEnable);
     bool CtrlEnabled() const { return bCtrlEnabled; }
+
+    // --- Commands: actions, popup menu, tool panel and keys
+    // Once the form has set the grid up: actions, popup menu, tool panel and their state.
+    void Loaded();
+    void actionInit();
+    void popupInit();
+    void InitToolBar();
+    void CheckMenuActions();
+    // Repaints the tool buttons' glyphs; _Force also when they were painted already.
+    void CheckToolbarImages(bool _Force);
+    // The action of that name in the grid's list; nullptr before actionInit or for another name.
+    QAction *gridAction(const QString &name) const;
+    // A user button at a 1-based index; -2 for an index below 1, -3 for one already taken, else the index.
+    int AddToolButton(int _iIndex, const QString &_sCaption, const QString &_sHint, int _iImageIndex,
+        const TNotifyEvent &_UserEvent, QChar _ShortCutChar = QChar(), TShiftState _ShortCutShift = {});
+    // nullptr outside 1 .. the number of user buttons.
+    TovkBitBtn *GetToolButton(int _iIndex) const;
+    QAction *GetUserAction(int _iIndex) const;
+    TovkImageList *ovkImageList() const { return fovkImageList; }
+    void setovkImageList(TovkImageList *Value);
+    TovkToolbarOptions ovkToolbarOptions;
+    // The grid's own popup menu (named PopupName) or a form's, into which popupInit merges a "Tabelle" submenu.
+    QMenu *PopupMenu() const;
+    void setPopupMenu(QMenu *Value);
+    // "popupmenuFilterGrid" for a filter-row grid, else "popupmenuGrid99"; set by popupInit.
+    QString PopupName;
+    TovkMenuItemList MenuItemList;
+    TovkActionList *actGridovkList = nullptr;
+    TovkPanel *GridToolPanel = nullptr;
+    bool bShowContextWhenDisabled = true;
+    TovkGridNotifyEvent BeforeCheckActions, AfterCheckActions, OnSelectAll, OnBeforeClipPaste, OnAfterClipPaste,
+        OnAfterConfig;
+    // The popup menu half the tool panel's width across and 20 pixels down.
+    void popupAtToolPanel();
+    // The options dialog; after OK OnAfterConfig.
+    void ConfigDialog();
+    void toggleOption(TOvkGridOption option);
+    void toggleFitColumnsInGrid();
+    // The grid's options and state as lines in the message window of the process's user-interaction service.
+    void ShowInternalParams();
+
+    // --- Search in the focused column
+    void TextSuchen();
+    void TextWeiterSuchen();
+
+    // --- Filters
+    // The condition "field = value" of the focused cell (the value quoted for texts, "field = null" for Null).
+    QString getFilterString() const;
+    // Filters the data source by the focused cell, with _bAdd keeping the filters set before.
+    void filterByFocusedCell(bool _bAdd);
+    void removeUserFilters();
+    void toggleAutoFilter();
+    bool AutofilterActive() const;
+    // A hook for descendants; the grid itself shows nothing.
+    virtual void ActFilterAnzeige() { }
+
+    // --- Sorting, grouping and sums of the view
+    // Gives the visible column (every visible one for -1) the direction (none: unsorted); the other visible columns
+    // lose theirs unless kept. 0 while a sorting runs; else StatusIntern.
+    int SetSortOrder(int _Column, std::optional<Qt::SortOrder> _Direction, bool _bKeepExisting);
+    // -1 with a warning for a field without column.
+    int SetSortOrderByField(const QString &_sFieldname, std::optional<Qt::SortOrder> _Direction, bool _bKeepExisting);
+    bool setColSorted(const QString &_sFieldname, std::optional<Qt::SortOrder> _Direction);
+    // Ascending becomes descending, anything else ascending.
+    void ToggleSortOrder(int _Column, bool _bKeepExisting);
+    void DeleteSortOrder();
+    // With it on, typing into the incremental search sorts the focused column ascending alone first.
+    void SortOnIncSearch(bool value) { m_sortOnIncSearch = value; }
+    void toggleGroupPanel();
+    // The column is grouped after the others; the first grouped column counts its group's records.
+    void DoAddGroupColumn(int _ColumnIdx);
+    void groupByFocusedColumnOnly();
+    void ClearGroupColumns();
+    void DoClearGroupColumns();
+    void DoGroupFullExpand();
+    void DoGroupFullCollapse();
+    void CheckGroupsExpanded();
+    // Sum, minimum, maximum and average need a numeric column.
+    void DoAddSumme(int _ColumnIdx, GridSummaryKind _SummaryType, const QString &_SummaryFormat);
+    void DoClearSummen();
+    // A sum shown in the groups of the last grouped column.
+    void DoAddGroupSumme(int _ColumnIdx, GridSummaryKind _SummaryType, const QString &_SummaryFormat);
+    void DoClearGroupSummen();
+
+    // --- Column widths
+    // 0, -1 when the grid is not ok or best-fit failed, -2 for an invalid index.
+    int CalcOptWidthColumn(int _ColumnIndex);
+    int CalcOptWidthAllColumns(int = 0);
+    int CalcColumnsFitInGrid(int = 0);
+    void setGridExtendMode();
+
+    // --- Running numbers, cutting, copying and pasting records
+    bool CanChangeOrder() const { return fovkGridOptions.testFlag(ovkCanMove); }
+    bool isLfdnNrActive(bool _bMessage, const QString &_sMessage);
+    int moveLfdnrBy(TovkMoveLfdnrMode mlmMode);
+    void LfdNrUp();
+    void LfdNrDown();
+    void LfdNrReorg();
+    void CutCurrentNode();
+    void CopyCurrentNode();
+    void PasteNode();
 
     // --- Layouts (GridLayout.cpp): the arrangement as an ini text whose sections address columns by field.
     void GetLayout(QStringList &_ParamList, const QString &_Path);
@@ -338,9 +452,11 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void DoEnter();
 
 private:
+    void focusedRecordChanged();
     // Output and record helpers (ovkDBGridOutput.cpp, ovkDBGridRecords.cpp).
     // Data-set rows in view order: those of every record that passes the filter (also in collapsed groups), and
     // the selected ones or else the focused one.
@@ -386,6 +502,44 @@ private:
     TDataSet *filterRows() const;
     void hookFilterRowEvents(TDataSet *Rows);
     void leaveHiddenRecord();
+
+    // Commands
+    GridCommandInputs commandInputs() const;
+    bool keyDown(const QKeyEvent &event);
+    bool keyDownToolbar(const QKeyEvent &event);
+    void searchFrom(bool continued);
+    // A column index a command may use; -2 shows that no column is focused, another invalid one gives the warning.
+    bool validCommandColumn(int _ColumnIdx, const QString &warning) const;
+    bool summable(int column, GridSummaryKind kind) const;
+    bool hasGroupSums() const;
+    void sortForIncSearch(const QKeyEvent &event);
+    void forgetClip();
+    void pasteCopy(TovkDatasource &source);
+    void pasteCut(TovkDatasource &source);
+    // The grid's key field, else its data source's: records are moved by it.
+    QString recordKeyField() const;
+    QVariant keyOfCurrent() const;
+    void mergePopupInto(QMenu *formMenu, QMenu *gridItems);
+    void removeMergedPopup();
+    // The popup menu made again from the items of the grid's kind (a filter row's once it is one).
+    void rebuildPopup();
+    void buildToolButtons();
+    // A record dragged with the mouse (while records may be moved) takes the place of the one it is dropped on.
+    void dragMouse(const QEvent &event);
+    void dragStart();
+    void dragEnd();
+
+    TovkImageList *fovkImageList = nullptr;
+    QPointer<QMenu> fPopupMenu;
+    QPointer<QAction> popGrid99Tabelle;
+    QPointer<QAction> popGrid99Sort;
+    QList<TovkBitBtn *> FToolButtonArray;
+    QList<QAction *> FUserActionArray;
+    bool bGlyphsDone = false;
+    bool m_sortOnIncSearch = false;
+    GridSearchState m_search;
+    GridClipState m_clip;
+    GridDragState m_drag;
 
     QTableView *m_view;
     GridProxyChain *m_chain = nullptr;

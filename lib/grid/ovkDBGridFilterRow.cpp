@@ -176,8 +176,10 @@ void TovkDBGrid::hookFilterRowEvents(TDataSet *Rows)
 
 void TovkDBGrid::CheckFilterPopMenu()
 {
-    // The commands build the popup menu of a filter row once it is known to be one.
+    if (bFilterPopMenuOk)
+        return;
     bFilterPopMenuOk = true;
+    rebuildPopup();
 }
 
 void TovkDBGrid::applyFilterRowIndicator()

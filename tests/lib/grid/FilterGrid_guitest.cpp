@@ -75,7 +75,7 @@ protected:
             texts << text.section(QStringLiteral("  "), 0, 0).section(QStringLiteral(" . ("), 0, 0);
         return texts;
     }
-    DataSetTableModel *rowsModel() const { return qobject_cast<DataSetTableModel *>(filter.view()->model()); }
+    DataSetTableModel *rowsModel() const { return filter.dataModel(); }
     // Types into the filter row's cell of the field in the current row, as the cell editor hands it over.
     void type(const QString &field, const QString &text)
     {

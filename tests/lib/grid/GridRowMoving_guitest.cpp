@@ -1,0 +1,200 @@
+// Moving the grid's records on the real cluster: by one place with the running number, reorganising, cutting
+// and pasting (the record takes the place of the focused one), copying and pasting (a copy is appended).
+#include "lib/data/ovkClientDataSet.h"
+#include "lib/grid/ovkDBGrid.h"
+#include "lib/source/DataRequest.h"
+#include "lib/source/ovkDatasource.h"
+#include "platform/dataset/Field.h"
+#include "tests/lib/source/RequestFixture.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScopedDebugMode.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTableView>
+
+class GridRowMoving : public RequestFixture {
+public:
+    static void SetUpTestSuite()
+    {
+        createDatabase("CREATE TABLE t_lfd (id varchar(10) PRIMARY KEY, nr integer, txt varchar(10));"
+                       "INSERT INTO t_lfd VALUES ('a', 1, 'x'), ('b', 2, 'y'), ('c', 3, 'z'), ('d', 4, 'w');");
+    }
+    void SetUp() override
+    {
+        RequestFixture::SetUp();
+        ds.setName(QStringLiteral("dsLfd"));
+        ds.setConnection(conn.get());
+        ds.SetDataMode(dm_Default);
+        ds.setovkKeyField(QStringLiteral("ID"));
+        TovkStandardFieldParams &params = *ds.ovkStandardFieldParams();
+        params.setHasFieldDeleted(false);
+        params.setHasFieldLfdNr(true);
+        params.setLfdNrActive(true);
+        params.setFieldNameLfdNr(QStringLiteral("NR"));
+        ASSERT_EQ(data_request(conn.get(), &ds, QStringLiteral("select id, nr, txt from t_lfd order by nr"), QString(),
+                      QString(), true),
+            0);
+        data()->setIndexFieldNames(QStringLiteral("NR"));
+        grid.setDataSource(&ds);
+        grid.SetovkGridOptions(ovkCanMove | ovkSortable | ovkLoadAllRecords);
+        grid.Loaded();
+    }
+    TDataSet *data() const { return ds.DataSet(); }
+    void sortByNumber()
+    {
+        grid.setSortColumns({ { grid.FindColumnByFieldName(QStringLiteral("NR"), true), Qt::AscendingOrder } });
+    }
+    void go(const char *id)
+    {
+        ASSERT_TRUE(data()->Locate(QStringLiteral("ID"), QString::fromLatin1(id), {}));
+        grid.SetFocusedColumn(2);
+    }
+    QString current() const { return data()->FieldByName(QStringLiteral("ID"))->AsString(); }
+    // "id:nr" of every row in the order by the numbers; the cursor stays.
+    QString byNumber()
+    {
+        const TBookmark mark = data()->GetBookmark();
+        QStringList rows;
+        for (data()->First(); !data()->Eof(); data()->Next())
+            rows << data()->FieldByName(QStringLiteral("ID"))->AsString() + u':'
+                    + data()->FieldByName(QStringLiteral("NR"))->AsString();
+        data()->GotoBookmark(mark);
+        return rows.join(u',');
+    }
+
+    ScopedDebugMode debugMode;
+    TovkDatasource ds;
+    TovkDBGrid grid;
+};
+
+TEST_F(GridRowMoving, movingNeedsTheNumberColumnSortedAscending)
+{
+    go("b");
+    EXPECT_EQ(grid.moveLfdnrBy(mlmNext), -1);
+    EXPECT_EQ(io.texts("Info"),
+        QStringList { "Der Eintrag kann nicht verschoben werden.\n"
+                      "Bitte sortieren Sie die Tabellenspalte \"NR\" in aufsteigender Reihenfolge." });
+    io.clear();
+    grid.setSortColumns({ { grid.FindColumnByFieldName(QStringLiteral("NR"), true), Qt::DescendingOrder } });
+    EXPECT_FALSE(grid.isLfdnNrActive(true, QString()));
+    EXPECT_EQ(io.texts("Info"),
+        QStringList { "Bitte sortieren Sie die Tabellenspalte \"NR\" in aufsteigender Reihenfolge." });
+    sortByNumber();
+    EXPECT_TRUE(grid.isLfdnNrActive(true, QString()));
+    EXPECT_EQ(byNumber(), "a:1,b:2,c:3,d:4");
+}
+
+TEST_F(GridRowMoving, upAndDownSwapWithTheNeighbourAndTheFirstRowStays)
+{
+    sortByNumber();
+    go("a");
+    grid.LfdNrUp();
+    EXPECT_EQ(byNumber(), "a:1,b:2,c:3,d:4");
+    EXPECT_EQ(current(), "a");
+    go("c");
+    grid.LfdNrUp();
+    EXPECT_EQ(current(), "c");
+    EXPECT_EQ(byNumber(), "a:1,c:2,b:3,d:4");
+    grid.LfdNrDown();
+    grid.LfdNrDown();
+    EXPECT_EQ(current(), "c");
+    EXPECT_EQ(byNumber(), "a:1,b:2,d:3,c:4");
+    grid.LfdNrDown(); // the last row stays
+    EXPECT_EQ(byNumber(), "a:1,b:2,d:3,c:4");
+}
+
+TEST_F(GridRowMoving, reorganiseNumbersOneToN)
+{
+    sortByNumber();
+    int n = 0;
+    for (const char *id : { "a", "b", "c", "d" }) {
+        go(id);
+        data()->Edit();
+        data()->FieldByName(QStringLiteral("NR"))->setAsInteger(n += 5);
+        data()->Post();
+    }
+    go("c");
+    grid.LfdNrReorg();
+    EXPECT_EQ(byNumber(), "a:1,b:2,c:3,d:4");
+    EXPECT_EQ(current(), "a");
+}
+
+TEST_F(GridRowMoving, cutAndPasteMovesTheRecordToTheFocusedPlace)
+{
+    sortByNumber();
+    go("d");
+    grid.CutCurrentNode();
+    go("b");
+    int before = 0, after = 0;
+    grid.OnBeforeClipPaste = [&](QObject *, bool &) { ++before; };
+    grid.OnAfterClipPaste = [&](QObject *, bool &) { ++after; };
+    grid.PasteNode();
+    EXPECT_EQ(byNumber(), "a:1,d:2,b:3,c:4");
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+    // The record is forgotten after the paste.
+    go("a");
+    grid.PasteNode();
+    EXPECT_EQ(byNumber(), "a:1,d:2,b:3,c:4");
+    EXPECT_EQ(before, 1);
+
+    go("a");
+    grid.CutCurrentNode();
+    go("c");
+    grid.PasteNode();
+    EXPECT_EQ(byNumber(), "d:1,b:2,c:3,a:4");
+}
+
+TEST_F(GridRowMoving, copyAndPasteAppendsACopy)
+{
+    sortByNumber();
+    go("b");
+    grid.CopyCurrentNode();
+    go("c");
+    bool suppress = true;
+    grid.OnBeforeClipPaste = [&](QObject *, bool &done) { done = suppress; };
+    grid.PasteNode();
+    EXPECT_EQ(data()->RecordCount(), 4);
+    go("b");
+    grid.CopyCurrentNode();
+    go("c");
+    suppress = false;
+    grid.PasteNode();
+    ASSERT_EQ(data()->RecordCount(), 5);
+    QStringList copies;
+    for (data()->First(); !data()->Eof(); data()->Next())
+        if (data()->FieldByName(QStringLiteral("TXT"))->AsString() == u"y")
+            copies << data()->FieldByName(QStringLiteral("NR"))->AsString();
+    EXPECT_EQ(copies, (QStringList { "2", "3" }));
+}
+
+namespace {
+
+void mouse(QWidget *viewport, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+        buttons, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
+} // namespace
+
+TEST_F(GridRowMoving, draggingARecordMovesItToTheRecordItIsDroppedOn)
+{
+    sortByNumber();
+    grid.resize(400, 300);
+    grid.show();
+    QTableView *view = grid.view();
+    const auto at = [&](int row) { return view->visualRect(view->model()->index(row, 2)).center(); };
+    mouse(view->viewport(), QEvent::MouseButtonPress, at(3), Qt::LeftButton);
+    mouse(view->viewport(), QEvent::MouseMove, at(2), Qt::LeftButton);
+    mouse(view->viewport(), QEvent::MouseMove, at(1), Qt::LeftButton);
+    mouse(view->viewport(), QEvent::MouseButtonRelease, at(1), Qt::NoButton);
+    EXPECT_EQ(byNumber(), "a:1,d:2,b:3,c:4");
+
+    // A click without moving drags nothing.
+    mouse(view->viewport(), QEvent::MouseButtonPress, at(0), Qt::LeftButton);
+    mouse(view->viewport(), QEvent::MouseButtonRelease, at(0), Qt::NoButton);
+    EXPECT_EQ(byNumber(), "a:1,d:2,b:3,c:4");
+}
