@@ -1,6 +1,7 @@
 #include "lib/grid/GridOptionColumns.h"
 
 #include "lib/grid/GridColumnTags.h"
+#include "lib/grid/HeaderSectionWidth.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/grid/ovkDBTreeList.h"
 #include "platform/dataset/DataSetTableModel.h"
@@ -71,7 +72,7 @@ QString GridOptionColumns::caption(int Position) const
 
 int GridOptionColumns::width(int Position) const
 {
-    return m_header->sectionSize(columnAt(Position));
+    return headerSectionWidth(*m_header, columnAt(Position));
 }
 
 bool GridOptionColumns::visible(int Position) const

@@ -23,7 +23,7 @@ public:
     bool configurable(int Position) const;
     QString fieldName(int Position) const;
     QString caption(int Position) const;
-    // 0 while the column is hidden: the header does not tell the width it will have when shown again.
+    // A hidden column's too: the width it will have when shown again.
     int width(int Position) const;
     bool visible(int Position) const;
 

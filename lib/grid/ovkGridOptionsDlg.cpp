@@ -109,9 +109,7 @@ void TfrmGridOptions::buildColumnGrid()
     // The user may sort the rows by clicking a column header.
     gSpaltenOptionen->SetovkGridOptions(gSpaltenOptionen->ovkGridOptions() | ovkSortable | ovkLoadAllRecords);
     setControlAlign(gSpaltenOptionen, alClient);
-    gSpaltenOptionen->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(gSpaltenOptionen, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &Pos) { popupGridOptions->popup(gSpaltenOptionen->mapToGlobal(Pos)); });
+    gSpaltenOptionen->setPopupMenu(popupGridOptions);
     createColsDataset();
 }
 

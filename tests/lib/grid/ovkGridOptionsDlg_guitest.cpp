@@ -4,6 +4,7 @@
 
 #include "lib/controls/ovkBitBtn.h"
 #include "lib/controls/ovkCheckEdit.h"
+#include "lib/controls/ovkPlainControls.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/grid/GridColumnTags.h"
 #include "lib/grid/ovkAction.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTableView>
 #include <QTreeView>
 
@@ -94,11 +96,12 @@ protected:
         return columns;
     }
 
-    // DATUM first, NAME captioned "Betrieb", DELETED hidden, ID 77 pixels wide.
+    // DATUM first, NAME captioned "Betrieb", DELETED hidden at 55 pixels, ID 77 pixels wide.
     void arrangeColumns()
     {
         header().moveSection(header().visualIndex(column("DATUM")), 0);
         grid.dataModel()->setHeaderData(column("NAME"), Qt::Horizontal, QStringLiteral("Betrieb"));
+        grid.view()->setColumnWidth(column("DELETED"), 55);
         grid.view()->setColumnHidden(column("DELETED"), true);
         grid.view()->setColumnWidth(column("ID"), 77);
     }
@@ -116,7 +119,7 @@ TEST_F(GridOptionsDialogTest, theRowsShowTheColumnsInTheOrderShownAndGiveThemBac
     EXPECT_EQ(dialog.cdsCols->RecNo(), 1);
     const QStringList expected = { QStringLiteral("1|DATUM|DATUM|%1|1").arg(datumWidth), QStringLiteral("2|ID|ID|77|1"),
         QStringLiteral("3|NAME|Betrieb|%1|1").arg(header().sectionSize(column("NAME"))),
-        QStringLiteral("4|DELETED|DELETED|0|0"),
+        QStringLiteral("4|DELETED|DELETED|55|0"),
         QStringLiteral("5|BETRAG|BETRAG|%1|1").arg(header().sectionSize(column("BETRAG"))) };
     EXPECT_EQ(dialogRows(dialog), expected);
     dialog.dialog_to_GridOptions(&grid);
@@ -138,8 +141,7 @@ TEST_F(GridOptionsDialogTest, okAppliesCaptionsWidthsAndVisibilityToTheirColumns
     EXPECT_TRUE(GridOptionsDialog(&grid, &grid));
     const QStringList columns = gridColumns();
     EXPECT_EQ(columns.at(1), QStringLiteral("ID|Nummer|120|1"));
-    EXPECT_TRUE(columns.at(3).startsWith(QStringLiteral("DELETED|Gelöscht|"))) << columns.at(3).toStdString();
-    EXPECT_TRUE(columns.at(3).endsWith(QStringLiteral("|1")));
+    EXPECT_EQ(columns.at(3), QStringLiteral("DELETED|Gelöscht|55|1"));
     EXPECT_EQ(columns.at(4), QStringLiteral("BETRAG|BETRAG|-|0"));
 }
 
@@ -297,7 +299,9 @@ TEST_F(GridOptionsDialogTest, theDialogIsBuiltAsDesigned)
     EXPECT_EQ(
         dialog.chkAutoWidth_New->text(), QStringLiteral("Spalten im Fenster ausrichten ........................."));
     EXPECT_EQ(dialog.chkGroupFullExpand->text(), QStringLiteral("Bei Gruppierung alles öffnen ...................."));
-    EXPECT_EQ(dialog.actDefaultCaptions->text(), QStringLiteral("Spaltentitel anpassen"));
+    EXPECT_EQ(dialog.gSpaltenOptionen->PopupMenu(), static_cast<QMenu *>(dialog.popupGridOptions));
+    EXPECT_EQ(dialog.popupGridOptions->actions(), QList<QAction *>({ dialog.Spaltentitelanpassen1 }));
+    EXPECT_EQ(dialog.Spaltentitelanpassen1->text(), QStringLiteral("Spaltentitel anpassen"));
     QStringList captions;
     for (int c = 0; c < dialog.gSpaltenOptionen->view()->model()->columnCount(); ++c)
         captions << dialog.gSpaltenOptionen->view()->model()->headerData(c, Qt::Horizontal).toString();
