@@ -1,7 +1,9 @@
 #include "apps/screens/ScreensForms.h"
 
 #include "apps/screens/ScreenShot.h"
+#include "lib/data/GloParams.h"
 #include "lib/data/ovkDBConnect.h"
+#include "lib/forms/InfoDlg.h"
 #include "lib/forms/ovkStdForm.h"
 
 #include <QDialogButtonBox>
@@ -43,4 +45,19 @@ void screenStandardForm(ScreenShot &Shot)
     if (form.FormInitParams(params) != 0 || form.forminit() != 0)
         return;
     Shot.take(&form);
+}
+
+void screenInfoDialog(ScreenShot &Shot)
+{
+    // The demo session leaves the product's parameters to the installation.
+    const struct {
+        const char *name, *value;
+    } shown[] = { { "GloProject", "TAVEK" }, { "GloCopyright", "© Musteramt für Veterinärwesen" },
+        { "GloMandant", "03" }, { "GloUser", "meier" } };
+    for (const auto &param : shown) {
+        if (gloText(QLatin1String(param.name)).isEmpty())
+            setGloText(QLatin1String(param.name), QString::fromUtf8(param.value));
+    }
+    TfrmInfoDlg box;
+    Shot.take(&box);
 }

@@ -5,3 +5,4 @@
 class ScreenShot;
 
 void screenStandardForm(ScreenShot &Shot);
+void screenInfoDialog(ScreenShot &Shot);

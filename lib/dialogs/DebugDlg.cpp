@@ -1,14 +1,26 @@
 #include "lib/dialogs/DebugDlg.h"
 
+#include "lib/foundation/qzvFileOps.h"
+#include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/foundation/qzvTextPos.h"
+#include "platform/core/LineBreak.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QShowEvent>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
+
+const QString PlacementKey = QStringLiteral("Debug");
+const QString PlacementFileName = QStringLiteral("debug.ini");
 
 QPointer<TfrmDebugDlg> &instance()
 {
@@ -30,6 +42,29 @@ void showWindow(TfrmDebugDlg *window)
     window->raise();
 }
 
+QString userPlacementFile()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir(folder).filePath(QStringLiteral("tavek/") + PlacementFileName);
+}
+
+bool writableFile(const QString &fileName)
+{
+    const QFileInfo folder(QFileInfo(fileName).absolutePath());
+    return folder.isDir() && folder.isWritable() && (!QFileInfo::exists(fileName) || QFileInfo(fileName).isWritable());
+}
+
+bool saveLines(const QString &fileName, const QString &text)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QString lines = text;
+    lines.replace(u'\n', CRLF);
+    file.write(QString(lines + CRLF).toUtf8());
+    return file.commit();
+}
+
 } // namespace
 
 TfrmDebugDlg::TfrmDebugDlg()
@@ -38,6 +73,7 @@ TfrmDebugDlg::TfrmDebugDlg()
     setWindowTitle(QStringLiteral("Debug"));
     setModal(false);
     resize(600, 400);
+    sDebugAppPath = IncludeBackslash(GetAppDir());
 
     MemoDebug = new QPlainTextEdit(this);
     MemoDebug->setReadOnly(true);
@@ -50,21 +86,67 @@ TfrmDebugDlg::TfrmDebugDlg()
     Panel1 = new QWidget(this);
     BitBtnClear = new QPushButton(QStringLiteral("&Löschen"), Panel1);
     btnCancel = new QPushButton(QStringLiteral("S&chließen"), Panel1);
+    BtnSichern = new QPushButton(QStringLiteral("&Sichern"), Panel1);
     auto *buttons = new QHBoxLayout(Panel1);
     buttons->addWidget(BitBtnClear);
+    buttons->addWidget(BtnSichern);
     buttons->addStretch();
     buttons->addWidget(btnCancel);
     connect(BitBtnClear, &QPushButton::clicked, MemoDebug, &QPlainTextEdit::clear);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::hide);
+    connect(BtnSichern, &QPushButton::clicked, this, &TfrmDebugDlg::BtnSichernClick);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(MemoDebug);
     layout->addWidget(Panel1);
 }
 
+void TfrmDebugDlg::BtnSichernClick()
+{
+    const QString fileName = SelectSaveFile(this, QStringLiteral("DebugProtokoll sichern"), sDebugAppPath, QString(),
+        QStringLiteral("Protokolldatei"), QStringLiteral("log"));
+    if (fileName.isEmpty())
+        return;
+    if (!saveLines(fileName, MemoDebug->toPlainText()))
+        ShowError(QStringLiteral("Die Datei ") + fileName + QStringLiteral(" konnte nicht gespeichert werden."));
+}
+
+QString TfrmDebugDlg::placementFileForReading() const
+{
+    const QString userFile = userPlacementFile();
+    if (!IsEmptyText(readIni(userFile, QStringLiteral("View"), PlacementKey)))
+        return userFile;
+    return sDebugAppPath + PlacementFileName;
+}
+
+QString TfrmDebugDlg::placementFileForWriting() const
+{
+    const QString besideProgram = sDebugAppPath + PlacementFileName;
+    return writableFile(besideProgram) ? besideProgram : userPlacementFile();
+}
+
+void TfrmDebugDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The file routines report their problems themselves and never raise.
+    if (!event->spontaneous())
+        LoadFormPlacement(this, placementFileForReading(), PlacementKey, QString(), true);
+}
+
+void TfrmDebugDlg::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    const QString fileName = placementFileForWriting();
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    SaveFormPlacement(this, fileName, PlacementKey);
+}
+
 void AddDebugMessage(const QString &Text)
 {
     TfrmDebugDlg *window = createdWindow();
+    window->sDebugAppPath = IncludeBackslash(GetAppDir());
     window->MemoDebug->appendPlainText(Text);
     showWindow(window);
 }

@@ -2,7 +2,8 @@
 
 // The debug window: one process-wide, non-modal window that collects text lines. It is the message window of
 // the window user-interaction service. Created on first use and kept for the rest of the process; closing it
-// only hides it.
+// only hides it. Its placement lives in "debug.ini": beside the program when that folder is writable, else in
+// the user's configuration folder, which is also read first.
 
 #include <QDialog>
 
@@ -15,10 +16,23 @@ class TfrmDebugDlg : public QDialog {
 public:
     TfrmDebugDlg();
 
+    // Asks for a file in the program's folder and saves the lines there; a cancelled dialog writes nothing.
+    void BtnSichernClick();
+    // The debug.ini that the placement is read from, and the one it is written to.
+    QString placementFileForReading() const;
+    QString placementFileForWriting() const;
+
     QWidget *Panel1 = nullptr;
     QPushButton *BitBtnClear = nullptr;
     QPushButton *btnCancel = nullptr;
+    QPushButton *BtnSichern = nullptr;
     QPlainTextEdit *MemoDebug = nullptr;
+    // The program's folder with its delimiter; set again whenever a line is added.
+    QString sDebugAppPath;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 };
 
 // Appends the text as a line, creating the window when needed, and shows it.

@@ -13,7 +13,7 @@ namespace {
 
 bool isSecretName(const QString &name)
 {
-    static const char *const parts[] = { "PASSW", "SECRET", "TOKEN" }; // PASSW covers PASSWORD
+    static const char *const parts[] = { "PASS", "PWD", "SECRET", "TOKEN", "KEY" };
     return std::any_of(std::begin(parts), std::end(parts),
         [&name](const char *part) { return name.contains(QLatin1String(part), Qt::CaseInsensitive); });
 }

@@ -277,11 +277,11 @@ void GridGroupProxy::computeLevelSummary(int level, int item) const
     }
     std::sort(rowsByStorage.begin(), rowsByStorage.end());
     std::vector<GridSummaryAccumulator> totals(m_groups.size(), GridSummaryAccumulator(summary.kind));
-    const QAbstractItemModel &model = *source();
+    const QAbstractItemModel &base = *GridRowProxy::baseModelOf(source());
     const bool counting = summary.kind == GridSummaryKind::Count;
     for (const auto &[storage, row] : rowsByStorage)
         totals[size_t(groupOfRow[size_t(row)])].add(
-            counting ? QVariant() : model.index(row, summary.column).data(GridValueRole()));
+            counting ? QVariant() : base.data(base.index(storage, summary.column), GridValueRole()));
     for (size_t group = 0; group < m_groups.size(); ++group)
         if (m_groups[group].level == level)
             m_groups[group].summaries[size_t(item)] = totals[group].result();

@@ -144,6 +144,14 @@ int GridRowProxy::baseRowOf(const QAbstractItemModel *model, int row)
     return row;
 }
 
+const QAbstractItemModel *GridRowProxy::baseModelOf(const QAbstractItemModel *model)
+{
+    for (auto *proxy = qobject_cast<const GridRowProxy *>(model); proxy;
+         proxy = qobject_cast<const GridRowProxy *>(proxy->m_source))
+        model = proxy->m_source;
+    return model;
+}
+
 QModelIndex GridRowProxy::index(int row, int column, const QModelIndex &parent) const
 {
     if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())

@@ -21,6 +21,9 @@ public:
     int rowOfSource(int sourceRow) const;
     // The row of the model at the bottom of a chain of these proxies that a row of the model stands for.
     static int baseRowOf(const QAbstractItemModel *model, int row);
+    // The model at the bottom of such a chain; the proxies pass its values through unchanged, so a value is read
+    // there at the row baseRowOf gives, without a hop through every proxy.
+    static const QAbstractItemModel *baseModelOf(const QAbstractItemModel *model);
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;

@@ -1,5 +1,6 @@
 #include "lib/grid/GridSortKeys.h"
 
+#include "lib/grid/GridRowProxy.h"
 #include "platform/dataset/DataSetTableModel.h"
 
 #include <QAbstractItemModel>
@@ -92,8 +93,9 @@ GridColumnKeys::GridColumnKeys(const QAbstractItemModel &model, int column)
     const int rows = model.rowCount();
     m_keys.resize(size_t(rows));
     const QCollator &collator = GermanGridCollator();
+    const QAbstractItemModel *base = GridRowProxy::baseModelOf(&model);
     for (int row = 0; row < rows; ++row) {
-        const QVariant value = cellValue(model, row, column);
+        const QVariant value = cellValue(*base, GridRowProxy::baseRowOf(&model, row), column);
         if (value.isNull())
             continue;
         Key &key = m_keys[size_t(row)];

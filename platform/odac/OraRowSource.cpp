@@ -53,9 +53,13 @@ QDateTime parseTimestamp(const char *p, int length)
     return QDateTime(date, QTime(digitsAt(p + 11, 2), digitsAt(p + 14, 2), digitsAt(p + 17, 2)), Qt::UTC);
 }
 
-// The server's texts for the numbers that are none (numeric and float8 alike).
+// The server's texts for the numbers that are none (numeric and float8 alike). Every numeric cell passes here,
+// so a first character that starts none of them decides at once.
 std::optional<double> specialNumber(const QByteArray &text)
 {
+    const char first = text.startsWith('-') ? text.value(1) : text.value(0);
+    if (first != 'N' && first != 'I')
+        return std::nullopt;
     if (text == "NaN")
         return std::numeric_limits<double>::quiet_NaN();
     if (text == "Infinity")

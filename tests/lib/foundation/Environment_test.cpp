@@ -21,6 +21,9 @@ TEST(Environment, TextHidesSecrets)
         { "tavek_passwd", "geheim2", true },
         { "TAVEK_CLIENT_SECRET", "geheim3", true },
         { "TAVEK_API_TOKEN", "geheim4", true },
+        { "PGPASSFILE_TAVEK", "geheim5", true },
+        { "TAVEK_DB_PWD", "geheim6", true },
+        { "TAVEK_SIGNING_KEY", "geheim7", true },
     };
     for (const auto &c : cases)
         ASSERT_TRUE(SetEnvVar(QLatin1String(c.name), QLatin1String(c.value)));
