@@ -21,6 +21,7 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("info"), QStringLiteral("Meldung"), screenInfoMessage },
         { QStringLiteral("frage"), QStringLiteral("Frage"), screenQuestion },
         { QStringLiteral("datentabelle"), QStringLiteral("Datentabelle"), screenDataGrid },
+        { QStringLiteral("tabellen-eigenschaften"), QStringLiteral("Eigenschaften einer Tabelle"), screenGridOptions },
         { QStringLiteral("standarddialog"), QStringLiteral("Standarddialog"), screenStdDialog },
         { QStringLiteral("registerkarten"), QStringLiteral("Registerkarten"), screenPageControl },
         { QStringLiteral("standardformular"), QStringLiteral("Standardformular"), screenStandardForm },

@@ -2,6 +2,7 @@
 
 #include "apps/screens/ScreenShot.h"
 #include "lib/grid/ovkDBGrid.h"
+#include "lib/grid/ovkGridOptionsDlg.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -55,33 +56,53 @@ void fillEstablishments(TDataSet &Data)
     }
 }
 
+// The data grid of a list form over the establishments.
+struct EstablishmentList {
+    EstablishmentList()
+    {
+        fillEstablishments(data);
+        source.setDataSet(&data);
+        window.setObjectName(QStringLiteral("frmBetriebsliste"));
+        grid->setObjectName(QStringLiteral("grdBetriebe"));
+        grid->setDataSource(&source);
+    }
+
+    TDataSet data;
+    TDataSource source;
+    QWidget window;
+    TovkDBGrid *grid = new TovkDBGrid(&window);
+};
+
 } // namespace
 
 void screenDataGrid(ScreenShot &Shot)
 {
-    TDataSet data;
-    fillEstablishments(data);
-    TDataSource source;
-    source.setDataSet(&data);
-
-    QWidget window;
-    window.setObjectName(QStringLiteral("frmBetriebsliste"));
-    window.setWindowTitle(QStringLiteral("Betriebe"));
-    auto *layout = new QVBoxLayout(&window);
-    auto *grid = new TovkDBGrid(&window);
-    grid->setObjectName(QStringLiteral("grdBetriebe"));
-    grid->setDataSource(&source);
+    EstablishmentList list;
+    TovkDBGrid *grid = list.grid;
+    list.window.setWindowTitle(QStringLiteral("Betriebe"));
+    auto *layout = new QVBoxLayout(&list.window);
     grid->SetovkGridModus(ovkShowGrid);
     grid->SetovkGridOptions(grid->ovkGridOptions() | ovkLoadAllRecords | ovkMultiSelect);
     grid->setSortColumns({ { 1, Qt::AscendingOrder } });
     layout->addWidget(grid);
-    auto *counter = new QLabel(&window);
+    auto *counter = new QLabel(&list.window);
     layout->addWidget(counter);
-    window.resize(900, 320);
+    list.window.resize(900, 320);
     grid->gotoFirst();
     grid->gotoNext();
     grid->gotoNext();
     grid->view()->resizeColumnsToContents();
     counter->setText(grid->strRecnoCount());
-    Shot.take(&window);
+    Shot.take(&list.window);
+}
+
+void screenGridOptions(ScreenShot &Shot)
+{
+    EstablishmentList list;
+    TovkDBGrid *grid = list.grid;
+    // The fee column hidden by the user, as the dialog then shows it.
+    grid->view()->setColumnWidth(grid->FindColumnByFieldName(QStringLiteral("GEBUEHR"), true), 90);
+    grid->view()->setColumnHidden(grid->FindColumnByFieldName(QStringLiteral("GEBUEHR"), true), true);
+    grid->bExpandAllGroups = true;
+    Shot.takeModal([&list] { GridOptionsDialog(&list.window, list.grid); });
 }

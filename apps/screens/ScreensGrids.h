@@ -5,3 +5,4 @@
 class ScreenShot;
 
 void screenDataGrid(ScreenShot &Shot);
+void screenGridOptions(ScreenShot &Shot);

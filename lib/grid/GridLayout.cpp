@@ -4,6 +4,7 @@
 #include "lib/foundation/qzvMessages.h"
 #include "lib/grid/GridLayoutSummaries.h"
 #include "lib/grid/GridLayoutValues.h"
+#include "lib/grid/HeaderSectionWidth.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/ini/ovkIniFile.h"
@@ -23,21 +24,6 @@ constexpr int MAX_LAYOUT_WIDTH = 100000;
 QHeaderView *header(const TovkDBGrid &grid)
 {
     return grid.view()->horizontalHeader();
-}
-
-// A hidden column keeps the width it had when it was shown, which the header only tells while it is shown.
-int columnWidth(const TovkDBGrid &grid, int column)
-{
-    QHeaderView *h = header(grid);
-    if (!h->isSectionHidden(column))
-        return h->sectionSize(column);
-    const bool updates = h->updatesEnabled();
-    h->setUpdatesEnabled(false);
-    h->showSection(column);
-    const int width = h->sectionSize(column);
-    h->hideSection(column);
-    h->setUpdatesEnabled(updates);
-    return width;
 }
 
 const QString SORT_INDEX = QStringLiteral("SortIndex");
@@ -70,7 +56,7 @@ void writeColumn(const TovkDBGrid &grid, int column, const QString &section, TCu
     ini.WriteString(section, QStringLiteral("Caption"),
         layoutQuoted(grid.dataModel()->headerData(column, Qt::Horizontal).toString()));
     ini.WriteInteger(section, QStringLiteral("Index"), h->visualIndex(column));
-    ini.WriteInteger(section, QStringLiteral("Width"), columnWidth(grid, column));
+    ini.WriteInteger(section, QStringLiteral("Width"), headerSectionWidth(*header(grid), column));
     ini.WriteBool(section, QStringLiteral("Visible"), !h->isSectionHidden(column));
     writeSorting(grid, column, section, ini);
 }
