@@ -4,6 +4,7 @@
 #include "lib/controls/EventGuard.h"
 #include "lib/foundation/qzvDates.h"
 
+#include <QPainter>
 #include <QTableView>
 
 #include <array>
@@ -35,12 +36,25 @@ void GridCellDisplayDelegate::setBlankNullDates(std::function<bool(const QModelI
     m_isDataRow = std::move(isDataRow);
 }
 
-QString GridCellDisplayDelegate::displayText(const QVariant &value, const QLocale &locale) const
+void GridCellDisplayDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
-    const QString text = QStyledItemDelegate::displayText(value, locale);
-    if (m_isDataRow && m_painting.isValid() && m_isDataRow(m_painting))
-        return nullDateDisplayText(text);
-    return text;
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (m_isDataRow && m_isDataRow(index))
+        option->text = nullDateDisplayText(option->text);
+    decorate(*option, index);
+}
+
+void GridCellDisplayDelegate::decorate(QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (m_decorator)
+        runGuarded(this, QStringLiteral("drawCellColorFromColumn"), [&] { m_decorator(option, index); });
+}
+
+QString GridCellDisplayDelegate::cellText(const QModelIndex &index) const
+{
+    QStyleOptionViewItem option;
+    initStyleOption(&option, index);
+    return option.text;
 }
 
 QAbstractItemDelegate *GridCellDisplayDelegate::painter() const
@@ -51,14 +65,18 @@ QAbstractItemDelegate *GridCellDisplayDelegate::painter() const
 void GridCellDisplayDelegate::paint(
     QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    QAbstractItemDelegate *inner = this->painter();
+    if (!inner)
+        return QStyledItemDelegate::paint(painter, option, index);
+    // The inner delegate sets up the style from the index alone, which drops the row's background: it goes
+    // underneath, and the inner one paints no other.
     QStyleOptionViewItem decorated(option);
-    if (m_decorator)
-        runGuarded(this, QStringLiteral("drawCellColorFromColumn"), [&] { m_decorator(decorated, index); });
-    if (QAbstractItemDelegate *inner = this->painter())
-        return inner->paint(painter, decorated, index);
-    m_painting = index;
-    QStyledItemDelegate::paint(painter, decorated, index);
-    m_painting = QModelIndex();
+    decorate(decorated, index);
+    if (decorated.backgroundBrush.style() != Qt::NoBrush) {
+        painter->fillRect(decorated.rect, decorated.backgroundBrush);
+        decorated.features &= ~QStyleOptionViewItem::Alternate;
+    }
+    inner->paint(painter, decorated, index);
 }
 
 QSize GridCellDisplayDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -30,7 +30,9 @@ public:
     bool blanksNullDates() const { return bool(m_isDataRow); }
     void setDecorator(CellDecorator decorator) { m_decorator = std::move(decorator); }
 
-    QString displayText(const QVariant &value, const QLocale &locale) const override;
+    // The text the cell shows.
+    QString cellText(const QModelIndex &index) const;
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -40,18 +42,18 @@ public:
         QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
         const QModelIndex &index) override;
 
 private:
+    void decorate(QStyleOptionViewItem &option, const QModelIndex &index) const;
     // The inner delegate paints unless null dates are blanked here.
     QAbstractItemDelegate *painter() const;
 
     QPointer<QAbstractItemDelegate> m_inner;
     std::function<bool(const QModelIndex &)> m_isDataRow;
     CellDecorator m_decorator;
-    // The index being painted, for displayText, which sees only the value.
-    mutable QModelIndex m_painting;
 };
 
 // The display over the view's column, put over the column's delegate when the column has none yet.
