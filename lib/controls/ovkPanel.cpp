@@ -82,7 +82,9 @@ void TovkPanel::DoArrange()
 void TovkPanel::mousePressEvent(QMouseEvent *event)
 {
     QFrame::mousePressEvent(event);
-    reportPress(this, event);
+    // The default double-click handling presses again; the double click reports for itself.
+    if (event->type() == QEvent::MouseButtonPress)
+        reportPress(this, event);
 }
 
 void TovkPanel::mouseDoubleClickEvent(QMouseEvent *event)
@@ -97,5 +99,7 @@ void TovkPanel::mouseReleaseEvent(QMouseEvent *event)
     if (IovkStandardForm *form = standardFormOf(this)) {
         runGuarded(this, QStringLiteral("panelClick"),
             [&] { form->panelClick(this, event->button(), event->modifiers(), event->position().toPoint()); });
+        // Handled here: a panel around this one must not take the same click for its own.
+        event->accept();
     }
 }

@@ -35,5 +35,6 @@ void TovkScrollBox::mouseReleaseEvent(QMouseEvent *event)
     if (IovkStandardForm *form = standardFormOf(this)) {
         runGuarded(this, QStringLiteral("scrollboxClick"),
             [&] { form->scrollboxClick(this, event->button(), event->modifiers(), event->position().toPoint()); });
+        event->accept();
     }
 }

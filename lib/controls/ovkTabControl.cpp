@@ -10,7 +10,9 @@ TovkTabControl::TovkTabControl(QWidget *parent)
 void TovkTabControl::mousePressEvent(QMouseEvent *event)
 {
     QTabBar::mousePressEvent(event);
-    reportPress(this, event);
+    // The default double-click handling presses again; the double click reports for itself.
+    if (event->type() == QEvent::MouseButtonPress)
+        reportPress(this, event);
 }
 
 void TovkTabControl::mouseDoubleClickEvent(QMouseEvent *event)

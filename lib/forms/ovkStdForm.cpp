@@ -328,10 +328,6 @@ void TfrmovkStdForm::publishObjCode()
 
 // --- Seams of later parts --------------------------------------------------------------------------------------------
 
-void TfrmovkStdForm::panelClick(TovkPanel *, Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { }
-
-void TfrmovkStdForm::scrollboxClick(TovkScrollBox *, Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { }
-
 int TfrmovkStdForm::checkObjektLogin()
 {
     return 0;

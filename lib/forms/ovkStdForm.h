@@ -16,12 +16,20 @@
 #include "lib/forms/ovkStdFormPages.h"
 #include "lib/foundation/ovkCallParams.h"
 
+#include "lib/controls/ControlColors.h"
+#include "lib/controls/ovkDesignerMode.h"
+
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 class QEventLoop;
+class QModelIndex;
+class QStyleOptionViewItem;
+class QToolBar;
+class TovkDBGrid;
 class QTimer;
 class QAbstractButton;
 class QPixmap;
@@ -245,6 +253,32 @@ public:
     // Shows the form modally and returns when it is hidden or closed; the result is ResultValue.
     int ShowModal();
 
+    // --- Designer mode (ovkStdFormDesigner.cpp) -----------------------------------------------------------------
+    // The designer form itself is not kept. "btnOk", "btnCancel", "gList" and "gTreeList" keep working.
+    void AttachDesignerForm(QWidget *_DesignerForm, TDesignerCallbackProc _DesignerCallbackClick,
+        TDesignerCallbackProc _DesignerCallbackDblClick);
+    void DetachDesignerForm();
+    // By the full name, else by the part after the last "."; highlights the control and brings it into view.
+    void setControlDesigning(const QString &_ControlName);
+    void ClearControlDesigning();
+    void SetDesignControl(QWidget *_Control);
+    void ResetDesignControl();
+    QWidget *DesignControl() const { return m_designControl; }
+
+    // --- Panel arrangement (ovkStdFormPanels.cpp): only while MoveMode or HideMode is set -------------------------
+    void ctrlClick(QWidget *ctrl, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos);
+    TovkPanel *panelMove() const;
+
+    // --- List display helpers (ovkStdFormLists.cpp) -----------------------------------------------------------
+    // Null dates empty in every grid of the form, memo properties for all but the match filter grids; 1.
+    int doInitGridColumns();
+    void initGridColums(TovkDBGrid *g);
+    // The view columns of "ROW_COLOR_FG" and "ROW_COLOR_BG" (-1 when absent); installs the row colours.
+    virtual void initHighlight(TovkDBGrid *tv);
+    // The row's colours on the cell's style, except on the focused cell.
+    void drawCellColorFromColumn(TovkDBGrid *tv, QStyleOptionViewItem &AViewInfo, const QModelIndex &Index);
+    static void cleanToolbar(QToolBar *toolBarForm);
+
     // --- Fields the framework uses ----------------------------------------------------------------------------
     QString sFindField;
     QString sFindValue;
@@ -321,7 +355,7 @@ protected:
     virtual int alCheckS0141();
     virtual void restoreWindowPlacement();
     virtual void saveWindowPlacement();
-    // Panel moving and hiding come with the designer modes.
+    // Panel moving and hiding (ovkStdFormPanels.cpp).
     void panelClick(TovkPanel *p, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) override;
     void scrollboxClick(TovkScrollBox *sc, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) override;
     // "table.field" of a data-bound control; empty when the control is bound to nothing.
@@ -349,6 +383,13 @@ protected:
     TovkStdFormParamsObj *stdFormParamsObj_0 = nullptr;
     TovkStdFormDBGridParamsObj *stdFormDBGridParamsObj_0 = nullptr;
     TStdFormStopWatch stopWatch;
+    TDesignerCallbackProc DesignerCallbackProcClick;
+    TDesignerCallbackProc DesignerCallbackDblClick;
+    TColor DesignCtrlLastColor = clNone;
+    bool DesignCtrlLastEnabled = true;
+    // The panel picked in move mode and its colour before.
+    QPointer<QWidget> m_panelMove;
+    TColor clPanelMove = clNone;
 
 private:
     void timerNewTimer();
@@ -381,4 +422,9 @@ private:
     bool handleFormKey(const QKeyEvent *event);
 
     QEventLoop *m_modalLoop = nullptr;
+    QPointer<QWidget> m_designControl;
+    void togglePanelHidden(TovkPanel *panel);
+    void pickPanel(TovkPanel *panel);
+    void movePickedPanel(TovkPanel *target);
+    void endPanelPick();
 };
