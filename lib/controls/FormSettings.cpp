@@ -23,14 +23,6 @@ bool storesSplitterPositions()
             QStringLiteral("Main"), QStringLiteral("Controls"), QStringLiteral("SplitterpositionSpeichern"), false);
 }
 
-void connectDataSet(TovkClientDataSet *dataSet, TLocalConnection *connection)
-{
-    if (dataSet->RemoteServer() != connection)
-        dataSet->setRemoteServer(connection);
-    if (dataSet->ProviderName().isEmpty())
-        dataSet->setProviderName(QStringLiteral("p0"));
-}
-
 // One line "name.Property=value"; false when it was not applied.
 bool applyPropertyLine(QWidget *form, const QString &line)
 {
@@ -51,6 +43,14 @@ bool applyPropertyLine(QWidget *form, const QString &line)
 
 } // namespace
 
+void dataSetSetConnection(TovkClientDataSet *DataSet, TLocalConnection *Connection)
+{
+    if (DataSet->RemoteServer() != Connection)
+        DataSet->setRemoteServer(Connection);
+    if (DataSet->ProviderName().isEmpty())
+        DataSet->setProviderName(QStringLiteral("p0"));
+}
+
 int formSetConnection(QWidget *Form, TLocalConnection *Connection)
 {
     if (!Form || !Connection)
@@ -58,7 +58,7 @@ int formSetConnection(QWidget *Form, TLocalConnection *Connection)
     const bool splitterPositions = storesSplitterPositions();
     for (QObject *component : ownedComponents(Form)) {
         if (auto *dataSet = qobject_cast<TovkClientDataSet *>(component))
-            connectDataSet(dataSet, Connection);
+            dataSetSetConnection(dataSet, Connection);
         else if (auto *user = dynamic_cast<IovkConnectionUser *>(component))
             user->setConnection(Connection);
         else if (auto *splitter = qobject_cast<TovkSplitter *>(component);

@@ -8,6 +8,7 @@
 class QAbstractButton;
 class QWidget;
 class TLocalConnection;
+class TovkClientDataSet;
 class TovkEditStyleController;
 
 // What takes the form's connection besides its data sets: the standard form itself and the match edits.
@@ -20,6 +21,8 @@ public:
 // With a connection: the form's client data sets (provider "p0" when they have none), its connection users and the
 // form itself when it is one; splitters without an ini file get "GloIniFile" when splitter positions are stored.
 int formSetConnection(QWidget *Form, TLocalConnection *Connection);
+// The data set takes the connection (when it has another) and provider "p0" when it has none.
+void dataSetSetConnection(TovkClientDataSet *DataSet, TLocalConnection *Connection);
 // An edit style controller owned by the form, with the focus colours "GloColor_Ctrl_Active_Back" and
 // "GloColor_Ctrl_Active_Text", given to every edit below the form.
 TovkEditStyleController *formInitEditStyle(QWidget *Form);

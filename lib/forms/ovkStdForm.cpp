@@ -21,6 +21,7 @@
 #include "lib/source/ValueLookup.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QTimer>
@@ -167,6 +168,7 @@ void TfrmovkStdForm::initObjectIdentity(TovkCallParams &CallParams)
             : lookup_value(Fconnection, ObjectTable, QString(), roleSID, QStringLiteral("sid"), QStringLiteral("sid"));
     }
     stdFormParamsObj->sObjektSID = CallParams.sObjectSID;
+    initObjectCache();
     if (IsEmptyText(CallParams.sObjectCode))
         CallParams.sObjectCode = objectValue(QStringLiteral("code"));
     if (IsEmptyText(CallParams.sMenuFB) && GlobalContext)
@@ -270,9 +272,16 @@ int TfrmovkStdForm::initUserModes()
             return false;
         return StrToBool01(value) || gloBool(QString::fromLatin1(Global));
     };
-    bAdminMode = modeOf("ADMIN", "GloIsAdmin");
-    bSuperMode = modeOf("SUPERADMIN", "GloIsSuperAdmin");
-    bTavekMode = gloBool(QStringLiteral("GloIsTAVEKAdmin"));
+    const auto *parentForm = qobject_cast<const TfrmovkStdForm *>(QApplication::activeWindow());
+    if (getparamBool(QStringLiteral("UseParentZugriff"), false) && parentForm && parentForm != this) {
+        bAdminMode = parentForm->bAdminMode;
+        bSuperMode = parentForm->bSuperMode;
+        bTavekMode = parentForm->bTavekMode;
+    } else {
+        bAdminMode = modeOf("ADMIN", "GloIsAdmin");
+        bSuperMode = modeOf("SUPERADMIN", "GloIsSuperAdmin");
+        bTavekMode = gloBool(QStringLiteral("GloIsTAVEKAdmin"));
+    }
     bSuperMode = bSuperMode || bTavekMode;
     bAdminMode = bAdminMode || bSuperMode;
     iEditLevel = getparamInt(QStringLiteral("EditLevel"), 0);
@@ -289,12 +298,9 @@ int TfrmovkStdForm::initUserModes()
     return 0;
 }
 
-QString TfrmovkStdForm::objectValue(const QString &sField) const
+QString TfrmovkStdForm::objectValue(const QString &sField)
 {
-    const QString sid = stdFormParamsObj->sObjektSID;
-    if (!Fconnection || IsEmptyID(sid))
-        return QString();
-    return lookup_value(Fconnection, ObjectTable, QString(), sid, QStringLiteral("sid"), sField);
+    return getObjektVal(QString(), sField);
 }
 
 void TfrmovkStdForm::applyComponentParams()
@@ -328,22 +334,6 @@ void TfrmovkStdForm::publishObjCode()
 
 // --- Seams of later parts --------------------------------------------------------------------------------------------
 
-int TfrmovkStdForm::checkObjektLogin()
-{
-    return 0;
-}
-
-int TfrmovkStdForm::setFormControls()
-{
-    return 1;
-}
-
-void TfrmovkStdForm::s0141Init(bool) { }
-
-int TfrmovkStdForm::alCheckS0141()
-{
-    return 0;
-}
 
 void TfrmovkStdForm::restoreWindowPlacement() { }
 
@@ -353,8 +343,6 @@ QString TfrmovkStdForm::ctrlGetFieldPath(QWidget *ctrl)
 {
     return ::ctrlGetFieldPath(ctrl);
 }
-
-void TfrmovkStdForm::doManualContext() { }
 
 // --- Form parameters -------------------------------------------------------------------------------------------------
 

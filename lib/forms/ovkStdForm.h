@@ -5,8 +5,7 @@
 // scroll, cancel, help ...). Each step fires its event first; unless the handler sets bDone, the overridable
 // default ("do" + the step's name) decides. 0 is success, 99 a refusal by the user.
 //
-// The form dictionary, the designer and the stored layouts come later; until then their seams answer as a form
-// that has none of them.
+// The designer and the stored layouts come later; until then their seams answer as a form that has none of them.
 
 #include "lib/controls/FormRoles.h"
 #include "lib/controls/FormSettings.h"
@@ -38,6 +37,8 @@ class TovkCustomConnection;
 class TovkImageList;
 class TovkDatasource;
 class TovkEditDatasources;
+class TovkDBGrid;
+struct TFormDictionaryRule;
 
 // The events of the steps; Sender is the form.
 using TovkStdFormStep = std::function<void(QObject *Sender, int &iResult, bool &bDone)>;
@@ -209,8 +210,24 @@ public:
     virtual QString getGloMainForm_ID();
     virtual void EditDataSourcesChanged(QObject *Sender);
 
-    // The description of the focused field; a form without dictionary has none to show.
+    // The description of the focused field from the form dictionary (Alt+F1, Shift+F1).
     virtual void doManualContext();
+
+    // --- Object data through the lookup cache; a blank SID or code means the form's own object ----------------
+    QString getObjektVal(const QString &sSID, const QString &sField);
+    // The column of the code's object in the user's active role; empty for an empty key.
+    QString getObjektValByCode(const QString &sCode, const QString &sField);
+    // Reads the own object's row into the lookup cache.
+    void initObjectCache();
+    // "-1" for an empty key.
+    QString getObjektCode(const QString &sSID);
+    QString getObjektBez(const QString &sSID);
+    QString getCodeObjektBez(const QString &sCode);
+    // Whether the user may write with some of the letters of sFB on this form's menu entry.
+    bool isFBStringWrite(const QString &sFB);
+    // The function-right letters of an establishment (blank: the trace parameter "D0101_ID") that the user may
+    // write with; the column is named by the global parameter "FB_FIELD".
+    QString getFBStringWrite(const QString &sID);
 
     // --- Further operations -----------------------------------------------------------------------------------
     // canEnableDetails fires FOnCanEnableDetails, default doCanEnableDetails.
@@ -329,6 +346,13 @@ public:
     int iROW_COLOR_FG = -2;
     int iROW_COLOR_BG = -2;
     bool bHighlightingColumn = false;
+    // The grids, collected by setFormControls, and the controls named by the form dictionary.
+    QList<TovkDBGrid *> alControlsGrid;
+    QList<QPointer<QWidget>> alControlsDisable;
+    QList<QPointer<QWidget>> alControlsInVisible;
+    QList<QPointer<QWidget>> alControlsPColor;
+    QList<QPointer<QWidget>> alControlsSColor;
+    QList<QPointer<QWidget>> alControlsAColor;
     TovkImageList *imgListStandard = nullptr;
     QTimer *timerNew = nullptr;
     QTimer *timerS0141 = nullptr;
@@ -347,12 +371,15 @@ protected:
         bool m_previous;
     };
 
-    // Seams of the parts that come later: the object log-in, the form dictionary, the form's controls and the
-    // stored window placement. A form without them opens, applies nothing and stores nothing.
+    // The object log-in: 0 when the form may open, 1 when the user cancelled.
     virtual int checkObjektLogin();
+    // Prepares the form's components and those of its frames; 1.
     virtual int setFormControls();
+    // Reads the form dictionary's rules once (again with bForce) while "GloCheckFormularDictionary" is on.
     virtual void s0141Init(bool bForce);
+    // Disables, hides and colours the controls the rules name; 0.
     virtual int alCheckS0141();
+    // Seams of the parts that come later: the stored window placement. A form without it stores nothing.
     virtual void restoreWindowPlacement();
     virtual void saveWindowPlacement();
     // Panel moving and hiding (ovkStdFormPanels.cpp).
@@ -405,12 +432,17 @@ private:
     // Admin, super admin and maker mode, the edit level and the new-entry right; 1 when refused.
     int initUserModes();
     // The object table's column for the form's own object; empty without connection or object.
-    QString objectValue(const QString &sField) const;
+    QString objectValue(const QString &sField);
     // Saves without asking; false when the save failed.
     bool saveNow();
     void publishObjCode();
     void reactivateOwner();
     void applyComponentParams();
+    void prepareComponent(QObject *Component, const QString &ListName);
+    void prepareGrid(TovkDBGrid *Grid);
+    void connectComponent(QObject *Component);
+    void clearDictionaryLists();
+    void takeDictionaryRule(const TFormDictionaryRule &Rule, bool bForce);
     void applyMenuEntryFilters();
     void showControlName(Qt::KeyboardModifiers Modifiers);
     void setModalBorderIcons();

@@ -275,6 +275,8 @@ public:
     bool bLoadingFromIni = false;
     bool bExpandAllGroups = false;
     bool bChangeColumnNamesWhenSaveLayout = true;
+    // The form stores the grid's layout for the user.
+    bool bCanSaveLayout = false;
 
     // --- Records by key, view and output (ovkDBGridRecords.cpp, ovkDBGridSettings.cpp, ovkDBGridOutput.cpp)
     // The key field names (";"-separated) by which a view record is found in the data set.

@@ -3,8 +3,7 @@
 #include "lib/forms/ovkStdForm.h"
 
 #include "lib/foundation/qzvStrings.h"
-#include "lib/macros/MacroHooks.h"
-#include "tests/lib/source/RequestFixture.h"
+#include "tests/lib/forms/StdFormDatabase.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RecordingCallBack.h"
 
@@ -16,7 +15,7 @@ public:
     using TfrmovkStdForm::TfrmovkStdForm;
 };
 
-class StdFormInit : public RequestFixture {
+class StdFormInit : public StdFormDatabase {
 protected:
     static void SetUpTestSuite()
     {
@@ -27,11 +26,7 @@ protected:
     }
     void SetUp() override
     {
-        RequestFixture::SetUp();
-        SetDefaultConnection(conn.get());
-        before = installMacroHooks();
-        setGlo("GloUserActiveRole", QStringLiteral("7"));
-        setGlo("GloUserRole", QStringLiteral("7"));
+        StdFormDatabase::SetUp();
         form.setObjectName(QStringLiteral("frmKunde"));
         InitCallParams(params);
         params.Conn = conn.get();
@@ -39,14 +34,6 @@ protected:
         params.pCallBackProc = RecordingCallBack::callBack();
     }
 
-    void TearDown() override
-    {
-        installDataRequestHooks(before);
-        SetDefaultConnection(nullptr);
-        RequestFixture::TearDown();
-    }
-
-    DataRequestHooks before;
     RecordingCallBack hostCalls;
     TfrmKunde form;
     TovkCallParams params;
