@@ -349,10 +349,6 @@ int TfrmovkStdForm::alCheckS0141()
     return 0;
 }
 
-void TfrmovkStdForm::restoreWindowPlacement() { }
-
-void TfrmovkStdForm::saveWindowPlacement() { }
-
 QString TfrmovkStdForm::ctrlGetFieldPath(QWidget *ctrl)
 {
     return ::ctrlGetFieldPath(ctrl);

@@ -125,7 +125,12 @@ void TfrmovkStdForm::hideEvent(QHideEvent *event)
     TovkForm::hideEvent(event);
     if (m_modalLoop)
         m_modalLoop->quit();
-    guarded(this, "hideEvent", [this] { doDeactivate(); });
+    guarded(this, "hideEvent", [this, event] {
+        // Minimising hides the window too; only the form's own hiding keeps its placement.
+        if (!event->spontaneous())
+            saveWindowPlacement();
+        doDeactivate();
+    });
 }
 
 void TfrmovkStdForm::closeEvent(QCloseEvent *event)
