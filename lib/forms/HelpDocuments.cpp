@@ -1,6 +1,7 @@
 #include "lib/forms/HelpDocuments.h"
 
 #include "lib/data/GloParams.h"
+#include "lib/files/DocumentTypes.h"
 #include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvMessages.h"
 
@@ -25,8 +26,8 @@ bool openHelpDocument(const QString &File)
 {
     if (!CheckFileExists(File))
         return false;
-    if (!isHelpDocument(File) || !QFileInfo(File.trimmed()).isFile()) {
-        ShowError(QStringLiteral("Die Datei ") + File + QStringLiteral(" ist kein Dokument und wird nicht geöffnet."));
+    if (!isHelpDocument(File) || !isOpenableDocument(File)) {
+        ShowError(notADocumentText(File));
         return false;
     }
     return ShellOpen(File);
