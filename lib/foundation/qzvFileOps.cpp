@@ -290,8 +290,13 @@ QString FormPlacementText(const QWidget *form, const QString &stored)
 {
     const bool maximized = form->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     // A maximised or minimised form is stored with the placement it has when it is restored.
-    const QRect normal = !isNormalState(form) && form->normalGeometry().isValid() ? form->normalGeometry()
-                                                                                  : QRect(form->pos(), form->size());
+    // A shown window's normal geometry is that of its client area; the stored position is that of the frame, as
+    // move() takes it.
+    const QPoint frameOffset
+        = form->isVisible() ? form->geometry().topLeft() - form->frameGeometry().topLeft() : QPoint();
+    const QRect normal = !isNormalState(form) && form->normalGeometry().isValid()
+        ? form->normalGeometry().translated(-frameOffset)
+        : QRect(form->pos(), form->size());
     const QStringList current { QString::number(normal.width()), QString::number(normal.height()),
         QString::number(normal.x()), QString::number(normal.y()) };
     QStringList items;
