@@ -125,12 +125,7 @@ void TfrmovkStdForm::hideEvent(QHideEvent *event)
     TovkForm::hideEvent(event);
     if (m_modalLoop)
         m_modalLoop->quit();
-    guarded(this, "hideEvent", [this, event] {
-        // Minimising hides the window too; only the form's own hiding keeps its placement.
-        if (!event->spontaneous())
-            saveWindowPlacement();
-        doDeactivate();
-    });
+    guarded(this, "hideEvent", [this] { doDeactivate(); });
 }
 
 void TfrmovkStdForm::closeEvent(QCloseEvent *event)
