@@ -5,6 +5,10 @@
 #include "lib/foundation/qzvFiles.h"
 #include "lib/macros/UserParams.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
 namespace {
 
 const QString PlacementModule = QStringLiteral("Formulare");
@@ -30,13 +34,41 @@ void writePlacement(const QString &Key, const QString &Text)
         setUserParam(PlacementModule, PlacementChapter, Key, Text);
 }
 
+// A placement written on a monitor that is gone would put the window where no one sees it: it moves into the
+// available area of the primary screen, keeping its size as far as that area allows.
+void keepOnAScreen(QWidget *Form)
+{
+    const QRect normal = Form->isWindow() && Form->normalGeometry().isValid() ? Form->normalGeometry()
+                                                                              : QRect(Form->pos(), Form->size());
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(normal))
+            return;
+    }
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    const QRect area = primary->availableGeometry();
+    const QSize size = normal.size().boundedTo(area.size());
+    const QRect placed(
+        area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size);
+    // The window system maximises on the screen the normal placement lies on: that placement moves.
+    const Qt::WindowStates state = Form->windowState();
+    Form->setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    Form->resize(size);
+    Form->move(placed.topLeft());
+    Form->setWindowState(state);
+}
+
 } // namespace
 
 QString formRestorePosition(QWidget *Form, const QString &Key, const QString &Default, bool bApply, bool bCenter)
 {
     const QString placement = readPlacement(Key, Default);
-    if (bApply)
+    if (bApply && Form) {
         ApplyFormPlacement(Form, placement, true, bCenter);
+        if (Form->isWindow())
+            keepOnAScreen(Form);
+    }
     return placement;
 }
 

@@ -335,10 +335,6 @@ void TfrmovkStdForm::publishObjCode()
 // --- Seams of later parts --------------------------------------------------------------------------------------------
 
 
-void TfrmovkStdForm::restoreWindowPlacement() { }
-
-void TfrmovkStdForm::saveWindowPlacement() { }
-
 QString TfrmovkStdForm::ctrlGetFieldPath(QWidget *ctrl)
 {
     return ::ctrlGetFieldPath(ctrl);

@@ -9,6 +9,7 @@
 
 #include "lib/controls/FormRoles.h"
 #include "lib/controls/FormSettings.h"
+#include "lib/controls/ovkNotifyEvent.h"
 #include "lib/forms/StdFormStopWatch.h"
 #include "lib/forms/ovkCustomForm.h"
 #include "lib/forms/ovkFormCallBacks.h"
@@ -31,13 +32,13 @@ class QToolBar;
 class TovkDBGrid;
 class QTimer;
 class QAbstractButton;
+class QMenu;
 class QPixmap;
 class TLocalConnection;
 class TovkCustomConnection;
 class TovkImageList;
 class TovkDatasource;
 class TovkEditDatasources;
-class TovkDBGrid;
 struct TFormDictionaryRule;
 
 // The events of the steps; Sender is the form.
@@ -295,6 +296,32 @@ public:
     // The row's colours on the cell's style, except on the focused cell.
     void drawCellColorFromColumn(TovkDBGrid *tv, QStyleOptionViewItem &AViewInfo, const QModelIndex &Index);
     static void cleanToolbar(QToolBar *toolBarForm);
+
+    // --- Stored layouts (ovkStdFormLayouts.cpp): grids and splitters of the form in the user's layout rows -------
+    bool loadFormControls(bool bLoadGridLayouts);
+    bool saveFormControls();
+    bool resetFormControls();
+    // The user's own list layout of g (when visible) under kind iModus and sKey; with bAbfrage the user is told.
+    bool layoutUserSave(TovkCustomConnection *conn, TovkDBGrid *g, QWidget *tv, int iModus, const QString &sKey,
+        const QString &s5200_SID, const QString &s1711_SID, bool bAbfrage);
+    bool layoutUserRestore(TovkCustomConnection *conn, TovkDBGrid *g, QWidget *tv, int iModus, const QString &sKey,
+        const QString &s5200_SID, const QString &s1711_SID);
+    static QString convertGridLayout(const QObject *frm, const QString &sGridLayout, const QString &sGridTableviewName);
+
+    // --- Links, help and catalogues (ovkStdFormHelp.cpp) -----------------------------------------------------------
+    // The menu of stored reports from the lines of sExternalLinks; true when it has entries.
+    bool initExternalLinks(QStringList &ssExterneLinks, const QString &sExternalLinks, QMenu *popLinks,
+        const TNotifyEvent &externalLinksClick);
+    bool initHelpmenu(QMenu *pop);
+    void helpClick(QObject *Sender);
+    bool isHelpHelpUse() const;
+    bool isHelpManual() const;
+    QString getManualContextReportSID();
+    bool isD0101(bool bD0101_only = false);
+    QString getD0303Filter(const QString &sD0101_ID);
+    // The select of the catalogue in the current row of dsS01; empty for a blank or unusable table name.
+    static QString getKatalogSelect(TovkDatasource *dsS01);
+    static bool useGrid_ID(const QString &s);
 
     // --- Fields the framework uses ----------------------------------------------------------------------------
     QString sFindField;

@@ -425,16 +425,6 @@ void TfrmovkStdForm::doHelp() { }
 
 void TfrmovkStdForm::doQM() { }
 
-void TfrmovkStdForm::doFAQ(const QString &)
-{
-    // The FAQ document opens with the help files.
-}
-
-void TfrmovkStdForm::doManual(bool)
-{
-    // The manuals open with the help files.
-}
-
 void TfrmovkStdForm::doOpenDocuments() { }
 
 QString TfrmovkStdForm::getD0101_ID()

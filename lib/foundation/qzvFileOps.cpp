@@ -288,16 +288,24 @@ void LoadFormPlacement(
 
 QString FormPlacementText(const QWidget *form, const QString &stored)
 {
+    const bool maximized = form->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    // A maximised or minimised form is stored with the placement it has when it is restored.
+    // A shown window's normal geometry is that of its client area; the stored position is that of the frame, as
+    // move() takes it.
+    const QPoint frameOffset
+        = form->isVisible() ? form->geometry().topLeft() - form->frameGeometry().topLeft() : QPoint();
+    const QRect normal = !isNormalState(form) && form->normalGeometry().isValid()
+        ? form->normalGeometry().translated(-frameOffset)
+        : QRect(form->pos(), form->size());
+    const QStringList current { QString::number(normal.width()), QString::number(normal.height()),
+        QString::number(normal.x()), QString::number(normal.y()) };
     QStringList items;
-    if (isNormalState(form)) {
-        items << QString::number(form->width()) << QString::number(form->height()) << QString::number(form->x())
-              << QString::number(form->y()) << QStringLiteral("Normal");
-    } else {
-        // The normal size stays as it was stored, so that it comes back when the form is restored.
-        for (int n = 1; n <= 4; ++n)
-            items << getToken(stored, QStringLiteral(";"), n);
-        items << QStringLiteral("Maximized");
+    for (int n = 1; n <= 4; ++n) {
+        // A maximised form keeps the normal placement stored before, so that it comes back when restored.
+        const QString kept = maximized ? getToken(stored, QStringLiteral(";"), n) : QString();
+        items << (IsEmptyText(kept) ? current.at(n - 1) : kept);
     }
+    items << (maximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
     return items.join(u';');
 }
 

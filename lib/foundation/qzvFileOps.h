@@ -41,7 +41,8 @@ bool SetFormPlacement(QWidget *form, const QString &placement);
 // A placement text that is not blank is applied; without one a form in the normal state is fitted to the desktop
 // (fit) and then centred (center).
 void ApplyFormPlacement(QWidget *form, const QString &placement, bool fit, bool center);
-// The form's placement as text; a maximised form keeps the first four items of Stored, its normal placement.
+// The form's placement as text; a maximised form keeps the first four items of Stored, its normal placement, and
+// fills items Stored lacks with the placement it has when restored.
 QString FormPlacementText(const QWidget *form, const QString &stored);
 void LoadFormPlacement(QWidget *form, const QString &iniFile, const QString &key,
     const QString &defaultValue = QString(), bool center = true);

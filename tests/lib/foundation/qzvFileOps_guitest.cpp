@@ -56,7 +56,9 @@ TEST(qzvFileOpsGui, placementRoundTripsThroughTheIniFile)
     EXPECT_EQ(
         readIni(ini, QStringLiteral("View"), QStringLiteral("frmTest")), QStringLiteral("300;200;10;20;Maximized"));
     EXPECT_TRUE(SaveFormPlacement(&restored, ini, QStringLiteral("frmNew")));
-    EXPECT_EQ(readIni(ini, QStringLiteral("View"), QStringLiteral("frmNew")), QStringLiteral(";;;;Maximized"));
+    // With nothing stored the normal placement it had before it was maximised, never empty items.
+    EXPECT_EQ(
+        readIni(ini, QStringLiteral("View"), QStringLiteral("frmNew")), QStringLiteral("300;200;10;20;Maximized"));
     EXPECT_FALSE(SaveFormPlacement(&restored, QString(), QStringLiteral("frmNew")));
 }
 

@@ -10,6 +10,7 @@
 #include "lib/source/DataRequest.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/LineBreak.h"
+#include "tests/lib/source/LendingLookupCache.h"
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/QtPrinters.h"
 
@@ -38,38 +39,14 @@ protected:
     }
     void TearDown() override
     {
+        cache.reset();
         installValueLookups({});
-        cached.clear();
         installDataRequestHooks(before);
         SetDefaultConnection(nullptr);
         RequestFixture::TearDown();
     }
     // A lookup cache that lends data sets read by the data requests, as the cache does.
-    void installCache()
-    {
-        ValueLookups lookups;
-        lookups.attachCachedDataSet = [this](TovkDatasource *DataSource, const QString &BaseSQL, const QString &Where) {
-            auto &holder = cached[BaseSQL + CRLF + Where];
-            if (!holder) {
-                holder = std::make_unique<TovkDatasource>();
-                holder->setConnection(conn.get(), QStringLiteral("p0"));
-                holder->SetDataMode(dm_Default);
-                if (const int code
-                    = data_request(conn.get(), holder.get(), BaseSQL + CRLF + Where, QString(), QString(), true))
-                    return code;
-            }
-            DataSource->setDataset(holder.get());
-            return 0;
-        };
-        lookups.detachCachedDataSet = [](TovkDatasource *DataSource) { DataSource->resetDataset(); };
-        lookups.reloadCachedDataSet = [this](const QString &BaseSQL) {
-            for (auto &[key, holder] : cached) {
-                if (key.startsWith(BaseSQL))
-                    data_request(conn.get(), holder.get(), key, QString(), QString(), true);
-            }
-        };
-        installValueLookups(lookups);
-    }
+    void installCache() { cache = std::make_unique<LendingLookupCache>(conn.get()); }
     QString layout(int kind, const QString &code, const QString &s1711 = QString())
     {
         return getUserLayout(
@@ -77,7 +54,7 @@ protected:
     }
 
     DataRequestHooks before;
-    std::map<QString, std::unique_ptr<TovkDatasource>> cached;
+    std::unique_ptr<LendingLookupCache> cache;
 };
 
 TEST_F(UserLayouts, ALayoutIsStoredInTheUsersRowAndFoundAgainOnTheNextSave)
