@@ -334,7 +334,6 @@ void TfrmovkStdForm::publishObjCode()
 
 // --- Seams of later parts --------------------------------------------------------------------------------------------
 
-
 QString TfrmovkStdForm::ctrlGetFieldPath(QWidget *ctrl)
 {
     return ::ctrlGetFieldPath(ctrl);
