@@ -296,6 +296,8 @@ public:
     // The row's colours on the cell's style, except on the focused cell.
     void drawCellColorFromColumn(TovkDBGrid *tv, QStyleOptionViewItem &AViewInfo, const QModelIndex &Index);
     static void cleanToolbar(QToolBar *toolBarForm);
+    // Each grid of the form updates its menu actions.
+    void gridCheckMenuActions();
 
     // --- Stored layouts (ovkStdFormLayouts.cpp): grids and splitters of the form in the user's layout rows -------
     bool loadFormControls(bool bLoadGridLayouts);

@@ -130,3 +130,9 @@ void TfrmovkStdForm::cleanToolbar(QToolBar *toolBarForm)
     QList<QAction *> reversed(actions.rbegin(), actions.rend());
     hideLeading(reversed);
 }
+
+void TfrmovkStdForm::gridCheckMenuActions()
+{
+    for (TovkDBGrid *grid : findChildren<TovkDBGrid *>())
+        grid->CheckMenuActions();
+}

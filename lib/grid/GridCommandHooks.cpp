@@ -34,6 +34,11 @@ void RunGridExportDialog(TovkDBGrid &Grid)
         exportHook()(Grid, FirstExportFormat);
 }
 
+bool HasGridConfigDialogHook()
+{
+    return bool(configHook());
+}
+
 bool RunGridConfigDialog(TovkDBGrid &Grid)
 {
     return configHook() && configHook()(Grid);

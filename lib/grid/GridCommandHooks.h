@@ -1,7 +1,7 @@
 #pragma once
 
-// The windows that the grid's commands open but that live on higher floors (the export dialog, the grid options
-// dialog): their folders install a hook here. Without a hook the command does nothing.
+// The windows that the grid's commands open but that live on higher floors (the export dialog, a form's own
+// options dialog): their folders install a hook here. Without a hook the export does nothing.
 
 #include <functional>
 
@@ -17,5 +17,6 @@ void SetGridConfigDialogHook(TovkGridConfigDialogHook Hook);
 
 // The export command: the dialog with the format index 1.
 void RunGridExportDialog(TovkDBGrid &Grid);
+bool HasGridConfigDialogHook();
 // False without a hook.
 bool RunGridConfigDialog(TovkDBGrid &Grid);

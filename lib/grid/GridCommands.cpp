@@ -10,6 +10,7 @@
 #include "lib/grid/GridCommandHooks.h"
 #include "lib/grid/ovkAction.h"
 #include "lib/grid/ovkDBGrid.h"
+#include "lib/grid/ovkGridOptionsDlg.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/dataset/DataSetTableModel.h"
 
@@ -206,8 +207,11 @@ bool TovkDBGrid::keyDownToolbar(const QKeyEvent &event)
 
 void TovkDBGrid::ConfigDialog()
 {
-    if (!RunGridConfigDialog(*this))
+    // An installed hook (a form's own dialog, or a test's answer) takes the place of the options dialog.
+    const bool accepted = HasGridConfigDialogHook() ? RunGridConfigDialog(*this) : GridOptionsDialog(window(), this);
+    if (!accepted)
         return;
+    CheckGroupsExpanded();
     bool done = false;
     fireGridEvent(OnAfterConfig, this, done);
 }

@@ -13,6 +13,7 @@
 #include "lib/grid/TreeFlatModel.h"
 #include "lib/grid/ovkAction.h"
 #include "lib/grid/ovkDBTreeList.h"
+#include "lib/grid/ovkGridOptionsDlg.h"
 #include "platform/dataset/DataSetTreeModel.h"
 
 #include <QApplication>
@@ -213,6 +214,12 @@ void TovkDBTreeList::runAction(const QString &suffix)
         { "Collapse", [](TovkDBTreeList &t) { t.m_view->collapse(t.FocusedNode()); } },
         { "Expand", [](TovkDBTreeList &t) { t.m_view->expand(t.FocusedNode()); } },
         { "InternalConfig", [](TovkDBTreeList &t) { t.ShowInternalConfig(); } },
+        { "GridConfig",
+            [](TovkDBTreeList &t) {
+                bool done = false;
+                if (TreeOptionsDialog(t.window(), &t) && t.OnAfterConfig)
+                    t.OnAfterConfig(&t, done);
+            } },
         { "KontextMenu", [](TovkDBTreeList &t) { t.popupAtToolPanel(); } },
         { "Print", [](TovkDBTreeList &t) { t.Print(); } },
         { "CopyCell", [](TovkDBTreeList &t) { t.CopySelectedCellContent(true); } },

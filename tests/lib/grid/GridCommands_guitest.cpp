@@ -632,7 +632,8 @@ TEST_F(GridCommands, widthsExtendModeAndOptionsDialog)
 
     bool afterConfig = false;
     grid->OnAfterConfig = [&](QObject *, bool &) { afterConfig = true; };
-    action("actGrid99GridConfig")->trigger(); // no dialog installed: nothing happens
+    SetGridConfigDialogHook([](TovkDBGrid &) { return false; }); // the dialog left with Cancel
+    action("actGrid99GridConfig")->trigger();
     EXPECT_FALSE(afterConfig);
     SetGridConfigDialogHook([](TovkDBGrid &) { return true; });
     action("actGrid99GridConfig")->trigger();
