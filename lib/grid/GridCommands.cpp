@@ -25,12 +25,6 @@ namespace {
 const QString KontextMenuAction = QStringLiteral("actovkGridKontextMenu");
 constexpr int PopupOffsetY = 20;
 
-void fireGridEvent(const TovkGridNotifyEvent &event, QObject *sender, bool &done)
-{
-    if (event)
-        event(sender, done);
-}
-
 // The items captioned so in the menu or below it.
 QAction *findCaptionedItem(const QMenu *menu, const QString &caption)
 {
@@ -116,7 +110,7 @@ void TovkDBGrid::CheckMenuActions()
     if (!actGridovkList || StatusIntern() != 0)
         return;
     bool done = false;
-    fireGridEvent(BeforeCheckActions, this, done);
+    FireGridEvent(BeforeCheckActions, this, done);
     if (done)
         return;
     const GridCommandInputs in = commandInputs();
@@ -133,7 +127,7 @@ void TovkDBGrid::CheckMenuActions()
         internal->setVisible(in.debugMode);
     CheckToolbarImages(false);
     done = false;
-    fireGridEvent(AfterCheckActions, this, done);
+    FireGridEvent(AfterCheckActions, this, done);
 }
 
 void TovkDBGrid::popupAtToolPanel()
@@ -213,7 +207,7 @@ void TovkDBGrid::ConfigDialog()
         return;
     CheckGroupsExpanded();
     bool done = false;
-    fireGridEvent(OnAfterConfig, this, done);
+    FireGridEvent(OnAfterConfig, this, done);
 }
 
 void TovkDBGrid::toggleOption(TOvkGridOption option)

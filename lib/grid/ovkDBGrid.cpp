@@ -38,12 +38,6 @@ TColor gloColor(const QString &name, TColor fallback, const QObject *asker)
     return color;
 }
 
-void fire(const TovkGridNotifyEvent &event, QObject *sender, bool &done)
-{
-    if (event)
-        event(sender, done);
-}
-
 // The control that had the focus gets it back, else the one before it in the tab order.
 void restoreFocus(QWidget *active)
 {
@@ -482,7 +476,7 @@ void TovkDBGrid::selectAll()
     if (!checkOk("selectAll"))
         return;
     bool done = false;
-    fire(OnSelectAll, this, done);
+    FireGridEvent(OnSelectAll, this, done);
     if (!done)
         m_view->selectAll();
 }
@@ -555,10 +549,10 @@ void TovkDBGrid::runEntry(
     const TovkGridNotifyEvent &before, const std::function<void()> &work, const TovkGridNotifyEvent &after)
 {
     bool done = false;
-    fire(before, this, done);
+    FireGridEvent(before, this, done);
     if (!done)
         work();
-    fire(after, this, done);
+    FireGridEvent(after, this, done);
 }
 
 void TovkDBGrid::NewEntry()

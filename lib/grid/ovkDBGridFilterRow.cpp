@@ -75,12 +75,6 @@ private:
     TovkDBGrid *m_grid;
 };
 
-void fire(const TovkGridNotifyEvent &event, QObject *sender, bool &done)
-{
-    if (event)
-        event(sender, done);
-}
-
 void appendEmptyRow(TDataSet *Rows)
 {
     Rows->Append();
@@ -262,11 +256,11 @@ void TovkDBGrid::FilterGridDataChange(TField *_Field)
     if (iFilterGridUpdate > 0 || StatusIntern() != 0)
         return;
     bool done = false;
-    fire(BeforeFilterGridDataChange, this, done);
+    FireGridEvent(BeforeFilterGridDataChange, this, done);
     if (done)
         return;
     BuildFilterRowWhere(dsMaster, model()->dataSource(), this, _Field);
-    fire(AfterFilterGridDataChange, this, done);
+    FireGridEvent(AfterFilterGridDataChange, this, done);
 }
 
 // --- Commands -----------------------------------------------------------------------------------------------------

@@ -38,12 +38,6 @@ TColor disabledColor(const QString &name, TColor fallback, const QObject *asker)
     return color;
 }
 
-void fire(const TovkGridNotifyEvent &event, QObject *sender, bool &done)
-{
-    if (event)
-        event(sender, done);
-}
-
 } // namespace
 
 void setTreeFilterRowAligner(TreeFilterRowAligner Aligner)
@@ -303,11 +297,11 @@ void TovkDBTreeList::runEntry(
     const TovkGridNotifyEvent &before, const std::function<void()> &work, const TovkGridNotifyEvent &after)
 {
     bool done = false;
-    fire(before, this, done);
+    FireGridEvent(before, this, done);
     if (done)
         return;
     work();
-    fire(after, this, done);
+    FireGridEvent(after, this, done);
 }
 
 void TovkDBTreeList::NewEntry()

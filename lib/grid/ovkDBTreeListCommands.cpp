@@ -31,7 +31,7 @@ const QString MENU_PREFIX = QStringLiteral("popovkTree");
 const QString CATEGORY = QStringLiteral("beabeiten");
 const QString SEPARATOR = QStringLiteral("-");
 
-struct ActionSpec {
+struct TreeActionEntry {
     const char *suffix;
     const char *caption;
     const char *hint;
@@ -46,9 +46,9 @@ QKeySequence keys(Qt::KeyboardModifiers modifiers, Qt::Key key)
 
 const Qt::KeyboardModifiers CTRL_SHIFT = Qt::ControlModifier | Qt::ShiftModifier;
 
-const QList<ActionSpec> &actionSpecs()
+const QList<TreeActionEntry> &treeActionEntries()
 {
-    static const QList<ActionSpec> specs = {
+    static const QList<TreeActionEntry> entries = {
         { "WidthCurrCol", "Optimale Spaltenbreite aktuelle Spalte",
             "Es wird die optimale Spaltenbreite für die aktuelle Spalte eingestellt.", -1, {} },
         { "WidthAllCol", "Optimale Spaltenbreite alle Spalten",
@@ -100,7 +100,7 @@ const QList<ActionSpec> &actionSpecs()
         { "CopyCell", "Zelleninhalt kopieren", "Kopiert den aktuellen Inhalt der selektierten Zelle in das Clipboard",
             -1, {} },
     };
-    return specs;
+    return entries;
 }
 
 // The context menu's items by suffix, "-" for a separator; "Output" is the submenu of Print and Export.
@@ -167,12 +167,12 @@ void TovkDBTreeList::CreateActions()
         return;
     m_actionList = new TovkActionList(this);
     m_actionList->setObjectName(QStringLiteral("actovkTreeActionList_") + objectName());
-    for (const ActionSpec &spec : actionSpecs()) {
-        const QString suffix = QString::fromLatin1(spec.suffix);
+    for (const TreeActionEntry &entry : treeActionEntries()) {
+        const QString suffix = QString::fromLatin1(entry.suffix);
         auto *action = new TovkTreeAction(
-            this, ACTION_PREFIX + suffix, QString::fromUtf8(spec.caption), QString::fromUtf8(spec.hint), CATEGORY,
-            spec.image, [this, suffix](QObject *) { runAction(suffix); }, m_actionList);
-        action->setShortcut(spec.key);
+            this, ACTION_PREFIX + suffix, QString::fromUtf8(entry.caption), QString::fromUtf8(entry.hint), CATEGORY,
+            entry.image, [this, suffix](QObject *) { runAction(suffix); }, m_actionList);
+        action->setShortcut(entry.key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
     }

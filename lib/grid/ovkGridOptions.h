@@ -75,3 +75,10 @@ enum TovkAdjustColumnReason { adjReas_ColWidthChanged, adjReas_ColPosChanged, ad
 // Every Before/After/On event of the grid and the tree list. _Done comes in false; a Before event that sets it
 // suppresses the operation.
 using TovkGridNotifyEvent = std::function<void(QObject *_Sender, bool &_Done)>;
+
+// Calls the event when one is assigned.
+inline void FireGridEvent(const TovkGridNotifyEvent &Event, QObject *Sender, bool &Done)
+{
+    if (Event)
+        Event(Sender, Done);
+}
