@@ -1,0 +1,48 @@
+#pragma once
+
+// A test database with the match tables, a logged-on connection, a scripted user and dialog, a folder of
+// definition files named as the host's MatchDefPath, and a match control on the connection.
+
+#include "lib/selection/MatchControl.h"
+#include "tests/lib/selection/ScriptedMatchDialog.h"
+#include "tests/lib/source/RequestFixture.h"
+#include "tests/support/TestFiles.h"
+
+// The message of the exception of class E that the action raises; another exception or none shows as such.
+template <class E, class Action> QString messageOf(Action &&action)
+{
+    try {
+        action();
+    } catch (const E &e) {
+        return e.message();
+    } catch (const Exception &e) {
+        return u'<' + e.className() + QStringLiteral("> ") + e.message();
+    }
+    return QStringLiteral("<no exception>");
+}
+
+class MatchFixture : public RequestFixture {
+protected:
+    void SetUp() override
+    {
+        RequestFixture::SetUp();
+        ASSERT_TRUE(definitions.isValid());
+        host->setConfig(QStringLiteral("Developer"), QStringLiteral("MatchDefPath"), definitions.path());
+        control.setConnection(conn.get());
+    }
+    void TearDown() override
+    {
+        FreeMatchDialog();
+        RequestFixture::TearDown();
+    }
+    // Writes a definition file in UTF-8 with byte order mark and CR LF.
+    void writeDefinition(const QString &name, const QStringList &lines) const
+    {
+        writeFile(definitions.filePath(name), "\xEF\xBB\xBF" + lines.join(QStringLiteral("\r\n")).toUtf8());
+    }
+    QStringList warnings() const { return io.texts(QStringLiteral("IntWarn")); }
+
+    QTemporaryDir definitions;
+    ScriptedMatchDialog dialog;
+    TMatchControl control;
+};
