@@ -7,15 +7,10 @@
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvTokens.h"
+#include "lib/selection/MatchControl_p.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
-
-namespace {
-
-const QChar STX(2);
-
-} // namespace
 
 TMatchControl::TMatchControl(QObject *Owner)
     : QObject(Owner)
@@ -279,8 +274,7 @@ QString TMatchControl::GetResultValue(const QString &_ResultField) const
 {
     const int position = getTokenIndex(_ResultField.trimmed(), ResultFields, QStringLiteral(";"));
     if (position <= 0) {
-        IntWarning(QStringLiteral("TMatchControl.GetResultValue : _ResultField nicht gefunden: ") + _ResultField,
-            this);
+        IntWarning(QStringLiteral("TMatchControl.GetResultValue : _ResultField nicht gefunden: ") + _ResultField, this);
         return QString();
     }
     return getTokenSTX(FResultValuesEx, position);
@@ -306,10 +300,8 @@ QString TMatchControl::GetDisplayTextFromDS(TDataSet *_DataSet) const
 {
     if (!_DataSet)
         return QString();
-    QStringList fields;
-    strSplit(&fields, DisplayFields, QStringLiteral(";"), true, true);
     QStringList values;
-    for (const QString &name : std::as_const(fields)) {
+    for (const QString &name : matchListItems(DisplayFields)) {
         if (TField *field = _DataSet->FindField(name))
             values << field->AsString();
     }

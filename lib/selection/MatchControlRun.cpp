@@ -7,6 +7,7 @@
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvTokens.h"
+#include "lib/selection/MatchControl_p.h"
 #include "lib/selection/MatchDialogHook.h"
 #include "lib/source/ovkDatasource.h"
 #include "lib/source/ovkFilterItem.h"
@@ -18,21 +19,6 @@
 
 namespace {
 
-const QChar STX(2);
-
-QStringList items(const QString &list)
-{
-    QStringList result;
-    strSplit(&result, list, QStringLiteral(";"), true, true);
-    result.removeAll(QString());
-    return result;
-}
-
-bool isLoneWildcard(const QString &trimmed)
-{
-    return trimmed.size() == 1 && QStringView(u"#%*?").contains(trimmed.at(0));
-}
-
 // The data-set filter of a search text over a data source: one condition per search field, OR-ed.
 QString dataSourceSearchFilter(const QString &SearchFields, const QString &SearchText)
 {
@@ -41,7 +27,7 @@ QString dataSourceSearchFilter(const QString &SearchFields, const QString &Searc
     if (wildcards)
         text.replace(u'#', u'%').replace(u'*', u'%');
     QStringList conditions;
-    for (const QString &field : items(SearchFields))
+    for (const QString &field : matchListItems(SearchFields))
         conditions << (wildcards ? field + QStringLiteral(" LIKE ") + filterQuoted(text + u'%')
                                  : field + QStringLiteral(" = ") + filterQuoted(text + u'*'));
     return conditions.join(QStringLiteral(" OR "));
@@ -221,7 +207,7 @@ void TMatchControl::collectMultiSelResults()
 {
     TovkDatasource *source = GetMatchDataSource();
     source->ClearFilterOfOrigin({ fo_FilterZeile }, true);
-    const QStringList fields = items(ResultFields);
+    const QStringList fields = matchListItems(ResultFields);
     TDataSet *dataSet = source->DataSet();
     if (fields.size() != 1 || !dataSet)
         return;
@@ -234,19 +220,19 @@ void TMatchControl::collectMultiSelResults()
         if (!flag->IsNull() && flag->AsInteger() == 1)
             chosen << value->AsString();
     ResultValues = chosen.join(MultiSelResultSeparator);
-    FResultValuesEx = chosen.join(STX);
+    FResultValuesEx = chosen.join(RESULT_SEPARATOR_EX);
 }
 
 void TMatchControl::collectAcceptedResults(const QString &SearchText)
 {
-    const QString firstSearchField = items(SearchField).value(0);
+    const QString firstSearchField = matchListItems(SearchField).value(0);
     if (firstSearchField.isEmpty() || strPosWord(firstSearchField, ResultFields) == 0)
         return SetResultValue(SearchText);
     QStringList values;
-    for (const QString &field : items(ResultFields))
+    for (const QString &field : matchListItems(ResultFields))
         values << (field.compare(firstSearchField, Qt::CaseInsensitive) == 0 ? SearchText : QString());
     ResultValues = values.join(u';');
-    FResultValuesEx = values.join(STX);
+    FResultValuesEx = values.join(RESULT_SEPARATOR_EX);
 }
 
 void TMatchControl::collectRowResults()
@@ -254,12 +240,12 @@ void TMatchControl::collectRowResults()
     TovkDatasource *source = GetMatchDataSource();
     TDataSet *dataSet = source->DataSet();
     QStringList values;
-    for (const QString &name : items(ResultFields)) {
+    for (const QString &name : matchListItems(ResultFields)) {
         const TField *field = dataSet ? dataSet->FindField(name) : nullptr;
         values << (field ? field->AsString() : QString());
     }
     ResultValues = values.join(u';');
-    FResultValuesEx = values.join(STX);
+    FResultValuesEx = values.join(RESULT_SEPARATOR_EX);
     FResultDataSource = source;
 }
 

@@ -12,6 +12,7 @@
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvTokens.h"
 #include "lib/runlog/ConnectionRoutines.h"
+#include "lib/selection/MatchControl_p.h"
 #include "lib/source/AccessConditions.h"
 #include "lib/source/DataRequest.h"
 #include "lib/source/ovkDatasource.h"
@@ -28,19 +29,6 @@ const QStringList TREE_FIELDS = { QStringLiteral("TV_POS"), QStringLiteral("AUSW
 bool isWordOf(const QString &word, const QString &text)
 {
     return strPosWord(word, text) > 0;
-}
-
-QStringList items(const QString &list)
-{
-    QStringList result;
-    strSplit(&result, list, QStringLiteral(";"), true, true);
-    result.removeAll(QString());
-    return result;
-}
-
-bool isSingleWildcard(const QString &text)
-{
-    return text.size() == 1 && QStringView(u"#%*?").contains(text.at(0));
 }
 
 QString bracketed(const QString &condition)
@@ -73,7 +61,7 @@ bool TMatchControl::isVIPSearch()
     const bool hasVip = (isTableMatch() && tableHasFields(QStringLiteral("VIP")))
         || RefSQL.join(CRLF).contains(QLatin1String("kat.VIP"), Qt::CaseInsensitive);
     const QString search = Suchbegriff.trimmed();
-    return hasVip && (search.isEmpty() || isSingleWildcard(search))
+    return hasVip && (search.isEmpty() || isLoneWildcard(search))
         && (IsEmptyText(InitValues) || InitValues.trimmed() == QLatin1String("-1"));
 }
 
@@ -119,8 +107,8 @@ int TMatchControl::checkTreeFields(bool InSelectList, const QString &SelectList)
         FieldList += (IsEmptyText(FieldList) ? QString() : QStringLiteral(";")) + name;
     }
     if (FMultiSelable && TREE_FIELDS.contains(multiSelFieldOrDefault(), Qt::CaseInsensitive))
-        return configError(-14,
-            QStringLiteral("Match : ungueltiger MultiSelFieldName, verboten sind TV_POS, AUSWAHL, TV_IMG"));
+        return configError(
+            -14, QStringLiteral("Match : ungueltiger MultiSelFieldName, verboten sind TV_POS, AUSWAHL, TV_IMG"));
     return 0;
 }
 
@@ -154,9 +142,9 @@ int TMatchControl::PrepareSQLString()
             if (!IsEmptyText(name) && !isWordOf(name.trimmed(), statement))
                 statement += CRLF + u',' + name.trimmed();
         };
-        for (const QString &field : items(ResultFields))
+        for (const QString &field : matchListItems(ResultFields))
             add(field);
-        for (const QString &field : items(DisplayFields))
+        for (const QString &field : matchListItems(DisplayFields))
             add(field);
         if (FMultiSelable)
             add(multiSelFieldOrDefault());
@@ -224,8 +212,8 @@ QString TMatchControl::searchCondition() const
     const qsizetype lt = Suchbegriff.indexOf(u'<');
     const bool hasSuchb = tableHasFields(QStringLiteral("SUCHB"));
     if ((lt == 0 || lt == Suchbegriff.size() - 1) && hasSuchb) {
-        sql_search_condition(FSQLBase, QStringLiteral("SUCHB"), QString(Suchbegriff).remove(lt, 1), FFilterAlias,
-            true, true, true, condition);
+        sql_search_condition(FSQLBase, QStringLiteral("SUCHB"), QString(Suchbegriff).remove(lt, 1), FFilterAlias, true,
+            true, true, condition);
         return condition;
     }
     QString fields = SearchField;
@@ -250,12 +238,12 @@ int TMatchControl::Refresh()
         return r;
     const QString statement = SelectionStatement();
     if (UseClientDataset) {
-        const int code = data_request(FConnection, FDialogDataSource, statement, QStringLiteral("Match"),
-            RefSQLParams, true);
+        const int code
+            = data_request(FConnection, FDialogDataSource, statement, QStringLiteral("Match"), RefSQLParams, true);
         if (code == 0)
             return 0;
-        ShowError(QStringLiteral("Fehler beim Ausführen der Match-SQL-Anweisung ! data_request : ")
-            + QString::number(code));
+        ShowError(
+            QStringLiteral("Fehler beim Ausführen der Match-SQL-Anweisung ! data_request : ") + QString::number(code));
         return -15;
     }
     try {

@@ -15,19 +15,18 @@ class MatchDefinitions : public MatchFixture {
 protected:
     static void SetUpTestSuite()
     {
-        createDatabase(
-            "INSERT INTO vis_s0104 (sid, code, mc_params, mc_refsql, mc_pickitems, deleted) VALUES"
-            " (1, 'TAB1', E'RefTableName=vis_s0104\\r\\nFieldList=CODE;BEZ\\r\\nAcceptNoMatch=1',"
-            "  E'select * from vis_s0104 s where s.skz = ::MC_REFSKZ::', E'a;Alpha\\r\\nb;Beta', 0),"
-            " (2, 'DUP', 'Title=Eins', 'select 1', NULL, 0), (3, 'dup', 'Title=Zwei', 'select 2', NULL, 0),"
-            " (4, 'WEG', 'Title=Weg', 'select 3', NULL, -2);");
+        createDatabase("INSERT INTO vis_s0104 (sid, code, mc_params, mc_refsql, mc_pickitems, deleted) VALUES"
+                       " (1, 'TAB1', E'RefTableName=vis_s0104\\r\\nFieldList=CODE;BEZ\\r\\nAcceptNoMatch=1',"
+                       "  E'select * from vis_s0104 s where s.skz = ::MC_REFSKZ::', E'a;Alpha\\r\\nb;Beta', 0),"
+                       " (2, 'DUP', 'Title=Eins', 'select 1', NULL, 0), (3, 'dup', 'Title=Zwei', 'select 2', NULL, 0),"
+                       " (4, 'WEG', 'Title=Weg', 'select 3', NULL, -2);");
     }
 
     QStringList header(const QString &code, const QStringList &more = {}) const
     {
         return QStringList { QStringLiteral("[header]"), QStringLiteral("alias=MatchDef"),
-                   QStringLiteral("code=") + code }
-            + more;
+            QStringLiteral("code=") + code }
+        + more;
     }
     static std::unique_ptr<TovkMatchDefinition> loaded(const QString &code)
     {
@@ -67,7 +66,8 @@ TEST_F(MatchDefinitions, ATemplateKeepsThePlaceholderAndItsChildFillsItWithItsOw
     const auto child = loaded(QStringLiteral("kind"));
     EXPECT_EQ(child->Sql().join(u'|'), "select * from vis_x where skz = 3");
     EXPECT_EQ(child->Params(),
-        (QStringList { QStringLiteral("refskz=3"), QStringLiteral("title=Kind"), QStringLiteral("fieldlist=CODE;BEZ") }));
+        (QStringList {
+            QStringLiteral("refskz=3"), QStringLiteral("title=Kind"), QStringLiteral("fieldlist=CODE;BEZ") }));
 }
 
 TEST_F(MatchDefinitions, AChildWithItsOwnSqlKeepsIt)
@@ -128,8 +128,8 @@ TEST_F(MatchDefinitions, ACodeThatCouldLeaveTheFolderIsNeverAFileName)
     QDir(definitions.path()).mkdir(QStringLiteral("sub"));
     writeDefinition(QStringLiteral("sub/x.ini"), header(QStringLiteral("x")));
     writeDefinition(QStringLiteral("x.ini"), header(QStringLiteral("x")));
-    host->setConfig(QStringLiteral("Developer"), QStringLiteral("MatchDefPath"),
-        definitions.filePath(QStringLiteral("sub")));
+    host->setConfig(
+        QStringLiteral("Developer"), QStringLiteral("MatchDefPath"), definitions.filePath(QStringLiteral("sub")));
     TovkMatchDefinition definition;
     for (const char *code : { "../x", "..", "sub/x", "sub\\x" })
         EXPECT_FALSE(definition.CodeFileExists(QString::fromLatin1(code))) << code;
@@ -139,7 +139,8 @@ TEST_F(MatchDefinitions, ACodeThatCouldLeaveTheFolderIsNeverAFileName)
 TEST_F(MatchDefinitions, AFileInTheAnsiCodePageIsRead)
 {
     writeFile(definitions.filePath(QStringLiteral("ansi.ini")),
-        "[header]\r\nalias=matchdef\r\ncode=ansi\r\nbez=Pr\xFC" "fung\r\n");
+        "[header]\r\nalias=matchdef\r\ncode=ansi\r\nbez=Pr\xFC"
+        "fung\r\n");
     EXPECT_EQ(loaded(QStringLiteral("ansi"))->Caption, "Prüfung");
 }
 

@@ -6,6 +6,8 @@
 #include "lib/selection/MatchControl.h"
 #include "tests/lib/selection/ScriptedMatchDialog.h"
 #include "tests/lib/source/RequestFixture.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScopedDebugMode.h"
 #include "tests/support/TestFiles.h"
 
 // The message of the exception of class E that the action raises; another exception or none shows as such.
@@ -40,8 +42,19 @@ protected:
     {
         writeFile(definitions.filePath(name), "\xEF\xBB\xBF" + lines.join(QStringLiteral("\r\n")).toUtf8());
     }
-    QStringList warnings() const { return io.texts(QStringLiteral("IntWarn")); }
+    // The internal warnings without the blanks the message routines append.
+    QStringList warnings() const
+    {
+        QStringList texts = io.texts(QStringLiteral("IntWarn"));
+        for (QString &text : texts)
+            text = text.trimmed();
+        return texts;
+    }
 
+    // A warning as the control gives it, naming itself.
+    static QString fromControl(const QString &text) { return text + QStringLiteral("  (TMatchControl)"); }
+
+    ScopedDebugMode debugMode;
     QTemporaryDir definitions;
     ScriptedMatchDialog dialog;
     TMatchControl control;
