@@ -204,6 +204,8 @@ private:
     int configError(int ResultCode, const QString &Text);
     int prepareDataSourceMatch(TovkDatasource *Source, const QString &SearchText, bool &bFilterSet);
     int prepareSqlMatch(TField *Field);
+    // The dialog's data source reads through the control's connection, as a client data set or a direct query.
+    void connectDialogDataSource();
     int judgeRecordCount(const QString &SearchText, bool bForce, bool &bOk, bool &bShowDialog);
     void preselectInitValues();
     void collectMultiSelResults();

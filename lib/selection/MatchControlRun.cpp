@@ -129,8 +129,7 @@ int TMatchControl::prepareSqlMatch(TField *Field)
     CheckConnection(Field);
     if (!FConnection)
         return configError(-5, QStringLiteral("Match : keine Connection"));
-    FDialogDataSource->setConnection(FConnection);
-    FDialogDataSource->SetDataMode(UseClientDataset ? dm_Default : dm_BiDir_RW_Local);
+    connectDialogDataSource();
     VIPFilterActive = isVIPSearch();
     if (const int r = Refresh())
         return r;
@@ -139,6 +138,12 @@ int TMatchControl::prepareSqlMatch(TField *Field)
         return Refresh();
     }
     return 0;
+}
+
+void TMatchControl::connectDialogDataSource()
+{
+    FDialogDataSource->setConnection(FConnection);
+    FDialogDataSource->SetDataMode(UseClientDataset ? dm_Default : dm_BiDir_RW_Local);
 }
 
 int TMatchControl::judgeRecordCount(const QString &SearchText, bool bForce, bool &bOk, bool &bShowDialog)

@@ -13,6 +13,7 @@
 #include "lib/foundation/qzvTokens.h"
 #include "lib/runlog/ConnectionRoutines.h"
 #include "lib/selection/MatchControl_p.h"
+#include "lib/selection/MatchDialogHook.h"
 #include "lib/source/AccessConditions.h"
 #include "lib/source/DataRequest.h"
 #include "lib/source/ovkDatasource.h"
@@ -237,6 +238,11 @@ int TMatchControl::Refresh()
     if (const int r = PrepareSQLString())
         return r;
     const QString statement = SelectionStatement();
+    if (!FDialogDataSource) {
+        // A refresh before any match run: the shared dialog's data source takes the rows.
+        FDialogDataSource = InitMatchDataSource(*this);
+        connectDialogDataSource();
+    }
     if (UseClientDataset) {
         const int code
             = data_request(FConnection, FDialogDataSource, statement, QStringLiteral("Match"), RefSQLParams, true);

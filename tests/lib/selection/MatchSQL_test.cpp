@@ -114,6 +114,15 @@ TEST_F(MatchSQL, TheParametersOfAnSqlMatchAreBound)
     EXPECT_EQ(control.ActTableAlias(), "M");
 }
 
+TEST_F(MatchSQL, ARefreshBeforeAnyMatchReadsIntoTheSharedDialogsDataSource)
+{
+    control.ResultFields = QStringLiteral("SID");
+    control.Suchbegriff = QStringLiteral("eins");
+    ASSERT_EQ(control.Refresh(), 0);
+    ASSERT_NE(GetMatchDataSource(), nullptr);
+    EXPECT_EQ(GetMatchDataSource()->recordcount(), 1);
+}
+
 TEST_F(MatchSQL, AFailingStatementGivesMinus15AndTheError)
 {
     control.RefSQL = QStringList { QStringLiteral("select m.sid, m.nicht_da from t_match m") };
