@@ -106,6 +106,7 @@ void TMatchControl::Reset(bool bKillEvents, bool bResetAll)
     clearResultDataSource();
     ResultHandledByCaller = false;
     ForceDialog = false;
+    UseClientDataset = false;
     UseCacheForLookup = true;
     MultiSelSelectFocused = true;
     FAAMatchDefDDCode.clear();

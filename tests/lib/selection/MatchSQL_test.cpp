@@ -109,9 +109,11 @@ TEST_F(MatchSQL, TheParametersOfAnSqlMatchAreBound)
     control.RefSQL = QStringList { QStringLiteral("select m.sid, m.code, m.bez from t_match m"),
         QStringLiteral("where m.code = :code and m.mandant = :mandant") };
     control.RefSQLParams = QStringLiteral("a'b;7");
-    EXPECT_EQ(control.ActTableAlias(), "");
     EXPECT_EQ(matched(QString()), "0|2");
     EXPECT_EQ(control.ActTableAlias(), "M");
+    control.UseClientDataset = true;
+    control.RefSQLParams = QStringLiteral("x") + QChar(2) + QStringLiteral("8");
+    EXPECT_EQ(matched(QString()), "0|3");
 }
 
 TEST_F(MatchSQL, ARefreshBeforeAnyMatchReadsIntoTheSharedDialogsDataSource)
