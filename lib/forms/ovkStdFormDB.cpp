@@ -116,6 +116,12 @@ void TfrmovkStdFormDB::createToolBars()
     icon(actPrior, QStyle::SP_MediaSeekBackward);
     icon(actNext, QStyle::SP_MediaSeekForward);
     icon(actLast, QStyle::SP_MediaSkipForward);
+    icon(actReport, QStyle::SP_FileDialogListView);
+    icon(actImportExport, QStyle::SP_DriveNetIcon);
+    icon(actFilter, QStyle::SP_FileDialogInfoView);
+    icon(actFilterDel, QStyle::SP_DialogResetButton);
+    icon(actLayout, QStyle::SP_FileDialogDetailedView);
+    icon(actLinks, QStyle::SP_DirLinkIcon);
     icon(actHelp, QStyle::SP_DialogHelpButton);
     icon(actExit, QStyle::SP_DialogCloseButton);
 
@@ -167,12 +173,13 @@ void TfrmovkStdFormDB::createToolBars()
     tbPrior = button(toolbarEdit, actPrior, "tbPrior");
     tbNext = button(toolbarEdit, actNext, "tbNext");
     tbLast = button(toolbarEdit, actLast, "tbLast");
-    // Takes the focus for a moment on saving, so that the edit that had it posts its text; too small to be seen.
-    edDummy = new QLineEdit(toolbarEdit);
+    // Takes the focus for a moment on saving, so that the edit that had it posts its text; a pixel under the tool
+    // bars, so that it can take the focus without being seen.
+    edDummy = new QLineEdit(panelCoolbar);
     edDummy->setObjectName(QStringLiteral("edDummy"));
-    edDummy->setFixedSize(1, 1);
     edDummy->setFrame(false);
-    toolbarEdit->addWidget(edDummy);
+    edDummy->setGeometry(0, 0, 1, 1);
+    edDummy->lower();
     tbLinks = button(toolBarForm, actLinks, "tbLinks", popLinks);
     separator(toolBarForm, "tbSplitter8");
     tbHelp = button(toolbarExit, actHelp, "tbHelp");
@@ -357,13 +364,11 @@ bool TfrmovkStdFormDB::handleDataFormKey(const QKeyEvent *event)
     return true;
 }
 
-// A button without a menu of its own runs its action.
+// A button without a menu drops nothing down.
 void TfrmovkStdFormDB::dropDown(QToolButton *Button)
 {
     if (Button->menu())
         Button->showMenu();
-    else if (Button->defaultAction())
-        Button->defaultAction()->trigger();
 }
 
 void TfrmovkStdFormDB::resizeEvent(QResizeEvent *event)
