@@ -147,11 +147,11 @@ TEST_F(StdFormDB, theNavigationActionsMoveAndAnInvalidDirectionRaises)
         form->show();
         form->actLast->trigger();
         EXPECT_EQ(form->cds0->RecNo(), 4) << withGrid;
+        EXPECT_FALSE(form->timerScroll->isActive()) << "a navigation refreshes at once";
         form->actPrior->trigger();
         EXPECT_EQ(form->cds0->RecNo(), 3) << withGrid;
         form->actFirst->trigger();
         EXPECT_EQ(form->cds0->RecNo(), 1) << withGrid;
-        EXPECT_FALSE(form->timerScroll->isActive()) << "a navigation refreshes at once";
         EXPECT_THROW(form->navigate(static_cast<TNavDirection>(7)), Exception);
     }
 }
