@@ -44,15 +44,21 @@ namespace {
 
 const QString ExportModule = QStringLiteral("Formulare");
 
+// Runs the slot when the control has it.
+bool invokeEditCommand(QObject *Control, const char *Command)
+{
+    const QByteArray signature = QByteArray(Command) + "()";
+    return Control->metaObject()->indexOfMethod(signature.constData()) >= 0
+        && QMetaObject::invokeMethod(Control, Command);
+}
+
 // The editing control itself, or the line edit inside a combined one (spin box, combo box).
 void sendEditCommand(QWidget *Control, const char *Command)
 {
-    if (!Control)
-        return;
-    if (QMetaObject::invokeMethod(Control, Command))
+    if (!Control || invokeEditCommand(Control, Command))
         return;
     if (auto *inner = Control->findChild<QLineEdit *>())
-        QMetaObject::invokeMethod(static_cast<QObject *>(inner), Command);
+        invokeEditCommand(inner, Command);
 }
 
 } // namespace
@@ -372,9 +378,11 @@ void TfrmovkStdFormDBCustom::actCutExecute()
 void TfrmovkStdFormDBCustom::actCopyExecute()
 {
     QWidget *control = formGetActiveControl(this);
-    // A grid or tree list copies its selected cells itself.
-    if (!control || ctrlCopyGridCells(control))
-        return;
+    // A grid or tree list (the focus is in its view) copies its selected cells itself.
+    for (QWidget *w = control; w && w != this; w = w->parentWidget()) {
+        if (ctrlCopyGridCells(w))
+            return;
+    }
     sendEditCommand(control, "copy");
 }
 

@@ -6,10 +6,12 @@
 #include "lib/controls/AlignLayout.h"
 #include "lib/controls/ovkPlainControls.h"
 #include "lib/data/ovkClientDataSet.h"
+#include "lib/forms/FormExportHook.h"
 #include "lib/forms/StandAloneRights.h"
 #include "lib/forms/StatusSections.h"
 #include "lib/foundation/ovkIOService.h"
 #include "lib/grid/ovkDBGrid.h"
+#include "lib/macros/UserParams.h"
 #include "lib/source/DataRequest.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/Exception.h"
@@ -20,9 +22,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -428,6 +435,75 @@ TEST_F(StdFormDB, theActionsHaveTheirCaptionsAndHints)
     }
     EXPECT_EQ(form.actOK->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
     EXPECT_THROW(TfrmDaten(false).getConnection(), Exception);
+}
+
+TEST_F(StdFormDB, theExportTakesTheLastChoiceOfTheFormAndStoresTheNewOne)
+{
+    // A user with a record keeps the parameters in the host.
+    setGlo("GloUserSID", QStringLiteral("5"));
+    auto form = makeForm(true);
+    form->ovkStdFormParamsObj()->Formname_Label = QStringLiteral("frmDaten_7");
+    const auto param = [](const char *Ident) {
+        return getUserParam(
+            QStringLiteral("Formulare"), QStringLiteral("frmDaten_7"), QString::fromLatin1(Ident), QStringLiteral("-"));
+    };
+    EXPECT_FALSE(form->doExport(form->gList, form->ds0)) << "nothing shows without the dialog";
+    EXPECT_EQ(param("ExportFile"), QStringLiteral("-"));
+    QStringList seen;
+    SetFormExportDialogHook([&seen](QWidget *, QWidget *Control, TDataSource *Source, int &FormatIndex,
+                                const QString &FileName, const QString &FilePath, QString &ChosenFile, bool &bOpen) {
+        seen << Control->objectName() + u'|' + Source->objectName() + u'|' + QString::number(FormatIndex) + u'|'
+                + FileName + u'|' + FilePath + u'|' + QString::number(bOpen);
+        FormatIndex = 1;
+        ChosenFile = QStringLiteral("/tmp/export/betriebe.xlsx");
+        bOpen = true;
+        return true;
+    });
+    EXPECT_TRUE(form->doExport(form->gList, form->ds0));
+    EXPECT_TRUE(form->doExport(form->gList, form->ds0));
+    SetFormExportDialogHook(nullptr);
+    EXPECT_EQ(seen,
+        QStringList({ QStringLiteral("gList|ds0|0|||0"), QStringLiteral("gList|ds0|1|betriebe.xlsx|/tmp/export|1") }));
+}
+
+TEST_F(StdFormDB, cutCopyAndPasteWorkOnTheFocusedEditAndAGridCopiesItsCells)
+{
+    auto form = makeForm(true);
+    auto *edit = new QLineEdit(form.get());
+    setControlAlign(edit, alTop);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    edit->setText(QStringLiteral("Kiel"));
+    edit->setFocus();
+    edit->selectAll();
+    form->actCut->trigger();
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Kiel"));
+    form->actPaste->trigger();
+    form->actPaste->trigger();
+    EXPECT_EQ(edit->text(), QStringLiteral("KielKiel"));
+
+    form->gList->view()->setFocus();
+    form->gList->view()->setCurrentIndex(form->gList->view()->model()->index(1, 1));
+    form->actCopy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("zwei"));
+}
+
+TEST_F(StdFormDB, ctrlAltKeysDropDownTheMenusOfTheToolButtons)
+{
+    auto form = makeForm(false);
+    form->show();
+    QString dropped;
+    QTimer::singleShot(0, [&dropped] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            dropped = popup->objectName();
+            popup->close();
+        }
+    });
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(form.get(), &press);
+    EXPECT_EQ(dropped, QStringLiteral("popReport"));
+    EXPECT_TRUE(press.isAccepted());
 }
 
 } // namespace
