@@ -7,6 +7,7 @@
 #include "lib/controls/ovkPlainControls.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/forms/FormExportHook.h"
+#include "lib/forms/MemoEditTextHook.h"
 #include "lib/forms/StandAloneRights.h"
 #include "lib/forms/StatusSections.h"
 #include "lib/foundation/ovkIOService.h"
@@ -504,6 +505,27 @@ TEST_F(StdFormDB, ctrlAltKeysDropDownTheMenusOfTheToolButtons)
     QApplication::sendEvent(form.get(), &press);
     EXPECT_EQ(dropped, QStringLiteral("popReport"));
     EXPECT_TRUE(press.isAccepted());
+}
+
+TEST_F(StdFormDB, theMemoButtonEditsTheFocusedCellInTheTextEditor)
+{
+    auto form = makeForm(true);
+    form->show();
+    form->gList->view()->setCurrentIndex(form->gList->view()->model()->index(1, 1));
+    auto *editor = new QLineEdit(form->gList->view()->viewport());
+    QString seen;
+    SetMemoEditTextHook([&seen](QWidget *, QString &Text, const QString &Caption, const QString &FieldName,
+                            const QString &FormName, bool bEditable) {
+        seen = Text + u'|' + Caption + u'|' + FieldName + u'|' + FormName + u'|' + QString::number(bEditable);
+        Text = QStringLiteral("zwei und mehr");
+        return true;
+    });
+    form->memoItemButtonClick(editor, 1);
+    EXPECT_TRUE(seen.isEmpty()) << "only the first button opens the editor";
+    form->memoItemButtonClick(editor, 0);
+    SetMemoEditTextHook(nullptr);
+    EXPECT_EQ(seen, QStringLiteral("zwei|Texteingabe|BEZ|frmDaten|0"));
+    EXPECT_EQ(form->cds0->FieldByName(QStringLiteral("BEZ"))->AsString(), QStringLiteral("zwei und mehr"));
 }
 
 } // namespace
