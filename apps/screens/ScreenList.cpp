@@ -25,6 +25,7 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("standarddialog"), QStringLiteral("Standarddialog"), screenStdDialog },
         { QStringLiteral("registerkarten"), QStringLiteral("Registerkarten"), screenPageControl },
         { QStringLiteral("standardformular"), QStringLiteral("Standardformular"), screenStandardForm },
+        { QStringLiteral("datenformular"), QStringLiteral("Datenformular"), screenDataForm },
         { QStringLiteral("info-box"), QStringLiteral("Info-Box"), screenInfoDialog },
         { QStringLiteral("update"), QStringLiteral("Update-Programm"), screenUpdateMain },
         { QStringLiteral("strukturupdate"), QStringLiteral("Strukturupdate erforderlich"), screenStructureUpdate },

@@ -6,3 +6,4 @@ class ScreenShot;
 
 void screenStandardForm(ScreenShot &Shot);
 void screenInfoDialog(ScreenShot &Shot);
+void screenDataForm(ScreenShot &Shot);

@@ -22,7 +22,8 @@ struct Establishment {
     double fee;
 };
 
-// A few establishments of a supervision office, as a list form shows them.
+} // namespace
+
 void fillEstablishments(TDataSet &Data)
 {
     Data.setName(QStringLiteral("cdsBetriebe"));
@@ -55,6 +56,8 @@ void fillEstablishments(TDataSet &Data)
         Data.Post();
     }
 }
+
+namespace {
 
 // The data grid of a list form over the establishments.
 struct EstablishmentList {

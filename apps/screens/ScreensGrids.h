@@ -3,6 +3,10 @@
 // Entries of the windows of the grids' floor.
 
 class ScreenShot;
+class TDataSet;
+
+// A few establishments of a supervision office, as a list form shows them.
+void fillEstablishments(TDataSet &Data);
 
 void screenDataGrid(ScreenShot &Shot);
 void screenGridOptions(ScreenShot &Shot);

@@ -1,0 +1,41 @@
+#include "lib/forms/EditRepositoryItems.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStyle>
+
+QString TovkEditRepositoryDateTimeItem::displayText(const QVariant &value, const QLocale &locale) const
+{
+    const QDateTime moment = value.toDateTime();
+    if (!moment.isValid())
+        return QStyledItemDelegate::displayText(value, locale);
+    return moment.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+QString TovkEditRepositoryCurrencyItem::displayText(const QVariant &value, const QLocale &locale) const
+{
+    bool ok = false;
+    const double amount = value.toDouble(&ok);
+    if (!ok || value.isNull())
+        return QStyledItemDelegate::displayText(value, locale);
+    return QLocale(QLocale::German, QLocale::Germany).toString(amount, 'f', 2);
+}
+
+QWidget *TovkEditRepositoryMemoItem::createEditor(
+    QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    auto *editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    QAction *button = editor->addAction(
+        parent->style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
+    button->setToolTip(QStringLiteral("Texteingabe"));
+    connect(button, &QAction::triggered, editor, [this, editor] {
+        if (OnButtonClick)
+            OnButtonClick(editor, 0);
+    });
+    Q_UNUSED(option)
+    Q_UNUSED(index)
+    return editor;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// The edit repository of the data forms: the in-place editors that their grids' columns take, as delegates. The
+// memo item's editor has a button that hands the cell to the form (the text-block editor).
+
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+// A date and time as dd.mm.yyyy hh:mm:ss.
+class TovkEditRepositoryDateTimeItem : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override;
+};
+
+// An amount with two decimals in the German form (1.234,50).
+class TovkEditRepositoryCurrencyItem : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override;
+};
+
+// A text cell whose editor carries a button; the button calls OnButtonClick with the editor and button index 0.
+class TovkEditRepositoryMemoItem : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    std::function<void(QWidget *Editor, int AButtonIndex)> OnButtonClick;
+};

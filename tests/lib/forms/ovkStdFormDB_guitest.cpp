@@ -1,0 +1,531 @@
+// The data form on the real cluster: navigation and its enabling, the delayed details after keyboard scrolling,
+// the tool bar, saving, deleting, duplicating, the search in the list grid, the status sections, the stand-alone
+// rights and the close question.
+#include "lib/forms/ovkStdFormDB.h"
+
+#include "lib/controls/AlignLayout.h"
+#include "lib/controls/ovkPlainControls.h"
+#include "lib/data/ovkClientDataSet.h"
+#include "lib/forms/FormExportHook.h"
+#include "lib/forms/MemoEditTextHook.h"
+#include "lib/forms/StandAloneRights.h"
+#include "lib/forms/StatusSections.h"
+#include "lib/foundation/ovkIOService.h"
+#include "lib/grid/ovkDBGrid.h"
+#include "lib/macros/UserParams.h"
+#include "lib/source/DataRequest.h"
+#include "lib/source/ovkDatasource.h"
+#include "platform/core/Exception.h"
+#include "platform/dataset/Field.h"
+#include "tests/lib/forms/StdFormDatabase.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const QString AllRows = QStringLiteral("select id, bez, deleted from t_daten order by id");
+const QString NoRows = QStringLiteral("select id, bez, deleted from t_daten where 1 = 0");
+
+// A data form as descendants make it: optionally a list grid over ds0; counts its details refreshes.
+class TfrmDaten : public TfrmovkStdFormDB {
+public:
+    explicit TfrmDaten(bool WithGrid)
+    {
+        setObjectName(QStringLiteral("frmDaten"));
+        if (WithGrid) {
+            gList = new TovkDBGrid(this);
+            gList->setObjectName(QStringLiteral("gList"));
+            setControlAlign(gList, alClient);
+        }
+        OnRefreshDetails = [this](QObject *, int &, bool &) { ++refreshes; };
+        resize(700, 400);
+    }
+    int refreshes = 0;
+};
+
+class StdFormDB : public StdFormDatabase {
+protected:
+    static void SetUpTestSuite()
+    {
+        createDatabase("CREATE TABLE t_daten (id varchar(40) PRIMARY KEY, bez varchar(20), deleted integer);");
+    }
+    void SetUp() override
+    {
+        StdFormDatabase::SetUp();
+        db->exec("TRUNCATE t_daten; INSERT INTO t_daten VALUES ('A1', 'eins', 0), ('A2', 'zwei', 0), "
+                 "('A3', 'drei', 0), ('A4', 'vier', 0);");
+    }
+
+    std::unique_ptr<TfrmDaten> makeForm(bool WithGrid, const QString &SQL = AllRows)
+    {
+        auto form = std::make_unique<TfrmDaten>(WithGrid);
+        form->setConnection(conn.get());
+        form->ds0->setConnection(conn.get());
+        EXPECT_EQ(data_request_conn(conn.get(), form->ds0, SQL, QString(), true), 0);
+        form->setDataSource(form->ds0);
+        if (WithGrid)
+            form->gList->setDataSource(form->ds0);
+        form->ovkStdFormParamsObj()->Localmessage = true;
+        return form;
+    }
+    static QList<bool> navigation(const TfrmDaten &Form)
+    {
+        return { Form.actFirst->isEnabled(), Form.actPrior->isEnabled(), Form.actNext->isEnabled(),
+            Form.actLast->isEnabled() };
+    }
+    static void setBez(TfrmDaten &Form, const QString &Text)
+    {
+        Form.cds0->Edit();
+        Form.cds0->FieldByName(QStringLiteral("BEZ"))->setAsString(Text);
+        Form.cds0->Post();
+    }
+    QString bezOf(const char *Id) const
+    {
+        return db->scalar(
+            QStringLiteral("SELECT coalesce(bez, '') FROM t_daten WHERE id = '%1'").arg(QLatin1String(Id)));
+    }
+    static void pressKey(QWidget *Target, int Key)
+    {
+        QKeyEvent press(QEvent::KeyPress, Key, Qt::NoModifier);
+        QApplication::sendEvent(Target, &press);
+    }
+    static void clickRow(TovkDBGrid &Grid, int Row)
+    {
+        QWidget *viewport = Grid.view()->viewport();
+        const QPoint at = Grid.view()->visualRect(Grid.view()->model()->index(Row, 1)).center();
+        QMouseEvent press(
+            QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &release);
+    }
+};
+
+TEST_F(StdFormDB, withoutAListTheNavigationFollowsTheRecordNumber)
+{
+    auto form = makeForm(false);
+    const struct {
+        int recNo;
+        QList<bool> enabled;
+    } cases[] = {
+        { 1, { false, false, true, true } },
+        { 2, { true, true, true, true } },
+        { 4, { true, true, false, false } },
+    };
+    for (const auto &c : cases) {
+        form->cds0->setRecNo(c.recNo);
+        form->checkNavigateButtons(form->DataSource());
+        EXPECT_EQ(navigation(*form), c.enabled) << c.recNo;
+    }
+    form->cds0->Close();
+    form->checkNavigateButtons(form->DataSource());
+    EXPECT_EQ(navigation(*form), QList<bool>({ false, false, false, false }));
+}
+
+TEST_F(StdFormDB, withAListTheNavigationIsOnUnlessBlockedOrEmpty)
+{
+    auto form = makeForm(true);
+    form->cds0->setRecNo(1);
+    form->checkNavigateButtons(form->DataSource());
+    EXPECT_EQ(navigation(*form), QList<bool>({ true, true, true, true })) << "also on the first record";
+    form->bNoRecordchange = true;
+    form->checkNavigateButtons(form->DataSource());
+    EXPECT_EQ(navigation(*form), QList<bool>({ false, false, false, false })) << "blocked";
+    auto empty = makeForm(true, NoRows);
+    empty->checkNavigateButtons(empty->DataSource());
+    EXPECT_EQ(navigation(*empty), QList<bool>({ false, false, false, false })) << "empty";
+}
+
+TEST_F(StdFormDB, theNavigationActionsMoveAndAnInvalidDirectionRaises)
+{
+    for (const bool withGrid : { false, true }) {
+        auto form = makeForm(withGrid);
+        form->show();
+        form->actLast->trigger();
+        EXPECT_EQ(form->cds0->RecNo(), 4) << withGrid;
+        EXPECT_FALSE(form->timerScroll->isActive()) << "a navigation refreshes at once";
+        form->actPrior->trigger();
+        EXPECT_EQ(form->cds0->RecNo(), 3) << withGrid;
+        form->actFirst->trigger();
+        EXPECT_EQ(form->cds0->RecNo(), 1) << withGrid;
+        EXPECT_THROW(form->navigate(static_cast<TNavDirection>(7)), Exception);
+    }
+}
+
+TEST_F(StdFormDB, arrowKeysDelayTheDetailsAndAMouseClickRefreshesAtOnce)
+{
+    auto form = makeForm(true);
+    form->show();
+    QApplication::processEvents();
+    form->gList->view()->setFocus();
+    form->gList->view()->setCurrentIndex(form->gList->view()->model()->index(0, 1));
+    form->timerScroll->stop();
+    const int before = form->refreshes;
+    pressKey(form->gList->view(), Qt::Key_Down);
+    EXPECT_EQ(form->cds0->RecNo(), 2);
+    EXPECT_TRUE(form->timerScroll->isActive());
+    EXPECT_EQ(form->timerScroll->interval(), 600);
+    EXPECT_EQ(form->refreshes, before) << "no refresh while the keys move";
+
+    form->setScrollDelay(0);
+    pressKey(form->gList->view(), Qt::Key_Down);
+    EXPECT_EQ(form->refreshes, before);
+    for (int i = 0; i < 5 && form->timerScroll->isActive(); ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(form->refreshes, before + 1) << "one refresh once the keys rest";
+    EXPECT_EQ(form->ovkStdFormParamsObj()->Localmessage, true);
+    EXPECT_EQ(form->statusSections()->text(0), QStringLiteral("3/4 Sätze"));
+
+    form->setScrollDelay(600);
+    clickRow(*form->gList, 0);
+    EXPECT_EQ(form->cds0->RecNo(), 1);
+    EXPECT_FALSE(form->timerScroll->isActive());
+    EXPECT_EQ(form->refreshes, before + 2);
+}
+
+TEST_F(StdFormDB, theToolBarFollowsRightsRecordAndShowMode)
+{
+    const struct {
+        const char *name;
+        const char *params;
+        bool empty;
+        bool show;
+        // new, edit, save, OK, cancel, duplicate, delete, print, export
+        QList<bool> enabled;
+    } cases[] = {
+        { "editable", "", false, false, { true, true, true, true, true, true, true, true, true } },
+        { "empty", "", true, false, { true, false, false, false, false, false, false, true, true } },
+        { "read-only", "canEdit=0", false, false, { false, false, false, false, false, false, false, true, true } },
+        { "no delete", "canDel=0", false, false, { true, true, true, true, true, true, false, true, true } },
+        { "no duplicate", "canDuplicate=0", false, false, { true, true, true, true, true, false, true, true, true } },
+        { "show mode", "", false, true, { false, false, false, false, false, false, false, true, true } },
+    };
+    for (const auto &c : cases) {
+        auto form = makeForm(false, c.empty ? NoRows : AllRows);
+        form->ovkStdFormParamsObj()->Params = QString::fromLatin1(c.params).split(u'\n', Qt::SkipEmptyParts);
+        form->setShowMode(c.show);
+        form->refreshToolbar();
+        const QList<bool> enabled { form->actNew->isEnabled(), form->actEdit->isEnabled(), form->actSave->isEnabled(),
+            form->actOK->isEnabled(), form->actCancel->isEnabled(), form->actDuplicate->isEnabled(),
+            form->actDel->isEnabled(), form->actPrint->isEnabled(), form->actExport->isEnabled() };
+        EXPECT_EQ(enabled, c.enabled) << c.name;
+    }
+    auto closed = makeForm(false);
+    closed->cds0->Close();
+    closed->refreshToolbar();
+    for (QAction *a : { closed->actNew, closed->actEdit, closed->actDuplicate, closed->actDel, closed->actSave,
+             closed->actOK, closed->actCancel, closed->actPrint, closed->actExport })
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+}
+
+TEST_F(StdFormDB, aSaveSucceedsFailsInApplyOrRaises)
+{
+    const struct {
+        const char *name;
+        const char *bez;
+        bool raises;
+        int result;
+        const char *status;
+        const char *saved;
+    } cases[] = {
+        { "success", "neu", false, 0, "Formulardaten speichern...Ok", "neu" },
+        { "refused by the database", "viel zu lang fuer die Spalte", false, -1, "Formulardaten speichern...Fehler",
+            "eins" },
+        { "raising", "neu", true, -1, "Formulardaten speichern...Fehler", "eins" },
+    };
+    for (const auto &c : cases) {
+        db->exec("UPDATE t_daten SET bez = 'eins' WHERE id = 'A1'");
+        auto form = makeForm(false);
+        form->show();
+        form->cds0->setRecNo(1);
+        setBez(*form, QString::fromLatin1(c.bez));
+        if (c.raises)
+            form->OnSaveData
+                = [](QObject *, int &, const QString &, bool &) { throw Exception(QStringLiteral("Speicherfehler")); };
+        io.clear();
+        EXPECT_EQ(form->doSave(QStringLiteral("j"), false), c.result) << c.name;
+        conn->commit();
+        EXPECT_EQ(form->statusSections()->text(2), QString::fromLatin1(c.status)) << c.name;
+        EXPECT_FALSE(form->cds0->ControlsDisabled()) << c.name;
+        EXPECT_FALSE(form->bSaveInProgress) << c.name;
+        EXPECT_EQ(bezOf("A1"), QString::fromUtf8(c.saved)) << c.name;
+        if (c.raises)
+            EXPECT_TRUE(io.texts(QStringLiteral("Error")).join(u'|').contains(QStringLiteral("from dosave()")));
+    }
+}
+
+TEST_F(StdFormDB, anExceptionWhileSavingTheDataIsAFailure)
+{
+    auto form = makeForm(false);
+    form->show();
+    form->OnCheckChangecount = [](QObject *, int &, bool &) { throw Exception(QStringLiteral("Zählfehler")); };
+    EXPECT_EQ(form->doSaveData(QStringLiteral("j")), -1);
+    EXPECT_TRUE(io.texts(QStringLiteral("Error")).join(u'|').contains(QStringLiteral("from saveData()")));
+}
+
+TEST_F(StdFormDB, saveAndCloseSavesAndLeavesTheFormOpen)
+{
+    auto form = makeForm(false);
+    form->show();
+    form->cds0->setRecNo(2);
+    setBez(*form, QStringLiteral("geändert"));
+    form->actOK->trigger();
+    conn->commit();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(bezOf("A2"), QStringLiteral("geändert"));
+}
+
+TEST_F(StdFormDB, deletingAnEmptyDataSetCallsNoDelEntryButEndsTheModes)
+{
+    auto form = makeForm(false, NoRows);
+    int delEntries = 0;
+    form->OnDelEntry = [&delEntries](QObject *, int &, bool &) { ++delEntries; };
+    form->setNewMode(true);
+    EXPECT_EQ(form->doDelete(), 0);
+    EXPECT_EQ(delEntries, 0);
+    EXPECT_FALSE(form->isNewMode());
+    EXPECT_FALSE(form->isDeleteMode());
+}
+
+TEST_F(StdFormDB, aRaisingDelEntryStillEndsTheModesAndEnablesTheControls)
+{
+    auto form = makeForm(false);
+    form->OnDelEntry = [](QObject *, int &, bool &) { throw Exception(QStringLiteral("Löschfehler")); };
+    form->setNewMode(true);
+    EXPECT_THROW(form->doDelete(), Exception);
+    EXPECT_FALSE(form->isNewMode());
+    EXPECT_FALSE(form->isDeleteMode());
+    EXPECT_FALSE(form->cds0->ControlsDisabled());
+}
+
+TEST_F(StdFormDB, deleteAsksAndMarksTheRecordDeleted)
+{
+    auto form = makeForm(false);
+    form->cds0->setRecNo(3);
+    io.answer(ovkIO_AnswerNo);
+    form->actDel->trigger();
+    EXPECT_EQ(form->cds0->FieldByName(QStringLiteral("DELETED"))->AsInteger(), 0);
+    io.answer(ovkIO_AnswerOkYes);
+    form->actDel->trigger();
+    EXPECT_EQ(io.questions().size(), 2);
+    EXPECT_EQ(io.questions().last().text, QStringLiteral("Wollen Sie den aktuellen Eintrag löschen?"));
+    // Marked deleted, the record leaves the shown ones; the mark waits to be saved.
+    EXPECT_EQ(form->cds0->RecordCount(), 3);
+    EXPECT_EQ(form->cds0->ChangeCount(), 1);
+}
+
+TEST_F(StdFormDB, duplicateCopiesTheRecordWithANewKey)
+{
+    auto form = makeForm(false);
+    form->cds0->setRecNo(2);
+    form->actDuplicate->trigger();
+    if (form->cds0->State() != TDataSetState::dsBrowse)
+        form->cds0->Post();
+    EXPECT_EQ(form->cds0->RecordCount(), 5);
+    EXPECT_EQ(form->cds0->FieldByName(QStringLiteral("BEZ"))->AsString(), QStringLiteral("zwei"));
+    EXPECT_NE(form->cds0->FieldByName(QStringLiteral("ID"))->AsString(), QStringLiteral("A2"));
+    auto closed = makeForm(false);
+    closed->cds0->Close();
+    EXPECT_EQ(closed->doDuplicate(), -1);
+}
+
+TEST_F(StdFormDB, theSearchAsksForThePatternAndTellsWhenNothingIsFound)
+{
+    auto form = makeForm(true);
+    form->show();
+    QApplication::processEvents();
+    form->gList->view()->setCurrentIndex(form->gList->view()->model()->index(0, 1));
+    QString seen;
+    answerInputDialog(QStringLiteral("drei"), &seen);
+    form->actFind->trigger();
+    EXPECT_EQ(seen, QStringLiteral("Suche in Spalte 'BEZ'|Suchwort: (#* möglich):|"));
+    EXPECT_EQ(form->cds0->FieldByName(QStringLiteral("ID"))->AsString(), QStringLiteral("A3"));
+    EXPECT_EQ(form->sFindValue, QStringLiteral("drei"));
+
+    answerInputDialog(QStringLiteral("fünf"));
+    form->actFind->trigger();
+    EXPECT_EQ(io.texts(QStringLiteral("Info")).value(0), QStringLiteral("fünf wurde nicht gefunden."));
+    EXPECT_EQ(form->cds0->FieldByName(QStringLiteral("ID"))->AsString(), QStringLiteral("A3"));
+}
+
+TEST_F(StdFormDB, aStatusBarOf600PixelsHasTheFiveSections)
+{
+    EXPECT_EQ(StatusSections::widthsFor(600), QList<int>({ 100, 100, 120, 200, 80 }));
+    auto form = makeForm(false);
+    form->show();
+    form->resize(600, 300);
+    QApplication::processEvents();
+    ASSERT_EQ(form->statusbar1->width(), 600);
+    EXPECT_EQ(form->statusSections()->widths(), QList<int>({ 100, 100, 120, 200, 80 }));
+}
+
+TEST_F(StdFormDB, standAloneGrantsTheAdministratorRightsOnlyAfterALogIn)
+{
+    for (const bool loggedIn : { false, true }) {
+        setGlo("GloStandAlone", QStringLiteral("1"));
+        for (const char *right : { "GloIsAdmin", "GloIsSuperAdmin", "GloIsTAVEKAdmin" })
+            setGlo(right, QStringLiteral("0"));
+        SetStandAloneLoginCheck(loggedIn ? TovkStandAloneLoginCheck([] { return true; }) : nullptr);
+        TfrmDaten form(false);
+        TovkCallParams params;
+        InitCallParamsConn(conn.get(), nullptr, params);
+        EXPECT_EQ(form.FormInitParams(params), 0);
+        for (const char *right : { "GloIsAdmin", "GloIsSuperAdmin", "GloIsTAVEKAdmin" })
+            EXPECT_EQ(glo(right), loggedIn ? "1" : "0") << right << " logged in " << loggedIn;
+        EXPECT_TRUE(form.ovkStdFormParamsObj()->Localmessage);
+    }
+    SetStandAloneLoginCheck(nullptr);
+}
+
+TEST_F(StdFormDB, theCloseQuestionSavesDiscardsOrKeepsTheFormOpen)
+{
+    const struct {
+        int answer;
+        bool closed;
+        const char *saved;
+    } cases[] = {
+        { ovkIO_AnswerOkYes, true, "neu" },
+        { ovkIO_AnswerNo, true, "eins" },
+        { ovkIO_AnswerCancel, false, "eins" },
+    };
+    io.BatchStart();
+    for (const auto &c : cases) {
+        db->exec("UPDATE t_daten SET bez = 'eins' WHERE id = 'A1'");
+        auto form = makeForm(false);
+        form->show();
+        form->cds0->setRecNo(1);
+        setBez(*form, QStringLiteral("neu"));
+        io.answer(c.answer);
+        EXPECT_EQ(form->close(), c.closed) << c.answer;
+        conn->commit();
+        EXPECT_EQ(bezOf("A1"), QString::fromLatin1(c.saved)) << c.answer;
+        EXPECT_EQ(form->bCloseQuery, c.closed) << c.answer;
+    }
+    io.BatchEnd();
+}
+
+TEST_F(StdFormDB, theActionsHaveTheirCaptionsAndHints)
+{
+    TfrmDaten form(false);
+    const struct {
+        const char *name, *caption, *hint;
+    } cases[] = {
+        { "actNew", "&Neu", "Neu" },
+        { "actCut", "A&uschneiden", "Auschneiden" },
+        { "actFilterEdit", "Filter bearbeiten...", "Filter bearbeiten" },
+        { "actPrint", "Liste &drucken", "Aktuelles Dokument auf Standarddrucker drucken" },
+        { "actQMDoc", "QM-Dokumente", "QM-Dokumente" },
+    };
+    for (const auto &c : cases) {
+        QAction *a = form.action(QString::fromLatin1(c.name));
+        ASSERT_NE(a, nullptr) << c.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(a->toolTip(), QString::fromUtf8(c.hint));
+    }
+    EXPECT_EQ(form.actOK->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Return));
+    EXPECT_THROW(TfrmDaten(false).getConnection(), Exception);
+}
+
+TEST_F(StdFormDB, theExportTakesTheLastChoiceOfTheFormAndStoresTheNewOne)
+{
+    // A user with a record keeps the parameters in the host.
+    setGlo("GloUserSID", QStringLiteral("5"));
+    auto form = makeForm(true);
+    form->ovkStdFormParamsObj()->Formname_Label = QStringLiteral("frmDaten_7");
+    const auto param = [](const char *Ident) {
+        return getUserParam(
+            QStringLiteral("Formulare"), QStringLiteral("frmDaten_7"), QString::fromLatin1(Ident), QStringLiteral("-"));
+    };
+    EXPECT_FALSE(form->doExport(form->gList, form->ds0)) << "nothing shows without the dialog";
+    EXPECT_EQ(param("ExportFile"), QStringLiteral("-"));
+    QStringList seen;
+    SetFormExportDialogHook([&seen](QWidget *, QWidget *Control, TDataSource *Source, int &FormatIndex,
+                                const QString &FileName, const QString &FilePath, QString &ChosenFile, bool &bOpen) {
+        seen << Control->objectName() + u'|' + Source->objectName() + u'|' + QString::number(FormatIndex) + u'|'
+                + FileName + u'|' + FilePath + u'|' + QString::number(bOpen);
+        FormatIndex = 1;
+        ChosenFile = QStringLiteral("/tmp/export/betriebe.xlsx");
+        bOpen = true;
+        return true;
+    });
+    EXPECT_TRUE(form->doExport(form->gList, form->ds0));
+    EXPECT_TRUE(form->doExport(form->gList, form->ds0));
+    SetFormExportDialogHook(nullptr);
+    EXPECT_EQ(seen,
+        QStringList({ QStringLiteral("gList|ds0|0|||0"), QStringLiteral("gList|ds0|1|betriebe.xlsx|/tmp/export|1") }));
+}
+
+TEST_F(StdFormDB, cutCopyAndPasteWorkOnTheFocusedEditAndAGridCopiesItsCells)
+{
+    auto form = makeForm(true);
+    auto *edit = new QLineEdit(form.get());
+    setControlAlign(edit, alTop);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    edit->setText(QStringLiteral("Kiel"));
+    edit->setFocus();
+    edit->selectAll();
+    form->actCut->trigger();
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Kiel"));
+    form->actPaste->trigger();
+    form->actPaste->trigger();
+    EXPECT_EQ(edit->text(), QStringLiteral("KielKiel"));
+
+    form->gList->view()->setFocus();
+    form->gList->view()->setCurrentIndex(form->gList->view()->model()->index(1, 1));
+    form->actCopy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("zwei"));
+}
+
+TEST_F(StdFormDB, ctrlAltKeysDropDownTheMenusOfTheToolButtons)
+{
+    auto form = makeForm(false);
+    form->show();
+    QString dropped;
+    QTimer::singleShot(0, [&dropped] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            dropped = popup->objectName();
+            popup->close();
+        }
+    });
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(form.get(), &press);
+    EXPECT_EQ(dropped, QStringLiteral("popReport"));
+    EXPECT_TRUE(press.isAccepted());
+}
+
+TEST_F(StdFormDB, theMemoButtonEditsTheFocusedCellInTheTextEditor)
+{
+    auto form = makeForm(true);
+    form->show();
+    form->gList->view()->setCurrentIndex(form->gList->view()->model()->index(1, 1));
+    auto *editor = new QLineEdit(form->gList->view()->viewport());
+    QString seen;
+    SetMemoEditTextHook([&seen](QWidget *, QString &Text, const QString &Caption, const QString &FieldName,
+                            const QString &FormName, bool bEditable) {
+        seen = Text + u'|' + Caption + u'|' + FieldName + u'|' + FormName + u'|' + QString::number(bEditable);
+        Text = QStringLiteral("zwei und mehr");
+        return true;
+    });
+    form->memoItemButtonClick(editor, 1);
+    EXPECT_TRUE(seen.isEmpty()) << "only the first button opens the editor";
+    form->memoItemButtonClick(editor, 0);
+    SetMemoEditTextHook(nullptr);
+    EXPECT_EQ(seen, QStringLiteral("zwei|Texteingabe|BEZ|frmDaten|0"));
+    EXPECT_EQ(form->cds0->FieldByName(QStringLiteral("BEZ"))->AsString(), QStringLiteral("zwei und mehr"));
+}
+
+} // namespace
