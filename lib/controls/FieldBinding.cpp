@@ -47,10 +47,14 @@ void FieldBinding::show()
 
 bool FieldBinding::changed()
 {
-    if (m_showing || !CanModify() || !m_link.Edit())
+    if (m_showing || !CanModify())
         return false;
-    m_link.Modified();
-    return true;
+    // Called from the controls' change signals: a data set that refuses to edit may raise nothing through them.
+    bool editing = false;
+    runGuarded(m_link.Control(), QStringLiteral("DataBinding.Change"), [this, &editing] { editing = m_link.Edit(); });
+    if (editing)
+        m_link.Modified();
+    return editing;
 }
 
 void FieldBinding::post()

@@ -38,7 +38,7 @@ public:
     // The control's value: a text, a number, a date-time (TDateTime as double) or a null variant for Null.
     std::function<QVariant()> OnFetch;
 
-    // The user changed the control's value; false when the data set refused to edit.
+    // The user changed the control's value; false when the data set refused to edit (its error is shown).
     bool changed();
     // The control is left: its changed value goes into the field; an unchanged one shows the field again.
     void post();

@@ -30,6 +30,12 @@ void TovkDBMemo::enable(bool bEnable, bool bKeepEnableState)
     m_editControl->enable(this, bEnable, bKeepEnableState);
 }
 
+void TovkDBMemo::GotoTextStart()
+{
+    setFocus();
+    TovkMemoBasic::GotoTextStart();
+}
+
 void TovkDBMemo::CallMemoDialog()
 {
     MemoEditRequest request;

@@ -29,6 +29,9 @@ public:
     bool findText(const QString &search) { return findText(search, true); }
     bool findText_m() { return findText_m(true); }
 
+    // The focus to the memo, the caret to the start, nothing selected.
+    void GotoTextStart();
+
     // Opens the text editor on the memo's text ("Texteingabe"); a confirmed text goes into the field.
     void CallMemoDialog();
 

@@ -11,6 +11,7 @@
 #include "lib/controls/ovkDBSpinEdit.h"
 #include "lib/controls/ovkDBTimeEdit.h"
 #include "platform/core/DateTimeValue.h"
+#include "platform/core/Exception.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 #include "tests/lib/controls/ControlEvents.h"
@@ -118,6 +119,20 @@ TEST_F(DBEditors, anEditWhoseFieldIsReadOnlyShowsTheFieldAgainWhenLeft)
     EXPECT_EQ(data.State(), TDataSetState::dsBrowse);
     sendFocus(&edit, QEvent::FocusOut);
     EXPECT_EQ(edit.text(), "Alt");
+}
+
+TEST_F(DBEditors, aDataSetThatRefusesToEditIsReportedAndTheFieldShownAgain)
+{
+    data.BeforeEdit = [](TDataSet *) { throw EovkException(QStringLiteral("Satz ist gesperrt")); };
+    TovkDBEdit edit;
+    bind(edit, "TEXT");
+    sendFocus(&edit, QEvent::FocusIn);
+    typeText(&edit, "x");
+    EXPECT_EQ(io.texts("Error").size(), 1);
+    EXPECT_TRUE(io.texts("Error").value(0).contains("Satz ist gesperrt"));
+    sendFocus(&edit, QEvent::FocusOut);
+    EXPECT_EQ(edit.text(), "Alt");
+    EXPECT_EQ(field("TEXT")->AsString(), "Alt");
 }
 
 TEST_F(DBEditors, aCheckBoxShowsAndWritesOneAndZero)
