@@ -42,18 +42,24 @@ void FieldBinding::show()
     if (m_writing || !OnShow)
         return;
     const QScopedValueRollback showing(m_showing, true);
+    m_refusedInput = false;
     OnShow(Field());
 }
 
 bool FieldBinding::changed()
 {
-    if (m_showing || !CanModify())
+    if (m_showing)
+        return false;
+    m_refusedInput = true;
+    if (!CanModify())
         return false;
     // Called from the controls' change signals: a data set that refuses to edit may raise nothing through them.
     bool editing = false;
     runGuarded(m_link.Control(), QStringLiteral("DataBinding.Change"), [this, &editing] { editing = m_link.Edit(); });
-    if (editing)
+    if (editing) {
         m_link.Modified();
+        m_refusedInput = false;
+    }
     return editing;
 }
 
@@ -61,7 +67,7 @@ void FieldBinding::post()
 {
     if (m_link.IsModified())
         m_link.UpdateRecord();
-    else if (m_link.Active())
+    else if (m_refusedInput)
         reset();
 }
 

@@ -40,7 +40,7 @@ public:
 
     // The user changed the control's value; false when the data set refused to edit (its error is shown).
     bool changed();
-    // The control is left: its changed value goes into the field; an unchanged one shows the field again.
+    // The control is left: its changed value goes into the field; input the field refused gives way to the field.
     void post();
     // Puts the data set into edit mode and writes Value into the field at once (a null variant or an empty text
     // clears it); the control shows the field afterwards. False when the field cannot be changed now.
@@ -57,6 +57,8 @@ private:
     TFieldDataLink m_link;
     bool m_showing = false;
     bool m_writing = false;
+    // The control holds input that the field did not take.
+    bool m_refusedInput = false;
 };
 
 // What every data-aware editor publishes of its binding; the editor derives from its Qt control first and from this.

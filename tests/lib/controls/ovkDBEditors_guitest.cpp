@@ -261,6 +261,17 @@ TEST_F(DBEditors, numberEditsWriteTheirValueAndNullWhenEmptied)
     EXPECT_TRUE(field("BETRAG")->IsNull());
 }
 
+TEST_F(DBEditors, leavingAnUnchangedMemoKeepsItsCaret)
+{
+    TovkDBMemo memo;
+    bind(memo, "TEXT");
+    memo.moveCursor(QTextCursor::End);
+    sendFocus(&memo, QEvent::FocusIn);
+    sendFocus(&memo, QEvent::FocusOut);
+    EXPECT_EQ(memo.textCursor().position(), 3);
+    EXPECT_EQ(data.State(), TDataSetState::dsBrowse);
+}
+
 TEST_F(DBEditors, aMemoFindsAbcTwiceThenReportsItNotFound)
 {
     TovkDBMemo memo;
