@@ -80,6 +80,14 @@ bool FieldBinding::writeNow(const QVariant &Value)
     return true;
 }
 
+void FieldBinding::writeOrShow(const QVariant &Value)
+{
+    bool written = false;
+    runGuarded(m_link.Control(), QStringLiteral("DataBinding.Write"), [&] { written = writeNow(Value); });
+    if (!written)
+        reset();
+}
+
 void FieldBinding::write(const QVariant &Value)
 {
     TField *field = Field();

@@ -45,6 +45,9 @@ public:
     // Puts the data set into edit mode and writes Value into the field at once (a null variant or an empty text
     // clears it); the control shows the field afterwards. False when the field cannot be changed now.
     bool writeNow(const QVariant &Value);
+    // writeNow from a control's change signal: an error is reported, and when the field did not take the value the
+    // control shows the field again.
+    void writeOrShow(const QVariant &Value);
     // Shows the field again, forgetting the control's input.
     void reset() { m_link.Reset(); }
     // True while the control is being filled from the field.

@@ -1,6 +1,5 @@
 #include "lib/controls/ovkDBCheckEdit.h"
 
-#include "lib/controls/EventGuard.h"
 #include "platform/dataset/Field.h"
 
 const QString TovkDBCheckEdit::ValueChecked = QStringLiteral("1");
@@ -25,7 +24,6 @@ void TovkDBCheckEdit::nextCheckState()
 
 void TovkDBCheckEdit::toggled()
 {
-    if (m_binding.showing())
-        return;
-    runGuarded(this, QStringLiteral("TovkDBCheckEdit.Toggle"), [this] { m_binding.writeNow(m_binding.OnFetch()); });
+    if (!m_binding.showing())
+        m_binding.writeOrShow(m_binding.OnFetch());
 }

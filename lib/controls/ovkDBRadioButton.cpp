@@ -1,6 +1,5 @@
 #include "lib/controls/ovkDBRadioButton.h"
 
-#include "lib/controls/EventGuard.h"
 #include "platform/dataset/Field.h"
 
 TovkDBRadioButton::TovkDBRadioButton(QWidget *parent)
@@ -44,10 +43,6 @@ void TovkDBRadioButton::nextCheckState()
 
 void TovkDBRadioButton::checkedChanged(bool checked)
 {
-    if (!checked || m_binding.showing())
-        return;
-    runGuarded(this, QStringLiteral("TovkDBRadioButton.Click"), [this] {
-        if (!m_binding.writeNow(m_valueChecked))
-            m_binding.reset();
-    });
+    if (checked && !m_binding.showing())
+        m_binding.writeOrShow(m_valueChecked);
 }

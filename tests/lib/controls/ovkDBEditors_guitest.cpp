@@ -135,6 +135,23 @@ TEST_F(DBEditors, aDataSetThatRefusesToEditIsReportedAndTheFieldShownAgain)
     EXPECT_EQ(field("TEXT")->AsString(), "Alt");
 }
 
+TEST_F(DBEditors, aCheckBoxOrRadioButtonWhoseRecordIsLockedShowsTheFieldAgain)
+{
+    data.BeforeEdit = [](TDataSet *) { throw EovkException(QStringLiteral("Satz ist gesperrt")); };
+    TovkDBCheckEdit box;
+    bind(box, "FLAG");
+    TovkDBRadioButton b;
+    b.setovkValueChecked(QStringLiteral("B"));
+    bind(b, "WAHL");
+    clickWithMouse(&box);
+    clickWithMouse(&b);
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_FALSE(b.isChecked());
+    EXPECT_EQ(io.texts("Error").size(), 2);
+    EXPECT_EQ(field("FLAG")->AsString(), "1");
+    EXPECT_EQ(field("WAHL")->AsString(), "A");
+}
+
 TEST_F(DBEditors, aCheckBoxShowsAndWritesOneAndZero)
 {
     TovkDBCheckEdit box;
