@@ -120,6 +120,39 @@ public:
         return true;
     }
 
+    // How the whole subject fits the pattern: matched from its first to its last byte, or a beginning that more
+    // input could complete. The end anchor is part of the pattern here, because the engine takes no end anchor
+    // with partial matching and would otherwise stop at the first complete match of a shorter beginning.
+    TRegExFit fitWhole()
+    {
+        found = false;
+        if (pattern.isEmpty())
+            throw ERegExError(QString::fromUtf8(kNoPattern));
+        const QByteArray whole = "(?:" + pattern + ")\\z";
+        int errorCode = 0;
+        PCRE2_SIZE errorOffset = 0;
+        pcre2_code *wholeCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(whole.constData()), PCRE2_SIZE(whole.size()),
+            compileOptions(options) | PCRE2_ANCHORED, &errorCode, &errorOffset, nullptr);
+        if (!wholeCode)
+            throw ERegExError(engineMessage(errorCode));
+        pcre2_match_data *data = pcre2_match_data_create_from_pattern(wholeCode, nullptr);
+        const auto run = [&](uint32_t matchOptions) {
+            return pcre2_match(wholeCode, reinterpret_cast<PCRE2_SPTR>(subject.constData()), PCRE2_SIZE(subject.size()),
+                0, matchOptions, data, nullptr);
+        };
+        const int complete = run(0);
+        const int partial = complete >= 0 ? complete : run(PCRE2_PARTIAL_HARD);
+        pcre2_match_data_free(data);
+        pcre2_code_free(wholeCode);
+        if (complete >= 0)
+            return TRegExFit::Whole;
+        if (partial == PCRE2_ERROR_PARTIAL)
+            return TRegExFit::Partial;
+        if (partial < 0 && partial != PCRE2_ERROR_NOMATCH)
+            throw ERegExError(engineMessage(partial));
+        return TRegExFit::None;
+    }
+
     void requireMatch() const
     {
         if (!found)
@@ -364,6 +397,11 @@ void TovkRegEx::SetReplacement(const QString &Value)
 void TovkRegEx::SetStart(int Value)
 {
     m_engine->start = qMax(Value, 1);
+}
+
+TRegExFit TovkRegEx::FitWhole()
+{
+    return m_engine->fitWhole();
 }
 
 void TovkRegEx::SetSubject(const QString &Value)

@@ -31,6 +31,10 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TRegExOptions)
 
 class TovkRegEx;
 
+// How a whole text fits a pattern: not at all, as the beginning of a match that more input could complete, or
+// matched from its first to its last character.
+enum class TRegExFit { None, Partial, Whole };
+
 // Called for every replacement with the computed text, which the handler may change.
 using TovkRegExReplaceEvent = std::function<void(TovkRegEx *Sender, QString &ReplaceWith)>;
 
@@ -103,6 +107,9 @@ public:
     void SetReplacement(const QString &Value) override;
     void SetStart(int Value) override;
     void SetSubject(const QString &Value) override;
+
+    // The subject as a whole against the pattern; no current match afterwards. Raises ERegExError for a bad pattern.
+    TRegExFit FitWhole();
 
     QString Groups(int AIndex) const { return GetGroup(AIndex); }
     QString SubExpressions(int AIndex) const { return GetSubExpression(AIndex); }

@@ -322,3 +322,40 @@ TEST(ovkRegEx, ReplaceHandlerMayChangeTheText)
     EXPECT_TRUE(intf.ReplaceAll());
     EXPECT_EQ(intf.Subject(), QStringLiteral("<Z>"));
 }
+
+TEST(ovkRegEx, FitWholeTellsCompleteTextsFromBeginningsAndMisfits)
+{
+    const struct {
+        const char *pattern;
+        const char *subject;
+        TRegExFit fit;
+    } cases[] = {
+        // A shorter complete match must not hide a longer alternative that the rest of the text begins.
+        { "1\\.[0-9]([a-z]?|(\\.[0-9]{1,3}))", "1.3.", TRegExFit::Partial },
+        { "1\\.[0-9]([a-z]?|(\\.[0-9]{1,3}))", "1.3.12", TRegExFit::Whole },
+        { "1\\.[0-9]([a-z]?|(\\.[0-9]{1,3}))", "1.3x", TRegExFit::Whole },
+        { "1\\.[0-9]([a-z]?|(\\.[0-9]{1,3}))", "1.3X", TRegExFit::None },
+        { "ab|cd", "xab", TRegExFit::None }, // anchored at the start
+        { "ab", "abc", TRegExFit::None }, // and at the end
+        { "", "", TRegExFit::None },
+        { "\xc3\xa4+b", "\xc3\xa4\xc3\xa4", TRegExFit::Partial }, // characters, not bytes
+        { "\xc3\xa4+b",
+            "\xc3\xa4\xc3\xa4"
+            "b",
+            TRegExFit::Whole },
+    };
+    for (const auto &c : cases) {
+        TovkRegEx regEx;
+        regEx.SetRegEx(QString::fromUtf8(c.pattern));
+        regEx.SetSubject(QString::fromUtf8(c.subject));
+        if (!*c.pattern) {
+            EXPECT_THROW(regEx.FitWhole(), ERegExError);
+            continue;
+        }
+        EXPECT_EQ(regEx.FitWhole(), c.fit) << c.pattern << " / " << c.subject;
+        EXPECT_FALSE(regEx.FoundMatch());
+    }
+    TovkRegEx bad;
+    bad.SetRegEx(QStringLiteral("(a"));
+    EXPECT_THROW(bad.FitWhole(), ERegExError);
+}

@@ -1,0 +1,92 @@
+#include "lib/controls/ovkDBMemo.h"
+
+#include "lib/controls/EventGuard.h"
+#include "lib/controls/ovkEditControl.h"
+#include "lib/data/GloParams.h"
+#include "lib/foundation/qzvStrings.h"
+#include "platform/dataset/Field.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+int textLimitOf(const TField *Field)
+{
+    return Field && !Field->IsBlob() ? Field->Size() : 0;
+}
+
+TovkDBMemo::TovkDBMemo(QWidget *parent)
+    : TovkMemoBasic(parent)
+    , m_editControl(new TovkEditControl(this))
+    , FieldBoundControl(this)
+{
+    m_editControl->init(this);
+    m_binding.OnShow = [this](const TField *field) { setText(field ? field->AsString() : QString()); };
+    m_binding.OnFetch = [this] { return QVariant(Text()); };
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { m_binding.changed(); });
+}
+
+void TovkDBMemo::enable(bool bEnable, bool bKeepEnableState)
+{
+    m_editControl->enable(this, bEnable, bKeepEnableState);
+}
+
+void TovkDBMemo::GotoTextStart()
+{
+    setFocus();
+    TovkMemoBasic::GotoTextStart();
+}
+
+void TovkDBMemo::CallMemoDialog()
+{
+    MemoEditRequest request;
+    request.Caption = QStringLiteral("Texteingabe");
+    request.Text = Text();
+    request.MaxLength = textLimitOf(m_binding.Field());
+    request.FixedFont = font().family().contains(QStringLiteral("courier"), Qt::CaseInsensitive);
+    request.SaveMode = TextSavemode;
+    request.FormName = ParentFormname.trimmed().isEmpty() ? holdingFormName(this) : ParentFormname;
+    request.Editable = !isReadOnly();
+    request.TextBlocks = request.Editable && !request.FormName.trimmed().isEmpty();
+    QString result;
+    if (callMemoEditText(request, result))
+        m_binding.writeNow(strTrimRight(result));
+}
+
+void TovkDBMemo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F2 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        runGuarded(this, QStringLiteral("TovkDBMemo.KeyDown"), [this] { CallMemoDialog(); });
+        event->accept();
+        return;
+    }
+    TovkMemoBasic::keyPressEvent(event);
+}
+
+void TovkDBMemo::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (m_editControl->DesignerMode())
+        return;
+    bool opened = false;
+    runGuarded(this, QStringLiteral("TovkDBMemo.DblClick"), [&] {
+        if (ovkEditOnDblClick && gloBool(QStringLiteral("EditOnDblClick"))) {
+            opened = true;
+            CallMemoDialog();
+        }
+    });
+    if (!opened)
+        TovkMemoBasic::mouseDoubleClickEvent(event);
+}
+
+void TovkDBMemo::focusInEvent(QFocusEvent *event)
+{
+    m_editControl->focusEntered(this, event);
+    TovkMemoBasic::focusInEvent(event);
+}
+
+void TovkDBMemo::focusOutEvent(QFocusEvent *event)
+{
+    if (m_editControl->isFocusChange(event))
+        runGuarded(this, QStringLiteral("TovkDBMemo.Exit"), [this] { m_binding.post(); });
+    m_editControl->focusLeft(this, event);
+    TovkMemoBasic::focusOutEvent(event);
+}

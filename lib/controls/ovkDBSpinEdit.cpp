@@ -1,0 +1,34 @@
+#include "lib/controls/ovkDBSpinEdit.h"
+
+#include "lib/controls/EventGuard.h"
+#include "lib/controls/ovkEditControl.h"
+#include "platform/dataset/Field.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+
+TovkDBSpinEdit::TovkDBSpinEdit(QWidget *parent)
+    : TovkSpinEdit(parent)
+    , FieldBoundControl(this)
+{
+    m_binding.OnShow
+        = [this](const TField *field) { setValue(field && !field->IsNull() ? field->AsVariant() : QVariant()); };
+    m_binding.OnFetch = [this] { return Value(); };
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_binding.changed(); });
+}
+
+void TovkDBSpinEdit::stepBy(int steps)
+{
+    if (!isReadOnly())
+        m_binding.changed();
+    TovkSpinEdit::stepBy(steps);
+}
+
+void TovkDBSpinEdit::focusOutEvent(QFocusEvent *event)
+{
+    const bool exit = EditControl()->isFocusChange(event);
+    // The spin edit takes the typed text as its value first.
+    TovkSpinEdit::focusOutEvent(event);
+    if (exit)
+        runGuarded(this, QStringLiteral("TovkDBSpinEdit.Exit"), [this] { m_binding.post(); });
+}

@@ -1,0 +1,51 @@
+#include "lib/controls/ovkDBTimeEdit.h"
+
+#include "lib/controls/EventGuard.h"
+#include "lib/controls/ovkEditControl.h"
+#include "platform/core/DateTimeValue.h"
+#include "platform/dataset/Field.h"
+
+#include <QFocusEvent>
+
+#include <cmath>
+
+namespace {
+
+constexpr double MSecsPerDay = 24.0 * 60 * 60 * 1000;
+
+QTime timeOfDay(TDateTime value)
+{
+    return qDateTimeFromDateTime(value).time();
+}
+
+} // namespace
+
+TovkDBTimeEdit::TovkDBTimeEdit(QWidget *parent)
+    : TovkTimeEdit(parent)
+    , FieldBoundControl(this)
+{
+    m_binding.OnShow = [this](const TField *field) {
+        setTime(field && !field->IsNull() ? timeOfDay(field->AsDateTime()) : QTime());
+    };
+    m_binding.OnFetch = [this] { return fieldValueOfTime(); };
+    connect(this, &TovkTimeEdit::timeChanged, this, [this] { m_binding.changed(); });
+}
+
+QVariant TovkDBTimeEdit::fieldValueOfTime() const
+{
+    const QTime shown = time();
+    if (!shown.isValid())
+        return QVariant();
+    const TField *field = m_binding.Field();
+    const double day = field && !field->IsNull() ? std::floor(field->AsDateTime()) : 0;
+    return QVariant(day + shown.msecsSinceStartOfDay() / MSecsPerDay);
+}
+
+void TovkDBTimeEdit::focusOutEvent(QFocusEvent *event)
+{
+    const bool exit = EditControl()->isFocusChange(event);
+    // The time edit empties a text that is no time first.
+    TovkTimeEdit::focusOutEvent(event);
+    if (exit)
+        runGuarded(this, QStringLiteral("TovkDBTimeEdit.Exit"), [this] { m_binding.post(); });
+}
