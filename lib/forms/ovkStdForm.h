@@ -30,6 +30,7 @@ class QModelIndex;
 class QStyleOptionViewItem;
 class QToolBar;
 class TovkDBGrid;
+class TovkDBTreeList;
 class QTimer;
 class QAbstractButton;
 class QMenu;
@@ -299,15 +300,17 @@ public:
     // Each grid of the form updates its menu actions.
     void gridCheckMenuActions();
 
-    // --- Stored layouts (ovkStdFormLayouts.cpp): grids and splitters of the form in the user's layout rows -------
+    // --- Stored layouts (ovkStdFormLayouts.cpp): the form's lists, splitters and feature trees in the user's rows ---
     bool loadFormControls(bool bLoadGridLayouts);
     bool saveFormControls();
     bool resetFormControls();
-    // The user's own list layout of g (when visible) under kind iModus and sKey; with bAbfrage the user is told.
-    bool layoutUserSave(TovkCustomConnection *conn, TovkDBGrid *g, QWidget *tv, int iModus, const QString &sKey,
+    // The user's own list layout of g when it is visible, else of tv, under kind iModus and sKey; with bAbfrage the
+    // user is told. False when there was no list to take it from.
+    bool layoutUserSave(TovkCustomConnection *conn, TovkDBGrid *g, TovkDBTreeList *tv, int iModus, const QString &sKey,
         const QString &s5200_SID, const QString &s1711_SID, bool bAbfrage);
-    bool layoutUserRestore(TovkCustomConnection *conn, TovkDBGrid *g, QWidget *tv, int iModus, const QString &sKey,
-        const QString &s5200_SID, const QString &s1711_SID);
+    // Clears the stored layout and takes the visible grid, else the tree list, back to its designed layout.
+    bool layoutUserRestore(TovkCustomConnection *conn, TovkDBGrid *g, TovkDBTreeList *tv, int iModus,
+        const QString &sKey, const QString &s5200_SID, const QString &s1711_SID);
     static QString convertGridLayout(const QObject *frm, const QString &sGridLayout, const QString &sGridTableviewName);
 
     // --- Links, help and catalogues (ovkStdFormHelp.cpp) -----------------------------------------------------------

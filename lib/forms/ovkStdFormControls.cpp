@@ -4,6 +4,7 @@
 #include "lib/controls/ComponentFinding.h"
 #include "lib/controls/FormSettings.h"
 #include "lib/controls/ovkBitBtn.h"
+#include "lib/controls/ovkImageList.h"
 #include "lib/controls/ovkLabel.h"
 #include "lib/controls/ovkPanel.h"
 #include "lib/controls/ovkPlainControls.h"
@@ -12,6 +13,7 @@
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/grid/ovkDBGrid.h"
+#include "lib/grid/ovkDBTreeList.h"
 #include "lib/source/ovkDatasource.h"
 
 #include <QLabel>
@@ -62,6 +64,9 @@ void TfrmovkStdForm::prepareComponent(QObject *Component, const QString &ListNam
         splitter->CompName = ListName;
     } else if (auto *grid = qobject_cast<TovkDBGrid *>(Component)) {
         prepareGrid(grid);
+    } else if (auto *tree = qobject_cast<TovkDBTreeList *>(Component)) {
+        tree->bCanSaveLayout = true;
+        tree->ovkImageList = smallIcons();
     } else if (qobject_cast<TovkPopupMenu *>(Component)) {
         // Its icons come from the form (smallIcons) when it shows them.
     } else if (auto *label = qobject_cast<TovkLabel *>(Component)) {
@@ -81,6 +86,9 @@ void TfrmovkStdForm::prepareGrid(TovkDBGrid *Grid)
 {
     alControlsGrid.append(Grid);
     Grid->bCanSaveLayout = true;
+    Grid->setovkImageList(smallIcons());
+    // Its actions, menu and tool panel need the form's icons, so it finishes loading only now.
+    Grid->Loaded();
     const QString name = Grid->objectName();
     const bool keepsOptions = name.compare(QStringLiteral("gList"), Qt::CaseInsensitive) == 0
         || name.compare(QStringLiteral("gMatchFilterGrid"), Qt::CaseInsensitive) == 0

@@ -1,10 +1,13 @@
 // Preparing a standard form's components when it is opened: each class gets what it needs of the form, a
-// descendant may take a component over, and the grids except the list keep no option set of their own.
+// descendant may take a component over, the grids finish loading with the form's icons and, except the list, keep
+// no option set of their own, and the tree lists may save their layouts.
+#include "lib/controls/ovkImageList.h"
 #include "lib/controls/ovkLabel.h"
 #include "lib/controls/ovkSplitter.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/forms/ovkStdForm.h"
 #include "lib/grid/ovkDBGrid.h"
+#include "lib/grid/ovkDBTreeList.h"
 #include "lib/source/ovkDatasource.h"
 #include "tests/lib/forms/StdFormDatabase.h"
 #include "tests/support/QtPrinters.h"
@@ -28,6 +31,7 @@ public:
         setFont(QFont(QStringLiteral("Liberation Serif")));
         for (const char *grid : { "gList", "gMatchFilterGrid", "gMatch", "gDaten", "gEigen" })
             make<TovkDBGrid>(this, grid)->bChangeColumnNamesWhenSaveLayout = true;
+        make<TovkDBTreeList>(this, "tvDaten");
         make<TovkDatasource>(this, "dsMain");
         make<TovkSplitter>(this, "splLinks");
         make<TovkSplitter>(this, "splFest")->IniFileName = QStringLiteral("fest.ini");
@@ -44,7 +48,7 @@ public:
     void setFormControlsControl(QObject *ctrl, bool &bDone) override
     {
         // The descendant prepares this grid itself.
-        bDone = ctrl->objectName() == u"gEigen";
+        bDone = ctrl->objectName() == u"gEigen" || ctrl->objectName() == u"tvEigen";
     }
 
     template <class T> T *part(const char *Name) const { return findChild<T *>(QString::fromLatin1(Name)); }
@@ -57,10 +61,11 @@ protected:
         createDatabase("INSERT INTO vis_s5200 (sid, code, bez) VALUES (30, 'TEIL', 'Teile');");
     }
 
-    int init(TfrmovkStdForm &Form)
+    int init(TfrmovkStdForm &Form, TovkImageList *Icons = nullptr)
     {
         TovkCallParams params;
         InitCallParams(params);
+        params.IconsKlein = Icons;
         params.Conn = conn.get();
         params.sObjectCode = QStringLiteral("TEIL");
         return Form.FormInitParams(params);
@@ -116,7 +121,25 @@ TEST_F(StdFormControls, everyGridButTheListLoadsAllRecords)
         const bool prepared = QByteArray(c.grid) != "gEigen";
         EXPECT_EQ(grid->bCanSaveLayout, prepared) << at;
         EXPECT_EQ(form.alControlsGrid.contains(grid), prepared) << at;
+        EXPECT_EQ(grid->gridAction(QStringLiteral("actovkGridKontextMenu")) != nullptr, prepared)
+            << at << ": the grid finished loading";
     }
+}
+
+TEST_F(StdFormControls, gridsAndTreeListsTakeTheFormsSmallIconsAndMaySaveTheirLayouts)
+{
+    TovkImageList icons;
+    icons.Add(QPixmap(16, 16));
+    TfrmTeile form("frmTeile");
+    make<TovkDBTreeList>(&form, "tvEigen");
+    ASSERT_EQ(init(form, &icons), 0);
+    const auto *tree = form.part<TovkDBTreeList>("tvDaten");
+    EXPECT_TRUE(tree->bCanSaveLayout);
+    EXPECT_EQ(tree->ovkImageList, &icons);
+    EXPECT_EQ(form.part<TovkDBGrid>("gDaten")->ovkImageList(), &icons);
+    const auto *own = form.part<TovkDBTreeList>("tvEigen");
+    EXPECT_FALSE(own->bCanSaveLayout) << "taken over by the descendant";
+    EXPECT_EQ(own->ovkImageList, nullptr);
 }
 
 } // namespace
