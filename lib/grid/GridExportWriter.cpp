@@ -83,6 +83,7 @@ struct Sheet {
     lxw_format *dateFormat = nullptr;
     lxw_format *dateTimeFormat = nullptr;
     lxw_format *captionFormat = nullptr;
+    bool cellFormats = true;
 };
 
 lxw_datetime toLxw(const QDateTime &value)
@@ -107,6 +108,8 @@ lxw_error writeCell(
     const QString shown = GridCellText(model, index.row(), index.column());
     if (shown.isEmpty())
         return LXW_NO_ERROR;
+    if (!out.cellFormats)
+        return writeString(out, row, col, shown, nullptr);
     const QVariant value = model.data(index, Qt::EditRole);
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -161,6 +164,7 @@ QString writeXlsx(const GridExportSource &source, const QString &fileName)
     if (!out.book)
         return xlsxError(LXW_ERROR_CREATING_XLSX_FILE);
     out.sheet = workbook_add_worksheet(out.book, "Tabelle1");
+    out.cellFormats = source.cellFormats;
     out.dateFormat = workbook_add_format(out.book);
     format_set_num_format(out.dateFormat, "dd.mm.yyyy");
     out.dateTimeFormat = workbook_add_format(out.book);
