@@ -29,7 +29,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,7 +36,6 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QShortcut>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -178,7 +176,8 @@ QWidget *TfrmExportDs::buildDetails()
     cmbFeld = pickList(panel, QStringLiteral("cmbFeld"),
         { QStringLiteral("Semikolon"), QStringLiteral("Komma"), QStringLiteral("Punkt"), QStringLiteral("Doppelpunkt"),
             QStringLiteral("#"), QStringLiteral("|"), QStringLiteral("Tab"), QStringLiteral("Leerzeichen"), NoneItem });
-    cmbSatz = pickList(panel, QStringLiteral("cmbSatz"), { QStringLiteral("CrLf"), QStringLiteral("Cr"), QStringLiteral("Lf") });
+    cmbSatz = pickList(
+        panel, QStringLiteral("cmbSatz"), { QStringLiteral("CrLf"), QStringLiteral("Cr"), QStringLiteral("Lf") });
     cmbDeci = pickList(panel, QStringLiteral("cmbDeci"), { QStringLiteral(","), QStringLiteral(".") });
     cmbText = pickList(panel, QStringLiteral("cmbText"), { NoneItem, QStringLiteral("'"), QStringLiteral("\"") });
     cmbTextFormat = pickList(panel, QStringLiteral("cmbTextFormat"), {});
@@ -262,13 +261,6 @@ void TfrmExportDs::connectRules()
 void TfrmExportDs::Prepare(int FormatIndex, const QString &FileName, const QString &FilePath, bool bOpen)
 {
     panelAuswahl->setVisible(m_grid || m_tree);
-    if (m_tree) {
-        rbAuswahlAll->setChecked(true);
-        rbAuswahlCur->setEnabled(false);
-        rbAuswahlSel->setEnabled(false);
-    } else if (m_grid) {
-        (m_grid->SelectedCount() >= 2 ? rbAuswahlSel : rbAuswahlAll)->setChecked(true);
-    }
     setFactoryDefaults();
     if (FormatIndex >= 0)
         selectFormat(FormatIndex);
@@ -290,6 +282,16 @@ void TfrmExportDs::Prepare(int FormatIndex, const QString &FileName, const QStri
     edFile->setText(JoinPath(dir, name));
     replaceFileExt();
     chkExcelNativeFormat->setChecked(LoadExportCellFormats());
+    proposeRows();
+}
+
+// After the format: a text export fixes the choice to all shown rows.
+void TfrmExportDs::proposeRows()
+{
+    if (m_grid && formatIndex() != fmtText)
+        (m_grid->SelectedCount() >= 2 ? rbAuswahlSel : rbAuswahlAll)->setChecked(true);
+    else
+        rbAuswahlAll->setChecked(true);
 }
 
 void TfrmExportDs::showEvent(QShowEvent *event)
@@ -596,7 +598,7 @@ void TfrmExportDs::prepareRows(bool &allRows)
 {
     allRows = !m_grid || rbAuswahlAll->isChecked();
     if (m_grid && rbAuswahlCur->isChecked() && m_grid->SelectedCount() != 1)
-        m_grid->view()->selectionModel()->clearSelection();
+        m_grid->ClearSelection();
     if (m_grid)
         m_grid->PrepareForExport();
     if (m_tree)
@@ -632,9 +634,9 @@ bool TfrmExportDs::exportGridPdf(const QString &fileName, bool allRows)
         return false;
     if (!ConvertToPdf(converted, chkHochformat->isChecked()))
         return false;
-    return ReplaceFileByWriter(fileName,
-               [&](const QString &temp) { return FileMove(converted, temp) ? QString() : LastWinErrorText(); })
-        == 0;
+    return ReplaceFileByWriter(fileName, [&](const QString &temp) {
+        return FileMove(converted, temp) ? QString() : LastWinErrorText();
+    }) == 0;
 }
 
 bool TfrmExportDs::exportMarkup(QString &fileName, int format)

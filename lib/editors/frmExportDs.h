@@ -49,6 +49,7 @@ private:
     void applyStandard(const ExportStandard &standard);
     ExportStandard currentStandard() const;
     void selectFormat(int index);
+    void proposeRows();
     void applyFormatRules();
     void setDetailsShown(bool shown);
     void replaceFileExt();

@@ -1,6 +1,7 @@
 #include "lib/grid/GridExportWriter.h"
 
 #include "lib/grid/GridCellText.h"
+#include "lib/grid/GridSortKeys.h"
 
 #include <QAbstractItemModel>
 #include <QDate>
@@ -110,7 +111,10 @@ lxw_error writeCell(
         return LXW_NO_ERROR;
     if (!out.cellFormats)
         return writeString(out, row, col, shown, nullptr);
-    const QVariant value = model.data(index, Qt::EditRole);
+    // The grid's data-set model gives its fields' texts as the edit role; the typed value has a role of its own.
+    QVariant value = model.data(index, GridValueRole());
+    if (!value.isValid())
+        value = model.data(index, Qt::EditRole);
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
