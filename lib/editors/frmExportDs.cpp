@@ -5,6 +5,7 @@
 #include "lib/data/ovkDBConnect.h"
 #include "lib/files/DataSourceExport.h"
 #include "lib/files/ExportFinish.h"
+#include "lib/files/OpenExportedFile.h"
 #include "lib/files/TempCopies.h"
 #include "lib/foundation/Directories.h"
 #include "lib/foundation/FileNames.h"
@@ -681,6 +682,7 @@ void TfrmExportDs::finishFile(const QString &fileName)
     if (!chkAutoOpen->isChecked())
         ShowInfo(QStringLiteral("Die Datei ") + fileName + QStringLiteral(" wurde erstellt."));
     SaveExportLastRun(fileName, chkExcelNativeFormat->isChecked());
+    // Only a document of an allowed type is handed to its program: the name is the user's free input.
     if (chkAutoOpen->isChecked())
-        ShellOpen(fileName);
+        openExportedFile(fileName, false, false, false, QString(), 1, false, false);
 }

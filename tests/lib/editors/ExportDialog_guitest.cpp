@@ -10,7 +10,9 @@
 #include "lib/source/ThrowAwayDataSource.h"
 #include "platform/core/Exception.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/win/winShell.h"
 #include "platform/zip/ZipArchive.h"
+#include "tests/lib/data/ExpLibTestSupport.h"
 #include "tests/lib/grid/PdfText.h"
 #include "tests/lib/grid/TreeListFixture.h"
 #include "tests/lib/source/RequestFixture.h"
@@ -372,6 +374,37 @@ TEST_F(ExportDialog, TheEncodingsWriteTheirBytes)
         EXPECT_TRUE(written.contains(c.name1)) << c.item;
         EXPECT_TRUE(written.contains(c.name2)) << c.item;
     }
+}
+
+TEST_F(ExportDialog, AfterTheExportTheFileIsOpenedOrZipped)
+{
+    struct Case {
+        const char *ticked;
+        QStringList files;
+        bool told;
+        bool opened;
+    };
+    const Case cases[] = {
+        { "chkAutoOpen", { "export.csv" }, false, true },
+        { "chkAutoZip", { "export_csv.zip" }, true, false },
+    };
+    QTemporaryDir programs;
+    const QString record = programs.filePath(QStringLiteral("open.rec"));
+    setShellPrograms(writeRecordingProgram(programs.path(), QStringLiteral("xdg-open"), record), QStringLiteral("lp"));
+    for (const Case &c : cases) {
+        QDir(out.path()).removeRecursively();
+        QDir().mkpath(out.path());
+        io.clear();
+        const auto form = dialog(nullptr, 0);
+        check(*form, c.ticked);
+        ok(*form);
+        ASSERT_TRUE(form->bResult) << c.ticked;
+        EXPECT_EQ(files(), c.files) << c.ticked;
+        EXPECT_EQ(!io.texts("Info").isEmpty(), c.told) << c.ticked;
+        if (c.opened)
+            EXPECT_EQ(awaitRecordOf(record), QStringList({ path("export.csv") }));
+    }
+    setShellPrograms(QStringLiteral("xdg-open"), QStringLiteral("lp"));
 }
 
 // --- Spreadsheets read back ----------------------------------------------------------------------------------------
