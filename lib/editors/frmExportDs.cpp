@@ -117,6 +117,7 @@ void TfrmExportDs::buildControls()
     lst1->setMaximumWidth(170);
 
     edFile = named(new QLineEdit(this), QStringLiteral("edFile"));
+    edFile->setMinimumWidth(320);
     btnFileOpen = named(new QToolButton(this), QStringLiteral("btnFileOpen"));
     btnFileOpen->setText(QStringLiteral("..."));
     auto *fileRow = new QHBoxLayout;
