@@ -563,17 +563,24 @@ bool TfrmExportDs::exportText(const QString &fileName, bool toClipboard)
     QString original;
     if (!copyFileToTempPathInit(target, original, append, false))
         return false;
-    // Appending starts from a copy of the old file, so a failed export leaves it as it was.
+    // The exporter writes a file of the target's name (its protocol is named after it) in a folder of its own
+    // beside the target; appending starts from a copy of the old file, so a failed export leaves it as it was.
+    QTemporaryDir work(QFileInfo(target).absolutePath() + QStringLiteral("/.export-XXXXXX"));
+    if (!work.isValid()) {
+        ShowError(undeletableText(target));
+        return false;
+    }
+    const QString written = work.filePath(QFileInfo(target).fileName());
     const int replaced = ReplaceFileByWriter(target, [&](const QString &temp) {
-        if (append && QFileInfo::exists(target) && !FileCopy(target, temp, false))
+        if (append && QFileInfo::exists(target) && !FileCopy(target, written, false))
             return LastWinErrorText();
         try {
-            if (!callTextExporter(temp, append))
+            if (!callTextExporter(written, append))
                 return QStringLiteral("Die Datei kann nicht geöffnet werden");
         } catch (const std::exception &error) {
             return exceptionText(error);
         }
-        return QString();
+        return FileMove(written, temp) ? QString() : LastWinErrorText();
     });
     if (replaced != 0)
         return false;

@@ -309,6 +309,19 @@ TEST_F(ExportDialog, AWriterFailingMidwayKeepsTheOldFileAndTheDialog)
     EXPECT_EQ(io.texts("Info"), QStringList());
 }
 
+TEST_F(ExportDialog, TheProtocolIsNamedAfterTheTarget)
+{
+    QTemporaryDir protocols;
+    setGlo("GloProtPath", protocols.path());
+    const auto form = dialog(nullptr, 0);
+    check(*form, "chkProtokoll");
+    ok(*form);
+    ASSERT_TRUE(form->bResult);
+    const QStringList written = QDir(protocols.path()).entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written.first().startsWith(QStringLiteral("export Protokoll "))) << written.first().toStdString();
+}
+
 TEST_F(ExportDialog, AnUnreplaceableTargetIsFoundBeforeWriting)
 {
     QDir(out.path()).mkdir(QStringLiteral("export.csv"));
