@@ -3,6 +3,7 @@
 #include "host/HostSession.h"
 #include "lib/controls/ovkMemoDialog.h"
 #include "lib/dialogs/ReconcileDlg.h"
+#include "lib/editors/ShowExportDialog.h"
 #include "lib/dialogs/ovkWinIO.h"
 #include "lib/foundation/QtTranslation.h"
 #include "lib/macros/CacheHooks.h"
@@ -93,6 +94,7 @@ void installHostProgram()
     installTextDialogs();
     installLookupCacheHooks();
     installReconcileDialog();
+    InstallExportDialog();
 }
 
 int hostProgramMain(int argc, char *argv[], const HostProgramRun &Run)
