@@ -4,6 +4,7 @@
 #include "lib/controls/ovkMemoDialog.h"
 #include "lib/dialogs/ReconcileDlg.h"
 #include "lib/dialogs/ovkWinIO.h"
+#include "lib/editors/ShowExportDialog.h"
 #include "lib/foundation/QtTranslation.h"
 #include "lib/macros/CacheHooks.h"
 #include "lib/macros/MacroHooks.h"
@@ -93,6 +94,7 @@ void installHostProgram()
     installTextDialogs();
     installLookupCacheHooks();
     installReconcileDialog();
+    InstallExportDialog();
 }
 
 int hostProgramMain(int argc, char *argv[], const HostProgramRun &Run)

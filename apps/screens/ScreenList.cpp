@@ -22,6 +22,7 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("frage"), QStringLiteral("Frage"), screenQuestion },
         { QStringLiteral("datentabelle"), QStringLiteral("Datentabelle"), screenDataGrid },
         { QStringLiteral("tabellen-eigenschaften"), QStringLiteral("Eigenschaften einer Tabelle"), screenGridOptions },
+        { QStringLiteral("export"), QStringLiteral("Export"), screenExportDialog },
         { QStringLiteral("standarddialog"), QStringLiteral("Standarddialog"), screenStdDialog },
         { QStringLiteral("registerkarten"), QStringLiteral("Registerkarten"), screenPageControl },
         { QStringLiteral("standardformular"), QStringLiteral("Standardformular"), screenStandardForm },

@@ -1,6 +1,7 @@
 #include "apps/screens/ScreensGrids.h"
 
 #include "apps/screens/ScreenShot.h"
+#include "lib/editors/ShowExportDialog.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/grid/ovkGridOptionsDlg.h"
 #include "platform/dataset/DataSet.h"
@@ -108,4 +109,16 @@ void screenGridOptions(ScreenShot &Shot)
     grid->view()->setColumnHidden(grid->FindColumnByFieldName(QStringLiteral("GEBUEHR"), true), true);
     grid->bExpandAllGroups = true;
     Shot.takeModal([&list] { GridOptionsDialog(&list.window, list.grid); });
+}
+
+void screenExportDialog(ScreenShot &Shot)
+{
+    EstablishmentList list;
+    Shot.takeModal([&list] {
+        int format = 1;
+        QString chosen;
+        bool open = false;
+        ShowExportDialog(
+            &list.window, list.grid, &list.source, format, QStringLiteral("betriebe.xlsx"), QString(), chosen, open);
+    });
 }

@@ -10,3 +10,5 @@ void fillEstablishments(TDataSet &Data);
 
 void screenDataGrid(ScreenShot &Shot);
 void screenGridOptions(ScreenShot &Shot);
+// The export dialog as the grid's export command opens it.
+void screenExportDialog(ScreenShot &Shot);

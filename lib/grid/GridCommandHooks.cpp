@@ -14,6 +14,12 @@ TovkGridConfigDialogHook &configHook()
     return hook;
 }
 
+TovkTreeExportDialogHook &treeExportHook()
+{
+    static TovkTreeExportDialogHook hook;
+    return hook;
+}
+
 constexpr int FirstExportFormat = 1;
 
 } // namespace
@@ -32,6 +38,17 @@ void RunGridExportDialog(TovkDBGrid &Grid)
 {
     if (exportHook())
         exportHook()(Grid, FirstExportFormat);
+}
+
+void SetTreeExportDialogHook(TovkTreeExportDialogHook Hook)
+{
+    treeExportHook() = std::move(Hook);
+}
+
+void RunTreeExportDialog(TovkDBTreeList &Tree)
+{
+    if (treeExportHook())
+        treeExportHook()(Tree);
 }
 
 bool HasGridConfigDialogHook()

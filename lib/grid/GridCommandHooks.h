@@ -6,17 +6,22 @@
 #include <functional>
 
 class TovkDBGrid;
+class TovkDBTreeList;
 
 // Opens the export dialog for the grid and its data source, the dialog's format index starting at FormatIndex.
 using TovkGridExportDialogHook = std::function<void(TovkDBGrid &Grid, int FormatIndex)>;
+// Opens the export dialog for the tree list and its data source.
+using TovkTreeExportDialogHook = std::function<void(TovkDBTreeList &Tree)>;
 // Opens the options dialog for the grid on the grid's form; true when the user left it with OK.
 using TovkGridConfigDialogHook = std::function<bool(TovkDBGrid &Grid)>;
 
 void SetGridExportDialogHook(TovkGridExportDialogHook Hook);
 void SetGridConfigDialogHook(TovkGridConfigDialogHook Hook);
+void SetTreeExportDialogHook(TovkTreeExportDialogHook Hook);
 
 // The export command: the dialog with the format index 1.
 void RunGridExportDialog(TovkDBGrid &Grid);
+void RunTreeExportDialog(TovkDBTreeList &Tree);
 bool HasGridConfigDialogHook();
 // False without a hook.
 bool RunGridConfigDialog(TovkDBGrid &Grid);

@@ -21,4 +21,6 @@ struct GridExportSource {
     // The model's rows in view order.
     QList<int> rows;
     QString title;
+    // The spreadsheet's cells typed (numbers, dates in their formats); without, every cell is the text shown.
+    bool cellFormats = true;
 };

@@ -1,6 +1,7 @@
 #include "lib/grid/GridExportWriter.h"
 
 #include "lib/grid/GridCellText.h"
+#include "lib/grid/GridSortKeys.h"
 
 #include <QAbstractItemModel>
 #include <QDate>
@@ -83,6 +84,7 @@ struct Sheet {
     lxw_format *dateFormat = nullptr;
     lxw_format *dateTimeFormat = nullptr;
     lxw_format *captionFormat = nullptr;
+    bool cellFormats = true;
 };
 
 lxw_datetime toLxw(const QDateTime &value)
@@ -107,7 +109,12 @@ lxw_error writeCell(
     const QString shown = GridCellText(model, index.row(), index.column());
     if (shown.isEmpty())
         return LXW_NO_ERROR;
-    const QVariant value = model.data(index, Qt::EditRole);
+    if (!out.cellFormats)
+        return writeString(out, row, col, shown, nullptr);
+    // The grid's data-set model gives its fields' texts as the edit role; the typed value has a role of its own.
+    QVariant value = model.data(index, GridValueRole());
+    if (!value.isValid())
+        value = model.data(index, Qt::EditRole);
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -161,6 +168,7 @@ QString writeXlsx(const GridExportSource &source, const QString &fileName)
     if (!out.book)
         return xlsxError(LXW_ERROR_CREATING_XLSX_FILE);
     out.sheet = workbook_add_worksheet(out.book, "Tabelle1");
+    out.cellFormats = source.cellFormats;
     out.dateFormat = workbook_add_format(out.book);
     format_set_num_format(out.dateFormat, "dd.mm.yyyy");
     out.dateTimeFormat = workbook_add_format(out.book);

@@ -13,15 +13,6 @@ QString undeletableText(const QString &fileName)
     return QStringLiteral("Die Datei '") + fileName + QStringLiteral("' kann nicht gelöscht werden");
 }
 
-// Something at the name that a file cannot replace: a folder, or a file in a folder we may not change.
-bool isReplaceable(const QString &fileName)
-{
-    const QFileInfo target(fileName);
-    if (!target.exists() && !target.isSymLink())
-        return true;
-    return !target.isDir() && QFileInfo(target.absolutePath()).isWritable();
-}
-
 bool isKnownType(int type)
 {
     return type >= 0 && type <= 2;
@@ -29,9 +20,17 @@ bool isKnownType(int type)
 
 } // namespace
 
+bool IsReplaceableFile(const QString &fileName)
+{
+    const QFileInfo target(fileName);
+    if (!target.exists() && !target.isSymLink())
+        return true;
+    return !target.isDir() && QFileInfo(target.absolutePath()).isWritable();
+}
+
 int ReplaceFileByWriter(const QString &fileName, const GridFileWriter &writer)
 {
-    if (!isReplaceable(fileName)) {
+    if (!IsReplaceableFile(fileName)) {
         ShowError(undeletableText(fileName));
         return -1;
     }

@@ -12,6 +12,9 @@
 // Writes the file of the given name; empty when all went well, else the reason.
 using GridFileWriter = std::function<QString(const QString &fileName)>;
 
+// False for something at the name that a file cannot replace: a folder, or a file in a folder we may not change.
+bool IsReplaceableFile(const QString &fileName);
+
 // 0 when the target now holds what the writer wrote; -1 after showing the error (through the user-interaction
 // service) when the target cannot be replaced or the writer failed.
 int ReplaceFileByWriter(const QString &fileName, const GridFileWriter &writer);

@@ -62,12 +62,13 @@ void TovkDBGrid::Preview()
         GridPreview(exportSource(GridPrintRows(shownRecordRows(), selectedSourceRows())), this);
 }
 
-int TovkDBGrid::save2File(const QString &_sFileName, int _Typ, bool _All)
+int TovkDBGrid::save2File(const QString &_sFileName, int _Typ, bool _All, bool _CellFormats)
 {
     if (!checkOk("save2File"))
         return -1;
-    const QList<int> rows = _All ? shownRecordRows() : selectedOrFocusedRecordRows();
-    return GridSave2File(exportSource(rows), _sFileName, _Typ, QStringLiteral("TovkDBGrid"));
+    GridExportSource source = exportSource(_All ? shownRecordRows() : selectedOrFocusedRecordRows());
+    source.cellFormats = _CellFormats;
+    return GridSave2File(source, _sFileName, _Typ, QStringLiteral("TovkDBGrid"));
 }
 
 void TovkDBGrid::copySelectedCells()

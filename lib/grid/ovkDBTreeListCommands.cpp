@@ -6,6 +6,7 @@
 #include "lib/controls/ovkPanel.h"
 #include "lib/foundation/ovkStringList.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/grid/GridCommandHooks.h"
 #include "lib/grid/GridPrinting.h"
 #include "lib/grid/GridSaveToFile.h"
 #include "lib/grid/GridToolPanel.h"
@@ -222,6 +223,7 @@ void TovkDBTreeList::runAction(const QString &suffix)
             } },
         { "KontextMenu", [](TovkDBTreeList &t) { t.popupAtToolPanel(); } },
         { "Print", [](TovkDBTreeList &t) { t.Print(); } },
+        { "Export", [](TovkDBTreeList &t) { RunTreeExportDialog(t); } },
         { "CopyCell", [](TovkDBTreeList &t) { t.CopySelectedCellContent(true); } },
     };
     if (const auto handler = handlers.find(suffix); handler != handlers.end())

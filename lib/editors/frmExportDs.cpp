@@ -1,0 +1,696 @@
+#include "lib/editors/frmExportDs.h"
+
+#include "lib/controls/FormSettings.h"
+#include "lib/data/GloParams.h"
+#include "lib/data/ovkDBConnect.h"
+#include "lib/files/DataSourceExport.h"
+#include "lib/files/ExportFinish.h"
+#include "lib/files/OpenExportedFile.h"
+#include "lib/files/TempCopies.h"
+#include "lib/foundation/Directories.h"
+#include "lib/foundation/FileNames.h"
+#include "lib/foundation/ovkOffice.h"
+#include "lib/foundation/qzvFileOps.h"
+#include "lib/foundation/qzvFiles.h"
+#include "lib/foundation/qzvMessages.h"
+#include "lib/grid/GridSaveToFile.h"
+#include "lib/grid/ovkDBGrid.h"
+#include "lib/grid/ovkDBTreeList.h"
+#include "lib/runlog/DBProtocol.h"
+#include "lib/source/ovkDatasource.h"
+#include "platform/core/Exception.h"
+#include "platform/core/LineBreak.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSource.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString NoneItem = QStringLiteral("(kein)");
+const QString AnsiCode = QStringLiteral("ANSI_STRICT");
+// Every spreadsheet written here is xlsx, whatever office version is registered.
+const QString SpreadsheetExt = QStringLiteral("xlsx");
+constexpr int RunLogTextLength = 2000;
+
+QString undeletableText(const QString &fileName)
+{
+    return QStringLiteral("Die Datei ") + fileName
+        + QStringLiteral(" kann nicht überschrieben werden. Schließen Sie bitte die Datei in anderen Anwendungen oder "
+                         "wählen Sie einen anderen Dateinamen aus.");
+}
+
+QComboBox *pickList(QWidget *parent, const QString &name, const QStringList &items)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(items);
+    return combo;
+}
+
+QCheckBox *checkEdit(QWidget *parent, const QString &name, const QString &text, const QString &hint = QString())
+{
+    auto *check = new QCheckBox(text, parent);
+    check->setObjectName(name);
+    check->setToolTip(hint);
+    return check;
+}
+
+template <typename W> W *named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+// A name without extension gets the given one.
+QString withDefaultExt(const QString &fileName, const QString &ext)
+{
+    return QFileInfo(fileName).suffix().isEmpty() ? fileName + ext : fileName;
+}
+
+QString exceptionText(const std::exception &error)
+{
+    if (const auto *own = dynamic_cast<const Exception *>(&error))
+        return own->message();
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+TfrmExportDs::TfrmExportDs(QWidget *Owner, TDataSource *DataSource, QWidget *Control)
+    : QDialog(Owner)
+    , ds(DataSource)
+    , m_grid(qobject_cast<TovkDBGrid *>(Control))
+    , m_tree(qobject_cast<TovkDBTreeList *>(Control))
+{
+    setObjectName(QStringLiteral("frmExportDs"));
+    setWindowTitle(QStringLiteral("Export"));
+    buildControls();
+    connectRules();
+}
+
+// --- Building ------------------------------------------------------------------------------------------------------
+
+void TfrmExportDs::buildControls()
+{
+    lst1 = named(new QListWidget(this), QStringLiteral("lst1"));
+    lst1->addItems({ QStringLiteral("Text-Datei (*.csv)"), QStringLiteral("Excel-Datei (*.xls(x))"),
+        QStringLiteral("HTML-Datei (*.htm)"), QStringLiteral("XML-Datei (*.xml)") });
+    lst1->setMaximumWidth(170);
+
+    edFile = named(new QLineEdit(this), QStringLiteral("edFile"));
+    edFile->setMinimumWidth(320);
+    btnFileOpen = named(new QToolButton(this), QStringLiteral("btnFileOpen"));
+    btnFileOpen->setText(QStringLiteral("..."));
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(QStringLiteral("Export nach......"), this));
+    fileRow->addWidget(edFile, 1);
+    fileRow->addWidget(btnFileOpen);
+
+    panelAuswahl = named(new QGroupBox(QStringLiteral("Export für"), this), QStringLiteral("panelAuswahl"));
+    rbAuswahlCur = named(new QRadioButton(QStringLiteral("ausgewählten Datensatz")), QStringLiteral("rbAuswahlCur"));
+    rbAuswahlSel
+        = named(new QRadioButton(QStringLiteral("alle markierten Datensätze")), QStringLiteral("rbAuswahlSel"));
+    rbAuswahlAll
+        = named(new QRadioButton(QStringLiteral("alle angezeigten Datensätze")), QStringLiteral("rbAuswahlAll"));
+    auto *choice = new QVBoxLayout(panelAuswahl);
+    for (QRadioButton *button : { rbAuswahlCur, rbAuswahlSel, rbAuswahlAll })
+        choice->addWidget(button);
+
+    chkExcelNativeFormat
+        = checkEdit(this, QStringLiteral("chkExcelNativeFormat"), QStringLiteral("Zellen-Formatierung verwenden"));
+    chkExcelPDF = checkEdit(this, QStringLiteral("chkExcelPDF"), QStringLiteral("Als PDF ausgeben"));
+    chkHochformat = checkEdit(this, QStringLiteral("chkHochformat"), QStringLiteral("Hochformat"));
+
+    auto *right = new QVBoxLayout;
+    right->addLayout(fileRow);
+    right->addWidget(panelAuswahl);
+    for (QCheckBox *check : { chkExcelNativeFormat, chkExcelPDF, chkHochformat })
+        right->addWidget(check);
+    right->addStretch(1);
+    auto *top = new QHBoxLayout;
+    top->addWidget(lst1);
+    top->addLayout(right, 1);
+
+    btnDetails = named(new QPushButton(QStringLiteral("<< Details"), this), QStringLiteral("btnDetails"));
+    chkAutoOpen = checkEdit(this, QStringLiteral("chkAutoOpen"), QStringLiteral("öffnen"));
+    chkAutoZip = checkEdit(this, QStringLiteral("chkAutoZip"), QStringLiteral("ZIP"));
+    chkAutoEMail = checkEdit(this, QStringLiteral("chkAutoEMail"), QStringLiteral("EMail"));
+    btnOk = named(new QPushButton(QStringLiteral("Ok"), this), QStringLiteral("btnOk"));
+    btnCancel = named(new QPushButton(QStringLiteral("A&bbruch"), this), QStringLiteral("btnCancel"));
+    btnOk->setDefault(true);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(btnDetails);
+    for (QCheckBox *check : { chkAutoOpen, chkAutoZip, chkAutoEMail })
+        bottom->addWidget(check);
+    bottom->addStretch(1);
+    bottom->addWidget(btnOk);
+    bottom->addWidget(btnCancel);
+
+    panelDetails = buildDetails();
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(panelDetails);
+    main->addLayout(bottom);
+}
+
+QWidget *TfrmExportDs::buildDetails()
+{
+    auto *panel = named(new QWidget(this), QStringLiteral("panelDetails"));
+    cmbFeld = pickList(panel, QStringLiteral("cmbFeld"),
+        { QStringLiteral("Semikolon"), QStringLiteral("Komma"), QStringLiteral("Punkt"), QStringLiteral("Doppelpunkt"),
+            QStringLiteral("#"), QStringLiteral("|"), QStringLiteral("Tab"), QStringLiteral("Leerzeichen"), NoneItem });
+    cmbSatz = pickList(
+        panel, QStringLiteral("cmbSatz"), { QStringLiteral("CrLf"), QStringLiteral("Cr"), QStringLiteral("Lf") });
+    cmbDeci = pickList(panel, QStringLiteral("cmbDeci"), { QStringLiteral(","), QStringLiteral(".") });
+    cmbText = pickList(panel, QStringLiteral("cmbText"), { NoneItem, QStringLiteral("'"), QStringLiteral("\"") });
+    cmbTextFormat = pickList(panel, QStringLiteral("cmbTextFormat"), {});
+    cmbTextFormat->addItem(QStringLiteral("Windows (ANSI)"), AnsiCode);
+    cmbTextFormat->addItem(QStringLiteral("UTF-8 mit BOM"), QStringLiteral("UTF8_mit_BOM"));
+    cmbTextFormat->addItem(QStringLiteral("UTF-8 ohne BOM"), QStringLiteral("UTF8_ohne_BOM"));
+    chkCapt = checkEdit(panel, QStringLiteral("chkCapt"), QStringLiteral("mit Feldnamen als Überschrift"));
+    cb_FixLen = checkEdit(panel, QStringLiteral("cb_FixLen"), QStringLiteral("feste Länge"));
+    edLen = named(new QLineEdit(panel), QStringLiteral("edLen"));
+    edLen->setToolTip(QStringLiteral("Memofelder werden auf die eingestellte Länge gekürzt"));
+    chkAppend = checkEdit(panel, QStringLiteral("chkAppend"), QStringLiteral("an bestehende Datei/Tabelle anhängen"),
+        QStringLiteral("Falls die Datei bereits existiert werden die Daten am Ende angehängt"));
+    chkProtokoll = checkEdit(panel, QStringLiteral("chkProtokoll"), QStringLiteral("mit Protokoll"),
+        QStringLiteral("Es wird eine Protokolldatei in das gleiche Verzeichnis geschrieben"));
+    chkClip = checkEdit(panel, QStringLiteral("chkClip"), QStringLiteral("in Zwischenablage"),
+        QStringLiteral("Ausgabe nicht in Datei sondern in Zwischenablage"));
+    btnSave = named(new QPushButton(QStringLiteral("Speichern"), panel), QStringLiteral("btnSave"));
+    btnSave->setToolTip(QStringLiteral("Einstellungen als Standard speichern"));
+    btnStandard = named(new QPushButton(QStringLiteral("Standard"), panel), QStringLiteral("btnStandard"));
+
+    auto *grid = new QGridLayout(panel);
+    const QList<std::pair<QString, QWidget *>> labelled = {
+        { QStringLiteral("Feld............................"), cmbFeld },
+        { QStringLiteral("Satz.............................."), cmbSatz },
+        { QStringLiteral("Dezimal......................."), cmbDeci },
+        { QStringLiteral("Text.............................."), cmbText },
+        { QStringLiteral("Länge............................"), edLen },
+        { QStringLiteral("Textformat"), cmbTextFormat },
+    };
+    for (int row = 0; row < labelled.size(); ++row) {
+        grid->addWidget(new QLabel(labelled[row].first, panel), row, 0);
+        grid->addWidget(labelled[row].second, row, 1);
+    }
+    int row = 0;
+    for (QWidget *widget : std::initializer_list<QWidget *> { chkCapt, cb_FixLen, chkAppend, chkProtokoll, chkClip })
+        grid->addWidget(widget, row++, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnStandard);
+    grid->addLayout(buttons, row, 2);
+    return panel;
+}
+
+void TfrmExportDs::connectRules()
+{
+    connect(lst1, &QListWidget::currentRowChanged, this, [this] { applyFormatRules(); });
+    connect(lst1, &QListWidget::itemDoubleClicked, this, [this] { btnOkClick(); });
+    connect(chkExcelPDF, &QCheckBox::toggled, this, [this] { replaceFileExt(); });
+    connect(chkAppend, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            chkCapt->setChecked(false);
+    });
+    connect(chkAutoOpen, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        chkAutoZip->setChecked(false);
+        chkAutoEMail->setChecked(false);
+    });
+    connect(chkAutoZip, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            chkAutoOpen->setChecked(false);
+    });
+    connect(chkAutoEMail, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        chkAutoZip->setChecked(true);
+        chkAutoOpen->setChecked(false);
+    });
+    connect(btnDetails, &QPushButton::clicked, this, [this] { setDetailsShown(panelDetails->isHidden()); });
+    connect(btnFileOpen, &QToolButton::clicked, this, [this] { btnFileOpenClick(); });
+    auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), edFile, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(f2, &QShortcut::activated, this, [this] { btnFileOpenClick(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { SaveExportStandard(currentStandard()); });
+    connect(btnStandard, &QPushButton::clicked, this, [this] { setFactoryDefaults(); });
+    connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// --- Preparing -----------------------------------------------------------------------------------------------------
+
+void TfrmExportDs::Prepare(int FormatIndex, const QString &FileName, const QString &FilePath, bool bOpen)
+{
+    panelAuswahl->setVisible(m_grid || m_tree);
+    setFactoryDefaults();
+    if (FormatIndex >= 0)
+        selectFormat(FormatIndex);
+    setDetailsShown(false);
+
+    QString name = FileName.trimmed();
+    QString dir = FilePath.trimmed();
+    if (name.isEmpty()) {
+        const QString last = LoadExportLastFile();
+        name = last.isEmpty() ? QStringLiteral("export.txt") : GetFileName(last);
+        dir = last.isEmpty() ? dir : GetFileDir(last);
+    }
+    applyStandard(LoadExportStandard());
+    if (FormatIndex >= 0)
+        selectFormat(FormatIndex);
+    if (dir.trimmed().isEmpty())
+        dir = gloText(QStringLiteral("GloTempPath"));
+    chkAutoOpen->setChecked(bOpen);
+    edFile->setText(JoinPath(dir, name));
+    replaceFileExt();
+    chkExcelNativeFormat->setChecked(LoadExportCellFormats());
+    proposeRows();
+}
+
+// After the format: a text export fixes the choice to all shown rows.
+void TfrmExportDs::proposeRows()
+{
+    if (m_grid && formatIndex() != fmtText)
+        (m_grid->SelectedCount() >= 2 ? rbAuswahlSel : rbAuswahlAll)->setChecked(true);
+    else
+        rbAuswahlAll->setChecked(true);
+}
+
+void TfrmExportDs::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    formInitEditStyle(this);
+    lst1->setFocus();
+}
+
+void TfrmExportDs::setFactoryDefaults()
+{
+    applyStandard(ExportStandard());
+}
+
+void TfrmExportDs::applyStandard(const ExportStandard &standard)
+{
+    selectFormat(standard.mode);
+    cmbFeld->setEditText(standard.fieldSep);
+    cmbSatz->setEditText(standard.recordSep);
+    cmbDeci->setEditText(standard.decimalSep);
+    cmbText->setEditText(standard.textQualifier);
+    chkCapt->setChecked(standard.caption);
+    const int format = cmbTextFormat->findData(standard.textFormat);
+    if (format >= 0)
+        cmbTextFormat->setCurrentIndex(format);
+    else
+        cmbTextFormat->setEditText(standard.textFormat);
+    edLen->setText(standard.memoLen);
+    chkAppend->setChecked(standard.append);
+    chkProtokoll->setChecked(standard.protocol);
+    chkClip->setChecked(standard.clipboard && chkClip->isEnabled());
+}
+
+ExportStandard TfrmExportDs::currentStandard() const
+{
+    ExportStandard standard;
+    standard.mode = formatIndex();
+    standard.fieldSep = cmbFeld->currentText();
+    standard.recordSep = cmbSatz->currentText();
+    standard.decimalSep = cmbDeci->currentText();
+    standard.textQualifier = cmbText->currentText();
+    standard.caption = chkCapt->isChecked();
+    standard.textFormat = textFormatCode();
+    standard.memoLen = edLen->text();
+    standard.append = chkAppend->isChecked();
+    standard.protocol = chkProtokoll->isChecked();
+    standard.clipboard = chkClip->isChecked();
+    return standard;
+}
+
+// An index the list does not offer leaves no format chosen.
+void TfrmExportDs::selectFormat(int index)
+{
+    lst1->setCurrentRow(index >= 0 && index < lst1->count() ? index : -1);
+    if (lst1->currentRow() < 0)
+        lst1->clearSelection();
+    applyFormatRules();
+}
+
+QString TfrmExportDs::textFormatCode() const
+{
+    const int item = cmbTextFormat->findText(cmbTextFormat->currentText());
+    return item >= 0 ? cmbTextFormat->itemData(item).toString() : cmbTextFormat->currentText().trimmed();
+}
+
+// --- Control rules -------------------------------------------------------------------------------------------------
+
+void TfrmExportDs::applyFormatRules()
+{
+    const bool text = formatIndex() == fmtText;
+    for (QWidget *control : std::initializer_list<QWidget *> { btnDetails, cmbFeld, cmbSatz, cmbDeci, cmbText,
+             cb_FixLen, chkCapt, edLen, cmbTextFormat, chkClip, chkAppend, chkProtokoll })
+        control->setEnabled(text);
+    if (!text) {
+        chkClip->setChecked(false);
+        setDetailsShown(false);
+    }
+    if (text)
+        rbAuswahlAll->setChecked(true);
+    rbAuswahlCur->setEnabled(!text && !m_tree);
+    rbAuswahlSel->setEnabled(!text && !m_tree);
+    const bool spreadsheet = formatIndex() == fmtSpreadsheet;
+    for (QCheckBox *check : { chkExcelNativeFormat, chkExcelPDF, chkHochformat })
+        check->setVisible(spreadsheet);
+    replaceFileExt();
+}
+
+void TfrmExportDs::setDetailsShown(bool shown)
+{
+    if (shown == !panelDetails->isHidden())
+        return;
+    if (panelDetails->isHidden())
+        MinDialogHeigth = height();
+    else
+        MaxDialogHeigth = height();
+    panelDetails->setVisible(shown);
+    for (QPushButton *button : { btnSave, btnStandard })
+        button->setFocusPolicy(shown ? Qt::StrongFocus : Qt::NoFocus);
+    const int remembered = shown ? MaxDialogHeigth : MinDialogHeigth;
+    adjustSize();
+    if (remembered > 0 && isVisible())
+        resize(width(), std::max(remembered, minimumSizeHint().height()));
+}
+
+QString TfrmExportDs::formatExt() const
+{
+    switch (formatIndex()) {
+    case fmtText:
+        return QStringLiteral("csv");
+    case fmtSpreadsheet:
+        return chkExcelPDF->isChecked() ? QStringLiteral("pdf") : SpreadsheetExt;
+    case fmtHtml:
+        return QStringLiteral("htm");
+    case fmtXml:
+        return QStringLiteral("xml");
+    default:
+        return QString();
+    }
+}
+
+void TfrmExportDs::replaceFileExt()
+{
+    QString fileName = edFile->text();
+    const QString ext = formatExt();
+    if (fileName.trimmed().isEmpty() || ext.isEmpty())
+        return;
+    edFile->setText(ChangeFileExtTo(fileName, ext));
+}
+
+void TfrmExportDs::btnFileOpenClick()
+{
+    QString description;
+    QString ext;
+    switch (formatIndex()) {
+    case fmtText:
+        description = QStringLiteral("CSV-Dateien");
+        ext = QStringLiteral("csv;txt");
+        break;
+    case fmtSpreadsheet:
+        description = chkExcelPDF->isChecked() ? QStringLiteral("PDF-Dateien") : QStringLiteral("Excel-Dateien");
+        ext = formatExt();
+        break;
+    case fmtHtml:
+        description = QStringLiteral("HTML-Dateien");
+        ext = QStringLiteral("htm;html");
+        break;
+    case fmtXml:
+        description = QStringLiteral("XML-Dateien");
+        ext = QStringLiteral("xml");
+        break;
+    default:
+        IntWarning(QStringLiteral("TfrmExportDs.btnFileOpenClick( : ListItemIndex ungueltig"), this);
+        return;
+    }
+    const QString chosen
+        = SelectSaveFile(this, sCaption, GetFileDir(edFile->text()), GetFileName(edFile->text()), description, ext);
+    if (!chosen.isEmpty())
+        edFile->setText(chosen);
+}
+
+// --- Results -------------------------------------------------------------------------------------------------------
+
+QString TfrmExportDs::fileText() const
+{
+    return edFile->text();
+}
+
+bool TfrmExportDs::openTicked() const
+{
+    return chkAutoOpen->isChecked();
+}
+
+int TfrmExportDs::formatIndex() const
+{
+    return lst1->currentItem() && lst1->currentItem()->isSelected() ? lst1->currentRow() : -1;
+}
+
+// --- OK ------------------------------------------------------------------------------------------------------------
+
+void TfrmExportDs::btnOkClick()
+{
+    try {
+        if (!runExport())
+            return;
+        bResult = true;
+        accept();
+    } catch (const Exception &error) {
+        ShowException(error, this);
+    } catch (const std::exception &error) {
+        ShowError(exceptionText(error));
+    }
+}
+
+bool TfrmExportDs::runExport()
+{
+    setGloText(QStringLiteral("GloError"), QString());
+    QString fileName = edFile->text().trimmed();
+    MakeValidFileName(fileName, true, false);
+    edFile->setText(fileName);
+    const int format = formatIndex();
+    if (format < fmtText || format > fmtXml) {
+        IntWarning(QStringLiteral("TfrmExportDs.btnOkClick : Modus nicht unterstuetzt"), this);
+        return false;
+    }
+    const bool toClipboard = format == fmtText && chkClip->isChecked();
+    if (format == fmtSpreadsheet && m_tree)
+        ChangeFileExtTo(fileName, SpreadsheetExt);
+    else if (format == fmtHtml)
+        fileName = withDefaultExt(fileName, QStringLiteral(".HTM"));
+    else if (format == fmtXml)
+        fileName = withDefaultExt(fileName, QStringLiteral(".XML"));
+    if (!toClipboard && !targetAccepted(fileName, format == fmtText && chkAppend->isChecked()))
+        return false;
+
+    bool done = false;
+    {
+        HourglassScope hourglass;
+        if (format == fmtText)
+            done = exportText(fileName, toClipboard);
+        else if (format == fmtSpreadsheet)
+            done = exportSpreadsheet(fileName);
+        else
+            done = exportMarkup(fileName, format);
+    }
+    if (!done) {
+        const QString error = gloText(QStringLiteral("GloError")).trimmed();
+        if (!error.isEmpty())
+            ShowInfo(error);
+        return false;
+    }
+    writeRunLog(toClipboard ? QStringLiteral("clipboard") : fileName);
+    if (!toClipboard)
+        finishFile(fileName);
+    return true;
+}
+
+// An existing target is replaced only when confirmed and only when a file can replace it; nothing is deleted here.
+bool TfrmExportDs::targetAccepted(const QString &fileName, bool appending)
+{
+    if (!appending && !ConfirmOverwrite(fileName))
+        return false;
+    if (IsReplaceableFile(fileName))
+        return true;
+    ShowError(undeletableText(fileName));
+    return false;
+}
+
+// --- Text ----------------------------------------------------------------------------------------------------------
+
+bool TfrmExportDs::exportText(const QString &fileName, bool toClipboard)
+{
+    if (!qobject_cast<TovkDatasource *>(ds)) {
+        ShowNotAvailable();
+        return false;
+    }
+    if (cb_FixLen->isChecked() && textFormatCode() != AnsiCode
+        && !AskYesNo(QStringLiteral("Der Export mit fester Feldlänge unterstützt nur das ANSI-Format.") + CRLF
+            + QStringLiteral("Soll die Ausgabe im ANSI-Format erfolgen?")))
+        return false;
+    TDataSet *dataSet = ds->DataSet();
+    dataSet->DisableControls();
+    const auto enable = qScopeGuard([dataSet] { dataSet->EnableControls(); });
+    if (toClipboard)
+        return callTextExporter(QStringLiteral("clipboard"), false);
+    const bool append = chkAppend->isChecked();
+    QString target = fileName;
+    QString original;
+    if (!copyFileToTempPathInit(target, original, append, false))
+        return false;
+    // The exporter writes a file of the target's name (its protocol is named after it) in a folder of its own
+    // beside the target; appending starts from a copy of the old file, so a failed export leaves it as it was.
+    QTemporaryDir work(QFileInfo(target).absolutePath() + QStringLiteral("/.export-XXXXXX"));
+    if (!work.isValid()) {
+        ShowError(undeletableText(target));
+        return false;
+    }
+    const QString written = work.filePath(QFileInfo(target).fileName());
+    const int replaced = ReplaceFileByWriter(target, [&](const QString &temp) {
+        if (append && QFileInfo::exists(target) && !FileCopy(target, written, false))
+            return LastWinErrorText();
+        try {
+            if (!callTextExporter(written, append))
+                return QStringLiteral("Die Datei kann nicht geöffnet werden");
+        } catch (const std::exception &error) {
+            return exceptionText(error);
+        }
+        return FileMove(written, temp) ? QString() : LastWinErrorText();
+    });
+    if (replaced != 0)
+        return false;
+    return original.isEmpty() || original == target || copyFileFromTempPath(target, original);
+}
+
+bool TfrmExportDs::callTextExporter(const QString &fileName, bool append)
+{
+    auto *source = qobject_cast<TovkDatasource *>(ds);
+    const QString qualifier = cmbText->currentText() == NoneItem ? QString() : cmbText->currentText();
+    if (cb_FixLen->isChecked())
+        return ExportDatasourceFixed(source, fileName, QString(), cmbDeci->currentText(), cmbFeld->currentText(),
+            cmbSatz->currentText(), edLen->text().trimmed().toInt(), chkCapt->isChecked(), append,
+            chkProtokoll->isChecked());
+    return ExportDatasourceToText(source, fileName, QString(), cmbDeci->currentText(), cmbFeld->currentText(),
+        cmbSatz->currentText(), StrToTextFormat(textFormatCode()), qualifier, chkCapt->isChecked(), append,
+        chkProtokoll->isChecked());
+}
+
+// --- Grid and tree list --------------------------------------------------------------------------------------------
+
+// The grid's rows as chosen: all shown, the selected ones, or the focused one alone.
+void TfrmExportDs::prepareRows(bool &allRows)
+{
+    allRows = !m_grid || rbAuswahlAll->isChecked();
+    if (m_grid && rbAuswahlCur->isChecked() && m_grid->SelectedCount() != 1)
+        m_grid->ClearSelection();
+    if (m_grid)
+        m_grid->PrepareForExport();
+    if (m_tree)
+        m_tree->PrepareForExport();
+}
+
+bool TfrmExportDs::exportSpreadsheet(QString &fileName)
+{
+    bool allRows = true;
+    prepareRows(allRows);
+    if (m_tree)
+        return m_tree->save2File(fileName, tsm_Excel) == 0;
+    if (!m_grid) {
+        ShowNotAvailable();
+        return false;
+    }
+    if (chkExcelPDF->isChecked())
+        return exportGridPdf(fileName, allRows);
+    return m_grid->save2File(fileName, gsm_Excel, allRows, chkExcelNativeFormat->isChecked()) == 0;
+}
+
+// The spreadsheet goes to a folder of its own beside the target, is converted there and the PDF replaces the
+// target: a spreadsheet of the target's name stays untouched.
+bool TfrmExportDs::exportGridPdf(const QString &fileName, bool allRows)
+{
+    QTemporaryDir work(QFileInfo(fileName).absolutePath() + QStringLiteral("/.export-XXXXXX"));
+    if (!work.isValid()) {
+        ShowError(undeletableText(fileName));
+        return false;
+    }
+    QString converted = work.filePath(QFileInfo(fileName).completeBaseName() + u'.' + SpreadsheetExt);
+    if (m_grid->save2File(converted, gsm_Excel, allRows, chkExcelNativeFormat->isChecked()) != 0)
+        return false;
+    if (!ConvertToPdf(converted, chkHochformat->isChecked()))
+        return false;
+    return ReplaceFileByWriter(fileName, [&](const QString &temp) {
+        return FileMove(converted, temp) ? QString() : LastWinErrorText();
+    }) == 0;
+}
+
+bool TfrmExportDs::exportMarkup(QString &fileName, int format)
+{
+    bool allRows = true;
+    prepareRows(allRows);
+    if (m_tree)
+        return m_tree->save2File(fileName, format == fmtHtml ? tsm_HTML : tsm_XML) == 0;
+    if (m_grid)
+        return m_grid->save2File(fileName, format == fmtHtml ? gsm_HTML : gsm_XML, allRows) == 0;
+    ShowNotAvailable();
+    return false;
+}
+
+// --- After the export ----------------------------------------------------------------------------------------------
+
+void TfrmExportDs::writeRunLog(const QString &fileName)
+{
+    const TDataSource *counted = ds;
+    if (m_grid && m_grid->DataSource())
+        counted = m_grid->DataSource();
+    else if (m_tree && m_tree->boundSource())
+        counted = m_tree->boundSource();
+    const auto *source = qobject_cast<const TovkDatasource *>(counted);
+    TovkCustomConnection *connection
+        = source && source->getConnection() ? source->getConnection() : GetDefaultConnection();
+    const int count = counted && counted->DataSet() ? counted->DataSet()->RecordCount() : 0;
+    const QString statement = source ? source->LastSQL() : QString();
+    WriteDBProtocol(connection, 1, QStringLiteral("EXEC_GRIDEXPORT"), QStringLiteral("Liste exportiert"),
+        QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")), QString(),
+        fileName.left(RunLogTextLength), count, statement.left(RunLogTextLength), 0, QString(), 0, QString(), 0,
+        source ? source->TableName() : QString(), QString(), source ? source->ObjektCode() : QString());
+}
+
+void TfrmExportDs::finishFile(const QString &fileName)
+{
+    EnsureDirectory(GetFileDir(fileName), false, true);
+    const bool zip = chkAutoZip->isChecked();
+    const bool mail = chkAutoEMail->isChecked();
+    if (zip || mail)
+        finishExportFile(fileName, false, zip, mail, false);
+    if (!chkAutoOpen->isChecked())
+        ShowInfo(QStringLiteral("Die Datei ") + fileName + QStringLiteral(" wurde erstellt."));
+    SaveExportLastRun(fileName, chkExcelNativeFormat->isChecked());
+    // Only a document of an allowed type is handed to its program: the name is the user's free input.
+    if (chkAutoOpen->isChecked())
+        openExportedFile(fileName, false, false, false, QString(), 1, false, false);
+}

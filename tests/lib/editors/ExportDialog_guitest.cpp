@@ -1,0 +1,475 @@
+// The export dialog on a data source read from the real cluster: preparing it, its control rules, and the exports
+// with their files, the clipboard, the run-log row and what a failure leaves.
+#include "lib/editors/ShowExportDialog.h"
+#include "lib/editors/frmExportDs.h"
+
+#include "lib/grid/GridCommandHooks.h"
+#include "lib/grid/ovkAction.h"
+#include "lib/grid/ovkDBGrid.h"
+#include "lib/source/DataRequest.h"
+#include "lib/source/ThrowAwayDataSource.h"
+#include "platform/core/Exception.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/win/winShell.h"
+#include "platform/zip/ZipArchive.h"
+#include "tests/lib/data/ExpLibTestSupport.h"
+#include "tests/lib/grid/PdfText.h"
+#include "tests/lib/grid/TreeListFixture.h"
+#include "tests/lib/source/RequestFixture.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableView>
+
+namespace {
+
+class ExportDialog : public RequestFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        createDatabase("SELECT 1");
+        db->exec(QString::fromUtf8("CREATE TABLE t_exp (id integer, name varchar(20), betrag numeric(10,2),"
+                                   " datum timestamp(0));"
+                                   "INSERT INTO t_exp VALUES (1, 'Müßig €', 1234.5, '2026-03-01 00:00:00'),"
+                                   " (2, 'Ωmega', NULL, NULL), (3, 'Zeta', -0.25, '2026-12-24 00:00:00');"));
+    }
+    void SetUp() override
+    {
+        RequestFixture::SetUp();
+        db->exec(QStringLiteral("TRUNCATE vis_d91"));
+        // User parameters go to the host.
+        setGlo("GloUserSID", QStringLiteral("1"));
+        ds = newThrowAwayDataSource(conn.get());
+        ds->setName(QStringLiteral("dsExport"));
+        ds->setObjektCode(QStringLiteral("OBJ_EXP"));
+        ds->setTableName(QStringLiteral("T_EXP"));
+        ASSERT_EQ(
+            data_request(conn.get(), ds.get(), QStringLiteral("select id, name, betrag, datum from t_exp order by id"),
+                QString(), QString(), true),
+            0);
+        grid = std::make_unique<TovkDBGrid>();
+        grid->setDataSource(ds.get());
+    }
+    void TearDown() override
+    {
+        grid.reset();
+        ds.reset();
+        RequestFixture::TearDown();
+    }
+
+    std::unique_ptr<TfrmExportDs> dialog(QWidget *control, int format, const QString &name = "export.csv")
+    {
+        auto form = std::make_unique<TfrmExportDs>(nullptr, ds.get(), control);
+        form->Prepare(format, name, out.path(), false);
+        return form;
+    }
+    template <typename W> static W *child(const TfrmExportDs &form, const char *name)
+    {
+        W *widget = form.findChild<W *>(QString::fromLatin1(name));
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    static void check(const TfrmExportDs &form, const char *name, bool on = true)
+    {
+        child<QCheckBox>(form, name)->setChecked(on);
+    }
+    static void ok(const TfrmExportDs &form) { child<QPushButton>(form, "btnOk")->click(); }
+    void selectGridRows(const QList<int> &rows)
+    {
+        grid->setMultiselectOn();
+        grid->ClearSelection();
+        for (const int row : rows)
+            grid->view()->selectionModel()->select(
+                grid->view()->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QString path(const char *name) const { return out.filePath(QString::fromLatin1(name)); }
+    QStringList files() const
+    {
+        return QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot);
+    }
+    QString sheetXml(const QString &book)
+    {
+        const QString unpacked = out.filePath(QStringLiteral("unpacked"));
+        const ZipOutcome outcome = zipExtractAll(book, unpacked);
+        EXPECT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
+        return QString::fromUtf8(readFile(unpacked + QStringLiteral("/xl/worksheets/sheet1.xml")));
+    }
+
+    ScopedDebugMode debugMode;
+    QTemporaryDir out;
+    std::unique_ptr<TovkDatasource> ds;
+    std::unique_ptr<TovkDBGrid> grid;
+};
+
+// --- Preparation ---------------------------------------------------------------------------------------------------
+
+TEST_F(ExportDialog, TheRowChoiceFollowsTheControlAndItsSelection)
+{
+    const auto noControl = dialog(nullptr, 1);
+    EXPECT_TRUE(child<QGroupBox>(*noControl, "panelAuswahl")->isHidden());
+
+    struct Case {
+        QList<int> selected;
+        const char *proposed;
+    };
+    for (const Case &c : { Case { { 1 }, "rbAuswahlAll" }, Case { { 0, 1, 2 }, "rbAuswahlSel" } }) {
+        selectGridRows(c.selected);
+        const auto form = dialog(grid.get(), 1);
+        EXPECT_FALSE(child<QGroupBox>(*form, "panelAuswahl")->isHidden());
+        EXPECT_TRUE(child<QRadioButton>(*form, c.proposed)->isChecked()) << c.selected.size();
+        EXPECT_TRUE(child<QRadioButton>(*form, "rbAuswahlCur")->isEnabled());
+    }
+
+    TreeSetup tree({ { 1, -1, 0, "a" }, { 2, -1, 1, "b" } }, -1);
+    const auto form = dialog(&tree.tree, 1);
+    EXPECT_TRUE(child<QRadioButton>(*form, "rbAuswahlAll")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>(*form, "rbAuswahlCur")->isEnabled());
+    EXPECT_FALSE(child<QRadioButton>(*form, "rbAuswahlSel")->isEnabled());
+}
+
+TEST_F(ExportDialog, TheFormatChangesTheExtensionAndTheControls)
+{
+    const auto form = dialog(grid.get(), 0, QStringLiteral("export.csv"));
+    auto *file = child<QLineEdit>(*form, "edFile");
+    EXPECT_EQ(file->text(), path("export.csv"));
+    EXPECT_FALSE(child<QRadioButton>(*form, "rbAuswahlCur")->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>(*form, "chkExcelPDF")->isHidden());
+    check(*form, "chkClip");
+
+    child<QListWidget>(*form, "lst1")->setCurrentRow(TfrmExportDs::fmtSpreadsheet);
+    EXPECT_EQ(file->text(), path("export.xlsx"));
+    EXPECT_FALSE(child<QCheckBox>(*form, "chkExcelPDF")->isHidden());
+    EXPECT_FALSE(child<QCheckBox>(*form, "chkClip")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(*form, "chkClip")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(*form, "btnDetails")->isEnabled());
+    EXPECT_TRUE(child<QRadioButton>(*form, "rbAuswahlCur")->isEnabled());
+    check(*form, "chkExcelPDF");
+    EXPECT_EQ(file->text(), path("export.pdf"));
+    child<QListWidget>(*form, "lst1")->setCurrentRow(TfrmExportDs::fmtHtml);
+    EXPECT_EQ(file->text(), path("export.htm"));
+    EXPECT_TRUE(child<QCheckBox>(*form, "chkExcelPDF")->isHidden());
+
+    child<QListWidget>(*form, "lst1")->setCurrentRow(TfrmExportDs::fmtText);
+    check(*form, "chkCapt");
+    check(*form, "chkAppend");
+    EXPECT_FALSE(child<QCheckBox>(*form, "chkCapt")->isChecked());
+}
+
+TEST_F(ExportDialog, OpenZipAndMailExcludeEachOther)
+{
+    struct Case {
+        const char *ticked;
+        bool open, zip, mail; // before
+        bool openAfter, zipAfter, mailAfter;
+    };
+    const Case cases[] = {
+        { "chkAutoOpen", false, true, true, true, false, false },
+        { "chkAutoZip", true, false, false, false, true, false },
+        { "chkAutoEMail", true, false, false, false, true, true },
+    };
+    for (const Case &c : cases) {
+        const auto form = dialog(grid.get(), 1);
+        check(*form, "chkAutoOpen", c.open);
+        check(*form, "chkAutoZip", c.zip);
+        check(*form, "chkAutoEMail", c.mail);
+        check(*form, c.ticked);
+        EXPECT_EQ(child<QCheckBox>(*form, "chkAutoOpen")->isChecked(), c.openAfter) << c.ticked;
+        EXPECT_EQ(child<QCheckBox>(*form, "chkAutoZip")->isChecked(), c.zipAfter) << c.ticked;
+        EXPECT_EQ(child<QCheckBox>(*form, "chkAutoEMail")->isChecked(), c.mailAfter) << c.ticked;
+    }
+}
+
+TEST_F(ExportDialog, TheStandardIsStoredAndAStoredFormatOutOfRangeWarnsOnOk)
+{
+    {
+        const auto form = dialog(nullptr, 2);
+        child<QComboBox>(*form, "cmbFeld")->setEditText(QStringLiteral("Tab"));
+        child<QPushButton>(*form, "btnSave")->click();
+    }
+    EXPECT_EQ(host->storedParam("Formulare", "Export", "LastMode"), std::optional<QString>("2"));
+    EXPECT_EQ(host->storedParam("Formulare", "Export", "TrennFeld"), std::optional<QString>("Tab"));
+
+    host->setParam("Formulare", "Export", "LastMode", "7");
+    const auto form = dialog(nullptr, -1);
+    EXPECT_EQ(form->formatIndex(), -1);
+    ok(*form);
+    ASSERT_EQ(io.texts("IntWarn").size(), 1);
+    EXPECT_TRUE(io.texts("IntWarn").first().startsWith("TfrmExportDs.btnOkClick : Modus nicht unterstuetzt"));
+    EXPECT_FALSE(form->bResult);
+}
+
+TEST_F(ExportDialog, WithoutDataSourceOrDataSetNothingOpens)
+{
+    int format = -1;
+    QString chosen;
+    bool open = false;
+    EXPECT_FALSE(ShowExportDialog(nullptr, nullptr, nullptr, format, {}, {}, chosen, open));
+    TovkDatasource empty;
+    EXPECT_FALSE(ShowExportDialog(nullptr, nullptr, &empty, format, {}, {}, chosen, open));
+    EXPECT_EQ(io.texts("Error"), QStringList({ "Datasource ungültig", "Dataset ungültig" }));
+}
+
+TEST_F(ExportDialog, TheGridsAndTreeListsExportCommandsOpenTheDialog)
+{
+    InstallExportDialog();
+    QString seen;
+    onNextDialog([&seen](QDialog *shown) {
+        seen = shown->windowTitle() + u'|'
+            + QString::number(shown->findChild<QListWidget *>(QStringLiteral("lst1"))->currentRow());
+        shown->reject();
+    });
+    RunGridExportDialog(*grid);
+    EXPECT_EQ(seen, "Export|1");
+
+    TreeSetup tree({ { 1, -1, 0, "a" } }, -1);
+    tree.tree.Loaded();
+    seen.clear();
+    onNextDialog([&seen](QDialog *shown) {
+        seen = shown->windowTitle();
+        shown->reject();
+    });
+    tree.tree.treeAction(QStringLiteral("Export"))->trigger();
+    EXPECT_EQ(seen, "Export");
+    SetGridExportDialogHook(nullptr);
+    SetTreeExportDialogHook(nullptr);
+}
+
+// --- Export runs ---------------------------------------------------------------------------------------------------
+
+TEST_F(ExportDialog, TheClipboardGetsTheRowsWithoutFileOrMessage)
+{
+    const auto form = dialog(nullptr, 0);
+    check(*form, "chkClip");
+    QGuiApplication::clipboard()->clear();
+    ok(*form);
+    EXPECT_TRUE(form->bResult);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("Zeta")));
+    EXPECT_TRUE(files().isEmpty()) << files().join(u' ').toStdString();
+    EXPECT_TRUE(io.texts("Info").isEmpty());
+}
+
+TEST_F(ExportDialog, AppendingKeepsTheOldContentAndAsksNothing)
+{
+    writeFile(path("export.csv"), "ALT\r\n");
+    const auto form = dialog(nullptr, 0);
+    check(*form, "chkAppend");
+    ok(*form);
+    EXPECT_TRUE(form->bResult);
+    const QByteArray written = readFile(path("export.csv"));
+    EXPECT_TRUE(written.startsWith("ALT\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("Zeta")) << written.constData();
+    EXPECT_TRUE(io.questions().isEmpty());
+    EXPECT_EQ(io.texts("Info"), QStringList({ "Die Datei " + path("export.csv") + " wurde erstellt." }));
+    EXPECT_EQ(files(), QStringList({ "export.csv" }));
+}
+
+TEST_F(ExportDialog, AnOverwriteAnsweredNoKeepsTheFileAndTheDialog)
+{
+    writeFile(path("export.csv"), "ALT\r\n");
+    const auto form = dialog(nullptr, 0);
+    io.answer(ovkIO_AnswerNo);
+    ok(*form);
+    EXPECT_FALSE(form->bResult);
+    ASSERT_EQ(io.questions().size(), 1);
+    EXPECT_EQ(
+        io.questions().first().text, path("export.csv") + " ist bereits vorhanden.\r\nVorhandene Datei ersetzen?");
+    EXPECT_EQ(readFile(path("export.csv")), "ALT\r\n");
+}
+
+TEST_F(ExportDialog, AWriterFailingMidwayKeepsTheOldFileAndTheDialog)
+{
+    writeFile(path("export.csv"), "ALT\r\n");
+    ds->DataSet()->AfterScroll = [](TDataSet *rows) {
+        if (rows->RecNo() == 2)
+            throw Exception(QStringLiteral("Lesefehler"));
+    };
+    for (const bool append : { false, true }) {
+        const auto form = dialog(nullptr, 0);
+        check(*form, "chkAppend", append);
+        if (!append)
+            io.answer(ovkIO_AnswerOkYes);
+        ok(*form);
+        EXPECT_FALSE(form->bResult) << append;
+        EXPECT_EQ(readFile(path("export.csv")), "ALT\r\n") << append;
+        EXPECT_EQ(files(), QStringList({ "export.csv" })) << append;
+    }
+    EXPECT_EQ(io.texts("Info"), QStringList());
+}
+
+TEST_F(ExportDialog, TheProtocolIsNamedAfterTheTarget)
+{
+    QTemporaryDir protocols;
+    setGlo("GloProtPath", protocols.path());
+    const auto form = dialog(nullptr, 0);
+    check(*form, "chkProtokoll");
+    ok(*form);
+    ASSERT_TRUE(form->bResult);
+    const QStringList written = QDir(protocols.path()).entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written.first().startsWith(QStringLiteral("export Protokoll "))) << written.first().toStdString();
+}
+
+TEST_F(ExportDialog, AnUnreplaceableTargetIsFoundBeforeWriting)
+{
+    QDir(out.path()).mkdir(QStringLiteral("export.csv"));
+    const auto form = dialog(nullptr, 0);
+    ok(*form);
+    EXPECT_FALSE(form->bResult);
+    EXPECT_EQ(io.texts("Error"),
+        QStringList({ "Die Datei " + path("export.csv")
+            + " kann nicht überschrieben werden. Schließen Sie bitte die Datei in anderen Anwendungen oder wählen "
+              "Sie einen anderen Dateinamen aus." }));
+}
+
+TEST_F(ExportDialog, AnExportWritesItsRunLogRow)
+{
+    const auto form = dialog(grid.get(), 2);
+    ok(*form);
+    ASSERT_TRUE(form->bResult);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT concat_ws('|', code, bez, mlevel, info_1, count_1, ref_table, ref_obj)"
+                                        " FROM vis_d91")),
+        "EXEC_GRIDEXPORT|Liste exportiert|1|" + path("export.htm") + "|3|T_EXP|OBJ_EXP");
+    EXPECT_EQ(host->storedParam("Formulare", "Export", "LastFile"), std::optional<QString>(path("export.htm")));
+}
+
+TEST_F(ExportDialog, FixedWidthAsksForAnsi)
+{
+    const auto form = dialog(nullptr, 0);
+    check(*form, "cb_FixLen");
+    child<QComboBox>(*form, "cmbTextFormat")->setCurrentIndex(1);
+    io.answer(ovkIO_AnswerNo);
+    ok(*form);
+    EXPECT_FALSE(form->bResult);
+    ASSERT_EQ(io.questions().size(), 1);
+    EXPECT_EQ(io.questions().first().text,
+        "Der Export mit fester Feldlänge unterstützt nur das ANSI-Format.\r\nSoll die Ausgabe im ANSI-Format "
+        "erfolgen?");
+    EXPECT_FALSE(QFile::exists(path("export.csv")));
+    io.answer(ovkIO_AnswerOkYes);
+    ok(*form);
+    EXPECT_TRUE(form->bResult);
+    EXPECT_TRUE(readFile(path("export.csv")).contains("M\xFC\xDFig \x80"));
+}
+
+TEST_F(ExportDialog, TheEncodingsWriteTheirBytes)
+{
+    struct Case {
+        int item;
+        QByteArray start;
+        QByteArray name1, name2;
+    };
+    const Case cases[] = {
+        { 0, "ID", "M\xFC\xDFig \x80", "?mega" },
+        { 1, "\xEF\xBB\xBFID", "M\xC3\xBC\xC3\x9Fig \xE2\x82\xAC", "\xCE\xA9mega" },
+        { 2, "ID", "M\xC3\xBC\xC3\x9Fig \xE2\x82\xAC", "\xCE\xA9mega" },
+    };
+    for (const Case &c : cases) {
+        QFile::remove(path("export.csv"));
+        const auto form = dialog(nullptr, 0);
+        child<QComboBox>(*form, "cmbTextFormat")->setCurrentIndex(c.item);
+        ok(*form);
+        ASSERT_TRUE(form->bResult) << c.item;
+        const QByteArray written = readFile(path("export.csv"));
+        EXPECT_TRUE(written.startsWith(c.start)) << c.item << written.toHex().constData();
+        EXPECT_TRUE(written.contains(c.name1)) << c.item;
+        EXPECT_TRUE(written.contains(c.name2)) << c.item;
+    }
+}
+
+TEST_F(ExportDialog, AfterTheExportTheFileIsOpenedOrZipped)
+{
+    struct Case {
+        const char *ticked;
+        QStringList files;
+        bool told;
+        bool opened;
+    };
+    const Case cases[] = {
+        { "chkAutoOpen", { "export.csv" }, false, true },
+        { "chkAutoZip", { "export_csv.zip" }, true, false },
+    };
+    QTemporaryDir programs;
+    const QString record = programs.filePath(QStringLiteral("open.rec"));
+    setShellPrograms(writeRecordingProgram(programs.path(), QStringLiteral("xdg-open"), record), QStringLiteral("lp"));
+    for (const Case &c : cases) {
+        QDir(out.path()).removeRecursively();
+        QDir().mkpath(out.path());
+        io.clear();
+        const auto form = dialog(nullptr, 0);
+        check(*form, c.ticked);
+        ok(*form);
+        ASSERT_TRUE(form->bResult) << c.ticked;
+        EXPECT_EQ(files(), c.files) << c.ticked;
+        EXPECT_EQ(!io.texts("Info").isEmpty(), c.told) << c.ticked;
+        if (c.opened)
+            EXPECT_EQ(awaitRecordOf(record), QStringList({ path("export.csv") }));
+    }
+    setShellPrograms(QStringLiteral("xdg-open"), QStringLiteral("lp"));
+}
+
+// --- Spreadsheets read back ----------------------------------------------------------------------------------------
+
+TEST_F(ExportDialog, TheSpreadsheetHasTypedCellsWithFormatsAndTextsWithout)
+{
+    {
+        const auto form = dialog(grid.get(), 1);
+        check(*form, "chkExcelNativeFormat", true);
+        ok(*form);
+        ASSERT_TRUE(form->bResult);
+    }
+    QString sheet = sheetXml(path("export.xlsx"));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"[A-Z]2\" s=\"\\d+\"><v>46082</v></c>"))))
+        << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"[A-Z]2\"><v>1234.5</v></c>"))));
+
+    QFile::remove(path("export.xlsx"));
+    QDir(out.filePath(QStringLiteral("unpacked"))).removeRecursively();
+    {
+        const auto form = dialog(grid.get(), 1);
+        check(*form, "chkExcelNativeFormat", false);
+        ok(*form);
+        ASSERT_TRUE(form->bResult);
+    }
+    sheet = sheetXml(path("export.xlsx"));
+    EXPECT_FALSE(sheet.contains(QStringLiteral("<v>46082</v>"))) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains(QStringLiteral("<v>1234.5</v>")));
+    EXPECT_FALSE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"[A-Z]2\"( s=\"\\d+\")?><v>"))));
+}
+
+TEST_F(ExportDialog, ThePdfShowsTheRowsAndLeavesASpreadsheetOfTheSameNameAlone)
+{
+    writeFile(path("export.xlsx"), "ALT");
+    const auto form = dialog(grid.get(), 1);
+    check(*form, "chkExcelPDF");
+    ok(*form);
+    ASSERT_TRUE(form->bResult);
+    EXPECT_TRUE(pdfPageText(path("export.pdf"), 1).contains(QStringLiteral("Zeta")));
+    EXPECT_EQ(readFile(path("export.xlsx")), "ALT");
+    EXPECT_EQ(files(), QStringList({ "export.pdf", "export.xlsx" }));
+}
+
+TEST_F(ExportDialog, ATreeListsSpreadsheetIsXlsx)
+{
+    TreeSetup tree({ { 1, -1, 0, "Wurzel" }, { 2, 1, 0, "Blatt" } }, -1);
+    auto form = std::make_unique<TfrmExportDs>(nullptr, &tree.source, &tree.tree);
+    form->Prepare(1, QStringLiteral("baum.xls"), out.path(), false);
+    check(*form, "chkExcelPDF");
+    ok(*form);
+    ASSERT_TRUE(form->bResult);
+    EXPECT_TRUE(sheetXml(path("baum.xlsx")).contains(QStringLiteral("<c r=\"")));
+}
+
+} // namespace
