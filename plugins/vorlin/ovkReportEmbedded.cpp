@@ -246,8 +246,9 @@ QStringList TovkReport_embedded::pipelineNames() const
 void TovkReport_embedded::FreeAll()
 {
     delete FPreview.data();
-    for (TovkDatasource *&source : aDsData)
-        DsFree(source);
+    // Details before their masters.
+    for (auto source = aDsData.rbegin(); source != aDsData.rend(); ++source)
+        DsFree(*source);
     aDsData.clear();
     aPlData.clear();
     aDataSQL.clear();
