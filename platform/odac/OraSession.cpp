@@ -406,6 +406,12 @@ PGconn *TOraSession::connection() const
     return core().conn;
 }
 
+pg_conn *TOraSession::writingConnection()
+{
+    ensureTransaction();
+    return connection();
+}
+
 void TOraSession::announceStatement() const
 {
     if (!core().beforeNextStatement)

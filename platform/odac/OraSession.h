@@ -13,6 +13,7 @@
 
 class TParams;
 class OraSessionCore;
+struct pg_conn;
 
 // The database session of the Oracle access components, on libpq. Several sessions can share one server
 // connection (`AssignConnect`): they then share its transaction, and only the session that logged on
@@ -104,6 +105,9 @@ public:
     void closeCursor(const QString &name);
 
     void ensureTransaction();
+    // The server connection for a library of its own that writes in this session's transaction (the document
+    // library): the transaction is begun first, as before any write of the session.
+    pg_conn *writingConnection();
 
     // Catalogue look-ups the components need to describe result columns, cached for the server connection.
     using TableColumn = OraSessionCatalog::TableColumn;

@@ -1,5 +1,7 @@
 #include "plugins/vorlin/vorlinSeams.h"
 
+#include "plugins/vorlin/DmsDocument.h"
+#include "plugins/vorlin/StoredReportPdf.h"
 #include "plugins/vorlin/WizardStandIn.h"
 
 #include <utility>
@@ -48,6 +50,8 @@ void printReport(TovkCustomConnection *Connection, const QString &ReportSID, con
 {
     if (installed<ReportPrintHook>())
         installed<ReportPrintHook>()(Connection, ReportSID, File);
+    else
+        printStoredReportPdf(Connection, ReportSID, File);
 }
 
 DocumentHook setDocumentHook(DocumentHook Hook)
@@ -57,7 +61,10 @@ DocumentHook setDocumentHook(DocumentHook Hook)
 
 QString addDocument(const NoticeDocument &Document)
 {
-    return installed<DocumentHook>() ? installed<DocumentHook>()(Document) : QString();
+    if (installed<DocumentHook>())
+        return installed<DocumentHook>()(Document);
+    return addNoticeDocumentToDms(
+        Document.Connection, Document.D0101_ID, Document.ReportSID, Document.Title, Document.File, Document.UsecaseID);
 }
 
 } // namespace vorlin

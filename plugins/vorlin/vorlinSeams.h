@@ -1,7 +1,7 @@
 #pragma once
 
-// The places where the processing meets parts of the plug-in that are not built here: the import wizard, the
-// number formats of the masked edit and the report runner with the document library. Each is a hook with a
+// The places where the processing meets parts of the plug-in that are not built here, the import wizard and the
+// number formats of the masked edit, and the report runner with the document library. Each is a hook with a
 // default; a test or a later unit installs its own and gets the previous one back.
 
 #include <QString>
@@ -26,14 +26,14 @@ NumberFormatHook setNumberFormatHook(NumberFormatHook Hook);
 QString nextFormatNumber(TovkCustomConnection *Connection, const QString &Kind, const QString &SKZ, bool &Defined);
 
 // Runs the stored report ReportSID on an invisible form and prints it into File as a PDF; the report's data sets
-// find the notice by the global parameter GloMain_ID. Default: nothing printed.
+// find the notice by the global parameter GloMain_ID. Default: the stored report's runner (StoredReportPdf.h).
 using ReportPrintHook
     = std::function<void(TovkCustomConnection *Connection, const QString &ReportSID, const QString &File)>;
 ReportPrintHook setReportPrintHook(ReportPrintHook Hook);
 void printReport(TovkCustomConnection *Connection, const QString &ReportSID, const QString &File);
 
 // The notice's report as a document of the register establishment D0101_ID (the document library's add_D0303);
-// the new document's id, empty when none was added. Default: nothing added.
+// the new document's id, empty when none was added. Default: the document library (DmsDocument.h).
 struct NoticeDocument {
     TovkCustomConnection *Connection = nullptr;
     QString D0101_ID;

@@ -1,0 +1,198 @@
+#include "platform/report/ReportDocument.h"
+
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Field.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QRegularExpression>
+
+namespace {
+
+QString fieldText(const ReportPipelines &Pipelines, const QString &Pipeline, const QString &FieldName)
+{
+    const TDataSet *data = Pipelines.data(Pipeline);
+    if (!data || !data->Active() || data->IsEmpty())
+        return QString();
+    const TField *field = data->FindField(FieldName);
+    return field ? field->DisplayText() : QString();
+}
+
+// Places each record's pages: bands are kept whole, a page header and a page footer on every page.
+class Layout {
+public:
+    Layout(const ReportTemplate &Template, const ReportPipelines &Pipelines)
+        : m_template(Template)
+        , m_pipelines(Pipelines)
+        , m_header(Template.band(ReportBand::Kind::PageHeader))
+        , m_footer(Template.band(ReportBand::Kind::PageFooter))
+    {
+        m_document.pageSize = Template.pageSize;
+    }
+
+    ReportDocument run(const QString &MainPipeline)
+    {
+        startPage();
+        for (const ReportBand &band : m_template.bands) {
+            if (band.kind == ReportBand::Kind::Detail)
+                printDetail(band, band.pipeline.isEmpty() ? MainPipeline : band.pipeline);
+            else if (band.kind == ReportBand::Kind::Title || band.kind == ReportBand::Kind::Summary)
+                printBand(band);
+        }
+        finishPage();
+        return std::move(m_document);
+    }
+
+private:
+    double bottom() const
+    {
+        return m_template.pageSize.height() - m_template.marginBottom - (m_footer ? m_footer->height : 0);
+    }
+
+    void startPage()
+    {
+        m_document.pages.append(QList<ReportElement>());
+        m_y = m_template.marginTop;
+        if (m_header)
+            place(*m_header);
+    }
+
+    void finishPage()
+    {
+        if (!m_footer)
+            return;
+        m_y = bottom();
+        place(*m_footer);
+    }
+
+    void printBand(const ReportBand &Band)
+    {
+        if (m_y + Band.height > bottom() && m_y > firstBandTop()) {
+            finishPage();
+            startPage();
+        }
+        place(Band);
+    }
+
+    double firstBandTop() const { return m_template.marginTop + (m_header ? m_header->height : 0); }
+
+    void printDetail(const ReportBand &Band, const QString &Pipeline)
+    {
+        TDataSet *data = m_pipelines.data(Pipeline);
+        if (!data) {
+            printRecord(Band);
+            return;
+        }
+        if (!data->Active())
+            return;
+        for (data->First(); !data->Eof(); data->Next())
+            printRecord(Band);
+    }
+
+    void printRecord(const ReportBand &Band)
+    {
+        printBand(Band);
+        for (const ReportBand &child : Band.children)
+            printDetail(child, child.pipeline);
+    }
+
+    void place(const ReportBand &Band)
+    {
+        for (ReportElement element : Band.elements) {
+            element.rect.translate(m_template.marginLeft, m_y);
+            element.text = fill(element.text);
+            m_document.pages.last() << element;
+        }
+        m_y += Band.height;
+    }
+
+    QString fill(const QString &Text) const
+    {
+        static const QRegularExpression placeholder(QStringLiteral(R"(\[(\w+)(?:\.(\w+))?\])"));
+        QString result;
+        qsizetype from = 0;
+        for (auto it = placeholder.globalMatch(Text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            result += Text.mid(from, match.capturedStart() - from);
+            if (match.captured(2).isEmpty())
+                result += match.captured(1).compare(u"Page", Qt::CaseInsensitive) == 0
+                    ? QString::number(m_document.pages.size())
+                    : match.captured(0);
+            else
+                result += fieldText(m_pipelines, match.captured(1), match.captured(2));
+            from = match.capturedEnd();
+        }
+        return result + Text.mid(from);
+    }
+
+    const ReportTemplate &m_template;
+    const ReportPipelines &m_pipelines;
+    const ReportBand *m_header;
+    const ReportBand *m_footer;
+    ReportDocument m_document;
+    double m_y = 0;
+};
+
+} // namespace
+
+void ReportPipelines::add(const QString &Name, TDataSet *Data)
+{
+    m_data.insert(Name.toLower(), Data);
+}
+
+bool ReportPipelines::contains(const QString &Name) const
+{
+    return m_data.contains(Name.toLower());
+}
+
+TDataSet *ReportPipelines::data(const QString &Name) const
+{
+    return m_data.value(Name.toLower());
+}
+
+ReportDocument ReportDocument::blank(const QSizeF &PageSize)
+{
+    ReportDocument document;
+    document.pageSize = PageSize;
+    document.pages.append(QList<ReportElement>());
+    return document;
+}
+
+ReportDocument layoutReport(
+    const ReportTemplate &Template, const ReportPipelines &Pipelines, const QString &MainPipeline)
+{
+    const TDataSet *main = Pipelines.data(MainPipeline);
+    if (main && (!main->Active() || main->IsEmpty()))
+        return ReportDocument::blank(Template.pageSize);
+    return Layout(Template, Pipelines).run(MainPipeline);
+}
+
+void paintReportPage(QPainter &Painter, const ReportDocument &Document, int Index)
+{
+    if (Index < 0 || Index >= Document.pages.size())
+        return;
+    const QPaintDevice *device = Painter.device();
+    // Millimetres to device pixels; a font's points become millimetres on the page at any zoom.
+    const double scale = device->width() / Document.pageSize.width();
+    const double dpi = device->logicalDpiY();
+    const auto onDevice = [scale](const QRectF &Rect) {
+        return QRectF(Rect.left() * scale, Rect.top() * scale, Rect.width() * scale, Rect.height() * scale);
+    };
+    Painter.save();
+    Painter.setRenderHint(QPainter::Antialiasing);
+    for (const ReportElement &element : Document.pages.at(Index)) {
+        const QRectF rect = onDevice(element.rect);
+        if (element.kind == ReportElement::Kind::Line) {
+            Painter.setPen(QPen(Qt::black, 0.2 * scale));
+            Painter.drawLine(rect.topLeft(), rect.bottomRight());
+            continue;
+        }
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPointSizeF(element.fontSize * 25.4 / 72.0 * scale * 72.0 / dpi);
+        font.setBold(element.bold);
+        Painter.setFont(font);
+        Painter.setPen(Qt::black);
+        Painter.drawText(rect, int(element.alignment), element.text);
+    }
+    Painter.restore();
+}

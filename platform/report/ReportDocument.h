@@ -1,0 +1,43 @@
+#pragma once
+
+// A report laid out into pages of filled elements, ready to be painted on any device.
+
+#include "platform/report/ReportTemplate.h"
+
+#include <QHash>
+#include <QList>
+#include <QSizeF>
+#include <QString>
+
+class QPainter;
+class TDataSet;
+
+// The data pipelines of a report by name, compared without regard to case; a pipeline without data set has no
+// fields.
+class ReportPipelines {
+public:
+    void add(const QString &Name, TDataSet *Data);
+    bool contains(const QString &Name) const;
+    TDataSet *data(const QString &Name) const;
+
+private:
+    QHash<QString, TDataSet *> m_data;
+};
+
+struct ReportDocument {
+    QSizeF pageSize { 210, 297 };
+    // Each page's elements with their placeholders filled, positioned on the page in millimetres.
+    QList<QList<ReportElement>> pages;
+
+    // A single empty page of the template's size: the blank report.
+    static ReportDocument blank(const QSizeF &PageSize);
+};
+
+// Runs the template's bands through the pipelines; the top-level detail bands without a pipeline of their own
+// run through MainPipeline. When the main pipeline has no records the report is blank.
+ReportDocument layoutReport(
+    const ReportTemplate &Template, const ReportPipelines &Pipelines, const QString &MainPipeline);
+
+// Paints page Index of Document filling the painter's device; the painter's window is set to the page in
+// millimetres.
+void paintReportPage(QPainter &Painter, const ReportDocument &Document, int Index);

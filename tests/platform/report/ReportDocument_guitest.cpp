@@ -1,0 +1,80 @@
+// The band format: what a template may hold, and how bands are laid out into pages.
+
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPdf.h"
+
+#include "tests/support/QtPrinters.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString texts(const QList<ReportElement> &Page)
+{
+    QStringList result;
+    for (const ReportElement &element : Page)
+        if (element.kind == ReportElement::Kind::Text)
+            result << element.text;
+    return result.join(u'|');
+}
+
+TEST(ReportTemplate, RefusesWhatIsNoTemplateOfTheFormat)
+{
+    const QList<std::pair<QByteArray, QString>> cases {
+        { "<report/>", QStringLiteral("Der Berichtsentwurf enthält keine Bänder.") },
+        { "<bericht/>", QStringLiteral("Kein Berichtsentwurf: <bericht>") },
+        { "<report><band type=\"middle\"/></report>", QStringLiteral("Unbekannte Bandart: middle") },
+        { "<report><band type=\"detail\"><band type=\"title\"/></band></report>",
+            QStringLiteral("Unbekannte Bandart: title") },
+        { "<report><band type=\"title\" height=\"-3\"/></report>", QStringLiteral("Ungültiger Wert für height: -3") },
+        { "<report><band type=\"title\"><image/></band></report>", QStringLiteral("Unbekanntes Element: image") },
+        { "<report><band", QString() },
+    };
+    for (const auto &[xml, message] : cases) {
+        QString error;
+        EXPECT_FALSE(parseReportTemplate(xml, error)) << xml.constData();
+        EXPECT_TRUE(error.startsWith(message)) << error.toStdString();
+    }
+}
+
+TEST(ReportLayout, KeepsBandsWholeWithHeaderAndFooterOnEveryPage)
+{
+    // 297 mm less 15 + 15 margins, 10 header and 10 footer leave 247 mm: 24 bands of 10 mm per page.
+    QByteArray xml = "<report margin-top=\"15\" margin-bottom=\"15\">"
+                     "<band type=\"header\" height=\"10\"><text>Kopf</text></band>"
+                     "<band type=\"footer\" height=\"10\"><text>Seite [Page]</text></band>";
+    for (int i = 1; i <= 30; ++i)
+        xml += "<band type=\"title\" height=\"10\"><text>Zeile " + QByteArray::number(i) + "</text></band>";
+    xml += "</report>";
+    QString error;
+    const auto parsed = parseReportTemplate(xml, error);
+    ASSERT_TRUE(parsed) << error.toStdString();
+    const ReportDocument document = layoutReport(*parsed, ReportPipelines(), QString());
+    ASSERT_EQ(document.pages.size(), 2);
+    EXPECT_TRUE(texts(document.pages.at(0)).startsWith(QStringLiteral("Kopf|Zeile 1|")));
+    EXPECT_TRUE(texts(document.pages.at(0)).endsWith(QStringLiteral("|Zeile 24|Seite 1")));
+    EXPECT_EQ(texts(document.pages.at(1)),
+        QStringLiteral("Kopf|Zeile 25|Zeile 26|Zeile 27|Zeile 28|Zeile 29|Zeile 30|Seite 2"));
+    const ReportElement &footer = document.pages.at(1).last();
+    EXPECT_DOUBLE_EQ(footer.rect.top(), 297 - 15 - 10);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("seiten.pdf"));
+    ASSERT_TRUE(writeReportPdf(document, file));
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+}
+
+TEST(ReportPdf, AFileThatCannotBeWrittenIsNotThere)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("fehlt/bericht.pdf"));
+    EXPECT_FALSE(writeReportPdf(ReportDocument::blank({ 210, 297 }), file));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+// The report of a processed notice, run from its stored definition and filed through the document library: the
+// PDF in the file store shows the notice, and a second filing finds the first document.
+#include "plugins/vorlin/NoticeReport.h"
+
+#include "tests/plugins/vorlin/ProcessingFixture.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+class NoticeReportDms : public ProcessingFixture {
+protected:
+    void SetUp() override
+    {
+        ProcessingFixture::SetUp();
+        setGlo("GloTempPath", dir.path() + QStringLiteral("/"));
+    }
+    // The text of the filed PDF of the document.
+    QString filedText(const QString &DocumentId)
+    {
+        const QByteArray pdf = QByteArray::fromBase64(
+            value(QStringLiteral("select encode(inhalt, 'base64') v from vis_d0303_datei where d0303_id = :id"),
+                { DocumentId })
+                .toLatin1());
+        const QString file = dir.filePath(QStringLiteral("gelesen.pdf"));
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(pdf);
+        out.close();
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), { file, QStringLiteral("-") });
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    }
+};
+
+TEST_F(NoticeReportDms, TheNoticeReportIsFiledOnceAsADocumentOfTheEstablishment)
+{
+    stage(notice(QStringLiteral("DMS-1")));
+    db->exec(QStringLiteral("UPDATE ein_d_usecase SET d0101_id = 'BTS-1', ins_date = '2026-03-02 10:15:00' "
+                            "WHERE id = 'UC-DMS-1'"));
+    ASSERT_TRUE(AddNoticeReportToDms(conn.get(), QStringLiteral("UC-DMS-1")));
+    const QString documentId = value(
+        QStringLiteral("select id v from vis_d0303 where d0101_id = 'BTS-1' and imp_source = 'VORLIN' and imp_id = :id "
+                       "and bez = 'Gewerbemeldung 02.03.2026 10:15:00' and s1711_sid = '18942001'"),
+        { QStringLiteral("UC-DMS-1") });
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(documentId).hasMatch())
+        << documentId.toStdString();
+    const QString text = filedText(documentId);
+    for (const char *expected :
+        { "Gewerbemeldung", "ANMELD_BS vom 02.03.2026 10:15", "Café Seeblick", "09999", "0101" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " in " << text.toStdString();
+
+    // The second filing of the same notice finds the document and files nothing.
+    EXPECT_FALSE(AddNoticeReportToDms(conn.get(), QStringLiteral("UC-DMS-1")));
+    EXPECT_EQ(
+        value(QStringLiteral("select count(*) v from vis_d0303 where imp_id = :id"), { QStringLiteral("UC-DMS-1") }),
+        "1");
+}
+
+} // namespace
