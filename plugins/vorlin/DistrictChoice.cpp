@@ -1,5 +1,7 @@
 #include "plugins/vorlin/DistrictChoice.h"
 
+#include "plugins/vorlin/Tfrm_vorlin_ueb_bezirk.h"
+
 #include <utility>
 
 namespace {
@@ -19,5 +21,5 @@ DistrictChooser installDistrictChooser(DistrictChooser Chooser)
 
 DistrictChoice chooseDistrict(TovkCustomConnection *Connection, int Count)
 {
-    return installed() ? installed()(Connection, Count) : DistrictChoice {};
+    return installed() ? installed()(Connection, Count) : showDistrictDialog(Connection, Count);
 }
