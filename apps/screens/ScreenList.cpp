@@ -4,6 +4,7 @@
 #include "apps/screens/ScreensForms.h"
 #include "apps/screens/ScreensGrids.h"
 #include "apps/screens/ScreensUpdate.h"
+#include "apps/screens/ScreensVorlin.h"
 
 const QList<ScreenEntry> &screenEntries()
 {
@@ -26,6 +27,8 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("registerkarten"), QStringLiteral("Registerkarten"), screenPageControl },
         { QStringLiteral("standardformular"), QStringLiteral("Standardformular"), screenStandardForm },
         { QStringLiteral("info-box"), QStringLiteral("Info-Box"), screenInfoDialog },
+        { QStringLiteral("bezirk-bestaetigung"), QStringLiteral("Bestätigung Gewerbemeldungen (Überwachungsbezirk)"),
+            screenDistrictDialog },
         { QStringLiteral("update"), QStringLiteral("Update-Programm"), screenUpdateMain },
         { QStringLiteral("strukturupdate"), QStringLiteral("Strukturupdate erforderlich"), screenStructureUpdate },
     };

@@ -1,5 +1,8 @@
 #include "plugins/vorlin/DistrictChoice.h"
 
+#include "lib/controls/FormSettings.h"
+#include "lib/data/ovkDBConnect.h"
+#include "lib/foundation/MessageDlgCheck.h"
 #include "plugins/vorlin/Tfrm_vorlin_ueb_bezirk.h"
 
 #include <utility>
@@ -10,6 +13,16 @@ DistrictChooser &installed()
 {
     static DistrictChooser chooser;
     return chooser;
+}
+
+// The district dialog, modally; no district chosen is -1.
+DistrictChoice showDistrictDialog(TovkCustomConnection *Connection, int Count)
+{
+    Tfrm_vorlin_ueb_bezirk dialog;
+    formSetConnection(&dialog, Connection);
+    dialog.Init(Count);
+    const bool accepted = dialog.ShowModal() == mrOk;
+    return { accepted, dialog.a0150_sid > 0 ? dialog.a0150_sid : -1 };
 }
 
 } // namespace

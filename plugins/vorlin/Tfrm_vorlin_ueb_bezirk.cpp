@@ -1,14 +1,11 @@
 #include "plugins/vorlin/Tfrm_vorlin_ueb_bezirk.h"
 
-#include "lib/controls/FormSettings.h"
 #include "lib/data/GloParams.h"
-#include "lib/data/ovkDBConnect.h"
 #include "lib/foundation/MessageDlgCheck.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "plugins/vorlin/CatalogueFilters.h"
 #include "plugins/vorlin/CatalogueMatch.h"
-#include "plugins/vorlin/DistrictChoice.h"
 #include "plugins/vorlin/VorlinFormChoices.h"
 
 #include <QCheckBox>
@@ -88,6 +85,8 @@ Tfrm_vorlin_ueb_bezirk::Tfrm_vorlin_ueb_bezirk(QWidget *AOwner)
     setTabOrder(chkDokuverwaltung, btnCancel);
     setTabOrder(btnCancel, btnAhead1);
 
+    // Closed without a button, the dialog is cancelled.
+    setResultValue(mrCancel);
     connect(MatchA0150Button, &QToolButton::clicked, this, [this] { chooseDistrict(); });
     connect(btnAhead1, &QPushButton::clicked, this, [this] { finish(mrOk); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { finish(mrCancel); });
@@ -138,14 +137,4 @@ void Tfrm_vorlin_ueb_bezirk::closeEvent(QCloseEvent *event)
     // Either button: the run reads the choice for each of its notices.
     storeDocumentChoice(chkDokuverwaltung->isChecked());
     TfrmovkStdForm::closeEvent(event);
-}
-
-DistrictChoice showDistrictDialog(TovkCustomConnection *Connection, int Count)
-{
-    Tfrm_vorlin_ueb_bezirk dialog;
-    formSetConnection(&dialog, Connection);
-    dialog.setResultValue(mrCancel);
-    dialog.Init(Count);
-    const bool accepted = dialog.ShowModal() == mrOk;
-    return { accepted, dialog.a0150_sid > 0 ? dialog.a0150_sid : -1 };
 }

@@ -46,8 +46,3 @@ private:
     void chooseDistrict();
     void finish(int Result);
 };
-
-// The dialog shown modally for Count notices on Connection; accepted with the chosen district, -1 for none.
-struct DistrictChoice;
-class TovkCustomConnection;
-DistrictChoice showDistrictDialog(TovkCustomConnection *Connection, int Count);
