@@ -12,24 +12,27 @@
 namespace {
 
 // The notice's operator with its postal address.
-const QString OperatorSql = QStringLiteral(
-    "SELECT CAST(NULL AS varchar) code, "
-    "       concat(coalesce(p.bezeichnung, concat_ws(' ', p.vorname, p.name)), "
-    "              ' (Geb.-Datum: ' || to_char(p.geburtsdatum, 'dd.mm.yyyy') || ')') bezeichnung, "
-    "       CAST(NULL AS varchar) bezeichnung2, p.rechtsform, p.a0101_03_sid, pa.iso_nr land, pa.plz, "
-    "       concat(pa.ort, ' / ' || pa.ortsteil, CASE WHEN pa.iso_nr <> '276' THEN ' (' || pa.iso_nr || ')' END) ort, "
-    "       concat_ws(' ', pa.strasse, nullif(concat(pa.hausnr, pa.hausnr_zusatz), '')) strasse "
-    "  FROM ein_d_funktion f "
-    "  JOIN ein_d_person p ON p.id = f.d_pers_id "
-    "  LEFT JOIN ein_r_fkt_adr fa ON fa.d_fkt_id = f.id AND fa.typ = 'Postadresse' "
-    "  LEFT JOIN ein_d_adresse a ON a.id = fa.d_adr_id "
-    "  LEFT JOIN ein_d_postadresse pa ON pa.d_adr_id = a.id "
-    " WHERE f.typ = 'Betreiber' AND f.d_bts_id = :ID");
+const QString OperatorSql
+    = QStringLiteral("SELECT CAST(NULL AS varchar) code, "
+                     "       concat(coalesce(p.bezeichnung, concat_ws(' ', p.vorname, p.name)), "
+                     "              CASE WHEN p.geburtsdatum IS NOT NULL THEN ' (Geb.-Datum: ' || "
+                     "to_char(p.geburtsdatum, 'dd.mm.yyyy') || ')' END) "
+                     "bezeichnung, "
+                     "       CAST(NULL AS varchar) bezeichnung2, p.rechtsform, p.a0101_03_sid, pa.iso_nr land, pa.plz, "
+                     "       concat(pa.ort, CASE WHEN pa.ortsteil IS NOT NULL THEN ' / ' || pa.ortsteil END, CASE WHEN "
+                     "pa.iso_nr <> '276' THEN ' (' || pa.iso_nr || ')' END) ort, "
+                     "       concat_ws(' ', pa.strasse, nullif(concat(pa.hausnr, pa.hausnr_zusatz), '')) strasse "
+                     "  FROM ein_d_funktion f "
+                     "  JOIN ein_d_person p ON p.id = f.d_pers_id "
+                     "  LEFT JOIN ein_r_fkt_adr fa ON fa.d_fkt_id = f.id AND fa.typ = 'Postadresse' "
+                     "  LEFT JOIN ein_d_adresse a ON a.id = fa.d_adr_id "
+                     "  LEFT JOIN ein_d_postadresse pa ON pa.d_adr_id = a.id "
+                     " WHERE f.typ = 'Betreiber' AND f.d_bts_id = :ID");
 
 // The staged establishment with its site address and its trade number.
 const QString EstablishmentSql = QStringLiteral(
     "SELECT bts.id, CAST(NULL AS varchar) code, bts.zusatzbez, bts.bezeichnung, bts.gueltig_von, pa.iso_nr land, "
-    "       pa.plz, concat(pa.ort, ' / ' || pa.ortsteil) ort, "
+    "       pa.plz, concat(pa.ort, CASE WHEN pa.ortsteil IS NOT NULL THEN ' / ' || pa.ortsteil END) ort, "
     "       concat_ws(' ', pa.strasse, nullif(concat(pa.hausnr, pa.hausnr_zusatz), '')) strasse, "
     "       (SELECT max(r.nummer) FROM ein_r_bts_reg rr JOIN ein_d_registrierung r ON r.id = rr.d_reg_id "
     "         WHERE rr.d_bts_id = bts.id AND r.code = '0113') gewerbe_nr "
@@ -69,9 +72,12 @@ const QString CandidateColumns = QStringLiteral(
 // establishments named on their own. An operator of another client is read-only when the installation says so.
 const QString CandidatesSql
     = QStringLiteral("SELECT 'Betreiber' typ, CAST('-1' AS varchar) d0101_id3, "
-                     "       concat(d0101.bezeichnung, CASE WHEN d0101.bez_art = 'N' THEN ' (Geb.-Datum: ' "
+                     "       concat(d0101.bezeichnung, CASE WHEN d0101.bez_art = 'N' AND d0101.geburtsdatum IS NOT "
+                     "NULL THEN ' (Geb.-Datum: ' "
                      "              || to_char(d0101.geburtsdatum, 'dd.mm.yyyy') || ')' END, "
-                     "              chr(13) || chr(10) || 'vertreten durch ' || parent.bezeichnung) bez, "
+                     "              CASE WHEN parent.id IS NOT NULL THEN chr(13) || chr(10) || 'vertreten durch ' || "
+                     "parent.bezeichnung END) "
+                     "bez, "
                      "       1 IsBtr, 1 bold, "
                      "       CASE WHEN :OwnOnly = 1 AND d0101.mandant <> :Mandant THEN 1 ELSE 0 END ReadOnly, "
                      "       (SELECT count(*) FROM vis_d0101 b WHERE b.d0101_id3 = d0101.id AND b.skz = 1 AND "
@@ -122,7 +128,7 @@ const QString BusinessTypesSql = QStringLiteral(
 // One register record; the trade number from its numbers.
 const QString RegisterRecordSql = QStringLiteral(
     "SELECT d0101.id, d0101.code, d0101.zusatzbez, d0101.bezeichnung, d0101.gueltig_von, d0101.land, d0101.plz, "
-    "       concat(d0101.ort, ' / ' || d0101.ortsteil) ort, "
+    "       concat(d0101.ort, CASE WHEN d0101.ortsteil IS NOT NULL THEN ' / ' || d0101.ortsteil END) ort, "
     "       concat_ws(' ', d0101.strasse, nullif(concat(d0101.hausnr, d0101.hausnr_zusatz), '')) strasse, "
     "       d0101.d0101_id3, d0101.fb d0101_fb, "
     "       (SELECT max(n.nummer) FROM vis_d010102 n WHERE n.d0101_id = d0101.id AND n.a010145_sid = 550001 "

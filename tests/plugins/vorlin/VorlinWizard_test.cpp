@@ -2,6 +2,8 @@
 // the summary's texts and whether it lets the user finish, and the writing back (all of it or nothing).
 #include "plugins/vorlin/VorlinWizard.h"
 
+#include "plugins/vorlin/DuplicateTree.h"
+
 #include "lib/foundation/ovkContext.h"
 #include "lib/source/ovkDatasource.h"
 #include "tests/plugins/vorlin/ProcessingFixture.h"
@@ -99,6 +101,7 @@ TEST_F(Wizard, SummaryTextsForEachAcceptanceOfBusinessTypesAndDepartments)
         Notice n = notice(QStringLiteral("WZ-NB"));
         n.businessType = QStringLiteral("Verkauf von Waren aller Art");
         const auto wizard = loaded(n);
+        EXPECT_EQ(wizard->startPage(), WizardPage::tsBA);
         EXPECT_EQ(wizard->dsBA->asInteger("fb_ok"), 2);
         ASSERT_TRUE(locate(wizard->dsA0101_06.get(), "fb", "H"));
         wizard->ToggleDepartment(VorlinWizard::DepartmentAction::Toggle);
@@ -225,6 +228,79 @@ TEST_F(Wizard, LinkingAnEstablishmentLeavesTheDuplicateKindsTheirCandidates)
                     "FROM ein_d_usecase WHERE d_bts_id = 'WZ-LINK'"),
         "ANMELD_BS:BTS-3,DUBLETTE_BTS:BTS-2,DUBLETTE_BTS:BTS-3");
     EXPECT_EQ(value("SELECT ref_id v FROM ein_d_betriebsstaette WHERE id = 'WZ-LINK'"), "BTS-3");
+}
+
+TEST_F(Wizard, ChoosingAnEstablishmentLocksItsDepartmentsAndChoosingItsOperatorReleasesThem)
+{
+    const QString candidates = "UPDATE vis_d0101 SET zb = '01055' WHERE id IN ('BTS-2', 'BTS-3');"
+                               "UPDATE vis_d0101 SET fb = 'H' WHERE id = 'BTS-2';"
+                               "INSERT INTO ein_d_usecase (d_bts_id, usecase, deleted, d0101_id) VALUES "
+                               "('%1', 'DUBLETTE_BTR', -1, 'BTR-2')";
+    {
+        SCOPED_TRACE("an operator of another client");
+        host->setConfig("OPTIONS", "BetreiberZuordnenNurEigenerMandant", "true");
+        setGlo("GloMandantSID", QStringLiteral("5"));
+        const auto wizard = loaded(notice(QStringLiteral("WZ-FOREIGN")), candidates.arg("WZ-FOREIGN"));
+        ASSERT_TRUE(locate(wizard->dsBtrDub.get(), "ID", "BTR-2"));
+        EXPECT_TRUE(candidateIsGrey(wizard->dsBtrDub.get()));
+        wizard->ChooseDuplicate();
+        EXPECT_EQ(io.texts("Info"),
+            QStringList { "Der Betreiber kann nicht als Dublette verwenden werden. Sie haben "
+                          "nicht die entsprechende Berechtigung." });
+        host->setConfig("OPTIONS", "BetreiberZuordnenNurEigenerMandant", "");
+    }
+    const auto wizard = loaded(notice(QStringLiteral("WZ-CHOOSE")), candidates.arg("WZ-CHOOSE"));
+    EXPECT_EQ(wizard->startPage(), WizardPage::tsBtrDub);
+    // The operator with its two establishments under it.
+    ASSERT_EQ(wizard->dsBtrDub->recordcount(), 3);
+    ASSERT_TRUE(locate(wizard->dsBtrDub.get(), "ID", "BTR-2"));
+    EXPECT_TRUE(candidateIsBold(wizard->dsBtrDub.get()));
+    EXPECT_FALSE(candidateIsGrey(wizard->dsBtrDub.get()));
+    EXPECT_EQ(wizard->dsBtrDub->asString("d0101_id3"), CandidateRoot);
+    ASSERT_TRUE(locate(wizard->dsBtrDub.get(), "ID", "BTS-2"));
+    EXPECT_EQ(wizard->dsBtrDub->asString("d0101_id3"), "BTR-2");
+    EXPECT_FALSE(candidateIsBold(wizard->dsBtrDub.get()));
+
+    // The establishment: the legal forms differ, the question says so.
+    io.answer(ovkIO_AnswerOkYes);
+    wizard->ChooseDuplicate();
+    ASSERT_EQ(io.questions().size(), 1);
+    EXPECT_TRUE(io.questions().at(0).text.endsWith("Achtung:\rDie Rechtsform der gewählten Dublette stimmt nicht mit "
+                                                   "der Rechtsform aus der Gewerbemeldung überein."));
+    ASSERT_TRUE(locate(wizard->dsA0101_06.get(), "fb", "H"));
+    EXPECT_EQ(wizard->dsA0101_06->asInteger("readonly"), 1);
+    EXPECT_EQ(wizard->FB_Mandant_Select, "DH");
+    const WizardPanels panels = wizard->ShowDubletten(WizardPage::tsBA);
+    EXPECT_EQ(panels.establishmentHeader, "vorhandene Betriebsstätte");
+    EXPECT_EQ(panels.operatorHeader, "vorhandener Betreiber");
+    EXPECT_EQ(panels.operatorSource->asString("id"), "BTR-2");
+    EXPECT_TRUE(wizard->BuildSummary().text.startsWith(
+        "Die Betriebsstätte aus der Gewerbemeldung wird nicht übernommen. Die gewählte Betriebsstätte \"Imbiss "
+        "Nord\" wird verwendet.\r\n"));
+
+    // Its operator instead: the establishment's department is free again.
+    ASSERT_TRUE(locate(wizard->dsBtrDub.get(), "ID", "BTR-2"));
+    io.answer(ovkIO_AnswerOkYes);
+    wizard->ChooseDuplicate();
+    ASSERT_TRUE(locate(wizard->dsA0101_06.get(), "fb", "H"));
+    EXPECT_EQ(wizard->dsA0101_06->asInteger("readonly"), 0);
+    EXPECT_EQ(wizard->dsA0101_06->asInteger("auswahl"), 0);
+    EXPECT_EQ(wizard->FB_Mandant_Select, "D");
+    EXPECT_FALSE(wizard->dsBts1Dub->IsActive());
+    EXPECT_EQ(wizard->ShowDubletten(WizardPage::tsBA).establishmentHeader, "Betriebsstätte");
+    const WizardSummary summary = wizard->BuildSummary();
+    EXPECT_TRUE(summary.canFinish);
+    EXPECT_TRUE(
+        summary.text.startsWith("Der Betreiber aus der Gewerbemeldung wird nicht übernommen. Die Betriebsstätte "
+                                "aus der Gewerbemeldung wird komplett angelegt und dem gewählten Betreiber "
+                                "\"Nord Gastro KG\" zugeordnet.\r\n"))
+        << summary.text.toStdString();
+
+    // The menu's filters: all three are registered.
+    wizard->filterCandidates(VorlinWizard::CandidateFilter::Deregistered);
+    EXPECT_EQ(wizard->dsBtrDub->recordcount(), 0);
+    wizard->filterCandidates(VorlinWizard::CandidateFilter::All);
+    EXPECT_EQ(wizard->dsBtrDub->recordcount(), 3);
 }
 
 } // namespace
