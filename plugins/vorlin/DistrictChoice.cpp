@@ -3,6 +3,7 @@
 #include "lib/controls/FormSettings.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/foundation/MessageDlgCheck.h"
+#include "lib/foundation/ovkIOService.h"
 #include "plugins/vorlin/Tfrm_vorlin_ueb_bezirk.h"
 
 #include <utility>
@@ -15,9 +16,13 @@ DistrictChooser &installed()
     return chooser;
 }
 
-// The district dialog, modally; no district chosen is -1.
+// The district dialog, modally; no district chosen is -1. Unattended nobody can answer a window: the run goes on
+// with the dialog's defaults, no district and the stored document-management choice.
 DistrictChoice showDistrictDialog(TovkCustomConnection *Connection, int Count)
 {
+    const InterfacePtr<IovkIOService> io = GetGlobalIOService();
+    if (io && io->BatchActive())
+        return {};
     Tfrm_vorlin_ueb_bezirk dialog;
     formSetConnection(&dialog, Connection);
     dialog.Init(Count);

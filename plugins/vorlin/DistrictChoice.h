@@ -2,7 +2,7 @@
 
 // The question before several notices of the trade-register interface are confirmed in one run: whether to go on,
 // and the supervision district for the departments of those notices. The district dialog answers it unless a
-// chooser is installed (tests script the answer).
+// chooser is installed (tests script the answer); unattended the answer is "go on, no district".
 
 #include <QString>
 

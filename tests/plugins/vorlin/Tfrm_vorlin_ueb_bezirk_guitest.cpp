@@ -7,6 +7,7 @@
 #include "plugins/vorlin/DistrictChoice.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedHost.h"
+#include "tests/support/ScriptedIO.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,6 +104,23 @@ TEST_F(DistrictDialog, TheInstallationCanLockTheDocumentManagementChoice)
     });
     EXPECT_TRUE(checked);
     EXPECT_FALSE(enabled);
+}
+
+TEST_F(DistrictDialog, UnattendedTheRunGoesOnWithoutADistrictAndWithoutAWindow)
+{
+    InstalledScriptedIO io;
+    io.BatchStart();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            shown = shown || (qobject_cast<Tfrm_vorlin_ueb_bezirk *>(w) && w->isVisible());
+    });
+    const DistrictChoice choice = chooseDistrict(nullptr, 3);
+    QApplication::processEvents();
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(choice.accepted);
+    EXPECT_EQ(choice.a0150_sid, -1);
+    io.BatchEnd();
 }
 
 } // namespace
