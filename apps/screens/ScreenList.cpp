@@ -4,6 +4,7 @@
 #include "apps/screens/ScreensForms.h"
 #include "apps/screens/ScreensGrids.h"
 #include "apps/screens/ScreensUpdate.h"
+#include "apps/screens/ScreensVorlin.h"
 
 const QList<ScreenEntry> &screenEntries()
 {
@@ -28,6 +29,8 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("standardformular"), QStringLiteral("Standardformular"), screenStandardForm },
         { QStringLiteral("datenformular"), QStringLiteral("Datenformular"), screenDataForm },
         { QStringLiteral("info-box"), QStringLiteral("Info-Box"), screenInfoDialog },
+        { QStringLiteral("bezirk-bestaetigung"), QStringLiteral("Bestätigung Gewerbemeldungen (Überwachungsbezirk)"),
+            screenDistrictDialog },
         { QStringLiteral("update"), QStringLiteral("Update-Programm"), screenUpdateMain },
         { QStringLiteral("strukturupdate"), QStringLiteral("Strukturupdate erforderlich"), screenStructureUpdate },
     };

@@ -1,5 +1,11 @@
 #include "plugins/vorlin/DistrictChoice.h"
 
+#include "lib/controls/FormSettings.h"
+#include "lib/data/ovkDBConnect.h"
+#include "lib/foundation/MessageDlgCheck.h"
+#include "lib/foundation/ovkIOService.h"
+#include "plugins/vorlin/Tfrm_vorlin_ueb_bezirk.h"
+
 #include <utility>
 
 namespace {
@@ -8,6 +14,20 @@ DistrictChooser &installed()
 {
     static DistrictChooser chooser;
     return chooser;
+}
+
+// The district dialog, modally; no district chosen is -1. Unattended nobody can answer a window: the run goes on
+// with the dialog's defaults, no district and the stored document-management choice.
+DistrictChoice showDistrictDialog(TovkCustomConnection *Connection, int Count)
+{
+    const InterfacePtr<IovkIOService> io = GetGlobalIOService();
+    if (io && io->BatchActive())
+        return {};
+    Tfrm_vorlin_ueb_bezirk dialog;
+    formSetConnection(&dialog, Connection);
+    dialog.Init(Count);
+    const bool accepted = dialog.ShowModal() == mrOk;
+    return { accepted, dialog.a0150_sid > 0 ? dialog.a0150_sid : -1 };
 }
 
 } // namespace
@@ -19,5 +39,5 @@ DistrictChooser installDistrictChooser(DistrictChooser Chooser)
 
 DistrictChoice chooseDistrict(TovkCustomConnection *Connection, int Count)
 {
-    return installed() ? installed()(Connection, Count) : DistrictChoice {};
+    return installed() ? installed()(Connection, Count) : showDistrictDialog(Connection, Count);
 }

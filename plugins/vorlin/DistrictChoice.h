@@ -1,8 +1,8 @@
 #pragma once
 
 // The question before several notices of the trade-register interface are confirmed in one run: whether to go on,
-// and the supervision district for the departments of those notices. The district dialog answers it once it is
-// built and installed; until then no dialog is shown and the answer is "go on, no district".
+// and the supervision district for the departments of those notices. The district dialog answers it unless a
+// chooser is installed (tests script the answer); unattended the answer is "go on, no district".
 
 #include <QString>
 

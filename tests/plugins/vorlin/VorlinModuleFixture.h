@@ -58,7 +58,8 @@ protected:
                            "DELETE FROM ein_d_betriebsart; DELETE FROM ein_d_betriebsstaette"));
         logOn();
         io.clear();
-        previousChooser = installDistrictChooser(nullptr);
+        // The user goes on without a district unless a test answers otherwise.
+        previousChooser = installDistrictChooser([](TovkCustomConnection *, int) { return DistrictChoice {}; });
     }
     void TearDown() override
     {
