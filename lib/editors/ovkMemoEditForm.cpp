@@ -63,7 +63,7 @@ TfrmovkMemoEditForm::TfrmovkMemoEditForm(QWidget *AOwner)
     connect(Editor, &QPlainTextEdit::textChanged, this, [this] { refreshStatus(); });
     connect(Editor, &QPlainTextEdit::cursorPositionChanged, this, [this] { refreshStatus(); });
     connect(edBeschreibung, &QLineEdit::textEdited, this, [this] { refreshOkCaption(); });
-    resize(720, 520);
+    resize(960, 560);
 }
 
 TfrmovkMemoEditForm::~TfrmovkMemoEditForm()
@@ -192,6 +192,8 @@ void TfrmovkMemoEditForm::buildActions()
     connect(btnCancel, &QPushButton::clicked, this,
         [this] { runGuarded(this, QStringLiteral("btnCancel"), [this] { cancel(); }); });
     connect(BitBtn1, &QPushButton::clicked, acttb, &QAction::trigger);
+    connect(acttb, &QAction::changed, BitBtn1, [this] { BitBtn1->setEnabled(acttb->isEnabled()); });
+    connect(actsavetb, &QAction::changed, BitBtn2, [this] { BitBtn2->setEnabled(actsavetb->isEnabled()); });
     connect(tv0->view(), &QAbstractItemView::doubleClicked, actOK, &QAction::trigger);
     connect(BitBtn2, &QPushButton::clicked, actsavetb, &QAction::trigger);
 }

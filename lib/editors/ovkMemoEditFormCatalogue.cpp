@@ -12,6 +12,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,11 +71,28 @@ void TfrmovkMemoEditForm::showCatalogueColumns()
     TDataSet *data = dsKatData->DataSet();
     for (int i = 0; i < data->FieldCount(); ++i)
         data->Fields(i)->setVisible(false);
-    for (const char *name : { "TV_POS", "BEZ" }) {
-        if (TField *field = data->FindField(QString::fromLatin1(name)))
+    const struct {
+        const char *name, *label;
+    } shown[] = { { "TV_POS", "Pos." }, { "BEZ", "Bezeichnung" } };
+    for (const auto &column : shown) {
+        if (TField *field = data->FindField(QString::fromLatin1(column.name))) {
             field->setVisible(true);
+            field->setDisplayLabel(QString::fromUtf8(column.label));
+        }
     }
+    tv0->ovkTreeFieldParams()->Enabled = true;
+    tv0->ovkTreeFieldParams()->SortFieldEnabled = true;
     tv0->setDataSource(dsKatData);
+    // The name carries the tree and takes the room; the position stays narrow.
+    QHeaderView *header = tv0->view()->header();
+    header->setStretchLastSection(false);
+    const int name = tv0->FindColumnByFieldName(QStringLiteral("BEZ"));
+    const int position = tv0->FindColumnByFieldName(QStringLiteral("TV_POS"));
+    if (name >= 0)
+        header->setSectionResizeMode(name, QHeaderView::Stretch);
+    if (position >= 0)
+        header->resizeSection(position, header->fontMetrics().horizontalAdvance(QStringLiteral("Pos. 9999")));
+    tv0->SortByTVPos();
     tv0->ExpandToLevel(99);
     data->BeforeScroll = [this](TDataSet *DataSet) { beforeScroll(DataSet); };
     data->AfterScroll = [this](TDataSet *DataSet) { afterScroll(DataSet); };
