@@ -213,8 +213,6 @@ void TfrmovkMemoEditForm::buildMenusAndToolBars()
     mnuBearbeiten->addActions({ acttb, actsavetb });
     mnuExtras = menuBar->addMenu(QStringLiteral("E&xtras"));
     mnuExtras->addActions({ actFont, actFontReset, actWordWrap });
-    QMenu *help = menuBar->addMenu(QStringLiteral("&Hilfe"));
-    help->addActions({ actHelp, actManual });
 
     tbText = new QToolBar(this);
     tbText->setObjectName(QStringLiteral("tbText"));
@@ -322,6 +320,10 @@ void TfrmovkMemoEditForm::applyReadOnly()
 
 void TfrmovkMemoEditForm::applyToolBars(bool TextBlocks, bool Editable)
 {
+    if (!TextBlocks || !Editable) {
+        acttb->setEnabled(false);
+        actsavetb->setEnabled(false);
+    }
     if (!TextBlocks) {
         tbText->hide();
         tbCatalogue->hide();

@@ -178,7 +178,6 @@ private:
     int iMaxTextLength = 0;
     bool bMaxTextLengthWarnung = true;
     QString sCaptionOrig;
-    QString sLastTvName;
     QString sFormName;
     bool m_editable = true;
     bool m_textBlocks = false;

@@ -165,7 +165,11 @@ void TfrmovkMemoEditForm::loadFile()
         ShowError(QStringLiteral("Die Datei ") + fileName + QStringLiteral(" kann nicht gelesen werden."));
         return;
     }
-    Editor->setPlainText(decodeTextFile(file.readAll()));
+    // The last line's break ends the file, as the editor writes it; it adds no empty line.
+    QString text = decodeTextFile(file.readAll());
+    if (text.endsWith(u'\n'))
+        text.chop(text.endsWith(CRLF) ? 2 : 1);
+    Editor->setText(text);
 }
 
 void TfrmovkMemoEditForm::saveFileAs()

@@ -75,6 +75,8 @@ TEST_F(MemoEditForm, ARead_onlyCallOffersOnlyClosingAndReturnsFalse)
         EXPECT_TRUE(form->btnOk->isHidden());
         EXPECT_EQ(form->btnCancel->text(), "&Schließen");
         EXPECT_TRUE(form->Editor->isReadOnly());
+        EXPECT_FALSE(form->acttb->isEnabled()) << "no block goes into a read-only text";
+        EXPECT_FALSE(form->actsavetb->isEnabled());
         EXPECT_EQ(form->windowTitle(), "Bemerkung  zum Betrieb");
         form->btnCancel->click();
     });
@@ -88,6 +90,7 @@ TEST_F(MemoEditForm, ARead_onlyCallOffersOnlyClosingAndReturnsFalse)
 TEST_F(MemoEditForm, OkReturnsTheEditedText)
 {
     onNextEditor([](TfrmovkMemoEditForm *form) {
+        EXPECT_FALSE(form->acttb->isEnabled()) << "called without text blocks";
         form->Editor->setText(QStringLiteral("neu\r\nzweite Zeile"));
         EXPECT_EQ(form->btnOk->text(), "Speichern");
         form->btnOk->click();
@@ -339,6 +342,39 @@ TEST_F(MemoEditForm, StoringTheTextAsABlockAsksForItsName)
     EXPECT_EQ(seen, "Textbaustein speichern|Bezeichnung:|Erste Zeile");
     EXPECT_EQ(storedText(QStringLiteral("Vorlage 1")), "Erste Zeile\r\nZweite");
     EXPECT_EQ(io.texts(QStringLiteral("Info")).value(0), "Der Textblock wurde als Vorlage \"Vorlage 1\" gespeichert");
+}
+
+TEST_F(MemoEditForm, TextFilesKeepEveryCharacter)
+{
+    const struct {
+        const char *name;
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        { "the code page holds it", QStringLiteral("Grüße €\r\nZeile 2"),
+            QByteArray("Gr\xFC\xDF"
+                       "e \x80\r\nZeile 2\r\n") },
+        { "beyond the code page", QStringLiteral("Łódź"),
+            QByteArray("\xEF\xBB\xBF") + QStringLiteral("Łódź\r\n").toUtf8() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString fileName = dir.filePath(QStringLiteral("text.txt"));
+        TfrmovkMemoEditForm form;
+        ASSERT_TRUE(form.prepare(TfrmovkMemoEditForm::stateEdit, QStringLiteral("Bericht"), c.text, true, true,
+            QStringLiteral("frmD0101"), 0));
+        chooseInFileDialog(fileName);
+        form.actSaveAs->trigger();
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.bytes);
+
+        form.Editor->setText(QStringLiteral("anderer Text"));
+        io.answer(ovkIO_AnswerOkYes);
+        chooseInFileDialog(fileName);
+        form.actFileOpen->trigger();
+        EXPECT_EQ(form.Editor->Text(), c.text);
+    }
 }
 
 } // namespace
