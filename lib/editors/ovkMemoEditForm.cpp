@@ -13,6 +13,7 @@
 #include "lib/grid/ovkDBTreeList.h"
 #include "lib/macros/UserParams.h"
 #include "lib/source/ovkDatasource.h"
+#include "platform/dataset/DataSet.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -69,6 +70,11 @@ TfrmovkMemoEditForm::TfrmovkMemoEditForm(QWidget *AOwner)
 TfrmovkMemoEditForm::~TfrmovkMemoEditForm()
 {
     tv0->setDataSource(nullptr);
+    // The data set may outlive the form's members for a moment; it must not call back into them.
+    if (TDataSet *data = dsKatData->DataSet()) {
+        data->BeforeScroll = nullptr;
+        data->AfterScroll = nullptr;
+    }
 }
 
 void TfrmovkMemoEditForm::buildControls()
