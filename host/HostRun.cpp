@@ -5,6 +5,7 @@
 #include "lib/dialogs/ReconcileDlg.h"
 #include "lib/dialogs/ovkWinIO.h"
 #include "lib/editors/ShowExportDialog.h"
+#include "lib/editors/ovkMemoEditForm.h"
 #include "lib/foundation/QtTranslation.h"
 #include "lib/macros/CacheHooks.h"
 #include "lib/macros/MacroHooks.h"
@@ -95,6 +96,7 @@ void installHostProgram()
     installLookupCacheHooks();
     installReconcileDialog();
     InstallExportDialog();
+    InstallMemoEditor();
 }
 
 int hostProgramMain(int argc, char *argv[], const HostProgramRun &Run)

@@ -1,6 +1,7 @@
 #include "apps/screens/ScreenList.h"
 
 #include "apps/screens/ScreensDialogs.h"
+#include "apps/screens/ScreensEditors.h"
 #include "apps/screens/ScreensForms.h"
 #include "apps/screens/ScreensGrids.h"
 #include "apps/screens/ScreensUpdate.h"
@@ -31,6 +32,8 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("info-box"), QStringLiteral("Info-Box"), screenInfoDialog },
         { QStringLiteral("bezirk-bestaetigung"), QStringLiteral("Bestätigung Gewerbemeldungen (Überwachungsbezirk)"),
             screenDistrictDialog },
+        { QStringLiteral("text-editor"), QStringLiteral("Text-Editor"), screenTextEditor },
+        { QStringLiteral("textbausteine"), QStringLiteral("Textbausteine"), screenTextBlockCatalogue },
         { QStringLiteral("update"), QStringLiteral("Update-Programm"), screenUpdateMain },
         { QStringLiteral("strukturupdate"), QStringLiteral("Strukturupdate erforderlich"), screenStructureUpdate },
     };

@@ -1,6 +1,7 @@
 #include "lib/editors/ShowExportDialog.h"
 
 #include "lib/editors/frmExportDs.h"
+#include "lib/forms/FormExportHook.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/grid/GridCommandHooks.h"
 #include "lib/grid/ovkDBGrid.h"
@@ -40,4 +41,5 @@ void InstallExportDialog()
         bool open = false;
         ShowExportDialog(Tree.window(), &Tree, Tree.boundSource(), format, QString(), QString(), chosen, open);
     });
+    SetFormExportDialogHook(ShowExportDialog);
 }

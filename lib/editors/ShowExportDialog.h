@@ -13,5 +13,6 @@ class TDataSource;
 bool ShowExportDialog(QWidget *Owner, QWidget *Control, TDataSource *DataSource, int &FormatIndex,
     const QString &FileName, const QString &FilePath, QString &ChosenFile, bool &bOpen);
 
-// Puts the dialog behind the export commands of the grids and tree lists; the host calls it once at start.
+// Puts the dialog behind the export commands of the grids, tree lists and data forms; the host and each plug-in
+// call it once at start.
 void InstallExportDialog();

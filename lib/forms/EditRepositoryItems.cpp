@@ -23,7 +23,7 @@ QString TovkEditRepositoryCurrencyItem::displayText(const QVariant &value, const
     return QLocale(QLocale::German, QLocale::Germany).toString(amount, 'f', 2);
 }
 
-QWidget *TovkEditRepositoryMemoItem::createEditor(
+QWidget *TovkEditRepositoryMemoButtonItem::createEditor(
     QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     auto *editor = new QLineEdit(parent);

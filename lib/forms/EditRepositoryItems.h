@@ -24,7 +24,7 @@ public:
 };
 
 // A text cell whose editor carries a button; the button calls OnButtonClick with the editor and button index 0.
-class TovkEditRepositoryMemoItem : public QStyledItemDelegate {
+class TovkEditRepositoryMemoButtonItem : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -5,6 +5,7 @@
 #include "lib/controls/ControlState.h"
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/GridHooks.h"
+#include "lib/controls/MemoEditHook.h"
 #include "lib/controls/ovkBitBtn.h"
 #include "lib/controls/ovkEditRepositoryDateItem.h"
 #include "lib/controls/ovkEditStyleController.h"
@@ -16,7 +17,6 @@
 #include "lib/data/GloParams.h"
 #include "lib/forms/EditRepositoryItems.h"
 #include "lib/forms/FormExportHook.h"
-#include "lib/forms/MemoEditTextHook.h"
 #include "lib/forms/StatusSections.h"
 #include "lib/forms/StdFormActions.h"
 #include "lib/foundation/ovkStringList.h"
@@ -278,7 +278,7 @@ void TfrmovkStdFormDBCustom::createEditRepository()
         createGridColumnEditor(GridColumnEditorKind::Memo, ovkEditRepository), "ovkEditRepositoryMemoItem_OhneButton");
     ovkEditRepositoryCurrencyItem
         = item(new TovkEditRepositoryCurrencyItem(ovkEditRepository), "ovkEditRepositoryCurrencyItem");
-    auto *memo = new TovkEditRepositoryMemoItem(ovkEditRepository);
+    auto *memo = new TovkEditRepositoryMemoButtonItem(ovkEditRepository);
     memo->OnButtonClick = [this](QWidget *Editor, int AButtonIndex) {
         runGuarded(this, QStringLiteral("ovkEditRepositoryMemoItemButtonClick"),
             [&] { memoItemButtonClick(Editor, AButtonIndex); });
@@ -409,9 +409,13 @@ void TfrmovkStdFormDBCustom::memoItemButtonClick(QWidget *Editor, int AButtonInd
     if (!field)
         return;
     HourglassScope hourglass;
-    QString text = field->AsString();
-    if (!RunMemoEditText(this, text, QStringLiteral("Texteingabe"), field->FieldName(), objectName(),
-            grid->ovkGridModus() == ovkEditGrid))
+    MemoEditRequest request;
+    request.Caption = QStringLiteral("Texteingabe");
+    request.Text = field->AsString();
+    request.Editable = grid->ovkGridModus() == ovkEditGrid;
+    request.FormName = objectName();
+    QString text;
+    if (!callMemoEditText(request, text))
         return;
     TDataSet *data = field->DataSet();
     if (data->State() != TDataSetState::dsEdit && data->State() != TDataSetState::dsInsert)

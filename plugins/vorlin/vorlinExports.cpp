@@ -2,6 +2,8 @@
 // call Execute and the two calls the loader makes after loading and before unloading the library.
 
 #include "lib/controls/ovkMemoDialog.h"
+#include "lib/editors/ShowExportDialog.h"
+#include "lib/editors/ovkMemoEditForm.h"
 #include "lib/plugin/ovkDllHandler.h"
 #include "plugins/vorlin/dmovkBTR.h"
 
@@ -19,8 +21,8 @@ TovkDllHandler &handler()
 
 VORLIN_EXPORT bool Execute(IInterface *AIntf, const char16_t *AParams)
 {
-    // The library has its own copy of the data layer: its text windows are installed here, once.
-    static const bool dialogs = (installTextDialogs(), true);
+    // The library has its own copy of the framework: its text windows and editors are installed here, once.
+    static const bool dialogs = (installTextDialogs(), InstallExportDialog(), InstallMemoEditor(), true);
     Q_UNUSED(dialogs);
     return ExecutePlugIn(handler(), moduleClassOf<TdmovkBTR>(), AIntf, AParams);
 }

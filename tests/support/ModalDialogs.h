@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QTimer>
 
@@ -41,5 +42,16 @@ inline void answerInputDialog(const QString &text, QString *seen = nullptr)
         }
         input->setTextValue(text);
         input->accept();
+    });
+}
+
+// Chooses File in the next file dialog.
+inline void chooseInFileDialog(const QString &file)
+{
+    onNextDialog([file](QDialog *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(file);
+        QMetaObject::invokeMethod(files, "accept");
     });
 }

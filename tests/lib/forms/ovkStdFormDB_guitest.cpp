@@ -4,10 +4,10 @@
 #include "lib/forms/ovkStdFormDB.h"
 
 #include "lib/controls/AlignLayout.h"
+#include "lib/controls/MemoEditHook.h"
 #include "lib/controls/ovkPlainControls.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/forms/FormExportHook.h"
-#include "lib/forms/MemoEditTextHook.h"
 #include "lib/forms/StandAloneRights.h"
 #include "lib/forms/StatusSections.h"
 #include "lib/foundation/ovkIOService.h"
@@ -514,17 +514,17 @@ TEST_F(StdFormDB, theMemoButtonEditsTheFocusedCellInTheTextEditor)
     form->gList->view()->setCurrentIndex(form->gList->view()->model()->index(1, 1));
     auto *editor = new QLineEdit(form->gList->view()->viewport());
     QString seen;
-    SetMemoEditTextHook([&seen](QWidget *, QString &Text, const QString &Caption, const QString &FieldName,
-                            const QString &FormName, bool bEditable) {
-        seen = Text + u'|' + Caption + u'|' + FieldName + u'|' + FormName + u'|' + QString::number(bEditable);
-        Text = QStringLiteral("zwei und mehr");
+    setMemoEditTextHook([&seen](const MemoEditRequest &Request, QString &Result) {
+        seen = Request.Text + u'|' + Request.Caption + u'|' + Request.FormName + u'|'
+            + QString::number(Request.Editable);
+        Result = QStringLiteral("zwei und mehr");
         return true;
     });
     form->memoItemButtonClick(editor, 1);
     EXPECT_TRUE(seen.isEmpty()) << "only the first button opens the editor";
     form->memoItemButtonClick(editor, 0);
-    SetMemoEditTextHook(nullptr);
-    EXPECT_EQ(seen, QStringLiteral("zwei|Texteingabe|BEZ|frmDaten|0"));
+    setMemoEditTextHook({});
+    EXPECT_EQ(seen, QStringLiteral("zwei|Texteingabe|frmDaten|0"));
     EXPECT_EQ(form->cds0->FieldByName(QStringLiteral("BEZ"))->AsString(), QStringLiteral("zwei und mehr"));
 }
 

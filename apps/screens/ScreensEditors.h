@@ -1,0 +1,8 @@
+#pragma once
+
+// Entries of the windows of the editors' floor.
+
+class ScreenShot;
+
+void screenTextEditor(ScreenShot &Shot);
+void screenTextBlockCatalogue(ScreenShot &Shot);

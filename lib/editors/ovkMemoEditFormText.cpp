@@ -1,0 +1,202 @@
+// The text editor's status, fonts, word wrap, files and printing.
+#include "lib/editors/ovkMemoEditForm.h"
+
+#include "lib/controls/ovkMemoBasic.h"
+#include "lib/foundation/FileNames.h"
+#include "lib/foundation/qzvFileOps.h"
+#include "lib/foundation/qzvMessages.h"
+#include "lib/foundation/qzvTextPos.h"
+#include "lib/macros/UserParams.h"
+#include "lib/source/LastFileDialogs.h"
+#include "platform/core/LineBreak.h"
+#include "platform/win/winAnsi.h"
+
+#include <QFile>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+const QString kModule = QStringLiteral("Formulare");
+const QString kChapter = QStringLiteral("Memoedit");
+
+QString memoEditParam(const QString &Ident, const QString &Default = QString())
+{
+    return getUserParam(kModule, kChapter, Ident, Default);
+}
+
+void setTextColour(QWidget *Widget, const QColor &Colour)
+{
+    QPalette palette = Widget->palette();
+    palette.setColor(QPalette::WindowText, Colour);
+    Widget->setPalette(palette);
+}
+
+// A file without byte-order mark is read in the ANSI code page, as the editor has always written its files.
+QString decodeTextFile(const QByteArray &Bytes)
+{
+    auto encoding = QStringConverter::encodingForData(Bytes);
+    if (!encoding)
+        return stringFromAnsi(Bytes);
+    QStringDecoder decoder(*encoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(Bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+// ANSI when the code page holds every character; otherwise UTF-8 with its mark, so that nothing is lost.
+QByteArray encodeTextFile(const QString &Text)
+{
+    const QByteArray ansi = ansiFromString(Text);
+    if (stringFromAnsi(ansi) == Text)
+        return ansi;
+    return QByteArray("\xEF\xBB\xBF") + Text.toUtf8();
+}
+
+} // namespace
+
+// --- Status
+// -----------------------------------------------------------------------------------------------------------
+
+void TfrmovkMemoEditForm::refreshStatus()
+{
+    const QTextCursor cursor = Editor->textCursor();
+    statusPanels[0]->setText(
+        QStringLiteral("Zeile: %1  Spalte: %2").arg(cursor.blockNumber() + 1, 3).arg(cursor.positionInBlock() + 1, 3));
+    statusPanels[1]->setText(textChanged() ? QStringLiteral("Verändert") : QString());
+    const int length = int(Editor->Text().size());
+    QString lengthText = QStringLiteral("Textlänge: ") + QString::number(length);
+    if (iMaxTextLength > 0)
+        lengthText += u'/' + QString::number(iMaxTextLength);
+    statusPanels[2]->setText(lengthText);
+    refreshLengthState();
+    refreshOkCaption();
+}
+
+// The text is never cut: the limit is shown, and told once until the text fits again.
+void TfrmovkMemoEditForm::refreshLengthState()
+{
+    const bool over = iMaxTextLength > 0 && Editor->Text().size() > iMaxTextLength;
+    const QColor colour = over ? QColor(Qt::red) : palette().color(QPalette::WindowText);
+    setTextColour(pnlTitle, colour);
+    setTextColour(lblTitle, colour);
+    if (!over) {
+        bMaxTextLengthWarnung = true;
+        return;
+    }
+    if (!bMaxTextLengthWarnung)
+        return;
+    bMaxTextLengthWarnung = false;
+    ShowInfo(
+        QStringLiteral("Die maximale Textlänge wurde überschritten. Es wird nicht der komplette Text gespeichert."));
+}
+
+void TfrmovkMemoEditForm::refreshOkCaption()
+{
+    const bool modified = textChanged() || edBeschreibung->isModified() || m_newEntry;
+    btnOk->setText(modified ? QStringLiteral("Speichern") : QStringLiteral("Ok"));
+}
+
+// --- Fonts and word wrap -------------------------------------------------------------------------------------------
+
+void TfrmovkMemoEditForm::applyFont()
+{
+    QFont font = Editor->font();
+    int colour = 0;
+    const QString stored = memoEditParam(QStringLiteral("Font"));
+    StrToFont(&font, &colour, stored.isEmpty() ? sFontOrig : stored);
+    Editor->setFont(font);
+}
+
+void TfrmovkMemoEditForm::changeFont()
+{
+    bool chosen = false;
+    const QFont font = QFontDialog::getFont(&chosen, Editor->font(), this);
+    if (!chosen)
+        return;
+    setUserParam(kModule, kChapter, QStringLiteral("Font"), FontToStr(&font, -16777208));
+    applyFont();
+}
+
+void TfrmovkMemoEditForm::restoreFont()
+{
+    if (!AskYesNo(QStringLiteral("Wollen Sie die Standard-Fonteinstellungen wiederherstellen?")))
+        return;
+    setUserParam(kModule, kChapter, QStringLiteral("Font"), QString());
+    applyFont();
+}
+
+void TfrmovkMemoEditForm::applyWordWrap(bool On)
+{
+    actWordWrap->setChecked(On);
+    Editor->setLineWrapMode(On ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    Editor->setHorizontalScrollBarPolicy(On ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void TfrmovkMemoEditForm::toggleWordWrap()
+{
+    const bool on = actWordWrap->isChecked();
+    setUserParam(kModule, kChapter, QStringLiteral("Wordwrap"), BoolToStr01(on));
+    applyWordWrap(on);
+}
+
+// --- Files and printing --------------------------------------------------------------------------------------------
+
+void TfrmovkMemoEditForm::loadFile()
+{
+    QString fileName;
+    OpenDialogLastFile(this, QStringLiteral("Textdatei laden"), QString(), QString(), QStringLiteral("Text-Dateien"),
+        QStringLiteral("*.txt"), fileName);
+    if (fileName.isEmpty()
+        || !AskYesNo(QStringLiteral("Wollen Sie den aktuellen Text löschen und den Text aus der Datei einfügen?")))
+        return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowError(QStringLiteral("Die Datei ") + fileName + QStringLiteral(" kann nicht gelesen werden."));
+        return;
+    }
+    // The last line's break ends the file, as the editor writes it; it adds no empty line.
+    QString text = decodeTextFile(file.readAll());
+    if (text.endsWith(u'\n'))
+        text.chop(text.endsWith(CRLF) ? 2 : 1);
+    Editor->setText(text);
+}
+
+void TfrmovkMemoEditForm::saveFileAs()
+{
+    QString proposal = edBeschreibung->text().trimmed();
+    if (proposal.isEmpty())
+        proposal = sCaptionOrig.trimmed();
+    MakeValidFileName(proposal, false, false);
+    QString fileName;
+    SaveDialogLastFile(this, QStringLiteral("Text speichern unter"), GetTempDir(), proposal + QStringLiteral(".txt"),
+        QStringLiteral("Text-Dateien"), QStringLiteral("txt"), QString(), fileName);
+    if (fileName.isEmpty())
+        return;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(encodeTextFile(Editor->Text() + CRLF)) < 0 || !file.commit())
+        ShowError(QStringLiteral("Die Datei ") + fileName + QStringLiteral(" kann nicht geschrieben werden."));
+}
+
+void TfrmovkMemoEditForm::printText()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QTextDocument document;
+    document.setDefaultFont(Editor->font());
+    document.setPlainText(Editor->toPlainText());
+    printer.setDocName(windowTitle());
+    document.print(&printer);
+}

@@ -1,0 +1,380 @@
+// The text editor and its text-block catalogue on the real cluster: the read-only call, the form name that keys the
+// blocks, inserting a block, the length limit, and the catalogue's entries with the pending-changes question.
+#include "lib/editors/ovkMemoEditForm.h"
+
+#include "lib/controls/ovkMemoBasic.h"
+#include "lib/editors/TextBlockCatalogue.h"
+#include "lib/foundation/RtfText.h"
+#include "lib/macros/UserParams.h"
+#include "lib/source/ovkDatasource.h"
+#include "tests/lib/forms/StdFormDatabase.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScopedDebugMode.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs the reaction on the editor that comes up next as a modal window; the reaction must close it.
+void onNextEditor(std::function<void(TfrmovkMemoEditForm *)> reaction)
+{
+    QTimer::singleShot(0, [reaction] {
+        auto *form = qobject_cast<TfrmovkMemoEditForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr) << "no editor came up";
+        reaction(form);
+        if (form->isVisible()) {
+            ADD_FAILURE() << "the editor was left open";
+            form->hide();
+        }
+    });
+}
+
+class MemoEditForm : public StdFormDatabase {
+public:
+    static void SetUpTestSuite() { createDatabase(""); }
+    void SetUp() override
+    {
+        StdFormDatabase::SetUp();
+        db->exec(QStringLiteral("TRUNCATE vis_a0018"));
+        // Without a user record the user parameters live in this ini file.
+        setGlo("GloIniFile", dir.filePath(QStringLiteral("benutzer.ini")));
+    }
+
+    // A stored block of the form; its ID.
+    QString storeBlock(const QString &form, const QString &bez, const QString &text)
+    {
+        EXPECT_TRUE(storeTextBlock(conn.get(), form, bez, text));
+        return db->scalar(QStringLiteral("SELECT id FROM vis_a0018 WHERE bez = '%1'").arg(bez));
+    }
+    QString storedText(const QString &bez) const
+    {
+        return rtfToPlainText(db->scalar(QStringLiteral("SELECT inhalt FROM vis_a0018 WHERE bez = '%1'").arg(bez)));
+    }
+    int storedRows() const { return db->scalar(QStringLiteral("SELECT count(*) FROM vis_a0018")).toInt(); }
+
+    // A catalogue form of the form name, prepared but not shown.
+    std::unique_ptr<TfrmovkMemoEditForm> catalogue(const QString &formName)
+    {
+        auto form = std::make_unique<TfrmovkMemoEditForm>();
+        EXPECT_TRUE(form->prepare(TfrmovkMemoEditForm::stateCatalogue, QStringLiteral("Textbausteine"), QString(), true,
+            true, memoEditFormName(formName), 0));
+        return form;
+    }
+};
+
+TEST_F(MemoEditForm, ARead_onlyCallOffersOnlyClosingAndReturnsFalse)
+{
+    onNextEditor([](TfrmovkMemoEditForm *form) {
+        EXPECT_TRUE(form->btnOk->isHidden());
+        EXPECT_EQ(form->btnCancel->text(), "&Schließen");
+        EXPECT_TRUE(form->Editor->isReadOnly());
+        EXPECT_FALSE(form->acttb->isEnabled()) << "no block goes into a read-only text";
+        EXPECT_FALSE(form->actsavetb->isEnabled());
+        EXPECT_EQ(form->windowTitle(), "Bemerkung  zum Betrieb");
+        form->btnCancel->click();
+    });
+    QString result = QStringLiteral("alt");
+    EXPECT_FALSE(MemoEditText(QStringLiteral("Bemerkung\r\nzum Betrieb"), QStringLiteral("Text"), result, false, false,
+        true, QStringLiteral("frmD0101")));
+    EXPECT_EQ(result, "Text");
+    EXPECT_TRUE(io.questions().isEmpty());
+}
+
+TEST_F(MemoEditForm, OkReturnsTheEditedText)
+{
+    onNextEditor([](TfrmovkMemoEditForm *form) {
+        EXPECT_FALSE(form->acttb->isEnabled()) << "called without text blocks";
+        form->Editor->setText(QStringLiteral("neu\r\nzweite Zeile"));
+        EXPECT_EQ(form->btnOk->text(), "Speichern");
+        form->btnOk->click();
+    });
+    QString result;
+    EXPECT_TRUE(MemoEditText(
+        QStringLiteral("Texteingabe"), QStringLiteral("alt"), result, true, false, false, QStringLiteral("frmD0101")));
+    EXPECT_EQ(result, "neu\r\nzweite Zeile");
+}
+
+TEST_F(MemoEditForm, CancellingAChangedTextAsksAndNoKeepsTheEditorOpen)
+{
+    io.answer(ovkIO_AnswerNo);
+    io.answer(ovkIO_AnswerOkYes);
+    onNextEditor([](TfrmovkMemoEditForm *form) {
+        form->Editor->setText(QStringLiteral("geändert"));
+        form->btnCancel->click();
+        EXPECT_TRUE(form->isVisible()) << "No keeps the editor open";
+        form->btnCancel->click();
+    });
+    QString result;
+    EXPECT_FALSE(MemoEditText(
+        QStringLiteral("Texteingabe"), QStringLiteral("alt"), result, true, false, false, QStringLiteral("frmD0101")));
+    EXPECT_EQ(result, "alt");
+    EXPECT_EQ(io.questions().size(), 2);
+    EXPECT_EQ(io.questions().value(0).text, "Wollen Sie die Änderungen verwerfen?");
+}
+
+TEST_F(MemoEditForm, TheFormNameKeysTheBlocks)
+{
+    setGlo("GloObjFormname", QStringLiteral("frmA0101_2"));
+    const struct {
+        const char *given, *key;
+    } cases[] = { { "frmD010104", "frmD0101" }, { "frmD0101_3", "frmD0101" }, { "frmD0101", "frmD0101" },
+        { "", "frmA0101" }, { "frmX_01", "frmX_01" } };
+    for (const auto &c : cases)
+        EXPECT_EQ(memoEditFormName(QString::fromLatin1(c.given)), c.key) << c.given;
+
+    storeBlock(QStringLiteral("frmD0101"), QStringLiteral("Gruß"), QStringLiteral("Mit freundlichen Grüßen"));
+    storeBlock(QStringLiteral("frmAndere"), QStringLiteral("Fremd"), QStringLiteral("anderes Formular"));
+    for (const char *given : { "frmD010104", "frmD0101_3" }) {
+        auto form = catalogue(QString::fromLatin1(given));
+        EXPECT_EQ(form->dsKatData->recordcount(), 1) << given;
+        EXPECT_EQ(form->edBeschreibung->text(), "Gruß") << given;
+        EXPECT_EQ(form->Editor->Text(), "Mit freundlichen Grüßen") << given;
+    }
+}
+
+TEST_F(MemoEditForm, TheCatalogueBindsAFormNameHoldingAQuote)
+{
+    storeBlock(QStringLiteral("frm'O"), QStringLiteral("Zitat"), QStringLiteral("mit Apostroph"));
+    auto form = catalogue(QStringLiteral("frm'O"));
+    EXPECT_EQ(form->dsKatData->recordcount(), 1);
+    EXPECT_TRUE(sqlErrors.isEmpty());
+    TextBlock block;
+    EXPECT_FALSE(readTextBlock(conn.get(), QStringLiteral("x' or '1'='1"), block));
+}
+
+TEST_F(MemoEditForm, InsertingABlockPutsItsPlainTextAtTheCursor)
+{
+    const QString id = storeBlock(
+        QStringLiteral("frmD0101"), QStringLiteral("Anrede"), QStringLiteral("Sehr geehrte {Damen} & Herren,\r\n"));
+    storeBlock(QStringLiteral("frmD0101"), QStringLiteral("Schluss"), QStringLiteral("Gruß"));
+    onNextEditor([id](TfrmovkMemoEditForm *form) {
+        QTextCursor cursor = form->Editor->textCursor();
+        cursor.setPosition(0);
+        form->Editor->setTextCursor(cursor);
+        onNextEditor([id](TfrmovkMemoEditForm *select) {
+            EXPECT_EQ(select->state(), TfrmovkMemoEditForm::stateCatalogue);
+            EXPECT_EQ(select->formName(), "frmD0101");
+            ASSERT_TRUE(select->dsKatData->locate(QStringLiteral("ID"), id));
+            select->btnOk->click();
+        });
+        form->acttb->trigger();
+        EXPECT_EQ(form->edBeschreibung->text(), "Anrede");
+        form->btnOk->click();
+    });
+    QString result;
+    ASSERT_TRUE(MemoEditText(QStringLiteral("Texteingabe"), QStringLiteral("Text"), result, true, false, true,
+        QStringLiteral("frmD010104")));
+    EXPECT_EQ(result, "Sehr geehrte {Damen} & Herren,\r\nText");
+    EXPECT_EQ(
+        getUserParam(QStringLiteral("frmD0101"), QStringLiteral("Textbausteine"), QStringLiteral("LastSID"), QString()),
+        db->scalar(QStringLiteral("SELECT sid FROM vis_a0018 WHERE id = '%1'").arg(id)));
+}
+
+TEST_F(MemoEditForm, ACancelledSelectionLeavesTheTextAsItIs)
+{
+    storeBlock(QStringLiteral("frmD0101"), QStringLiteral("Anrede"), QStringLiteral("Hallo"));
+    onNextEditor([](TfrmovkMemoEditForm *form) {
+        onNextEditor([](TfrmovkMemoEditForm *select) { select->btnCancel->click(); });
+        form->acttb->trigger();
+        EXPECT_EQ(form->Editor->Text(), "Text");
+        form->btnOk->click();
+    });
+    QString result;
+    ASSERT_TRUE(MemoEditText(
+        QStringLiteral("Texteingabe"), QStringLiteral("Text"), result, true, false, true, QStringLiteral("frmD0101")));
+    EXPECT_EQ(result, "Text");
+}
+
+TEST_F(MemoEditForm, ATextOverTheLimitTurnsTheTitleRedAndWarnsOnce)
+{
+    onNextEditor([this](TfrmovkMemoEditForm *form) {
+        EXPECT_EQ(form->statusPanels[2]->text(), "Textlänge: 120/100");
+        EXPECT_EQ(form->lblTitle->palette().color(QPalette::WindowText), QColor(Qt::red));
+        form->Editor->insertPlainText(QStringLiteral("x"));
+        EXPECT_EQ(form->statusPanels[2]->text(), "Textlänge: 121/100");
+        EXPECT_EQ(io.texts(QStringLiteral("Info")).size(), 1);
+        EXPECT_EQ(form->Editor->Text().size(), 121) << "the text is not cut";
+        form->Editor->setText(QString(90, u'a'));
+        EXPECT_NE(form->lblTitle->palette().color(QPalette::WindowText), QColor(Qt::red));
+        form->Editor->setText(QString(101, u'a'));
+        form->btnOk->click();
+    });
+    QString result;
+    ASSERT_TRUE(MemoEditText(QStringLiteral("Texteingabe"), QString(120, u'a'), result, true, false, false,
+        QStringLiteral("frmD0101"), QString(), QString(), smDefaultMode, false, 100));
+    EXPECT_EQ(io.texts(QStringLiteral("Info")),
+        QStringList(2,
+            QStringLiteral("Die maximale Textlänge wurde überschritten. Es wird nicht der komplette Text "
+                           "gespeichert.")))
+        << "once, and once more after the text fit again";
+    EXPECT_EQ(result.size(), 101);
+}
+
+TEST_F(MemoEditForm, ModesWithoutACallerAreRefused)
+{
+    ScopedDebugMode debugMode;
+    for (const int mode : { 2, 3, 6, 7, 8, 9 }) {
+        TfrmovkMemoEditForm form;
+        EXPECT_FALSE(form.prepare(mode, QStringLiteral("x"), QString(), true, true, QStringLiteral("frmD0101"), 0));
+    }
+    EXPECT_EQ(io.texts(QStringLiteral("IntWarn")).size(), 6);
+}
+
+TEST_F(MemoEditForm, NewEntriesAreSavedBeforeTheNextOne)
+{
+    auto form = catalogue(QStringLiteral("frmD0101"));
+    form->newEntry(TfrmovkMemoEditForm::newSibling);
+    EXPECT_EQ(form->btnOk->text(), "Speichern");
+    form->edBeschreibung->setText(QStringLiteral("Oben"));
+    form->edBeschreibung->setModified(true);
+    form->Editor->setText(QStringLiteral("Oberer {Text}\r\n\r\nEnde"));
+    const QString parentSID = form->dsKatData->asString(QStringLiteral("SID"));
+
+    io.answer(ovkIO_AnswerOkYes);
+    form->newEntry(TfrmovkMemoEditForm::newChild);
+    EXPECT_EQ(storedText(QStringLiteral("Oben")), "Oberer {Text}\r\n\r\nEnde");
+    EXPECT_EQ(form->dsKatData->asString(QStringLiteral("TV_OWN")), parentSID);
+    form->Editor->setText(QStringLiteral("Unten"));
+
+    io.answer(ovkIO_AnswerOkYes);
+    form->newEntry(TfrmovkMemoEditForm::newFolder);
+    EXPECT_EQ(storedText(QStringLiteral("Unten")), "Unten") << "a blank description takes the first line";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT tv_own FROM vis_a0018 WHERE bez = 'Unten'")), parentSID);
+    EXPECT_TRUE(form->dsKatData->isFolder());
+    EXPECT_TRUE(form->Editor->isHidden());
+    form->edBeschreibung->setText(QStringLiteral("Ordner"));
+    form->edBeschreibung->setModified(true);
+    form->saveBlock();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT tv_img || '/' || for_formular FROM vis_a0018 WHERE bez = 'Ordner'")),
+        "0/frmD0101");
+    EXPECT_EQ(storedRows(), 3);
+}
+
+TEST_F(MemoEditForm, NoDropsTheUnsavedNewEntry)
+{
+    auto form = catalogue(QStringLiteral("frmD0101"));
+    form->newEntry(TfrmovkMemoEditForm::newSibling);
+    form->Editor->setText(QStringLiteral("verworfen"));
+    io.answer(ovkIO_AnswerNo);
+    form->newEntry(TfrmovkMemoEditForm::newSibling);
+    EXPECT_EQ(form->dsKatData->recordcount(), 1) << "the first new entry went, the second came";
+    form->saveBlock();
+    EXPECT_EQ(storedRows(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM vis_a0018 WHERE inhalt LIKE '%verworfen%'")), "0");
+}
+
+TEST_F(MemoEditForm, CancelReturnsToTheUnsavedNewEntryAndKeepsIt)
+{
+    auto form = catalogue(QStringLiteral("frmD0101"));
+    form->newEntry(TfrmovkMemoEditForm::newSibling);
+    form->edBeschreibung->setText(QStringLiteral("Behalten"));
+    form->edBeschreibung->setModified(true);
+    form->Editor->setText(QStringLiteral("noch nicht gespeichert"));
+    io.answer(ovkIO_AnswerCancel);
+    form->newEntry(TfrmovkMemoEditForm::newSibling);
+    EXPECT_EQ(form->dsKatData->recordcount(), 1);
+    EXPECT_EQ(form->edBeschreibung->text(), "Behalten");
+    EXPECT_EQ(form->Editor->Text(), "noch nicht gespeichert");
+    form->saveBlock();
+    EXPECT_EQ(storedText(QStringLiteral("Behalten")), "noch nicht gespeichert");
+}
+
+TEST_F(MemoEditForm, AChangedSavedBlockIsKeptOnNoAndStopsOnCancel)
+{
+    storeBlock(QStringLiteral("frmD0101"), QStringLiteral("Alt"), QStringLiteral("alter Text"));
+    auto form = catalogue(QStringLiteral("frmD0101"));
+    form->Editor->setText(QStringLiteral("geändert"));
+    io.answer(ovkIO_AnswerCancel);
+    form->newEntry(TfrmovkMemoEditForm::newSibling);
+    EXPECT_EQ(form->dsKatData->recordcount(), 1) << "Cancel stops the new entry";
+    EXPECT_EQ(form->Editor->Text(), "geändert");
+
+    io.answer(ovkIO_AnswerNo);
+    form->newEntry(TfrmovkMemoEditForm::newSibling);
+    EXPECT_EQ(form->dsKatData->recordcount(), 2) << "No goes on without saving";
+    EXPECT_EQ(storedText(QStringLiteral("Alt")), "alter Text");
+    EXPECT_EQ(io.pendingAnswers(), 0);
+}
+
+TEST_F(MemoEditForm, MovingToAnotherEntrySavesTheChangedBlockAndShowsTheNext)
+{
+    storeBlock(QStringLiteral("frmD0101"), QStringLiteral("Erster"), QStringLiteral("eins"));
+    storeBlock(QStringLiteral("frmD0101"), QStringLiteral("Zweiter"), QStringLiteral("zwei"));
+    auto form = catalogue(QStringLiteral("frmD0101"));
+    ASSERT_TRUE(form->dsKatData->locate(QStringLiteral("BEZ"), QStringLiteral("Erster")));
+    form->Editor->setText(QStringLiteral("eins, geändert"));
+    ASSERT_TRUE(form->dsKatData->locate(QStringLiteral("BEZ"), QStringLiteral("Zweiter")));
+    EXPECT_EQ(form->edBeschreibung->text(), "Zweiter");
+    EXPECT_EQ(form->Editor->Text(), "zwei");
+    EXPECT_EQ(form->btnOk->text(), "Ok");
+    EXPECT_EQ(storedText(QStringLiteral("Erster")), "eins, geändert");
+    EXPECT_TRUE(io.questions().isEmpty());
+}
+
+TEST_F(MemoEditForm, DeleteRemovesTheEntryFromTheCatalogue)
+{
+    storeBlock(QStringLiteral("frmD0101"), QStringLiteral("Weg"), QStringLiteral("weg damit"));
+    storeBlock(QStringLiteral("frmD0101"), QStringLiteral("Bleibt"), QStringLiteral("bleibt"));
+    auto form = catalogue(QStringLiteral("frmD0101"));
+    ASSERT_TRUE(form->dsKatData->locate(QStringLiteral("BEZ"), QStringLiteral("Weg")));
+    form->deleteEntry();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(bez, ',') FROM vis_a0018")), "Bleibt");
+}
+
+TEST_F(MemoEditForm, StoringTheTextAsABlockAsksForItsName)
+{
+    QString seen;
+    onNextEditor([&seen](TfrmovkMemoEditForm *form) {
+        answerInputDialog(QStringLiteral("Vorlage 1"), &seen);
+        form->actsavetb->trigger();
+        form->btnCancel->click();
+    });
+    QString result;
+    MemoEditText(QStringLiteral("Texteingabe"), QStringLiteral("Erste Zeile\r\nZweite"), result, true, false, true,
+        QStringLiteral("frmD0101"));
+    EXPECT_EQ(seen, "Textbaustein speichern|Bezeichnung:|Erste Zeile");
+    EXPECT_EQ(storedText(QStringLiteral("Vorlage 1")), "Erste Zeile\r\nZweite");
+    EXPECT_EQ(io.texts(QStringLiteral("Info")).value(0), "Der Textblock wurde als Vorlage \"Vorlage 1\" gespeichert");
+}
+
+TEST_F(MemoEditForm, TextFilesKeepEveryCharacter)
+{
+    const struct {
+        const char *name;
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        { "the code page holds it", QStringLiteral("Grüße €\r\nZeile 2"),
+            QByteArray("Gr\xFC\xDF"
+                       "e \x80\r\nZeile 2\r\n") },
+        { "beyond the code page", QStringLiteral("Łódź"),
+            QByteArray("\xEF\xBB\xBF") + QStringLiteral("Łódź\r\n").toUtf8() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString fileName = dir.filePath(QStringLiteral("text.txt"));
+        TfrmovkMemoEditForm form;
+        ASSERT_TRUE(form.prepare(TfrmovkMemoEditForm::stateEdit, QStringLiteral("Bericht"), c.text, true, true,
+            QStringLiteral("frmD0101"), 0));
+        chooseInFileDialog(fileName);
+        form.actSaveAs->trigger();
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.bytes);
+
+        form.Editor->setText(QStringLiteral("anderer Text"));
+        io.answer(ovkIO_AnswerOkYes);
+        chooseInFileDialog(fileName);
+        form.actFileOpen->trigger();
+        EXPECT_EQ(form.Editor->Text(), c.text);
+    }
+}
+
+} // namespace
