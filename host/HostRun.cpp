@@ -9,6 +9,7 @@
 #include "lib/macros/MacroHooks.h"
 #include "lib/macros/ovkDLL.h"
 #include "lib/runlog/SqlStatistics.h"
+#include "lib/selection/MatchDlg.h"
 #include "platform/core/Exception.h"
 
 #include <QApplication>
@@ -93,6 +94,7 @@ void installHostProgram()
     installTextDialogs();
     installLookupCacheHooks();
     installReconcileDialog();
+    installMatchDialog();
 }
 
 int hostProgramMain(int argc, char *argv[], const HostProgramRun &Run)

@@ -3,6 +3,7 @@
 
 #include "lib/controls/ovkMemoDialog.h"
 #include "lib/plugin/ovkDllHandler.h"
+#include "lib/selection/MatchDlg.h"
 #include "plugins/vorlin/dmovkBTR.h"
 
 #define VORLIN_EXPORT extern "C" __attribute__((visibility("default")))
@@ -19,8 +20,9 @@ TovkDllHandler &handler()
 
 VORLIN_EXPORT bool Execute(IInterface *AIntf, const char16_t *AParams)
 {
-    // The library has its own copy of the data layer: its text windows are installed here, once.
-    static const bool dialogs = (installTextDialogs(), true);
+    // The library has its own copy of the data layer: its text windows and its selection dialog are installed
+    // here, once.
+    static const bool dialogs = (installTextDialogs(), installMatchDialog(), true);
     Q_UNUSED(dialogs);
     return ExecutePlugIn(handler(), moduleClassOf<TdmovkBTR>(), AIntf, AParams);
 }
