@@ -3,6 +3,7 @@
 #include "lib/controls/AlignLayout.h"
 #include "lib/controls/ovkPanel.h"
 #include "lib/data/DataSetInfo.h"
+#include "lib/data/ovkClientDataSet.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/forms/StatusSections.h"
 #include "lib/foundation/FileNames.h"
@@ -28,8 +29,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -80,8 +81,7 @@ bool isNumber(const QString &Text)
 }
 
 // The row cursor is kept while all rows are visited: the grid follows the data set.
-template <typename Visit>
-void forEachRow(TDataSet &DataSet, Visit visit)
+template <typename Visit> void forEachRow(TDataSet &DataSet, Visit visit)
 {
     const int recNo = DataSet.RecNo();
     DataSet.DisableControls();
@@ -98,6 +98,8 @@ TfrmMatchDlg::TfrmMatchDlg(QWidget *AOwner)
     : TfrmovkStdFormDB(AOwner)
 {
     setObjectName(QStringLiteral("frmMatchDlg"));
+    // Modal or dropped down, the dialog shows its counter and version in its own status bar.
+    ovkStdFormParamsObj()->Localmessage = true;
     createComponents();
     createActions();
     resize(640, 480);
@@ -163,12 +165,12 @@ void TfrmMatchDlg::createComponents()
     setControlAlign(panelButtons, alBottom);
 
     connect(btnOK, &QPushButton::clicked, this, [this] { guarded(this, "btnOK", [this] { closeWith(true); }); });
-    connect(btnCancel, &QPushButton::clicked, this,
-        [this] { guarded(this, "btnCancel", [this] { closeWith(false); }); });
+    connect(
+        btnCancel, &QPushButton::clicked, this, [this] { guarded(this, "btnCancel", [this] { closeWith(false); }); });
     connect(btnBeschreibung, &QPushButton::clicked, this,
         [this] { guarded(this, "btnBeschreibung", [this] { ToggleBeschreibung(); }); });
-    connect(rbVIPEintraege, &QRadioButton::clicked, this,
-        [this] { guarded(this, "rbVIP", [this] { CheckVIP(true); }); });
+    connect(
+        rbVIPEintraege, &QRadioButton::clicked, this, [this] { guarded(this, "rbVIP", [this] { CheckVIP(true); }); });
     connect(rbAlleEintraege, &QRadioButton::clicked, this,
         [this] { guarded(this, "rbAlle", [this] { CheckVIP(false); }); });
 }
@@ -186,29 +188,31 @@ void TfrmMatchDlg::createActions()
         connect(action, &QAction::triggered, this, [this, Name, Run] { guarded(this, Name, Run); });
         return action;
     };
-    actSelectAll = make("actSelectAll", QStringLiteral("alle auswählen"), QString(), QKeySequence(QStringLiteral("Ctrl+A")),
-        [this] { SetSelection(0); });
-    actDeselectAll = make("actDeselectAll", QStringLiteral("keinen auswählen"), QStringLiteral("Auswahl für alle löschen"),
-        QKeySequence(QStringLiteral("Ctrl+K")), [this] { SetSelection(1); });
-    actToggleSelection = make("actToggleSelection", QStringLiteral("Auswahl umkehren"), QStringLiteral("Auswahl umdrehen"),
-        QKeySequence(QStringLiteral("Ctrl+U")), [this] { SetSelection(2); });
+    actSelectAll = make("actSelectAll", QStringLiteral("alle auswählen"), QString(),
+        QKeySequence(QStringLiteral("Ctrl+A")), [this] { SetSelection(0); });
+    actDeselectAll
+        = make("actDeselectAll", QStringLiteral("keinen auswählen"), QStringLiteral("Auswahl für alle löschen"),
+            QKeySequence(QStringLiteral("Ctrl+K")), [this] { SetSelection(1); });
+    actToggleSelection = make("actToggleSelection", QStringLiteral("Auswahl umkehren"),
+        QStringLiteral("Auswahl umdrehen"), QKeySequence(QStringLiteral("Ctrl+U")), [this] { SetSelection(2); });
     actShowSelectedOnly = make("actShowSelectedOnly", QStringLiteral("Nur Ausgewählte anzeigen"), QString(), {},
         [this] { showSelectedOnly(true); });
-    actShowAll = make("actShowAll", QStringLiteral("Alle anzeigen"), QString(), {}, [this] { showSelectedOnly(false); });
+    actShowAll
+        = make("actShowAll", QStringLiteral("Alle anzeigen"), QString(), {}, [this] { showSelectedOnly(false); });
     actShowSelectedOnly->setCheckable(true);
     actShowAll->setCheckable(true);
     actShowAll->setChecked(true);
     actShow_All = make("actShow_All", QStringLiteral("alle zeigen"), QString(), {}, [this] { SetInaktivModus(0); });
-    actShow_NurAktiv = make("actShow_NurAktiv", QStringLiteral("nur aktive"), QString(), {}, [this] { SetInaktivModus(1); });
-    actShow_NurInaktiv = make("actShow_NurInaktiv", QStringLiteral("nur inaktive"), QString(), {},
-        [this] { SetInaktivModus(2); });
+    actShow_NurAktiv
+        = make("actShow_NurAktiv", QStringLiteral("nur aktive"), QString(), {}, [this] { SetInaktivModus(1); });
+    actShow_NurInaktiv
+        = make("actShow_NurInaktiv", QStringLiteral("nur inaktive"), QString(), {}, [this] { SetInaktivModus(2); });
     for (QAction *action : { actShow_All, actShow_NurAktiv, actShow_NurInaktiv })
         action->setCheckable(true);
-    actBeschreibungToggle = make("actBeschreibung", QStringLiteral("Beschreibung  >>"), QString(), {},
-        [this] { ToggleBeschreibung(); });
-    actLayoutSave = make("actLayoutUserSave", QStringLiteral("Layout speichern"), QString(), {}, [this] {
-        layoutUserSave(Connection(), gMatch, nullptr, 2, sFormKey, QString(), QString(), true);
-    });
+    actBeschreibungToggle
+        = make("actBeschreibung", QStringLiteral("Beschreibung  >>"), QString(), {}, [this] { ToggleBeschreibung(); });
+    actLayoutSave = make("actLayoutUserSave", QStringLiteral("Layout speichern"), QString(), {},
+        [this] { layoutUserSave(Connection(), gMatch, nullptr, 2, sFormKey, QString(), QString(), true); });
     actLayoutRestore = make("actLayoutUserRestore", QStringLiteral("Layout wiederherstellen"), QString(), {},
         [this] { layoutUserRestore(Connection(), gMatch, nullptr, 2, sFormKey, QString(), QString()); });
 }
@@ -225,14 +229,15 @@ void TfrmMatchDlg::prepareFor(TMatchControl &Control)
     QString name = Control.Title.isEmpty() ? QStringLiteral("Auswahl") : Control.Title;
     strValidFileChars(name, false, false, false);
     ovkStdFormParamsObj()->Winname = QStringLiteral("MatchDlg_") + name;
-    sFormKey = !Control.LayoutLabel.isEmpty() ? Control.LayoutLabel
-        : !Control.AAMatchDefDDCode().isEmpty()  ? Control.AAMatchDefDDCode()
-                                                 : ovkStdFormParamsObj()->Winname;
+    sFormKey = !Control.LayoutLabel.isEmpty()   ? Control.LayoutLabel
+        : !Control.AAMatchDefDDCode().isEmpty() ? Control.AAMatchDefDDCode()
+                                                : ovkStdFormParamsObj()->Winname;
     if (TDataSet *dataSet = dsMatch->DataSet(); dataSet && dataSet->Active())
         dataSet->Close();
 }
 
-void TfrmMatchDlg::InitDialog(const QString &_sSuchbegriff, bool _IsDropDown, QWidget *_MatchEdit, int _MinDropDownWidth)
+void TfrmMatchDlg::InitDialog(
+    const QString &_sSuchbegriff, bool _IsDropDown, QWidget *_MatchEdit, int _MinDropDownWidth)
 {
     if (!m_control)
         return;
@@ -257,6 +262,9 @@ void TfrmMatchDlg::InitDialog(const QString &_sSuchbegriff, bool _IsDropDown, QW
     m_searchColumn = m_multiSelColumn = m_selectableColumn = -1;
     setDataSource(dsMatch);
     gMatch->setDataSource(dsMatch);
+    // Widths of the definition stand; without them the columns fill the grid.
+    gMatch->SetovkGridOptions(
+        gMatch->ovkGridOptions().setFlag(ovkFitColumnsInGridActive, control.ColumnWidthList.isEmpty()));
     BuildColumns();
 
     const bool multi = IsMultiSelect();
@@ -424,7 +432,9 @@ void TfrmMatchDlg::InitMultiSelect()
         return;
     TField *field = multiSelField();
     if (!field) {
-        IntWarning(QStringLiteral("Keine Spalte fuer das MultiSelFeld gefunden : ") + m_control->multiSelFieldOrDefault(), this);
+        IntWarning(
+            QStringLiteral("Keine Spalte fuer das MultiSelFeld gefunden : ") + m_control->multiSelFieldOrDefault(),
+            this);
         return;
     }
     int count = 0;
@@ -679,9 +689,8 @@ void TfrmMatchDlg::InitBeschreibung()
         + (m_control->hasAnwBeschreibung() ? QStringLiteral("     , BESCHREIBUNG_ANW \r\n") : QString())
         + QStringLiteral("FROM ") + table + QStringLiteral("\r\n") + QStringLiteral("WHERE ") + m_control->RefKeyField
         + QStringLiteral(" = :ID ") + QStringLiteral("\r\n");
-    dsMatch->DataSet()->AfterScroll = [this](TDataSet *) {
-        guarded(this, "AfterScroll", [this] { RefreshBeschreibung(); });
-    };
+    dsMatch->DataSet()->AfterScroll
+        = [this](TDataSet *) { guarded(this, "AfterScroll", [this] { RefreshBeschreibung(); }); };
 }
 
 void TfrmMatchDlg::ToggleBeschreibung()
@@ -708,10 +717,12 @@ void TfrmMatchDlg::RefreshBeschreibung()
     TField *key = dataSet->FindField(m_control->RefKeyField);
     if (!key)
         return;
+    TovkClientDataSet rowData;
     TovkDatasource row;
     row.ovkStandardFieldParams()->setEnabled(false);
-    if (data_request(Connection(), &row, m_beschreibungSQL, QStringLiteral("Beschreibung ermitteln"), key->AsString(),
-            true)
+    row.setDataSet(&rowData);
+    if (data_request(
+            Connection(), &row, m_beschreibungSQL, QStringLiteral("Beschreibung ermitteln"), key->AsString(), true)
         != 0) {
         ShowError(QStringLiteral("Fehler beim Lesen der Beschreibung"));
         return;
@@ -737,8 +748,8 @@ bool TfrmMatchDlg::eventFilter(QObject *watched, QEvent *event)
                 AuswahlChanged(false);
                 handled = true;
             }
-        } else if (event->type() == QEvent::MouseButtonPress && watched == gMatch->view()->viewport()
-            && IsMultiSelect() && m_multiSelColumn >= 0) {
+        } else if (event->type() == QEvent::MouseButtonPress && watched == gMatch->view()->viewport() && IsMultiSelect()
+            && m_multiSelColumn >= 0) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             const QModelIndex index = gMatch->view()->indexAt(mouse->position().toPoint());
             if (index.isValid() && index.column() == m_multiSelColumn) {
@@ -756,8 +767,10 @@ void TfrmMatchDlg::ResetDialog()
     if (TDataSet *dataSet = dsMatch->DataSet(); dataSet && !m_beschreibungSQL.isEmpty())
         dataSet->AfterScroll = nullptr;
     m_beschreibungSQL.clear();
-    gMatch->setDataSource(nullptr);
-    gMatch->DeleteColumns();
+    if (gMatch->DataSource()) {
+        gMatch->DeleteColumns();
+        gMatch->setDataSource(nullptr);
+    }
 }
 
 // --- The shared instance ------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // drop-down grid.
 #include "lib/selection/MatchDlg.h"
 
+#include "lib/controls/ovkPanel.h"
 #include "lib/forms/StatusSections.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/plugin/DialogHooks.h"
@@ -28,13 +29,12 @@ class MatchDlgWalk : public MatchFixture {
 protected:
     static void SetUpTestSuite()
     {
-        createDatabase(
-            "CREATE TABLE t_kat (sid integer, code varchar(20), bez varchar(60), auswahl integer,"
-            " sel integer DEFAULT 0, beschreibung text, deleted integer);"
-            "INSERT INTO t_kat VALUES (1, 'A', 'Alpha', 1, 0, NULL, 0), (2, 'B', 'Beta', 1, 0, NULL, 0),"
-            " (3, 'G', 'Gamma', 0, 0, NULL, 0), (4, 'D', 'Delta', 1, 0, NULL, 0);"
-            "INSERT INTO vis_s0104 (sid, code, upd_date, coden, deleted) VALUES"
-            " (71, 'MIT', '2026-03-01', 'K7', 0), (72, 'OHNE', '2026-04-02', '', 0);");
+        createDatabase("CREATE TABLE t_kat (sid integer, code varchar(20), bez varchar(60), auswahl integer,"
+                       " sel integer DEFAULT 0, beschreibung text, deleted integer);"
+                       "INSERT INTO t_kat VALUES (1, 'A', 'Alpha', 1, 0, NULL, 0), (2, 'B', 'Beta', 1, 0, NULL, 0),"
+                       " (3, 'G', 'Gamma', 0, 0, NULL, 0), (4, 'D', 'Delta', 1, 0, NULL, 0);"
+                       "INSERT INTO vis_s0104 (sid, code, upd_date, coden, deleted) VALUES"
+                       " (71, 'MIT', '2026-03-01', 'K7', 0), (72, 'OHNE', '2026-04-02', '', 0);");
     }
     void SetUp() override
     {
@@ -106,7 +106,8 @@ TEST_F(MatchDlgWalk, anUnselectableRowKeepsTheDialogOpen)
     }),
         0);
     EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(io.texts(QStringLiteral("Info")), QStringList { QStringLiteral("Dieser Eintrag kann nicht ausgewählt werden !") });
+    EXPECT_EQ(io.texts(QStringLiteral("Info")),
+        QStringList { QStringLiteral("Dieser Eintrag kann nicht ausgewählt werden !") });
     EXPECT_EQ(control.ResultValues, QStringLiteral("1"));
 }
 
@@ -183,7 +184,8 @@ TEST_F(MatchDlgWalk, versionWithAndWithoutCode)
         control.setAAMatchDefDDCode(QString::fromLatin1(c.code));
         dlg->prepareFor(control);
         dlg->InitDialog(QString(), false, nullptr, 0);
-        EXPECT_TRUE(dlg->statusSections()->text(3).startsWith(c.expected)) << dlg->statusSections()->text(3).toStdString();
+        EXPECT_TRUE(dlg->statusSections()->text(3).startsWith(c.expected))
+            << dlg->statusSections()->text(3).toStdString();
         EXPECT_EQ(dlg->statusSections()->text(3).endsWith(QStringLiteral("(K7)")), QByteArray(c.code) == "MIT");
         EXPECT_EQ(dlg->statusSections()->text(3).contains(u'('), QByteArray(c.code) == "MIT");
     }
@@ -201,6 +203,7 @@ TEST_F(MatchDlgWalk, theDescriptionIsShownLiterally)
         dlg.btnCancel->click();
     });
     EXPECT_TRUE(shown.contains(QStringLiteral("{\\rtf1 \\b fett} <b>x</b>"))) << shown.toStdString();
+    EXPECT_EQ(io.texts(QStringLiteral("Error")), QStringList());
     db->exec("UPDATE t_kat SET beschreibung = NULL");
 }
 
