@@ -3,6 +3,7 @@
 #include "apps/screens/ScreensDialogs.h"
 #include "apps/screens/ScreensForms.h"
 #include "apps/screens/ScreensGrids.h"
+#include "apps/screens/ScreensSelection.h"
 #include "apps/screens/ScreensUpdate.h"
 
 const QList<ScreenEntry> &screenEntries()
@@ -26,6 +27,7 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("registerkarten"), QStringLiteral("Registerkarten"), screenPageControl },
         { QStringLiteral("standardformular"), QStringLiteral("Standardformular"), screenStandardForm },
         { QStringLiteral("datenformular"), QStringLiteral("Datenformular"), screenDataForm },
+        { QStringLiteral("auswahl"), QStringLiteral("Auswahldialog einer Suche"), screenMatchDialog },
         { QStringLiteral("info-box"), QStringLiteral("Info-Box"), screenInfoDialog },
         { QStringLiteral("update"), QStringLiteral("Update-Programm"), screenUpdateMain },
         { QStringLiteral("strukturupdate"), QStringLiteral("Strukturupdate erforderlich"), screenStructureUpdate },

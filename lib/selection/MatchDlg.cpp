@@ -162,6 +162,7 @@ void TfrmMatchDlg::createComponents()
     row->addStretch();
     row->addWidget(btnOK);
     row->addWidget(btnCancel);
+    panelButtons->setMinimumHeight(btnOK->sizeHint().height() + 16);
     setControlAlign(panelButtons, alBottom);
 
     connect(btnOK, &QPushButton::clicked, this, [this] { guarded(this, "btnOK", [this] { closeWith(true); }); });
@@ -298,7 +299,19 @@ void TfrmMatchDlg::InitDialog(
         rbAlleEintraege->setChecked(!control.VIPFilterActive);
     }
     InitBeschreibung();
+    hideDataCommands();
     gMatch->setFocus();
+}
+
+// A selection neither steps through records nor changes them.
+void TfrmMatchDlg::hideDataCommands()
+{
+    for (QAction *action : { actFirst, actPrior, actNext, actLast, actNew, actLinks })
+        if (action)
+            action->setVisible(false);
+    for (QAction *action : { actNew, actDuplicate, actDel })
+        if (action)
+            action->setEnabled(false);
 }
 
 // "Version: " + the definition's date, with its code in brackets when it has one.
@@ -557,6 +570,7 @@ void TfrmMatchDlg::showEvent(QShowEvent *event)
 {
     TfrmovkStdFormDB::showEvent(event);
     guarded(this, "showEvent", [this] {
+        hideDataCommands();
         updateOk();
         m_beschreibungHeight = gMatch->height() / 3;
         if (m_searchColumn >= 0)

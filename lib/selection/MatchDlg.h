@@ -80,6 +80,7 @@ protected:
 private:
     void createComponents();
     void createActions();
+    void hideDataCommands();
     void showVersion();
     void applyColumnSettings();
     void InitMultiSelect();
