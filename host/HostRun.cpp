@@ -11,6 +11,7 @@
 #include "lib/macros/MacroHooks.h"
 #include "lib/macros/ovkDLL.h"
 #include "lib/runlog/SqlStatistics.h"
+#include "lib/selection/MatchDlg.h"
 #include "platform/core/Exception.h"
 
 #include <QApplication>
@@ -97,6 +98,7 @@ void installHostProgram()
     installReconcileDialog();
     InstallExportDialog();
     InstallMemoEditor();
+    installMatchDialog();
 }
 
 int hostProgramMain(int argc, char *argv[], const HostProgramRun &Run)

@@ -4,6 +4,7 @@
 #include "apps/screens/ScreensEditors.h"
 #include "apps/screens/ScreensForms.h"
 #include "apps/screens/ScreensGrids.h"
+#include "apps/screens/ScreensSelection.h"
 #include "apps/screens/ScreensUpdate.h"
 #include "apps/screens/ScreensVorlin.h"
 
@@ -29,6 +30,7 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("registerkarten"), QStringLiteral("Registerkarten"), screenPageControl },
         { QStringLiteral("standardformular"), QStringLiteral("Standardformular"), screenStandardForm },
         { QStringLiteral("datenformular"), QStringLiteral("Datenformular"), screenDataForm },
+        { QStringLiteral("auswahl"), QStringLiteral("Auswahldialog einer Suche"), screenMatchDialog },
         { QStringLiteral("info-box"), QStringLiteral("Info-Box"), screenInfoDialog },
         { QStringLiteral("bezirk-bestaetigung"), QStringLiteral("Bestätigung Gewerbemeldungen (Überwachungsbezirk)"),
             screenDistrictDialog },

@@ -195,6 +195,8 @@ public:
     const QString &FilterAlias() const { return FFilterAlias; }
     // The statement that Refresh runs.
     QString SelectionStatement() const;
+    // The multi-select field: MultiSelFieldName, else "Multi_Sel_KZ".
+    QString multiSelFieldOrDefault() const;
 
 private:
     // The event with the code; Continue as the handler left it (true without handler).
@@ -214,7 +216,6 @@ private:
     void clearResultDataSource();
     void loadDefinitionRow();
     void buildPickListDataSet();
-    QString multiSelFieldOrDefault() const;
     int checkTreeFields(bool InSelectList, const QString &SelectList);
     void collectConditions();
     QString searchCondition() const;

@@ -5,6 +5,7 @@
 #include "lib/editors/ShowExportDialog.h"
 #include "lib/editors/ovkMemoEditForm.h"
 #include "lib/plugin/ovkDllHandler.h"
+#include "lib/selection/MatchDlg.h"
 #include "plugins/vorlin/dmovkBTR.h"
 
 #define VORLIN_EXPORT extern "C" __attribute__((visibility("default")))
@@ -21,8 +22,10 @@ TovkDllHandler &handler()
 
 VORLIN_EXPORT bool Execute(IInterface *AIntf, const char16_t *AParams)
 {
-    // The library has its own copy of the framework: its text windows and editors are installed here, once.
-    static const bool dialogs = (installTextDialogs(), InstallExportDialog(), InstallMemoEditor(), true);
+    // The library has its own copy of the framework: its text windows, editors and selection dialog are installed
+    // here, once.
+    static const bool dialogs =
+        (installTextDialogs(), InstallExportDialog(), InstallMemoEditor(), installMatchDialog(), true);
     Q_UNUSED(dialogs);
     return ExecutePlugIn(handler(), moduleClassOf<TdmovkBTR>(), AIntf, AParams);
 }

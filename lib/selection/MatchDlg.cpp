@@ -1,0 +1,859 @@
+#include "lib/selection/MatchDlg.h"
+
+#include "lib/controls/AlignLayout.h"
+#include "lib/controls/ovkPanel.h"
+#include "lib/data/DataSetInfo.h"
+#include "lib/data/ovkClientDataSet.h"
+#include "lib/data/ovkDBConnect.h"
+#include "lib/forms/StatusSections.h"
+#include "lib/foundation/FileNames.h"
+#include "lib/foundation/MessageDlgCheck.h"
+#include "lib/foundation/qzvMessages.h"
+#include "lib/grid/CheckBoxColumn.h"
+#include "lib/grid/ovkDBGrid.h"
+#include "lib/plugin/DialogHooks.h"
+#include "lib/selection/MatchControl.h"
+#include "lib/selection/MatchControl_p.h"
+#include "lib/selection/MatchDescription.h"
+#include "lib/selection/MatchDialogHook.h"
+#include "lib/source/DataRequest.h"
+#include "lib/source/ValueLookup.h"
+#include "lib/source/ovkDatasource.h"
+#include "platform/core/Exception.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Field.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTextEdit>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// No exception of a step leaves a Qt handler of the dialog.
+template <class Work> void guarded(const QObject *Form, const char *Handler, Work &&work) noexcept
+{
+    try {
+        work();
+    } catch (const Exception &e) {
+        ShowException(e, Form, QString::fromLatin1(Handler));
+    } catch (const std::exception &e) {
+        IntWarning(QString::fromLatin1(Handler) + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()), Form);
+    } catch (...) {
+        IntWarning(QString::fromLatin1(Handler) + QStringLiteral(": unbekannter Fehler"), Form);
+    }
+}
+
+const QString InaktivFilterID = QStringLiteral("ID_MatchFilterInaktiv");
+const QChar LookupSeparator(2);
+
+// The field an item of the field list binds: "expr as NAME" binds NAME.
+QString boundFieldName(const QString &Item)
+{
+    const QString item = Item.trimmed();
+    const QStringList words = item.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() > 2 && words.contains(QStringLiteral("as"), Qt::CaseInsensitive))
+        return words.last();
+    return item;
+}
+
+bool isWordOf(const QString &Name, const QString &List)
+{
+    const QStringList words = List.split(QRegularExpression(QStringLiteral("[;, ]")), Qt::SkipEmptyParts);
+    return words.contains(Name, Qt::CaseInsensitive);
+}
+
+bool isNumber(const QString &Text)
+{
+    bool ok = false;
+    Text.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+// The row cursor is kept while all rows are visited: the grid follows the data set.
+template <typename Visit> void forEachRow(TDataSet &DataSet, Visit visit)
+{
+    const int recNo = DataSet.RecNo();
+    DataSet.DisableControls();
+    for (DataSet.First(); !DataSet.Eof(); DataSet.Next())
+        visit();
+    if (recNo > 0)
+        DataSet.setRecNo(recNo);
+    DataSet.EnableControls();
+}
+
+} // namespace
+
+TfrmMatchDlg::TfrmMatchDlg(QWidget *AOwner)
+    : TfrmovkStdFormDB(AOwner)
+{
+    setObjectName(QStringLiteral("frmMatchDlg"));
+    // Modal or dropped down, the dialog shows its counter and version in its own status bar.
+    ovkStdFormParamsObj()->Localmessage = true;
+    createComponents();
+    createActions();
+    resize(640, 480);
+}
+
+TfrmMatchDlg::~TfrmMatchDlg() = default;
+
+void TfrmMatchDlg::createComponents()
+{
+    dsMatch = new TovkDatasource(this);
+    dsMatch->setObjectName(QStringLiteral("dsMatch"));
+    dsMatch->ovkStandardFieldParams()->setEnabled(false);
+
+    gMatch = new TovkDBGrid(this);
+    gMatch->setObjectName(QStringLiteral("gMatch"));
+    gMatch->SetovkGridOptions(ovkSortable | ovkSortActive | ovkIncSearchable | ovkSortGotoTop | ovkFilterable
+        | ovkGroupable | ovkEditModeable | ovkEditModeActive | ovkFitColumnsInGridActive | ovkLoadAllRecords);
+    setControlAlign(gMatch, alClient);
+    gList = gMatch;
+    gMatch->view()->installEventFilter(this);
+    gMatch->view()->viewport()->installEventFilter(this);
+    connect(gMatch->view(), &QAbstractItemView::doubleClicked, this, [this] {
+        guarded(this, "gMatchDblClick", [this] {
+            if (IsMultiSelect())
+                AuswahlChanged(false);
+            else
+                closeWith(true);
+        });
+    });
+
+    panel_Beschreibung = new TovkPanel(this);
+    panel_Beschreibung->setObjectName(QStringLiteral("panel_Beschreibung"));
+    edBeschreibung = new QTextEdit(panel_Beschreibung);
+    edBeschreibung->setObjectName(QStringLiteral("edBeschreibung"));
+    edBeschreibung->setReadOnly(true);
+    setControlAlign(edBeschreibung, alClient);
+    setControlAlign(panel_Beschreibung, alBottom);
+    panel_Beschreibung->hide();
+
+    panelButtons = new TovkPanel(this);
+    panelButtons->setObjectName(QStringLiteral("panelButtons"));
+    auto *row = new QHBoxLayout(panelButtons);
+    btnBeschreibung = new QPushButton(QStringLiteral("Beschreibung  >>"), panelButtons);
+    btnBeschreibung->setObjectName(QStringLiteral("btnBeschreibung"));
+    btnBeschreibung->hide();
+    panel_Optionen = new TovkPanel(panelButtons);
+    panel_Optionen->setObjectName(QStringLiteral("panel_Optionen"));
+    auto *options = new QHBoxLayout(panel_Optionen);
+    rbVIPEintraege = new QRadioButton(QStringLiteral("VIP-Einträge"), panel_Optionen);
+    rbAlleEintraege = new QRadioButton(QStringLiteral("alle Einträge"), panel_Optionen);
+    options->addWidget(rbVIPEintraege);
+    options->addWidget(rbAlleEintraege);
+    btnOK = new QPushButton(QStringLiteral("OK"), panelButtons);
+    btnOK->setObjectName(QStringLiteral("btnOk"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Abbrechen"), panelButtons);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    row->addWidget(btnBeschreibung);
+    row->addWidget(panel_Optionen);
+    row->addStretch();
+    row->addWidget(btnOK);
+    row->addWidget(btnCancel);
+    panelButtons->setMinimumHeight(btnOK->sizeHint().height() + 16);
+    setControlAlign(panelButtons, alBottom);
+
+    connect(btnOK, &QPushButton::clicked, this, [this] { guarded(this, "btnOK", [this] { closeWith(true); }); });
+    connect(
+        btnCancel, &QPushButton::clicked, this, [this] { guarded(this, "btnCancel", [this] { closeWith(false); }); });
+    connect(btnBeschreibung, &QPushButton::clicked, this,
+        [this] { guarded(this, "btnBeschreibung", [this] { ToggleBeschreibung(); }); });
+    connect(
+        rbVIPEintraege, &QRadioButton::clicked, this, [this] { guarded(this, "rbVIP", [this] { CheckVIP(true); }); });
+    connect(rbAlleEintraege, &QRadioButton::clicked, this,
+        [this] { guarded(this, "rbAlle", [this] { CheckVIP(false); }); });
+}
+
+void TfrmMatchDlg::createActions()
+{
+    const auto make = [this](const char *Name, const QString &Caption, const QString &Hint, QKeySequence Key,
+                          std::function<void()> Run) {
+        auto *action = new QAction(Caption, this);
+        action->setObjectName(QLatin1String(Name));
+        action->setToolTip(Hint.isEmpty() ? Caption : Hint);
+        action->setShortcut(Key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, Name, Run] { guarded(this, Name, Run); });
+        return action;
+    };
+    actSelectAll = make("actSelectAll", QStringLiteral("alle auswählen"), QString(),
+        QKeySequence(QStringLiteral("Ctrl+A")), [this] { SetSelection(0); });
+    actDeselectAll
+        = make("actDeselectAll", QStringLiteral("keinen auswählen"), QStringLiteral("Auswahl für alle löschen"),
+            QKeySequence(QStringLiteral("Ctrl+K")), [this] { SetSelection(1); });
+    actToggleSelection = make("actToggleSelection", QStringLiteral("Auswahl umkehren"),
+        QStringLiteral("Auswahl umdrehen"), QKeySequence(QStringLiteral("Ctrl+U")), [this] { SetSelection(2); });
+    actShowSelectedOnly = make("actShowSelectedOnly", QStringLiteral("Nur Ausgewählte anzeigen"), QString(), {},
+        [this] { showSelectedOnly(true); });
+    actShowAll
+        = make("actShowAll", QStringLiteral("Alle anzeigen"), QString(), {}, [this] { showSelectedOnly(false); });
+    actShowSelectedOnly->setCheckable(true);
+    actShowAll->setCheckable(true);
+    actShowAll->setChecked(true);
+    actShow_All = make("actShow_All", QStringLiteral("alle zeigen"), QString(), {}, [this] { SetInaktivModus(0); });
+    actShow_NurAktiv
+        = make("actShow_NurAktiv", QStringLiteral("nur aktive"), QString(), {}, [this] { SetInaktivModus(1); });
+    actShow_NurInaktiv
+        = make("actShow_NurInaktiv", QStringLiteral("nur inaktive"), QString(), {}, [this] { SetInaktivModus(2); });
+    for (QAction *action : { actShow_All, actShow_NurAktiv, actShow_NurInaktiv })
+        action->setCheckable(true);
+    actBeschreibungToggle
+        = make("actBeschreibung", QStringLiteral("Beschreibung  >>"), QString(), {}, [this] { ToggleBeschreibung(); });
+    actLayoutSave = make("actLayoutUserSave", QStringLiteral("Layout speichern"), QString(), {},
+        [this] { layoutUserSave(Connection(), gMatch, nullptr, 2, sFormKey, QString(), QString(), true); });
+    actLayoutRestore = make("actLayoutUserRestore", QStringLiteral("Layout wiederherstellen"), QString(), {},
+        [this] { layoutUserRestore(Connection(), gMatch, nullptr, 2, sFormKey, QString(), QString()); });
+}
+
+// --- Preparing ------------------------------------------------------------------------------------------------
+
+void TfrmMatchDlg::prepareFor(TMatchControl &Control)
+{
+    ResetDialog();
+    m_control = &Control;
+    setConnection(Control.Connection());
+    dsMatch->setConnection(Control.Connection());
+    gMatch->setKeyField(Control.RefKeyField);
+    QString name = Control.Title.isEmpty() ? QStringLiteral("Auswahl") : Control.Title;
+    strValidFileChars(name, false, false, false);
+    ovkStdFormParamsObj()->Winname = QStringLiteral("MatchDlg_") + name;
+    sFormKey = !Control.LayoutLabel.isEmpty()   ? Control.LayoutLabel
+        : !Control.AAMatchDefDDCode().isEmpty() ? Control.AAMatchDefDDCode()
+                                                : ovkStdFormParamsObj()->Winname;
+    if (TDataSet *dataSet = dsMatch->DataSet(); dataSet && dataSet->Active())
+        dataSet->Close();
+}
+
+void TfrmMatchDlg::InitDialog(
+    const QString &_sSuchbegriff, bool _IsDropDown, QWidget *_MatchEdit, int _MinDropDownWidth)
+{
+    if (!m_control)
+        return;
+    TMatchControl &control = *m_control;
+    panel_Beschreibung->hide();
+    const QString title = control.Title.isEmpty() ? QStringLiteral("Auswahl") : control.Title;
+    if (!control.OkCaption.isEmpty())
+        btnOK->setText(control.OkCaption);
+    if (!control.CancelCaption.isEmpty())
+        btnCancel->setText(control.CancelCaption);
+    if (!control.OkHint.isEmpty())
+        btnOK->setToolTip(control.OkHint);
+    if (!control.CancelHint.isEmpty())
+        btnCancel->setToolTip(control.CancelHint);
+    setPanelTitle(control.PanelTitle.isEmpty() ? title : control.PanelTitle);
+    setWindowTitle(title);
+    setStatusMessage(2, control.AAMatchDefDDCode());
+    showVersion();
+
+    m_isDropDown = _IsDropDown;
+    m_matchEdit = _MatchEdit;
+    m_searchColumn = m_multiSelColumn = m_selectableColumn = -1;
+    setDataSource(dsMatch);
+    gMatch->setDataSource(dsMatch);
+    // Widths of the definition stand; without them the columns fill the grid.
+    gMatch->SetovkGridOptions(
+        gMatch->ovkGridOptions().setFlag(ovkFitColumnsInGridActive, control.ColumnWidthList.isEmpty()));
+    BuildColumns();
+
+    const bool multi = IsMultiSelect();
+    for (QAction *action : { actSelectAll, actDeselectAll, actToggleSelection, actShowSelectedOnly, actShowAll })
+        action->setEnabled(multi);
+    gMatch->SetovkGridOptions(gMatch->ovkGridOptions() & ~TOvkGridOptions(ovkSortOnIncSearch));
+    InitMultiSelect();
+
+    if (_IsDropDown) {
+        const int widths = control.ColumnWidthList.isEmpty() ? 250 : control.GetSummeColWidth();
+        gMatch->resize(qMax(_MinDropDownWidth, widths), gMatch->height());
+        int visible = 0;
+        for (int c = 0; c < gMatch->view()->model()->columnCount(); ++c)
+            visible += gMatch->view()->isColumnHidden(c) ? 0 : 1;
+        gMatch->view()->horizontalHeader()->setVisible(visible != 1);
+        gMatch->view()->verticalHeader()->hide();
+    }
+
+    if (control.isInaktivFilterActive())
+        SetInaktivModus(control.InaktivFilterStartMode);
+    else
+        for (QAction *action : { actShow_All, actShow_NurAktiv, actShow_NurInaktiv })
+            action->setEnabled(false);
+
+    const bool vip = control.isVIPSearch();
+    panel_Optionen->setVisible(vip);
+    if (vip) {
+        const QSignalBlocker blockVip(rbVIPEintraege);
+        const QSignalBlocker blockAll(rbAlleEintraege);
+        rbVIPEintraege->setChecked(control.VIPFilterActive);
+        rbAlleEintraege->setChecked(!control.VIPFilterActive);
+    }
+    InitBeschreibung();
+    hideDataCommands();
+    gMatch->setFocus();
+}
+
+// A selection neither steps through records nor changes them.
+void TfrmMatchDlg::hideDataCommands()
+{
+    for (QAction *action : { actFirst, actPrior, actNext, actLast, actNew, actLinks })
+        if (action)
+            action->setVisible(false);
+    for (QAction *action : { actNew, actDuplicate, actDel })
+        if (action)
+            action->setEnabled(false);
+}
+
+// "Version: " + the definition's date, with its code in brackets when it has one.
+void TfrmMatchDlg::showVersion()
+{
+    const QString code = m_control->AAMatchDefDDCode();
+    QString text;
+    if (!code.isEmpty()) {
+        const QString found = lookup_value(Connection(), QStringLiteral("vis_s0104"), QString(), code,
+            QStringLiteral("code"), QStringLiteral("upd_date;coden"), true, QString(LookupSeparator));
+        const QStringList parts = found.split(LookupSeparator);
+        if (!found.isEmpty() && !parts.value(0).isEmpty()) {
+            text = QStringLiteral("Version: ") + parts.value(0);
+            if (!parts.value(1).trimmed().isEmpty())
+                text += QStringLiteral("(") + parts.value(1) + QStringLiteral(")");
+        }
+    }
+    setStatusMessage(3, text);
+}
+
+void TfrmMatchDlg::BuildColumns()
+{
+    TDataSet *dataSet = dsMatch->DataSet();
+    if (!m_control || !dataSet || !dataSet->Active())
+        return;
+    applyColumnSettings();
+    QTableView *view = gMatch->view();
+    const QStringList items = matchListItems(m_control->FieldList);
+    const QStringList labels = m_control->ColumnLabelList.split(QLatin1Char(';'));
+    const QStringList widths = m_control->ColumnWidthList.split(QLatin1Char(';'));
+    const bool numericSearch = m_control->IsNumericSearch() && isNumber(m_control->Suchbegriff);
+    const QString firstSearchField = matchListItems(m_control->SearchField).value(0).trimmed();
+    QStringList shown;
+    for (int i = 0; i < items.size(); ++i) {
+        const QString name = boundFieldName(items.at(i));
+        const int column = gMatch->FindColumnByFieldName(name, false);
+        if (column < 0)
+            continue;
+        shown << name.toUpper();
+        bool hidden = false;
+        bool okWidth = false;
+        const int width = widths.value(i).trimmed().toInt(&okWidth);
+        if (okWidth && width == 0)
+            hidden = true;
+        else if (okWidth)
+            view->setColumnWidth(column, width);
+        if (name.compare(QStringLiteral("TV_POS"), Qt::CaseInsensitive) == 0
+            || name.compare(QStringLiteral("TV_IMG"), Qt::CaseInsensitive) == 0)
+            hidden = true;
+        if (name.compare(QStringLiteral("AUSWAHL"), Qt::CaseInsensitive) == 0) {
+            hidden = true;
+            m_selectableColumn = column;
+        }
+        view->setColumnHidden(column, hidden);
+        if (numericSearch && name.compare(m_control->NumSearchFieldName, Qt::CaseInsensitive) == 0)
+            m_searchColumn = column;
+        else if (m_searchColumn < 0 && name.compare(firstSearchField, Qt::CaseInsensitive) == 0)
+            m_searchColumn = column;
+        if (isWordOf(name, m_control->CheckColumns))
+            view->setItemDelegateForColumn(column, new TovkCheckBoxColumn(view));
+    }
+    if (IsMultiSelect()) {
+        const QString multiName = m_control->multiSelFieldOrDefault();
+        m_multiSelColumn = gMatch->FindColumnByFieldName(multiName, false);
+        if (m_multiSelColumn >= 0) {
+            shown << multiName.toUpper();
+            view->setItemDelegateForColumn(m_multiSelColumn, new TovkCheckBoxColumn(view));
+            view->model()->setHeaderData(m_multiSelColumn, Qt::Horizontal, QStringLiteral(" "));
+        }
+    }
+    for (int c = 0; c < dataSet->FieldCount(); ++c) {
+        TField *field = dataSet->Fields(c);
+        const int column = gMatch->FindColumnByFieldName(field->FieldName(), false);
+        if (column >= 0 && !shown.contains(field->FieldName().toUpper()))
+            view->setColumnHidden(column, true);
+    }
+    const auto sortColumnOf = [&](const QString &Name) {
+        if (m_control->SortModus == mtSort_SearchField)
+            return (numericSearch && Name.compare(m_control->NumSearchFieldName, Qt::CaseInsensitive) == 0)
+                || isWordOf(Name, m_control->SearchField);
+        return m_control->SortModus == mtSort_SortField && isWordOf(Name, m_control->SortFieldName);
+    };
+    for (const QString &name : std::as_const(shown))
+        if (sortColumnOf(name))
+            gMatch->SetSortOrder(gMatch->FindColumnByFieldName(name, false),
+                m_control->SortDesc ? Qt::DescendingOrder : Qt::AscendingOrder, true);
+}
+
+// Captions before the columns are made: the grid shows the fields' display labels.
+void TfrmMatchDlg::applyColumnSettings()
+{
+    TDataSet *dataSet = dsMatch->DataSet();
+    const QStringList items = matchListItems(m_control->FieldList);
+    const QStringList labels = m_control->ColumnLabelList.split(QLatin1Char(';'));
+    for (int i = 0; i < items.size() && i < labels.size(); ++i)
+        if (TField *field = dataSet->FindField(boundFieldName(items.at(i))))
+            field->setDisplayLabel(labels.at(i));
+    gMatch->setDataSource(nullptr);
+    gMatch->setDataSource(dsMatch);
+}
+
+// --- Choosing ---------------------------------------------------------------------------------------------------
+
+bool TfrmMatchDlg::IsMultiSelect() const
+{
+    return m_control && m_control->MultiSelActive;
+}
+
+TField *TfrmMatchDlg::multiSelField() const
+{
+    TDataSet *dataSet = dsMatch->DataSet();
+    return dataSet && m_control ? dataSet->FindField(m_control->multiSelFieldOrDefault()) : nullptr;
+}
+
+bool TfrmMatchDlg::rowSelectable() const
+{
+    TDataSet *dataSet = dsMatch->DataSet();
+    TField *selectable = dataSet ? dataSet->FindField(QStringLiteral("AUSWAHL")) : nullptr;
+    return !selectable || (!selectable->IsNull() && selectable->AsInteger() == 1);
+}
+
+bool TfrmMatchDlg::IsSelectable() const
+{
+    return (m_control && m_control->AllSelectable) || m_selectableColumn < 0 || rowSelectable();
+}
+
+void TfrmMatchDlg::InitMultiSelect()
+{
+    m_firstMultiSelect = false;
+    if (!IsMultiSelect())
+        return;
+    TField *field = multiSelField();
+    if (!field) {
+        IntWarning(
+            QStringLiteral("Keine Spalte fuer das MultiSelFeld gefunden : ") + m_control->multiSelFieldOrDefault(),
+            this);
+        return;
+    }
+    int count = 0;
+    forEachRow(*dsMatch->DataSet(), [&] { count += (!field->IsNull() && field->AsInteger() == 1) ? 1 : 0; });
+    m_firstMultiSelect = count == 0 && m_control->MultiSelSelectFocused;
+    setChosenCount(m_firstMultiSelect ? 1 : count);
+}
+
+void TfrmMatchDlg::setChosenCount(int Count)
+{
+    m_count = Count;
+    setStatusMessage(1, QString::number(Count) + QStringLiteral(" ausgewählt"));
+    gMatch->view()->viewport()->update();
+}
+
+void TfrmMatchDlg::AuswahlChanged(bool)
+{
+    if (!IsMultiSelect() || !IsSelectable())
+        return;
+    TField *field = multiSelField();
+    if (!field)
+        return;
+    if (m_firstMultiSelect) {
+        m_firstMultiSelect = false;
+        m_count = 0;
+    }
+    const QString value = field->AsString();
+    if (value != QStringLiteral("0") && value != QStringLiteral("1") && !value.isEmpty()) {
+        IntWarning(QStringLiteral("ungueltiger Wert fuer MultiSelect-Feld : ") + value, this);
+        return;
+    }
+    const bool chosen = value == QStringLiteral("1");
+    TDataSet *dataSet = dsMatch->DataSet();
+    dataSet->Edit();
+    field->setAsInteger(chosen ? 0 : 1);
+    dataSet->Post();
+    setChosenCount(m_count + (chosen ? -1 : 1));
+}
+
+void TfrmMatchDlg::SetSelection(int _Modus)
+{
+    m_firstMultiSelect = false;
+    TField *field = multiSelField();
+    if (!field) {
+        IntWarning(QStringLiteral("MultiSelFieldName existiert nicht"), this);
+        return;
+    }
+    if (_Modus < 0 || _Modus > 2) {
+        IntWarning(QStringLiteral("SetSelection : _Modus ungueltig"), this);
+        return;
+    }
+    showSelectedOnly(false);
+    TDataSet *dataSet = dsMatch->DataSet();
+    const bool allSelectable = m_control->AllSelectable || m_selectableColumn < 0;
+    int count = 0;
+    forEachRow(*dataSet, [&] {
+        const bool chosen = !field->IsNull() && field->AsInteger() == 1;
+        const bool selectable = allSelectable || rowSelectable();
+        const bool next = _Modus == 0 ? (chosen || selectable) : _Modus == 1 ? false : (!chosen && selectable);
+        if (next != chosen) {
+            dataSet->Edit();
+            field->setAsInteger(next ? 1 : 0);
+            dataSet->Post();
+        }
+        count += next ? 1 : 0;
+    });
+    setChosenCount(count);
+}
+
+void TfrmMatchDlg::showSelectedOnly(bool bOnly)
+{
+    if (!IsMultiSelect())
+        return;
+    actShowSelectedOnly->setChecked(bOnly);
+    actShowAll->setChecked(!bOnly);
+    TDataSet *dataSet = dsMatch->DataSet();
+    if (!dataSet || !multiSelField())
+        return;
+    if (bOnly) {
+        dataSet->setFilter(m_control->multiSelFieldOrDefault() + QStringLiteral(" = 1"));
+        dataSet->setFiltered(true);
+    } else if (dataSet->Filtered()) {
+        dataSet->setFiltered(false);
+        dataSet->setFilter(QString());
+        gotoFirstSelected(false);
+    }
+    refreshRecnoCount();
+}
+
+bool TfrmMatchDlg::CloseQuery()
+{
+    if (!IsMultiSelect() || m_firstMultiSelect) {
+        if (!IsSelectable()) {
+            ShowInfo(QStringLiteral("Dieser Eintrag kann nicht ausgewählt werden !"));
+            return false;
+        }
+        if (m_firstMultiSelect)
+            AuswahlChanged(false);
+    }
+    return true;
+}
+
+void TfrmMatchDlg::closeWith(bool bOk)
+{
+    if (bOk && !CloseQuery())
+        return;
+    setResultValue(bOk ? mrOk : mrCancel);
+    hide();
+}
+
+void TfrmMatchDlg::updateOk()
+{
+    TDataSet *dataSet = dsMatch->DataSet();
+    btnOK->setEnabled(dataSet && dataSet->Active() && !dataSet->IsEmpty());
+}
+
+// --- Opening and focusing ----------------------------------------------------------------------------------------
+
+void TfrmMatchDlg::showEvent(QShowEvent *event)
+{
+    TfrmovkStdFormDB::showEvent(event);
+    guarded(this, "showEvent", [this] {
+        hideDataCommands();
+        updateOk();
+        m_beschreibungHeight = gMatch->height() / 3;
+        if (m_searchColumn >= 0)
+            gMatch->SetFocusedColumn(m_searchColumn);
+        SelectInitialNode();
+        refreshRecnoCount();
+    });
+}
+
+void TfrmMatchDlg::SelectInitialNode()
+{
+    if (!m_control)
+        return;
+    if (IsMultiSelect()) {
+        if (!gotoFirstSelected(false))
+            gotoFirst();
+    } else if (!GotoInitValue())
+        gotoFirst();
+}
+
+void TfrmMatchDlg::gotoFirst()
+{
+    if (TDataSet *dataSet = dsMatch->DataSet(); dataSet && dataSet->Active())
+        dataSet->First();
+}
+
+bool TfrmMatchDlg::gotoFirstSelected(bool)
+{
+    TField *field = multiSelField();
+    if (!field) {
+        IntWarning(QStringLiteral("Index der MultiSelect-Column ist nicht gueltig"), this);
+        return false;
+    }
+    TDataSet *dataSet = dsMatch->DataSet();
+    for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
+        if (!field->IsNull() && field->AsInteger() == 1)
+            return true;
+    dataSet->First();
+    return false;
+}
+
+bool TfrmMatchDlg::GotoInitValue()
+{
+    if (IsMultiSelect()) {
+        IntWarning(QStringLiteral("Match.GotoInitValue: Aufruf nur im Single-Select-Modus erlaubt"), this);
+        return false;
+    }
+    TDataSet *dataSet = dsMatch->DataSet();
+    if (m_control->InitValues.isEmpty() || !dataSet || !dataSet->Active())
+        return false;
+    const QStringList values = m_control->InitValues.split(QLatin1Char(';'));
+    const QStringList fields = m_control->ResultFields.split(QLatin1Char(';'));
+    if (values.size() == fields.size() && values.size() > 1)
+        return dataSet->Locate(fields.join(QLatin1Char(';')), QVariant(values), {});
+    if (values.size() == 1 && !fields.isEmpty())
+        return dataSet->Locate(fields.first().trimmed(), values.first(), {});
+    IntWarning(QStringLiteral("Match.GotoInitValue: Anzahl ResultFields und InitValues stimmt nicht ueberein: ")
+            + m_control->ResultFields + QStringLiteral(" <> ") + m_control->InitValues,
+        this);
+    return false;
+}
+
+void TfrmMatchDlg::refreshRecnoCount()
+{
+    TfrmovkStdFormDB::refreshRecnoCount();
+    setStatusMessage(0, RecordPosText(dsMatch->DataSet()));
+}
+
+// --- Switches ----------------------------------------------------------------------------------------------------
+
+void TfrmMatchDlg::CheckVIP(bool bVIP)
+{
+    if (!m_control)
+        return;
+    m_control->VIPFilterActive = bVIP;
+    m_control->Refresh();
+    updateOk();
+    gotoFirst();
+}
+
+void TfrmMatchDlg::SetInaktivModus(int _Modus)
+{
+    if (!m_control || !m_control->isInaktivFilterActive())
+        return;
+    static const struct {
+        const char *filter;
+        const char *status;
+    } modes[] = { { "", "alle anzeigen (inaktive und aktive)" }, { "Match_Aktiv_Inaktiv = 0", "nur aktive anzeigen" },
+        { "Match_Aktiv_Inaktiv = -1", "nur inaktive anzeigen" } };
+    if (_Modus < 0 || _Modus > 2) {
+        IntWarning(QStringLiteral("ungueltiger Inaktiv-Modus : ") + QString::number(_Modus), this);
+        return;
+    }
+    m_inaktivModus = _Modus;
+    actShow_All->setChecked(_Modus == 0);
+    actShow_NurAktiv->setChecked(_Modus == 1);
+    actShow_NurInaktiv->setChecked(_Modus == 2);
+    statusMessage(QLatin1String(modes[_Modus].status));
+    TDataSet *dataSet = dsMatch->DataSet();
+    if (!dataSet || !dataSet->Active())
+        return;
+    const QVariant key = gMatch->GetNodeID(gMatch->FocusedNode());
+    const QString filter = QLatin1String(modes[_Modus].filter);
+    dsMatch->DelFilterByID(InaktivFilterID, filter.isEmpty());
+    if (!filter.isEmpty())
+        dsMatch->AddFilter(filter, true, QString(), false, fo_programmed, QString(), QString(), nullptr, nullptr,
+            InaktivFilterID, 0, QStringLiteral("Anzeigefilter (aktiv / inaktiv)"));
+    if (!key.isNull())
+        dataSet->Locate(m_control->RefKeyField, key, {});
+    refreshRecnoCount();
+    updateOk();
+}
+
+// --- Description -------------------------------------------------------------------------------------------------
+
+void TfrmMatchDlg::InitBeschreibung()
+{
+    const bool has = m_control && m_control->hasBeschreibung();
+    btnBeschreibung->setVisible(has);
+    actBeschreibungToggle->setVisible(has);
+    m_beschreibungSQL.clear();
+    if (!has)
+        return;
+    const QString table = m_control->RefTableName;
+    if (table.isEmpty()) {
+        IntWarning(QStringLiteral("Match - InitBeschreibung : Tabellenname kann nicht ermittelt werden"), this);
+        return;
+    }
+    m_beschreibungSQL = QStringLiteral("SELECT BESCHREIBUNG \r\n")
+        + (m_control->hasAnwBeschreibung() ? QStringLiteral("     , BESCHREIBUNG_ANW \r\n") : QString())
+        + QStringLiteral("FROM ") + table + QStringLiteral("\r\n") + QStringLiteral("WHERE ") + m_control->RefKeyField
+        + QStringLiteral(" = :ID ") + QStringLiteral("\r\n");
+    dsMatch->DataSet()->AfterScroll
+        = [this](TDataSet *) { guarded(this, "AfterScroll", [this] { RefreshBeschreibung(); }); };
+}
+
+void TfrmMatchDlg::ToggleBeschreibung()
+{
+    if (!m_control || !m_control->hasBeschreibung()) {
+        IntWarning(QStringLiteral("ungueltige Kombination MatchControl.hasBeschreibung / bInit"), this);
+        return;
+    }
+    const bool show = !panel_Beschreibung->isVisible();
+    panel_Beschreibung->setVisible(show);
+    if (show)
+        panel_Beschreibung->resize(panel_Beschreibung->width(), qMax(m_beschreibungHeight, 60));
+    const QString caption = show ? QStringLiteral("Beschreibung  <<") : QStringLiteral("Beschreibung  >>");
+    btnBeschreibung->setText(caption);
+    actBeschreibungToggle->setText(caption);
+    RefreshBeschreibung();
+}
+
+void TfrmMatchDlg::RefreshBeschreibung()
+{
+    TDataSet *dataSet = dsMatch->DataSet();
+    if (!panel_Beschreibung->isVisible() || m_beschreibungSQL.isEmpty() || !dataSet || !dataSet->Active())
+        return;
+    TField *key = dataSet->FindField(m_control->RefKeyField);
+    if (!key)
+        return;
+    TovkClientDataSet rowData;
+    TovkDatasource row;
+    row.ovkStandardFieldParams()->setEnabled(false);
+    row.setDataSet(&rowData);
+    if (data_request(
+            Connection(), &row, m_beschreibungSQL, QStringLiteral("Beschreibung ermitteln"), key->AsString(), true)
+        != 0) {
+        ShowError(QStringLiteral("Fehler beim Lesen der Beschreibung"));
+        return;
+    }
+    TDataSet *found = row.DataSet();
+    const auto text = [found](const char *Name) {
+        TField *field = found ? found->FindField(QLatin1String(Name)) : nullptr;
+        return field ? field->AsString() : QString();
+    };
+    edBeschreibung->setHtml(
+        matchDescriptionHtml(text("BESCHREIBUNG"), text("BESCHREIBUNG_ANW"), m_control->hasAnwBeschreibung()));
+}
+
+// --- Keys and clicks ---------------------------------------------------------------------------------------------
+
+bool TfrmMatchDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    bool handled = false;
+    guarded(this, "eventFilter", [&] {
+        if (event->type() == QEvent::KeyPress && watched == gMatch->view()) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && IsMultiSelect()) {
+                AuswahlChanged(false);
+                handled = true;
+            }
+        } else if (event->type() == QEvent::MouseButtonPress && watched == gMatch->view()->viewport() && IsMultiSelect()
+            && m_multiSelColumn >= 0) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const QModelIndex index = gMatch->view()->indexAt(mouse->position().toPoint());
+            if (index.isValid() && index.column() == m_multiSelColumn) {
+                gMatch->view()->setCurrentIndex(index);
+                AuswahlChanged(true);
+                handled = true;
+            }
+        }
+    });
+    return handled || TfrmovkStdFormDB::eventFilter(watched, event);
+}
+
+void TfrmMatchDlg::ResetDialog()
+{
+    if (TDataSet *dataSet = dsMatch->DataSet(); dataSet && !m_beschreibungSQL.isEmpty())
+        dataSet->AfterScroll = nullptr;
+    m_beschreibungSQL.clear();
+    if (gMatch->DataSource()) {
+        gMatch->DeleteColumns();
+        gMatch->setDataSource(nullptr);
+    }
+}
+
+// --- The shared instance ------------------------------------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<TfrmMatchDlg> &shared()
+{
+    static std::unique_ptr<TfrmMatchDlg> dialog;
+    return dialog;
+}
+
+class MatchDlgService : public IMatchDialogService {
+public:
+    TovkDatasource *InitMatchDataSource(TMatchControl &Control) override
+    {
+        if (!shared())
+            shared() = std::make_unique<TfrmMatchDlg>();
+        shared()->prepareFor(Control);
+        return shared()->dsMatch;
+    }
+    void BindMatchDialog(TMatchControl &) override
+    {
+        if (shared())
+            shared()->setDataSource(shared()->dsMatch);
+    }
+    bool ShowMatchDialog(const QString &SearchText) override
+    {
+        TfrmMatchDlg *dialog = shared().get();
+        if (!dialog)
+            return false;
+        dialog->InitDialog(SearchText, false, nullptr, 0);
+        HourglassReset();
+        const bool ok = dialog->ShowModal() == mrOk;
+        dialog->ResetDialog();
+        return ok;
+    }
+    void ResetMatchDialog() override
+    {
+        if (shared())
+            shared()->ResetDialog();
+    }
+    void FreeMatchDialog() override { shared().reset(); }
+    TovkDatasource *MatchDataSource() const override { return shared() ? shared()->dsMatch : nullptr; }
+};
+
+} // namespace
+
+void installMatchDialog()
+{
+    static MatchDlgService service;
+    installMatchDialogService(&service);
+    TDialogHooks hooks = dialogHooks();
+    hooks.freeMatchDialog = [] { FreeMatchDialog(); };
+    setDialogHooks(hooks);
+}
+
+TfrmMatchDlg *sharedMatchDialog()
+{
+    return shared().get();
+}
+
+void InitMatchDialog(const QString &SearchText, bool IsDropDown, QWidget *MatchEdit, int MinDropDownWidth)
+{
+    if (shared())
+        shared()->InitDialog(SearchText, IsDropDown, MatchEdit, MinDropDownWidth);
+}
+
+TovkDBGrid *GetMatchGrid()
+{
+    return shared() ? shared()->gMatch : nullptr;
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+// The selection dialog: the rows of a match in the data grid, OK and Cancel, the multiple choice with its
+// commands, the VIP and active/inactive switches and the description of the focused row. One instance serves the
+// whole plug-in call; installMatchDialog makes it the match control's dialog and lets the plug-in frame free it
+// at the end of each call.
+
+#include "lib/forms/ovkStdFormDB.h"
+
+#include <QPointer>
+
+class QAction;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class TField;
+class TMatchControl;
+class TovkDBGrid;
+class TovkDatasource;
+class TovkPanel;
+
+class TfrmMatchDlg : public TfrmovkStdFormDB {
+    Q_OBJECT
+public:
+    explicit TfrmMatchDlg(QWidget *AOwner = nullptr);
+    ~TfrmMatchDlg() override;
+
+    // Prepares the dialog for the control: window name, form key, grid settings, an empty dsMatch bound.
+    void prepareFor(TMatchControl &Control);
+    void InitDialog(const QString &_sSuchbegriff, bool _IsDropDown, QWidget *_MatchEdit, int _MinDropDownWidth);
+    void ResetDialog();
+    void BuildColumns();
+    // 0 all (selectable rows only), 1 none, 2 toggle (only selectable rows become chosen).
+    void SetSelection(int _Modus);
+    // Flips the focused row's choice in a multiple choice.
+    void AuswahlChanged(bool _Checkbox);
+    void SelectInitialNode();
+    bool GotoInitValue();
+    bool gotoFirstSelected(bool _bCollapseFirst);
+    void gotoFirst();
+    bool IsMultiSelect() const;
+    bool IsSelectable() const;
+    void SetInaktivModus(int _Modus);
+    void CheckVIP(bool bVIP);
+    void ToggleBeschreibung();
+    void RefreshBeschreibung();
+    void refreshRecnoCount() override;
+    bool CloseQuery() override;
+    // The number of chosen rows; in the first-multi-select state 1 while none is chosen.
+    int chosenCount() const { return m_count; }
+    bool firstMultiSelect() const { return m_firstMultiSelect; }
+
+    TovkDatasource *dsMatch = nullptr;
+    TovkDBGrid *gMatch = nullptr;
+    TovkPanel *panelButtons = nullptr;
+    TovkPanel *panel_Optionen = nullptr;
+    TovkPanel *panel_Beschreibung = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QPushButton *btnBeschreibung = nullptr;
+    QRadioButton *rbVIPEintraege = nullptr;
+    QRadioButton *rbAlleEintraege = nullptr;
+    QTextEdit *edBeschreibung = nullptr;
+    QAction *actSelectAll = nullptr;
+    QAction *actDeselectAll = nullptr;
+    QAction *actToggleSelection = nullptr;
+    QAction *actShowSelectedOnly = nullptr;
+    QAction *actShowAll = nullptr;
+    QAction *actShow_All = nullptr;
+    QAction *actShow_NurAktiv = nullptr;
+    QAction *actShow_NurInaktiv = nullptr;
+    QAction *actBeschreibungToggle = nullptr;
+    QAction *actLayoutSave = nullptr;
+    QAction *actLayoutRestore = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createComponents();
+    void createActions();
+    void hideDataCommands();
+    void showVersion();
+    void applyColumnSettings();
+    void InitMultiSelect();
+    void InitBeschreibung();
+    void setChosenCount(int Count);
+    void showSelectedOnly(bool bOnly);
+    void closeWith(bool bOk);
+    void updateOk();
+    TField *multiSelField() const;
+    bool rowSelectable() const;
+
+    QPointer<TMatchControl> m_control;
+    QPointer<QWidget> m_matchEdit;
+    bool m_isDropDown = false;
+    int m_searchColumn = -1;
+    int m_multiSelColumn = -1;
+    int m_selectableColumn = -1;
+    int m_count = 0;
+    bool m_firstMultiSelect = false;
+    int m_inaktivModus = 0;
+    int m_beschreibungHeight = 0;
+    QString m_beschreibungSQL;
+};
+
+// --- The shared instance ------------------------------------------------------------------------------------------
+
+// Makes the shared dialog the match control's dialog service and the plug-in frame's end-of-call release.
+void installMatchDialog();
+// The shared dialog, nullptr when there is none.
+TfrmMatchDlg *sharedMatchDialog();
+void InitMatchDialog(const QString &SearchText, bool IsDropDown, QWidget *MatchEdit, int MinDropDownWidth);
+// The shared dialog's grid, nullptr without dialog.
+TovkDBGrid *GetMatchGrid();
