@@ -11,10 +11,25 @@
 #include "tests/lib/selection/MatchFixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
-#include <QTest>
 
 namespace {
+
+// A key pressed and released on the widget, as the keyboard would send it.
+void keyClick(QWidget *widget, Qt::Key key, const QString &text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+void keyClicks(QWidget *widget, const QString &text)
+{
+    for (QChar c : text)
+        keyClick(widget, Qt::Key(c.toUpper().unicode()), QString(c));
+}
 
 // The scripted dialog with a grid that a drop-down shows.
 class ScriptedDropDownDialog : public ScriptedMatchDialog {
@@ -77,9 +92,9 @@ protected:
         edit->setFocus();
         edit->selectAll();
         if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Delete);
+            keyClick(edit, Qt::Key_Delete);
         else
-            QTest::keyClicks(edit, text);
+            keyClicks(edit, text);
     }
 
     ScriptedDropDownDialog dropDownDialog;
@@ -112,6 +127,11 @@ TEST_F(MatchEditTest, KeysRunTheMatchAndLeaveValueAndText)
             1 },
         { "F4 unchanged, dialog", QString(), Qt::Key_F4, QStringLiteral("4"), QStringLiteral("O'Brien"), 0, 1 },
     };
+    // The dialog goes to the preselected row, as the real one does.
+    dropDownDialog.choose = [this](TovkDatasource &rows) {
+        if (!edit->MatchControl()->InitValues.isEmpty())
+            rows.LocateField(QStringLiteral("SID"), edit->MatchControl()->InitValues);
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         edit->SetValue(QStringLiteral("4"));
@@ -119,7 +139,7 @@ TEST_F(MatchEditTest, KeysRunTheMatchAndLeaveValueAndText)
         dropDownDialog.shown.clear();
         if (!c.typed.isEmpty())
             type(c.typed);
-        QTest::keyClick(edit, c.key);
+        keyClick(edit, c.key);
         EXPECT_EQ(edit->DoMatchResult(), c.result);
         EXPECT_EQ(edit->Value(), c.value);
         EXPECT_EQ(edit->text(), c.text);
@@ -144,7 +164,7 @@ TEST_F(MatchEditTest, AReadOnlyEditStartsNoMatchAndPassesNoKeyOn)
     } spy;
     spy.seen = &formSawKey;
     window.installEventFilter(&spy);
-    QTest::keyClick(edit, Qt::Key_F2);
+    keyClick(edit, Qt::Key_F2);
     EXPECT_TRUE(dropDownDialog.shown.isEmpty());
     EXPECT_EQ(edit->DoMatchResult(), -1);
     EXPECT_FALSE(formSawKey);
@@ -154,7 +174,7 @@ TEST_F(MatchEditTest, ABlankTextThatMayStayBlankClearsTheValueWithoutDialog)
 {
     edit->SetValue(QStringLiteral("1"));
     type(QString());
-    QTest::keyClick(edit, Qt::Key_Return);
+    keyClick(edit, Qt::Key_Return);
     EXPECT_TRUE(dropDownDialog.shown.isEmpty());
     EXPECT_EQ(events, (QStringList { QStringLiteral("before 0"), QStringLiteral("after 0") }));
     EXPECT_EQ(edit->Value(), "");
@@ -176,11 +196,11 @@ TEST_F(MatchEditTest, ABlankValueOfASidFieldIsWrittenAsMinusOne)
     edit->setDataField(QStringLiteral("kat_sid"));
     EXPECT_EQ(edit->text(), "Beta") << "the key is shown as its display text";
     type(QStringLiteral("alp"));
-    QTest::keyClick(edit, Qt::Key_Return);
+    keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(rows.FieldByName(QStringLiteral("kat_sid"))->AsString(), "1");
     EXPECT_EQ(edit->text(), "Alpha");
     type(QString());
-    QTest::keyClick(edit, Qt::Key_Return);
+    keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(rows.FieldByName(QStringLiteral("kat_sid"))->AsString(), "-1");
     edit->setDataSource(nullptr);
 }
@@ -233,14 +253,14 @@ TEST_F(MatchEditTest, DropDownTypingOpensTheGridEnterTakesTheRowEscapeResets)
     ASSERT_TRUE(dropDownDialog.grid);
     EXPECT_TRUE(dropDownDialog.grid->isVisible());
     dropDownDialog.MatchDataSource()->LocateField(QStringLiteral("CODE"), QStringLiteral("B2"));
-    QTest::keyClick(dropDownDialog.grid, Qt::Key_Return);
+    keyClick(dropDownDialog.grid, Qt::Key_Return);
     EXPECT_FALSE(edit->isDroppedDown());
     EXPECT_EQ(edit->Value(), "3");
     EXPECT_EQ(edit->text(), "Bestand");
 
     type(QStringLiteral("b"));
     ASSERT_TRUE(edit->isDroppedDown());
-    QTest::keyClick(dropDownDialog.grid, Qt::Key_Escape);
+    keyClick(dropDownDialog.grid, Qt::Key_Escape);
     EXPECT_FALSE(edit->isDroppedDown());
     EXPECT_EQ(edit->Value(), "3");
     EXPECT_EQ(edit->text(), "Bestand");
