@@ -73,6 +73,16 @@ void FreeMatchDialog()
     matchDialogService().FreeMatchDialog();
 }
 
+void InitMatchDialog(TMatchControl &Control, QWidget *Owner, bool IsDropDown, int MinWidth)
+{
+    matchDialogService().InitMatchDialog(Control, Owner, IsDropDown, MinWidth);
+}
+
+QWidget *GetMatchGrid()
+{
+    return matchDialogService().MatchGrid();
+}
+
 TovkDatasource *GetMatchDataSource()
 {
     TovkDatasource *dataSource = matchDialogService().MatchDataSource();

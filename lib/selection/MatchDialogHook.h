@@ -8,6 +8,7 @@
 
 class TMatchControl;
 class TovkDatasource;
+class QWidget;
 
 class IMatchDialogService {
 public:
@@ -22,6 +23,10 @@ public:
     virtual void FreeMatchDialog() = 0;
     // The dialog's data source, nullptr when there is no dialog.
     virtual TovkDatasource *MatchDataSource() const = 0;
+    // Prepares the dialog for the control; as a drop-down its grid is shown under Owner, at least MinWidth wide.
+    virtual void InitMatchDialog(TMatchControl &, QWidget *, bool, int) { }
+    // The dialog's grid, which a drop-down shows in its popup; nullptr when there is none.
+    virtual QWidget *MatchGrid() const { return nullptr; }
 };
 
 // Installs the service for the process and returns the one before; nullptr goes back to the one without window.
@@ -35,5 +40,7 @@ void BindMatchDialog(TMatchControl &Control);
 bool ShowMatchDialog(const QString &SearchText);
 void ResetMatchDialog();
 void FreeMatchDialog();
+void InitMatchDialog(TMatchControl &Control, QWidget *Owner, bool IsDropDown, int MinWidth);
+QWidget *GetMatchGrid();
 // Raises EovkException "GetMatchDataSpource : MatchDialog not assigned" when there is no dialog.
 TovkDatasource *GetMatchDataSource();

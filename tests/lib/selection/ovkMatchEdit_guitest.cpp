@@ -1,0 +1,269 @@
+// The match edit on the cluster with a scripted dialog: the keys and what each match leaves as value and text, the
+// blank value of a key field, the match on leaving after the focus change, the pick-list errors shown at the event
+// boundary, and the drop-down with Enter and Escape.
+#include "lib/selection/ovkMatchEdit.h"
+
+#include "lib/controls/ovkEditControl.h"
+#include "lib/data/ovkClientDataSet.h"
+#include "lib/source/ovkDatasource.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Field.h"
+#include "tests/lib/selection/MatchFixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace {
+
+// A key pressed and released on the widget, as the keyboard would send it.
+void keyClick(QWidget *widget, Qt::Key key, const QString &text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+void keyClicks(QWidget *widget, const QString &text)
+{
+    for (QChar c : text)
+        keyClick(widget, Qt::Key(c.toUpper().unicode()), QString(c));
+}
+
+// The scripted dialog with a grid that a drop-down shows.
+class ScriptedDropDownDialog : public ScriptedMatchDialog {
+public:
+    ~ScriptedDropDownDialog() override { delete grid; }
+    void InitMatchDialog(TMatchControl &, QWidget *, bool IsDropDown, int MinWidth) override
+    {
+        dropDowns << MinWidth;
+        EXPECT_TRUE(IsDropDown);
+        if (!grid)
+            grid = new QWidget;
+    }
+    QWidget *MatchGrid() const override { return grid; }
+
+    QPointer<QWidget> grid;
+    QList<int> dropDowns;
+};
+
+class MatchEditTest : public MatchFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        createDatabase("CREATE TABLE t_kat (sid integer, code varchar(20), bez varchar(60), deleted integer);"
+                       "INSERT INTO t_kat VALUES (1, 'A', 'Alpha', 0), (2, 'B', 'Beta', 0), (3, 'B2', 'Bestand', 0),"
+                       " (4, 'Q', 'O''Brien', 0);");
+    }
+    void SetUp() override
+    {
+        MatchFixture::SetUp();
+        window.resize(300, 100);
+        edit = new TovkMatchEdit(&window);
+        other = new QLineEdit(&window);
+        other->move(0, 50);
+        TMatchControl &mc = *edit->MatchControl();
+        mc.setConnection(conn.get());
+        mc.RefTableName = QStringLiteral("t_kat");
+        mc.SearchField = QStringLiteral("BEZ");
+        mc.FieldList = QStringLiteral("CODE;BEZ");
+        mc.ResultFields = QStringLiteral("SID;BEZ");
+        mc.DisplayFields = QStringLiteral("BEZ");
+        mc.SetFilterFB = false;
+        mc.OnBeforeMatch = [this](QObject *, TField *, TMatchControl *, int code, bool &) {
+            events << QStringLiteral("before %1").arg(code);
+        };
+        mc.OnAfterMatch = [this](QObject *, TField *, TMatchControl *, int code, bool &) {
+            events << QStringLiteral("after %1").arg(code);
+        };
+        window.show();
+        edit->setFocus();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        // The popup holds the dialog's grid: it goes with the window before the dialog does.
+        FreeMatchDialog();
+        MatchFixture::TearDown();
+    }
+    void type(const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        if (text.isEmpty())
+            keyClick(edit, Qt::Key_Delete);
+        else
+            keyClicks(edit, text);
+    }
+
+    ScriptedDropDownDialog dropDownDialog;
+    QWidget window;
+    TovkMatchEdit *edit = nullptr;
+    QLineEdit *other = nullptr;
+    QStringList events;
+};
+
+TEST_F(MatchEditTest, KeysRunTheMatchAndLeaveValueAndText)
+{
+    struct Case {
+        const char *what;
+        QString typed;
+        Qt::Key key;
+        QString value;
+        QString text;
+        int result;
+        int dialogs;
+    };
+    const QList<Case> cases = {
+        { "one row, Enter", QStringLiteral("alp"), Qt::Key_Return, QStringLiteral("1"), QStringLiteral("Alpha"), 0, 0 },
+        { "several rows, dialog", QStringLiteral("be"), Qt::Key_Return, QStringLiteral("2"), QStringLiteral("Beta"), 0,
+            1 },
+        { "nothing found, text back", QStringLiteral("zzz"), Qt::Key_Return, QStringLiteral("4"),
+            QStringLiteral("O'Brien"), -9, 0 },
+        { "quote in the search text", QStringLiteral("o'b"), Qt::Key_Return, QStringLiteral("4"),
+            QStringLiteral("O'Brien"), 0, 0 },
+        { "F2 unchanged, dialog for one row", QString(), Qt::Key_F2, QStringLiteral("4"), QStringLiteral("O'Brien"), 0,
+            1 },
+        { "F4 unchanged, dialog", QString(), Qt::Key_F4, QStringLiteral("4"), QStringLiteral("O'Brien"), 0, 1 },
+    };
+    // The dialog goes to the preselected row, as the real one does.
+    dropDownDialog.choose = [this](TovkDatasource &rows) {
+        if (!edit->MatchControl()->InitValues.isEmpty())
+            rows.LocateField(QStringLiteral("SID"), edit->MatchControl()->InitValues);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        edit->SetValue(QStringLiteral("4"));
+        ASSERT_EQ(edit->text(), "O'Brien");
+        dropDownDialog.shown.clear();
+        if (!c.typed.isEmpty())
+            type(c.typed);
+        keyClick(edit, c.key);
+        EXPECT_EQ(edit->DoMatchResult(), c.result);
+        EXPECT_EQ(edit->Value(), c.value);
+        EXPECT_EQ(edit->text(), c.text);
+        EXPECT_EQ(dropDownDialog.shown.size(), c.dialogs);
+    }
+    EXPECT_EQ(edit->MatchControl()->InitValues, "4") << "F4 preselects the current value";
+}
+
+TEST_F(MatchEditTest, AReadOnlyEditStartsNoMatchAndPassesNoKeyOn)
+{
+    edit->SetValue(QStringLiteral("1"));
+    edit->setReadOnly(true);
+    bool formSawKey = false;
+    struct KeySpy : QObject {
+        bool *seen;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                *seen = true;
+            return false;
+        }
+    } spy;
+    spy.seen = &formSawKey;
+    window.installEventFilter(&spy);
+    keyClick(edit, Qt::Key_F2);
+    EXPECT_TRUE(dropDownDialog.shown.isEmpty());
+    EXPECT_EQ(edit->DoMatchResult(), -1);
+    EXPECT_FALSE(formSawKey);
+}
+
+TEST_F(MatchEditTest, ABlankTextThatMayStayBlankClearsTheValueWithoutDialog)
+{
+    edit->SetValue(QStringLiteral("1"));
+    type(QString());
+    keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(dropDownDialog.shown.isEmpty());
+    EXPECT_EQ(events, (QStringList { QStringLiteral("before 0"), QStringLiteral("after 0") }));
+    EXPECT_EQ(edit->Value(), "");
+    EXPECT_EQ(edit->text(), "");
+}
+
+TEST_F(MatchEditTest, ABlankValueOfASidFieldIsWrittenAsMinusOne)
+{
+    TovkClientDataSet rows;
+    rows.AddField(TFieldType::ftInteger, QStringLiteral("kat_sid"), 0);
+    rows.CreateDataSet();
+    rows.Append();
+    rows.FieldByName(QStringLiteral("kat_sid"))->setAsString(QStringLiteral("2"));
+    rows.Post();
+    TovkDatasource source;
+    source.ovkStandardFieldParams()->setEnabled(false);
+    source.setDataSet(&rows);
+    edit->setDataSource(&source);
+    edit->setDataField(QStringLiteral("kat_sid"));
+    EXPECT_EQ(edit->text(), "Beta") << "the key is shown as its display text";
+    type(QStringLiteral("alp"));
+    keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("kat_sid"))->AsString(), "1");
+    EXPECT_EQ(edit->text(), "Alpha");
+    type(QString());
+    keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("kat_sid"))->AsString(), "-1");
+    edit->setDataSource(nullptr);
+}
+
+TEST_F(MatchEditTest, TheMatchOnLeavingRunsAfterTheFocusChange)
+{
+    type(QStringLiteral("be"));
+    QWidget *focusDuringDialog = nullptr;
+    dropDownDialog.choose = [&](TovkDatasource &) { focusDuringDialog = QApplication::focusWidget(); };
+    other->setFocus();
+    EXPECT_TRUE(dropDownDialog.shown.isEmpty()) << "not inside the focus-out handler";
+    QApplication::processEvents();
+    EXPECT_EQ(dropDownDialog.shown, QStringList { QStringLiteral("be") });
+    EXPECT_EQ(focusDuringDialog, other);
+    EXPECT_EQ(edit->Value(), "2");
+}
+
+TEST_F(MatchEditTest, PickListErrorsAreShownNotThrownFromTheBindingCallback)
+{
+    edit->MatchControl()->RefTableName.clear();
+    edit->MatchControl()->InitPickList(
+        QStringLiteral("1;Eins"), QString(), QStringLiteral("KEY"), QStringLiteral("TEXT"), false, false);
+    edit->MatchControl()->DisplayFields = QStringLiteral("NICHTDA");
+    edit->setObjectName(QStringLiteral("edKat"));
+    EXPECT_EQ(messageOf<EovkException>([&] { edit->SetValue(QStringLiteral("1")); }),
+        "DisplayFields existieren nicht im PickListDataSet: edKat");
+}
+
+TEST_F(MatchEditTest, APickListValueNotAmongTheItemsIsNamedSoUnlessAccepted)
+{
+    edit->MatchControl()->RefTableName.clear();
+    edit->MatchControl()->InitPickList(
+        QStringLiteral("1;Eins\n2;Zwei"), QString(), QStringLiteral("KEY"), QStringLiteral("TEXT"), false, false);
+    edit->SetValue(QStringLiteral("2"));
+    EXPECT_EQ(edit->text(), "Zwei");
+    edit->SetValue(QStringLiteral("7"));
+    EXPECT_EQ(edit->text(), "value not found in PickDataSet");
+    edit->MatchControl()->AcceptNoMatch = true;
+    edit->SetValue(QStringLiteral("7"));
+    EXPECT_EQ(edit->text(), "7");
+}
+
+TEST_F(MatchEditTest, DropDownTypingOpensTheGridEnterTakesTheRowEscapeResets)
+{
+    edit->setMatchStyle(mtstyl_DrownDown);
+    edit->SetValue(QStringLiteral("1"));
+    type(QStringLiteral("b"));
+    ASSERT_TRUE(edit->isDroppedDown());
+    EXPECT_EQ(dropDownDialog.dropDowns, QList<int> { edit->width() });
+    ASSERT_TRUE(dropDownDialog.grid);
+    EXPECT_TRUE(dropDownDialog.grid->isVisible());
+    dropDownDialog.MatchDataSource()->LocateField(QStringLiteral("CODE"), QStringLiteral("B2"));
+    keyClick(dropDownDialog.grid, Qt::Key_Return);
+    EXPECT_FALSE(edit->isDroppedDown());
+    EXPECT_EQ(edit->Value(), "3");
+    EXPECT_EQ(edit->text(), "Bestand");
+
+    type(QStringLiteral("b"));
+    ASSERT_TRUE(edit->isDroppedDown());
+    keyClick(dropDownDialog.grid, Qt::Key_Escape);
+    EXPECT_FALSE(edit->isDroppedDown());
+    EXPECT_EQ(edit->Value(), "3");
+    EXPECT_EQ(edit->text(), "Bestand");
+}
+
+} // namespace
