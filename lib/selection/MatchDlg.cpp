@@ -829,6 +829,11 @@ public:
     }
     void FreeMatchDialog() override { shared().reset(); }
     TovkDatasource *MatchDataSource() const override { return shared() ? shared()->dsMatch : nullptr; }
+    void InitMatchDialog(TMatchControl &, QWidget *Owner, bool IsDropDown, int MinWidth) override
+    {
+        ::InitMatchDialog(QString(), IsDropDown, Owner, MinWidth);
+    }
+    QWidget *MatchGrid() const override { return sharedMatchGrid(); }
 };
 
 } // namespace
@@ -853,7 +858,7 @@ void InitMatchDialog(const QString &SearchText, bool IsDropDown, QWidget *MatchE
         shared()->InitDialog(SearchText, IsDropDown, MatchEdit, MinDropDownWidth);
 }
 
-TovkDBGrid *GetMatchGrid()
+TovkDBGrid *sharedMatchGrid()
 {
     return shared() ? shared()->gMatch : nullptr;
 }

@@ -24,8 +24,8 @@ VORLIN_EXPORT bool Execute(IInterface *AIntf, const char16_t *AParams)
 {
     // The library has its own copy of the framework: its text windows, editors and selection dialog are installed
     // here, once.
-    static const bool dialogs =
-        (installTextDialogs(), InstallExportDialog(), InstallMemoEditor(), installMatchDialog(), true);
+    static const bool dialogs
+        = (installTextDialogs(), InstallExportDialog(), InstallMemoEditor(), installMatchDialog(), true);
     Q_UNUSED(dialogs);
     return ExecutePlugIn(handler(), moduleClassOf<TdmovkBTR>(), AIntf, AParams);
 }
