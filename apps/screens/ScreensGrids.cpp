@@ -2,14 +2,19 @@
 
 #include "apps/screens/ScreenShot.h"
 #include "lib/editors/ShowExportDialog.h"
+#include "lib/editors/frmExportDs.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/grid/ovkGridOptionsDlg.h"
+#include "lib/selection/MatchDialogHook.h"
+#include "lib/selection/MatchDlg.h"
+#include "lib/selection/ovkMatchEdit.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 
 #include <QDate>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -121,4 +126,29 @@ void screenExportDialog(ScreenShot &Shot)
         ShowExportDialog(
             &list.window, list.grid, &list.source, format, QStringLiteral("betriebe.xlsx"), QString(), chosen, open);
     });
+}
+
+void screenExportDetails(ScreenShot &Shot)
+{
+    EstablishmentList list;
+    TfrmExportDs form(&list.window, &list.source, list.grid);
+    form.Prepare(TfrmExportDs::fmtText, QStringLiteral("betriebe.csv"), QString(), false);
+    form.findChild<QPushButton *>(QStringLiteral("btnDetails"))->click();
+    Shot.take(&form);
+}
+
+void screenExportPickList(ScreenShot &Shot)
+{
+    EstablishmentList list;
+    // The selection dialog as the host installs it.
+    IMatchDialogService *before = installMatchDialogService(nullptr);
+    installMatchDialog();
+    {
+        TfrmExportDs form(&list.window, &list.source, list.grid);
+        form.Prepare(TfrmExportDs::fmtText, QStringLiteral("betriebe.csv"), QString(), false);
+        auto *separator = form.findChild<TovkMatchEdit *>(QStringLiteral("cmbFeld"));
+        Shot.takeModal([separator] { separator->DoMatch(true); });
+    }
+    FreeMatchDialog();
+    installMatchDialogService(before);
 }

@@ -12,3 +12,6 @@ void screenDataGrid(ScreenShot &Shot);
 void screenGridOptions(ScreenShot &Shot);
 // The export dialog as the grid's export command opens it.
 void screenExportDialog(ScreenShot &Shot);
+// The export dialog for a text file with its details, and the selection of its field separator.
+void screenExportDetails(ScreenShot &Shot);
+void screenExportPickList(ScreenShot &Shot);

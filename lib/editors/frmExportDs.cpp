@@ -1,5 +1,6 @@
 #include "lib/editors/frmExportDs.h"
 
+#include "lib/controls/EventGuard.h"
 #include "lib/controls/FormSettings.h"
 #include "lib/data/GloParams.h"
 #include "lib/data/ovkDBConnect.h"
@@ -17,6 +18,8 @@
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/grid/ovkDBTreeList.h"
 #include "lib/runlog/DBProtocol.h"
+#include "lib/selection/MatchControl.h"
+#include "lib/selection/ovkMatchEdit.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
@@ -24,7 +27,6 @@
 #include "platform/dataset/DataSource.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -56,14 +58,19 @@ QString undeletableText(const QString &fileName)
                          "wählen Sie einen anderen Dateinamen aus.");
 }
 
-QComboBox *pickList(QWidget *parent, const QString &name, const QStringList &items)
+// A match edit over fixed items under the caption that also takes any other text. Coded items read "value;text":
+// the edit keeps the value and shows the text.
+TovkMatchEdit *pickList(
+    QWidget *parent, const QString &name, const QString &caption, const QStringList &items, bool coded = false)
 {
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->addItems(items);
-    return combo;
+    auto *edit = new TovkMatchEdit(parent);
+    edit->setObjectName(name);
+    TMatchControl *list = edit->MatchControl();
+    const QString textField = QStringLiteral("BEZ");
+    list->InitPickList(QString(), caption, coded ? QStringLiteral("CODE") : textField, textField, true, false);
+    list->SetPickItems(items);
+    list->ColumnLabelList = caption;
+    return edit;
 }
 
 QCheckBox *checkEdit(QWidget *parent, const QString &name, const QString &text, const QString &hint = QString())
@@ -175,17 +182,19 @@ void TfrmExportDs::buildControls()
 QWidget *TfrmExportDs::buildDetails()
 {
     auto *panel = named(new QWidget(this), QStringLiteral("panelDetails"));
-    cmbFeld = pickList(panel, QStringLiteral("cmbFeld"),
+    cmbFeld = pickList(panel, QStringLiteral("cmbFeld"), QStringLiteral("Feldtrenner"),
         { QStringLiteral("Semikolon"), QStringLiteral("Komma"), QStringLiteral("Punkt"), QStringLiteral("Doppelpunkt"),
             QStringLiteral("#"), QStringLiteral("|"), QStringLiteral("Tab"), QStringLiteral("Leerzeichen"), NoneItem });
-    cmbSatz = pickList(
-        panel, QStringLiteral("cmbSatz"), { QStringLiteral("CrLf"), QStringLiteral("Cr"), QStringLiteral("Lf") });
-    cmbDeci = pickList(panel, QStringLiteral("cmbDeci"), { QStringLiteral(","), QStringLiteral(".") });
-    cmbText = pickList(panel, QStringLiteral("cmbText"), { NoneItem, QStringLiteral("'"), QStringLiteral("\"") });
-    cmbTextFormat = pickList(panel, QStringLiteral("cmbTextFormat"), {});
-    cmbTextFormat->addItem(QStringLiteral("Windows (ANSI)"), AnsiCode);
-    cmbTextFormat->addItem(QStringLiteral("UTF-8 mit BOM"), QStringLiteral("UTF8_mit_BOM"));
-    cmbTextFormat->addItem(QStringLiteral("UTF-8 ohne BOM"), QStringLiteral("UTF8_ohne_BOM"));
+    cmbSatz = pickList(panel, QStringLiteral("cmbSatz"), QStringLiteral("Satztrenner"),
+        { QStringLiteral("CrLf"), QStringLiteral("Cr"), QStringLiteral("Lf") });
+    cmbDeci = pickList(panel, QStringLiteral("cmbDeci"), QStringLiteral("Dezimaltrenner"),
+        { QStringLiteral(","), QStringLiteral(".") });
+    cmbText = pickList(panel, QStringLiteral("cmbText"), QStringLiteral("Texttrenner"),
+        { NoneItem, QStringLiteral("'"), QStringLiteral("\"") });
+    cmbTextFormat = pickList(panel, QStringLiteral("cmbTextFormat"), QStringLiteral("Format"),
+        { AnsiCode + QStringLiteral(";Windows (ANSI)"), QStringLiteral("UTF8_mit_BOM;UTF-8 mit BOM"),
+            QStringLiteral("UTF8_ohne_BOM;UTF-8 ohne BOM") },
+        true);
     chkCapt = checkEdit(panel, QStringLiteral("chkCapt"), QStringLiteral("mit Feldnamen als Überschrift"));
     cb_FixLen = checkEdit(panel, QStringLiteral("cb_FixLen"), QStringLiteral("feste Länge"));
     edLen = named(new QLineEdit(panel), QStringLiteral("edLen"));
@@ -252,7 +261,12 @@ void TfrmExportDs::connectRules()
     connect(btnFileOpen, &QToolButton::clicked, this, [this] { btnFileOpenClick(); });
     auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), edFile, nullptr, nullptr, Qt::WidgetShortcut);
     connect(f2, &QShortcut::activated, this, [this] { btnFileOpenClick(); });
-    connect(btnSave, &QPushButton::clicked, this, [this] { SaveExportStandard(currentStandard()); });
+    connect(btnSave, &QPushButton::clicked, this, [this] {
+        runGuarded(this, QStringLiteral("TfrmExportDs.btnSaveClick"), [this] {
+            settlePickLists();
+            SaveExportStandard(currentStandard());
+        });
+    });
     connect(btnStandard, &QPushButton::clicked, this, [this] { setFactoryDefaults(); });
     connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -311,16 +325,12 @@ void TfrmExportDs::setFactoryDefaults()
 void TfrmExportDs::applyStandard(const ExportStandard &standard)
 {
     selectFormat(standard.mode);
-    cmbFeld->setEditText(standard.fieldSep);
-    cmbSatz->setEditText(standard.recordSep);
-    cmbDeci->setEditText(standard.decimalSep);
-    cmbText->setEditText(standard.textQualifier);
+    cmbFeld->SetValue(standard.fieldSep);
+    cmbSatz->SetValue(standard.recordSep);
+    cmbDeci->SetValue(standard.decimalSep);
+    cmbText->SetValue(standard.textQualifier);
     chkCapt->setChecked(standard.caption);
-    const int format = cmbTextFormat->findData(standard.textFormat);
-    if (format >= 0)
-        cmbTextFormat->setCurrentIndex(format);
-    else
-        cmbTextFormat->setEditText(standard.textFormat);
+    cmbTextFormat->SetValue(standard.textFormat);
     edLen->setText(standard.memoLen);
     chkAppend->setChecked(standard.append);
     chkProtokoll->setChecked(standard.protocol);
@@ -331,10 +341,10 @@ ExportStandard TfrmExportDs::currentStandard() const
 {
     ExportStandard standard;
     standard.mode = formatIndex();
-    standard.fieldSep = cmbFeld->currentText();
-    standard.recordSep = cmbSatz->currentText();
-    standard.decimalSep = cmbDeci->currentText();
-    standard.textQualifier = cmbText->currentText();
+    standard.fieldSep = cmbFeld->Value();
+    standard.recordSep = cmbSatz->Value();
+    standard.decimalSep = cmbDeci->Value();
+    standard.textQualifier = cmbText->Value();
     standard.caption = chkCapt->isChecked();
     standard.textFormat = textFormatCode();
     standard.memoLen = edLen->text();
@@ -355,8 +365,16 @@ void TfrmExportDs::selectFormat(int index)
 
 QString TfrmExportDs::textFormatCode() const
 {
-    const int item = cmbTextFormat->findText(cmbTextFormat->currentText());
-    return item >= 0 ? cmbTextFormat->itemData(item).toString() : cmbTextFormat->currentText().trimmed();
+    return cmbTextFormat->Value().trimmed();
+}
+
+// The edit matches a changed text only when it is left, and that waits for the focus to settle: a click on a button
+// comes first.
+void TfrmExportDs::settlePickLists()
+{
+    for (TovkMatchEdit *edit : { cmbFeld, cmbSatz, cmbDeci, cmbText, cmbTextFormat })
+        if (edit->isModified() && !edit->IsMatching())
+            edit->DoMatch(false);
 }
 
 // --- Control rules -------------------------------------------------------------------------------------------------
@@ -490,6 +508,7 @@ void TfrmExportDs::btnOkClick()
 bool TfrmExportDs::runExport()
 {
     setGloText(QStringLiteral("GloError"), QString());
+    settlePickLists();
     QString fileName = edFile->text().trimmed();
     MakeValidFileName(fileName, true, false);
     edFile->setText(fileName);
@@ -590,14 +609,12 @@ bool TfrmExportDs::exportText(const QString &fileName, bool toClipboard)
 bool TfrmExportDs::callTextExporter(const QString &fileName, bool append)
 {
     auto *source = qobject_cast<TovkDatasource *>(ds);
-    const QString qualifier = cmbText->currentText() == NoneItem ? QString() : cmbText->currentText();
+    const QString qualifier = cmbText->Value() == NoneItem ? QString() : cmbText->Value();
     if (cb_FixLen->isChecked())
-        return ExportDatasourceFixed(source, fileName, QString(), cmbDeci->currentText(), cmbFeld->currentText(),
-            cmbSatz->currentText(), edLen->text().trimmed().toInt(), chkCapt->isChecked(), append,
-            chkProtokoll->isChecked());
-    return ExportDatasourceToText(source, fileName, QString(), cmbDeci->currentText(), cmbFeld->currentText(),
-        cmbSatz->currentText(), StrToTextFormat(textFormatCode()), qualifier, chkCapt->isChecked(), append,
-        chkProtokoll->isChecked());
+        return ExportDatasourceFixed(source, fileName, QString(), cmbDeci->Value(), cmbFeld->Value(), cmbSatz->Value(),
+            edLen->text().trimmed().toInt(), chkCapt->isChecked(), append, chkProtokoll->isChecked());
+    return ExportDatasourceToText(source, fileName, QString(), cmbDeci->Value(), cmbFeld->Value(), cmbSatz->Value(),
+        StrToTextFormat(textFormatCode()), qualifier, chkCapt->isChecked(), append, chkProtokoll->isChecked());
 }
 
 // --- Grid and tree list --------------------------------------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include <QDialog>
 
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
@@ -19,6 +18,7 @@ class QToolButton;
 class TDataSource;
 class TovkDBGrid;
 class TovkDBTreeList;
+class TovkMatchEdit;
 
 class TfrmExportDs : public QDialog {
     Q_OBJECT
@@ -67,6 +67,8 @@ private:
     void writeRunLog(const QString &fileName);
     void finishFile(const QString &fileName);
     QString textFormatCode() const;
+    // A text typed into a pick list and not yet confirmed is matched before it is used.
+    void settlePickLists();
 
     TDataSource *ds = nullptr;
     TovkDBGrid *m_grid = nullptr;
@@ -86,12 +88,12 @@ private:
     QCheckBox *chkHochformat = nullptr;
     QPushButton *btnDetails = nullptr;
     QWidget *panelDetails = nullptr;
-    // Editable lists for now; each takes free input besides its items.
-    QComboBox *cmbFeld = nullptr;
-    QComboBox *cmbSatz = nullptr;
-    QComboBox *cmbDeci = nullptr;
-    QComboBox *cmbText = nullptr;
-    QComboBox *cmbTextFormat = nullptr;
+    // Pick lists that take free input besides their items.
+    TovkMatchEdit *cmbFeld = nullptr;
+    TovkMatchEdit *cmbSatz = nullptr;
+    TovkMatchEdit *cmbDeci = nullptr;
+    TovkMatchEdit *cmbText = nullptr;
+    TovkMatchEdit *cmbTextFormat = nullptr;
     QCheckBox *chkCapt = nullptr;
     QCheckBox *cb_FixLen = nullptr;
     QLineEdit *edLen = nullptr;

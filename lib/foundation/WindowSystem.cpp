@@ -41,12 +41,16 @@ QString SaveScreenshot(const QString &fileName)
     QScreen *screen = guiApplication() ? QGuiApplication::primaryScreen() : nullptr;
     if (!screen)
         return QString();
+    QString name = fileName;
+    if (IsEmptyText(name)) {
+        const QString folder = GetTempDir(false);
+        // Without the private temporary folder there is no place for it: the working folder may be anyone's.
+        if (folder.isEmpty())
+            return QString();
+        name = folder + QStringLiteral("screen ") + NowStr().replace(u'.', u'_').remove(u':') + QStringLiteral(".bmp");
+    }
     const HourglassScope hourglass;
     const QPixmap picture = screen->grabWindow(0);
-    QString name = fileName;
-    if (IsEmptyText(name))
-        name = GetTempDir(false) + QStringLiteral("screen ") + NowStr().replace(u'.', u'_').remove(u':')
-            + QStringLiteral(".bmp");
     EnsureDirectory(QFileInfo(name).absolutePath(), false, true);
     picture.save(name, "BMP");
     return QFileInfo::exists(name) ? name : QString();

@@ -7,5 +7,5 @@
 // False where the program has no window system.
 bool IsCtrlDown();
 bool IsShiftDown();
-// Empty where the program has no screen.
+// Empty where the program has no screen, or for a blank name when there is no private temporary folder.
 QString SaveScreenshot(const QString &fileName = QString());

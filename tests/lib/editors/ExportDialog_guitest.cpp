@@ -1,15 +1,19 @@
-// The export dialog on a data source read from the real cluster: preparing it, its control rules, and the exports
-// with their files, the clipboard, the run-log row and what a failure leaves.
+// The export dialog on a data source read from the real cluster: preparing it, its control rules, its pick lists,
+// and the exports with their files, the clipboard, the run-log row and what a failure leaves.
 #include "lib/editors/ShowExportDialog.h"
 #include "lib/editors/frmExportDs.h"
 
 #include "lib/grid/GridCommandHooks.h"
 #include "lib/grid/ovkAction.h"
 #include "lib/grid/ovkDBGrid.h"
+#include "lib/selection/MatchDialogHook.h"
+#include "lib/selection/MatchDlg.h"
+#include "lib/selection/ovkMatchEdit.h"
 #include "lib/source/DataRequest.h"
 #include "lib/source/ThrowAwayDataSource.h"
 #include "platform/core/Exception.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/Field.h"
 #include "platform/win/winShell.h"
 #include "platform/zip/ZipArchive.h"
 #include "tests/lib/data/ExpLibTestSupport.h"
@@ -20,21 +24,67 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
+
+// The selection dialog itself instead of the one without window, for one test.
+class RealMatchDialog {
+public:
+    RealMatchDialog()
+        : m_previous(installMatchDialogService(nullptr))
+    {
+        installMatchDialog();
+    }
+    ~RealMatchDialog()
+    {
+        FreeMatchDialog();
+        installMatchDialogService(m_previous);
+    }
+
+private:
+    IMatchDialogService *m_previous;
+};
+
+// The captions of the grid's shown columns.
+QStringList shownCaptions(const TfrmMatchDlg &dlg)
+{
+    QStringList captions;
+    const QTableView *view = dlg.gMatch->view();
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (!view->isColumnHidden(c))
+            captions << view->model()->headerData(c, Qt::Horizontal).toString();
+    return captions;
+}
+
+QStringList fieldTexts(TDataSet &rows, const QString &field)
+{
+    QStringList texts;
+    for (rows.First(); !rows.Eof(); rows.Next())
+        texts << rows.FieldByName(field)->AsString();
+    return texts;
+}
+
+// A text typed into the edit and not yet confirmed.
+void typeInto(TovkMatchEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    edit->setModified(true);
+}
 
 class ExportDialog : public RequestFixture {
 protected:
@@ -196,7 +246,7 @@ TEST_F(ExportDialog, TheStandardIsStoredAndAStoredFormatOutOfRangeWarnsOnOk)
 {
     {
         const auto form = dialog(nullptr, 2);
-        child<QComboBox>(*form, "cmbFeld")->setEditText(QStringLiteral("Tab"));
+        child<TovkMatchEdit>(*form, "cmbFeld")->SetValue(QStringLiteral("Tab"));
         child<QPushButton>(*form, "btnSave")->click();
     }
     EXPECT_EQ(host->storedParam("Formulare", "Export", "LastMode"), std::optional<QString>("2"));
@@ -209,6 +259,74 @@ TEST_F(ExportDialog, TheStandardIsStoredAndAStoredFormatOutOfRangeWarnsOnOk)
     ASSERT_EQ(io.texts("IntWarn").size(), 1);
     EXPECT_TRUE(io.texts("IntWarn").first().startsWith("TfrmExportDs.btnOkClick : Modus nicht unterstuetzt"));
     EXPECT_FALSE(form->bResult);
+}
+
+TEST_F(ExportDialog, EachPickListOffersItsItemsUnderItsCaptionAndTakesTheChoice)
+{
+    RealMatchDialog selection;
+    struct Case {
+        const char *edit;
+        QString caption;
+        QStringList texts;
+        QString chosen;
+        QString value;
+    };
+    const Case cases[] = {
+        { "cmbFeld", "Feldtrenner",
+            { "Semikolon", "Komma", "Punkt", "Doppelpunkt", "#", "|", "Tab", "Leerzeichen", "(kein)" }, "Tab", "Tab" },
+        { "cmbSatz", "Satztrenner", { "CrLf", "Cr", "Lf" }, "Lf", "Lf" },
+        { "cmbDeci", "Dezimaltrenner", { ",", "." }, ",", "," },
+        { "cmbText", "Texttrenner", { "(kein)", "'", "\"" }, "'", "'" },
+        { "cmbTextFormat", "Format", { "Windows (ANSI)", "UTF-8 mit BOM", "UTF-8 ohne BOM" }, "UTF-8 ohne BOM",
+            "UTF8_ohne_BOM" },
+    };
+    const auto form = dialog(nullptr, 0);
+    for (const Case &c : cases) {
+        QStringList captions;
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            TfrmMatchDlg *dlg = sharedMatchDialog();
+            ASSERT_NE(dlg, nullptr) << c.edit;
+            captions = shownCaptions(*dlg);
+            TDataSet &rows = *dlg->dsMatch->DataSet();
+            texts = fieldTexts(rows, QStringLiteral("BEZ"));
+            rows.Locate(QStringLiteral("BEZ"), c.chosen, {});
+            dlg->btnOK->click();
+        });
+        auto *edit = child<TovkMatchEdit>(*form, c.edit);
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(edit, &f2);
+        EXPECT_EQ(captions, QStringList { c.caption }) << c.edit;
+        EXPECT_EQ(texts, c.texts) << c.edit;
+        EXPECT_EQ(edit->Value(), c.value) << c.edit;
+        EXPECT_EQ(edit->text(), c.chosen) << c.edit;
+    }
+}
+
+TEST_F(ExportDialog, ATextTypedIntoAPickListCountsWhenOkIsClickedAtOnce)
+{
+    struct Case {
+        const char *edit;
+        QString typed;
+        QString value;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        { "cmbFeld", "Ta", "Tab", "\"Zeta\"\t" },
+        { "cmbFeld", "!", "!", "\"Zeta\"!" },
+        { "cmbTextFormat", "UTF-8 m", "UTF8_mit_BOM", "\xEF\xBB\xBF" },
+    };
+    for (const Case &c : cases) {
+        QFile::remove(path("export.csv"));
+        const auto form = dialog(nullptr, 0);
+        auto *edit = child<TovkMatchEdit>(*form, c.edit);
+        typeInto(edit, c.typed);
+        ok(*form);
+        ASSERT_TRUE(form->bResult) << c.edit;
+        EXPECT_EQ(edit->Value(), c.value) << c.edit;
+        const QByteArray written = readFile(path("export.csv"));
+        EXPECT_TRUE(written.contains(c.written)) << c.edit << written.constData();
+    }
 }
 
 TEST_F(ExportDialog, WithoutDataSourceOrDataSetNothingOpens)
@@ -349,7 +467,7 @@ TEST_F(ExportDialog, FixedWidthAsksForAnsi)
 {
     const auto form = dialog(nullptr, 0);
     check(*form, "cb_FixLen");
-    child<QComboBox>(*form, "cmbTextFormat")->setCurrentIndex(1);
+    child<TovkMatchEdit>(*form, "cmbTextFormat")->SetValue(QStringLiteral("UTF8_mit_BOM"));
     io.answer(ovkIO_AnswerNo);
     ok(*form);
     EXPECT_FALSE(form->bResult);
@@ -367,25 +485,25 @@ TEST_F(ExportDialog, FixedWidthAsksForAnsi)
 TEST_F(ExportDialog, TheEncodingsWriteTheirBytes)
 {
     struct Case {
-        int item;
+        const char *code;
         QByteArray start;
         QByteArray name1, name2;
     };
     const Case cases[] = {
-        { 0, "ID", "M\xFC\xDFig \x80", "?mega" },
-        { 1, "\xEF\xBB\xBFID", "M\xC3\xBC\xC3\x9Fig \xE2\x82\xAC", "\xCE\xA9mega" },
-        { 2, "ID", "M\xC3\xBC\xC3\x9Fig \xE2\x82\xAC", "\xCE\xA9mega" },
+        { "ANSI_STRICT", "ID", "M\xFC\xDFig \x80", "?mega" },
+        { "UTF8_mit_BOM", "\xEF\xBB\xBFID", "M\xC3\xBC\xC3\x9Fig \xE2\x82\xAC", "\xCE\xA9mega" },
+        { "UTF8_ohne_BOM", "ID", "M\xC3\xBC\xC3\x9Fig \xE2\x82\xAC", "\xCE\xA9mega" },
     };
     for (const Case &c : cases) {
         QFile::remove(path("export.csv"));
         const auto form = dialog(nullptr, 0);
-        child<QComboBox>(*form, "cmbTextFormat")->setCurrentIndex(c.item);
+        child<TovkMatchEdit>(*form, "cmbTextFormat")->SetValue(QString::fromLatin1(c.code));
         ok(*form);
-        ASSERT_TRUE(form->bResult) << c.item;
+        ASSERT_TRUE(form->bResult) << c.code;
         const QByteArray written = readFile(path("export.csv"));
-        EXPECT_TRUE(written.startsWith(c.start)) << c.item << written.toHex().constData();
-        EXPECT_TRUE(written.contains(c.name1)) << c.item;
-        EXPECT_TRUE(written.contains(c.name2)) << c.item;
+        EXPECT_TRUE(written.startsWith(c.start)) << c.code << written.toHex().constData();
+        EXPECT_TRUE(written.contains(c.name1)) << c.code;
+        EXPECT_TRUE(written.contains(c.name2)) << c.code;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "lib/controls/ovkMemoBasic.h"
 #include "lib/controls/ovkMemoDialog.h"
 #include "lib/controls/ovkPlainControls.h"
+#include "lib/data/ovkDBConnect.h"
 #include "lib/dialogs/DebugDlg.h"
 #include "lib/dialogs/ovkWinIO.h"
 #include "lib/foundation/ovkContext.h"
@@ -12,10 +13,12 @@
 #include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvMessages.h"
 #include "platform/core/LineBreak.h"
+#include "tests/lib/data/ConnectionTestSupport.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedHost.h"
 #include "tests/support/ScriptedIO.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -243,6 +246,44 @@ TEST_F(InfoBox, theSystemInformationHidesAPasswordInTheConnectionText)
                                       "Komponenten:\n------------\nvorlin 1.0\n\nSpeichermanager:\n"))
         << shown.text.toStdString();
     EXPECT_FALSE(shown.text.contains("Geheim123"));
+}
+
+TEST_F(InfoBox, thePicturesHintHidesThePasswordOfTheConnection)
+{
+    TestDatabase db;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("conn.ini"));
+    const QString user = db.scalar(QStringLiteral("SELECT current_user"));
+    writeConnectionFile(file, user, db.conninfo() + QStringLiteral(" password=Geheim123"));
+    TovkODACConnection conn;
+    ASSERT_EQ(conn.Init(file), 0);
+    conn.Connect();
+    ASSERT_TRUE(conn.Connected());
+    SetDefaultConnection(&conn);
+    TfrmInfoDlg box;
+    SetDefaultConnection(nullptr);
+    const QString hint = box.Image1->toolTip();
+    EXPECT_TRUE(hint.startsWith(QString("DB User                 : " + user + "@"))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(" password=***")) << hint.toStdString();
+    EXPECT_FALSE(hint.contains("Geheim123")) << hint.toStdString();
+}
+
+TEST_F(InfoBox, aScreenshotWithoutAPrivateTemporaryFolderIsRefusedWithTheFailureText)
+{
+    // No temporary folder can be made under a file; the screenshot must not go to the working folder instead.
+    QTemporaryDir work;
+    const QString blocker = work.filePath("kein-ordner");
+    writeFile(blocker, "x");
+    const ScopedEnv tmp("TMPDIR", QFile::encodeName(blocker));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    TfrmInfoDlg box;
+    failOnNextDialog();
+    box.Screenshot1->trigger();
+    QCoreApplication::processEvents();
+    QDir::setCurrent(before);
+    EXPECT_EQ(io.texts("Info"), QStringList { "Der Screenshot konnte nicht gespeichert werden." });
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList { "kein-ordner" });
 }
 
 TEST_F(InfoBox, theTestExceptionIsShownAndTheProgramGoesOn)
