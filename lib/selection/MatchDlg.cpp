@@ -296,6 +296,13 @@ void TfrmMatchDlg::createActions()
     actShowToolbar = viewSwitch("actShowToolbar", QStringLiteral("Toolbar anzeigen"), panelCoolbar);
     actShowPanelButtons
         = viewSwitch("actShowPanelButtons", QStringLiteral("OK- / Abbrechen-Button anzeigen"), panelButtons);
+    // A match is shown as a grid or as a tree by its definition; the user does not switch.
+    actShowTreeList = make("actShowTreeList", QStringLiteral("Baumstruktur anzeigen"), QString(), {}, [] {});
+    actShowGrid = make("actShowGrid", QStringLiteral("Tabelle anzeigen"), QString(), {}, [] {});
+    for (QAction *action : { actShowTreeList, actShowGrid }) {
+        action->setVisible(false);
+        action->setEnabled(false);
+    }
     actMultiSelect = make("actMultiSelect", QStringLiteral("Mehrfach-Auswahl aktivieren"), QString(), {}, [] {});
     actMultiSelect->setVisible(false);
     // The two radio buttons switch; the action only shows the state.
@@ -317,6 +324,8 @@ void TfrmMatchDlg::placeActions()
         return nullptr;
     };
     if (QMenu *view = menuNamed(QStringLiteral("&Ansicht"))) {
+        view->addActions({ actShowGrid, actShowTreeList });
+        view->addSeparator();
         view->addActions({ actShowSelectedOnly, actShowAll });
         view->addSeparator();
         view->addActions({ actShow_All, actShow_NurAktiv, actShow_NurInaktiv });
@@ -328,7 +337,7 @@ void TfrmMatchDlg::placeActions()
     if (QMenu *extras = menuNamed(QStringLiteral("&Extras")))
         extras->addAction(actMultiSelect);
     toolBarForm->addSeparator();
-    toolBarForm->addActions({ actShowSelectedOnly, actShowAll });
+    toolBarForm->addActions({ actShowGrid, actShowTreeList, actShowSelectedOnly, actShowAll });
     toolBarForm->addSeparator();
     toolBarForm->addActions({ actSelectAll, actDeselectAll, actToggleSelection });
     toolBarForm->addSeparator();

@@ -93,6 +93,8 @@ public:
     QAction *actBeschreibungToggle = nullptr;
     QAction *actLayoutSave = nullptr;
     QAction *actLayoutRestore = nullptr;
+    QAction *actShowTreeList = nullptr;
+    QAction *actShowGrid = nullptr;
     QAction *actShowTitel = nullptr;
     QAction *actShowToolbar = nullptr;
     QAction *actShowPanelButtons = nullptr;

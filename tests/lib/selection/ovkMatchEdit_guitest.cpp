@@ -271,6 +271,14 @@ TEST_F(MatchEditTest, DropDownShowsTheDialogsGridEnterTakesTheRowEscapeResetsACl
     EXPECT_EQ(edit->Value(), "3");
     EXPECT_EQ(edit->text(), "Bestand");
 
+    // A click outside closes the popup: as Escape, and the grid goes back all the same.
+    type(QStringLiteral("b"));
+    ASSERT_TRUE(edit->isDroppedDown());
+    sharedMatchDialog()->gMatch->window()->close();
+    EXPECT_FALSE(edit->isDroppedDown());
+    EXPECT_EQ(sharedMatchDialog()->gMatch->parent(), sharedMatchDialog());
+    EXPECT_EQ(edit->text(), "Bestand");
+
     // The button with the text unchanged opens all rows at the current value; a click takes the clicked row.
     edit->button(0)->trigger();
     ASSERT_TRUE(edit->isDroppedDown());
