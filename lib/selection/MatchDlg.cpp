@@ -41,6 +41,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
@@ -336,6 +337,20 @@ void TfrmMatchDlg::placeActions()
     }
     if (QMenu *extras = menuNamed(QStringLiteral("&Extras")))
         extras->addAction(actMultiSelect);
+    // The tool bar shows pictures only: the platform's own for commands the image list has none for.
+    const auto icon = [this](QAction *Action, QStyle::StandardPixmap Pixmap) {
+        if (Action->icon().isNull())
+            Action->setIcon(style()->standardIcon(Pixmap));
+    };
+    icon(actShowGrid, QStyle::SP_FileDialogDetailedView);
+    icon(actShowTreeList, QStyle::SP_DirOpenIcon);
+    icon(actShowSelectedOnly, QStyle::SP_FileDialogContentsView);
+    icon(actShowAll, QStyle::SP_FileDialogListView);
+    icon(actSelectAll, QStyle::SP_DialogApplyButton);
+    icon(actDeselectAll, QStyle::SP_DialogResetButton);
+    icon(actToggleSelection, QStyle::SP_BrowserReload);
+    icon(actVIPAnzeige, QStyle::SP_DialogYesButton);
+    icon(actListenansicht, QStyle::SP_FileDialogInfoView);
     toolBarForm->addSeparator();
     toolBarForm->addActions({ actShowGrid, actShowTreeList, actShowSelectedOnly, actShowAll });
     toolBarForm->addSeparator();
