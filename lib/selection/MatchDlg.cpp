@@ -338,10 +338,7 @@ void TfrmMatchDlg::placeActions()
     if (QMenu *extras = menuNamed(QStringLiteral("&Extras")))
         extras->addAction(actMultiSelect);
     // The tool bar shows pictures only: the platform's own for commands the image list has none for.
-    const auto icon = [this](QAction *Action, QStyle::StandardPixmap Pixmap) {
-        if (Action->icon().isNull())
-            Action->setIcon(style()->standardIcon(Pixmap));
-    };
+    const auto icon = [this](QAction *Action, QStyle::StandardPixmap Pixmap) { defaultIcon(Action, Pixmap); };
     icon(actShowGrid, QStyle::SP_FileDialogDetailedView);
     icon(actShowTreeList, QStyle::SP_DirOpenIcon);
     icon(actShowSelectedOnly, QStyle::SP_FileDialogContentsView);
