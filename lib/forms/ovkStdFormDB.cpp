@@ -100,13 +100,16 @@ void TfrmovkStdFormDB::createMainMenu()
     setControlAlign(MainMenu1, alTop);
 }
 
+// The platform's own picture for a command that the image list leaves without one.
+void TfrmovkStdFormDB::defaultIcon(QAction *Action, int Pixmap) const
+{
+    if (Action->icon().isNull())
+        Action->setIcon(style()->standardIcon(QStyle::StandardPixmap(Pixmap)));
+}
+
 void TfrmovkStdFormDB::createToolBars()
 {
-    // The platform's own pictures for the commands that the image list leaves without one.
-    const auto icon = [this](QAction *Action, QStyle::StandardPixmap Pixmap) {
-        if (Action->icon().isNull())
-            Action->setIcon(style()->standardIcon(Pixmap));
-    };
+    const auto icon = [this](QAction *Action, QStyle::StandardPixmap Pixmap) { defaultIcon(Action, Pixmap); };
     icon(actNew, QStyle::SP_FileIcon);
     icon(actSave, QStyle::SP_DialogSaveButton);
     icon(actCancel, QStyle::SP_DialogCancelButton);

@@ -86,6 +86,8 @@ public:
     void actLinksExecute();
     // Drops down the menu of a tool button of the form.
     void dropDown(QToolButton *Button);
+    // Gives a command without picture the platform's standard picture (a QStyle::StandardPixmap).
+    void defaultIcon(QAction *Action, int Pixmap) const;
 
     // --- Components
     TovkPanel *panelCoolbar = nullptr;

@@ -83,6 +83,11 @@ QWidget *GetMatchGrid()
     return matchDialogService().MatchGrid();
 }
 
+void ReleaseMatchGrid()
+{
+    matchDialogService().ReleaseMatchGrid();
+}
+
 TovkDatasource *GetMatchDataSource()
 {
     TovkDatasource *dataSource = matchDialogService().MatchDataSource();

@@ -27,6 +27,8 @@ public:
     virtual void InitMatchDialog(TMatchControl &, QWidget *, bool, int) { }
     // The dialog's grid, which a drop-down shows in its popup; nullptr when there is none.
     virtual QWidget *MatchGrid() const { return nullptr; }
+    // Takes the grid back from a drop-down's popup that closes.
+    virtual void ReleaseMatchGrid() { }
 };
 
 // Installs the service for the process and returns the one before; nullptr goes back to the one without window.
@@ -42,5 +44,6 @@ void ResetMatchDialog();
 void FreeMatchDialog();
 void InitMatchDialog(TMatchControl &Control, QWidget *Owner, bool IsDropDown, int MinWidth);
 QWidget *GetMatchGrid();
+void ReleaseMatchGrid();
 // Raises EovkException "GetMatchDataSpource : MatchDialog not assigned" when there is no dialog.
 TovkDatasource *GetMatchDataSource();

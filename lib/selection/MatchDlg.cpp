@@ -2,6 +2,7 @@
 
 #include "lib/controls/AlignLayout.h"
 #include "lib/controls/ovkPanel.h"
+#include "lib/controls/ovkPlainControls.h"
 #include "lib/data/DataSetInfo.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/data/ovkDBConnect.h"
@@ -11,28 +12,40 @@
 #include "lib/foundation/qzvMessages.h"
 #include "lib/grid/CheckBoxColumn.h"
 #include "lib/grid/ovkDBGrid.h"
+#include "lib/grid/ovkDBTreeList.h"
 #include "lib/plugin/DialogHooks.h"
 #include "lib/selection/MatchControl.h"
 #include "lib/selection/MatchControl_p.h"
 #include "lib/selection/MatchDescription.h"
 #include "lib/selection/MatchDialogHook.h"
+#include "lib/selection/MatchMultiSelColumn.h"
+#include "lib/selection/ovkMatchEdit.h"
 #include "lib/source/DataRequest.h"
 #include "lib/source/ValueLookup.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/Exception.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetTableModel.h"
+#include "platform/dataset/DataSetTreeModel.h"
 #include "platform/dataset/Field.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <exception>
 #include <functional>
@@ -105,7 +118,12 @@ TfrmMatchDlg::TfrmMatchDlg(QWidget *AOwner)
     resize(640, 480);
 }
 
-TfrmMatchDlg::~TfrmMatchDlg() = default;
+TfrmMatchDlg::~TfrmMatchDlg()
+{
+    // A grid still shown in a drop-down goes with the dialog, not with the popup.
+    if (gMatch->parent() != this)
+        delete gMatch;
+}
 
 void TfrmMatchDlg::createComponents()
 {
@@ -119,17 +137,69 @@ void TfrmMatchDlg::createComponents()
         | ovkGroupable | ovkEditModeable | ovkEditModeActive | ovkFitColumnsInGridActive | ovkLoadAllRecords);
     setControlAlign(gMatch, alClient);
     gList = gMatch;
+    // The grid's own select-all chooses all rows instead of selecting them.
+    gMatch->OnSelectAll = [this](QObject *, bool &Done) {
+        if (!IsMultiSelect())
+            return;
+        SetSelection(0);
+        Done = true;
+    };
     gMatch->view()->installEventFilter(this);
     gMatch->view()->viewport()->installEventFilter(this);
-    connect(gMatch->view(), &QAbstractItemView::doubleClicked, this, [this] {
-        guarded(this, "gMatchDblClick", [this] {
-            if (IsMultiSelect())
-                AuswahlChanged(false);
-            else
-                closeWith(true);
-        });
-    });
 
+    tvMatch = new TovkDBTreeList(this);
+    tvMatch->setObjectName(QStringLiteral("tvMatch"));
+    tvMatch->SetovkTreeOptions(ovkSortable | ovkSortActive | ovkIncSearchable | ovkSortOnIncSearch | ovkSortGotoTop
+        | ovkReadOnly | ovkCanModify | ovkFitColumnsInGridActive);
+    tvMatch->ChangeStructEnabled = false;
+    tvMatch->view()->setExpandsOnDoubleClick(false);
+    tvMatch->view()->installEventFilter(this);
+    tvMatch->view()->viewport()->installEventFilter(this);
+    tvMatch->OnSelectAll = gMatch->OnSelectAll;
+    setControlAlign(tvMatch, alClient);
+    tvMatch->hide();
+    for (QAbstractItemView *view :
+        { static_cast<QAbstractItemView *>(gMatch->view()), static_cast<QAbstractItemView *>(tvMatch->view()) })
+        connect(view, &QAbstractItemView::doubleClicked, this,
+            [this] { guarded(this, "MatchDblClick", [this] { listDoubleClicked(); }); });
+    createFilterRow();
+    createPanels();
+}
+
+void TfrmMatchDlg::listDoubleClicked()
+{
+    if (IsMultiSelect())
+        AuswahlChanged(false);
+    else if (m_isDropDown)
+        closeDropDown(true);
+    else if (!IsTreeSelect() || IsSelectable())
+        closeWith(true);
+}
+
+// The filter row above the rows; shown when the dialog opens.
+void TfrmMatchDlg::createFilterRow()
+{
+    panelMatchFilterGrid = new TovkPanel(this);
+    panelMatchFilterGrid->setObjectName(QStringLiteral("panelMatchFilterGrid"));
+    panelMatchFilterGridScroll = new TovkPanel(panelMatchFilterGrid);
+    panelMatchFilterGridScroll->setObjectName(QStringLiteral("panelMatchFilterGridScroll"));
+    setControlAlign(panelMatchFilterGridScroll, alRight);
+    cdsMatchFilterGrid = new TovkClientDataSet(this);
+    cdsMatchFilterGrid->setObjectName(QStringLiteral("cdsMatchFilterGrid"));
+    dsMatchFilterGrid = new TovkDatasource(this);
+    dsMatchFilterGrid->setObjectName(QStringLiteral("dsMatchFilterGrid"));
+    dsMatchFilterGrid->ovkStandardFieldParams()->setEnabled(false);
+    dsMatchFilterGrid->setDataSet(cdsMatchFilterGrid);
+    gMatchFilterGrid = new TovkDBGrid(panelMatchFilterGrid);
+    gMatchFilterGrid->setObjectName(QStringLiteral("gMatchFilterGrid"));
+    gMatchFilterGrid->setDataSource(dsMatchFilterGrid);
+    setControlAlign(gMatchFilterGrid, alClient);
+    setControlAlign(panelMatchFilterGrid, alTop);
+    panelMatchFilterGrid->hide();
+}
+
+void TfrmMatchDlg::createPanels()
+{
     panel_Beschreibung = new TovkPanel(this);
     panel_Beschreibung->setObjectName(QStringLiteral("panel_Beschreibung"));
     edBeschreibung = new QTextEdit(panel_Beschreibung);
@@ -216,6 +286,80 @@ void TfrmMatchDlg::createActions()
         [this] { layoutUserSave(Connection(), gMatch, nullptr, 2, sFormKey, QString(), QString(), true); });
     actLayoutRestore = make("actLayoutUserRestore", QStringLiteral("Layout wiederherstellen"), QString(), {},
         [this] { layoutUserRestore(Connection(), gMatch, nullptr, 2, sFormKey, QString(), QString()); });
+    const auto viewSwitch = [&](const char *Name, const QString &Caption, QWidget *Shown) {
+        QAction *action = make(Name, Caption, QString(), {}, [] {});
+        action->setCheckable(true);
+        action->setChecked(true);
+        connect(action, &QAction::toggled, Shown, &QWidget::setVisible);
+        return action;
+    };
+    actShowTitel = viewSwitch("actShowTitel", QStringLiteral("Titelzeile anzeigen"), panelTitle);
+    actShowToolbar = viewSwitch("actShowToolbar", QStringLiteral("Toolbar anzeigen"), panelCoolbar);
+    actShowPanelButtons
+        = viewSwitch("actShowPanelButtons", QStringLiteral("OK- / Abbrechen-Button anzeigen"), panelButtons);
+    // A match is shown as a grid or as a tree by its definition; the user does not switch.
+    actShowTreeList = make("actShowTreeList", QStringLiteral("Baumstruktur anzeigen"), QString(), {}, [] {});
+    actShowGrid = make("actShowGrid", QStringLiteral("Tabelle anzeigen"), QString(), {}, [] {});
+    for (QAction *action : { actShowTreeList, actShowGrid }) {
+        action->setVisible(false);
+        action->setEnabled(false);
+    }
+    actMultiSelect = make("actMultiSelect", QStringLiteral("Mehrfach-Auswahl aktivieren"), QString(), {}, [] {});
+    actMultiSelect->setVisible(false);
+    // The two radio buttons switch; the action only shows the state.
+    actVIPAnzeige = make("actVIPAnzeige", QStringLiteral("VIP-Einträge anzeigen"),
+        QStringLiteral("nur VIP-Einträge / alle Einträge"), {}, [] {});
+    actVIPAnzeige->setCheckable(true);
+    actListenansicht = make("actListenansicht", QStringLiteral("Listenansicht auswählen..."), QString(), {},
+        [this] { dropDown(tbListenansicht); });
+    placeActions();
+}
+
+// The view menu, the extras menu and the tool bar of the selection.
+void TfrmMatchDlg::placeActions()
+{
+    const auto menuNamed = [this](const QString &Title) -> QMenu * {
+        for (QAction *item : MainMenu1->actions())
+            if (item->menu() && item->text() == Title)
+                return item->menu();
+        return nullptr;
+    };
+    if (QMenu *view = menuNamed(QStringLiteral("&Ansicht"))) {
+        view->addActions({ actShowGrid, actShowTreeList });
+        view->addSeparator();
+        view->addActions({ actShowSelectedOnly, actShowAll });
+        view->addSeparator();
+        view->addActions({ actShow_All, actShow_NurAktiv, actShow_NurInaktiv });
+        view->addSeparator();
+        view->addActions({ actShowTitel, actShowToolbar, actShowPanelButtons });
+        view->addSeparator();
+        view->addActions({ actLayoutSave, actLayoutRestore });
+    }
+    if (QMenu *extras = menuNamed(QStringLiteral("&Extras")))
+        extras->addAction(actMultiSelect);
+    // The tool bar shows pictures only: the platform's own for commands the image list has none for.
+    const auto icon = [this](QAction *Action, QStyle::StandardPixmap Pixmap) { defaultIcon(Action, Pixmap); };
+    icon(actShowGrid, QStyle::SP_FileDialogDetailedView);
+    icon(actShowTreeList, QStyle::SP_DirOpenIcon);
+    icon(actShowSelectedOnly, QStyle::SP_FileDialogContentsView);
+    icon(actShowAll, QStyle::SP_FileDialogListView);
+    icon(actSelectAll, QStyle::SP_DialogApplyButton);
+    icon(actDeselectAll, QStyle::SP_DialogResetButton);
+    icon(actToggleSelection, QStyle::SP_BrowserReload);
+    icon(actVIPAnzeige, QStyle::SP_DialogYesButton);
+    icon(actListenansicht, QStyle::SP_FileDialogInfoView);
+    toolBarForm->addSeparator();
+    toolBarForm->addActions({ actShowGrid, actShowTreeList, actShowSelectedOnly, actShowAll });
+    toolBarForm->addSeparator();
+    toolBarForm->addActions({ actSelectAll, actDeselectAll, actToggleSelection });
+    toolBarForm->addSeparator();
+    toolBarForm->addAction(actVIPAnzeige);
+    tbVIPAnzeige = qobject_cast<QToolButton *>(toolBarForm->widgetForAction(actVIPAnzeige));
+    toolBarForm->addAction(actListenansicht);
+    tbListenansicht = qobject_cast<QToolButton *>(toolBarForm->widgetForAction(actListenansicht));
+    tbListenansicht->setObjectName(QStringLiteral("tbListenansicht"));
+    tbListenansicht->setMenu(popLayout);
+    tbListenansicht->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 // --- Preparing ------------------------------------------------------------------------------------------------
@@ -262,7 +406,17 @@ void TfrmMatchDlg::InitDialog(
     m_matchEdit = _MatchEdit;
     m_searchColumn = m_multiSelColumn = m_selectableColumn = -1;
     setDataSource(dsMatch);
-    gMatch->setDataSource(dsMatch);
+    const bool tree = IsTreeSelect();
+    gMatch->setVisible(!tree);
+    tvMatch->setVisible(tree);
+    if (tree) {
+        gMatch->setDataSource(nullptr);
+        tvMatch->setKeyField(control.RefKeyField);
+        tvMatch->setParentField(control.ParentField);
+    } else {
+        tvMatch->setDataSource(nullptr);
+        gMatch->setDataSource(dsMatch);
+    }
     // Widths of the definition stand; without them the columns fill the grid.
     gMatch->SetovkGridOptions(
         gMatch->ovkGridOptions().setFlag(ovkFitColumnsInGridActive, control.ColumnWidthList.isEmpty()));
@@ -274,15 +428,7 @@ void TfrmMatchDlg::InitDialog(
     gMatch->SetovkGridOptions(gMatch->ovkGridOptions() & ~TOvkGridOptions(ovkSortOnIncSearch));
     InitMultiSelect();
 
-    if (_IsDropDown) {
-        const int widths = control.ColumnWidthList.isEmpty() ? 250 : control.GetSummeColWidth();
-        gMatch->resize(qMax(_MinDropDownWidth, widths), gMatch->height());
-        int visible = 0;
-        for (int c = 0; c < gMatch->view()->model()->columnCount(); ++c)
-            visible += gMatch->view()->isColumnHidden(c) ? 0 : 1;
-        gMatch->view()->horizontalHeader()->setVisible(visible != 1);
-        gMatch->view()->verticalHeader()->hide();
-    }
+    placeGrid(_IsDropDown, _MinDropDownWidth);
 
     if (control.isInaktivFilterActive())
         SetInaktivModus(control.InaktivFilterStartMode);
@@ -292,6 +438,10 @@ void TfrmMatchDlg::InitDialog(
 
     const bool vip = control.isVIPSearch();
     panel_Optionen->setVisible(vip);
+    // The tool button loses its action: the radio buttons switch.
+    tbVIPAnzeige->hide();
+    actVIPAnzeige->setEnabled(vip);
+    actVIPAnzeige->setChecked(vip && control.VIPFilterActive);
     if (vip) {
         const QSignalBlocker blockVip(rbVIPEintraege);
         const QSignalBlocker blockAll(rbAlleEintraege);
@@ -300,7 +450,54 @@ void TfrmMatchDlg::InitDialog(
     }
     InitBeschreibung();
     hideDataCommands();
-    gMatch->setFocus();
+    listView()->setFocus();
+    if (_IsDropDown) {
+        // A drop-down shows only the grid: the dialog's show handler does not run.
+        SelectInitialNode();
+        locateSearchText();
+    }
+}
+
+// Modal: the grid fills the dialog, with indicator and header. Drop-down: the popup places it, without indicator,
+// at least as wide as the edit, and with a single column without header.
+void TfrmMatchDlg::placeGrid(bool bDropDown, int MinDropDownWidth)
+{
+    QTableView *view = gMatch->view();
+    if (!bDropDown) {
+        takeBackGrid();
+        view->horizontalHeader()->show();
+        view->verticalHeader()->show();
+        return;
+    }
+    setControlAlign(gMatch, alNone);
+    const int widths = m_control->ColumnWidthList.isEmpty() ? 250 : m_control->GetSummeColWidth();
+    gMatch->resize(qMax(MinDropDownWidth, widths), gMatch->height());
+    int visible = 0;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        visible += view->isColumnHidden(c) ? 0 : 1;
+    view->horizontalHeader()->setVisible(visible != 1);
+    view->verticalHeader()->hide();
+}
+
+void TfrmMatchDlg::takeBackGrid()
+{
+    if (gMatch->parent() == this)
+        return;
+    gMatch->setParent(this);
+    setControlAlign(gMatch, alClient);
+    gMatch->show();
+}
+
+// The typed text is found in the search column, as the grid's incremental search would.
+void TfrmMatchDlg::locateSearchText()
+{
+    TDataSet *dataSet = dsMatch->DataSet();
+    TField *field = m_searchColumn >= 0 ? gMatch->dataModel()->fieldAt(m_searchColumn) : nullptr;
+    const QString text = m_control->Suchbegriff.trimmed();
+    if (!dataSet || !dataSet->Active() || !field || text.isEmpty())
+        return;
+    dataSet->Locate(
+        field->FieldName(), text, TLocateOptions(TLocateOption::loCaseInsensitive) | TLocateOption::loPartialKey);
 }
 
 // A selection neither steps through records nor changes them.
@@ -338,16 +535,25 @@ void TfrmMatchDlg::BuildColumns()
     if (!m_control || !dataSet || !dataSet->Active())
         return;
     applyColumnSettings();
-    QTableView *view = gMatch->view();
+    const bool tree = IsTreeSelect();
+    QAbstractItemView *view = listView();
+    const auto findColumn = [&](const QString &Name) {
+        return tree ? tvMatch->FindColumnByFieldName(Name) : gMatch->FindColumnByFieldName(Name, false);
+    };
+    const auto setWidth = [&](int Column, int Width) {
+        tree ? tvMatch->view()->setColumnWidth(Column, Width) : gMatch->view()->setColumnWidth(Column, Width);
+    };
+    const auto setHidden = [&](int Column, bool Hidden) {
+        tree ? tvMatch->view()->setColumnHidden(Column, Hidden) : gMatch->view()->setColumnHidden(Column, Hidden);
+    };
     const QStringList items = matchListItems(m_control->FieldList);
-    const QStringList labels = m_control->ColumnLabelList.split(QLatin1Char(';'));
     const QStringList widths = m_control->ColumnWidthList.split(QLatin1Char(';'));
     const bool numericSearch = m_control->IsNumericSearch() && isNumber(m_control->Suchbegriff);
     const QString firstSearchField = matchListItems(m_control->SearchField).value(0).trimmed();
     QStringList shown;
     for (int i = 0; i < items.size(); ++i) {
         const QString name = boundFieldName(items.at(i));
-        const int column = gMatch->FindColumnByFieldName(name, false);
+        const int column = findColumn(name);
         if (column < 0)
             continue;
         shown << name.toUpper();
@@ -357,7 +563,7 @@ void TfrmMatchDlg::BuildColumns()
         if (okWidth && width == 0)
             hidden = true;
         else if (okWidth)
-            view->setColumnWidth(column, width);
+            setWidth(column, width);
         if (name.compare(QStringLiteral("TV_POS"), Qt::CaseInsensitive) == 0
             || name.compare(QStringLiteral("TV_IMG"), Qt::CaseInsensitive) == 0)
             hidden = true;
@@ -365,7 +571,7 @@ void TfrmMatchDlg::BuildColumns()
             hidden = true;
             m_selectableColumn = column;
         }
-        view->setColumnHidden(column, hidden);
+        setHidden(column, hidden);
         if (numericSearch && name.compare(m_control->NumSearchFieldName, Qt::CaseInsensitive) == 0)
             m_searchColumn = column;
         else if (m_searchColumn < 0 && name.compare(firstSearchField, Qt::CaseInsensitive) == 0)
@@ -375,26 +581,38 @@ void TfrmMatchDlg::BuildColumns()
     }
     if (IsMultiSelect()) {
         const QString multiName = m_control->multiSelFieldOrDefault();
-        m_multiSelColumn = gMatch->FindColumnByFieldName(multiName, false);
+        m_multiSelColumn = findColumn(multiName);
         if (m_multiSelColumn >= 0) {
             shown << multiName.toUpper();
-            view->setItemDelegateForColumn(m_multiSelColumn, new TovkCheckBoxColumn(view));
+            view->setItemDelegateForColumn(
+                m_multiSelColumn, new TovkMatchMultiSelColumn(view, [this, view](const QModelIndex &Index) {
+                    return m_firstMultiSelect && Index.siblingAtColumn(0) == view->currentIndex().siblingAtColumn(0);
+                }));
+            // The greyed box moves with the focused row.
+            connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view->viewport(),
+                qOverload<>(&QWidget::update), Qt::UniqueConnection);
             view->model()->setHeaderData(m_multiSelColumn, Qt::Horizontal, QStringLiteral(" "));
         }
     }
     for (int c = 0; c < dataSet->FieldCount(); ++c) {
         TField *field = dataSet->Fields(c);
-        const int column = gMatch->FindColumnByFieldName(field->FieldName(), false);
+        const int column = findColumn(field->FieldName());
         if (column >= 0 && !shown.contains(field->FieldName().toUpper()))
-            view->setColumnHidden(column, true);
+            setHidden(column, true);
     }
+    if (!tree)
+        sortBySearchColumns(shown, numericSearch);
+}
+
+void TfrmMatchDlg::sortBySearchColumns(const QStringList &Shown, bool NumericSearch)
+{
     const auto sortColumnOf = [&](const QString &Name) {
         if (m_control->SortModus == mtSort_SearchField)
-            return (numericSearch && Name.compare(m_control->NumSearchFieldName, Qt::CaseInsensitive) == 0)
+            return (NumericSearch && Name.compare(m_control->NumSearchFieldName, Qt::CaseInsensitive) == 0)
                 || isWordOf(Name, m_control->SearchField);
         return m_control->SortModus == mtSort_SortField && isWordOf(Name, m_control->SortFieldName);
     };
-    for (const QString &name : std::as_const(shown))
+    for (const QString &name : Shown)
         if (sortColumnOf(name))
             gMatch->SetSortOrder(gMatch->FindColumnByFieldName(name, false),
                 m_control->SortDesc ? Qt::DescendingOrder : Qt::AscendingOrder, true);
@@ -409,8 +627,13 @@ void TfrmMatchDlg::applyColumnSettings()
     for (int i = 0; i < items.size() && i < labels.size(); ++i)
         if (TField *field = dataSet->FindField(boundFieldName(items.at(i))))
             field->setDisplayLabel(labels.at(i));
-    gMatch->setDataSource(nullptr);
-    gMatch->setDataSource(dsMatch);
+    if (IsTreeSelect()) {
+        tvMatch->setDataSource(nullptr);
+        tvMatch->setDataSource(dsMatch);
+    } else {
+        gMatch->setDataSource(nullptr);
+        gMatch->setDataSource(dsMatch);
+    }
 }
 
 // --- Choosing ---------------------------------------------------------------------------------------------------
@@ -418,6 +641,18 @@ void TfrmMatchDlg::applyColumnSettings()
 bool TfrmMatchDlg::IsMultiSelect() const
 {
     return m_control && m_control->MultiSelActive;
+}
+
+bool TfrmMatchDlg::IsTreeSelect() const
+{
+    return m_control && m_control->TreeListable && m_control->TreeListActive;
+}
+
+QAbstractItemView *TfrmMatchDlg::listView() const
+{
+    if (IsTreeSelect())
+        return tvMatch->view();
+    return gMatch->view();
 }
 
 TField *TfrmMatchDlg::multiSelField() const
@@ -460,7 +695,7 @@ void TfrmMatchDlg::setChosenCount(int Count)
 {
     m_count = Count;
     setStatusMessage(1, QString::number(Count) + QStringLiteral(" ausgewählt"));
-    gMatch->view()->viewport()->update();
+    listView()->viewport()->update();
 }
 
 void TfrmMatchDlg::AuswahlChanged(bool)
@@ -515,6 +750,8 @@ void TfrmMatchDlg::SetSelection(int _Modus)
         count += next ? 1 : 0;
     });
     setChosenCount(count);
+    if (IsTreeSelect() && _Modus != 1)
+        ExpandTreeFull();
 }
 
 void TfrmMatchDlg::showSelectedOnly(bool bOnly)
@@ -558,6 +795,16 @@ void TfrmMatchDlg::closeWith(bool bOk)
     hide();
 }
 
+void TfrmMatchDlg::closeDropDown(bool bEnter)
+{
+    auto *edit = qobject_cast<TovkMatchEdit *>(m_matchEdit.data());
+    if (!edit) {
+        IntWarning(QStringLiteral("MatchKeyDown : DropDown Active, MatchEdit nil"), this);
+        return;
+    }
+    edit->CloseUp(bEnter);
+}
+
 void TfrmMatchDlg::updateOk()
 {
     TDataSet *dataSet = dsMatch->DataSet();
@@ -572,8 +819,12 @@ void TfrmMatchDlg::showEvent(QShowEvent *event)
     guarded(this, "showEvent", [this] {
         hideDataCommands();
         updateOk();
+        if (!IsTreeSelect()) {
+            InitMatchFilterGrid();
+            setMatchFilterGrid();
+        }
         m_beschreibungHeight = gMatch->height() / 3;
-        if (m_searchColumn >= 0)
+        if (m_searchColumn >= 0 && !IsTreeSelect())
             gMatch->SetFocusedColumn(m_searchColumn);
         SelectInitialNode();
         refreshRecnoCount();
@@ -584,32 +835,99 @@ void TfrmMatchDlg::SelectInitialNode()
 {
     if (!m_control)
         return;
+    const TTreeListOpenMode mode = m_control->TreeListOpenMode;
+    if (IsTreeSelect() && mode != tlom_None && mode != tlom_ShowFirstEntry) {
+        switch (mode) {
+        case tlom_ExpandLevel1:
+        case tlom_ExpandLevel2:
+        case tlom_ExpandLevel3:
+            ExpandTreeToLevel(mode - tlom_ExpandLevel1 + 1);
+            break;
+        case tlom_ExpandFull:
+            ExpandTreeFull();
+            break;
+        case tlom_Collapsed:
+            if (m_control->InitValues.isEmpty())
+                CollapseTree();
+            break;
+        default:
+            IntWarning(QStringLiteral("unbekannter OpenTree-Modus: ") + QString::number(mode), this);
+            return;
+        }
+        if (IsMultiSelect())
+            gotoFirstSelected(false);
+        return;
+    }
     if (IsMultiSelect()) {
-        if (!gotoFirstSelected(false))
+        if (!gotoFirstSelected(IsTreeSelect()))
             gotoFirst();
     } else if (!GotoInitValue())
         gotoFirst();
 }
 
-void TfrmMatchDlg::gotoFirst()
+void TfrmMatchDlg::ExpandTreeToLevel(int _iLevel)
 {
-    if (TDataSet *dataSet = dsMatch->DataSet(); dataSet && dataSet->Active())
-        dataSet->First();
+    tvMatch->ExpandToLevel(_iLevel);
 }
 
-bool TfrmMatchDlg::gotoFirstSelected(bool)
+void TfrmMatchDlg::ExpandTreeFull()
+{
+    tvMatch->view()->expandAll();
+}
+
+void TfrmMatchDlg::CollapseTree()
+{
+    tvMatch->view()->collapseAll();
+}
+
+void TfrmMatchDlg::gotoFirst()
+{
+    TDataSet *dataSet = dsMatch->DataSet();
+    if (!dataSet || !dataSet->Active())
+        return;
+    if (!IsTreeSelect()) {
+        dataSet->First();
+        return;
+    }
+    CollapseTree();
+    tvMatch->gotoFirst();
+    const QModelIndex first = tvMatch->FocusedNode();
+    if (first.isValid() && tvMatch->treeModel()->rowCount() == 1)
+        tvMatch->view()->expand(first);
+}
+
+bool TfrmMatchDlg::gotoFirstSelected(bool _bCollapseFirst)
 {
     TField *field = multiSelField();
-    if (!field) {
+    if (!field || m_multiSelColumn < 0) {
         IntWarning(QStringLiteral("Index der MultiSelect-Column ist nicht gueltig"), this);
         return false;
     }
     TDataSet *dataSet = dsMatch->DataSet();
+    QVariant firstKey;
+    QVariantList chosenKeys;
+    TField *key = dataSet->FindField(m_control->RefKeyField);
     for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
-        if (!field->IsNull() && field->AsInteger() == 1)
-            return true;
+        if (!field->IsNull() && field->AsInteger() == 1) {
+            if (!IsTreeSelect())
+                return true;
+            chosenKeys << (key ? key->Value() : QVariant());
+        }
     dataSet->First();
-    return false;
+    if (!IsTreeSelect() || chosenKeys.isEmpty())
+        return false;
+    if (_bCollapseFirst)
+        CollapseTree();
+    DataSetTreeModel *model = tvMatch->treeModel();
+    for (const QVariant &chosen : std::as_const(chosenKeys))
+        tvMatch->MakeVisible(model->indexOfKey(chosen));
+    const QModelIndex first = model->indexOfKey(chosenKeys.first());
+    if (!first.isValid()) {
+        IntWarning(QStringLiteral("FirstSelectedNode nicht gefunden"), this);
+        return false;
+    }
+    tvMatch->setFocusedNode(first);
+    return true;
 }
 
 bool TfrmMatchDlg::GotoInitValue()
@@ -623,20 +941,52 @@ bool TfrmMatchDlg::GotoInitValue()
         return false;
     const QStringList values = m_control->InitValues.split(QLatin1Char(';'));
     const QStringList fields = m_control->ResultFields.split(QLatin1Char(';'));
-    if (values.size() == fields.size() && values.size() > 1)
-        return dataSet->Locate(fields.join(QLatin1Char(';')), QVariant(values), {});
-    if (values.size() == 1 && !fields.isEmpty())
-        return dataSet->Locate(fields.first().trimmed(), values.first(), {});
-    IntWarning(QStringLiteral("Match.GotoInitValue: Anzahl ResultFields und InitValues stimmt nicht ueberein: ")
-            + m_control->ResultFields + QStringLiteral(" <> ") + m_control->InitValues,
-        this);
-    return false;
+    bool found = false;
+    if (values.size() == fields.size() && values.size() > 1) {
+        found = dataSet->Locate(fields.join(QLatin1Char(';')), QVariant(values), {});
+    } else if (values.size() == 1 && !fields.isEmpty()) {
+        found = dataSet->Locate(fields.first().trimmed(), values.first(), {});
+    } else {
+        IntWarning(QStringLiteral("Match.GotoInitValue: Anzahl ResultFields und InitValues stimmt nicht ueberein: ")
+                + m_control->ResultFields + QStringLiteral(" <> ") + m_control->InitValues,
+            this);
+        return false;
+    }
+    // The tree follows the cursor into a collapsed branch: it is opened.
+    if (found && IsTreeSelect())
+        tvMatch->MakeVisible(tvMatch->FocusedNode());
+    return found;
 }
 
 void TfrmMatchDlg::refreshRecnoCount()
 {
     TfrmovkStdFormDB::refreshRecnoCount();
-    setStatusMessage(0, RecordPosText(dsMatch->DataSet()));
+    setStatusMessage(0, tvMatch->isVisible() ? tvMatch->strRecnoCount() : RecordPosText(dsMatch->DataSet()));
+    resizeMatchFilterPanel();
+}
+
+void TfrmMatchDlg::InitMatchFilterGrid()
+{
+    gMatchFilterGrid->InitAsFilterGrid(gMatch, dsMatch);
+}
+
+void TfrmMatchDlg::setMatchFilterGrid()
+{
+    panelMatchFilterGrid->setVisible(gMatchFilterGrid->isFilterGrid());
+    resizeMatchFilterPanel();
+    realignControls(this);
+}
+
+// The filter row's height follows its rows; a spacer over the list's scroll bar keeps the columns in line.
+void TfrmMatchDlg::resizeMatchFilterPanel()
+{
+    if (!gMatchFilterGrid->isFilterGrid())
+        return;
+    const int scrollWidth = gMatch->isVScrollBarVisible() ? gMatch->view()->verticalScrollBar()->sizeHint().width() : 0;
+    panelMatchFilterGridScroll->setFixedWidth(scrollWidth);
+    panelMatchFilterGridScroll->setVisible(scrollWidth > 0);
+    gMatchFilterGrid->CalcFilterGridHeight();
+    realignControls(panelMatchFilterGrid);
 }
 
 // --- Switches ----------------------------------------------------------------------------------------------------
@@ -756,18 +1106,31 @@ bool TfrmMatchDlg::eventFilter(QObject *watched, QEvent *event)
 {
     bool handled = false;
     guarded(this, "eventFilter", [&] {
-        if (event->type() == QEvent::KeyPress && watched == gMatch->view()) {
+        if (event->type() == QEvent::KeyPress && watched == listView()) {
             const auto *key = static_cast<QKeyEvent *>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
             if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && IsMultiSelect()) {
                 AuswahlChanged(false);
                 handled = true;
+            } else if (m_isDropDown && (enter || key->key() == Qt::Key_Escape)) {
+                closeDropDown(enter);
+                handled = true;
             }
-        } else if (event->type() == QEvent::MouseButtonPress && watched == gMatch->view()->viewport() && IsMultiSelect()
-            && m_multiSelColumn >= 0) {
+        } else if (event->type() == QEvent::MouseButtonRelease && watched == gMatch->view()->viewport() && m_isDropDown
+            && !IsMultiSelect()) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             const QModelIndex index = gMatch->view()->indexAt(mouse->position().toPoint());
-            if (index.isValid() && index.column() == m_multiSelColumn) {
+            if (index.isValid() && mouse->button() == Qt::LeftButton) {
                 gMatch->view()->setCurrentIndex(index);
+                closeDropDown(true);
+                handled = true;
+            }
+        } else if (event->type() == QEvent::MouseButtonPress && watched == listView()->viewport() && IsMultiSelect()
+            && m_multiSelColumn >= 0) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const QModelIndex index = listView()->indexAt(mouse->position().toPoint());
+            if (index.isValid() && index.column() == m_multiSelColumn) {
+                listView()->setCurrentIndex(index);
                 AuswahlChanged(true);
                 handled = true;
             }
@@ -781,9 +1144,14 @@ void TfrmMatchDlg::ResetDialog()
     if (TDataSet *dataSet = dsMatch->DataSet(); dataSet && !m_beschreibungSQL.isEmpty())
         dataSet->AfterScroll = nullptr;
     m_beschreibungSQL.clear();
-    if (gMatch->DataSource()) {
+    // Unbound lists have nothing to reset.
+    if (gMatch->dataModel()) {
         gMatch->DeleteColumns();
         gMatch->setDataSource(nullptr);
+    }
+    if (tvMatch->boundSource()) {
+        tvMatch->DeleteColumns();
+        tvMatch->setDataSource(nullptr);
     }
 }
 
@@ -829,11 +1197,17 @@ public:
     }
     void FreeMatchDialog() override { shared().reset(); }
     TovkDatasource *MatchDataSource() const override { return shared() ? shared()->dsMatch : nullptr; }
-    void InitMatchDialog(TMatchControl &, QWidget *Owner, bool IsDropDown, int MinWidth) override
+    void InitMatchDialog(TMatchControl &Control, QWidget *Owner, bool IsDropDown, int MinWidth) override
     {
-        ::InitMatchDialog(QString(), IsDropDown, Owner, MinWidth);
+        if (shared())
+            shared()->InitDialog(Control.Suchbegriff, IsDropDown, Owner, MinWidth);
     }
-    QWidget *MatchGrid() const override { return sharedMatchGrid(); }
+    QWidget *MatchGrid() const override { return shared() ? shared()->gMatch : nullptr; }
+    void ReleaseMatchGrid() override
+    {
+        if (shared())
+            shared()->takeBackGrid();
+    }
 };
 
 } // namespace
@@ -850,15 +1224,4 @@ void installMatchDialog()
 TfrmMatchDlg *sharedMatchDialog()
 {
     return shared().get();
-}
-
-void InitMatchDialog(const QString &SearchText, bool IsDropDown, QWidget *MatchEdit, int MinDropDownWidth)
-{
-    if (shared())
-        shared()->InitDialog(SearchText, IsDropDown, MatchEdit, MinDropDownWidth);
-}
-
-TovkDBGrid *sharedMatchGrid()
-{
-    return shared() ? shared()->gMatch : nullptr;
 }

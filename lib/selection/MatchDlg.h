@@ -13,9 +13,13 @@ class QAction;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
+class QToolButton;
 class TField;
+class TovkClientDataSet;
 class TMatchControl;
+class QAbstractItemView;
 class TovkDBGrid;
+class TovkDBTreeList;
 class TovkDatasource;
 class TovkPanel;
 
@@ -29,6 +33,8 @@ public:
     void prepareFor(TMatchControl &Control);
     void InitDialog(const QString &_sSuchbegriff, bool _IsDropDown, QWidget *_MatchEdit, int _MinDropDownWidth);
     void ResetDialog();
+    // The grid comes back from a drop-down's popup into the dialog.
+    void takeBackGrid();
     void BuildColumns();
     // 0 all (selectable rows only), 1 none, 2 toggle (only selectable rows become chosen).
     void SetSelection(int _Modus);
@@ -39,12 +45,21 @@ public:
     bool gotoFirstSelected(bool _bCollapseFirst);
     void gotoFirst();
     bool IsMultiSelect() const;
+    // A tree match shows its rows in tvMatch instead of gMatch.
+    bool IsTreeSelect() const;
+    void ExpandTreeToLevel(int _iLevel);
+    void ExpandTreeFull();
+    void CollapseTree();
     bool IsSelectable() const;
     void SetInaktivModus(int _Modus);
     void CheckVIP(bool bVIP);
     void ToggleBeschreibung();
     void RefreshBeschreibung();
     void refreshRecnoCount() override;
+    // The filter row over dsMatch, shown above the list and as high as its rows.
+    void InitMatchFilterGrid();
+    void setMatchFilterGrid();
+    void resizeMatchFilterPanel();
     bool CloseQuery() override;
     // The number of chosen rows; in the first-multi-select state 1 while none is chosen.
     int chosenCount() const { return m_count; }
@@ -52,7 +67,13 @@ public:
 
     TovkDatasource *dsMatch = nullptr;
     TovkDBGrid *gMatch = nullptr;
+    TovkDBTreeList *tvMatch = nullptr;
     TovkPanel *panelButtons = nullptr;
+    TovkPanel *panelMatchFilterGrid = nullptr;
+    TovkPanel *panelMatchFilterGridScroll = nullptr;
+    TovkDBGrid *gMatchFilterGrid = nullptr;
+    TovkDatasource *dsMatchFilterGrid = nullptr;
+    TovkClientDataSet *cdsMatchFilterGrid = nullptr;
     TovkPanel *panel_Optionen = nullptr;
     TovkPanel *panel_Beschreibung = nullptr;
     QPushButton *btnOK = nullptr;
@@ -72,6 +93,17 @@ public:
     QAction *actBeschreibungToggle = nullptr;
     QAction *actLayoutSave = nullptr;
     QAction *actLayoutRestore = nullptr;
+    QAction *actShowTreeList = nullptr;
+    QAction *actShowGrid = nullptr;
+    QAction *actShowTitel = nullptr;
+    QAction *actShowToolbar = nullptr;
+    QAction *actShowPanelButtons = nullptr;
+    QAction *actMultiSelect = nullptr;
+    QAction *actVIPAnzeige = nullptr;
+    // "Listenansicht auswählen...": drops down the layout menu.
+    QAction *actListenansicht = nullptr;
+    QToolButton *tbVIPAnzeige = nullptr;
+    QToolButton *tbListenansicht = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -79,7 +111,11 @@ protected:
 
 private:
     void createComponents();
+    void createFilterRow();
+    void createPanels();
+    void listDoubleClicked();
     void createActions();
+    void placeActions();
     void hideDataCommands();
     void showVersion();
     void applyColumnSettings();
@@ -88,6 +124,13 @@ private:
     void setChosenCount(int Count);
     void showSelectedOnly(bool bOnly);
     void closeWith(bool bOk);
+    // Closes the match edit's drop-down: Enter takes the focused row, else cancelled.
+    void closeDropDown(bool bEnter);
+    void placeGrid(bool bDropDown, int MinDropDownWidth);
+    void locateSearchText();
+    void sortBySearchColumns(const QStringList &Shown, bool NumericSearch);
+    // The grid, or the tree of a tree match.
+    QAbstractItemView *listView() const;
     void updateOk();
     TField *multiSelField() const;
     bool rowSelectable() const;
@@ -111,6 +154,3 @@ private:
 void installMatchDialog();
 // The shared dialog, nullptr when there is none.
 TfrmMatchDlg *sharedMatchDialog();
-void InitMatchDialog(const QString &SearchText, bool IsDropDown, QWidget *MatchEdit, int MinDropDownWidth);
-// The shared dialog's grid, nullptr without dialog.
-TovkDBGrid *sharedMatchGrid();

@@ -64,7 +64,11 @@ TovkMatchEdit::TovkMatchEdit(QWidget *parent)
 
 TovkMatchEdit::~TovkMatchEdit()
 {
-    delete m_popup;
+    if (m_popup) {
+        // The grid belongs to the shared dialog and must not go with the popup.
+        ReleaseMatchGrid();
+        delete m_popup;
+    }
 }
 
 TMatchControl *TovkMatchEdit::ActMatchControl() const
@@ -295,7 +299,9 @@ void TovkMatchEdit::dropDown()
             auto *layout = new QVBoxLayout(m_popup);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->addWidget(grid);
-            grid->installEventFilter(this);
+            grid->show();
+            // The dialog's grid closes the drop-down with Enter, Escape and a click; a click outside closes
+            // the popup, which cancels.
             m_popup->installEventFilter(this);
             m_popup->resize(
                 qMax(width(), columnWidthSum(m_matchControl->ColumnWidthList)), m_popup->sizeHint().height());
@@ -313,33 +319,19 @@ void TovkMatchEdit::dropDown()
 
 bool TovkMatchEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_popup || (watched != m_popup && watched != GetMatchGrid()))
-        return TovkButtonEdit::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (isEnterKey(key) || key == Qt::Key_Escape) {
-            guarded("CloseUp", [this, key] { closeUp(isEnterKey(key)); });
-            return true;
-        }
-    } else if (event->type() == QEvent::Close && watched == m_popup) {
-        // Closed by a click outside: as Escape.
-        guarded("CloseUp", [this] { closeUp(false); });
-    }
+    if (m_popup && watched == m_popup && event->type() == QEvent::Close)
+        guarded("CloseUp", [this] { CloseUp(false); });
     return TovkButtonEdit::eventFilter(watched, event);
 }
 
-void TovkMatchEdit::closeUp(bool Accepted)
+void TovkMatchEdit::CloseUp(bool Accepted)
 {
     QFrame *popup = m_popup;
     if (!popup)
         return;
     m_popup = nullptr;
-    if (QWidget *grid = GetMatchGrid()) {
-        grid->removeEventFilter(this);
-        // The grid belongs to the shared dialog: it leaves the popup before the popup goes.
-        grid->setParent(nullptr);
-    }
     popup->removeEventFilter(this);
+    ReleaseMatchGrid();
     popup->close();
     if (Accepted)
         applyMatchResult();

@@ -54,6 +54,8 @@ public:
     bool isMandantField() const;
     bool isDropDownMatch() const { return m_matchStyle == mtstyl_DrownDown; }
     bool isDroppedDown() const { return m_popup != nullptr; }
+    // Closes the drop-down: Accepted takes the dialog's current row, else the text returns to the stored value.
+    void CloseUp(bool Accepted);
 
     // Sets the display text for Value; the pick-list configuration errors raise EovkException.
     virtual void CheckText();
@@ -76,7 +78,6 @@ private:
     void buttonClicked(int Index);
     void matchOnExit();
     void dropDown();
-    void closeUp(bool Accepted);
     void applyMatchResult();
     void runDialogMatch(bool bForceDialog);
     void clearValueToBlank();

@@ -4,22 +4,31 @@
 #include "lib/selection/MatchDlg.h"
 
 #include "lib/controls/ovkPanel.h"
+#include "lib/controls/ovkPlainControls.h"
 #include "lib/forms/StatusSections.h"
 #include "lib/grid/ovkDBGrid.h"
+#include "lib/grid/ovkDBTreeList.h"
 #include "lib/plugin/DialogHooks.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetTableModel.h"
+#include "platform/dataset/DataSetTreeModel.h"
 #include "platform/dataset/Field.h"
 #include "tests/lib/selection/MatchFixture.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <functional>
 
@@ -34,7 +43,11 @@ protected:
                        "INSERT INTO t_kat VALUES (1, 'A', 'Alpha', 1, 0, NULL, 0), (2, 'B', 'Beta', 1, 0, NULL, 0),"
                        " (3, 'G', 'Gamma', 0, 0, NULL, 0), (4, 'D', 'Delta', 1, 0, NULL, 0);"
                        "INSERT INTO vis_s0104 (sid, code, upd_date, coden, deleted) VALUES"
-                       " (71, 'MIT', '2026-03-01', 'K7', 0), (72, 'OHNE', '2026-04-02', '', 0);");
+                       " (71, 'MIT', '2026-03-01', 'K7', 0), (72, 'OHNE', '2026-04-02', '', 0);"
+                       "CREATE TABLE t_baum (sid integer, bez varchar(60), tv_own integer, tv_pos integer,"
+                       " tv_img integer, auswahl integer, sel integer DEFAULT 0, deleted integer);"
+                       "INSERT INTO t_baum VALUES (1, 'Land', -1, 1, 0, 1, 0, 0), (2, 'Kreis A', 1, 1, 0, 1, 0, 0),"
+                       " (3, 'Gemeinde X', 2, 1, 0, 1, 0, 0), (4, 'Kreis B', 1, 2, 0, 1, 0, 0);");
     }
     void SetUp() override
     {
@@ -94,6 +107,27 @@ TEST_F(MatchDlgWalk, singleChoiceReturnsTheFocusedRow)
     EXPECT_EQ(control.ResultValues, QStringLiteral("2"));
 }
 
+TEST_F(MatchDlgWalk, theFilterRowAboveTheListFiltersItsRows)
+{
+    int shown = -1;
+    bool rowAbove = false;
+    EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
+        ASSERT_TRUE(dlg.gMatchFilterGrid->isFilterGrid());
+        rowAbove = dlg.panelMatchFilterGrid->isVisible()
+            && dlg.panelMatchFilterGrid->geometry().bottom() <= dlg.gMatch->geometry().top()
+            && dlg.panelMatchFilterGrid->height() == dlg.gMatchFilterGrid->height();
+        DataSetTableModel *rows = dlg.gMatchFilterGrid->dataModel();
+        const int bez = dlg.gMatchFilterGrid->FindColumnByFieldName(QStringLiteral("BEZ"), true);
+        ASSERT_TRUE(rows->setData(rows->index(0, bez), QStringLiteral("Del")));
+        shown = dlg.dsMatch->DataSet()->RecordCount();
+        dlg.btnOK->click();
+    }),
+        0);
+    EXPECT_TRUE(rowAbove);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(control.ResultValues, QStringLiteral("4"));
+}
+
 TEST_F(MatchDlgWalk, anUnselectableRowKeepsTheDialogOpen)
 {
     bool stayedOpen = false;
@@ -117,14 +151,16 @@ TEST_F(MatchDlgWalk, multipleChoiceCommandsAndSelectedOnly)
     QStringList counts;
     int shownOnly = -1;
     EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
-        dlg.actSelectAll->trigger(); // Gamma is not selectable
+        activateWindow(&dlg);
+        QWidget *view = dlg.gMatch->view();
+        typeWindowKey(view, Qt::Key_A, Qt::ControlModifier); // Gamma is not selectable
         counts << QString::number(dlg.chosenCount());
-        dlg.actDeselectAll->trigger();
+        typeWindowKey(view, Qt::Key_K, Qt::ControlModifier);
         counts << QString::number(dlg.chosenCount());
         focusCode(dlg, "B");
-        press(dlg.gMatch->view(), Qt::Key_Space);
+        press(view, Qt::Key_Space);
         counts << QString::number(dlg.chosenCount());
-        dlg.actToggleSelection->trigger(); // A and D, not B, never G
+        typeWindowKey(view, Qt::Key_U, Qt::ControlModifier); // A and D, not B, never G
         counts << QString::number(dlg.chosenCount());
         dlg.actShowSelectedOnly->trigger();
         shownOnly = dlg.dsMatch->DataSet()->RecordCount();
@@ -141,13 +177,20 @@ TEST_F(MatchDlgWalk, theGreyedFirstChoiceReturnsTheFocusedRow)
 {
     useMultipleChoice();
     bool firstState = false;
+    QColor greyed;
     EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
         firstState = dlg.firstMultiSelect();
         focusCode(dlg, "D");
+        QTableView *view = dlg.gMatch->view();
+        const QModelIndex box = view->model()->index(
+            view->currentIndex().row(), dlg.gMatch->FindColumnByFieldName(QStringLiteral("SEL"), false));
+        const QRect cell = view->visualRect(box);
+        greyed = view->viewport()->grab().toImage().pixelColor(cell.right() - 2, cell.center().y());
         dlg.btnOK->click();
     }),
         0);
     EXPECT_TRUE(firstState);
+    EXPECT_EQ(greyed, QColor(0xCF, 0xCF, 0xCF)) << greyed.name().toStdString();
     EXPECT_EQ(control.ResultValues, QStringLiteral("D"));
 }
 
@@ -213,9 +256,122 @@ TEST_F(MatchDlgWalk, aDropDownWithOneVisibleColumnHasNoHeader)
     auto *source = InitMatchDataSource(control);
     control.Refresh();
     ASSERT_TRUE(source->DataSet()->Active());
-    InitMatchDialog(QString(), true, nullptr, 100);
-    EXPECT_FALSE(sharedMatchGrid()->view()->horizontalHeader()->isVisible());
-    EXPECT_GE(sharedMatchGrid()->width(), 250);
+    InitMatchDialog(control, nullptr, true, 100);
+    TovkDBGrid *grid = sharedMatchDialog()->gMatch;
+    EXPECT_EQ(GetMatchGrid(), grid);
+    EXPECT_FALSE(grid->view()->horizontalHeader()->isVisible());
+    EXPECT_GE(grid->width(), 250);
+    // Enter in a drop-down that no match edit opened closes nothing.
+    press(grid->view(), Qt::Key_Return);
+    ASSERT_EQ(warnings().size(), 1) << warnings().join(u'|').toStdString();
+    EXPECT_TRUE(warnings().first().startsWith(QStringLiteral("MatchKeyDown : DropDown Active, MatchEdit nil ")));
+}
+
+TEST_F(MatchDlgWalk, theViewSwitchesAndTheListViewButton)
+{
+    bool buttonsHidden = false;
+    bool buttonsBack = false;
+    QMenu *layouts = nullptr;
+    QStringList viewMenu;
+    matchWith([&](TfrmMatchDlg &dlg) {
+        dlg.actShowPanelButtons->trigger();
+        buttonsHidden = !dlg.panelButtons->isVisible();
+        dlg.actShowPanelButtons->trigger();
+        buttonsBack = dlg.panelButtons->isVisible();
+        layouts = dlg.tbListenansicht->menu();
+        EXPECT_EQ(layouts, dlg.popLayout);
+        for (QAction *item : dlg.MainMenu1->actions())
+            if (item->text() == QStringLiteral("&Ansicht"))
+                for (QAction *entry : item->menu()->actions())
+                    if (!entry->isSeparator())
+                        viewMenu << entry->text();
+        dlg.btnCancel->click();
+    });
+    EXPECT_TRUE(buttonsHidden);
+    EXPECT_TRUE(buttonsBack);
+    EXPECT_NE(layouts, nullptr);
+    for (const char *entry : { "Nur Ausgewählte anzeigen", "Alle anzeigen", "alle zeigen", "nur aktive", "nur inaktive",
+             "Titelzeile anzeigen", "Toolbar anzeigen", "OK- / Abbrechen-Button anzeigen" })
+        EXPECT_TRUE(viewMenu.contains(QString::fromUtf8(entry))) << entry;
+}
+
+class MatchDlgTreeWalk : public MatchDlgWalk {
+protected:
+    void SetUp() override
+    {
+        MatchDlgWalk::SetUp();
+        control.RefTableName = QStringLiteral("t_baum");
+        control.FieldList = QStringLiteral("BEZ;TV_OWN");
+        control.TreeListable = true;
+        control.TreeListActive = true;
+        control.ParentField = QStringLiteral("TV_OWN");
+    }
+    static QModelIndex nodeOf(TfrmMatchDlg &dlg, int Sid) { return dlg.tvMatch->treeModel()->indexOfKey(Sid); }
+    static bool expanded(TfrmMatchDlg &dlg, int Sid) { return dlg.tvMatch->view()->isExpanded(nodeOf(dlg, Sid)); }
+};
+
+TEST_F(MatchDlgTreeWalk, theTreeGoesToTheInitialValueInsideACollapsedBranch)
+{
+    control.InitValues = QStringLiteral("3");
+    bool treeShown = false;
+    bool branchOpen = false;
+    EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
+        treeShown = dlg.tvMatch->isVisible() && !dlg.gMatch->isVisible();
+        branchOpen = expanded(dlg, 2) && dlg.tvMatch->FocusedNode() == nodeOf(dlg, 3);
+        dlg.btnOK->click();
+    }),
+        0);
+    EXPECT_TRUE(treeShown);
+    EXPECT_TRUE(branchOpen);
+    EXPECT_EQ(control.ResultValues, QStringLiteral("3"));
+}
+
+TEST_F(MatchDlgTreeWalk, theOpenModesExpandTheTree)
+{
+    const struct {
+        TTreeListOpenMode mode;
+        bool landOpen;
+        bool kreisOpen;
+    } cases[]
+        = { { tlom_ExpandFull, true, true }, { tlom_Collapsed, false, false }, { tlom_ExpandLevel1, true, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        control.TreeListOpenMode = c.mode;
+        bool land = false;
+        bool kreis = false;
+        matchWith([&](TfrmMatchDlg &dlg) {
+            land = expanded(dlg, 1);
+            kreis = expanded(dlg, 2);
+            dlg.btnCancel->click();
+        });
+        EXPECT_EQ(land, c.landOpen);
+        EXPECT_EQ(kreis, c.kreisOpen);
+    }
+}
+
+TEST_F(MatchDlgTreeWalk, aMultipleChoiceInTheTree)
+{
+    useMultipleChoice();
+    control.FieldList = QStringLiteral("BEZ;TV_OWN;SEL");
+    control.ResultFields = QStringLiteral("SID");
+    QStringList counts;
+    bool allOpen = false;
+    EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
+        activateWindow(&dlg);
+        QWidget *view = dlg.tvMatch->view();
+        typeWindowKey(view, Qt::Key_A, Qt::ControlModifier);
+        counts << QString::number(dlg.chosenCount());
+        allOpen = expanded(dlg, 1) && expanded(dlg, 2);
+        typeWindowKey(view, Qt::Key_K, Qt::ControlModifier);
+        dlg.tvMatch->setFocusedNode(nodeOf(dlg, 3));
+        press(view, Qt::Key_Space);
+        counts << QString::number(dlg.chosenCount());
+        dlg.btnOK->click();
+    }),
+        0);
+    EXPECT_EQ(counts, (QStringList { "4", "1" }));
+    EXPECT_TRUE(allOpen);
+    EXPECT_EQ(control.ResultValues, QStringLiteral("3"));
 }
 
 TEST_F(MatchDlgWalk, thePlugInFrameFreesTheDialog)

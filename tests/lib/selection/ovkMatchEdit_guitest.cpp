@@ -1,7 +1,10 @@
 // The match edit on the cluster with a scripted dialog: the keys and what each match leaves as value and text, the
 // blank value of a key field, the match on leaving after the focus change, the pick-list errors shown at the event
-// boundary, and the drop-down with Enter and Escape.
+// boundary; and the drop-down over the real dialog's grid with Enter, Escape and a click.
 #include "lib/selection/ovkMatchEdit.h"
+
+#include "lib/grid/ovkDBGrid.h"
+#include "lib/selection/MatchDlg.h"
 
 #include "lib/controls/ovkEditControl.h"
 #include "lib/data/ovkClientDataSet.h"
@@ -10,9 +13,11 @@
 #include "platform/dataset/Field.h"
 #include "tests/lib/selection/MatchFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPointer>
+#include <QMouseEvent>
+#include <QTableView>
 
 namespace {
 
@@ -30,23 +35,6 @@ void keyClicks(QWidget *widget, const QString &text)
     for (QChar c : text)
         keyClick(widget, Qt::Key(c.toUpper().unicode()), QString(c));
 }
-
-// The scripted dialog with a grid that a drop-down shows.
-class ScriptedDropDownDialog : public ScriptedMatchDialog {
-public:
-    ~ScriptedDropDownDialog() override { delete grid; }
-    void InitMatchDialog(TMatchControl &, QWidget *, bool IsDropDown, int MinWidth) override
-    {
-        dropDowns << MinWidth;
-        EXPECT_TRUE(IsDropDown);
-        if (!grid)
-            grid = new QWidget;
-    }
-    QWidget *MatchGrid() const override { return grid; }
-
-    QPointer<QWidget> grid;
-    QList<int> dropDowns;
-};
 
 class MatchEditTest : public MatchFixture {
 protected:
@@ -97,7 +85,6 @@ protected:
             keyClicks(edit, text);
     }
 
-    ScriptedDropDownDialog dropDownDialog;
     QWidget window;
     TovkMatchEdit *edit = nullptr;
     QLineEdit *other = nullptr;
@@ -128,7 +115,7 @@ TEST_F(MatchEditTest, KeysRunTheMatchAndLeaveValueAndText)
         { "F4 unchanged, dialog", QString(), Qt::Key_F4, QStringLiteral("4"), QStringLiteral("O'Brien"), 0, 1 },
     };
     // The dialog goes to the preselected row, as the real one does.
-    dropDownDialog.choose = [this](TovkDatasource &rows) {
+    dialog.choose = [this](TovkDatasource &rows) {
         if (!edit->MatchControl()->InitValues.isEmpty())
             rows.LocateField(QStringLiteral("SID"), edit->MatchControl()->InitValues);
     };
@@ -136,14 +123,14 @@ TEST_F(MatchEditTest, KeysRunTheMatchAndLeaveValueAndText)
         SCOPED_TRACE(c.what);
         edit->SetValue(QStringLiteral("4"));
         ASSERT_EQ(edit->text(), "O'Brien");
-        dropDownDialog.shown.clear();
+        dialog.shown.clear();
         if (!c.typed.isEmpty())
             type(c.typed);
         keyClick(edit, c.key);
         EXPECT_EQ(edit->DoMatchResult(), c.result);
         EXPECT_EQ(edit->Value(), c.value);
         EXPECT_EQ(edit->text(), c.text);
-        EXPECT_EQ(dropDownDialog.shown.size(), c.dialogs);
+        EXPECT_EQ(dialog.shown.size(), c.dialogs);
     }
     EXPECT_EQ(edit->MatchControl()->InitValues, "4") << "F4 preselects the current value";
 }
@@ -165,7 +152,7 @@ TEST_F(MatchEditTest, AReadOnlyEditStartsNoMatchAndPassesNoKeyOn)
     spy.seen = &formSawKey;
     window.installEventFilter(&spy);
     keyClick(edit, Qt::Key_F2);
-    EXPECT_TRUE(dropDownDialog.shown.isEmpty());
+    EXPECT_TRUE(dialog.shown.isEmpty());
     EXPECT_EQ(edit->DoMatchResult(), -1);
     EXPECT_FALSE(formSawKey);
 }
@@ -175,7 +162,7 @@ TEST_F(MatchEditTest, ABlankTextThatMayStayBlankClearsTheValueWithoutDialog)
     edit->SetValue(QStringLiteral("1"));
     type(QString());
     keyClick(edit, Qt::Key_Return);
-    EXPECT_TRUE(dropDownDialog.shown.isEmpty());
+    EXPECT_TRUE(dialog.shown.isEmpty());
     EXPECT_EQ(events, (QStringList { QStringLiteral("before 0"), QStringLiteral("after 0") }));
     EXPECT_EQ(edit->Value(), "");
     EXPECT_EQ(edit->text(), "");
@@ -209,11 +196,11 @@ TEST_F(MatchEditTest, TheMatchOnLeavingRunsAfterTheFocusChange)
 {
     type(QStringLiteral("be"));
     QWidget *focusDuringDialog = nullptr;
-    dropDownDialog.choose = [&](TovkDatasource &) { focusDuringDialog = QApplication::focusWidget(); };
+    dialog.choose = [&](TovkDatasource &) { focusDuringDialog = QApplication::focusWidget(); };
     other->setFocus();
-    EXPECT_TRUE(dropDownDialog.shown.isEmpty()) << "not inside the focus-out handler";
+    EXPECT_TRUE(dialog.shown.isEmpty()) << "not inside the focus-out handler";
     QApplication::processEvents();
-    EXPECT_EQ(dropDownDialog.shown, QStringList { QStringLiteral("be") });
+    EXPECT_EQ(dialog.shown, QStringList { QStringLiteral("be") });
     EXPECT_EQ(focusDuringDialog, other);
     EXPECT_EQ(edit->Value(), "2");
 }
@@ -243,27 +230,69 @@ TEST_F(MatchEditTest, APickListValueNotAmongTheItemsIsNamedSoUnlessAccepted)
     EXPECT_EQ(edit->text(), "7");
 }
 
-TEST_F(MatchEditTest, DropDownTypingOpensTheGridEnterTakesTheRowEscapeResets)
+// The view row whose BEZ shows the text, -1 when none.
+int rowShowing(const TfrmMatchDlg &dlg, const QString &bez)
 {
+    const QAbstractItemModel *model = dlg.gMatch->view()->model();
+    const int column = dlg.gMatch->FindColumnByFieldName(QStringLiteral("BEZ"), false);
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, column).data().toString() == bez)
+            return row;
+    return -1;
+}
+
+TEST_F(MatchEditTest, DropDownShowsTheDialogsGridEnterTakesTheRowEscapeResetsAClickTakesTheCell)
+{
+    installMatchDialog();
     edit->setMatchStyle(mtstyl_DrownDown);
     edit->SetValue(QStringLiteral("1"));
     type(QStringLiteral("b"));
     ASSERT_TRUE(edit->isDroppedDown());
-    EXPECT_EQ(dropDownDialog.dropDowns, QList<int> { edit->width() });
-    ASSERT_TRUE(dropDownDialog.grid);
-    EXPECT_TRUE(dropDownDialog.grid->isVisible());
-    dropDownDialog.MatchDataSource()->LocateField(QStringLiteral("CODE"), QStringLiteral("B2"));
-    keyClick(dropDownDialog.grid, Qt::Key_Return);
+    TfrmMatchDlg *dlg = sharedMatchDialog();
+    ASSERT_NE(dlg, nullptr);
+    QTableView *view = dlg->gMatch->view();
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_NE(dlg->gMatch->window(), dlg) << "the grid is shown in the edit's popup";
+    EXPECT_GE(dlg->gMatch->width(), edit->width());
+    // All rows, the typed text found by the incremental search.
+    EXPECT_EQ(view->model()->rowCount(), 4);
+    EXPECT_TRUE(dlg->dsMatch->DataSet()->FieldByName(QStringLiteral("BEZ"))->AsString().startsWith(u'B'));
+    view->setCurrentIndex(view->model()->index(rowShowing(*dlg, QStringLiteral("Bestand")), 1));
+    keyClick(view, Qt::Key_Return);
     EXPECT_FALSE(edit->isDroppedDown());
+    EXPECT_EQ(dlg->gMatch->parent(), dlg) << "the grid is handed back";
     EXPECT_EQ(edit->Value(), "3");
     EXPECT_EQ(edit->text(), "Bestand");
 
     type(QStringLiteral("b"));
     ASSERT_TRUE(edit->isDroppedDown());
-    keyClick(dropDownDialog.grid, Qt::Key_Escape);
+    keyClick(sharedMatchDialog()->gMatch->view(), Qt::Key_Escape);
     EXPECT_FALSE(edit->isDroppedDown());
     EXPECT_EQ(edit->Value(), "3");
     EXPECT_EQ(edit->text(), "Bestand");
+
+    // A click outside closes the popup: as Escape, and the grid goes back all the same.
+    type(QStringLiteral("b"));
+    ASSERT_TRUE(edit->isDroppedDown());
+    sharedMatchDialog()->gMatch->window()->close();
+    EXPECT_FALSE(edit->isDroppedDown());
+    EXPECT_EQ(sharedMatchDialog()->gMatch->parent(), sharedMatchDialog());
+    EXPECT_EQ(edit->text(), "Bestand");
+
+    // The button with the text unchanged opens all rows at the current value; a click takes the clicked row.
+    edit->button(0)->trigger();
+    ASSERT_TRUE(edit->isDroppedDown());
+    dlg = sharedMatchDialog();
+    EXPECT_EQ(dlg->dsMatch->DataSet()->FieldByName(QStringLiteral("SID"))->AsString(), "3");
+    view = dlg->gMatch->view();
+    const QRect cell = view->visualRect(view->model()->index(rowShowing(*dlg, QStringLiteral("Alpha")), 1));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(cell.center()),
+        view->viewport()->mapToGlobal(cell.center()), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &release);
+    EXPECT_FALSE(edit->isDroppedDown());
+    EXPECT_EQ(edit->Value(), "1");
+    EXPECT_EQ(edit->text(), "Alpha");
+    EXPECT_EQ(warnings(), QStringList());
 }
 
 } // namespace
