@@ -853,7 +853,7 @@ void InitMatchDialog(const QString &SearchText, bool IsDropDown, QWidget *MatchE
         shared()->InitDialog(SearchText, IsDropDown, MatchEdit, MinDropDownWidth);
 }
 
-TovkDBGrid *GetMatchGrid()
+TovkDBGrid *sharedMatchGrid()
 {
     return shared() ? shared()->gMatch : nullptr;
 }

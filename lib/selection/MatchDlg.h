@@ -113,4 +113,4 @@ void installMatchDialog();
 TfrmMatchDlg *sharedMatchDialog();
 void InitMatchDialog(const QString &SearchText, bool IsDropDown, QWidget *MatchEdit, int MinDropDownWidth);
 // The shared dialog's grid, nullptr without dialog.
-TovkDBGrid *GetMatchGrid();
+TovkDBGrid *sharedMatchGrid();

@@ -214,8 +214,8 @@ TEST_F(MatchDlgWalk, aDropDownWithOneVisibleColumnHasNoHeader)
     control.Refresh();
     ASSERT_TRUE(source->DataSet()->Active());
     InitMatchDialog(QString(), true, nullptr, 100);
-    EXPECT_FALSE(GetMatchGrid()->view()->horizontalHeader()->isVisible());
-    EXPECT_GE(GetMatchGrid()->width(), 250);
+    EXPECT_FALSE(sharedMatchGrid()->view()->horizontalHeader()->isVisible());
+    EXPECT_GE(sharedMatchGrid()->width(), 250);
 }
 
 TEST_F(MatchDlgWalk, thePlugInFrameFreesTheDialog)
