@@ -116,6 +116,7 @@ void showColumns(TovkDBGrid *Grid, TovkDatasource *Source, const QList<Column> &
         if (column >= 0)
             Grid->view()->setColumnHidden(column, !shown);
     }
+    Grid->CalcOptWidthAllColumns();
 }
 
 // The grid's edit, delete and double click call the wizard instead of editing the row.
@@ -238,7 +239,7 @@ QWidget *Tfrm_Vorlin::buildPanels()
     grid->addWidget(caption(panels, QStringLiteral("Kennzeichen..........."), edBtsCode), 6, 0);
     auto *codes = new QHBoxLayout;
     codes->addWidget(edBtsCode);
-    codes->addWidget(new QLabel(QStringLiteral("Gewerbenr."), panels));
+    codes->addWidget(caption(panels, QStringLiteral("Gewerbenr."), edBtsGewerbenr));
     codes->addWidget(edBtsGewerbenr);
     grid->addLayout(codes, 6, 1, 1, 2);
     grid->addWidget(caption(panels, QStringLiteral("Standortbezeichn........."), edBtsBez), 7, 0);
@@ -514,8 +515,12 @@ void Tfrm_Vorlin::ShowDubletten()
     setText(edBtsOrt, panels.establishmentSource, "ort");
     setText(edBtsCode, panels.establishmentSource, "code");
     setText(edBtsGewerbenr, panels.establishmentSource, "gewerbe_nr");
+    // The code fields go with their captions.
     for (QLineEdit *code : { edCode, edBtsCode, edBtsGewerbenr })
         code->setVisible(panels.showCodes);
+    for (QLabel *label : labelBtrDub->parentWidget()->findChildren<QLabel *>())
+        if (label->buddy() == edCode || label->buddy() == edBtsCode || label->buddy() == edBtsGewerbenr)
+            label->setVisible(panels.showCodes);
     gridD010101->setVisible(panels.showBusinessTypes);
 }
 
