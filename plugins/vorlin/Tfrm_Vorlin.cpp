@@ -11,6 +11,7 @@
 #include "lib/selection/MatchControl.h"
 #include "lib/selection/ovkMatchEdit.h"
 #include "lib/source/ovkDatasource.h"
+#include "platform/core/Exception.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "plugins/vorlin/DuplicateTree.h"
@@ -35,6 +36,18 @@
 #include <functional>
 
 namespace {
+
+// No exception leaves a handler: a database error is reported and the window stays as it was.
+template <typename Work> void guarded(Work &&work)
+{
+    try {
+        work();
+    } catch (const Exception &E) {
+        ShowException(E);
+    } catch (const std::exception &E) {
+        ShowError(QString::fromUtf8(E.what()));
+    }
+}
 
 struct Column {
     const char *field;
@@ -125,13 +138,13 @@ void bindActions(TovkDBGrid *Grid, const std::function<void()> &Edit, const std:
 {
     Grid->OnBeforeEditEntry = [Edit](QObject *, bool &Done) {
         Done = true;
-        Edit();
+        guarded(Edit);
     };
     Grid->OnBeforeDelEntry = [Delete](QObject *, bool &Done) {
         Done = true;
-        Delete();
+        guarded(Delete);
     };
-    QObject::connect(Grid->view(), &QAbstractItemView::doubleClicked, Grid, [DoubleClick] { DoubleClick(); });
+    QObject::connect(Grid->view(), &QAbstractItemView::doubleClicked, Grid, [DoubleClick] { guarded(DoubleClick); });
 }
 
 void setText(QLineEdit *Edit, const TovkDatasource *Source, const char *Field)
@@ -189,10 +202,10 @@ Tfrm_Vorlin::Tfrm_Vorlin(QWidget *AOwner)
     resize(1000, 700);
 
     setResultValue(mrCancel);
-    connect(btnAhead1, &QPushButton::clicked, this, [this] { btnAhead1Click(); });
-    connect(btnBack, &QPushButton::clicked, this, [this] { btnBackClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
-    connect(chkWZG_Bez, &QCheckBox::toggled, this, [this] { ShowWzgColumn(); });
+    connect(btnAhead1, &QPushButton::clicked, this, [this] { guarded([this] { btnAhead1Click(); }); });
+    connect(btnBack, &QPushButton::clicked, this, [this] { guarded([this] { btnBackClick(); }); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { guarded([this] { btnCancelClick(); }); });
+    connect(chkWZG_Bez, &QCheckBox::toggled, this, [this] { guarded([this] { ShowWzgColumn(); }); });
 }
 
 Tfrm_Vorlin::~Tfrm_Vorlin() = default;
@@ -274,8 +287,10 @@ QWidget *Tfrm_Vorlin::buildDuplicatesPage()
         filters->addAction(item);
         DBTreeBtrDub->addAction(item);
         connect(item, &QAction::triggered, this, [this, i] {
-            m_wizard->filterCandidates(static_cast<VorlinWizard::CandidateFilter>(i));
-            DBTreeBtrDub->ExpandToLevel(1);
+            guarded([this, i] {
+                m_wizard->filterCandidates(static_cast<VorlinWizard::CandidateFilter>(i));
+                DBTreeBtrDub->ExpandToLevel(1);
+            });
         });
     }
     DBTreeBtrDub->PopupMenu = popupDubletten;
@@ -385,20 +400,22 @@ void Tfrm_Vorlin::bindGrids()
         [](const auto &Value) {
             return RowLook { isOne(Value("bold")), isOne(Value("ReadOnly")) ? Grey : QColor() };
         }));
-    DBTreeBtrDub->OnBeforeEditEntry = [this](QObject *, bool &Done) {
-        Done = true;
+    const auto choose = [this] {
         m_wizard->ChooseDuplicate();
         refreshGrids();
+    };
+    DBTreeBtrDub->OnBeforeEditEntry = [choose](QObject *, bool &Done) {
+        Done = true;
+        guarded(choose);
     };
     DBTreeBtrDub->OnBeforeDelEntry = [this](QObject *, bool &Done) {
         Done = true;
-        m_wizard->ClearDuplicate();
-        refreshGrids();
+        guarded([this] {
+            m_wizard->ClearDuplicate();
+            refreshGrids();
+        });
     };
-    connect(DBTreeBtrDub->view(), &QAbstractItemView::doubleClicked, this, [this] {
-        m_wizard->ChooseDuplicate();
-        refreshGrids();
-    });
+    connect(DBTreeBtrDub->view(), &QAbstractItemView::doubleClicked, this, [choose] { guarded(choose); });
     DBTreeBtrDub->Loaded();
 
     gridBA->view()->setItemDelegate(new RowStyleDelegate(
