@@ -6,7 +6,10 @@
 #include "lib/editors/ovkMemoEditForm.h"
 #include "lib/plugin/ovkDllHandler.h"
 #include "lib/selection/MatchDlg.h"
+#include "plugins/vorlin/CatalogueMatchDialog.h"
+#include "plugins/vorlin/Tfrm_Vorlin.h"
 #include "plugins/vorlin/dmovkBTR.h"
+#include "plugins/vorlin/vorlinSeams.h"
 
 #define VORLIN_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -23,9 +26,9 @@ TovkDllHandler &handler()
 VORLIN_EXPORT bool Execute(IInterface *AIntf, const char16_t *AParams)
 {
     // The library has its own copy of the framework: its text windows, editors and selection dialog are installed
-    // here, once.
-    static const bool dialogs
-        = (installTextDialogs(), InstallExportDialog(), InstallMemoEditor(), installMatchDialog(), true);
+    // here, once, and with them the wizard's window and its catalogue selections.
+    static const bool dialogs = (installTextDialogs(), InstallExportDialog(), InstallMemoEditor(), installMatchDialog(),
+        installCatalogueMatcher(matchCatalogueInDialog), vorlin::setWizardHook(showVorlinWizard), true);
     Q_UNUSED(dialogs);
     return ExecutePlugIn(handler(), moduleClassOf<TdmovkBTR>(), AIntf, AParams);
 }
