@@ -852,8 +852,3 @@ void InitMatchDialog(const QString &SearchText, bool IsDropDown, QWidget *MatchE
     if (shared())
         shared()->InitDialog(SearchText, IsDropDown, MatchEdit, MinDropDownWidth);
 }
-
-TovkDBGrid *GetMatchGrid()
-{
-    return shared() ? shared()->gMatch : nullptr;
-}

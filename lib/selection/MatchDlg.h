@@ -112,5 +112,3 @@ void installMatchDialog();
 // The shared dialog, nullptr when there is none.
 TfrmMatchDlg *sharedMatchDialog();
 void InitMatchDialog(const QString &SearchText, bool IsDropDown, QWidget *MatchEdit, int MinDropDownWidth);
-// The shared dialog's grid, nullptr without dialog.
-TovkDBGrid *GetMatchGrid();

@@ -214,8 +214,10 @@ TEST_F(MatchDlgWalk, aDropDownWithOneVisibleColumnHasNoHeader)
     control.Refresh();
     ASSERT_TRUE(source->DataSet()->Active());
     InitMatchDialog(QString(), true, nullptr, 100);
-    EXPECT_FALSE(GetMatchGrid()->view()->horizontalHeader()->isVisible());
-    EXPECT_GE(GetMatchGrid()->width(), 250);
+    TovkDBGrid *grid = sharedMatchDialog()->gMatch;
+    EXPECT_EQ(GetMatchGrid(), grid);
+    EXPECT_FALSE(grid->view()->horizontalHeader()->isVisible());
+    EXPECT_GE(grid->width(), 250);
 }
 
 TEST_F(MatchDlgWalk, thePlugInFrameFreesTheDialog)
