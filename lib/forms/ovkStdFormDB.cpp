@@ -4,6 +4,7 @@
 #include "lib/cache/ovkCacheControl.h"
 #include "lib/controls/AlignLayout.h"
 #include "lib/controls/EventGuard.h"
+#include "lib/controls/StandardIcons.h"
 #include "lib/controls/ovkDataLink.h"
 #include "lib/controls/ovkLabel.h"
 #include "lib/controls/ovkPanel.h"
@@ -105,7 +106,7 @@ void TfrmovkStdFormDB::createToolBars()
     // The platform's own pictures for the commands that the image list leaves without one.
     const auto icon = [this](QAction *Action, QStyle::StandardPixmap Pixmap) {
         if (Action->icon().isNull())
-            Action->setIcon(style()->standardIcon(Pixmap));
+            Action->setIcon(cachedStandardIcon(style(), Pixmap));
     };
     icon(actNew, QStyle::SP_FileIcon);
     icon(actSave, QStyle::SP_DialogSaveButton);
