@@ -91,6 +91,10 @@ GridColumnKeys::GridColumnKeys(const QAbstractItemModel &model, int column)
         Key &key = m_keys[size_t(row)];
         key = numericKey(value);
         if (key.kind == Kind::Text) {
+            if (m_texts.empty()) {
+                m_texts.reserve(size_t(rows - row));
+                m_prefixes.reserve(size_t(rows - row));
+            }
             key.text = int(m_texts.size());
             m_texts.push_back(value.toString());
             m_prefixes.emplace_back(m_texts.back());

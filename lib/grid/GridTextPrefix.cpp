@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace {
@@ -71,28 +72,30 @@ GridTextPrefix::GridTextPrefix(QStringView text)
 {
     const RankTable &table = ranks();
     const int length = int(std::min<qsizetype>(text.size(), Length));
-    for (int i = 0; i < length; ++i) {
-        const char16_t code = text.at(i).unicode();
+    int packed = 0;
+    for (; packed < length; ++packed) {
+        const char16_t code = text.at(packed).unicode();
         const quint8 rank = code < 0x100 ? table[code] : 0;
         if (rank == 0)
-            return;
-        m_words[size_t(i / WordBytes)] |= quint64(rank) << (8 * (WordBytes - 1 - i % WordBytes));
-        m_known = i + 1;
+            break;
+        m_words[size_t(packed / WordBytes)] |= quint64(rank) << (8 * (WordBytes - 1 - packed % WordBytes));
     }
-    if (text.size() < Length)
-        m_known = int(text.size()) + 1;
+    // The end of the text orders before every character, where a byte is left for it.
+    const int known = packed == text.size() ? packed + 1 : packed;
+    m_words[2] |= quint64(std::min(known, Length));
 }
 
 int GridTextPrefix::compare(const GridTextPrefix &other) const
 {
-    const int known = std::min(m_known, other.m_known);
-    for (int word = 0; word * WordBytes < known; ++word) {
-        const int bytes = std::min(known - word * WordBytes, WordBytes);
-        const quint64 mask = bytes == WordBytes ? ~quint64(0) : ~(~quint64(0) >> (8 * bytes));
-        const quint64 a = m_words[size_t(word)] & mask;
-        const quint64 b = other.m_words[size_t(word)] & mask;
-        if (a != b)
-            return a < b ? -1 : 1;
+    const int holding = std::min(known(), other.known());
+    for (size_t word = 0; word < m_words.size(); ++word) {
+        const quint64 count = word == 2 ? 0xFF : 0;
+        const quint64 a = m_words[word] & ~count;
+        const quint64 b = other.m_words[word] & ~count;
+        if (a != b) {
+            const int differsAt = int(word) * WordBytes + std::countl_zero(a ^ b) / 8;
+            return differsAt >= holding ? 0 : (a < b ? -1 : 1);
+        }
     }
     return 0;
 }

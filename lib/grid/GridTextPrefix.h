@@ -20,10 +20,12 @@ public:
 
 private:
     static constexpr int WordBytes = 8;
-    static constexpr int Length = 3 * WordBytes;
+    // The characters a prefix holds; the last byte of the last word counts the bytes that hold.
+    static constexpr int Length = 3 * WordBytes - 1;
+
+    // The leading bytes that hold: the characters packed, plus the end when the text ended within the prefix.
+    int known() const { return int(m_words[2] & 0xFF); }
 
     // One byte per character, its rank among the base letters; 0 after the end of the text.
     std::array<quint64, 3> m_words {};
-    // The leading bytes that hold: the characters packed, plus the end when the text ended within the prefix.
-    int m_known = 0;
 };

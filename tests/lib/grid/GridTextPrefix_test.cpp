@@ -53,6 +53,10 @@ TEST(GridTextPrefix, DecidesWhatTheBaseLettersDecideAndLeavesTheRestOpen)
         { "blank before digit", QStringLiteral("Nr. 1 A"), QStringLiteral("Nr. 10 A"), -1 },
         { "the sharp s goes to the collator", QStringLiteral("Straße"), QStringLiteral("Strasse"), 0 },
         { "an unknown character ends the prefix", QStringLiteral("ab\u0141x"), QStringLiteral("ab\u0141a"), 0 },
+        { "a text that ends within the prefix", QStringLiteral("abcdefghijklmnopqrstuv"),
+            QStringLiteral("abcdefghijklmnopqrstuva"), -1 },
+        { "a text as long as the prefix", QStringLiteral("abcdefghijklmnopqrstuvw"),
+            QStringLiteral("abcdefghijklmnopqrstuvwa"), 0 },
         { "past the prefix", QStringLiteral("Betrieb Nr. 12345 Mülleri a"),
             QStringLiteral("Betrieb Nr. 12345 Mülleri b"), 0 },
     };
