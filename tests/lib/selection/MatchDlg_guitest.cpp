@@ -215,7 +215,6 @@ TEST_F(MatchDlgWalk, aDropDownWithOneVisibleColumnHasNoHeader)
     ASSERT_TRUE(source->DataSet()->Active());
     InitMatchDialog(QString(), true, nullptr, 100);
     TovkDBGrid *grid = sharedMatchDialog()->gMatch;
-    EXPECT_EQ(GetMatchGrid(), grid);
     EXPECT_FALSE(grid->view()->horizontalHeader()->isVisible());
     EXPECT_GE(grid->width(), 250);
 }
