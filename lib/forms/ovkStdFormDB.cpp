@@ -4,6 +4,7 @@
 #include "lib/cache/ovkCacheControl.h"
 #include "lib/controls/AlignLayout.h"
 #include "lib/controls/EventGuard.h"
+#include "lib/controls/StandardIcons.h"
 #include "lib/controls/ovkDataLink.h"
 #include "lib/controls/ovkLabel.h"
 #include "lib/controls/ovkPanel.h"
@@ -104,7 +105,7 @@ void TfrmovkStdFormDB::createMainMenu()
 void TfrmovkStdFormDB::defaultIcon(QAction *Action, int Pixmap) const
 {
     if (Action->icon().isNull())
-        Action->setIcon(style()->standardIcon(QStyle::StandardPixmap(Pixmap)));
+        Action->setIcon(cachedStandardIcon(style(), QStyle::StandardPixmap(Pixmap)));
 }
 
 void TfrmovkStdFormDB::createToolBars()

@@ -1,6 +1,6 @@
 #include "lib/grid/GridAutoFilterProxy.h"
 
-#include "lib/grid/GridSortKeys.h"
+#include "lib/grid/GridCollator.h"
 
 #include <QApplication>
 #include <QCollator>

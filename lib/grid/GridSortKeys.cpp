@@ -1,5 +1,6 @@
 #include "lib/grid/GridSortKeys.h"
 
+#include "lib/grid/GridCollator.h"
 #include "lib/grid/GridRowProxy.h"
 #include "platform/dataset/DataSetTableModel.h"
 
@@ -9,16 +10,6 @@
 
 #include <algorithm>
 #include <numeric>
-
-const QCollator &GermanGridCollator()
-{
-    static const QCollator collator = [] {
-        QCollator c { QLocale(QStringLiteral("de_DE")) };
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator;
-}
 
 int GridValueRole()
 {
@@ -92,7 +83,6 @@ GridColumnKeys::GridColumnKeys(const QAbstractItemModel &model, int column)
 {
     const int rows = model.rowCount();
     m_keys.resize(size_t(rows));
-    const QCollator &collator = GermanGridCollator();
     const QAbstractItemModel *base = GridRowProxy::baseModelOf(&model);
     for (int row = 0; row < rows; ++row) {
         const QVariant value = cellValue(*base, GridRowProxy::baseRowOf(&model, row), column);
@@ -101,8 +91,13 @@ GridColumnKeys::GridColumnKeys(const QAbstractItemModel &model, int column)
         Key &key = m_keys[size_t(row)];
         key = numericKey(value);
         if (key.kind == Kind::Text) {
+            if (m_texts.empty()) {
+                m_texts.reserve(size_t(rows - row));
+                m_prefixes.reserve(size_t(rows - row));
+            }
             key.text = int(m_texts.size());
-            m_texts.push_back(collator.sortKey(value.toString()));
+            m_texts.push_back(value.toString());
+            m_prefixes.emplace_back(m_texts.back());
         }
         m_mixed = m_mixed || (m_kind != Kind::Null && m_kind != key.kind);
         m_kind = key.kind;
@@ -127,13 +122,19 @@ int GridColumnKeys::compareKeys(const Key &ka, const Key &kb, bool &bothTexts)
     return 0;
 }
 
+int GridColumnKeys::compareTexts(const TextKey &a, const TextKey &b) const
+{
+    const int c = a.prefix.compare(b.prefix);
+    return c != 0 ? c : GermanGridCollator().compare(m_texts[size_t(a.text)], m_texts[size_t(b.text)]);
+}
+
 int GridColumnKeys::compare(int a, int b) const
 {
     const Key &ka = m_keys[size_t(a)];
     const Key &kb = m_keys[size_t(b)];
     bool bothTexts = false;
     const int c = compareKeys(ka, kb, bothTexts);
-    return bothTexts ? m_texts[size_t(ka.text)].compare(m_texts[size_t(kb.text)]) : c;
+    return bothTexts ? compareTexts(textKey(ka), textKey(kb)) : c;
 }
 
 int GridColumnKeys::compareValues(const QVariant &a, const QVariant &b)
@@ -184,8 +185,8 @@ std::vector<int> GridColumnKeys::sortedRows(Qt::SortOrder order) const
     switch (onlyKind()) {
     case Kind::Text:
         return sortedByEntries(
-            order, [this](const Key &k) { return m_texts[size_t(k.text)]; },
-            [](const QCollatorSortKey &a, const QCollatorSortKey &b) { return a.compare(b); });
+            order, [this](const Key &k) { return textKey(k); },
+            [this](const TextKey &a, const TextKey &b) { return compareTexts(a, b); });
     case Kind::Integer:
         return sortedByEntries(
             order, [](const Key &k) { return k.integer; }, [](qint64 a, qint64 b) { return threeWay(a, b); });

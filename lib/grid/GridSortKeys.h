@@ -4,17 +4,15 @@
 // asking the model for every comparison. Texts order case-insensitively by the German collation (a fixed "de_DE",
 // never the process locale), numbers, dates and times by value, and Null before everything else.
 
-#include <QCollatorSortKey>
+#include "lib/grid/GridTextPrefix.h"
+
 #include <QList>
+#include <QString>
 #include <QVariant>
 
 #include <vector>
 
 class QAbstractItemModel;
-class QCollator;
-
-// The collator of the grid's order: German, case-insensitive.
-const QCollator &GermanGridCollator();
 
 class GridColumnKeys {
 public:
@@ -26,14 +24,20 @@ public:
     // The same order for two values.
     static int compareValues(const QVariant &a, const QVariant &b);
     // All rows in the order, equal ones in their own order (Null first, last when descending). A column of one
-    // kind sorts entries that hold their key, so that a comparison touches no other memory than the two keys.
+    // kind sorts entries that hold their key, so that a comparison mostly touches no other memory than the two
+    // keys (texts go to the collator only where their prefixes leave the order open).
     std::vector<int> sortedRows(Qt::SortOrder order) const;
 
 private:
     enum class Kind : unsigned char { Null, Number, Integer, Text };
+    // A text's prefix with its index into m_texts: what a sort entry holds.
+    struct TextKey {
+        GridTextPrefix prefix;
+        int text;
+    };
     struct Key {
         Kind kind = Kind::Null;
-        // The index into m_texts for a text.
+        // The index into m_texts and m_prefixes for a text.
         int text = -1;
         union {
             qint64 integer = 0;
@@ -41,6 +45,8 @@ private:
         };
     };
     static Key numericKey(const QVariant &value);
+    TextKey textKey(const Key &key) const { return { m_prefixes[size_t(key.text)], key.text }; }
+    int compareTexts(const TextKey &a, const TextKey &b) const;
     // The order of two keys unless both are texts; sets bothTexts then.
     static int compareKeys(const Key &a, const Key &b, bool &bothTexts);
     // The column's one kind besides Null; Null when the kinds are mixed or all are Null.
@@ -49,7 +55,8 @@ private:
     std::vector<int> sortedByEntries(Qt::SortOrder order, Value value, Compare compare) const;
 
     std::vector<Key> m_keys;
-    std::vector<QCollatorSortKey> m_texts;
+    std::vector<QString> m_texts;
+    std::vector<GridTextPrefix> m_prefixes;
     Kind m_kind = Kind::Null;
     bool m_mixed = false;
 };
