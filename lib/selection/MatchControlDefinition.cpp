@@ -89,8 +89,10 @@ void TMatchControl::CheckMatchDef()
         return;
     FMatchDefLoaded = true;
     TovkMatchDefinition definition;
-    if (definition.CodeFileExists(FAAMatchDefDDCode)) {
-        definition.LoadFromCodeFile(FAAMatchDefDDCode);
+    // One look into the folder: finding the file may list it to match the name without regard to case.
+    if (const QString fileName = definition.CodeFileName(FAAMatchDefDDCode); !fileName.isEmpty()) {
+        definition.Code = FAAMatchDefDDCode.trimmed();
+        definition.LoadFromFile(fileName);
         definition.LoadMatchControl(*this);
         if (OnMatchDefLoaded)
             OnMatchDefLoaded(this);

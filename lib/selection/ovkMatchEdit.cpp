@@ -4,6 +4,7 @@
 #include "lib/controls/ovkEditControl.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/selection/MatchControl.h"
+#include "lib/selection/MatchControl_p.h"
 #include "lib/selection/MatchDialogHook.h"
 #include "lib/source/DatasourceRoutines.h"
 #include "lib/source/ValueLookup.h"
@@ -21,8 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QChar ResultSeparatorEx(2);
 
 bool isWildcardStart(const QString &Text)
 {
@@ -383,7 +382,7 @@ void TovkMatchEdit::SetValueAndText()
     if (mc.MultiSelActive && mc.MultiSelResultSeparator != u";")
         m_value = mc.ResultValues;
     else
-        m_value = mc.ResultValuesEx().section(ResultSeparatorEx, 0, 0);
+        m_value = mc.ResultValuesEx().section(RESULT_SEPARATOR_EX, 0, 0);
     if (ValueField()) {
         writeValueField();
         setText(GetLookupText());
