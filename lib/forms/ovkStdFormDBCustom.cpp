@@ -307,16 +307,6 @@ void TfrmovkStdFormDBCustom::takeSmallIcons()
     }
 }
 
-int TfrmovkStdFormDBCustom::doForminit()
-{
-    return TfrmovkStdForm::doForminit();
-}
-
-void TfrmovkStdFormDBCustom::setFormControlsControl(QObject *ctrl, bool &bDone)
-{
-    TfrmovkStdForm::setFormControlsControl(ctrl, bDone);
-}
-
 // --- Commands --------------------------------------------------------------------------------------------------------
 
 bool TfrmovkStdFormDBCustom::doExport(QWidget *gList, TDataSource *dsGrid)
