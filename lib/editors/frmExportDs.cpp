@@ -277,9 +277,6 @@ void TfrmExportDs::connectRules()
 void TfrmExportDs::Prepare(int FormatIndex, const QString &FileName, const QString &FilePath, bool bOpen)
 {
     panelAuswahl->setVisible(m_grid || m_tree);
-    setFactoryDefaults();
-    if (FormatIndex >= 0)
-        selectFormat(FormatIndex);
     setDetailsShown(false);
 
     QString name = FileName.trimmed();
