@@ -93,10 +93,9 @@ QString withDefaultExt(const QString &fileName, const QString &ext)
     return QFileInfo(fileName).suffix().isEmpty() ? fileName + ext : fileName;
 }
 
+// The framework's exceptions give their message in UTF-8 through what().
 QString exceptionText(const std::exception &error)
 {
-    if (const auto *own = dynamic_cast<const Exception *>(&error))
-        return own->message();
     return QString::fromUtf8(error.what());
 }
 
