@@ -25,11 +25,13 @@ QString blockStatement()
         + QStringLiteral("FROM VIS_A0018 ") + CRLF + QStringLiteral("WHERE ID = :ID");
 }
 
-QString formBlocksStatement()
+// Only the columns are needed to add a block; reading the form's blocks with their contents would be wasted.
+QString newBlockStatement()
 {
     return QStringLiteral("Select ID, SID, BEZ, For_formular , Inhalt, MANDANT, INS_USER, UPD_USER, DEL_USER, "
                           "INS_DATE, UPD_DATE, DEL_DATE, DELETED, tv_img ")
-        + CRLF + QStringLiteral("FROM VIS_A0018 ") + CRLF + QStringLiteral("WHERE For_formular = :FOR_FORMULAR");
+        + CRLF + QStringLiteral("FROM VIS_A0018 ") + CRLF
+        + QStringLiteral("WHERE For_formular = :FOR_FORMULAR AND 1 = 2");
 }
 
 } // namespace
@@ -57,7 +59,7 @@ bool storeTextBlock(
     TovkCustomConnection *Connection, const QString &FormName, const QString &Name, const QString &PlainText)
 {
     auto source = newThrowAwayDataSource(Connection);
-    if (data_request(Connection, source.get(), formBlocksStatement(), QStringLiteral("Textbaustein speichern"),
+    if (data_request(Connection, source.get(), newBlockStatement(), QStringLiteral("Textbaustein speichern"),
             boundValues({ FormName }), true)
         != 0)
         return false;

@@ -93,10 +93,9 @@ QString withDefaultExt(const QString &fileName, const QString &ext)
     return QFileInfo(fileName).suffix().isEmpty() ? fileName + ext : fileName;
 }
 
+// The framework's exceptions give their message in UTF-8 through what().
 QString exceptionText(const std::exception &error)
 {
-    if (const auto *own = dynamic_cast<const Exception *>(&error))
-        return own->message();
     return QString::fromUtf8(error.what());
 }
 
@@ -277,9 +276,6 @@ void TfrmExportDs::connectRules()
 void TfrmExportDs::Prepare(int FormatIndex, const QString &FileName, const QString &FilePath, bool bOpen)
 {
     panelAuswahl->setVisible(m_grid || m_tree);
-    setFactoryDefaults();
-    if (FormatIndex >= 0)
-        selectFormat(FormatIndex);
     setDetailsShown(false);
 
     QString name = FileName.trimmed();

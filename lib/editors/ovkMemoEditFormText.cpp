@@ -19,7 +19,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -38,19 +37,6 @@ void setTextColour(QWidget *Widget, const QColor &Colour)
     QPalette palette = Widget->palette();
     palette.setColor(QPalette::WindowText, Colour);
     Widget->setPalette(palette);
-}
-
-// A file without byte-order mark is read in the ANSI code page, as the editor has always written its files.
-QString decodeTextFile(const QByteArray &Bytes)
-{
-    auto encoding = QStringConverter::encodingForData(Bytes);
-    if (!encoding)
-        return stringFromAnsi(Bytes);
-    QStringDecoder decoder(*encoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(Bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
 }
 
 // ANSI when the code page holds every character; otherwise UTF-8 with its mark, so that nothing is lost.
@@ -166,7 +152,7 @@ void TfrmovkMemoEditForm::loadFile()
         return;
     }
     // The last line's break ends the file, as the editor writes it; it adds no empty line.
-    QString text = decodeTextFile(file.readAll());
+    QString text = TextFromFileBytes(file.readAll());
     if (text.endsWith(u'\n'))
         text.chop(text.endsWith(CRLF) ? 2 : 1);
     Editor->setText(text);

@@ -114,3 +114,8 @@ void createStdFormActions(TovkActionList *List)
         new TovkAction(List, QString::fromLatin1(def.name), def.caption, hint, QString(), -1, {}, List);
     }
 }
+
+void onActionExecute(QAction *Action, std::function<void()> Work)
+{
+    static_cast<TovkAction *>(Action)->OnExecute = [Work = std::move(Work)](QObject *) { Work(); };
+}

@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
+class QAction;
 class TovkActionList;
 
 struct StdFormActionDef {
@@ -20,3 +23,5 @@ const QList<StdFormActionDef> &stdFormActionDefs();
 QString captionWithoutAccelerator(const QString &Caption);
 // One TovkAction per definition, children of the list, in the table's order.
 void createStdFormActions(TovkActionList *List);
+// Runs Work when the action (a TovkAction) executes.
+void onActionExecute(QAction *Action, std::function<void()> Work);

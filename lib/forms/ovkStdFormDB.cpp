@@ -16,6 +16,7 @@
 #include "lib/forms/InfoDlg.h"
 #include "lib/forms/StandAloneRights.h"
 #include "lib/forms/StatusSections.h"
+#include "lib/forms/StdFormActions.h"
 #include "lib/foundation/KeyValueText.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvMessages.h"
@@ -34,11 +35,6 @@
 #include <QToolButton>
 
 namespace {
-
-void onExecute(QAction *Action, std::function<void()> Work)
-{
-    static_cast<TovkAction *>(Action)->OnExecute = [Work = std::move(Work)](QObject *) { Work(); };
-}
 
 TovkToolBar *makeToolBar(QWidget *Parent, const char *Name)
 {
@@ -204,24 +200,24 @@ void TfrmovkStdFormDB::createToolBars()
 
 void TfrmovkStdFormDB::wireDataActions()
 {
-    onExecute(actNew, [this] { actNewExecute(); });
-    onExecute(actDel, [this] { actDelExecute(); });
-    onExecute(actSave, [this] { actSaveExecute(); });
-    onExecute(actOK, [this] { actOKExecute(); });
-    onExecute(actCancel, [this] { actCancelExecute(); });
-    onExecute(actDuplicate, [this] { actDuplicateExecute(); });
-    onExecute(actFind, [this] { actFindExecute(); });
-    onExecute(actFindNext, [this] { actFindNextExecute(); });
-    onExecute(actPrint, [this] { actPrintExecute(); });
-    onExecute(actHelp, [this] { actHelpExecute(); });
-    onExecute(actManual, [this] { doManual(false); });
-    onExecute(actHelpUse, [this] { doManual(true); });
-    onExecute(actExit, [this] { actExitExecute(); });
-    onExecute(actLinks, [this] { actLinksExecute(); });
-    onExecute(actFirst, [this] { navigate(navFirst); });
-    onExecute(actPrior, [this] { navigate(navPrior); });
-    onExecute(actNext, [this] { navigate(navNext); });
-    onExecute(actLast, [this] { navigate(navLast); });
+    onActionExecute(actNew, [this] { actNewExecute(); });
+    onActionExecute(actDel, [this] { actDelExecute(); });
+    onActionExecute(actSave, [this] { actSaveExecute(); });
+    onActionExecute(actOK, [this] { actOKExecute(); });
+    onActionExecute(actCancel, [this] { actCancelExecute(); });
+    onActionExecute(actDuplicate, [this] { actDuplicateExecute(); });
+    onActionExecute(actFind, [this] { actFindExecute(); });
+    onActionExecute(actFindNext, [this] { actFindNextExecute(); });
+    onActionExecute(actPrint, [this] { actPrintExecute(); });
+    onActionExecute(actHelp, [this] { actHelpExecute(); });
+    onActionExecute(actManual, [this] { doManual(false); });
+    onActionExecute(actHelpUse, [this] { doManual(true); });
+    onActionExecute(actExit, [this] { actExitExecute(); });
+    onActionExecute(actLinks, [this] { actLinksExecute(); });
+    onActionExecute(actFirst, [this] { navigate(navFirst); });
+    onActionExecute(actPrior, [this] { navigate(navPrior); });
+    onActionExecute(actNext, [this] { navigate(navNext); });
+    onActionExecute(actLast, [this] { navigate(navLast); });
 }
 
 TDataSource *TfrmovkStdFormDB::DataSource() const

@@ -165,14 +165,11 @@ void TfrmovkStdFormDBCustom::createActions()
 
 void TfrmovkStdFormDBCustom::wireActions()
 {
-    const auto on = [](QAction *Action, std::function<void()> Work) {
-        static_cast<TovkAction *>(Action)->OnExecute = [Work = std::move(Work)](QObject *) { Work(); };
-    };
-    on(actCut, [this] { actCutExecute(); });
-    on(actCopy, [this] { actCopyExecute(); });
-    on(actPaste, [this] { actPasteExecute(); });
-    on(actCopyGrid, [this] { actCopyGridExecute(); });
-    on(actFlatmode, [this] { actFlatmodeExecute(); });
+    onActionExecute(actCut, [this] { actCutExecute(); });
+    onActionExecute(actCopy, [this] { actCopyExecute(); });
+    onActionExecute(actPaste, [this] { actPasteExecute(); });
+    onActionExecute(actCopyGrid, [this] { actCopyGridExecute(); });
+    onActionExecute(actFlatmode, [this] { actFlatmodeExecute(); });
 }
 
 QAction *TfrmovkStdFormDBCustom::action(const QString &Name) const
@@ -308,16 +305,6 @@ void TfrmovkStdFormDBCustom::takeSmallIcons()
         if (index >= 0)
             a->setIcon(QIcon(icons->image(index)));
     }
-}
-
-int TfrmovkStdFormDBCustom::doForminit()
-{
-    return TfrmovkStdForm::doForminit();
-}
-
-void TfrmovkStdFormDBCustom::setFormControlsControl(QObject *ctrl, bool &bDone)
-{
-    TfrmovkStdForm::setFormControlsControl(ctrl, bDone);
 }
 
 // --- Commands --------------------------------------------------------------------------------------------------------

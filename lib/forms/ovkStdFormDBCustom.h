@@ -29,8 +29,6 @@ public:
     ~TfrmovkStdFormDBCustom() override;
 
     int FormInitParams(TovkCallParams &CallParams) override;
-    int doForminit() override;
-    void setFormControlsControl(QObject *ctrl, bool &bDone) override;
 
     // The export dialog for the control (grid or tree list) and its data source, with the user's last export of
     // this form as defaults; its result. Stores the choice back when the dialog says it exported.

@@ -255,9 +255,7 @@ QString strPrintableOnly(const QString &text, bool blankOthers)
 
 // --- Files ------------------------------------------------------------------------------------------------------
 
-namespace {
-
-QString decodeByBom(const QByteArray &bytes)
+QString TextFromFileBytes(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
@@ -267,8 +265,6 @@ QString decodeByBom(const QByteArray &bytes)
         return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
     return stringFromAnsi(bytes);
 }
-
-} // namespace
 
 bool FileReadText(const QString &fileName, QString &text)
 {
@@ -281,7 +277,7 @@ bool FileReadText(const QString &fileName, QString &text)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EovkException(QStringLiteral("Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
-    text = decodeByBom(bytes);
+    text = TextFromFileBytes(bytes);
     return !text.isEmpty();
 }
 

@@ -40,8 +40,10 @@ QString strPrintableOnly(const QString &text, bool blankOthers);
 
 // --- Files ------------------------------------------------------------------------------------------------------
 
-// Decodes by the byte-order mark (UTF-8, UTF-16 LE/BE), otherwise Windows-1252; true when the text is not
-// empty. A missing file gives "" and false; an existing file that cannot be read raises EovkException.
+// Decodes by the byte-order mark (UTF-8, UTF-16 LE/BE), otherwise Windows-1252; the mark is dropped.
+QString TextFromFileBytes(const QByteArray &bytes);
+// Reads the file through TextFromFileBytes; true when the text is not empty. A missing file gives "" and false;
+// an existing file that cannot be read raises EovkException.
 bool FileReadText(const QString &fileName, QString &text);
 QString FileToStr(const QString &fileName);
 // Appends the text in Windows-1252 and CR LF; creates the file when missing. Raises EovkException on failure.

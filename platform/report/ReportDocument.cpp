@@ -3,6 +3,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
@@ -195,4 +196,16 @@ void paintReportPage(QPainter &Painter, const ReportDocument &Document, int Inde
         Painter.drawText(rect, int(element.alignment), element.text);
     }
     Painter.restore();
+}
+
+bool paintReportPages(QPainter &Painter, QPagedPaintDevice &Device, const ReportDocument &Document)
+{
+    if (!Painter.begin(&Device))
+        return false;
+    for (int i = 0; i < Document.pages.size(); ++i) {
+        if (i > 0 && !Device.newPage())
+            return false;
+        paintReportPage(Painter, Document, i);
+    }
+    return Painter.end();
 }

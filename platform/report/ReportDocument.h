@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QString>
 
+class QPagedPaintDevice;
 class QPainter;
 class TDataSet;
 
@@ -41,3 +42,7 @@ ReportDocument layoutReport(
 // Paints page Index of Document filling the painter's device; the painter's window is set to the page in
 // millimetres.
 void paintReportPage(QPainter &Painter, const ReportDocument &Document, int Index);
+
+// Paints every page of Document on Device, one device page each, through Painter; false when the painter cannot
+// begin or end on the device or a new page cannot be started.
+bool paintReportPages(QPainter &Painter, QPagedPaintDevice &Device, const ReportDocument &Document);

@@ -12,19 +12,6 @@ namespace {
 
 constexpr int PdfResolution = 300;
 
-bool paintAll(const ReportDocument &Document, QPdfWriter &Writer)
-{
-    QPainter painter;
-    if (!painter.begin(&Writer))
-        return false;
-    for (int i = 0; i < Document.pages.size(); ++i) {
-        if (i > 0 && !Writer.newPage())
-            return false;
-        paintReportPage(painter, Document, i);
-    }
-    return painter.end();
-}
-
 } // namespace
 
 bool writeReportPdf(const ReportDocument &Document, const QString &FileName)
@@ -35,7 +22,8 @@ bool writeReportPdf(const ReportDocument &Document, const QString &FileName)
         writer.setResolution(PdfResolution);
         writer.setPageLayout(QPageLayout(QPageSize(Document.pageSize, QPageSize::Millimeter), QPageLayout::Portrait,
             QMarginsF(), QPageLayout::Millimeter));
-        written = paintAll(Document, writer);
+        QPainter painter;
+        written = paintReportPages(painter, writer, Document);
     }
     if (!written)
         QFile::remove(FileName);

@@ -55,14 +55,7 @@ void printOnDefaultPrinter(const ReportDocument &Document)
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     QPainter painter;
-    if (!painter.begin(&printer))
-        return;
-    for (int i = 0; i < Document.pages.size(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        paintReportPage(painter, Document, i);
-    }
-    painter.end();
+    paintReportPages(painter, printer, Document);
 }
 
 ReportPreview::Printer &installedPrinter()

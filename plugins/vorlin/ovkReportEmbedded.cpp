@@ -13,6 +13,7 @@
 #include "lib/source/StandardFieldParamText.h"
 #include "lib/source/ThrowAwayDataSource.h"
 #include "lib/source/ovkDatasource.h"
+#include "platform/core/LineBreak.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/report/ReportPdf.h"
 #include "platform/win/winTempFiles.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
 // The group that no data-set row has: a definition without group has no data sets.
 const QString NoGroup = QStringLiteral("-9999");
 
@@ -107,7 +107,6 @@ bool TovkReport_embedded::ReportInit(bool bPreview)
         return false;
     }
     writeTemplateFile();
-    sArchivFile.clear();
     createDataSets();
     aPlData << QStringLiteral("Stammsatz") << QStringLiteral("Bericht");
     refreshPrinters();

@@ -67,7 +67,6 @@ private:
     QPointer<TovkHotKeyPrint> FPreview;
     QString sRepSID;
     QString sTemplateFile;
-    QString sArchivFile;
     // The data-set rows' SQL by index.
     QStringList aDataSQL;
 };
