@@ -1,6 +1,7 @@
 #include "lib/selection/MatchDlg.h"
 
 #include "lib/controls/AlignLayout.h"
+#include "lib/controls/EventGuard.h"
 #include "lib/controls/ovkPanel.h"
 #include "lib/controls/ovkPlainControls.h"
 #include "lib/data/DataSetInfo.h"
@@ -56,15 +57,7 @@ namespace {
 // No exception of a step leaves a Qt handler of the dialog.
 template <class Work> void guarded(const QObject *Form, const char *Handler, Work &&work) noexcept
 {
-    try {
-        work();
-    } catch (const Exception &e) {
-        ShowException(e, Form, QString::fromLatin1(Handler));
-    } catch (const std::exception &e) {
-        IntWarning(QString::fromLatin1(Handler) + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()), Form);
-    } catch (...) {
-        IntWarning(QString::fromLatin1(Handler) + QStringLiteral(": unbekannter Fehler"), Form);
-    }
+    runGuarded(Form, QString::fromLatin1(Handler), std::forward<Work>(work));
 }
 
 const QString InaktivFilterID = QStringLiteral("ID_MatchFilterInaktiv");
