@@ -54,11 +54,13 @@ protected:
         return ds->DataSet()->Fields(0)->AsDateTime();
     }
     // A computer clock that stands Offset away from the database's clock and runs on, so that a slow request on a
-    // loaded machine does not look like a difference of the clocks.
+    // loaded machine does not look like a difference of the clocks. The database's time comes in whole seconds:
+    // the clock starts in the middle of that second, so a later read that crosses into the next second stays
+    // within half a second of it.
     ComputerClock clockAt(TDateTime Offset)
     {
         auto running = std::make_shared<QElapsedTimer>();
-        const TDateTime computer = databaseNow() + Offset;
+        const TDateTime computer = databaseNow() + 0.5 * Second + Offset;
         running->start();
         return [computer, running] { return computer + running->elapsed() / 1000.0 * Second; };
     }
