@@ -390,6 +390,7 @@ void Tfrm_Vorlin::ShowBTR(const QString &pBTS_ID)
     ShowWzgColumn();
     showPage(m_wizard->startPage());
     DBTreeBtrDub->ExpandToLevel(1);
+    DBTreeBtrDub->CalcOptWidthAllColumns();
 }
 
 void Tfrm_Vorlin::bindGrids()
@@ -480,14 +481,12 @@ void Tfrm_Vorlin::bindGrids()
     bindActions(
         gridUBezirk, [this] { m_wizard->AssignDistrict(); }, [this] { m_wizard->ClearDistrict(); },
         [this] { m_wizard->AssignDistrict(); });
-    showColumns(gridD010101, w.dsD010101.get(),
-        { { "A010108_bez", QStringLiteral("Betriebsartenbezeichnung") }, { "angemeldet", QStringLiteral("Anmeldung") },
-            { "abgemeldet", QStringLiteral("Abmeldung") }, { "hauptn", QStringLiteral("Haupt-BA") } });
-    const ColumnOfField registerColumn
-        = [this](const char *Field) { return gridD010101->FindColumnByFieldName(QLatin1String(Field), false); };
-    setCheckColumn(gridD010101->view(), registerColumn("hauptn"),
-        new RowCheckColumn(gridD010101, registerColumn, [](const auto &) { return RowLook {}; }));
+    m_mainTypeBox = new RowCheckColumn(
+        gridD010101,
+        [this](const char *Field) { return gridD010101->FindColumnByFieldName(QLatin1String(Field), false); },
+        [](const auto &) { return RowLook {}; });
     // Loaded makes the tool panels only for a grid that shows data.
+    gridD010101->setDataSource(w.dsD010101.get());
     gridBA->setDataSource(w.dsBA.get());
     gridA0101_06->setDataSource(w.dsA0101_06.get());
     gridUBezirk->setDataSource(w.dsA0101_06.get());
@@ -620,7 +619,19 @@ void Tfrm_Vorlin::ShowDubletten()
     for (QLabel *label : labelBtrDub->parentWidget()->findChildren<QLabel *>())
         if (label->buddy() == edCode || label->buddy() == edBtsCode || label->buddy() == edBtsGewerbenr)
             label->setVisible(panels.showCodes);
+    if (panels.showBusinessTypes)
+        showRegisterBusinessTypes();
     gridD010101->setVisible(panels.showBusinessTypes);
+}
+
+// The register establishment's business types are read when it is chosen, so their columns are set up then.
+void Tfrm_Vorlin::showRegisterBusinessTypes()
+{
+    showColumns(gridD010101, m_wizard->dsD010101.get(),
+        { { "A010108_bez", QStringLiteral("Betriebsartenbezeichnung") }, { "angemeldet", QStringLiteral("Anmeldung") },
+            { "abgemeldet", QStringLiteral("Abmeldung") }, { "hauptn", QStringLiteral("Haupt-BA") } });
+    setCheckColumn(
+        gridD010101->view(), gridD010101->FindColumnByFieldName(QStringLiteral("hauptn"), false), m_mainTypeBox);
 }
 
 void Tfrm_Vorlin::btnAhead1Click()

@@ -67,6 +67,7 @@ private:
     bool move(int Direction);
     void PageEntered(WizardPage Page);
     void ShowDubletten();
+    void showRegisterBusinessTypes();
     void ShowWzgColumn();
     void finishNotice();
     void storeChoices();
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<VorlinWizard> m_wizard;
     WizardPage m_page = WizardPage::tsBtrDub;
     RowCheckColumn *m_departmentBox = nullptr;
+    RowCheckColumn *m_mainTypeBox = nullptr;
 };
 
 // The wizard modally for D_BTS_ID; true when the user finished and the decisions were written. The hook

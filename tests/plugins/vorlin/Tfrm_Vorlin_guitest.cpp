@@ -6,6 +6,7 @@
 
 #include "lib/controls/ovkBitBtn.h"
 #include "lib/foundation/ovkContext.h"
+#include "lib/grid/CheckBoxColumn.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/grid/ovkDBTreeList.h"
 #include "lib/source/ovkDatasource.h"
@@ -345,6 +346,27 @@ TEST_F(WizardWindow, TheDuplicateBoxOnlyShowsTheChoice)
     // Clicking the box asks nothing and chooses nothing: only the cancel question was asked.
     EXPECT_EQ(dublette, "0");
     EXPECT_EQ(io.questions().size(), 1);
+}
+
+TEST_F(WizardWindow, AChosenEstablishmentsBusinessTypesShowTheirCaptionsAndTheMainOneAsABox)
+{
+    QStringList captions;
+    bool mainTypeBox = false;
+    walk(QStringLiteral("WW-TYPES"), candidatesOf("WW-TYPES"), [&](Tfrm_Vorlin &f) {
+        ASSERT_TRUE(f.wizard().dsBtrDub->locate("ID", "BTS-2"));
+        io.answer(ovkIO_AnswerOkYes);
+        f.DBTreeBtrDub->EditEntry();
+        f.btnAhead1->click();
+        QTableView *view = f.gridD010101->view();
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+            if (!view->isColumnHidden(column))
+                captions << view->model()->headerData(column, Qt::Horizontal).toString();
+        mainTypeBox = IsCheckBoxColumn(f.gridD010101, f.gridD010101->FindColumnByFieldName("hauptn", false));
+        io.answer(ovkIO_AnswerOkYes);
+        f.btnCancel->click();
+    });
+    EXPECT_EQ(captions, (QStringList { "Betriebsartenbezeichnung", "Anmeldung", "Abmeldung", "Haupt-BA" }));
+    EXPECT_TRUE(mainTypeBox);
 }
 
 } // namespace
