@@ -128,12 +128,12 @@ void bindActions(TovkDBGrid *Grid, const std::function<void()> &Edit, const std:
 
 // The grid's tool panel is placed by the class library's alignment beside the grid in its parent, so the grid gets
 // a holder of its own inside the window's layouts.
-QWidget *withToolPanel(QWidget *Control, TovkToolbarOptions &Options, TovkToolbarOptions Buttons)
+template <class GridControl> QWidget *withToolPanel(GridControl *Control, TovkToolbarOptions Buttons)
 {
     auto *holder = new QWidget(Control->parentWidget());
     Control->setParent(holder);
     setControlAlign(Control, alClient);
-    Options = ovkToolbarEnabled | Buttons;
+    Control->ovkToolbarOptions = ovkToolbarEnabled | Buttons;
     return holder;
 }
 
@@ -309,8 +309,7 @@ QWidget *Tfrm_Vorlin::buildDuplicatesPage()
     }
     DBTreeBtrDub->PopupMenu = popupDubletten;
     auto *layout = new QVBoxLayout(tsBtrDub);
-    layout->addWidget(withToolPanel(
-        DBTreeBtrDub, DBTreeBtrDub->ovkToolbarOptions, ovkToolbarEdit | ovkToolbarDelete | ovkToolbarUser1));
+    layout->addWidget(withToolPanel(DBTreeBtrDub, ovkToolbarEdit | ovkToolbarDelete | ovkToolbarUser1));
     return tsBtrDub;
 }
 
@@ -329,9 +328,8 @@ QWidget *Tfrm_Vorlin::buildBusinessTypesPage()
     gridA0101_06 = new TovkDBGrid(tsBA);
     gridA0101_06->setObjectName(QStringLiteral("gridA0101_06"));
     auto *grids = new QHBoxLayout;
-    grids->addWidget(withToolPanel(gridBA, gridBA->ovkToolbarOptions, ovkToolbarEdit | ovkToolbarDelete), 3);
-    grids->addWidget(
-        withToolPanel(gridA0101_06, gridA0101_06->ovkToolbarOptions, ovkToolbarEdit | ovkToolbarDelete), 2);
+    grids->addWidget(withToolPanel(gridBA, ovkToolbarEdit | ovkToolbarDelete), 3);
+    grids->addWidget(withToolPanel(gridA0101_06, ovkToolbarEdit | ovkToolbarDelete), 2);
     auto *layout = new QVBoxLayout(tsBA);
     layout->addWidget(hint);
     layout->addWidget(chkWZG_Bez);
@@ -348,7 +346,7 @@ QWidget *Tfrm_Vorlin::buildDistrictsPage()
     auto *layout = new QVBoxLayout(tsUeberwachungsbezirk);
     layout->addWidget(
         new QLabel(QStringLiteral("Überwachungsbezirk den Fachbereichen zuordnen"), tsUeberwachungsbezirk));
-    layout->addWidget(withToolPanel(gridUBezirk, gridUBezirk->ovkToolbarOptions, ovkToolbarEdit | ovkToolbarDelete), 1);
+    layout->addWidget(withToolPanel(gridUBezirk, ovkToolbarEdit | ovkToolbarDelete), 1);
     return tsUeberwachungsbezirk;
 }
 

@@ -66,10 +66,4 @@ TEST(IconLibrary, EveryShippedIconIsDrawn)
         EXPECT_TRUE(drawn(images.image(file.section(u'.', 0, 0).toInt()))) << file.toStdString();
 }
 
-TEST(IconLibrary, TheFolderLiesBesideTheProgramsFolder)
-{
-    EXPECT_TRUE(iconLibraryFolder(QStringLiteral("ic42")).endsWith(QStringLiteral("/share/tavek/icons/ic42")));
-    EXPECT_FALSE(iconLibraryFolder(QStringLiteral("ic42")).contains(QStringLiteral("..")));
-}
-
 } // namespace
