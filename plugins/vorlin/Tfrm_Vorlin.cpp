@@ -211,7 +211,8 @@ Tfrm_Vorlin::Tfrm_Vorlin(QWidget *AOwner)
     layout->addWidget(buildPanels());
     layout->addWidget(pcDetails, 1);
     layout->addLayout(buttons);
-    resize(1000, 700);
+    // Wide enough for both grids of the business types page beside their tool panels.
+    resize(1100, 700);
     ovkImageList = new TovkImageList(this);
 
     setResultValue(mrCancel);
