@@ -68,10 +68,12 @@ endfunction()
 #   lib/tavek/            the shared libraries that programs and plug-ins link
 #   lib/tavek/plugins/    the plug-ins; the loader takes a name "plugins\X.dll" below the program's folder as
 #                         <program folder>/../lib/tavek/plugins/libX.so and loads plug-ins from this folder only
+#   share/tavek/icons/    the icon libraries, one folder each (share/icons/README.md)
 # Programs and libraries find the libraries of lib/tavek relative to themselves, so the tree can move as a whole.
 set(TAVEK_INSTALL_BINDIR bin)
 set(TAVEK_INSTALL_LIBDIR lib/tavek)
 set(TAVEK_INSTALL_PLUGINDIR lib/tavek/plugins)
+set(TAVEK_INSTALL_ICONDIR share/tavek/icons)
 set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib/tavek")
 
 # tavek_install_programs(<targets>...): installs programs into bin/.

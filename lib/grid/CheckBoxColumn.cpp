@@ -45,15 +45,18 @@ void TovkCheckBoxColumn::initStyleOption(QStyleOptionViewItem *option, const QMo
 bool TovkCheckBoxColumn::editorEvent(
     QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &, const QModelIndex &index)
 {
-    if (!(index.flags() & Qt::ItemIsEditable))
-        return false;
-    const bool click
-        = event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-    const bool space = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space;
-    if (!click && !space)
+    if (!(index.flags() & Qt::ItemIsEditable) || !isStepEvent(event))
         return false;
     runGuarded(this, QStringLiteral("TovkCheckBoxColumn.step"), [&] { step(model, index); });
     return true;
+}
+
+bool TovkCheckBoxColumn::isStepEvent(const QEvent *event)
+{
+    const bool click = event->type() == QEvent::MouseButtonRelease
+        && static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton;
+    return click
+        || (event->type() == QEvent::KeyPress && static_cast<const QKeyEvent *>(event)->key() == Qt::Key_Space);
 }
 
 void TovkCheckBoxColumn::step(QAbstractItemModel *model, const QModelIndex &index) const

@@ -33,6 +33,8 @@ public:
     }
 
 protected:
+    // A left click or the space key: what steps the box on.
+    static bool isStepEvent(const QEvent *event);
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
         const QModelIndex &index) override;

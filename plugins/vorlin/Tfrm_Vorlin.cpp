@@ -1,13 +1,21 @@
 #include "plugins/vorlin/Tfrm_Vorlin.h"
 
+#include "lib/controls/AlignLayout.h"
+#include "lib/controls/IconLibrary.h"
+#include "lib/controls/ovkImageList.h"
 #include "lib/controls/ovkPageControl.h"
+#include "lib/controls/ovkPanel.h"
 #include "lib/data/GloParams.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/foundation/MessageDlgCheck.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/grid/CheckBoxColumn.h"
+#include "lib/grid/GridToolPanel.h"
+#include "lib/grid/ovkAction.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/grid/ovkDBTreeList.h"
+#include "lib/macros/GloRoutines.h"
 #include "lib/selection/MatchControl.h"
 #include "lib/selection/ovkMatchEdit.h"
 #include "lib/source/ovkDatasource.h"
@@ -16,6 +24,7 @@
 #include "platform/dataset/Field.h"
 #include "plugins/vorlin/DuplicateTree.h"
 #include "plugins/vorlin/VorlinFormChoices.h"
+#include "plugins/vorlin/WizardRowLook.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -28,7 +37,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -52,40 +60,6 @@ template <typename Work> void guarded(Work &&work)
 struct Column {
     const char *field;
     QString caption;
-};
-
-// Rows drawn by a rule over fields of the same row (bold, grey, red).
-struct RowLook {
-    bool bold = false;
-    QColor colour;
-};
-using RowRule = std::function<RowLook(const std::function<QString(const char *Field)> &Value)>;
-
-class RowStyleDelegate : public QStyledItemDelegate {
-public:
-    RowStyleDelegate(QObject *Parent, std::function<int(const char *)> ColumnOf, RowRule Rule)
-        : QStyledItemDelegate(Parent)
-        , m_columnOf(std::move(ColumnOf))
-        , m_rule(std::move(Rule))
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const RowLook look = m_rule([&](const char *Field) {
-            const int column = m_columnOf(Field);
-            return column < 0 ? QString() : index.siblingAtColumn(column).data().toString();
-        });
-        option->font.setBold(look.bold);
-        if (look.colour.isValid())
-            option->palette.setColor(QPalette::Text, look.colour);
-    }
-
-private:
-    std::function<int(const char *)> m_columnOf;
-    RowRule m_rule;
 };
 
 QLineEdit *panelEdit(QWidget *Parent, const char *Name)
@@ -144,8 +118,47 @@ void bindActions(TovkDBGrid *Grid, const std::function<void()> &Edit, const std:
         Done = true;
         guarded(Delete);
     };
-    QObject::connect(Grid->view(), &QAbstractItemView::doubleClicked, Grid, [DoubleClick] { guarded(DoubleClick); });
+    QObject::connect(
+        Grid->view(), &QAbstractItemView::doubleClicked, Grid, [Grid, DoubleClick](const QModelIndex &Cell) {
+            // On a check box the double click is two clicks of the box.
+            if (!IsCheckBoxColumn(Grid, Cell.column()))
+                guarded(DoubleClick);
+        });
 }
+
+// The grid's tool panel is placed by the class library's alignment beside the grid in its parent, so the grid gets
+// a holder of its own inside the window's layouts.
+template <class GridControl> QWidget *withToolPanel(GridControl *Control, TovkToolbarOptions Buttons)
+{
+    auto *holder = new QWidget(Control->parentWidget());
+    Control->setParent(holder);
+    setControlAlign(Control, alClient);
+    Control->ovkToolbarOptions = ovkToolbarEnabled | Buttons;
+    return holder;
+}
+
+// The hint of a tool button and, when given, its image of the icon library.
+void setToolButton(QAction *Action, const QString &Hint, int ImageIndex = -1)
+{
+    if (!Action)
+        return;
+    Action->setToolTip(Hint);
+    if (ImageIndex >= 0)
+        Action->setProperty("ImageIndex", ImageIndex);
+}
+
+// The check box of a 1/0 column, found by its field once the grid shows its data.
+void setCheckColumn(QAbstractItemView *View, int Column, RowCheckColumn *Box)
+{
+    if (Column >= 0)
+        View->setItemDelegateForColumn(Column, Box);
+}
+
+// The icon library of the grids' tool buttons.
+const QString IconLibrary = QStringLiteral("ic42");
+constexpr int DetailsImage = 22;
+constexpr int AssignDistrictImage = 58;
+constexpr int RemoveDistrictImage = 252;
 
 void setText(QLineEdit *Edit, const TovkDatasource *Source, const char *Field)
 {
@@ -188,7 +201,6 @@ Tfrm_Vorlin::Tfrm_Vorlin(QWidget *AOwner)
     btnBack = button(this, "btnBack", QStringLiteral("« &Zurück"));
     btnAhead1 = button(this, "btnAhead1", QStringLiteral("&Weiter »"));
     btnAhead1->setDefault(true);
-    btnHelp->setEnabled(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnHelp);
     buttons->addStretch();
@@ -199,12 +211,15 @@ Tfrm_Vorlin::Tfrm_Vorlin(QWidget *AOwner)
     layout->addWidget(buildPanels());
     layout->addWidget(pcDetails, 1);
     layout->addLayout(buttons);
-    resize(1000, 700);
+    // Wide enough for both grids of the business types page beside their tool panels.
+    resize(1100, 700);
+    ovkImageList = new TovkImageList(this);
 
     setResultValue(mrCancel);
     connect(btnAhead1, &QPushButton::clicked, this, [this] { guarded([this] { btnAhead1Click(); }); });
     connect(btnBack, &QPushButton::clicked, this, [this] { guarded([this] { btnBackClick(); }); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { guarded([this] { btnCancelClick(); }); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { guarded([this] { btnHelpClick(); }); });
     connect(chkWZG_Bez, &QCheckBox::toggled, this, [this] { guarded([this] { ShowWzgColumn(); }); });
 }
 
@@ -295,7 +310,7 @@ QWidget *Tfrm_Vorlin::buildDuplicatesPage()
     }
     DBTreeBtrDub->PopupMenu = popupDubletten;
     auto *layout = new QVBoxLayout(tsBtrDub);
-    layout->addWidget(DBTreeBtrDub);
+    layout->addWidget(withToolPanel(DBTreeBtrDub, ovkToolbarEdit | ovkToolbarDelete | ovkToolbarUser1));
     return tsBtrDub;
 }
 
@@ -314,8 +329,8 @@ QWidget *Tfrm_Vorlin::buildBusinessTypesPage()
     gridA0101_06 = new TovkDBGrid(tsBA);
     gridA0101_06->setObjectName(QStringLiteral("gridA0101_06"));
     auto *grids = new QHBoxLayout;
-    grids->addWidget(gridBA, 3);
-    grids->addWidget(gridA0101_06, 2);
+    grids->addWidget(withToolPanel(gridBA, ovkToolbarEdit | ovkToolbarDelete), 3);
+    grids->addWidget(withToolPanel(gridA0101_06, ovkToolbarEdit | ovkToolbarDelete), 2);
     auto *layout = new QVBoxLayout(tsBA);
     layout->addWidget(hint);
     layout->addWidget(chkWZG_Bez);
@@ -332,7 +347,7 @@ QWidget *Tfrm_Vorlin::buildDistrictsPage()
     auto *layout = new QVBoxLayout(tsUeberwachungsbezirk);
     layout->addWidget(
         new QLabel(QStringLiteral("Überwachungsbezirk den Fachbereichen zuordnen"), tsUeberwachungsbezirk));
-    layout->addWidget(gridUBezirk, 1);
+    layout->addWidget(withToolPanel(gridUBezirk, ovkToolbarEdit | ovkToolbarDelete), 1);
     return tsUeberwachungsbezirk;
 }
 
@@ -374,6 +389,7 @@ void Tfrm_Vorlin::ShowBTR(const QString &pBTS_ID)
     ShowWzgColumn();
     showPage(m_wizard->startPage());
     DBTreeBtrDub->ExpandToLevel(1);
+    DBTreeBtrDub->CalcOptWidthAllColumns();
 }
 
 void Tfrm_Vorlin::bindGrids()
@@ -395,11 +411,16 @@ void Tfrm_Vorlin::bindGrids()
             if (const int column = DBTreeBtrDub->FindColumnByFieldName(name); column >= 0)
                 DBTreeBtrDub->view()->setColumnHidden(column, !shown);
         }
-    DBTreeBtrDub->view()->setItemDelegate(new RowStyleDelegate(
-        DBTreeBtrDub, [this](const char *Field) { return DBTreeBtrDub->FindColumnByFieldName(QLatin1String(Field)); },
-        [](const auto &Value) {
-            return RowLook { isOne(Value("bold")), isOne(Value("ReadOnly")) ? Grey : QColor() };
-        }));
+    const ColumnOfField treeColumn
+        = [this](const char *Field) { return DBTreeBtrDub->FindColumnByFieldName(QLatin1String(Field)); };
+    const RowRule candidateLook = [](const auto &Value) {
+        return RowLook { isOne(Value("bold")), isOne(Value("ReadOnly")) ? Grey : QColor() };
+    };
+    DBTreeBtrDub->view()->setItemDelegate(new RowStyleDelegate(DBTreeBtrDub, treeColumn, candidateLook));
+    for (const CandidateColumn &c : candidateColumns())
+        if (c.check)
+            setCheckColumn(DBTreeBtrDub->view(), DBTreeBtrDub->FindColumnByFieldName(c.field),
+                new RowCheckColumn(DBTreeBtrDub, treeColumn, candidateLook));
     const auto choose = [this] {
         m_wizard->ChooseDuplicate();
         refreshGrids();
@@ -416,6 +437,15 @@ void Tfrm_Vorlin::bindGrids()
         });
     };
     connect(DBTreeBtrDub->view(), &QAbstractItemView::doubleClicked, this, [choose] { guarded(choose); });
+    DBTreeBtrDub->OnUserAction1 = [this](QObject *, bool &Done) {
+        Done = true;
+        guarded([this] { m_wizard->ShowDetailsReport(); });
+    };
+    // Choosing no duplicate stays possible whatever the tree's options say.
+    DBTreeBtrDub->AfterCheckActions = [this](QObject *, bool &) {
+        if (QAction *none = DBTreeBtrDub->treeAction(QStringLiteral("Del")))
+            none->setEnabled(true);
+    };
     DBTreeBtrDub->Loaded();
 
     gridBA->view()->setItemDelegate(new RowStyleDelegate(
@@ -430,12 +460,19 @@ void Tfrm_Vorlin::bindGrids()
         gridBA, [this] { m_wizard->AssignBusinessType(); }, [this] { m_wizard->DropBusinessType(); },
         [this] { m_wizard->AssignBusinessType(); });
     using Action = VorlinWizard::DepartmentAction;
-    gridA0101_06->view()->setItemDelegate(new RowStyleDelegate(
-        gridA0101_06,
-        [this](const char *Field) { return gridA0101_06->FindColumnByFieldName(QLatin1String(Field), false); },
-        [](const auto &Value) {
-            return RowLook { false, isOne(Value("readonly")) ? Grey : QColor() };
-        }));
+    const ColumnOfField departmentColumn
+        = [this](const char *Field) { return gridA0101_06->FindColumnByFieldName(QLatin1String(Field), false); };
+    const RowRule departmentLook = [](const auto &Value) {
+        return RowLook { false, isOne(Value("readonly")) ? Grey : QColor() };
+    };
+    gridA0101_06->view()->setItemDelegate(new RowStyleDelegate(gridA0101_06, departmentColumn, departmentLook));
+    // A click on the box asks the department rule, as the edit and delete actions do: ticking selects, clearing
+    // deselects, and a department of the register establishment refuses.
+    m_departmentBox = new RowCheckColumn(
+        gridA0101_06, departmentColumn, departmentLook, [this](const QModelIndex &Cell, bool Checked) {
+            gridA0101_06->view()->setCurrentIndex(Cell);
+            guarded([this, Checked] { m_wizard->ToggleDepartment(Checked ? Action::Deselect : Action::Select); });
+        });
     bindActions(
         gridA0101_06, [this] { m_wizard->ToggleDepartment(Action::Select); },
         [this] { m_wizard->ToggleDepartment(Action::Deselect); },
@@ -443,11 +480,51 @@ void Tfrm_Vorlin::bindGrids()
     bindActions(
         gridUBezirk, [this] { m_wizard->AssignDistrict(); }, [this] { m_wizard->ClearDistrict(); },
         [this] { m_wizard->AssignDistrict(); });
-    showColumns(gridD010101, w.dsD010101.get(),
-        { { "A010108_bez", QStringLiteral("Betriebsartenbezeichnung") }, { "angemeldet", QStringLiteral("Anmeldung") },
-            { "abgemeldet", QStringLiteral("Abmeldung") }, { "hauptn", QStringLiteral("Haupt-BA") } });
+    m_mainTypeBox = new RowCheckColumn(
+        gridD010101,
+        [this](const char *Field) { return gridD010101->FindColumnByFieldName(QLatin1String(Field), false); },
+        [](const auto &) { return RowLook {}; });
+    // Loaded makes the tool panels only for a grid that shows data.
+    gridD010101->setDataSource(w.dsD010101.get());
+    gridBA->setDataSource(w.dsBA.get());
+    gridA0101_06->setDataSource(w.dsA0101_06.get());
+    gridUBezirk->setDataSource(w.dsA0101_06.get());
     for (TovkDBGrid *grid : { gridBA, gridA0101_06, gridUBezirk, gridD010101 })
         grid->Loaded();
+    setUpToolButtons();
+}
+
+void Tfrm_Vorlin::setUpToolButtons()
+{
+    setToolButton(
+        gridBA->gridAction(QStringLiteral("actovkGridEdit")), QStringLiteral("TAVEK - Betriebsart zuordnen."));
+    setToolButton(gridBA->gridAction(QStringLiteral("actGrid99Del")), QStringLiteral("Betriebsart nicht übernehmen."));
+    setToolButton(
+        gridA0101_06->gridAction(QStringLiteral("actovkGridEdit")), QStringLiteral("Fachbereich übernehmen."));
+    setToolButton(
+        gridA0101_06->gridAction(QStringLiteral("actGrid99Del")), QStringLiteral("Fachbereich nicht übernehmen."));
+    setToolButton(gridUBezirk->gridAction(QStringLiteral("actovkGridEdit")),
+        QStringLiteral("Überwachungsbezirk zuordnen."), AssignDistrictImage);
+    setToolButton(gridUBezirk->gridAction(QStringLiteral("actGrid99Del")),
+        QStringLiteral("Überwachungsbezirk entfernen."), RemoveDistrictImage);
+    setToolButton(DBTreeBtrDub->treeAction(QStringLiteral("Edit")),
+        QStringLiteral("Betreiber / Betriebsstätte als Dublette verwenden."));
+    setToolButton(DBTreeBtrDub->treeAction(QStringLiteral("Del")),
+        QStringLiteral("Betreiber und Betriebsstätte anlegen. Es werden keine Dubletten verwendet."));
+    if (QAction *details = DBTreeBtrDub->treeAction(QStringLiteral("User1"))) {
+        details->setText(QStringLiteral("Details anzeigen"));
+        setToolButton(details, QStringLiteral("Details anzeigen"), DetailsImage);
+    }
+    DBTreeBtrDub->CheckMenuActions();
+
+    // The images come last: the buttons take them from their actions' image indices.
+    LoadIconFolder(iconLibraryFolder(IconLibrary), ovkImageList);
+    for (TovkDBGrid *grid : { gridBA, gridA0101_06, gridUBezirk })
+        grid->setovkImageList(ovkImageList);
+    DBTreeBtrDub->ovkImageList = ovkImageList;
+    bool painted = false;
+    if (DBTreeBtrDub->toolPanel())
+        AdjustToolButtonGlyphs(painted, ovkImageList, DBTreeBtrDub->toolPanel());
 }
 
 // The departments' grids share one data set; the districts page names the department "Fachbereich".
@@ -457,10 +534,13 @@ void Tfrm_Vorlin::refreshGrids()
     if (m_page == WizardPage::tsUeberwachungsbezirk)
         showColumns(gridUBezirk, w.dsA0101_06.get(),
             { { "BEZ", QStringLiteral("Fachbereich") }, { "A0150_BEZ", QStringLiteral("Überwachungsbezirk") } });
-    else
+    else {
         showColumns(gridA0101_06, w.dsA0101_06.get(),
             { { "kurzb", QStringLiteral("Kurzbezeichnung") }, { "bez", QStringLiteral("Bezeichnung") },
                 { "auswahl", QStringLiteral("Fachbereich anmelden") } });
+        setCheckColumn(gridA0101_06->view(), gridA0101_06->FindColumnByFieldName(QStringLiteral("auswahl"), false),
+            m_departmentBox);
+    }
     ShowWzgColumn();
     ShowDubletten();
 }
@@ -538,7 +618,19 @@ void Tfrm_Vorlin::ShowDubletten()
     for (QLabel *label : labelBtrDub->parentWidget()->findChildren<QLabel *>())
         if (label->buddy() == edCode || label->buddy() == edBtsCode || label->buddy() == edBtsGewerbenr)
             label->setVisible(panels.showCodes);
+    if (panels.showBusinessTypes)
+        showRegisterBusinessTypes();
     gridD010101->setVisible(panels.showBusinessTypes);
+}
+
+// The register establishment's business types are read when it is chosen, so their columns are set up then.
+void Tfrm_Vorlin::showRegisterBusinessTypes()
+{
+    showColumns(gridD010101, m_wizard->dsD010101.get(),
+        { { "A010108_bez", QStringLiteral("Betriebsartenbezeichnung") }, { "angemeldet", QStringLiteral("Anmeldung") },
+            { "abgemeldet", QStringLiteral("Abmeldung") }, { "hauptn", QStringLiteral("Haupt-BA") } });
+    setCheckColumn(
+        gridD010101->view(), gridD010101->FindColumnByFieldName(QStringLiteral("hauptn"), false), m_mainTypeBox);
 }
 
 void Tfrm_Vorlin::btnAhead1Click()
@@ -570,6 +662,11 @@ void Tfrm_Vorlin::finishNotice()
         ShowError(error);
     setResultValue(saved == 1 ? mrOk : mrCancel);
     close();
+}
+
+void Tfrm_Vorlin::btnHelpClick()
+{
+    openHelpFile(QStringLiteral("Anwenderbeschreibung_Import_Vorlinanzeige"));
 }
 
 void Tfrm_Vorlin::btnCancelClick()

@@ -16,6 +16,8 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
+class RowCheckColumn;
+class TovkImageList;
 class TovkDBGrid;
 class TovkDBTreeList;
 class TovkMatchEdit;
@@ -44,10 +46,13 @@ public:
     QLineEdit *edBtsBez, *edBtsPlz, *edBtsOrt, *edBtsStrasse, *edBtsCode, *edBtsGewerbenr;
     TovkMatchEdit *MatchA010108, *MatchA0150;
     QPushButton *btnCancel, *btnHelp, *btnBack, *btnAhead1;
+    // The images of the grids' tool buttons.
+    TovkImageList *ovkImageList;
 
     void btnAhead1Click();
     void btnBackClick();
     void btnCancelClick();
+    void btnHelpClick();
 
 private:
     QWidget *buildPanels();
@@ -56,11 +61,13 @@ private:
     QWidget *buildDistrictsPage();
     QWidget *buildSummaryPage();
     void bindGrids();
+    void setUpToolButtons();
     void showPage(WizardPage Page);
     // Moves in Direction to the next page the notice offers; false when there is none.
     bool move(int Direction);
     void PageEntered(WizardPage Page);
     void ShowDubletten();
+    void showRegisterBusinessTypes();
     void ShowWzgColumn();
     void finishNotice();
     void storeChoices();
@@ -68,6 +75,8 @@ private:
 
     std::unique_ptr<VorlinWizard> m_wizard;
     WizardPage m_page = WizardPage::tsBtrDub;
+    RowCheckColumn *m_departmentBox = nullptr;
+    RowCheckColumn *m_mainTypeBox = nullptr;
 };
 
 // The wizard modally for D_BTS_ID; true when the user finished and the decisions were written. The hook

@@ -70,6 +70,9 @@ public:
     // On the current candidate: the refusal, or the question and, on Yes, the choice.
     void ChooseDuplicate();
     void ClearDuplicate();
+    // The register's detail report of the current candidate ("BEA_BT" for an operator, else "BEA_BS"), made the
+    // current register record first; the message when the installation configured none.
+    void ShowDetailsReport();
     // The popup filters of the tree: "alle", "nur angemeldete", "nur abgemeldete".
     enum class CandidateFilter { All, Registered, Deregistered };
     void filterCandidates(CandidateFilter Filter);

@@ -2,7 +2,11 @@
 #include "plugins/vorlin/VorlinWizard.h"
 
 #include "lib/data/ovkClientDataSet.h"
+#include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/source/BoundValues.h"
+#include "lib/source/DataRequest.h"
+#include "lib/source/ThrowAwayDataSource.h"
 #include "lib/source/ovkDatasource.h"
 #include "plugins/vorlin/DuplicateTree.h"
 #include "plugins/vorlin/WizardRows.h"
@@ -86,6 +90,29 @@ void VorlinWizard::ClearDuplicate()
     dsBts1Dub->close();
     dsBtr1dub->close();
     dsD010101->close();
+}
+
+void VorlinWizard::ShowDetailsReport()
+{
+    if (!dsBtrDub->IsActive() || !dsBtrDub->hasRecord())
+        return;
+    const QString id = dsBtrDub->asString(QStringLiteral("ID"));
+    GlobalContext->SetGloParam(QStringLiteral("GloD0101_ID"), id);
+    GlobalContext->SetTraceParam(QStringLiteral("D0101_ID"), id);
+    const QString code = isOperator(dsBtrDub.get()) ? QStringLiteral("BEA_BT") : QStringLiteral("BEA_BS");
+    const std::unique_ptr<TovkDatasource> report = newThrowAwayDataSource(m_connection, QStringLiteral("p0"), true);
+    // A failed read has been reported by the request.
+    if (data_request(m_connection, report.get(), QStringLiteral("SELECT sid FROM vis_s1711 WHERE suchb = :SUCHB"),
+            QStringLiteral("Bericht für die Anzeige"), boundValues({ code }), true)
+        != 0)
+        return;
+    report->first();
+    if (report->eof()) {
+        ShowInfo(
+            QStringLiteral("Es wurde kein Bericht für die Anzeige konfiguriert (SUCHB=") + code + QStringLiteral(")."));
+        return;
+    }
+    GlobalContext->ExecDocument(code);
 }
 
 void VorlinWizard::filterCandidates(CandidateFilter Filter)

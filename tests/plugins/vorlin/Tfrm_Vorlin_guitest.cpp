@@ -1,9 +1,12 @@
 // The import wizard's window on the real cluster, offscreen with scripted answers: a walk through its pages for
-// each kind of choice ending in the staging rows, the pages the notice does not need passed over both ways, and
-// cancelling, which asks first and keeps the check boxes.
+// each kind of choice ending in the staging rows, the pages the notice does not need passed over both ways,
+// cancelling, which asks first and keeps the check boxes, the candidates' detail report, the help document, the
+// tool buttons' hints and the check boxes of the 1/0 columns.
 #include "plugins/vorlin/Tfrm_Vorlin.h"
 
+#include "lib/controls/ovkBitBtn.h"
 #include "lib/foundation/ovkContext.h"
+#include "lib/grid/CheckBoxColumn.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/grid/ovkDBTreeList.h"
 #include "lib/source/ovkDatasource.h"
@@ -15,9 +18,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include <functional>
 
@@ -71,6 +78,39 @@ protected:
     InstalledScriptedIO io;
     CatalogueMatcher previousMatcher;
 };
+
+// The notice of Id with the operator BTR-2 as duplicate candidate: BTR-2 and its establishments BTS-2 and BTS-3.
+QString candidatesOf(const QString &Id)
+{
+    return QStringLiteral("UPDATE vis_d0101 SET zb = '01055' WHERE id IN ('BTS-2', 'BTS-3');"
+                          "INSERT INTO ein_d_usecase (d_bts_id, usecase, deleted, d0101_id) VALUES ('")
+        + Id + QStringLiteral("', 'DUBLETTE_BTR', -1, 'BTR-2')");
+}
+
+// A left click on the cell, as the mouse gives it: press and release on the view's viewport.
+void clickCell(QAbstractItemView *View, int Row, int Column)
+{
+    const QPoint at = View->visualRect(View->model()->index(Row, Column)).center();
+    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        QMouseEvent event(type, at, View->viewport()->mapToGlobal(at), Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(View->viewport(), &event);
+    }
+}
+
+// The view's row whose cell in Column reads Text; -1 when none.
+int rowWith(const QAbstractItemView *View, int Column, const QString &Text)
+{
+    for (int row = 0; row < View->model()->rowCount(); ++row)
+        if (View->model()->index(row, Column).data().toString() == Text)
+            return row;
+    return -1;
+}
+
+TovkBitBtn *toolButton(const Tfrm_Vorlin &Form, const QString &Name)
+{
+    return Form.findChild<TovkBitBtn *>(QStringLiteral("ToolButton_") + Name);
+}
 
 using P = WizardPage;
 
@@ -164,6 +204,169 @@ TEST_F(WizardWindow, CancelAsksAndKeepsTheCheckBoxes)
     EXPECT_EQ(io.questions().at(1).text, "Verarbeitung der Gewerbemeldung abbrechen?");
     EXPECT_TRUE(GlobalContext->GetParamBool("Formulare", "OVK_BTR_VORLIN", "WZG_BEZ", false));
     EXPECT_EQ(departments("WW-CANCEL"), "");
+}
+
+TEST_F(WizardWindow, DetailsOpenTheCandidatesReportOrSayThatNoneIsConfigured)
+{
+    db->exec("INSERT INTO vis_s1711 (sid, code, bez, suchb) VALUES (9101, 'BS_DETAIL', 'Betriebsstätte', 'BEA_BS') "
+             "ON CONFLICT (sid) DO NOTHING");
+    host->clearRecords();
+    struct Case {
+        QString id;
+        QString message; // empty: the report opens
+    };
+    const QList<Case> cases {
+        { "BTR-2", "Es wurde kein Bericht für die Anzeige konfiguriert (SUCHB=BEA_BT)." },
+        { "BTS-2", "" },
+    };
+    QList<QStringList> infos;
+    QStringList traced, current;
+    walk(QStringLiteral("WW-DETAILS"), candidatesOf("WW-DETAILS"), [&](Tfrm_Vorlin &f) {
+        TovkBitBtn *details = toolButton(f, "DBTreeBtrDubUser1");
+        ASSERT_NE(details, nullptr);
+        for (const Case &c : cases) {
+            ASSERT_TRUE(f.wizard().dsBtrDub->locate("ID", c.id));
+            const qsizetype before = io.texts("Info").size();
+            details->click();
+            infos << io.texts("Info").mid(before);
+            traced << GlobalContext->GetTraceParam("D0101_ID", {});
+            current << GlobalContext->GloParam("GloD0101_ID", {});
+        }
+        io.answer(ovkIO_AnswerOkYes);
+        f.btnCancel->click();
+    });
+    ASSERT_EQ(infos.size(), 2);
+    EXPECT_EQ(infos.at(0), QStringList { cases.at(0).message });
+    EXPECT_TRUE(infos.at(1).isEmpty()) << infos.at(1).join('|').toStdString();
+    EXPECT_EQ(traced, (QStringList { "BTR-2", "BTS-2" }));
+    EXPECT_EQ(current, (QStringList { "BTR-2", "BTS-2" }));
+    EXPECT_EQ(host->calls().filter("ExecDocument"), QStringList { "IovkExecDocument.ExecDocument(\"BEA_BS\")" });
+}
+
+TEST_F(WizardWindow, HelpOpensTheImportsUserDescription)
+{
+    QTemporaryDir help;
+    host->setGloParam("GloHelpPath", help.path() + '/');
+    walk(QStringLiteral("WW-HELP"), {}, [&](Tfrm_Vorlin &f) {
+        f.btnHelp->click();
+        io.answer(ovkIO_AnswerOkYes);
+        f.btnCancel->click();
+    });
+    // No such file here: the message names the one it looked for.
+    EXPECT_EQ(io.texts("Error"),
+        QStringList { "Die Datei " + help.path()
+            + "/Anwenderbeschreibung_Import_Vorlinanzeige.pdf wurde nicht "
+              "gefunden." });
+}
+
+TEST_F(WizardWindow, ToolButtonsCarryTheirHints)
+{
+    const QList<std::pair<QString, QString>> hints {
+        { "gridBAEdit", "TAVEK - Betriebsart zuordnen." },
+        { "gridBADel", "Betriebsart nicht übernehmen." },
+        { "gridA0101_06Edit", "Fachbereich übernehmen." },
+        { "gridA0101_06Del", "Fachbereich nicht übernehmen." },
+        { "gridUBezirkEdit", "Überwachungsbezirk zuordnen." },
+        { "gridUBezirkDel", "Überwachungsbezirk entfernen." },
+        { "DBTreeBtrDubEdit", "Betreiber / Betriebsstätte als Dublette verwenden." },
+        { "DBTreeBtrDubDel", "Betreiber und Betriebsstätte anlegen. Es werden keine Dubletten verwendet." },
+        { "DBTreeBtrDubUser1", "Details anzeigen" },
+    };
+    QStringList shown;
+    bool noDuplicateEnabled = false;
+    walk(QStringLiteral("WW-HINTS"), candidatesOf("WW-HINTS"), [&](Tfrm_Vorlin &f) {
+        for (const auto &[name, hint] : hints) {
+            const TovkBitBtn *button = toolButton(f, name);
+            shown << (button ? button->toolTip() : QStringLiteral("(kein Knopf ") + name + ')');
+        }
+        noDuplicateEnabled = toolButton(f, "DBTreeBtrDubDel")->isEnabled();
+        io.answer(ovkIO_AnswerOkYes);
+        f.btnCancel->click();
+    });
+    QStringList expected;
+    for (const auto &hint : hints)
+        expected << hint.second;
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(noDuplicateEnabled);
+}
+
+TEST_F(WizardWindow, TheDepartmentsBoxGoesThroughTheDepartmentRule)
+{
+    QStringList selectedH;
+    walk(QStringLiteral("WW-BOX"), {}, [&](Tfrm_Vorlin &f) {
+        QTableView *view = f.gridA0101_06->view();
+        const int box = f.gridA0101_06->FindColumnByFieldName("auswahl", false);
+        const int row = rowWith(view, f.gridA0101_06->FindColumnByFieldName("fb", false), "H");
+        ASSERT_GE(row, 0);
+        for (int click = 0; click < 2; ++click) {
+            clickCell(view, row, box);
+            ASSERT_TRUE(f.wizard().dsA0101_06->locate("fb", "H"));
+            selectedH << f.wizard().dsA0101_06->asString("auswahl");
+        }
+        io.answer(ovkIO_AnswerOkYes);
+        f.btnCancel->click();
+    });
+    EXPECT_EQ(selectedH, (QStringList { "1", "0" }));
+    EXPECT_TRUE(io.texts("Info").isEmpty()) << io.texts("Info").join('|').toStdString();
+}
+
+TEST_F(WizardWindow, ADepartmentOfTheRegisterEstablishmentRefusesItsBox)
+{
+    QString selectedD;
+    walk(QStringLiteral("WW-LOCKED"),
+        "UPDATE vis_d0101 SET fb = 'D' WHERE id = 'BTS-1';"
+        "UPDATE ein_d_usecase SET d0101_id = 'BTS-1' WHERE d_bts_id = 'WW-LOCKED'",
+        [&](Tfrm_Vorlin &f) {
+            QTableView *view = f.gridA0101_06->view();
+            const int row = rowWith(view, f.gridA0101_06->FindColumnByFieldName("fb", false), "D");
+            ASSERT_GE(row, 0);
+            clickCell(view, row, f.gridA0101_06->FindColumnByFieldName("auswahl", false));
+            ASSERT_TRUE(f.wizard().dsA0101_06->locate("fb", "D"));
+            selectedD = f.wizard().dsA0101_06->asString("auswahl");
+            io.answer(ovkIO_AnswerOkYes);
+            f.btnCancel->click();
+        });
+    EXPECT_EQ(selectedD, "1");
+    EXPECT_EQ(io.texts("Info"), QStringList { "Der Fachbereich kann nicht abgewählt werden." });
+}
+
+TEST_F(WizardWindow, TheDuplicateBoxOnlyShowsTheChoice)
+{
+    QString dublette;
+    walk(QStringLiteral("WW-DUPBOX"), candidatesOf("WW-DUPBOX"), [&](Tfrm_Vorlin &f) {
+        QTreeView *view = f.DBTreeBtrDub->view();
+        const int box = f.DBTreeBtrDub->FindColumnByFieldName("dublette");
+        ASSERT_GE(box, 0);
+        ASSERT_GE(view->model()->rowCount(), 1);
+        clickCell(view, 0, box);
+        dublette = view->model()->index(0, box).data().toString();
+        io.answer(ovkIO_AnswerOkYes);
+        f.btnCancel->click();
+    });
+    // Clicking the box asks nothing and chooses nothing: only the cancel question was asked.
+    EXPECT_EQ(dublette, "0");
+    EXPECT_EQ(io.questions().size(), 1);
+}
+
+TEST_F(WizardWindow, AChosenEstablishmentsBusinessTypesShowTheirCaptionsAndTheMainOneAsABox)
+{
+    QStringList captions;
+    bool mainTypeBox = false;
+    walk(QStringLiteral("WW-TYPES"), candidatesOf("WW-TYPES"), [&](Tfrm_Vorlin &f) {
+        ASSERT_TRUE(f.wizard().dsBtrDub->locate("ID", "BTS-2"));
+        io.answer(ovkIO_AnswerOkYes);
+        f.DBTreeBtrDub->EditEntry();
+        f.btnAhead1->click();
+        QTableView *view = f.gridD010101->view();
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+            if (!view->isColumnHidden(column))
+                captions << view->model()->headerData(column, Qt::Horizontal).toString();
+        mainTypeBox = IsCheckBoxColumn(f.gridD010101, f.gridD010101->FindColumnByFieldName("hauptn", false));
+        io.answer(ovkIO_AnswerOkYes);
+        f.btnCancel->click();
+    });
+    EXPECT_EQ(captions, (QStringList { "Betriebsartenbezeichnung", "Anmeldung", "Abmeldung", "Haupt-BA" }));
+    EXPECT_TRUE(mainTypeBox);
 }
 
 } // namespace
