@@ -14,6 +14,7 @@
 #include "tests/support/ScriptedIO.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -30,12 +31,14 @@ struct WalkCase {
     // ID:IsBtr of the duplicate candidates the window lists, sorted.
     QString candidates;
     QList<WizardPage> visited;
+    // The summary's first sentence.
+    QString summary;
     // ref_id of the staged establishment | ref_id of its operator | d0101_id of the notice; departments; business
     // types, as the wizard left them for the package.
     QString staged;
     QString stagedDepartments;
     // The notice's register establishment <- its operator (neu: made by this notice); the number of register records
-    // made; departments with their district; business types.
+    // made; departments with their district; business types; trade numbers.
     QString registered;
 };
 
@@ -78,6 +81,7 @@ protected:
         QString staged;
         QString stagedDepartments;
         QString stagedBusinessTypes;
+        QString summary; // its first sentence
     };
 
     // Confirms the notice as the single path does, the real window in the wizard's place: on the first page the
@@ -134,6 +138,8 @@ protected:
             if (Form.currentPage() == P::tsUeberwachungsbezirk && wizard.dsA0101_06->locate(QStringLiteral("fb"), "D"))
                 Form.gridUBezirk->EditEntry();
         }
+        const QString summary = Form.memoZF->toPlainText();
+        W.summary = summary.left(summary.indexOf(QStringLiteral(".\n")) + 1);
         io.answer(ovkIO_AnswerOkYes);
         Form.btnAhead1->click();
     }
@@ -150,7 +156,9 @@ protected:
             "                 AND x.deleted = 0), '-') || '; ' || "
             "       coalesce((SELECT string_agg(cat.code, ',' ORDER BY cat.code) FROM vis_d010101 x "
             "                 JOIN vis_a010108 cat ON cat.sid = x.a010108_sid WHERE x.d0101_id = e.id "
-            "                 AND x.deleted = 0 AND x.aktiv = 1), '-') v "
+            "                 AND x.deleted = 0 AND x.aktiv = 1), '-') || '; ' || "
+            "       coalesce((SELECT string_agg(x.nummer, ',' ORDER BY x.nummer) FROM vis_d010102 x "
+            "                 WHERE x.d0101_id = e.id AND x.a010145_sid = 550001 AND x.deleted = 0), '-') v "
             "  FROM ein_d_betriebsstaette b JOIN vis_d0101 e ON e.id = b.ref_id "
             "  LEFT JOIN vis_d0101 o ON o.id = e.d0101_id3 WHERE b.id = :ID",
             { BtsId, BtsId, BtsId, BtsId });
@@ -179,23 +187,33 @@ TEST_F(WizardWalk, EachKindOfChoiceEndsInTheStagingRowsAndThroughTheProcessingIn
     const QList<WizardPage> withCandidates { P::tsBtrDub, P::tsBA, P::tsUeberwachungsbezirk, P::tsZusammenfassung };
     const WalkCase cases[] = {
         { "no duplicate", notice("WK-NEW"), "GEW-WK-NEW", {}, {},
-            { P::tsBA, P::tsUeberwachungsbezirk, P::tsZusammenfassung }, "- | - | -", "D:77",
-            "neu <- neu; 2 neu; D:77; 0101" },
+            { P::tsBA, P::tsUeberwachungsbezirk, P::tsZusammenfassung },
+            "Der Betreiber und die Betriebsstätte aus der Gewerbemeldung werden angelegt.", "- | - | -", "D:77",
+            "neu <- neu; 2 neu; D:77; 0101; GEW-WK-NEW" },
         { "an operator", notified("WK-BTR", "Nord Gastro KG", "KG", "Café Seeblick", "Am Hafen", "24103", "Kiel"),
-            "GEW-WK-BTR", "BTR-2", "BTR-2:1,BTS-2:0,BTS-3:0", withCandidates, "- | BTR-2 | -", "D:77",
-            "neu <- BTR-2; 1 neu; D:77; 0101" },
+            "GEW-WK-BTR", "BTR-2", "BTR-2:1,BTS-2:0,BTS-3:0", withCandidates,
+            "Der Betreiber aus der Gewerbemeldung wird nicht übernommen. Die Betriebsstätte aus der Gewerbemeldung "
+            "wird komplett angelegt und dem gewählten Betreiber \"Nord Gastro KG\" zugeordnet.",
+            "- | BTR-2 | -", "D:77", "neu <- BTR-2; 1 neu; D:77; 0101; GEW-WK-BTR" },
         { "an establishment of an operator",
             notified("WK-BTS", "Nord Gastro KG", "KG", "Café Seeblick", "Am Hafen", "24103", "Kiel"), "GEW-WK-BTS",
-            "BTS-2", "BTR-2:1,BTS-2:0,BTS-3:0", withCandidates, "BTS-2 | BTR-2 | BTS-2", "D:77,H:-1",
-            "BTS-2 <- BTR-2; 0 neu; D:77,H:-1; 0101" },
+            "BTS-2", "BTR-2:1,BTS-2:0,BTS-3:0", withCandidates,
+            "Die Betriebsstätte aus der Gewerbemeldung wird nicht übernommen. Die gewählte Betriebsstätte "
+            "\"Imbiss Nord\" wird verwendet.",
+            "BTS-2 | BTR-2 | BTS-2", "D:77,H:-1", "BTS-2 <- BTR-2; 0 neu; D:77,H:-1; 0101; GEW-2,GEW-WK-BTS" },
+        // The candidate's name is quoted as the tree shows it, with its second line.
         { "an establishment without operator",
             notified("WK-OHNE", "Deichgraf Handels GmbH", "GMBH", "Kiosk am Deich", "Deichstraße", "25761", "Büsum"),
-            "GEW-WK-OHNE", "BTS-4", "BTS-4:2", withCandidates, "BTS-4 | - | BTS-4", "D:77,H:-1",
-            "BTS-4 <- neu; 1 neu; D:77,H:-1; 0101" },
+            "GEW-WK-OHNE", "BTS-4", "BTS-4:2", withCandidates,
+            "Die Betriebsstätte aus der Gewerbemeldung wird nicht übernommen. Der Betreiber aus der Gewerbemeldung "
+            "wird angelegt und der gewählten Betriebsstätte \"Kiosk am Deich\nohne Betreiber\" zugeordnet.",
+            "BTS-4 | - | BTS-4", "D:77,H:-1", "BTS-4 <- neu; 1 neu; D:77,H:-1; 0101; GEW-WK-OHNE" },
         { "a notice tied by its trade number",
             notified("WK-TIED", "Müller Backwaren GmbH", "GMBH", "Café Seeblick", "Strandweg", "23701", "Eutin"),
-            "GEW-1", {}, {}, { P::tsBA, P::tsZusammenfassung }, "BTS-1 | BTR-1 | BTS-1", "D:-1",
-            "BTS-1 <- BTR-1; 0 neu; D:-1; 0101" },
+            "GEW-1", {}, {}, { P::tsBA, P::tsZusammenfassung },
+            "Die Betriebsstätte und der Betreiber aus der Gewerbemeldung werden nicht übernommen. Es wird die "
+            "vorhandene Betriebsstätte \"K1 Bäckerei Müller\" verwendet.",
+            "BTS-1 | BTR-1 | BTS-1", "D:-1", "BTS-1 <- BTR-1; 0 neu; D:-1; 0101; GEW-1" },
     };
     for (const WalkCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,6 +227,7 @@ TEST_F(WizardWalk, EachKindOfChoiceEndsInTheStagingRowsAndThroughTheProcessingIn
         EXPECT_EQ(w.stagedDepartments, c.stagedDepartments);
         EXPECT_EQ(w.stagedBusinessTypes, "TAVEK:0101");
         EXPECT_EQ(registered(c.notice.btsId), c.registered);
+        EXPECT_EQ(w.summary, c.summary);
     }
 }
 
