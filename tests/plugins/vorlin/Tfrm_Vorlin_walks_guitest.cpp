@@ -3,15 +3,12 @@
 // the staging rows it leaves are those the package reads, and the package's processing puts them into the register.
 #include "plugins/vorlin/Tfrm_Vorlin.h"
 
-#include "lib/foundation/ovkContext.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/grid/ovkDBTreeList.h"
 #include "lib/source/ovkDatasource.h"
-#include "plugins/vorlin/CatalogueMatch.h"
 #include "plugins/vorlin/WizardRows.h"
-#include "tests/plugins/vorlin/ProcessingFixture.h"
+#include "tests/plugins/vorlin/WizardUserFixture.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/ScriptedIO.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -42,11 +39,11 @@ struct WalkCase {
     QString registered;
 };
 
-class WizardWalk : public ProcessingFixture {
+class WizardWalk : public WizardUserFixture {
 protected:
     static void SetUpTestSuite()
     {
-        ProcessingFixture::SetUpTestSuite();
+        WizardUserFixture::SetUpTestSuite();
         // The user's district holds the establishments of the operator Nord Gastro KG and a kiosk whose operator the
         // register does not know; the register establishments keep their departments in FB.
         db->exec(QStringLiteral(
@@ -56,24 +53,6 @@ protected:
             "INSERT INTO vis_d0101 (id, code, skz, bezeichnung, strasse, hausnr, plz, ort, zb, fb) VALUES"
             " ('BTS-4', 'K4', 1, 'Kiosk am Deich', 'Deichstraße', '3', '25761', 'Büsum', '01055', 'H')"));
     }
-    void SetUp() override
-    {
-        ProcessingFixture::SetUp();
-        setGlo("GloUserSID", QStringLiteral("12"));
-        for (const TovkFBAccess access : { faQuery, faRead, faWrite })
-            GlobalContext->SetFBByCode(flMenu, access, QStringLiteral("DH"));
-        for (const TovkZBAccess access : { zaQuery, zaRead, zaWrite })
-            GlobalContext->SetZBByCode(zlUser, access, QStringLiteral("01055"));
-        previousMatcher = installCatalogueMatcher([](TovkCustomConnection *, const CatalogueMatchRequest &) {
-            return CatalogueMatchResult { 0, { { "SID", 77 }, { "BEZ", "Bezirk Nord" } } };
-        });
-    }
-    void TearDown() override
-    {
-        installCatalogueMatcher(previousMatcher);
-        ProcessingFixture::TearDown();
-    }
-
     // What the window showed and what the wizard left in the staging tables when it closed.
     struct Walked {
         QString candidates;
@@ -163,9 +142,6 @@ protected:
             "  LEFT JOIN vis_d0101 o ON o.id = e.d0101_id3 WHERE b.id = :ID",
             { BtsId, BtsId, BtsId, BtsId });
     }
-
-    InstalledScriptedIO io;
-    CatalogueMatcher previousMatcher;
 };
 
 // A notice of the operator Operator at the establishment Name, both at one address.
