@@ -5,8 +5,8 @@
 class ScreenShot;
 
 void screenDistrictDialog(ScreenShot &Shot);
-// The import wizard for one demo notice: the page it opens on and the pages one, two and three steps further.
-void screenWizardStart(ScreenShot &Shot);
-void screenWizardSecond(ScreenShot &Shot);
-void screenWizardThird(ScreenShot &Shot);
+// The import wizard for the demo notice of db/demo/wizard-notice.sql, one entry per page.
+void screenWizardDuplicates(ScreenShot &Shot);
+void screenWizardBusinessTypes(ScreenShot &Shot);
+void screenWizardDistricts(ScreenShot &Shot);
 void screenWizardSummary(ScreenShot &Shot);

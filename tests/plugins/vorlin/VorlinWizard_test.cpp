@@ -4,9 +4,8 @@
 
 #include "plugins/vorlin/DuplicateTree.h"
 
-#include "lib/foundation/ovkContext.h"
 #include "lib/source/ovkDatasource.h"
-#include "tests/plugins/vorlin/ProcessingFixture.h"
+#include "tests/plugins/vorlin/WizardUserFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedIO.h"
 
@@ -34,11 +33,7 @@ protected:
     void SetUp() override
     {
         ProcessingFixture::SetUp();
-        // The user works in the departments D and H of every district.
-        for (const TovkFBAccess access : { faQuery, faRead, faWrite })
-            GlobalContext->SetFBByCode(flMenu, access, QStringLiteral("DH"));
-        for (const TovkZBAccess access : { zaQuery, zaRead, zaWrite })
-            GlobalContext->SetZBByCode(zlUser, access, QStringLiteral("01055"));
+        grantWizardUser();
     }
     std::unique_ptr<VorlinWizard> loaded(const Notice &n, const QString &afterSql = {})
     {

@@ -1,0 +1,38 @@
+-- After the demo notices are staged: what the import wizard needs to show every page of one demo notice
+-- (scripts/screens takes its pictures). The notice DB00000574 (Restaurant Grüner Baum, Flensburg) comes from the
+-- operator Koch Handel GbR of the register, which has three establishments; the register also holds the restaurant
+-- a second time, entered without operator. The notice brings a business type without catalogue code besides its
+-- catalogued one; the catalogue gets the departments and districts a clerk assigns. The duplicate search, which the
+-- confirmation runs before the wizard, finds the operator and the restaurant. Runs again on every staging.
+
+INSERT INTO vis_a0101 (sid, skz, code, bez, kurzb, fb) VALUES
+    (601, 6, 'LM', 'Lebensmittelüberwachung', 'LM', 'D'),
+    (602, 6, 'VET', 'Veterinärwesen', 'Vet', 'H')
+ON CONFLICT (sid) DO NOTHING;
+
+INSERT INTO vis_a0150 (sid, code, bez, fb) VALUES
+    (1, 'FL-N', 'Flensburg Nord', '%'),
+    (2, 'FL-S', 'Flensburg Süd', '%')
+ON CONFLICT (sid) DO NOTHING;
+
+-- The establishments the wizard lists lie in the user's districts: the district key of their town.
+UPDATE vis_d0101 d
+SET zb = k.zb
+FROM (VALUES ('Flensburg', '01001'), ('Eutin', '01055'), ('Rendsburg', '01058')) AS k (ort, zb)
+WHERE d.ort = k.ort AND d.d0101_id3 = 'BTR00000015' AND d.zb IS NULL;
+
+INSERT INTO vis_d0101 (id, skz, bezeichnung, strasse, hausnr, plz, ort, zb, gueltig_von)
+VALUES ('BTS00009001', 1, 'Restaurant Grüner Baum', 'Holstenstraße', '20', '24937', 'Flensburg', '01001',
+        DATE '2011-05-01')
+ON CONFLICT (id) DO NOTHING;
+INSERT INTO vis_d010101 (d0101_id, a010108_sid, angemeldet, hauptn, aktiv)
+SELECT 'BTS00009001', cat.sid, DATE '2011-05-01', 1, 1
+FROM vis_a010108 cat
+WHERE cat.code = '0205' AND cat.deleted = 0
+  AND NOT EXISTS (SELECT 1 FROM vis_d010101 x WHERE x.d0101_id = 'BTS00009001');
+
+INSERT INTO ein_d_betriebsart (d_bts_id, art, code, bez, fachbereich, scope, haupt, gueltig_von)
+SELECT bts.id, 'WZG012008', NULL, 'Ausschank von Getränken', 'D', '56.30.0', 0, bts.gueltig_von
+FROM ein_d_betriebsstaette bts
+WHERE bts.id = 'DB00000574'
+  AND NOT EXISTS (SELECT 1 FROM ein_d_betriebsart x WHERE x.d_bts_id = bts.id AND x.code IS NULL);
