@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -84,7 +85,16 @@ QLabel *caption(QWidget *Parent, const QString &Text, QWidget *Buddy)
     return label;
 }
 
-// Only the listed fields are shown, under their captions.
+// The columns (logical indexes, -1 for a field the data set lacks) take the first places in the given order.
+void placeColumns(QHeaderView *Header, const QList<int> &Columns)
+{
+    int place = 0;
+    for (const int column : Columns)
+        if (column >= 0)
+            Header->moveSection(Header->visualIndex(column), place++);
+}
+
+// Only the listed fields are shown, under their captions and in their order.
 void showColumns(TovkDBGrid *Grid, TovkDatasource *Source, const QList<Column> &Columns)
 {
     TDataSet *rows = Source->DataSet();
@@ -103,6 +113,10 @@ void showColumns(TovkDBGrid *Grid, TovkDatasource *Source, const QList<Column> &
         if (column >= 0)
             Grid->view()->setColumnHidden(column, !shown);
     }
+    QList<int> order;
+    for (const Column &c : Columns)
+        order << Grid->FindColumnByFieldName(QLatin1String(c.field), false);
+    placeColumns(Grid->view()->horizontalHeader(), order);
     Grid->CalcOptWidthAllColumns();
 }
 
@@ -212,7 +226,7 @@ Tfrm_Vorlin::Tfrm_Vorlin(QWidget *AOwner)
     layout->addWidget(pcDetails, 1);
     layout->addLayout(buttons);
     // Wide enough for both grids of the business types page beside their tool panels.
-    resize(1100, 700);
+    resize(1200, 700);
     ovkImageList = new TovkImageList(this);
 
     setResultValue(mrCancel);
@@ -329,8 +343,8 @@ QWidget *Tfrm_Vorlin::buildBusinessTypesPage()
     gridA0101_06 = new TovkDBGrid(tsBA);
     gridA0101_06->setObjectName(QStringLiteral("gridA0101_06"));
     auto *grids = new QHBoxLayout;
-    grids->addWidget(withToolPanel(gridBA, ovkToolbarEdit | ovkToolbarDelete), 3);
-    grids->addWidget(withToolPanel(gridA0101_06, ovkToolbarEdit | ovkToolbarDelete), 2);
+    grids->addWidget(withToolPanel(gridBA, ovkToolbarEdit | ovkToolbarDelete), 5);
+    grids->addWidget(withToolPanel(gridA0101_06, ovkToolbarEdit | ovkToolbarDelete), 4);
     auto *layout = new QVBoxLayout(tsBA);
     layout->addWidget(hint);
     layout->addWidget(chkWZG_Bez);
@@ -411,6 +425,10 @@ void Tfrm_Vorlin::bindGrids()
             if (const int column = DBTreeBtrDub->FindColumnByFieldName(name); column >= 0)
                 DBTreeBtrDub->view()->setColumnHidden(column, !shown);
         }
+    QList<int> treeOrder;
+    for (const CandidateColumn &c : candidateColumns())
+        treeOrder << DBTreeBtrDub->FindColumnByFieldName(c.field);
+    placeColumns(DBTreeBtrDub->view()->header(), treeOrder);
     const ColumnOfField treeColumn
         = [this](const char *Field) { return DBTreeBtrDub->FindColumnByFieldName(QLatin1String(Field)); };
     const RowRule candidateLook = [](const auto &Value) {
