@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -105,6 +106,16 @@ int rowWith(const QAbstractItemView *View, int Column, const QString &Text)
         if (View->model()->index(row, Column).data().toString() == Text)
             return row;
     return -1;
+}
+
+// The captions of the shown columns, left to right as the user sees them.
+QStringList shownCaptions(const QAbstractItemView *View, const QHeaderView *Header)
+{
+    QStringList captions;
+    for (int place = 0; place < Header->count(); ++place)
+        if (const int column = Header->logicalIndex(place); !Header->isSectionHidden(column))
+            captions << View->model()->headerData(column, Qt::Horizontal).toString();
+    return captions;
 }
 
 TovkBitBtn *toolButton(const Tfrm_Vorlin &Form, const QString &Name)
@@ -357,16 +368,31 @@ TEST_F(WizardWindow, AChosenEstablishmentsBusinessTypesShowTheirCaptionsAndTheMa
         io.answer(ovkIO_AnswerOkYes);
         f.DBTreeBtrDub->EditEntry();
         f.btnAhead1->click();
-        QTableView *view = f.gridD010101->view();
-        for (int column = 0; column < view->model()->columnCount(); ++column)
-            if (!view->isColumnHidden(column))
-                captions << view->model()->headerData(column, Qt::Horizontal).toString();
+        captions = shownCaptions(f.gridD010101->view(), f.gridD010101->view()->horizontalHeader());
         mainTypeBox = IsCheckBoxColumn(f.gridD010101, f.gridD010101->FindColumnByFieldName("hauptn", false));
         io.answer(ovkIO_AnswerOkYes);
         f.btnCancel->click();
     });
     EXPECT_EQ(captions, (QStringList { "Betriebsartenbezeichnung", "Anmeldung", "Abmeldung", "Haupt-BA" }));
     EXPECT_TRUE(mainTypeBox);
+}
+
+TEST_F(WizardWindow, TheListsShowTheirColumnsInTheirOrder)
+{
+    QStringList tree, businessTypes, departments;
+    walk(QStringLiteral("WW-ORDER"), candidatesOf("WW-ORDER"), [&](Tfrm_Vorlin &f) {
+        tree = shownCaptions(f.DBTreeBtrDub->view(), f.DBTreeBtrDub->view()->header());
+        f.btnAhead1->click();
+        businessTypes = shownCaptions(f.gridBA->view(), f.gridBA->view()->horizontalHeader());
+        departments = shownCaptions(f.gridA0101_06->view(), f.gridA0101_06->view()->horizontalHeader());
+        io.answer(ovkIO_AnswerOkYes);
+        f.btnCancel->click();
+    });
+    EXPECT_EQ(tree,
+        (QStringList { "Betrieb/Betreiber", "Kennz.-Nr.", "Bezeichnung", "Zusatzbezeichnung", "Adresse", "Dublette",
+            "Betriebsarten", "Fachbereiche", "An-/Abmeldung", "von Mandant", "Anzahl BS" }));
+    EXPECT_EQ(businessTypes, (QStringList { "WZG", "Bezeichnung", "TAVEK-Bezeichnung", "TAVEK-Code", "Fachbereiche" }));
+    EXPECT_EQ(departments, (QStringList { "Kurzbezeichnung", "Bezeichnung", "Fachbereich anmelden" }));
 }
 
 } // namespace
