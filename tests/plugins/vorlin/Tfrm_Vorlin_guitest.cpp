@@ -395,4 +395,37 @@ TEST_F(WizardWindow, TheListsShowTheirColumnsInTheirOrder)
     EXPECT_EQ(departments, (QStringList { "Kurzbezeichnung", "Bezeichnung", "Fachbereich anmelden" }));
 }
 
+TEST_F(WizardWindow, TheSummaryTurnsRedAndCannotFinishWhenNoBusinessTypeCanBeTaken)
+{
+    struct Case {
+        const char *id;
+        QString afterSql;
+        bool canFinish;
+    };
+    const QList<Case> cases {
+        { "WW-SUMOK", {}, true },
+        { "WW-SUMRED", "UPDATE ein_d_betriebsart SET art = NULL, code = NULL WHERE d_bts_id = 'WW-SUMRED'", false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        bool finishEnabled = !c.canFinish;
+        QColor text;
+        QString summary;
+        walk(QString::fromLatin1(c.id), c.afterSql, [&](Tfrm_Vorlin &f) {
+            EXPECT_EQ(f.currentPage(), P::tsBA);
+            while (f.currentPage() != P::tsZusammenfassung)
+                f.btnAhead1->click();
+            finishEnabled = f.btnAhead1->isEnabled();
+            text = f.memoZF->palette().color(QPalette::Text);
+            summary = f.memoZF->toPlainText();
+            io.answer(ovkIO_AnswerOkYes);
+            f.btnCancel->click();
+        });
+        EXPECT_EQ(finishEnabled, c.canFinish);
+        EXPECT_EQ(text == QColor(Qt::red), !c.canFinish) << text.name().toStdString();
+        EXPECT_EQ(summary.startsWith("Achtung: Die Gewerbemeldung kann nicht verarbeitet werden."), !c.canFinish)
+            << summary.toStdString();
+    }
+}
+
 } // namespace
