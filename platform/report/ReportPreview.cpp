@@ -141,9 +141,12 @@ void ReportPreview::buildToolBar()
     m_toolBar->addWidget(m_pageCount);
     m_next = m_toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowRight), QStringLiteral("Nächste Seite"));
     connect(m_next, &QAction::triggered, this, [this] { showPage(m_page + 1); });
-    m_toolBar->addSeparator();
+    QAction *beforeClose = m_toolBar->addSeparator();
     m_close = m_toolBar->addAction(QStringLiteral("Schließen"));
     connect(m_close, &QAction::triggered, this, [this] { window()->close(); });
+    // A hidden close item leaves no separator at the end of the tool bar.
+    connect(m_close, &QAction::visibleChanged, beforeClose,
+        [this, beforeClose] { beforeClose->setVisible(m_close->isVisible()); });
 }
 
 QAction *ReportPreview::addZoomAction(const QString &Text, ReportZoom Zoom)
