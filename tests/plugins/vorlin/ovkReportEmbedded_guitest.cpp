@@ -232,7 +232,11 @@ TEST_F(ReportRunner, CtrlShiftPPrintsThePreviewAndCtrlPAloneDoesNot)
         QCoreApplication::sendEvent(preview, &press);
         EXPECT_EQ(printed.size(), k.printedAfter) << int(k.modifiers);
     }
-    EXPECT_EQ(printed, QStringList { "1" });
+    // The pages hold the keyboard focus; the key reaches the preview through them.
+    ASSERT_NE(preview->focusProxy(), nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::sendEvent(preview->focusProxy(), &press);
+    EXPECT_EQ(printed, (QStringList { "1", "1" }));
     ReportPreview::setPrinter(before);
 }
 
