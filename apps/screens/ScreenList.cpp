@@ -4,6 +4,7 @@
 #include "apps/screens/ScreensEditors.h"
 #include "apps/screens/ScreensForms.h"
 #include "apps/screens/ScreensGrids.h"
+#include "apps/screens/ScreensReport.h"
 #include "apps/screens/ScreensSelection.h"
 #include "apps/screens/ScreensUpdate.h"
 #include "apps/screens/ScreensVorlin.h"
@@ -46,6 +47,8 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("assistent-3"), QStringLiteral("Gewerbeschnittstelle: Überwachungsbezirke"),
             screenWizardDistricts },
         { QStringLiteral("assistent-4"), QStringLiteral("Gewerbeschnittstelle: Zusammenfassung"), screenWizardSummary },
+        { QStringLiteral("bericht-vorschau"), QStringLiteral("Berichtsvorschau der Gewerbemeldung"),
+            screenReportPreview },
         { QStringLiteral("text-editor"), QStringLiteral("Text-Editor"), screenTextEditor },
         { QStringLiteral("textbausteine"), QStringLiteral("Textbausteine"), screenTextBlockCatalogue },
         { QStringLiteral("update"), QStringLiteral("Update-Programm"), screenUpdateMain },

@@ -10,15 +10,6 @@
 
 namespace {
 
-QString fieldText(const ReportPipelines &Pipelines, const QString &Pipeline, const QString &FieldName)
-{
-    const TDataSet *data = Pipelines.data(Pipeline);
-    if (!data || !data->Active() || data->IsEmpty())
-        return QString();
-    const TField *field = data->FindField(FieldName);
-    return field ? field->DisplayText() : QString();
-}
-
 // Places each record's pages: bands are kept whole, a page header and a page footer on every page.
 class Layout {
 public:
@@ -120,7 +111,7 @@ private:
                     ? QString::number(m_document.pages.size())
                     : match.captured(0);
             else
-                result += fieldText(m_pipelines, match.captured(1), match.captured(2));
+                result += m_pipelines.fieldText(match.captured(1), match.captured(2));
             from = match.capturedEnd();
         }
         return result + Text.mid(from);
@@ -141,6 +132,12 @@ void ReportPipelines::add(const QString &Name, TDataSet *Data)
     m_data.insert(Name.toLower(), Data);
 }
 
+void ReportPipelines::addValues(const QString &Name, const ReportValues &Values)
+{
+    m_data.insert(Name.toLower(), nullptr);
+    m_values.insert(Name.toLower(), Values);
+}
+
 bool ReportPipelines::contains(const QString &Name) const
 {
     return m_data.contains(Name.toLower());
@@ -149,6 +146,17 @@ bool ReportPipelines::contains(const QString &Name) const
 TDataSet *ReportPipelines::data(const QString &Name) const
 {
     return m_data.value(Name.toLower());
+}
+
+QString ReportPipelines::fieldText(const QString &Name, const QString &FieldName) const
+{
+    const TDataSet *data = this->data(Name);
+    if (!data)
+        return m_values.value(Name.toLower()).value(FieldName);
+    if (!data->Active() || data->IsEmpty())
+        return QString();
+    const TField *field = data->FindField(FieldName);
+    return field ? field->DisplayText() : QString();
 }
 
 ReportDocument ReportDocument::blank(const QSizeF &PageSize)

@@ -14,15 +14,19 @@ class QPainter;
 class TDataSet;
 
 // The data pipelines of a report by name, compared without regard to case; a pipeline without data set has no
-// fields.
+// fields. A pipeline of values (the report's parameters) has them as its fields and no records.
 class ReportPipelines {
 public:
     void add(const QString &Name, TDataSet *Data);
+    void addValues(const QString &Name, const ReportValues &Values);
     bool contains(const QString &Name) const;
     TDataSet *data(const QString &Name) const;
+    // The display text of the field in the pipeline's current record, or the value of that name.
+    QString fieldText(const QString &Name, const QString &FieldName) const;
 
 private:
     QHash<QString, TDataSet *> m_data;
+    QHash<QString, ReportValues> m_values;
 };
 
 struct ReportDocument {

@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,6 +83,26 @@ ReportBand readBand(QXmlStreamReader &Xml, bool Nested)
     return band;
 }
 
+ReportParameter readParameter(QXmlStreamReader &Xml, const QList<ReportParameter> &Before)
+{
+    static const QRegularExpression word(QStringLiteral(R"(^\w+$)"));
+    const QXmlStreamAttributes a = Xml.attributes();
+    ReportParameter parameter;
+    parameter.name = a.value(QStringLiteral("name")).toString();
+    parameter.prompt
+        = a.hasAttribute(QStringLiteral("prompt")) ? a.value(QStringLiteral("prompt")).toString() : parameter.name;
+    parameter.defaultValue = a.value(QStringLiteral("default")).toString();
+    parameter.search = a.value(QStringLiteral("search")) == u"true";
+    if (!word.match(parameter.name).hasMatch())
+        Xml.raiseError(QStringLiteral("Ungültiger Parametername: %1").arg(parameter.name));
+    else if (std::any_of(Before.cbegin(), Before.cend(), [&parameter](const ReportParameter &Other) {
+                 return Other.name.compare(parameter.name, Qt::CaseInsensitive) == 0;
+             }))
+        Xml.raiseError(QStringLiteral("Doppelter Parameter: %1").arg(parameter.name));
+    Xml.skipCurrentElement();
+    return parameter;
+}
+
 void readReport(QXmlStreamReader &Xml, ReportTemplate &Template)
 {
     const QXmlStreamAttributes a = Xml.attributes();
@@ -92,6 +115,8 @@ void readReport(QXmlStreamReader &Xml, ReportTemplate &Template)
     while (Xml.readNextStartElement()) {
         if (Xml.name() == u"band")
             Template.bands << readBand(Xml, false);
+        else if (Xml.name() == u"parameter")
+            Template.parameters << readParameter(Xml, Template.parameters);
         else
             Xml.raiseError(QStringLiteral("Unbekanntes Element: %1").arg(Xml.name()));
     }

@@ -3,6 +3,8 @@
 // A report template of our XML band format (README.md): the page, the bands and the printed elements, in
 // millimetres.
 
+#include "platform/report/ReportParameters.h"
+
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -40,6 +42,7 @@ struct ReportTemplate {
     double marginRight = 15;
     double marginBottom = 15;
     QList<ReportBand> bands;
+    QList<ReportParameter> parameters;
 
     // The first band of the kind at the top level.
     const ReportBand *band(ReportBand::Kind Kind) const;

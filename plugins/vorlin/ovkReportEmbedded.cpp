@@ -16,11 +16,13 @@
 #include "platform/core/LineBreak.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/report/ReportPdf.h"
+#include "platform/report/ReportSearch.h"
 #include "platform/win/winTempFiles.h"
 #include "plugins/vorlin/ovkHotKeyPrint.h"
 
 #include <QFile>
 #include <QPrinterInfo>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -114,6 +116,7 @@ bool TovkReport_embedded::ReportInit(bool bPreview)
     if (bPreview && pOwner) {
         FPreview = new TovkHotKeyPrint(pOwner);
         FPreview->setZoom(ReportZoom::PageWidth);
+        FPreview->toolBar()->hide();
         if (!pOwner->layout())
             new QVBoxLayout(pOwner);
         pOwner->layout()->addWidget(FPreview);
@@ -203,7 +206,12 @@ bool TovkReport_embedded::openDataSets()
     return opened;
 }
 
-ReportDocument TovkReport_embedded::layout() const
+QList<ReportParameter> TovkReport_embedded::parameters() const
+{
+    return rpData ? rpData->parameters : QList<ReportParameter>();
+}
+
+ReportDocument TovkReport_embedded::layout(const ReportValues &Parameters) const
 {
     if (!rpData)
         return ReportDocument::blank(ReportTemplate().pageSize);
@@ -211,7 +219,8 @@ ReportDocument TovkReport_embedded::layout() const
     for (int i = 0; i < aDsData.size(); ++i)
         pipelines.add(aPlData.at(i), aDsData.at(i)->DataSet());
     pipelines.add(QStringLiteral("Stammsatz"), dsStamm->DataSet());
-    pipelines.add(QStringLiteral("Bericht"), nullptr);
+    // The report's parameters are the fields of the pipeline "Bericht".
+    pipelines.addValues(QStringLiteral("Bericht"), Parameters);
     return layoutReport(*rpData, pipelines, aPlData.value(0));
 }
 
@@ -220,8 +229,13 @@ void TovkReport_embedded::Print()
     if (!FPreview)
         return;
     openDataSets();
-    FPreview->setDocument(layout());
+    const std::optional<ReportValues> values = askReportParameters(parameters(), FPreview);
+    if (!values || !FPreview)
+        return;
+    FPreview->setDocument(layout(*values));
     FPreview->setZoom(zs0);
+    FPreview->toolBar()->setVisible(bShowToolbar);
+    FPreview->closeAction()->setVisible(false);
 }
 
 bool TovkReport_embedded::PrintToPdf(const QString &sFilename)
@@ -229,7 +243,7 @@ bool TovkReport_embedded::PrintToPdf(const QString &sFilename)
     FileDelete(sFilename);
     if (!openDataSets())
         return false;
-    return writeReportPdf(layout(), sFilename);
+    return writeReportPdf(layout(reportParameterDefaults(parameters())), sFilename);
 }
 
 void TovkReport_embedded::SetZoomMode(int iZoomMode)

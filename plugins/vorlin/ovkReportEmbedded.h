@@ -29,10 +29,12 @@ public:
     // Loads definition, template and data sets; with bPreview also the preview. False when the SID is no record
     // key or the report has no data sets (each told first).
     bool ReportInit(bool bPreview);
-    // Opens the data sets and shows the report in the preview; needs ReportInit with preview.
+    // Opens the data sets and shows the report in the preview once the user has confirmed the template's search
+    // criteria (a template without them asks nothing); Cancel leaves the preview as it was. Needs ReportInit
+    // with preview.
     void Print();
-    // Opens the data sets and writes the report to sFilename; true when the file exists afterwards. A data set
-    // that cannot be opened writes no file.
+    // Opens the data sets and writes the report to sFilename, its parameters at their defaults; true when the
+    // file exists afterwards. A data set that cannot be opened writes no file.
     bool PrintToPdf(const QString &sFilename);
     void ShowToolbar(bool bShow) { bShowToolbar = bShow; }
     void SetZoomMode(int iZoomMode);
@@ -50,7 +52,9 @@ private:
     void createDataSets();
     void loadTemplate();
     bool openDataSets();
-    ReportDocument layout() const;
+    // The loaded template's parameters; none without a template.
+    QList<ReportParameter> parameters() const;
+    ReportDocument layout(const ReportValues &Parameters) const;
 
     TovkCustomConnection *connection = nullptr;
     TovkDatasource *dsS1711 = nullptr;

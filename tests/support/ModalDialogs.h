@@ -27,6 +27,17 @@ inline void onNextDialog(std::function<void(QDialog *)> reaction)
     });
 }
 
+// Fails the test and closes the dialog should a modal dialog come up before the pending events have run.
+inline void failOnNextDialog()
+{
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "unexpected dialog: " << dialog->windowTitle().toStdString();
+            dialog->done(QDialog::Rejected);
+        }
+    });
+}
+
 // Answers the next input dialog with Text, or cancels it when Text is null; Seen receives its title, label and
 // proposal (joined by "|").
 inline void answerInputDialog(const QString &text, QString *seen = nullptr)

@@ -32,12 +32,43 @@ TEST(ReportTemplate, RefusesWhatIsNoTemplateOfTheFormat)
         { "<report><band type=\"title\" height=\"-3\"/></report>", QStringLiteral("Ungültiger Wert für height: -3") },
         { "<report><band type=\"title\"><image/></band></report>", QStringLiteral("Unbekanntes Element: image") },
         { "<report><band", QString() },
+        { "<report><parameter name=\"Datum bis\"/><band type=\"title\"/></report>",
+            QStringLiteral("Ungültiger Parametername: Datum bis") },
+        { "<report><parameter name=\"Ort\"/><parameter name=\"ORT\"/><band type=\"title\"/></report>",
+            QStringLiteral("Doppelter Parameter: ORT") },
     };
     for (const auto &[xml, message] : cases) {
         QString error;
         EXPECT_FALSE(parseReportTemplate(xml, error)) << xml.constData();
         EXPECT_TRUE(error.startsWith(message)) << error.toStdString();
     }
+}
+
+TEST(ReportLayout, ShowsTheParametersAsTheFieldsOfAPipelineOfValues)
+{
+    const QByteArray xml = "<report>"
+                           "<parameter name=\"Bearbeiter\" prompt=\"Sachbearbeiter\" default=\"Frau Jürgens\"/>"
+                           "<parameter name=\"Ort\" default=\"Kiel\" search=\"true\"/>"
+                           "<band type=\"title\" height=\"10\"><text>[Bericht.BEARBEITER] in [bericht.ort]"
+                           "[Bericht.FEHLT]</text></band>"
+                           "</report>";
+    QString error;
+    const auto parsed = parseReportTemplate(xml, error);
+    ASSERT_TRUE(parsed) << error.toStdString();
+    ASSERT_EQ(parsed->parameters.size(), 2);
+    const ReportParameter &person = parsed->parameters.at(0);
+    EXPECT_EQ(QStringList({ person.name, person.prompt, person.defaultValue }),
+        QStringList({ "Bearbeiter", "Sachbearbeiter", "Frau Jürgens" }));
+    EXPECT_FALSE(person.search);
+    // Without a prompt the search dialog shows the name.
+    EXPECT_EQ(parsed->parameters.at(1).prompt, QStringLiteral("Ort"));
+    EXPECT_TRUE(parsed->parameters.at(1).search);
+
+    ReportPipelines pipelines;
+    pipelines.addValues(QStringLiteral("Bericht"), reportParameterDefaults(parsed->parameters));
+    const ReportDocument document = layoutReport(*parsed, pipelines, QString());
+    ASSERT_EQ(document.pages.size(), 1);
+    EXPECT_EQ(texts(document.pages.at(0)), QStringLiteral("Frau Jürgens in Kiel"));
 }
 
 TEST(ReportLayout, KeepsBandsWholeWithHeaderAndFooterOnEveryPage)

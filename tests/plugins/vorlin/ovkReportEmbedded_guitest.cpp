@@ -1,6 +1,6 @@
 // The stored-report runner: a report of two data sets, the second a detail of the first, written to a PDF and
 // read back with pdftotext; the definitions that give no report; a template that cannot be loaded; the preview's
-// print key; the pipeline names.
+// print key, tool bar and zoom; the search dialog and the report's parameters; the pipeline names.
 #include "plugins/vorlin/ovkReportEmbedded.h"
 
 #include "lib/macros/MacroHooks.h"
@@ -8,13 +8,16 @@
 #include "platform/core/SqlQuote.h"
 #include "platform/win/winTempFiles.h"
 #include "tests/lib/source/RequestFixture.h"
+#include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QProcess>
+#include <QToolBar>
 #include <QWidget>
 
 namespace {
@@ -28,6 +31,23 @@ const QString Template = QStringLiteral(R"(<report page-width="210" page-height=
     </band>
   </band>
 </report>)");
+
+// A parameter and a search criterion, shown in the title.
+const QString SearchTemplate = QStringLiteral(R"(<report>
+  <parameter name="Bearbeiter" prompt="Sachbearbeiter" default="Frau Jürgens"/>
+  <parameter name="Ort" prompt="Ort der Kunden" default="Kiel" search="true"/>
+  <band type="title" height="8"><text left="0" top="0" width="170" height="6">Kunden in [Bericht.ORT] für [Bericht.Bearbeiter]</text></band>
+  <band type="detail" height="8"><text left="0" top="0" width="170" height="6">Kunde [Kunden.NAME]</text></band>
+</report>)");
+
+QString documentText(const ReportDocument &Document)
+{
+    QStringList texts;
+    for (const QList<ReportElement> &page : Document.pages)
+        for (const ReportElement &element : page)
+            texts << element.text;
+    return texts.join(u' ');
+}
 
 class ReportRunner : public RequestFixture {
 protected:
@@ -53,6 +73,7 @@ protected:
         defineReport(1002, QString(), Template);
         defineReport(1003, QStringLiteral("5001"), QStringLiteral("<report><band type=\"middle\"/></report>"));
         defineReport(1004, QStringLiteral("5002"), Template);
+        defineReport(1005, QStringLiteral("5001"), SearchTemplate);
     }
     static void defineReport(int Sid, const QString &Group, const QString &Xml)
     {
@@ -72,6 +93,9 @@ protected:
     {
         installDataRequestHooks(previousHooks);
         RequestFixture::TearDown();
+        // Answers scheduled for dialogs that never came up fail here, not in the next test.
+        failOnNextDialog();
+        QCoreApplication::processEvents();
     }
     // The report as a PDF file, or an empty name when none was written.
     QString printToPdf(const QString &Sid, bool *Initialised = nullptr)
@@ -208,8 +232,98 @@ TEST_F(ReportRunner, CtrlShiftPPrintsThePreviewAndCtrlPAloneDoesNot)
         QCoreApplication::sendEvent(preview, &press);
         EXPECT_EQ(printed.size(), k.printedAfter) << int(k.modifiers);
     }
-    EXPECT_EQ(printed, QStringList { "1" });
+    // The pages hold the keyboard focus; the key reaches the preview through them.
+    ASSERT_NE(preview->focusProxy(), nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::sendEvent(preview->focusProxy(), &press);
+    EXPECT_EQ(printed, (QStringList { "1", "1" }));
     ReportPreview::setPrinter(before);
+}
+
+TEST_F(ReportRunner, PrintShowsTheToolBarAndTheZoomAsSetAndHidesTheCloseItem)
+{
+    struct Case {
+        bool showToolbar;
+        int zoomMode;
+        ReportZoom zoom;
+    };
+    for (const Case &c : { Case { true, 0, ReportZoom::WholePage }, Case { false, 2, ReportZoom::Percent100 },
+             Case { true, 1, ReportZoom::PageWidth } }) {
+        SCOPED_TRACE(c.zoomMode);
+        QWidget form;
+        auto *panel = new QWidget(&form);
+        form.resize(600, 800);
+        form.show();
+        TovkReport_embedded report(&form, conn.get(), panel, QStringLiteral("1001"));
+        ASSERT_TRUE(report.ReportInit(true));
+        TovkHotKeyPrint *preview = report.preview();
+        ASSERT_NE(preview, nullptr);
+        // Made to the page width with its tool bar hidden.
+        EXPECT_EQ(preview->zoom(), ReportZoom::PageWidth);
+        EXPECT_TRUE(preview->toolBar()->isHidden());
+        report.ShowToolbar(c.showToolbar);
+        report.SetZoomMode(c.zoomMode);
+        report.Print();
+        EXPECT_EQ(preview->toolBar()->isHidden(), !c.showToolbar);
+        EXPECT_EQ(preview->zoom(), c.zoom);
+        EXPECT_FALSE(preview->closeAction()->isVisible());
+        EXPECT_EQ(preview->currentPage(), 0);
+        EXPECT_EQ(preview->document().pages.size(), 1);
+    }
+}
+
+TEST_F(ReportRunner, TheConfirmedSearchCriterionAndTheParameterAppearInThePreview)
+{
+    QWidget form;
+    auto *panel = new QWidget(&form);
+    TovkReport_embedded report(&form, conn.get(), panel, QStringLiteral("1005"));
+    ASSERT_TRUE(report.ReportInit(true));
+    QString prompt;
+    onNextDialog([&prompt](QDialog *Dialog) {
+        auto *place = Dialog->findChild<QLineEdit *>(QStringLiteral("Ort"));
+        ASSERT_NE(place, nullptr);
+        prompt = place->text();
+        place->setText(QStringLiteral("Flensburg"));
+        Dialog->accept();
+    });
+    report.Print();
+    EXPECT_EQ(prompt, QStringLiteral("Kiel"));
+    EXPECT_EQ(documentText(report.preview()->document()),
+        QStringLiteral("Kunden in Flensburg für Frau Jürgens Kunde Anna Ährlich Kunde Bernd Brösel"));
+}
+
+TEST_F(ReportRunner, CancelInTheSearchDialogPrintsNothing)
+{
+    QWidget form;
+    auto *panel = new QWidget(&form);
+    TovkReport_embedded report(&form, conn.get(), panel, QStringLiteral("1005"));
+    ASSERT_TRUE(report.ReportInit(true));
+    report.ShowToolbar(true);
+    onNextDialog([](QDialog *Dialog) { Dialog->reject(); });
+    report.Print();
+    EXPECT_TRUE(report.preview()->document().pages.isEmpty());
+    EXPECT_TRUE(report.preview()->toolBar()->isHidden());
+}
+
+TEST_F(ReportRunner, ATemplateWithoutSearchCriteriaPrintsWithoutDialog)
+{
+    QWidget form;
+    auto *panel = new QWidget(&form);
+    TovkReport_embedded report(&form, conn.get(), panel, QStringLiteral("1001"));
+    ASSERT_TRUE(report.ReportInit(true));
+    failOnNextDialog();
+    report.Print();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(documentText(report.preview()->document()).startsWith(QStringLiteral("Kundenliste Hofladen Süd")));
+}
+
+TEST_F(ReportRunner, APdfTakesTheDefaultsWithoutDialog)
+{
+    failOnNextDialog();
+    const QString file = printToPdf(QStringLiteral("1005"));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(pdfText(file), QStringLiteral("Kunden in Kiel für Frau Jürgens Kunde Anna Ährlich Kunde Bernd Brösel"));
 }
 
 TEST(ReportPipelineName, IsAnIdentifierCapitalisedPerWord)
