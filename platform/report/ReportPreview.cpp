@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollArea>
@@ -42,11 +43,13 @@ public:
     int pageAt(int Y) const { return qBound(0, Y / pageStep(), qMax(0, int(m_document.pages.size()) - 1)); }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *Event) override
     {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::gray);
-        for (int i = 0; i < m_document.pages.size(); ++i) {
+        // Only the pages in the exposed area are laid out and drawn.
+        const int last = pageAt(Event->rect().bottom());
+        for (int i = pageAt(Event->rect().top()); i <= last && i < m_document.pages.size(); ++i) {
             const QRect page(0, pageTop(i), m_pageWidth, pageHeight());
             painter.fillRect(page, Qt::white);
             painter.save();
@@ -88,12 +91,19 @@ ReportPreview::Printer &installedPrinter()
 // The tool bar's print: a printer routine that fails is told as a warning, for nothing may leave the handler.
 void printFromToolBar(ReportPreview *Preview) noexcept
 {
+    QString failure;
     try {
         Preview->print();
+        return;
     } catch (const std::exception &E) {
-        reportInternalWarning(QStringLiteral("Drucken: ") + QString::fromLocal8Bit(E.what()));
+        failure = QString::fromLocal8Bit(E.what());
     } catch (...) {
-        reportInternalWarning(QStringLiteral("Drucken: unbekannter Fehler"));
+        failure = QStringLiteral("unbekannter Fehler");
+    }
+    try {
+        reportInternalWarning(QStringLiteral("Drucken: ") + failure);
+    } catch (...) {
+        // The warning's own failure has nowhere left to go.
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,6 +25,8 @@ public:
             auto *edit = new QLineEdit(parameter.defaultValue, this);
             edit->setObjectName(parameter.name);
             auto *label = new QLabel(parameter.prompt, this);
+            // A prompt is the template's text, never markup that could load files.
+            label->setTextFormat(Qt::PlainText);
             label->setBuddy(edit);
             form->addRow(label, edit);
             m_edits << edit;
@@ -57,8 +60,12 @@ std::optional<ReportValues> askReportParameters(const QList<ReportParameter> &Pa
 {
     if (!hasSearchCriteria(Parameters))
         return reportParameterDefaults(Parameters);
-    SearchDialog dialog(Parameters, Parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.values();
+    // The parent may go while the dialog is open, and takes the dialog with it.
+    const QPointer<SearchDialog> dialog = new SearchDialog(Parameters, Parent);
+    const bool confirmed = dialog->exec() == QDialog::Accepted;
+    std::optional<ReportValues> values;
+    if (dialog && confirmed)
+        values = dialog->values();
+    delete dialog.data();
+    return values;
 }

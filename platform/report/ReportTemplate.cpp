@@ -17,9 +17,19 @@ double number(const QXmlStreamAttributes &Attributes, const QString &Name, doubl
         return Default;
     bool ok = false;
     const double value = text.toDouble(&ok);
-    if (!ok || value < 0)
+    if (!ok || !qIsFinite(value) || value < 0)
         Xml.raiseError(QStringLiteral("Ungültiger Wert für %1: %2").arg(Name, text.toString()));
-    return ok ? value : Default;
+    return ok && qIsFinite(value) && value >= 0 ? value : Default;
+}
+
+// A page needs an extent, or nothing can be laid out or scaled on it.
+double pageExtent(const QXmlStreamAttributes &Attributes, const QString &Name, double Default, QXmlStreamReader &Xml)
+{
+    const double value = number(Attributes, Name, Default, Xml);
+    if (value > 0)
+        return value;
+    Xml.raiseError(QStringLiteral("Ungültiger Wert für %1: %2").arg(Name, Attributes.value(Name).toString()));
+    return Default;
 }
 
 Qt::Alignment alignment(QStringView Text)
@@ -85,7 +95,7 @@ ReportBand readBand(QXmlStreamReader &Xml, bool Nested)
 
 ReportParameter readParameter(QXmlStreamReader &Xml, const QList<ReportParameter> &Before)
 {
-    static const QRegularExpression word(QStringLiteral(R"(^\w+$)"));
+    static const QRegularExpression word(QRegularExpression::anchoredPattern(QStringLiteral(R"(\w+)")));
     const QXmlStreamAttributes a = Xml.attributes();
     ReportParameter parameter;
     parameter.name = a.value(QStringLiteral("name")).toString();
@@ -106,8 +116,8 @@ ReportParameter readParameter(QXmlStreamReader &Xml, const QList<ReportParameter
 void readReport(QXmlStreamReader &Xml, ReportTemplate &Template)
 {
     const QXmlStreamAttributes a = Xml.attributes();
-    Template.pageSize
-        = QSizeF(number(a, QStringLiteral("page-width"), 210, Xml), number(a, QStringLiteral("page-height"), 297, Xml));
+    Template.pageSize = QSizeF(
+        pageExtent(a, QStringLiteral("page-width"), 210, Xml), pageExtent(a, QStringLiteral("page-height"), 297, Xml));
     Template.marginLeft = number(a, QStringLiteral("margin-left"), Template.marginLeft, Xml);
     Template.marginTop = number(a, QStringLiteral("margin-top"), Template.marginTop, Xml);
     Template.marginRight = number(a, QStringLiteral("margin-right"), Template.marginRight, Xml);

@@ -1,5 +1,6 @@
 #include "plugins/vorlin/ovkHotKeyPrint.h"
 
+#include "lib/controls/EventGuard.h"
 #include "lib/foundation/qzvMessages.h"
 #include "platform/core/Exception.h"
 
@@ -24,5 +25,7 @@ void TovkHotKeyPrint::keyPressEvent(QKeyEvent *Event)
         ShowException(E, this);
     } catch (const std::exception &E) {
         ShowError(QString::fromLocal8Bit(E.what()));
+    } catch (...) {
+        reportEventException(std::current_exception(), this, QStringLiteral("TovkHotKeyPrint.keyPressEvent"));
     }
 }

@@ -117,6 +117,7 @@ bool TovkReport_embedded::ReportInit(bool bPreview)
         FPreview = new TovkHotKeyPrint(pOwner);
         FPreview->setZoom(ReportZoom::PageWidth);
         FPreview->toolBar()->hide();
+        FPreview->closeAction()->setVisible(false);
         if (!pOwner->layout())
             new QVBoxLayout(pOwner);
         pOwner->layout()->addWidget(FPreview);
@@ -228,14 +229,13 @@ void TovkReport_embedded::Print()
 {
     if (!FPreview)
         return;
-    openDataSets();
     const std::optional<ReportValues> values = askReportParameters(parameters(), FPreview);
     if (!values || !FPreview)
         return;
+    openDataSets();
     FPreview->setDocument(layout(*values));
     FPreview->setZoom(zs0);
     FPreview->toolBar()->setVisible(bShowToolbar);
-    FPreview->closeAction()->setVisible(false);
 }
 
 bool TovkReport_embedded::PrintToPdf(const QString &sFilename)

@@ -36,6 +36,13 @@ TEST(ReportTemplate, RefusesWhatIsNoTemplateOfTheFormat)
             QStringLiteral("Ungültiger Parametername: Datum bis") },
         { "<report><parameter name=\"Ort\"/><parameter name=\"ORT\"/><band type=\"title\"/></report>",
             QStringLiteral("Doppelter Parameter: ORT") },
+        { "<report><parameter name=\"Ort&#10;\"/><band type=\"title\"/></report>",
+            QStringLiteral("Ungültiger Parametername: Ort\n") },
+        { "<report page-width=\"0\"><band type=\"title\"/></report>",
+            QStringLiteral("Ungültiger Wert für page-width: 0") },
+        { "<report page-height=\"inf\"><band type=\"title\"/></report>",
+            QStringLiteral("Ungültiger Wert für page-height: inf") },
+        { "<report><band type=\"title\" height=\"nan\"/></report>", QStringLiteral("Ungültiger Wert für height: nan") },
     };
     for (const auto &[xml, message] : cases) {
         QString error;
