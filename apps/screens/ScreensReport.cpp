@@ -8,6 +8,7 @@
 #include "lib/source/ovkDatasource.h"
 #include "plugins/vorlin/ovkReportEmbedded.h"
 
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -18,16 +19,13 @@ const QString NoticeReportSID = QStringLiteral("18942001");
 // The use case of an open demo notice, which the notice report shows.
 QString demoUsecase()
 {
-    TovkCustomConnection *connection = GetDefaultConnection();
-    const auto work = newThrowAwayDataSource(connection, QStringLiteral("p0"), true);
-    if (data_request(connection, work.get(),
-            QStringLiteral("SELECT uc.id FROM ein_d_usecase uc WHERE uc.deleted = 0 "
-                           "AND uc.usecase IN ('ANMELD_BTR', 'ANMELD_BS') ORDER BY uc.id LIMIT 1"),
-            QStringLiteral("Demo-Gewerbemeldung"), {}, true)
-        != 0)
-        return QString();
-    work->first();
-    return work->eof() ? QString() : work->asString(QStringLiteral("id"));
+    const auto work = newThrowAwayDataSource(GetDefaultConnection(), QStringLiteral("p0"), true);
+    return data_request_found(work.get(),
+               QStringLiteral("SELECT uc.id FROM ein_d_usecase uc WHERE uc.deleted = 0 "
+                              "AND uc.usecase IN ('ANMELD_BTR', 'ANMELD_BS') ORDER BY uc.id LIMIT 1"),
+               QStringLiteral("Demo-Gewerbemeldung"), true)
+        ? work->asString(QStringLiteral("id"))
+        : QString();
 }
 
 } // namespace
@@ -40,6 +38,7 @@ void screenReportPreview(ScreenShot &Shot)
     auto *panel = new QWidget(&form);
     (new QVBoxLayout(&form))->addWidget(panel);
     const QString before = gloText(QStringLiteral("GloMain_ID"));
+    const auto restore = qScopeGuard([&before] { setGloText(QStringLiteral("GloMain_ID"), before); });
     setGloText(QStringLiteral("GloMain_ID"), demoUsecase());
     {
         TovkReport_embedded report(&form, GetDefaultConnection(), panel, NoticeReportSID);
@@ -51,5 +50,4 @@ void screenReportPreview(ScreenShot &Shot)
             Shot.take(&form);
         }
     }
-    setGloText(QStringLiteral("GloMain_ID"), before);
 }

@@ -25,10 +25,7 @@ namespace {
 std::unique_ptr<TovkDatasource> firstRow(TovkCustomConnection *Connection, const QString &SQL, const QString &Caption)
 {
     auto work = newThrowAwayDataSource(Connection, QStringLiteral("p0"), true);
-    if (data_request(Connection, work.get(), SQL, Caption, {}, true) != 0)
-        return nullptr;
-    work->first();
-    return work->eof() ? nullptr : std::move(work);
+    return data_request_found(work.get(), SQL, Caption, true) ? std::move(work) : nullptr;
 }
 
 // The demo notice of the import wizard (db/demo/wizard-notice.sql gives it all the wizard shows).

@@ -111,6 +111,8 @@ public:
     bool ovkResetTreeOptions() const { return false; }
     void setovkResetTreeOptions(bool) { }
     QPointer<TovkImageList> ovkImageList;
+    // Takes the images and paints the tool buttons with them again.
+    void setovkImageList(TovkImageList *Value);
     TovkToolbarOptions ovkToolbarOptions;
     bool ovkShowAsGrid = false;
     bool ShowAsGrid() const { return ovkShowAsGrid; }

@@ -300,6 +300,14 @@ void TovkDBTreeList::InitToolBar()
     setControlAlign(this, align);
 }
 
+void TovkDBTreeList::setovkImageList(TovkImageList *Value)
+{
+    ovkImageList = Value;
+    m_glyphsDone = false;
+    if (m_toolPanel)
+        AdjustToolButtonGlyphs(m_glyphsDone, ovkImageList, m_toolPanel);
+}
+
 int TovkDBTreeList::getToolBarWidth() const
 {
     return m_toolPanel ? m_toolPanel->width() : 0;

@@ -1,6 +1,7 @@
 #include "plugins/vorlin/Tfrm_Vorlin.h"
 
 #include "lib/controls/AlignLayout.h"
+#include "lib/controls/EventGuard.h"
 #include "lib/controls/IconLibrary.h"
 #include "lib/controls/ovkImageList.h"
 #include "lib/controls/ovkPageControl.h"
@@ -11,7 +12,6 @@
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/grid/CheckBoxColumn.h"
-#include "lib/grid/GridToolPanel.h"
 #include "lib/grid/ovkAction.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/grid/ovkDBTreeList.h"
@@ -55,6 +55,8 @@ template <typename Work> void guarded(Work &&work)
         ShowException(E);
     } catch (const std::exception &E) {
         ShowError(QString::fromUtf8(E.what()));
+    } catch (...) {
+        reportEventException(std::current_exception(), nullptr, QStringLiteral("Tfrm_Vorlin"));
     }
 }
 
@@ -488,8 +490,10 @@ void Tfrm_Vorlin::bindGrids()
     // deselects, and a department of the register establishment refuses.
     m_departmentBox = new RowCheckColumn(
         gridA0101_06, departmentColumn, departmentLook, [this](const QModelIndex &Cell, bool Checked) {
-            gridA0101_06->view()->setCurrentIndex(Cell);
-            guarded([this, Checked] { m_wizard->ToggleDepartment(Checked ? Action::Deselect : Action::Select); });
+            guarded([this, Cell, Checked] {
+                gridA0101_06->view()->setCurrentIndex(Cell);
+                m_wizard->ToggleDepartment(Checked ? Action::Deselect : Action::Select);
+            });
         });
     bindActions(
         gridA0101_06, [this] { m_wizard->ToggleDepartment(Action::Select); },
@@ -539,10 +543,7 @@ void Tfrm_Vorlin::setUpToolButtons()
     LoadIconFolder(iconLibraryFolder(IconLibrary), ovkImageList);
     for (TovkDBGrid *grid : { gridBA, gridA0101_06, gridUBezirk })
         grid->setovkImageList(ovkImageList);
-    DBTreeBtrDub->ovkImageList = ovkImageList;
-    bool painted = false;
-    if (DBTreeBtrDub->toolPanel())
-        AdjustToolButtonGlyphs(painted, ovkImageList, DBTreeBtrDub->toolPanel());
+    DBTreeBtrDub->setovkImageList(ovkImageList);
 }
 
 // The departments' grids share one data set; the districts page names the department "Fachbereich".
