@@ -260,28 +260,28 @@ QVariant GridGroupProxy::groupSummaryValue(int row, int item) const
 }
 
 // One pass fills the item for every group of the level, reading the rows in the order the data set stores them:
-// reading them group by group jumps through the data set's memory and is several times slower.
+// reading them group by group jumps through the data set's memory and is several times slower. A count reads no
+// values: it is the group's number of rows.
 void GridGroupProxy::computeLevelSummary(int level, int item) const
 {
     const GridSummaryItem summary = m_summaries.value(m_columns.at(level)).at(item);
-    std::vector<std::pair<int, int>> rowsByStorage; // (row in the data set's storage order, source row)
-    std::vector<int> groupOfRow(size_t(sourceRows()), -1);
-    for (size_t group = 0; group < m_groups.size(); ++group) {
-        if (m_groups[group].level != level)
-            continue;
-        for (int position = m_groups[group].first; position < m_groups[group].end; ++position) {
-            const int row = m_order[size_t(position)];
-            groupOfRow[size_t(row)] = int(group);
-            rowsByStorage.emplace_back(GridRowProxy::baseRowOf(source(), row), row);
-        }
+    if (summary.kind == GridSummaryKind::Count) {
+        for (const Group &group : m_groups)
+            if (group.level == level)
+                group.summaries[size_t(item)] = group.end - group.first;
+        return;
     }
-    std::sort(rowsByStorage.begin(), rowsByStorage.end());
-    std::vector<GridSummaryAccumulator> totals(m_groups.size(), GridSummaryAccumulator(summary.kind));
     const QAbstractItemModel &base = *GridRowProxy::baseModelOf(source());
-    const bool counting = summary.kind == GridSummaryKind::Count;
-    for (const auto &[storage, row] : rowsByStorage)
-        totals[size_t(groupOfRow[size_t(row)])].add(
-            counting ? QVariant() : base.data(base.index(storage, summary.column), GridValueRole()));
+    const std::vector<int> baseRows = GridRowProxy::baseRowsOf(*source());
+    std::vector<int> groupOfBaseRow(size_t(base.rowCount()), -1);
+    for (size_t group = 0; group < m_groups.size(); ++group)
+        if (m_groups[group].level == level)
+            for (int position = m_groups[group].first; position < m_groups[group].end; ++position)
+                groupOfBaseRow[size_t(baseRows[size_t(m_order[size_t(position)])])] = int(group);
+    std::vector<GridSummaryAccumulator> totals(m_groups.size(), GridSummaryAccumulator(summary.kind));
+    for (size_t row = 0; row < groupOfBaseRow.size(); ++row)
+        if (groupOfBaseRow[row] >= 0)
+            totals[size_t(groupOfBaseRow[row])].add(base.data(base.index(int(row), summary.column), GridValueRole()));
     for (size_t group = 0; group < m_groups.size(); ++group)
         if (m_groups[group].level == level)
             m_groups[group].summaries[size_t(item)] = totals[group].result();

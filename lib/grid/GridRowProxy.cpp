@@ -1,5 +1,7 @@
 #include "lib/grid/GridRowProxy.h"
 
+#include <numeric>
+
 GridRowProxy::GridRowProxy(QObject *parent)
     : QAbstractProxyModel(parent)
 {
@@ -142,6 +144,18 @@ int GridRowProxy::baseRowOf(const QAbstractItemModel *model, int row)
          proxy = qobject_cast<const GridRowProxy *>(proxy->m_source))
         row = proxy->sourceRowOf(row);
     return row;
+}
+
+std::vector<int> GridRowProxy::baseRowsOf(const QAbstractItemModel &model)
+{
+    std::vector<int> rows(size_t(model.rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    for (auto *proxy = qobject_cast<const GridRowProxy *>(&model); proxy;
+         proxy = qobject_cast<const GridRowProxy *>(proxy->m_source))
+        if (!proxy->m_passThrough)
+            for (int &row : rows)
+                row = row >= 0 ? proxy->sourceRowOf(row) : -1;
+    return rows;
 }
 
 const QAbstractItemModel *GridRowProxy::baseModelOf(const QAbstractItemModel *model)

@@ -21,6 +21,8 @@ public:
     int rowOfSource(int sourceRow) const;
     // The row of the model at the bottom of a chain of these proxies that a row of the model stands for.
     static int baseRowOf(const QAbstractItemModel *model, int row);
+    // baseRowOf for every row of the model at once: one step per proxy instead of per row.
+    static std::vector<int> baseRowsOf(const QAbstractItemModel &model);
     // The model at the bottom of such a chain; the proxies pass its values through unchanged, so a value is read
     // there at the row baseRowOf gives, without a hop through every proxy.
     static const QAbstractItemModel *baseModelOf(const QAbstractItemModel *model);

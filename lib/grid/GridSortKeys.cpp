@@ -84,8 +84,9 @@ GridColumnKeys::GridColumnKeys(const QAbstractItemModel &model, int column)
     const int rows = model.rowCount();
     m_keys.resize(size_t(rows));
     const QAbstractItemModel *base = GridRowProxy::baseModelOf(&model);
+    const std::vector<int> baseRows = GridRowProxy::baseRowsOf(model);
     for (int row = 0; row < rows; ++row) {
-        const QVariant value = cellValue(*base, GridRowProxy::baseRowOf(&model, row), column);
+        const QVariant value = cellValue(*base, baseRows[size_t(row)], column);
         if (value.isNull())
             continue;
         Key &key = m_keys[size_t(row)];
@@ -180,8 +181,78 @@ std::vector<int> GridColumnKeys::sortedByEntries(Qt::SortOrder order, Value valu
     return rows;
 }
 
+namespace {
+
+// The distinct integers of a column, each with its bucket, in a small open-addressed table.
+class IntegerBuckets {
+public:
+    static constexpr int maxBuckets = 1024;
+    // The value's bucket; -1 once there would be more than maxBuckets.
+    int bucketOf(qint64 value)
+    {
+        for (size_t slot = hash(value);; slot = (slot + 1) & (slots - 1)) {
+            if (m_bucket[slot] < 0) {
+                if (int(m_values.size()) == maxBuckets)
+                    return -1;
+                m_bucket[slot] = int(m_values.size());
+                m_values.push_back(value);
+                return m_bucket[slot];
+            }
+            if (m_values[size_t(m_bucket[slot])] == value)
+                return m_bucket[slot];
+        }
+    }
+    const std::vector<qint64> &values() const { return m_values; }
+
+private:
+    static constexpr size_t slots = 2 * maxBuckets;
+    static size_t hash(qint64 value) { return size_t((quint64(value) * 0x9e3779b97f4a7c15ULL) >> 53); }
+    std::vector<int> m_bucket = std::vector<int>(slots, -1);
+    std::vector<qint64> m_values;
+};
+
+} // namespace
+
+std::optional<std::vector<int>> GridColumnKeys::sortedByBuckets(Qt::SortOrder order) const
+{
+    IntegerBuckets buckets;
+    std::vector<int> bucketOfRow(m_keys.size(), -1);
+    for (size_t row = 0; row < m_keys.size(); ++row) {
+        if (m_keys[row].kind == Kind::Null)
+            continue;
+        bucketOfRow[row] = buckets.bucketOf(m_keys[row].integer);
+        if (bucketOfRow[row] < 0)
+            return std::nullopt;
+    }
+    const std::vector<qint64> &values = buckets.values();
+    std::vector<int> ranked(values.size());
+    std::iota(ranked.begin(), ranked.end(), 0);
+    const bool ascending = order == Qt::AscendingOrder;
+    std::sort(ranked.begin(), ranked.end(), [&](int a, int b) {
+        return ascending ? values[size_t(a)] < values[size_t(b)] : values[size_t(a)] > values[size_t(b)];
+    });
+    // Null is one more bucket, first when ascending, last when descending.
+    const int nullRank = ascending ? 0 : int(values.size());
+    std::vector<int> rankOfBucket(values.size());
+    for (size_t rank = 0; rank < ranked.size(); ++rank)
+        rankOfBucket[size_t(ranked[rank])] = int(rank) + (ascending ? 1 : 0);
+    std::vector<int> start(values.size() + 2, 0);
+    for (const int bucket : bucketOfRow)
+        ++start[size_t(bucket < 0 ? nullRank : rankOfBucket[size_t(bucket)]) + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<int> rows(m_keys.size());
+    for (size_t row = 0; row < m_keys.size(); ++row) {
+        const int bucket = bucketOfRow[row];
+        rows[size_t(start[size_t(bucket < 0 ? nullRank : rankOfBucket[size_t(bucket)])]++)] = int(row);
+    }
+    return rows;
+}
+
 std::vector<int> GridColumnKeys::sortedRows(Qt::SortOrder order) const
 {
+    if (onlyKind() == Kind::Integer)
+        if (std::optional<std::vector<int>> rows = sortedByBuckets(order))
+            return std::move(*rows);
     switch (onlyKind()) {
     case Kind::Text:
         return sortedByEntries(

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 class QAbstractItemModel;
@@ -53,6 +54,9 @@ private:
     Kind onlyKind() const { return m_mixed ? Kind::Null : m_kind; }
     template <class Value, class Compare>
     std::vector<int> sortedByEntries(Qt::SortOrder order, Value value, Compare compare) const;
+    // An integer column of few distinct values (a typical group column) sorted without comparing rows; nullopt
+    // when the values are too many.
+    std::optional<std::vector<int>> sortedByBuckets(Qt::SortOrder order) const;
 
     std::vector<Key> m_keys;
     std::vector<QString> m_texts;

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
+#include <algorithm>
+
 namespace {
 
 class Sorting : public GridOverDataSet {
@@ -65,6 +67,39 @@ TEST_F(Sorting, datesAndNumbersSortByValueWithNullFirst)
     EXPECT_EQ(shown(ID), (QStringList { "3", "4", "2", "1" }));
     sortBy(BETRAG, Qt::DescendingOrder);
     EXPECT_EQ(shown(ID), (QStringList { "1", "2", "4", "3" }));
+}
+
+// A column of few distinct integers sorts by buckets, one of many by comparisons: both give the same order.
+TEST_F(Sorting, integersSortByValueWithNullFirstAndEqualOnesInTheirOrder)
+{
+    struct Case {
+        const char *name;
+        int distinct;
+    };
+    for (const Case c : { Case { "few distinct values", 3 }, Case { "many distinct values", 1500 } }) {
+        SCOPED_TRACE(c.name);
+        QList<FixtureRow> rows;
+        for (int i = 0; i < 3000; ++i) {
+            const QVariant value = i % 7 == 3 ? QVariant() : QVariant((i * 37) % c.distinct - c.distinct / 2);
+            rows.append({ i, QString::number(i), value, QVariant(), QVariant() });
+        }
+        bind(rows, SORTABLE);
+        for (const Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
+            QList<FixtureRow> expected = rows;
+            std::stable_sort(expected.begin(), expected.end(), [order](const FixtureRow &a, const FixtureRow &b) {
+                if (a.deleted.isNull() || b.deleted.isNull())
+                    return order == Qt::AscendingOrder ? a.deleted.isNull() && !b.deleted.isNull()
+                                                       : !a.deleted.isNull() && b.deleted.isNull();
+                return order == Qt::AscendingOrder ? a.deleted.toInt() < b.deleted.toInt()
+                                                   : a.deleted.toInt() > b.deleted.toInt();
+            });
+            QStringList expectedIds;
+            for (const FixtureRow &row : expected)
+                expectedIds << row.id.toString();
+            sortBy(DELETED, order);
+            EXPECT_EQ(shown(ID), expectedIds);
+        }
+    }
 }
 
 TEST_F(Sorting, onlyWithAllRecordsLoaded)
