@@ -138,14 +138,6 @@ int GridRowProxy::rowOfSource(int sourceRow) const
     return m_inverse[size_t(sourceRow)];
 }
 
-int GridRowProxy::baseRowOf(const QAbstractItemModel *model, int row)
-{
-    for (auto *proxy = qobject_cast<const GridRowProxy *>(model); proxy && row >= 0;
-         proxy = qobject_cast<const GridRowProxy *>(proxy->m_source))
-        row = proxy->sourceRowOf(row);
-    return row;
-}
-
 std::vector<int> GridRowProxy::baseRowsOf(const QAbstractItemModel &model)
 {
     std::vector<int> rows(size_t(model.rowCount()));

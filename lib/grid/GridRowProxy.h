@@ -19,12 +19,11 @@ public:
     int sourceRowOf(int row) const;
     // The row that shows a source row; -1 when it is not shown.
     int rowOfSource(int sourceRow) const;
-    // The row of the model at the bottom of a chain of these proxies that a row of the model stands for.
-    static int baseRowOf(const QAbstractItemModel *model, int row);
-    // baseRowOf for every row of the model at once: one step per proxy instead of per row.
+    // For every row of the model, the row of the model at the bottom of a chain of these proxies that it stands for
+    // (-1 for none); one step per proxy for all rows at once.
     static std::vector<int> baseRowsOf(const QAbstractItemModel &model);
     // The model at the bottom of such a chain; the proxies pass its values through unchanged, so a value is read
-    // there at the row baseRowOf gives, without a hop through every proxy.
+    // there at the row baseRowsOf gives, without a hop through every proxy.
     static const QAbstractItemModel *baseModelOf(const QAbstractItemModel *model);
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;

@@ -236,15 +236,14 @@ std::optional<std::vector<int>> GridColumnKeys::sortedByBuckets(Qt::SortOrder or
     std::vector<int> rankOfBucket(values.size());
     for (size_t rank = 0; rank < ranked.size(); ++rank)
         rankOfBucket[size_t(ranked[rank])] = int(rank) + (ascending ? 1 : 0);
+    const auto rankOf = [&](int bucket) { return size_t(bucket < 0 ? nullRank : rankOfBucket[size_t(bucket)]); };
     std::vector<int> start(values.size() + 2, 0);
     for (const int bucket : bucketOfRow)
-        ++start[size_t(bucket < 0 ? nullRank : rankOfBucket[size_t(bucket)]) + 1];
+        ++start[rankOf(bucket) + 1];
     std::partial_sum(start.begin(), start.end(), start.begin());
     std::vector<int> rows(m_keys.size());
-    for (size_t row = 0; row < m_keys.size(); ++row) {
-        const int bucket = bucketOfRow[row];
-        rows[size_t(start[size_t(bucket < 0 ? nullRank : rankOfBucket[size_t(bucket)])]++)] = int(row);
-    }
+    for (size_t row = 0; row < m_keys.size(); ++row)
+        rows[size_t(start[rankOf(bucketOfRow[row])]++)] = int(row);
     return rows;
 }
 

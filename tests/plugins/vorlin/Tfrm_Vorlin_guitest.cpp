@@ -10,8 +10,7 @@
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/grid/ovkDBTreeList.h"
 #include "lib/source/ovkDatasource.h"
-#include "plugins/vorlin/CatalogueMatch.h"
-#include "tests/plugins/vorlin/ProcessingFixture.h"
+#include "tests/plugins/vorlin/WizardUserFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedIO.h"
 
@@ -31,25 +30,8 @@
 
 namespace {
 
-class WizardWindow : public ProcessingFixture {
+class WizardWindow : public WizardUserFixture {
 protected:
-    void SetUp() override
-    {
-        ProcessingFixture::SetUp();
-        for (const TovkFBAccess access : { faQuery, faRead, faWrite })
-            GlobalContext->SetFBByCode(flMenu, access, QStringLiteral("DH"));
-        for (const TovkZBAccess access : { zaQuery, zaRead, zaWrite })
-            GlobalContext->SetZBByCode(zlUser, access, QStringLiteral("01055"));
-        previousMatcher = installCatalogueMatcher([](TovkCustomConnection *, const CatalogueMatchRequest &) {
-            return CatalogueMatchResult { 0, { { "SID", 77 }, { "BEZ", "Bezirk Nord" } } };
-        });
-    }
-    void TearDown() override
-    {
-        installCatalogueMatcher(previousMatcher);
-        ProcessingFixture::TearDown();
-    }
-
     // Stages the notice, shows the window and lets Act work on it once it is up; true when it ended with OK.
     bool walk(const QString &Id, const QString &AfterSql, const std::function<void(Tfrm_Vorlin &)> &Act)
     {
@@ -75,9 +57,6 @@ protected:
                      "WHERE d_bts_id = :ID",
             { Id });
     }
-
-    InstalledScriptedIO io;
-    CatalogueMatcher previousMatcher;
 };
 
 // The notice of Id with the operator BTR-2 as duplicate candidate: BTR-2 and its establishments BTS-2 and BTS-3.
@@ -156,10 +135,7 @@ TEST_F(WizardWindow, AnEstablishmentOfAnOperatorIsLinkedWithItsDepartments)
 {
     QList<WizardPage> visited;
     const bool ok = walk(QStringLiteral("WW-BTS"),
-        "UPDATE vis_d0101 SET zb = '01055' WHERE id IN ('BTS-2', 'BTS-3');"
-        "UPDATE vis_d0101 SET fb = 'H' WHERE id = 'BTS-2';"
-        "INSERT INTO ein_d_usecase (d_bts_id, usecase, deleted, d0101_id) VALUES "
-        "('WW-BTS', 'DUBLETTE_BTR', -1, 'BTR-2')",
+        candidatesOf("WW-BTS") + QStringLiteral(";UPDATE vis_d0101 SET fb = 'H' WHERE id = 'BTS-2'"),
         [&](Tfrm_Vorlin &f) {
             visited << f.currentPage();
             ASSERT_TRUE(f.wizard().dsBtrDub->locate("ID", "BTS-2"));
