@@ -218,6 +218,9 @@ int TdmovkSys::getParam(const QString &_sParamName, QString &_sParamValue)
         _sParamValue = databaseName(Conn);
     else if (name.compare(QStringLiteral("SERVER_NAME"), Qt::CaseInsensitive) == 0)
         _sParamValue = serverName(Conn);
+    // The updater asks on every run; an error entry for it would stand in every log as if something had failed.
+    else if (name.compare(QStringLiteral("IsMSSQL"), Qt::CaseInsensitive) == 0)
+        _sParamValue = QStringLiteral("0");
     else if (name.compare(QStringLiteral("USER"), Qt::CaseInsensitive) == 0)
         _sParamValue = Conn->getUser();
     else {

@@ -35,7 +35,8 @@ public:
     void ProcessConnectParams(const QString &_sConnectParams);
     // 131 when the file is missing, else the connection's exec_script_file result (0 or -1).
     int ExecNativeScript(const QString &_sScriptName);
-    // LOGFILE_NAME, DATABASE, USER (any case, blanks around ignored): 0; any other name: 114 and an error entry.
+    // LOGFILE_NAME, DATABASE (the database's name), SERVER_NAME (the server the session reached), USER, IsMSSQL
+    // ("0": never SQL Server), in any case, blanks around ignored: 0; any other name: 114 and an error entry.
     int getParam(const QString &_sParamName, QString &_sParamValue);
     // GloSSID := the session number of the connection; a failure is logged and the run goes on.
     void ReadSessionID();

@@ -17,9 +17,9 @@ void Disconnect();
 std::int32_t SetParams(const char *lines);
 // A Windows-1252 text in the library's static buffer of 1025 bytes, valid until the next GetParam or GetBL; the
 // caller copies it at once and never frees it. While connected: USER, DATABASE (the database's name), SERVER_NAME
-// (the server the session reached) and LOGFILE_NAME. Empty when not connected, for an unknown name, and for a value
-// that does not fit the buffer (refused whole, never cut). CONNECT_ERROR answers in every state: why the set-up of
-// the last Connect failed (the refusal of its connection file, cut to the buffer), empty when it did not.
+// (the server the session reached), LOGFILE_NAME and IsMSSQL ("0"). Empty when not connected, for an unknown name, and
+// for a value that does not fit the buffer (refused whole, never cut). CONNECT_ERROR answers in every state: why the
+// set-up of the last Connect failed (the refusal of its connection file, cut to the buffer), empty when it did not.
 const char *GetParam(const char *name);
 // Connection file, update script file; 0 no structure update due, 1 one is due, else a result code.
 std::int32_t StructUpdateRequired(const char *connectionFile, const char *scriptFile);

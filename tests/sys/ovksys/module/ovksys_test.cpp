@@ -226,7 +226,8 @@ TEST_F(OvksysExports, WhileConnectedTheParametersAndTheStateCodeAnswer)
     EXPECT_EQ(param(" database "), db->name().toUtf8());
     EXPECT_EQ(param("Server_Name"), conninfoHost(db->conninfo()).toUtf8());
     EXPECT_EQ(param("logfile_name"), ansi(path("update.log")));
-    for (const char *unknown : { "IsMSSQL", "" })
+    EXPECT_EQ(param("IsMSSQL"), QByteArray("0"));
+    for (const char *unknown : { "SERVER", "" })
         EXPECT_EQ(param(unknown), QByteArray()) << unknown;
     EXPECT_EQ(entries("UPDATE_PARAM_NAME_UNKNOWN"), 2);
 

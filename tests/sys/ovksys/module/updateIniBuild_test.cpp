@@ -47,7 +47,7 @@ protected:
     int connectAndAsk()
     {
         EXPECT_EQ(dll.Connect(connIni.constData(), "", logFile.constData()), 0);
-        EXPECT_EQ(param("IsMSSQL"), QString());
+        EXPECT_EQ(param("IsMSSQL"), QStringLiteral("0"));
         EXPECT_EQ(param("USER"), user);
         EXPECT_EQ(param("DATABASE"), fresh.name());
         EXPECT_EQ(param("SERVER_NAME"), conninfoHost(fresh.conninfo()));
