@@ -150,8 +150,8 @@ bool TUpdateMain_Frm::connectFirst()
         const ConnectOutcome outcome
             = connectLibrary(m_sysDll.Connect, m_connIniBuffer.constData(), "", m_logFileBuffer.constData());
         code = outcome.code;
-        if (outcome.exception)
-            AddLog(QStringLiteral("Fehler beim Connect: ") + *outcome.exception);
+        if (const std::optional<QString> reason = failureReason(outcome.code, outcome.exception))
+            AddLog(QStringLiteral("Fehler beim Connect: ") + *reason);
     } else {
         AddLog(QStringLiteral("Fehler beim Connect: ") + error);
     }
@@ -162,6 +162,17 @@ bool TUpdateMain_Frm::connectFirst()
     if (m_sysDll.isLoaded())
         m_sysDll.Disconnect();
     return false;
+}
+
+std::optional<QString> TUpdateMain_Frm::failureReason(int Code, const std::optional<QString> &Exception)
+{
+    if (Exception)
+        return Exception;
+    if (Code == 0)
+        return std::nullopt;
+    // The library keeps why the set-up refused the connection file; no exception crosses its border.
+    const QString reason = libraryParam("CONNECT_ERROR");
+    return reason.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(reason);
 }
 
 QString TUpdateMain_Frm::libraryParam(const char *Name)
@@ -179,11 +190,16 @@ void TUpdateMain_Frm::askLibrary()
     sServer = libraryParam("SERVER_NAME");
 }
 
+QString TUpdateMain_Frm::logOnTarget() const
+{
+    return sServer.isEmpty() ? sDatabase : sServer + u'/' + sDatabase;
+}
+
 void TUpdateMain_Frm::runConnected()
 {
     askLibrary();
     if (readIniBool(sIniFile, QStringLiteral("App"), QStringLiteral("ConfirmLogin"), true)
-        && !AskYesNo(QStringLiteral("Wollen Sie das Update für das Datenbank-Login ") + sUser + u'@' + sDatabase
+        && !AskYesNo(QStringLiteral("Wollen Sie das Update für das Datenbank-Login ") + sUser + u'@' + logOnTarget()
             + QStringLiteral(" durchführen?"))) {
         AddLog(QStringLiteral("Abbruch durch Benutzer"));
         return;
@@ -234,8 +250,8 @@ int TUpdateMain_Frm::CheckConnect(const QString &User, const QString &Password)
     const ConnectOutcome outcome = connectLibrary(
         m_sysDll.Connect, m_connIniBuffer.constData(), credentials.constData(), m_logFileBuffer.constData());
     wipe(credentials);
-    if (outcome.exception) {
-        AddLog(QStringLiteral("Connect fehlgeschlagen: ") + *outcome.exception);
+    if (const std::optional<QString> reason = failureReason(outcome.code, outcome.exception)) {
+        AddLog(QStringLiteral("Connect fehlgeschlagen: ") + *reason);
         return -1;
     }
     if (outcome.code != 0) {

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QWidget>
 
+#include <optional>
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -42,6 +44,10 @@ private:
     bool connectFirst();
     void askLibrary();
     QString libraryParam(const char *Name);
+    // Why a connect failed: the exception's message, else the library's reason; none after success.
+    std::optional<QString> failureReason(int Code, const std::optional<QString> &Exception);
+    // "server/database" as the library names them; the alias itself may hold a password.
+    QString logOnTarget() const;
 
     QString m_programDir;
     SysDll m_sysDll;

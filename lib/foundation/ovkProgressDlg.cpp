@@ -271,8 +271,8 @@ void TfrmProgressDlg::openLevel(const QString &caption, const QString &message, 
     const QString zero = timeText(m_startTime);
     m_form->labelTime->setText(zero);
     m_form->LabelTime1->setText(zero);
-    m_form->LabelProz1->setText(QStringLiteral("0 %"));
-    m_form->LabelPos->setText(QStringLiteral("0/0"));
+    // The level's real count from the start ("0 / 38"); none where it has no maximum.
+    showCount();
     QCoreApplication::processEvents();
 }
 
@@ -280,6 +280,7 @@ void TfrmProgressDlg::createForm()
 {
     m_form = new TovkProgressWindow();
     m_resetTime = now();
+    m_secondClock = false;
     QObject::connect(m_form->btnCancel, &QPushButton::clicked, m_form, [this] { cancelClicked(); });
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
@@ -567,9 +568,11 @@ void TfrmProgressDlg::normal()
         return;
     restoreDesignGeometry();
     for (QWidget *w : { static_cast<QWidget *>(m_form->ProgressBar1), static_cast<QWidget *>(m_form->labelTime),
-             static_cast<QWidget *>(m_form->LabelTime1), static_cast<QWidget *>(m_form->LabelProz1),
-             static_cast<QWidget *>(m_form->LabelPos), static_cast<QWidget *>(m_form->btnCancel) })
+             static_cast<QWidget *>(m_form->LabelProz1), static_cast<QWidget *>(m_form->LabelPos),
+             static_cast<QWidget *>(m_form->btnCancel) })
         w->show();
+    // The second clock only once a caller reset it: before, it would repeat the first one's time.
+    m_form->LabelTime1->setVisible(m_secondClock);
     m_form->labelProgress->hide();
     setSimpleFlag(false);
 }
@@ -651,6 +654,7 @@ void TfrmProgressDlg::progResetTime()
     if (!m_form)
         return;
     m_resetTime = now();
+    m_secondClock = true;
     m_form->LabelTime1->show();
     m_form->LabelTime1->setText(timeText(m_resetTime));
 }
@@ -702,11 +706,18 @@ void TfrmProgressDlg::renewTexts()
         imageRefresh();
         return;
     }
+    showCount();
+}
+
+void TfrmProgressDlg::showCount()
+{
     qint64 max = maxValue();
     qint64 pos = position();
-    if (max == 0) {
-        m_form->LabelPos->setText(QStringLiteral("0/0"));
-        m_form->LabelProz1->setText(QStringLiteral("0 %"));
+    m_shownPercent = max > 0 ? int(pos * 100 / max) : -1;
+    // A count of nothing would say "0/0" under a moving bar.
+    if (max <= 0) {
+        m_form->LabelPos->clear();
+        m_form->LabelProz1->clear();
         return;
     }
     QString unit;
@@ -722,6 +733,15 @@ void TfrmProgressDlg::renewTexts()
     }
     m_form->LabelPos->setText(QString::number(pos) + QStringLiteral(" / ") + QString::number(max) + unit);
     m_form->LabelProz1->setText(QString::number(pos * 100 / max) + QStringLiteral(" %"));
+}
+
+bool TfrmProgressDlg::countChanged() const
+{
+    const qint64 max = maxValue();
+    if (max <= 0)
+        return false;
+    const qint64 pos = position();
+    return pos == max || int(pos * 100 / max) != m_shownPercent;
 }
 
 void TfrmProgressDlg::updateProgress()
@@ -751,6 +771,10 @@ void TfrmProgressDlg::updateProgress()
         if (text != m_form->labelTime->text()) {
             renewTimes(text);
             renewTexts();
+        } else if (!m_noMax && countChanged()) {
+            // A fast run would otherwise show the count of its first second under a bar that moved on. At most
+            // once per per cent and at the end, so that long runs do not lay the labels out on every step.
+            showCount();
         }
     } catch (...) {
         m_updating = false;

@@ -143,6 +143,10 @@ private:
     void hideBarPart();
     void cancelClicked();
     void renewTexts();
+    // Position and percentage of the innermost level; cleared where it has no count.
+    void showCount();
+    // True when the shown count lags behind by a per cent, or the level reached its end.
+    bool countChanged() const;
     void renewTimes(const QString &text);
     void restoreDesignGeometry();
     void fitTimeLabels();
@@ -162,6 +166,10 @@ private:
     bool m_outerOnly = false;
     bool m_updating = false;
     int m_imageIndex = -1;
+    // The percentage the labels show; -1 while they show no count.
+    int m_shownPercent = -1;
+    // progResetTime started the second clock of this window.
+    bool m_secondClock = false;
     int m_imageCount = 0;
 
     friend bool progressOuterOnly();

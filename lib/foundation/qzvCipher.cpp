@@ -220,6 +220,22 @@ QString DecryptStr(const QString &ACipherHex, const QString &AKey)
     return result;
 }
 
+QString EncryptStr(const QString &APlain, const QString &AKey)
+{
+    if (APlain.isEmpty())
+        return QString();
+    QString passPhrase = AKey;
+    DefaultIfEmpty(passPhrase, CryptKeyText());
+    QByteArray phraseBytes = ansiFromString(passPhrase);
+    QByteArray key = ovkCrypto::sha1(phraseBytes);
+    QByteArray plain = ansiFromString(APlain);
+    const QString result = QString::fromLatin1(ovkCrypto::rc4(key, plain).toBase64().toHex().toUpper());
+    ovkCrypto::wipe(key);
+    ovkCrypto::wipe(phraseBytes);
+    ovkCrypto::wipe(plain);
+    return result;
+}
+
 QString MD5String(const QString &AText)
 {
     return upperHex(ovkCrypto::md5(ansiFromString(AText)));

@@ -12,6 +12,9 @@ class QIODevice;
 // The plain text of an enciphered text (hex digits spelling Base64 of RC4 output); an empty key selects the default
 // pass phrase. Bad input gives "", never an error.
 QString DecryptStr(const QString &ACipherHex, const QString &AKey);
+// The enciphered form of a plain text that DecryptStr with the same key gives back (upper-case hex digits); the
+// stored passwords of connection files are made with it. An empty plain text gives "".
+QString EncryptStr(const QString &APlain, const QString &AKey);
 // MD5 of the text's bytes in the ANSI code page, as 32 upper-case hex digits.
 QString MD5String(const QString &AText);
 // MD5 of the file's contents; a file that cannot be opened raises EFOpenError.

@@ -222,6 +222,21 @@ QString TOraSession::ServerVersion() const
     return m_core->serverVersion;
 }
 
+QString TOraSession::ServerName() const
+{
+    const PGconn *conn = m_core->conn;
+    if (!conn)
+        return QString();
+    const QString host = QString::fromUtf8(PQhost(conn));
+    const QString port = QString::fromUtf8(PQport(conn));
+    return port.isEmpty() || port == u"5432" ? host : host + u':' + port;
+}
+
+QString TOraSession::DatabaseName() const
+{
+    return m_core->conn ? QString::fromUtf8(PQdb(m_core->conn)) : QString();
+}
+
 QString TOraSession::ClientLibraryName()
 {
     return QStringLiteral("libpq.so.5");

@@ -48,6 +48,11 @@ public:
     bool Connected() const;
     // The server version ("15.18"), the client library's file name and its version.
     QString ServerVersion() const;
+    // What the log-on reached, as libpq resolved the alias: the server (host name, or the socket's folder, with
+    // ":" and the port unless it is the default 5432) and the database's name. Empty while not connected. Neither
+    // ever holds a password, so both may be shown where the alias may not.
+    QString ServerName() const;
+    QString DatabaseName() const;
     static QString ClientLibraryName();
     static QString ClientVersion();
 

@@ -3,9 +3,21 @@
 #include "sys/ovksys/ExportGuard.h"
 #include "sys/ovksys/ovkSysDM.h"
 
+#include <exception>
+
 namespace {
 
 constexpr int Disconnected = -1;
+
+// A log file that cannot be written must not hide the reason from the caller.
+void logConnectError(TdmovkSys &Module, const QString &LogFile, const QString &Reason) noexcept
+{
+    try {
+        Module.LogConnectError(LogFile, Reason);
+    } catch (...) {
+        reportUnexpected("Connect: Protokoll");
+    }
+}
 
 } // namespace
 
@@ -22,6 +34,12 @@ int SysLibSession::Connect(const QString &ConnIniFile, const QString &ConnectPar
         m_state = m_module->Init(ConnIniFile, ConnectParams, LogFile);
         if (m_state == 0)
             m_module->OpenProtokoll();
+    } catch (const std::exception &E) {
+        // The refusal of the connection file is the administrator's to mend: its reason goes to the caller and
+        // into the log file, not only to the debug channel.
+        m_state = UnexpectedFailure;
+        m_connectError = QString::fromUtf8(E.what());
+        logConnectError(*m_module, LogFile, m_connectError);
     } catch (...) {
         reportUnexpected("Connect");
         m_state = UnexpectedFailure;
@@ -37,6 +55,7 @@ void SysLibSession::Disconnect()
         m_module.reset();
     }
     m_state = Disconnected;
+    m_connectError.clear();
 }
 
 TdmovkSys *SysLibSession::connected() const

@@ -20,12 +20,15 @@ public:
     SysLibSession &operator=(const SysLibSession &) = delete;
 
     // Disconnects an earlier session first, then makes a data module, initialises it and opens its run log.
-    // 0, 110, 111 or 112; an exception during the set-up counts as 111. The data module of a failed connect stays
-    // until Disconnect.
+    // 0, 110, 111 or 112; an exception during the set-up counts as 111: its message becomes connectError() and an
+    // error entry in the run log of the log file. The data module of a failed connect stays until Disconnect.
     int Connect(const QString &ConnIniFile, const QString &ConnectParams, const QString &LogFile);
     // Closes the run log, logs off and frees the data module; the state becomes -1.
     void Disconnect();
     int state() const { return m_state; }
+    // Why the set-up of the last Connect failed (the refusal of its connection file); empty after a Connect that
+    // got that far and after Disconnect.
+    const QString &connectError() const { return m_connectError; }
     // The connected data module; nullptr unless the state is 0.
     TdmovkSys *connected() const;
 
@@ -35,5 +38,6 @@ public:
 
 private:
     int m_state = -1;
+    QString m_connectError;
     std::unique_ptr<TdmovkSys> m_module;
 };

@@ -3,6 +3,7 @@
 #include "sys/ovksys/SysLibHelpers.h"
 #include "sys/ovksys/ovkOldConnectIni.h"
 
+#include "lib/foundation/qzvCipher.h"
 #include "lib/foundation/qzvFileOps.h"
 #include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvMessages.h"
@@ -103,6 +104,19 @@ bool writeConnIni(const ConversionFiles &files, const TovkOldConnectIni &old, co
         && writeIni(ini, kDebug, QStringLiteral("ProtFile"), old.sProtFile);
 }
 
+// The password as the connection file stores it. An enciphered text moves over unchanged. A password that the old
+// settings hold in plain text, which the connection file could never decipher, is enciphered: so an administrator
+// without an enciphered text gets a connection file that logs on.
+QString storedPassword(const QString &raw)
+{
+    if (IsEmptyText(raw))
+        return raw;
+    QString deciphered = DecryptStr(raw, QString());
+    const bool enciphered = !IsEmptyText(deciphered);
+    zeroText(deciphered);
+    return enciphered ? raw : EncryptStr(raw, QString());
+}
+
 bool writeAppIni(const ConversionFiles &files, const TovkOldConnectIni &old)
 {
     const QString app = QStringLiteral("App");
@@ -136,8 +150,9 @@ int ConvertOldConnectIni(const QString &AppIni)
     if (!copyUdlFile(old, serverDir, files))
         return kIniConvertFailed;
 
-    // The enciphered text moves over unchanged; the connection file deciphers it with the same pass phrase.
-    const QString storedPassw = readIni(aliasIni.isEmpty() ? serverIni : aliasIni, kLogin, QStringLiteral("Passw"));
+    QString rawPassw = readIni(aliasIni.isEmpty() ? serverIni : aliasIni, kLogin, QStringLiteral("Passw"));
+    const QString storedPassw = storedPassword(rawPassw);
+    zeroText(rawPassw);
     if (!writeConnIni(files, old, storedPassw) || !writeAppIni(files, old))
         return kIniConvertFailed;
 

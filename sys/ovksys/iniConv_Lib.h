@@ -15,5 +15,6 @@ inline constexpr int kIniConvertFailed = 77;
 extern const QString kVarnelSrvClassId;
 
 // kIniConvertOk after "Konvertierung erfolgreich", else kIniConvertFailed. Files copied before a failure stay.
-// The password moves over as stored (enciphered); it is never deciphered, shown or logged here.
+// The password moves over as stored when it is enciphered; one written in plain text is enciphered. It is never
+// shown or logged here.
 int ConvertOldConnectIni(const QString &AppIni);

@@ -15,6 +15,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/odac/OraQuery.h"
 #include "platform/odac/OraSQL.h"
+#include "platform/odac/OraSession.h"
 #include "sys/ovksys/ExportGuard.h"
 #include "sys/ovksys/ScriptFiles.h"
 #include "sys/ovksys/SysLibHelpers.h"
@@ -39,6 +40,25 @@ QString nowText()
 bool isBlank(const QString &Text)
 {
     return Text.trimmed().isEmpty();
+}
+
+const TOraSession *sessionOf(const TovkCustomConnection *Conn)
+{
+    return Conn ? qobject_cast<const TOraSession *>(Conn->GetConnection()) : nullptr;
+}
+
+// The server and the database the session reached; never the alias, which may be a connection string with a
+// password.
+QString serverName(const TovkCustomConnection *Conn)
+{
+    const TOraSession *session = sessionOf(Conn);
+    return session ? session->ServerName() : QString();
+}
+
+QString databaseName(const TovkCustomConnection *Conn)
+{
+    const TOraSession *session = sessionOf(Conn);
+    return session ? session->DatabaseName() : QString();
 }
 
 // The progress dialog of a section, closed on every way out. Only where there are windows: a program without
@@ -195,7 +215,12 @@ int TdmovkSys::getParam(const QString &_sParamName, QString &_sParamValue)
     if (name.compare(QStringLiteral("LOGFILE_NAME"), Qt::CaseInsensitive) == 0)
         _sParamValue = sLogFileName;
     else if (name.compare(QStringLiteral("DATABASE"), Qt::CaseInsensitive) == 0)
-        _sParamValue = Conn->getAlias();
+        _sParamValue = databaseName(Conn);
+    else if (name.compare(QStringLiteral("SERVER_NAME"), Qt::CaseInsensitive) == 0)
+        _sParamValue = serverName(Conn);
+    // The updater asks on every run; an error entry for it would stand in every log as if something had failed.
+    else if (name.compare(QStringLiteral("IsMSSQL"), Qt::CaseInsensitive) == 0)
+        _sParamValue = QStringLiteral("0");
     else if (name.compare(QStringLiteral("USER"), Qt::CaseInsensitive) == 0)
         _sParamValue = Conn->getUser();
     else {
@@ -232,19 +257,40 @@ void TdmovkSys::OpenProtokoll(const QString &LogFileName)
     // A new database gets its run-log table from the structure update: until then the run is logged to the file only.
     if (RunLogTableExists(Conn))
         FProtokoll->InitDBLog(Conn, nullptr, 0, false);
-    sLogFileName = LogFileName;
-    if (!isBlank(sLogFileName)) {
-        if (QFileInfo(sLogFileName).isDir())
-            sLogFileName = QDir(sLogFileName).filePath(QStringLiteral("update.log"));
-        // The transport import writes its text protocols beside the run log.
-        setGloText(QStringLiteral("GloProtPath"), QFileInfo(sLogFileName).absolutePath());
-        FProtokoll->InitFileLog(sLogFileName, true, false);
-        bSaveProtokoll = true;
-    }
+    initFileLog(LogFileName);
     FProtokoll->Open(NewGuidStr());
     LogInfo(QStringLiteral("START"), QStringLiteral("Update gestartet am/um : ") + nowText());
-    LogInfo(QStringLiteral("START"), QStringLiteral("DB-Verbindung: ") + Conn->getUser() + u'@' + Conn->getAlias());
+    LogInfo(QStringLiteral("START"), QStringLiteral("DB-Verbindung: ") + logOnText());
     Conn->Protokoll = FProtokoll.get();
+}
+
+void TdmovkSys::initFileLog(const QString &LogFileName)
+{
+    sLogFileName = LogFileName;
+    if (isBlank(sLogFileName))
+        return;
+    if (QFileInfo(sLogFileName).isDir())
+        sLogFileName = QDir(sLogFileName).filePath(QStringLiteral("update.log"));
+    // The transport import writes its text protocols beside the run log.
+    setGloText(QStringLiteral("GloProtPath"), QFileInfo(sLogFileName).absolutePath());
+    FProtokoll->InitFileLog(sLogFileName, true, false);
+    bSaveProtokoll = true;
+}
+
+QString TdmovkSys::logOnText() const
+{
+    return Conn->getUser() + u'@' + serverName(Conn) + u'/' + databaseName(Conn);
+}
+
+void TdmovkSys::LogConnectError(const QString &LogFileName, const QString &Reason)
+{
+    if (isBlank(LogFileName) || FProtokoll->isOpen())
+        return;
+    initFileLog(LogFileName);
+    FProtokoll->Open(NewGuidStr());
+    LogInfo(QStringLiteral("START"), QStringLiteral("Update gestartet am/um : ") + nowText());
+    LogError(QStringLiteral("CONNECT"), QStringLiteral("Fehler beim Connect"), Reason);
+    CloseProtokoll();
 }
 
 void TdmovkSys::CloseProtokoll()

@@ -35,7 +35,8 @@ public:
     void ProcessConnectParams(const QString &_sConnectParams);
     // 131 when the file is missing, else the connection's exec_script_file result (0 or -1).
     int ExecNativeScript(const QString &_sScriptName);
-    // LOGFILE_NAME, DATABASE, USER (any case, blanks around ignored): 0; any other name: 114 and an error entry.
+    // LOGFILE_NAME, DATABASE (the database's name), SERVER_NAME (the server the session reached), USER, IsMSSQL
+    // ("0": never SQL Server), in any case, blanks around ignored: 0; any other name: 114 and an error entry.
     int getParam(const QString &_sParamName, QString &_sParamValue);
     // GloSSID := the session number of the connection; a failure is logged and the run goes on.
     void ReadSessionID();
@@ -48,6 +49,9 @@ public:
     // With the log file that Init was given.
     void OpenProtokoll();
     void CloseProtokoll();
+    // After a set-up that raised: the run log of the log file alone (there is no database to log to) gets the
+    // start and an error entry "UPDATE_CONNECT" with the reason, and is closed again. Nothing without a log file.
+    void LogConnectError(const QString &LogFileName, const QString &Reason);
     // The log file; a copy saved after a failed run takes its place.
     const QString &LogFileName() const { return sLogFileName; }
     // The file logger goes on in a copy of its file under Name: 0, or -1 when the copy failed (the logger stays
@@ -93,6 +97,10 @@ private:
     // The file's result; none for an unknown type.
     std::optional<int> runScriptFile(const QString &Type, const QString &Path);
     int ReadS00();
+    // The file logger on LogFileName (a folder gets "update.log"); nothing for a blank name.
+    void initFileLog(const QString &LogFileName);
+    // "user@server/database": whom the connection logged on where, without the alias, which may hold a password.
+    QString logOnText() const;
 
     void LogMsg(int Level, const QString &Code, const QString &Text, const QString &Info1 = QString(),
         const QString &Info2 = QString());

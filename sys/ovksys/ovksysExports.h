@@ -9,14 +9,17 @@
 extern "C" {
 
 // Connection file, connect parameters ("" or "USER=<user>;PASSWORD=<rest of the text>"), log file; 0, 110, 111, 112.
+// A connection file that the set-up refuses gives 111; GetParam("CONNECT_ERROR") and the log file name the reason.
 std::int32_t Connect(const char *connectionFile, const char *connectParams, const char *logFile);
 // Closes the run log and frees the data module; afterwards the connect state is -1.
 void Disconnect();
 // Parameter lines ("StructUpdateAllowed=1"); the connect state when not connected, else 0 or 300.
 std::int32_t SetParams(const char *lines);
 // A Windows-1252 text in the library's static buffer of 1025 bytes, valid until the next GetParam or GetBL; the
-// caller copies it at once and never frees it. Empty when not connected, for an unknown name, and for a value that
-// does not fit the buffer (refused whole, never cut).
+// caller copies it at once and never frees it. While connected: USER, DATABASE (the database's name), SERVER_NAME
+// (the server the session reached), LOGFILE_NAME and IsMSSQL ("0"). Empty when not connected, for an unknown name, and
+// for a value that does not fit the buffer (refused whole, never cut). CONNECT_ERROR answers in every state: why the
+// set-up of the last Connect failed (the refusal of its connection file, cut to the buffer), empty when it did not.
 const char *GetParam(const char *name);
 // Connection file, update script file; 0 no structure update due, 1 one is due, else a result code.
 std::int32_t StructUpdateRequired(const char *connectionFile, const char *scriptFile);

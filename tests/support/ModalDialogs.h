@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QList>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,19 @@ inline void onNextDialog(std::function<void(QDialog *)> reaction)
             ADD_FAILURE() << "the dialog was left open";
             dialog->done(QDialog::Rejected);
         }
+    });
+}
+
+// Answers the modal dialogs (message boxes too) that come up one after another, each with its reaction in turn.
+inline void onNextDialogs(QList<std::function<void(QDialog *)>> reactions)
+{
+    if (reactions.isEmpty())
+        return;
+    const std::function<void(QDialog *)> first = reactions.takeFirst();
+    onNextDialog([first, reactions](QDialog *dialog) {
+        // Waiting before this one closes, so that it finds the next dialog as soon as that is up.
+        onNextDialogs(reactions);
+        first(dialog);
     });
 }
 

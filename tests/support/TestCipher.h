@@ -2,6 +2,6 @@
 
 #include <QString>
 
-// The system itself only deciphers; tests encipher texts the way stored secrets were made, so that DecryptStr
-// with the same pass phrase (empty: the default one) gives Plain back.
+// Tests encipher texts the way stored secrets are made (EncryptStr), so that DecryptStr with the same pass phrase
+// (empty: the default one) gives Plain back.
 QString EncryptStrForTest(const QString &Plain, const QString &PassPhrase = QString());

@@ -69,6 +69,12 @@ bool toResult(TdmovkSys &Module, const QString &Name, const QString &Value)
     return false;
 }
 
+// The one name GetParam answers in every state: why the set-up of the last Connect failed.
+bool isConnectErrorName(const QString &Name)
+{
+    return Name.trimmed().compare(QStringLiteral("CONNECT_ERROR"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 extern "C" {
@@ -101,8 +107,13 @@ OVKSYS_EXPORT const char *GetParam(const char *name)
 {
     resultBuffer.clear();
     guardedExport("GetParam", [&] {
+        const QString paramName = AnsiBufferToStr(name);
+        if (isConnectErrorName(paramName)) {
+            // A message: cut rather than refused, so that the caller learns at least its beginning.
+            resultBuffer.assign(ansiFromString(lib().session->connectError()).left(ResultBuffer::Size - 1));
+            return 0;
+        }
         if (TdmovkSys *module = lib().session->connected()) {
-            const QString paramName = AnsiBufferToStr(name);
             QString value;
             if (module->getParam(paramName, value) == 0 && !toResult(*module, paramName, value))
                 resultBuffer.clear();

@@ -1,7 +1,8 @@
 // A stand-in for libovksys.so that the updater's tests copy beside the program. It answers from the file
 // "fake-ovksys.txt" in its own folder and writes each call, with its arguments as raw bytes, to "fake-ovksys.log"
 // there. Lines of the answer file: "<export>=<code> <code> ..." (one code per call, the last one repeats; "raise"
-// makes Connect throw) and "<param>=<value>" for GetParam. Like the real library it keeps a connect state.
+// makes Connect throw) and "<param>=<value>" for GetParam. Like the real library it keeps a connect state, and
+// answers CONNECT_ERROR in every state.
 
 #include "sys/ovksys/ovksysExports.h"
 
@@ -110,7 +111,8 @@ __attribute__((visibility("default"))) const char *GetParam(const char *name)
     QByteArray key = name ? QByteArray(name) : QByteArray();
     if (key.startsWith("\xEF\xBB\xBF"))
         key = key.mid(3);
-    paramBuffer = connectState == 0 ? answers().value(key) : QByteArray();
+    // Like the real library, the reason of a failed set-up answers in every state.
+    paramBuffer = connectState == 0 || key == "CONNECT_ERROR" ? answers().value(key) : QByteArray();
     return paramBuffer.constData();
 }
 

@@ -47,6 +47,7 @@ protected:
         return lines;
     }
     QByteArray firstConnect() const { return "Connect(" + marked("conn.ini") + "||" + marked("update.log") + ")"; }
+    static QByteArray connectError() { return "GetParam(" + Mark + "CONNECT_ERROR)"; }
     QList<QByteArray> questions() const
     {
         return { "GetParam(" + Mark + "IsMSSQL)", "GetParam(" + Mark + "USER)", "GetParam(" + Mark + "DATABASE)",
@@ -113,9 +114,9 @@ TEST_F(UpdateRun, YesChoosesTheConnectionFileForThisRunOnly)
 
 TEST_F(UpdateRun, ARunWithoutStructureUpdatePassesMarkedUtf8PathsAndDisconnects)
 {
-    answers("USER=M\xFCller\nDATABASE=tavek\n");
+    answers("USER=M\xFCller\nDATABASE=tavek\nSERVER_NAME=db1:5433\n");
     const auto box = startConfirmed();
-    EXPECT_EQ(box->text, u"Wollen Sie das Update für das Datenbank-Login Müller@tavek durchführen?");
+    EXPECT_EQ(box->text, u"Wollen Sie das Update für das Datenbank-Login Müller@db1:5433/tavek durchführen?");
     EXPECT_EQ(log(),
         QStringList({ u"Starte Update mit Ini-Datei " + path("update.ini"), u"Connection-Ini-Datei " + path("conn.ini"),
             u"Connect ..."_qs, u"Connect ok"_qs, u"Strukturupdate nicht erforderlich"_qs,
@@ -158,8 +159,22 @@ TEST_F(UpdateRun, AFailedConnectLogsItsCodeText)
         EXPECT_EQ(log().mid(3),
             QStringList({ u"Die Datenbankverbindung konnte nicht aufgebaut werden"_qs, QString::fromUtf8(text) }))
             << code.constData();
-        EXPECT_EQ(calls(), QList<QByteArray>({ firstConnect(), "Disconnect()" }));
+        EXPECT_EQ(calls(), QList<QByteArray>({ firstConnect(), connectError(), "Disconnect()" }));
     }
+}
+
+// The library refused the connection file in its set-up: its reason comes before the code text.
+TEST_F(UpdateRun, AFailedConnectLogsTheReasonTheLibraryGives)
+{
+    answers(QByteArray("Connect=111\nCONNECT_ERROR=Der MSSQL-Server wird in dieser Version der DLL nicht mehr "
+                       "unterst\xFCtzt.\n"));
+    form.btnStart->click();
+    EXPECT_EQ(log().mid(3),
+        QStringList(
+            { u"Fehler beim Connect: Der MSSQL-Server wird in dieser Version der DLL nicht mehr unterstützt."_qs,
+                u"Die Datenbankverbindung konnte nicht aufgebaut werden"_qs,
+                u"  Fehler beim Aufbau der Connection"_qs }));
+    EXPECT_EQ(calls(), QList<QByteArray>({ firstConnect(), connectError(), "Disconnect()" }));
 }
 
 // An exception that the library lets out of Connect is its failure: logged with its message, code 112.
@@ -245,7 +260,7 @@ TEST_F(StructUpdateRun, TheConfirmedPasswordReconnectsAsTypedAndPermitsTheUpdate
     EXPECT_EQ(calls().mid(6),
         QList<QByteArray>({ "Disconnect()",
             "Connect(" + marked("conn.ini") + "|" + credentials + "falsch|" + marked("update.log") + ")",
-            "Disconnect()",
+            connectError(), "Disconnect()",
             "Connect(" + marked("conn.ini") + "|" + credentials + " ge;heim |" + marked("update.log") + ")",
             "SetParams(" + Mark + "StructUpdateAllowed=1)", "ExecIniScript(" + marked("update.ini") + ")",
             "Disconnect()" }));
@@ -258,6 +273,15 @@ TEST_F(StructUpdateRun, AConnectionTestThatRaisesIsAFailedTest)
     form.btnStart->click();
     EXPECT_EQ(log().mid(4),
         QStringList({ u"Connect fehlgeschlagen: Anmeldung abgelehnt"_qs, u"Update erfolgreich durchgeführt"_qs }));
+}
+
+TEST_F(StructUpdateRun, AConnectionTestRefusedInTheSetUpLogsTheReason)
+{
+    answers("USER=scott\nStructUpdateRequired=1\nConnect=0 111 0\nCONNECT_ERROR=kein Passwort\n");
+    answerDialog({ u"falsch"_qs, u"geheim"_qs }, true);
+    form.btnStart->click();
+    EXPECT_EQ(log().mid(4),
+        QStringList({ u"Connect fehlgeschlagen: kein Passwort"_qs, u"Update erfolgreich durchgeführt"_qs }));
 }
 
 TEST_F(StructUpdateRun, CancellingTheDialogEndsTheRunBeforeTheUpdate)

@@ -37,6 +37,12 @@ inline void writeConnectionFile(
     writeFile(fileName, ansiFromString(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
 
+// The host of a libpq connection string (the cluster's socket folder in the tests), as a log-on shows its server.
+inline QString conninfoHost(const QString &conninfo)
+{
+    return QRegularExpression(QStringLiteral("(?:^|\\s)host=(\\S+)")).match(conninfo).captured(1);
+}
+
 inline void expectMatch(const QString &text, const QString &pattern)
 {
     EXPECT_TRUE(

@@ -66,8 +66,9 @@ TEST_F(ProgressDlg, theFirstLevelCreatesTheDialogAndTheLastCloseFreesIt)
     EXPECT_EQ(form()->formHeight(), 145);
     EXPECT_EQ(form()->labelMessage->text(), "Lade Daten");
     EXPECT_EQ(form()->LabelProz1->text(), "0 %");
-    EXPECT_EQ(form()->LabelPos->text(), "0/0");
+    EXPECT_EQ(form()->LabelPos->text(), "0 / 10");
     EXPECT_EQ(form()->labelTime->text(), "00:00:00");
+    EXPECT_FALSE(form()->LabelTime1->isVisibleTo(form()));
     EXPECT_FALSE(form()->btnCancel->isEnabled());
     EXPECT_EQ(p->levelCount(), 1);
     EXPECT_TRUE(p->close());
@@ -249,22 +250,41 @@ TEST_F(ProgressDlg, percentageAndPositionTextsByMaximum)
     }
 }
 
-TEST_F(ProgressDlg, textsAreRenewedOnlyWhenTheTimeTextChanges)
+// A run of a second shows where its bar stands, not the count it opened with; the time moves once a second.
+TEST_F(ProgressDlg, theCountFollowsTheBarAndTheTimeTextMovesOnceASecond)
 {
     progressStart(nullptr, "", "x", 10, false);
     dlg().progressBy(0, 4);
     EXPECT_EQ(form()->ProgressBar1->value(), 4);
-    EXPECT_EQ(form()->LabelPos->text(), "0/0");
+    EXPECT_EQ(form()->LabelPos->text(), "4 / 10");
+    EXPECT_EQ(form()->LabelProz1->text(), "40 %");
     fakeNow += 999;
     dlg().SetPosition(5);
-    EXPECT_EQ(form()->LabelPos->text(), "0/0");
+    EXPECT_EQ(form()->LabelPos->text(), "5 / 10");
+    EXPECT_EQ(form()->labelTime->text(), "00:00:00");
     fakeNow += 1;
     dlg().SetPosition(6);
-    EXPECT_EQ(form()->LabelPos->text(), "6 / 10");
+    EXPECT_EQ(form()->labelTime->text(), "00:00:01");
     fakeNow += 3600 * 1000;
     dlg().progressBy(1);
     EXPECT_EQ(form()->labelTime->text(), "01:00:01");
     EXPECT_EQ(form()->LabelPos->text(), "7 / 10");
+}
+
+// Within a second a long level lays its labels out once per per cent, and once more at its end.
+TEST_F(ProgressDlg, aLongLevelRenewsItsCountPerPerCentAndAtItsEnd)
+{
+    progressStart(nullptr, "", "x", 1000, false);
+    const struct {
+        int pos;
+        const char *shown;
+    } cases[] = { { 9, "0 / 1000" }, { 10, "10 / 1000" }, { 19, "10 / 1000" }, { 999, "999 / 1000" },
+        { 1000, "1000 / 1000" } };
+    for (const auto &c : cases) {
+        dlg().SetPosition(c.pos);
+        EXPECT_EQ(form()->LabelPos->text(), c.shown) << c.pos;
+    }
+    EXPECT_EQ(form()->LabelProz1->text(), "100 %");
 }
 
 TEST_F(ProgressDlg, aPositionAboveTheMaximumStartsAgainAtZero)
@@ -386,6 +406,7 @@ TEST_F(ProgressDlg, setHeightMovesTheLowerPartAndGrowsTheMessage)
 TEST_F(ProgressDlg, theSecondTimeLabelCountsFromItsReset)
 {
     progressStart(nullptr, "", "x", 10, false);
+    EXPECT_FALSE(form()->LabelTime1->isVisibleTo(form()));
     fakeNow += 5000;
     dlg().progResetTime();
     EXPECT_TRUE(form()->LabelTime1->isVisibleTo(form()));

@@ -16,7 +16,7 @@
 
 namespace {
 
-// The system itself only deciphers; the tests encipher the way the stored texts were made.
+// An encipher of its own, spelled out step by step, against which the system's EncryptStr is checked.
 QString encryptForTest(const QString &plain, const QString &passPhrase)
 {
     const QByteArray key = ovkCrypto::sha1(ansiFromString(passPhrase.isEmpty() ? CryptKeyText() : passPhrase));
@@ -76,6 +76,18 @@ TEST(DecryptStr, ReadsStoredTexts)
     EXPECT_EQ(DecryptStr(QStringLiteral("496354474D464D74356C513764796964"), QStringLiteral("Geheim!")),
         QStringLiteral("Passwort Äß€"));
     EXPECT_EQ(DecryptStr(QStringLiteral("507943355248673D"), QString()), QStringLiteral("tavek"));
+}
+
+// --- EncryptStr -------------------------------------------------------------------------------------------------
+
+TEST(EncryptStr, MakesTheStoredTextsThatDecryptStrReads)
+{
+    EXPECT_EQ(EncryptStr(QStringLiteral("tavek"), QString()), QStringLiteral("507943355248673D"));
+    EXPECT_EQ(EncryptStr(QString(), QString()), QString());
+    for (const QString &plain : { QStringLiteral("a"), QStringLiteral("Grüße aus Köln, 5 € ß"), QString(200, u'x') }) {
+        EXPECT_EQ(EncryptStr(plain, QStringLiteral("Geheim!")), encryptForTest(plain, QStringLiteral("Geheim!")));
+        EXPECT_EQ(DecryptStr(EncryptStr(plain, QString()), QString()), plain);
+    }
 }
 
 TEST(DecryptStr, AcceptsLowerCaseDigitsAndSurroundingBlanks)

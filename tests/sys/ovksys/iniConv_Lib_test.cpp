@@ -1,5 +1,8 @@
 #include "sys/ovksys/iniConv_Lib.h"
 
+#include "lib/foundation/qzvCipher.h"
+#include "lib/foundation/qzvFiles.h"
+
 #include "platform/win/winAnsi.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedEnv.h"
@@ -220,6 +223,21 @@ TEST_F(IniConvert, TheConnectionFileIsReadableByItsOwnerOnly)
         EXPECT_TRUE(readFile(connIni()).contains(ansiFromString(QStringLiteral("Passw=") + storedPassw)));
     }
     umask(previousMask);
+}
+
+// Old settings an administrator writes by hand hold the password in plain text, which the connection file could
+// never decipher: it arrives enciphered, so that the connection file logs on. Enciphered texts move as they are.
+TEST_F(IniConvert, APlainPasswordArrivesEnciphered)
+{
+    QStringList lines = serverLines;
+    lines.replaceInStrings(QStringLiteral("passw=") + storedPassw, QStringLiteral("passw=Tiger 7;x"));
+    writeFile(serverIni(), iniText(lines));
+    EXPECT_EQ(ConvertOldConnectIni(appIni), kIniConvertOk);
+    const QString passw = readIni(connIni(), QStringLiteral("Login"), QStringLiteral("Passw"));
+    EXPECT_NE(passw, QStringLiteral("Tiger 7;x"));
+    EXPECT_EQ(DecryptStr(passw, QString()), QStringLiteral("Tiger 7;x"));
+    for (const QString &text : shownTexts())
+        EXPECT_FALSE(text.contains(QStringLiteral("Tiger"))) << text.toStdString();
 }
 
 TEST_F(IniConvert, ThePasswordIsNeverShown)

@@ -5,6 +5,7 @@
 #include "lib/runlog/ovkProtokollEx.h"
 #include "platform/win/winAnsi.h"
 #include "sys/ovksys/UpdateGuards.h"
+#include "tests/lib/data/ConnectionTestSupport.h"
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/TestFiles.h"
 
@@ -242,10 +243,11 @@ TEST_F(ovkSysDMTest, TheRunLogShowsWhereAFailingScriptStoppedTheRun)
                        "    2 UPDATE_SCRIPT_ERR bad.sql\n"
                        "0 UPDATE_END"));
     const QList<std::pair<QString, QString>> names { { dir.path() + u'/', QString() },
-        { conn->getAlias(), QStringLiteral("<alias>") }, { user + u'@', QStringLiteral("<user>@") } };
+        { conninfoHost(db->conninfo()) + u'/' + db->name(), QStringLiteral("<server>/<database>") },
+        { user + u'@', QStringLiteral("<user>@") } };
     EXPECT_EQ(logFileLines(dir.filePath(QStringLiteral("update.log")), names),
         QString::fromUtf8("Update gestartet am/um : <Zeit>\n"
-                          "DB-Verbindung: <user>@<alias>\n"
+                          "DB-Verbindung: <user>@<server>/<database>\n"
                           "Fuehre Script-Updates aus COMMON\n"
                           "  Datei wird verarbeitet ok1.sql\n"
                           "    Script erfolgreich ausgeführt ok1.sql\n"

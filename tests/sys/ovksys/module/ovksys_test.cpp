@@ -181,6 +181,35 @@ TEST_F(OvksysExports, AFailedConnectIsTheStateUntilDisconnect)
     }
 }
 
+// A connection file that the set-up refuses: the caller learns why through CONNECT_ERROR, in every state until the
+// next Connect or Disconnect, and the log file keeps it.
+TEST_F(OvksysExports, TheReasonOfARefusedConnectionFileAnswersAndStaysInTheLogFile)
+{
+    writeFile(path("mssql.ini"), "[Login]\r\nOracle=0\r\nUser=x\r\nAlias=" + db->conninfo().toUtf8() + "\r\n");
+    writeFile(path("ohne.ini"), "[Login]\r\nUser=x\r\nAlias=tavek\r\n");
+    const struct {
+        const char *file;
+        const char *reason;
+    } cases[] = {
+        { "mssql.ini", "Der MSSQL-Server wird in dieser Version der DLL nicht mehr unterstützt." },
+        { "ohne.ini", "Fehler in Connectiondatei: es wurde kein Passwort angegeben" },
+    };
+    for (const auto &c : cases) {
+        QFile::remove(path("update.log"));
+        EXPECT_EQ(lib.Connect(marked(path(c.file)).constData(), "", marked(path("update.log")).constData()), 111);
+        EXPECT_EQ(param("CONNECT_ERROR"), ansi(QString::fromUtf8(c.reason))) << c.file;
+        EXPECT_EQ(param("USER"), QByteArray());
+        const QString log = stringFromAnsi(readFile(path("update.log")));
+        EXPECT_TRUE(log.contains(u"Fehler beim Connect " + QString::fromUtf8(c.reason))) << log.toStdString();
+        EXPECT_TRUE(log.contains(u"Update beendet am/um")) << log.toStdString();
+        lib.Disconnect();
+        EXPECT_EQ(param(" connect_error "), QByteArray());
+    }
+    EXPECT_EQ(lib.Connect(marked(path("mssql.ini")).constData(), "", ""), 111);
+    ASSERT_EQ(connect(), 0);
+    EXPECT_EQ(param("CONNECT_ERROR"), QByteArray());
+}
+
 TEST_F(OvksysExports, ALogFileThatCannotBeWrittenLeavesTheEntriesToTheDatabase)
 {
     const QByteArray logFile = marked(path("fehlt/ordner/update.log"));
@@ -194,11 +223,13 @@ TEST_F(OvksysExports, WhileConnectedTheParametersAndTheStateCodeAnswer)
 {
     ASSERT_EQ(connect(), 0);
     EXPECT_EQ(param("USER"), user.toUtf8());
-    EXPECT_EQ(param(" database "), db->conninfo().toUtf8());
+    EXPECT_EQ(param(" database "), db->name().toUtf8());
+    EXPECT_EQ(param("Server_Name"), conninfoHost(db->conninfo()).toUtf8());
     EXPECT_EQ(param("logfile_name"), ansi(path("update.log")));
-    for (const char *unknown : { "IsMSSQL", "SERVER_NAME", "" })
+    EXPECT_EQ(param("IsMSSQL"), QByteArray("0"));
+    for (const char *unknown : { "SERVER", "" })
         EXPECT_EQ(param(unknown), QByteArray()) << unknown;
-    EXPECT_EQ(entries("UPDATE_PARAM_NAME_UNKNOWN"), 3);
+    EXPECT_EQ(entries("UPDATE_PARAM_NAME_UNKNOWN"), 2);
 
     const char *text = nullptr;
     EXPECT_EQ(lib.GetBL(&text), 0);

@@ -3,6 +3,7 @@
 #include "apps/update/StrukturUpdate_Frm.h"
 #include "apps/update/updateMainFrm.h"
 
+#include "platform/win/winAnsi.h"
 #include "tests/lib/data/ConnectionTestSupport.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/TestDatabase.h"
@@ -10,6 +11,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -106,6 +108,64 @@ TEST_F(RealUpdateRun, TheConfirmedPasswordAllowsTheStructureUpdate)
     EXPECT_EQ(log().last(), QStringLiteral("Update erfolgreich durchgeführt"));
     EXPECT_EQ(scalar("SELECT db_version || '/' || kat_version FROM vis_s00"), QStringLiteral("2/7.2"));
     EXPECT_EQ(scalar("SELECT count(*) FROM t_upd"), QStringLiteral("2"));
+}
+
+// A password in the database alias (a connection string may carry one) is shown nowhere: the question names the
+// user, the server and the database, the dialog shows those, the log file and the run-log table hold none of it.
+TEST_F(RealUpdateRun, TheQuestionAndTheDialogNameUserServerAndDatabaseButNoSecret)
+{
+    const QString alias = db->conninfo() + QStringLiteral(" password=AliasGeheim7");
+    writeConnectionFile(path("conn.ini"), user, alias);
+    writeFile(path("update.ini"),
+        "[App]\r\nConnection=" + path("conn.ini").toUtf8()
+            + "\r\nConfirmLogin=1\r\nDB_Version=2\r\nDB_UpdateVersion=1\r\n[SCRIPT]\r\na=S;to2.sql\r\n"
+              "[COMMON]\r\n[09]\r\n");
+    QString question;
+    QStringList shown;
+    onNextDialogs({
+        [&question](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            ASSERT_NE(box, nullptr);
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        },
+        [&shown](QDialog *dialog) {
+            auto *structure = qobject_cast<TStrukturUpdateFrm *>(dialog);
+            ASSERT_NE(structure, nullptr);
+            shown
+                = QStringList { structure->edUser->text(), structure->edServer->text(), structure->edDatabase->text() };
+            structure->edPasswort->setText(QStringLiteral("geheim"));
+            structure->btnTestConn->click();
+            structure->btnOk->click();
+        },
+    });
+    form->btnStart->click();
+    const QString server = conninfoHost(db->conninfo());
+    EXPECT_EQ(question,
+        u"Wollen Sie das Update für das Datenbank-Login " + user + u'@' + server + u'/' + db->name()
+            + u" durchführen?");
+    EXPECT_EQ(shown, QStringList({ user, server, db->name() }));
+    EXPECT_EQ(log().last(), QStringLiteral("Update erfolgreich durchgeführt"));
+    EXPECT_FALSE(readFile(path("update.log")).contains("AliasGeheim7"));
+    EXPECT_TRUE(stringFromAnsi(readFile(path("update.log"))).contains(u"DB-Verbindung: " + user + u'@' + server));
+    EXPECT_EQ(scalar("SELECT count(*) FROM vis_d91 WHERE concat_ws(' ', bez, info_1, info_2, info_3, info_4, bem) "
+                     "LIKE '%AliasGeheim7%'"),
+        QStringLiteral("0"));
+}
+
+// The connection files that the project's scripts used to write (Oracle=0: a log-on without password) describe no
+// Oracle login: the library refuses them, and the window and the log file say why.
+TEST_F(RealUpdateRun, AConnectionFileWithoutOracleLoginNamesTheLibrarysReason)
+{
+    writeIni("DB_Version=1\r\n", "");
+    writeFile(path("conn.ini"),
+        "[Login]\r\nOracle=0\r\nUser=" + user.toUtf8() + "\r\nAlias=" + db->conninfo().toUtf8() + "\r\n");
+    form->btnStart->click();
+    const QString reason = QStringLiteral("Der MSSQL-Server wird in dieser Version der DLL nicht mehr unterstützt.");
+    EXPECT_EQ(log().mid(2),
+        QStringList({ u"Connect ..."_qs, u"Fehler beim Connect: "_qs + reason,
+            u"Die Datenbankverbindung konnte nicht aufgebaut werden"_qs, u"  Fehler beim Aufbau der Connection"_qs }));
+    EXPECT_TRUE(stringFromAnsi(readFile(path("update.log"))).contains(u"Fehler beim Connect " + reason));
 }
 
 } // namespace
