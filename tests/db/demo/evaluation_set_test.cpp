@@ -2,8 +2,8 @@
 // businesses notified again after a move within their town, with a trade-word synonym, an owner's addition merged
 // into or split from the name, a district given as the town or another postcode (now and then with a typo on top),
 // and genuinely new businesses; chains of one name in several towns open new branches in towns where they have one
-// and move branches within their town. scripts/match-notices proposes, scripts/score-matches scores against the
-// answer key.
+// and move branches within their town; operators' legal forms written out, a branch's addition in the name.
+// scripts/match-notices proposes, scripts/score-matches scores against the answer key.
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestFiles.h"
 
@@ -82,6 +82,8 @@ TEST(EvaluationSet, TheDuplicateSearchFindsTheVariedBusinessesAndProposesNothing
     EXPECT_EQ(figure(score, QStringLiteral("chain branch: establishments"), QStringLiteral("proposed")), 0);
     EXPECT_EQ(figure(score, QStringLiteral("chain branch: operators"), QStringLiteral("recall")), 1);
     EXPECT_EQ(figure(score, QStringLiteral("chain moved: establishments"), QStringLiteral("recall")), 1);
+    EXPECT_GE(figure(score, QStringLiteral("legal form: operators"), QStringLiteral("recall")), 0.9);
+    EXPECT_GE(figure(score, QStringLiteral("branch addition: establishments"), QStringLiteral("recall")), 0.9);
 }
 
 } // namespace
