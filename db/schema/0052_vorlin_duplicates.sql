@@ -20,13 +20,44 @@ CREATE OR REPLACE FUNCTION vorlin.swapped_letters(p_a text, p_b text) RETURNS bo
                    WHERE overlay(p_a PLACING substr(p_a, i + 1, 1) || substr(p_a, i, 1) FROM i FOR 2) = p_b)
 $$;
 
+-- near_word for words of any length: what lies between the longest common beginning and end is at most one letter
+-- on each side, or two neighbours swapped.
+CREATE OR REPLACE FUNCTION vorlin.near_long_word(p_a text, p_b text) RETURNS boolean
+    LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $body$
+DECLARE
+    v_la    integer := length(p_a);
+    v_lb    integer := length(p_b);
+    v_front integer := 0;
+    v_back  integer := 0;
+    v_a     text;
+    v_b     text;
+BEGIN
+    IF abs(v_la - v_lb) > 1 THEN
+        RETURN false;
+    END IF;
+    WHILE v_front < least(v_la, v_lb) AND substr(p_a, v_front + 1, 1) = substr(p_b, v_front + 1, 1) LOOP
+        v_front := v_front + 1;
+    END LOOP;
+    WHILE v_back < least(v_la, v_lb) - v_front AND substr(p_a, v_la - v_back, 1) = substr(p_b, v_lb - v_back, 1) LOOP
+        v_back := v_back + 1;
+    END LOOP;
+    v_a := substr(p_a, v_front + 1, v_la - v_front - v_back);
+    v_b := substr(p_b, v_front + 1, v_lb - v_front - v_back);
+    RETURN (length(v_a) <= 1 AND length(v_b) <= 1) OR (length(v_a) = 2 AND v_a = reverse(v_b));
+END
+$body$;
+
 -- Two words that differ by at most one typo: a letter missing, added or replaced, or two neighbours swapped. One
--- expression, so that a query takes it in without a call.
+-- expression, so that a query takes it in without a call. levenshtein takes at most 255 characters: longer words
+-- (a name's key can be longer) go to near_long_word, and levenshtein never sees more, even where a constant
+-- argument makes the planner compute a branch that is not taken.
 CREATE OR REPLACE FUNCTION vorlin.near_word(p_a text, p_b text) RETURNS boolean
     LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-    SELECT public.levenshtein_less_equal(p_a, p_b, 2) <= 1
-        OR (length(p_a) = length(p_b) AND public.levenshtein_less_equal(p_a, p_b, 2) = 2
-            AND vorlin.swapped_letters(p_a, p_b))
+    SELECT CASE WHEN greatest(length(p_a), length(p_b)) > 255 THEN vorlin.near_long_word(p_a, p_b)
+                ELSE public.levenshtein_less_equal(left(p_a, 255), left(p_b, 255), 2) <= 1
+                     OR (length(p_a) = length(p_b)
+                         AND public.levenshtein_less_equal(left(p_a, 255), left(p_b, 255), 2) = 2
+                         AND vorlin.swapped_letters(p_a, p_b)) END
 $$;
 
 -- A text of norm_text with every trade word as the first word of its group of words for one trade, also when
@@ -68,7 +99,7 @@ CREATE OR REPLACE FUNCTION vorlin.generic_word(p text) RETURNS boolean
     LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT p = ANY (ARRAY[
         'und', 'u', 'am', 'an', 'im', 'in', 'zum', 'zur', 'der', 'die', 'das', 'des', 'von', 'co',
-        'gmbh', 'kg', 'ohg', 'ag', 'ek', 'gbr', 'ug', 'mbh', 'inh', 'inhaber',
+        'gmbh', 'kg', 'ohg', 'ag', 'ek', 'gbr', 'ug', 'mbh', 'kgaa', 'eg', 'ev', 'partg', 'inh', 'inhaber',
         'baeckerei', 'backwaren', 'konditorei', 'metzgerei', 'gaststaette', 'cafe', 'eiscafe', 'imbiss', 'pizzeria',
         'bistro', 'kiosk', 'getraenkehandel', 'getraenke', 'feinkost', 'obst', 'gemuese', 'hofladen', 'weinhandlung',
         'handel', 'lebensmittel', 'gastronomie', 'catering', 'markt', 'frischemarkt', 'service', 'betriebs',
@@ -87,33 +118,50 @@ BEGIN
 END
 $body$;
 
--- A name without the owner's addition ("Bäckerei Kraus Inh. Günter Kraus"), when the name says something
--- without it; trade_words' form in and out.
-CREATE OR REPLACE FUNCTION vorlin.without_owner(p text) RETURNS text
+-- A name without the owner's addition ("Bäckerei Kraus Inh. Günter Kraus") or a branch's ("Bäckerei Kraus Filiale
+-- Hauptstraße"), when the name says something without it; trade_words' form in and out.
+CREATE OR REPLACE FUNCTION vorlin.without_addition(p text) RETURNS text
     LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $body$
 BEGIN
     RETURN (
         SELECT CASE WHEN vorlin.core_key(v.rest) IS NOT NULL THEN v.rest ELSE p END
-        FROM (SELECT trim(regexp_replace(' ' || p || ' ', ' (inh|inhaber|inhaberin) .*$', ' ')) AS rest) v);
+        FROM (SELECT trim(regexp_replace(' ' || p || ' ', ' (inh|inhaber|inhaberin|filiale) .*$', ' ')) AS rest) v);
+END
+$body$;
+DROP FUNCTION IF EXISTS vorlin.without_owner(text);
+
+-- Written-out legal forms (norm_text) and their short forms; longer forms first where one begins another.
+CREATE OR REPLACE FUNCTION vorlin.legal_short_forms(p text) RETURNS text
+    LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $body$
+DECLARE
+    v_form text[];
+    v      text := p;
+BEGIN
+    FOREACH v_form SLICE 1 IN ARRAY ARRAY[
+        [' gesellschaft mit beschraenkter haftung ', ' gmbh '], [' (gesellschaft mbh|ges mbh|g m b h) ', ' gmbh '],
+        [' (unternehmergesellschaft haftungsbeschraenkt|unternehmergesellschaft|ug haftungsbeschraenkt) ', ' ug '],
+        [' (gesellschaft buergerlichen rechts|bgb gesellschaft|g b r) ', ' gbr '],
+        [' kommanditgesellschaft auf aktien ', ' kgaa '], [' kommanditgesellschaft ', ' kg '],
+        [' (offene handelsgesellschaft|o h g) ', ' ohg '], [' aktiengesellschaft ', ' ag '],
+        [' (compagnie|cie) ', ' co '], [' (eingetragene genossenschaft|e g) ', ' eg '],
+        [' (eingetragener verein|e v) ', ' ev '], [' partnerschaftsgesellschaft ', ' partg '],
+        [' (e k|e kfm|e kfr|eingetragener kaufmann|eingetragene kauffrau) ', ' ek ']]
+    LOOP
+        v := regexp_replace(v, v_form[1], v_form[2], 'g');
+    END LOOP;
+    RETURN v;
 END
 $body$;
 
 -- A name's words in sorted order, legal forms in their short form ("Gesellschaft mbH" and "GmbH" alike), trade
--- words as trade_words gives them, the owner's addition left out.
+-- words as trade_words gives them, the owner's or branch's addition left out.
 CREATE OR REPLACE FUNCTION vorlin.name_key(p text) RETURNS text
     LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $body$
 BEGIN
     RETURN (
         SELECT string_agg(w, ' ' ORDER BY w)
         FROM regexp_split_to_table(
-            regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(regexp_replace(
-                ' ' || vorlin.without_owner(vorlin.trade_words(vorlin.norm_text(p))) || ' ',
-                ' gesellschaft mit beschraenkter haftung ', ' gmbh ', 'g'),
-                ' (gesellschaft mbh|ges mbh|g m b h) ', ' gmbh ', 'g'),
-                ' kommanditgesellschaft ', ' kg ', 'g'),
-                ' offene handelsgesellschaft ', ' ohg ', 'g'),
-                ' aktiengesellschaft ', ' ag ', 'g'),
-                ' (e k|e kfm|eingetragener kaufmann|eingetragene kauffrau) ', ' ek ', 'g'),
+            vorlin.legal_short_forms(' ' || vorlin.without_addition(vorlin.trade_words(vorlin.norm_text(p))) || ' '),
             ' ') AS w
         WHERE w <> '');
 END
@@ -250,31 +298,45 @@ $$;
 -- number decide between branches of one name and between businesses at one address. The place must agree: a
 -- chain's branch in another town is another establishment. A misspelt street still counts when name and house
 -- number agree; another street of the town (the business moved) when the name agrees and the register
--- establishment's operator is a candidate for the notice's operator.
+-- establishment's operator is a candidate for the notice's operator. A chain opens branches of one name: when its
+-- operator has another establishment of the name, a registration is a new branch, and only a change notice
+-- (aend_grund "02") is a branch that moved. The staging names the establishment in bezeichnung or in zusatzbez.
 CREATE OR REPLACE FUNCTION vorlin.bts_candidates(p_d_bts_id varchar)
     RETURNS TABLE (d0101_id varchar, score numeric)
     LANGUAGE plpgsql STABLE AS $body$
 DECLARE
-    v_keys vorlin.search_keys;
+    v_keys   vorlin.search_keys;
+    v_change boolean;
 BEGIN
-    SELECT vorlin.party_key(NULL, s.bezeichnung, NULL, NULL), NULL, vorlin.street_key(s.strasse),
-           vorlin.number_key(s.hausnr, s.hausnr_zusatz), s.plz, vorlin.norm_text(s.ort), NULL, NULL
+    SELECT vorlin.party_key(NULL, coalesce(nullif(trim(s.bezeichnung), ''), s.zusatzbez), NULL, NULL), NULL,
+           vorlin.street_key(s.strasse), vorlin.number_key(s.hausnr, s.hausnr_zusatz), s.plz, vorlin.norm_text(s.ort),
+           NULL, NULL
     INTO v_keys
     FROM vorlin.notice_site s
     WHERE s.d_bts_id = p_d_bts_id;
     v_keys.core_key := vorlin.core_key(v_keys.name_key);
+    SELECT coalesce(bool_or(uc.aend_grund LIKE '02%'), false)
+    INTO v_change
+    FROM ein_d_usecase uc
+    WHERE uc.d_bts_id = p_d_bts_id
+      AND coalesce(uc.usecase, '-') NOT IN (vorlin.const_dubl_btr(), vorlin.const_dubl_bts());
     RETURN QUERY
         WITH rated AS MATERIALIZED (
             SELECT x.*, d.d0101_id3,
-                   0.5 * x.s_name + 0.3 * x.s_street + 0.1 * x.same_place + 0.1 * x.same_nr AS total
+                   0.5 * x.s_name + 0.3 * x.s_street + 0.1 * x.same_place + 0.1 * x.same_nr AS total,
+                   d.match_core IS NOT NULL AND v_keys.core_key IS NOT NULL AND x.s_core = 1 AS same_core,
+                   vorlin.near_word(d.match_name, v_keys.name_key) AS near_name
             FROM vorlin.rate(1, v_keys) x
             JOIN vis_d0101 d ON d.id = x.id
             WHERE x.same_place = 1 AND x.s_core >= 0.4),
+        -- A typo weighs heavily on the similarity of a short name: at the same address one typo is still the
+        -- same name. A typo in a trade word of a business that moved is made up for by distinctive words that
+        -- agree.
         at_address AS MATERIALIZED (
             SELECT r.*,
                    (r.total >= 0.7 AND r.s_name >= 0.5 AND r.s_street >= 0.4) OR (r.s_name >= 0.8 AND r.same_nr >= 0.5)
-                       AS found,
-                   r.s_name >= 0.7 AND r.s_core >= 0.5 AS may_have_moved
+                       OR (r.near_name AND r.s_street >= 0.8 AND r.same_nr = 1) AS found,
+                   (r.s_name >= 0.7 AND r.s_core >= 0.5) OR (r.same_core AND r.s_name >= 0.6) AS may_have_moved
             FROM rated r),
         -- The operator search runs only when a row may have moved.
         operators AS (
@@ -282,7 +344,12 @@ BEGIN
             WHERE EXISTS (SELECT 1 FROM at_address a WHERE a.may_have_moved AND NOT a.found))
         SELECT a.id, round(CAST(a.total AS numeric), 3)
         FROM at_address a
-        WHERE a.found OR (a.may_have_moved AND a.d0101_id3 IN (SELECT o.d0101_id FROM operators o))
+        WHERE a.found
+           OR (a.may_have_moved AND a.d0101_id3 IN (SELECT o.d0101_id FROM operators o)
+               AND (v_change
+                    OR NOT EXISTS (SELECT 1 FROM vis_d0101 b
+                                   WHERE b.d0101_id3 = a.d0101_id3 AND b.id <> a.id AND b.skz = 1 AND b.deleted = 0
+                                     AND public.similarity(b.match_name, v_keys.name_key) >= 0.7)))
         ORDER BY a.total DESC, a.id;
 END
 $body$;

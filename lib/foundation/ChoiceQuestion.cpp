@@ -13,10 +13,7 @@ namespace {
 // Nobody could answer the dialog: no widgets, or a run nobody attends.
 bool windowUnanswered()
 {
-    if (!HasWindows())
-        return true;
-    const InterfacePtr<IovkIOService> service = GetGlobalIOService();
-    return service && service->BatchActive();
+    return !HasWindows() || IOServiceUnattended();
 }
 
 QString serviceQuestion(const QString &Text, const QString &Items, const QString &Hints)

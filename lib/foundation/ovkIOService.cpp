@@ -29,6 +29,12 @@ InterfacePtr<IovkIOService> GetGlobalIOService()
     return InstalledIOService();
 }
 
+bool IOServiceUnattended()
+{
+    const InterfacePtr<IovkIOService> service = GetGlobalIOService();
+    return service && service->BatchActive();
+}
+
 TovkCustomIO::TovkCustomIO(QObject *AOwner)
     : QObject(AOwner)
     , InterfacedObject(RefCounting::OwnerFrees)

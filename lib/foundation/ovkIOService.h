@@ -88,3 +88,5 @@ InterfacePtr<IovkIOService> &InstalledIOService();
 void ClearIOService();
 // The installed service, or an empty reference.
 InterfacePtr<IovkIOService> GetGlobalIOService();
+// True while the installed service runs unattended: nobody may be asked, no window be waited for.
+bool IOServiceUnattended();

@@ -20,8 +20,7 @@ DistrictChooser &installed()
 // with the dialog's defaults, no district and the stored document-management choice.
 DistrictChoice showDistrictDialog(TovkCustomConnection *Connection, int Count)
 {
-    const InterfacePtr<IovkIOService> io = GetGlobalIOService();
-    if (io && io->BatchActive())
+    if (IOServiceUnattended())
         return {};
     Tfrm_vorlin_ueb_bezirk dialog;
     formSetConnection(&dialog, Connection);

@@ -2,6 +2,7 @@
 #include "plugins/vorlin/dmovkBTR.h"
 
 #include "lib/cache/ovkCacheControl.h"
+#include "lib/foundation/ovkIOService.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/LineBreak.h"
@@ -9,6 +10,22 @@
 #include "plugins/vorlin/VorlinResult.h"
 
 #include <QScopeGuard>
+
+namespace {
+
+// Whether the notice processed last, with hints or errors, is confirmed after all. Nobody can answer an unattended
+// run: the question takes its default, yes, and Said tells it with the hints, which nobody has read otherwise.
+bool confirmAfterAll(const QString &Hints, QString &Said)
+{
+    const QString question = QStringLiteral("Soll der Usecase trotzdem bestätigt werden?");
+    if (!IOServiceUnattended())
+        return AskYesNo(Hints + CRLF + CRLF + question);
+    Said = CRLF + CRLF + Hints.trimmed() + CRLF + question
+        + QStringLiteral(" Ja (Standardantwort, der Lauf ist unbeaufsichtigt und stellt keine Frage)");
+    return true;
+}
+
+} // namespace
 
 void TdmovkBTR::ConfirmBatchStep(TProgress *Progress)
 {
@@ -25,11 +42,10 @@ void TdmovkBTR::ConfirmBatchStep(TProgress *Progress)
         message = connectionLostText() + CRLF + run.statistics().text();
     } else {
         // The notice was committed as it stood; a yes confirms it after all.
-        if (run.lastCode() == -3
-            && AskYesNo(run.lastText() + CRLF + CRLF + QStringLiteral("Soll der Usecase trotzdem bestätigt werden?"))
-            && run.confirmAgain(run.lastUsecaseId()))
+        QString said;
+        if (run.lastCode() == -3 && confirmAfterAll(run.lastText(), said) && run.confirmAgain(run.lastUsecaseId()))
             ++run.statistics().processed;
-        message = run.statistics().text();
+        message = run.statistics().text() + said;
     }
     setResultMessage(message);
     if (TovkCacheControl *cache = GetGlobalCacheControl())

@@ -1,7 +1,9 @@
 // The duplicate search scored on the generator's evaluation set (db/demo/generate-notices --evaluation): register
 // businesses notified again after a move within their town, with a trade-word synonym, an owner's addition merged
 // into or split from the name, a district given as the town or another postcode (now and then with a typo on top),
-// and genuinely new businesses. scripts/match-notices proposes, scripts/score-matches scores against the answer key.
+// and genuinely new businesses; chains of one name in several towns open new branches in towns where they have one
+// and move branches within their town; operators' legal forms written out, a branch's addition in the name.
+// scripts/match-notices proposes, scripts/score-matches scores against the answer key.
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestFiles.h"
 
@@ -72,10 +74,16 @@ TEST(EvaluationSet, TheDuplicateSearchFindsTheVariedBusinessesAndProposesNothing
     std::printf("%s", qPrintable(score));
 
     for (const QString &kind : { QStringLiteral("establishments"), QStringLiteral("operators") }) {
-        EXPECT_GE(figure(score, kind, QStringLiteral("precision")), 0.95) << kind.toStdString();
-        EXPECT_GE(figure(score, kind, QStringLiteral("recall")), 0.95) << kind.toStdString();
+        EXPECT_GE(figure(score, kind, QStringLiteral("precision")), 0.97) << kind.toStdString();
+        EXPECT_GE(figure(score, kind, QStringLiteral("recall")), 0.97) << kind.toStdString();
     }
     EXPECT_EQ(figure(score, QStringLiteral("new businesses"), QStringLiteral("proposal")), 0) << score.toStdString();
+    // A chain's new branch is no branch of the chain that moved; a branch that moved still is.
+    EXPECT_EQ(figure(score, QStringLiteral("chain branch: establishments"), QStringLiteral("proposed")), 0);
+    EXPECT_EQ(figure(score, QStringLiteral("chain branch: operators"), QStringLiteral("recall")), 1);
+    EXPECT_EQ(figure(score, QStringLiteral("chain moved: establishments"), QStringLiteral("recall")), 1);
+    EXPECT_GE(figure(score, QStringLiteral("legal form: operators"), QStringLiteral("recall")), 0.9);
+    EXPECT_GE(figure(score, QStringLiteral("branch addition: establishments"), QStringLiteral("recall")), 0.9);
 }
 
 } // namespace

@@ -494,6 +494,65 @@ TEST_F(VorlinModule, ARunThatLosesItsConnectionKeepsWhatItCommittedAndASecondRun
     EXPECT_EQ(establishmentsOf(QStringLiteral("B7")) + establishmentsOf(QStringLiteral("B8")), QStringLiteral("11"));
 }
 
+// A run whose last notice ends with hints asks whether to confirm that notice after all. Nobody can answer an
+// unattended run: the question takes its default, yes, and the run's lines say so with the notice's hints.
+TEST_F(VorlinModule, ARunWhoseLastNoticeEndsWithHintsConfirmsItAfterAllOnAYesOrUnattended)
+{
+    struct Case {
+        const char *name;
+        bool unattended;
+        QList<qint32> answers;
+        QString processed;
+        QString lastDeleted;
+    };
+    const Case cases[] = {
+        { "yes", false, { ovkIO_AnswerOkYes }, QStringLiteral("Meldungen verarbeitet: 2"), QStringLiteral("-1") },
+        { "no", false, { ovkIO_AnswerNo }, QStringLiteral("Meldungen verarbeitet: 1"), QStringLiteral("0") },
+        { "unattended", true, {}, QStringLiteral("Meldungen verarbeitet: 2"), QStringLiteral("-1") },
+    };
+    const QString hint = QStringLiteral("Die Gewerbemeldung nennt keinen Betreiber.");
+    const QString question = QStringLiteral("Soll der Usecase trotzdem bestätigt werden?");
+    int number = 60;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        // The places of the notices are new to the register.
+        db->exec(QStringLiteral("UPDATE vis_d0101 SET deleted = 1 WHERE deleted = 0"));
+        const QString first = QStringLiteral("R%1").arg(++number);
+        const QString last = QStringLiteral("R%1").arg(++number);
+        stageRegistration(first);
+        stageRegistration(last);
+        db->exec(QStringLiteral("DELETE FROM ein_d_funktion WHERE d_bts_id = 'B%1';"
+                                "UPDATE ein_d_usecase SET ins_date = ins_date + interval '1 minute' WHERE id = '%2'")
+                     .arg(last.mid(1), last));
+        for (qint32 answer : c.answers)
+            io.answer(answer);
+        if (c.unattended)
+            io.BatchStart();
+        const bool done = run(QStringLiteral("vorlin_import_confirm"),
+            QStringLiteral("ein_d_usecase.id IN ('%1', '%2')").arg(first, last));
+        if (c.unattended)
+            io.BatchEnd();
+        EXPECT_TRUE(done) << message().toStdString();
+        const QStringList lines = message().split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lines.value(1), c.processed) << message().toStdString();
+        EXPECT_EQ(deletedOf(first), QStringLiteral("-1"));
+        EXPECT_EQ(deletedOf(last), c.lastDeleted);
+        EXPECT_EQ(io.questions().size(), c.answers.size());
+        if (c.unattended) {
+            EXPECT_TRUE(message().contains(hint)) << message().toStdString();
+            EXPECT_EQ(lines.last(),
+                question
+                    + QStringLiteral(" Ja (Standardantwort, der Lauf ist unbeaufsichtigt und stellt keine Frage)"));
+        } else {
+            EXPECT_TRUE(io.questions().value(0).text.contains(hint));
+            EXPECT_TRUE(io.questions().value(0).text.endsWith(QStringLiteral("\r\n\r\n") + question));
+            EXPECT_FALSE(message().contains(question)) << "asked, not told";
+        }
+        TearDown();
+    }
+}
+
 // --- Reject ------------------------------------------------------------------------------------------------------
 
 TEST_F(VorlinModule, RejectTellsWhatItDidWithTheSelection)
