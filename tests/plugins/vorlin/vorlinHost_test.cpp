@@ -2,6 +2,7 @@
 // folder and runs a command; the result text arrives in the host's user parameters and on standard output. With
 // windows, tavek-host-scripted (tests/host/ScriptedHostProgram.cpp) is the program with a clerk who clicks through
 // them; the program must end normally after the library, which has its own copy of the framework, was unloaded.
+#include "lib/foundation/qzvFileInfo.h"
 #include "platform/ini/ovkIniFile.h"
 #include "tests/lib/data/ConnectionTestSupport.h"
 #include "tests/plugins/vorlin/StagedRegistration.h"
@@ -114,6 +115,14 @@ protected:
         return lines;
     }
 
+    // The build's version, as the library carries it; the windows' titles name it.
+    static QString pluginVersion()
+    {
+        return GetFileVersionStr(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../../../lib/tavek/plugins/libvorlin.so"));
+    }
+    static QString districtTitle() { return QStringLiteral("Bestätigung Gewerbemeldungen ") + pluginVersion(); }
+
     static QString deleted()
     {
         return db->scalar(
@@ -134,6 +143,7 @@ const QStringList Statistics { "Meldungen gesamt: 1", "Meldungen verarbeitet: 1"
 
 TEST_F(VorlinHost, TheLibraryConfirmsTheSelectedNoticesAndTheProgramPrintsItsResultText)
 {
+    ASSERT_NE(pluginVersion(), QStringLiteral("Not defined"));
     const HostRun r = run(QStringLiteral("bin/tavek-host"), {},
         { QStringLiteral("Command=vorlin_import_confirm_mark"),
             QStringLiteral("AuswahlFilter=ein_d_usecase.id = 'U1'") });
@@ -180,8 +190,8 @@ TEST_F(VorlinHost, AClerkWhoOpensTheDistrictSelectionAndConfirmsEndsTheProgramWi
     EXPECT_EQ(r.exitCode, 0) << r.err.join(u'\n').toStdString();
     EXPECT_EQ(r.out, Statistics);
     EXPECT_EQ(r.clerk(),
-        QStringList({ "Schritt 1: Bestätigung Gewerbemeldungen 1.0.0.0", "Schritt 2: Auswahl",
-            "Schritt 3: Bestätigung Gewerbemeldungen 1.0.0.0",
+        QStringList({ QStringLiteral("Schritt 1: ") + districtTitle(), "Schritt 2: Auswahl",
+            QStringLiteral("Schritt 3: ") + districtTitle(),
             QStringLiteral("Schritt 4: TAVEK | ") + Statistics.join(QStringLiteral(" / ")) }));
     EXPECT_EQ(deleted(), QStringLiteral("U1:-1,U2:0"));
 }
@@ -201,13 +211,13 @@ TEST_F(VorlinHost, AClerkWhoCancelsTheConfirmationEndsTheProgramWithExitCodeOne)
     const Case cases[] = {
         { "district dialog", { QStringLiteral("frm_vorlin_ueb_bezirk/btnCancel"), QStringLiteral("QMessageBox/OK") },
             QStringLiteral("vorlin_import_confirm_mark"), QStringLiteral("Die Meldungen wurden nicht bestätigt."),
-            { "Schritt 1: Bestätigung Gewerbemeldungen 1.0.0.0",
+            { QStringLiteral("Schritt 1: ") + districtTitle(),
                 "Schritt 2: TAVEK | Die Meldungen wurden nicht bestätigt." } },
         { "wizard",
             { QStringLiteral("frm_Vorlin/btnCancel"), QStringLiteral("QMessageBox/Ja"),
                 QStringLiteral("QMessageBox/OK") },
             QStringLiteral("vorlin_import_confirm"), cancelled,
-            { "Schritt 1: Gewerbeschnittstelle 1.0.0.0",
+            { QStringLiteral("Schritt 1: Gewerbeschnittstelle ") + pluginVersion(),
                 "Schritt 2: TAVEK | Verarbeitung der Gewerbemeldung abbrechen?",
                 QStringLiteral("Schritt 3: TAVEK | ") + cancelled } },
     };
