@@ -70,7 +70,7 @@ protected:
                            " ('U2', 'B2', 'SONST')"));
     }
 
-    // Program: "bin/tavek-host" or "tests/bin/tavek-host-scripted" of the build tree; Steps for the latter.
+    // Program: "bin/tavek-host" or "tests/host/bin/tavek-host-scripted" of the build tree; Steps for the latter.
     HostRun run(const QString &Program, const QStringList &Steps, const QStringList &Params) const
     {
         QProcess process;
@@ -181,7 +181,7 @@ TEST_F(VorlinHost, TheProgramPrintsOnlyTheResultOfItsOwnCall)
 // still ends normally once the library is unloaded.
 TEST_F(VorlinHost, AClerkWhoOpensTheDistrictSelectionAndConfirmsEndsTheProgramWithExitCodeZero)
 {
-    const HostRun r = run(QStringLiteral("tests/bin/tavek-host-scripted"),
+    const HostRun r = run(QStringLiteral("tests/host/bin/tavek-host-scripted"),
         { QStringLiteral("frm_vorlin_ueb_bezirk/MatchA0150Button"), QStringLiteral("frmMatchDlg/btnOk"),
             QStringLiteral("frm_vorlin_ueb_bezirk/btnAhead1"), QStringLiteral("QMessageBox/OK") },
         { QStringLiteral("Command=vorlin_import_confirm_mark"),
@@ -224,7 +224,7 @@ TEST_F(VorlinHost, AClerkWhoCancelsTheConfirmationEndsTheProgramWithExitCodeOne)
     stageRegistration(*db, QStringLiteral("R1"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const HostRun r = run(QStringLiteral("tests/bin/tavek-host-scripted"), c.steps,
+        const HostRun r = run(QStringLiteral("tests/host/bin/tavek-host-scripted"), c.steps,
             { QStringLiteral("Command=") + c.command, QStringLiteral("AuswahlFilter=ein_d_usecase.id = 'R1'") });
         ASSERT_FALSE(r.crashed) << r.err.join(u'\n').toStdString();
         EXPECT_EQ(r.exitCode, 1) << r.err.join(u'\n').toStdString();
