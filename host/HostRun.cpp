@@ -7,6 +7,7 @@
 #include "lib/editors/ShowExportDialog.h"
 #include "lib/editors/ovkMemoEditForm.h"
 #include "lib/foundation/QtTranslation.h"
+#include "lib/foundation/ovkContext.h"
 #include "lib/macros/CacheHooks.h"
 #include "lib/macros/MacroHooks.h"
 #include "lib/macros/ovkDLL.h"
@@ -51,13 +52,6 @@ QString parseArguments(const QStringList &Arguments, HostArguments &Parsed)
     return QString();
 }
 
-// Offscreen or minimal, no window can be answered.
-bool hasDisplay()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform != u"offscreen" && platform != u"minimal";
-}
-
 QtMessageHandler g_platformMessages = nullptr;
 
 // Without a display no window can be raised: the platform's warning at each progress window tells nothing.
@@ -86,7 +80,43 @@ void setUnattended(TovkWinIO &IO, QTextStream &Err, bool On)
     IO.BatchStart();
 }
 
+const QString ResultChapter = QStringLiteral("Result");
+const QString ResultIdent = QStringLiteral("Message");
+
+// The plug-in's result text is a user parameter of the module named like the plug-in, in capitals.
+QString resultModule(const QString &PlugIn)
+{
+    return PlugIn.toUpper();
+}
+
+QStringList resultLines(const QString &Module)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+    QStringList lines = GlobalContext->GetParam(Module, ResultChapter, ResultIdent, QString()).split(lineBreak);
+    while (!lines.isEmpty() && lines.constLast().trimmed().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// With a display the user reads the result in a window as well; a command not carried out is a warning.
+void showResult(TovkWinIO &IO, const QStringList &Lines, bool Done)
+{
+    if (Lines.isEmpty())
+        return;
+    const QString text = Lines.join(u'\n');
+    if (Done)
+        IO.Info(text, QString());
+    else
+        IO.Warn(text, QString());
+}
+
 } // namespace
+
+bool hostHasDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != u"offscreen" && platform != u"minimal";
+}
 
 void installHostProgram()
 {
@@ -108,7 +138,9 @@ int hostProgramMain(int argc, char *argv[], const HostProgramRun &Run)
         arguments << QString::fromLocal8Bit(argv[i]);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    // The name names the configuration folder; the display name titles the message boxes.
     QApplication::setApplicationName(QStringLiteral("tavek"));
+    QApplication::setApplicationDisplayName(QStringLiteral("TAVEK"));
     installHostProgram();
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -116,6 +148,11 @@ int hostProgramMain(int argc, char *argv[], const HostProgramRun &Run)
 }
 
 int runTavekHost(const QStringList &Arguments, QTextStream &Out, QTextStream &Err)
+{
+    return runTavekHostAttended(Arguments, Out, Err, hostHasDisplay());
+}
+
+int runTavekHostAttended(const QStringList &Arguments, QTextStream &Out, QTextStream &Err, bool Attended)
 {
     HostArguments arguments;
     if (const QString error = parseArguments(Arguments, arguments); !error.isEmpty()) {
@@ -130,10 +167,10 @@ int runTavekHost(const QStringList &Arguments, QTextStream &Out, QTextStream &Er
     HostSession session(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation), io);
     if (!session.logOn(arguments.connectionFile, Err))
         return HostExitNoSession;
-    // Without a display nobody can answer a window: the whole run stays unattended.
-    if (hasDisplay())
+    // Unattended, nobody can answer a window: the whole run stays so.
+    if (Attended)
         setUnattended(io, Err, false);
-    else if (!g_platformMessages)
+    if (!hostHasDisplay() && !g_platformMessages)
         g_platformMessages = qInstallMessageHandler(withoutRaiseWarnings);
 
     loader.setObjectName(QStringLiteral("tavekHost"));
@@ -141,14 +178,20 @@ int runTavekHost(const QStringList &Arguments, QTextStream &Out, QTextStream &Er
     loader.SetConnection(&session.connection());
     loader.SetAutoClose(false);
     loader.SetParams(arguments.params);
-    bool result = false;
+    // Only this call's result is told: a text left from an earlier call goes first.
+    const QString module = resultModule(arguments.plugIn);
+    GlobalContext->SetParam(module, ResultChapter, ResultIdent, QString());
+    bool done = false;
     try {
-        result = loader.Execute();
+        done = loader.Execute();
     } catch (const Exception &E) {
         Err << E.message() << '\n';
     }
-    for (const QString &line : loader.Output())
+    const QStringList result = resultLines(module);
+    for (const QString &line : loader.Output() + result)
         Out << line << '\n';
     Out.flush();
-    return result ? HostExitOk : HostExitPlugInFailed;
+    if (Attended)
+        showResult(io, result, done);
+    return done ? HostExitOk : HostExitPlugInFailed;
 }

@@ -2,7 +2,9 @@
 
 // The program tavek-host: logs on with a connection file, offers a plug-in the host's interfaces, the loader's
 // callbacks and the window user-interaction service, calls its Execute with the parameter lines of the command
-// line and prints the lines the plug-in sent back.
+// line and prints the lines the plug-in sent back, then those of its result text: the user parameter NAME (in
+// capitals) / "Result" / "Message", which the program clears before the call. With a display the result text is
+// also shown in a message window.
 //
 //     tavek-host --connection FILE --plugin NAME [PARAMETER-LINE...]
 //
@@ -16,7 +18,9 @@
 
 class QTextStream;
 
-// Exit codes; HostExitNoSession also for a connection file that is missing or unreadable and a refused log-on.
+// Exit codes. HostExitPlugInFailed: the plug-in could not be called or answered that its command was not carried
+// out, a confirmation the user cancelled among them. HostExitNoSession also for a connection file that is missing
+// or unreadable and a refused log-on.
 enum HostExit { HostExitOk = 0, HostExitPlugInFailed = 1, HostExitUsage = 2, HostExitNoSession = 3 };
 
 // Installs what the program's framework needs at start: Qt's German texts, the macro expander, the statement
@@ -29,5 +33,11 @@ void installHostProgram();
 using HostProgramRun = std::function<int(const QStringList &Arguments, QTextStream &Out, QTextStream &Err)>;
 int hostProgramMain(int argc, char *argv[], const HostProgramRun &Run);
 
-// Runs the program with its arguments (the program name first); the application object must exist.
+// Whether a person can answer the program's windows: there is a display (Qt platform neither offscreen nor minimal).
+bool hostHasDisplay();
+
+// Runs the program with its arguments (the program name first); the application object must exist. Attended when
+// there is a display.
 int runTavekHost(const QStringList &Arguments, QTextStream &Out, QTextStream &Err);
+// The same; Attended says whether someone answers the windows (tests script that person offscreen).
+int runTavekHostAttended(const QStringList &Arguments, QTextStream &Out, QTextStream &Err, bool Attended);

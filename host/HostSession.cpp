@@ -1,8 +1,10 @@
 #include "host/HostSession.h"
 
 #include "lib/dialogs/ovkWinIO.h"
+#include "lib/foundation/FileNames.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/macros/PluginFolder.h"
 #include "platform/core/Exception.h"
 
 #include <QFileInfo>
@@ -13,6 +15,8 @@ HostSession::HostSession(const QString &ConfigFolder, TovkWinIO &IO)
 {
     SetIOService(&IO);
     GlobalContext = std::make_unique<TovkContext>(m_host->rootInterface());
+    // Plug-ins find their own files there, their version among them.
+    m_host->SetGloParam(QStringLiteral("GloPlugPath"), IncludeBackslash(pluginFolder()));
 }
 
 HostSession::~HostSession()

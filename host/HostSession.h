@@ -14,7 +14,7 @@ class TovkWinIO;
 
 class HostSession {
 public:
-    // The host keeps its files in ConfigFolder; IO must outlive the session.
+    // The host keeps its files in ConfigFolder; IO must outlive the session. "GloPlugPath" is the plug-in folder.
     HostSession(const QString &ConfigFolder, TovkWinIO &IO);
     ~HostSession();
     HostSession(const HostSession &) = delete;

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #ifndef TAVEK_FILE_VERSION
-#define TAVEK_FILE_VERSION "1.0.0.0"
+#error "TAVEK_FILE_VERSION: the build's version comes from the project (CMakeLists.txt)"
 #endif
 
 namespace {
@@ -16,7 +16,10 @@ const QList<QList<const char *>> &moduleFileNames()
         { "libovksys.so", "ovksys.dll" },
         { "update", "update.exe" },
         { "tavek-host", "tavek-host.exe" },
+        { "tavek-screens", "tavek-screens.exe" },
+        { "tavek-debug-monitor", "tavek-debug-monitor.exe" },
         { "libovkdms.so", "ovkdms.dll" },
+        { "libovkBEA.so", "ovkBEA.dll" },
     };
     return modules;
 }

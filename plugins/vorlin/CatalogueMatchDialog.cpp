@@ -16,6 +16,8 @@ CatalogueMatchResult matchCatalogueInDialog(TovkCustomConnection *Connection, co
     TMatchControl control;
     control.setConnection(Connection);
     control.setAAMatchDefDDCode(Request.Code);
+    // The definition names the table; a match edit loads it on its own, a bare control must be told.
+    control.CheckMatchDef();
     control.RefKeyField = Request.KeyField;
     control.SearchField = Request.SearchField;
     control.ResultFields = Request.ResultFields;

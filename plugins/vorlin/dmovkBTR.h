@@ -23,7 +23,9 @@ public:
 
     bool ConfirmUsecases(bool AsBatch);
     bool RejectUsecases();
-    // The current notice of dsUsecase; true when its changes were saved.
+    // The current notice of dsUsecase; true when it was confirmed and its changes were saved. A notice left open
+    // (the user cancelled, declined or was refused, or errors occurred) is false: the host tells the command apart
+    // from one that was carried out.
     bool ConfirmSingleUsecase();
     // The work routine of the progress run: walks the whole selection.
     void ConfirmBatchStep(TProgress *Progress);

@@ -100,9 +100,11 @@ bool TdmovkBTR::ConfirmSingleUsecase()
     const auto countAttempt = [this] {
         dsUsecase->asInteger(QStringLiteral("BESTAETIGT"), dsUsecase->asInteger(QStringLiteral("BESTAETIGT")) + 1);
     };
-    const auto confirm = [this] {
+    bool confirmed = false;
+    const auto confirm = [this, &confirmed] {
         SetCurrentEstablishment(dsUsecase->asString(QStringLiteral("d0101_id")));
         dsUsecase->SetInactive();
+        confirmed = true;
     };
     QString result;
     switch (code) {
@@ -159,5 +161,5 @@ bool TdmovkBTR::ConfirmSingleUsecase()
     setResultMessage(message);
     if (TovkCacheControl *cache = GetGlobalCacheControl())
         cache->ClearTable(QStringLiteral("VIS_D0101"));
-    return saved;
+    return saved && confirmed;
 }

@@ -154,6 +154,13 @@ TEST(qzvFileInfo, VersionInformation)
     EXPECT_EQ(GetFileVersionByTranslation(plugin), version);
     EXPECT_EQ(GetFileVersionStr(plugin), version);
     EXPECT_EQ(GetFileVersionStr(oldName), version);
+    // Every program and library of the system carries the build's version.
+    const QTemporaryDir modules;
+    for (const char *name : { "libovksys.so", "update", "tavek-host", "tavek-screens", "tavek-debug-monitor",
+             "libovkdms.so", "libovkBEA.so", "ovkBEA.dll" }) {
+        const QString module = writeFile(modules.filePath(QString::fromLatin1(name)), 1);
+        EXPECT_EQ(GetFileVersionStr(module), version) << name;
+    }
 
     EXPECT_EQ(GetVersionInfoValue(other, QStringLiteral("FileVersion")), QStringLiteral("Not defined"));
     EXPECT_EQ(GetFileVersionByTranslation(other), QString());

@@ -125,6 +125,7 @@ TEST_F(VorlinModule, OneNoticeIsReportedConfirmedOnlyWhenItsRowWasSaved)
 }
 
 // One registration of the trade-register interface by the code of its processing; -3 asks whether to remove it.
+// The command answers true only for a notice that was confirmed: the host tells the user's cancel apart.
 TEST_F(VorlinModule, OneRegistrationEndsByTheCodeOfItsProcessing)
 {
     struct Case {
@@ -132,6 +133,7 @@ TEST_F(VorlinModule, OneRegistrationEndsByTheCodeOfItsProcessing)
         std::function<void(const QString &Bts)> prepare;
         QList<qint32> answers;
         bool wizardConfirms;
+        bool confirmed;
         QString messageStart;
         QString state; // deleted/bestaetigt
         QString establishments;
@@ -144,14 +146,15 @@ TEST_F(VorlinModule, OneRegistrationEndsByTheCodeOfItsProcessing)
         db->exec(QStringLiteral("DELETE FROM ein_d_protokoll WHERE d_bts_id = '%1'").arg(Bts));
     };
     const Case cases[] = {
-        { "0", none, {}, true, QStringLiteral("Die Meldung wurde bestätigt."), "-1/1", "1" },
-        { "-1", none, {}, false, QStringLiteral("Die Verarbeitung der Gewerbemeldung wurde abgebrochen."), "0/0", "0" },
-        { "-2", noProtocol, {}, true, QStringLiteral("Fehler traten auf.\r\nHinweise: \t\r\n"), "0/1", "0" },
-        { "-3 yes", noOperator, { ovkIO_AnswerOkYes }, true, QStringLiteral("Die Meldung wurde bestätigt."), "-1/1",
-            "1" },
+        { "0", none, {}, true, true, QStringLiteral("Die Meldung wurde bestätigt."), "-1/1", "1" },
+        { "-1", none, {}, false, false, QStringLiteral("Die Verarbeitung der Gewerbemeldung wurde abgebrochen."), "0/0",
+            "0" },
+        { "-2", noProtocol, {}, true, false, QStringLiteral("Fehler traten auf.\r\nHinweise: \t\r\n"), "0/1", "0" },
+        { "-3 yes", noOperator, { ovkIO_AnswerOkYes }, true, true, QStringLiteral("Die Meldung wurde bestätigt."),
+            "-1/1", "1" },
         // The package's work stands; the notice stays open, and a later start updates what it made.
-        { "-3 no", noOperator, { ovkIO_AnswerNo }, true, QStringLiteral("Die Meldung wurde nicht bestätigt."), "0/1",
-            "1" },
+        { "-3 no", noOperator, { ovkIO_AnswerNo }, true, false, QStringLiteral("Die Meldung wurde nicht bestätigt."),
+            "0/1", "1" },
     };
     int number = 10;
     for (const Case &c : cases) {
@@ -165,7 +168,8 @@ TEST_F(VorlinModule, OneRegistrationEndsByTheCodeOfItsProcessing)
             io.answer(answer);
         const vorlin::WizardHook before
             = vorlin::setWizardHook([&](TovkCustomConnection *, const QString &) { return c.wizardConfirms; });
-        EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = '%1'").arg(id)));
+        EXPECT_EQ(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = '%1'").arg(id)),
+            c.confirmed);
         vorlin::setWizardHook(before);
         EXPECT_TRUE(message().startsWith(c.messageStart)) << message().toStdString();
         EXPECT_EQ(db->scalar(
@@ -198,7 +202,7 @@ TEST_F(VorlinModule, OneNoticeWithDuplicateCandidatesStaysOpenWithoutTheWizard)
     vorlin::setWizardHook(nullptr);
     const QString registerRows = db->scalar(QStringLiteral("SELECT count(*) FROM vis_d0101"));
 
-    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = 'R36'")));
+    EXPECT_FALSE(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = 'R36'")));
     vorlin::setWizardHook(before);
     EXPECT_EQ(message(), QStringLiteral("Die Verarbeitung der Gewerbemeldung wurde abgebrochen."));
     EXPECT_EQ(deletedOf(QStringLiteral("R36")), QStringLiteral("0"));
