@@ -14,6 +14,7 @@
 #include "lib/foundation/qzvFileOps.h"
 #include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/foundation/qzvStrings.h"
 #include "lib/grid/GridSaveToFile.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/grid/ovkDBTreeList.h"
@@ -606,9 +607,12 @@ bool TfrmExportDs::callTextExporter(const QString &fileName, bool append)
 {
     auto *source = qobject_cast<TovkDatasource *>(ds);
     const QString qualifier = cmbText->Value() == NoneItem ? QString() : cmbText->Value();
+    // The fixed-width export knows no separator names but "Leerzeichen": it gets the separators the names stand for
+    // ("(kein)" none).
     if (cb_FixLen->isChecked())
-        return ExportDatasourceFixed(source, fileName, QString(), cmbDeci->Value(), cmbFeld->Value(), cmbSatz->Value(),
-            edLen->text().trimmed().toInt(), chkCapt->isChecked(), append, chkProtokoll->isChecked());
+        return ExportDatasourceFixed(source, fileName, QString(), cmbDeci->Value(), SeparatorByName(cmbFeld->Value()),
+            SeparatorByName(cmbSatz->Value()), edLen->text().trimmed().toInt(), chkCapt->isChecked(), append,
+            chkProtokoll->isChecked());
     return ExportDatasourceToText(source, fileName, QString(), cmbDeci->Value(), cmbFeld->Value(), cmbSatz->Value(),
         StrToTextFormat(textFormatCode()), qualifier, chkCapt->isChecked(), append, chkProtokoll->isChecked());
 }
