@@ -56,8 +56,8 @@ MatchRun matchNotices(const QString &registerFile, const QString &noticeFile)
 }
 
 // The first Count lines of a demo file (the header included) with one field of line Row changed.
-QString demoFileWith(const QTemporaryDir &dir, const QString &demoFile, int count, int row, int field,
-    const QString &value)
+QString demoFileWith(
+    const QTemporaryDir &dir, const QString &demoFile, int count, int row, int field, const QString &value)
 {
     QStringList rows = lines(readFile(sourcePath(QStringLiteral("db/demo/") + demoFile))).mid(0, count);
     QStringList fields = rows[row].split(QLatin1Char(';'));
