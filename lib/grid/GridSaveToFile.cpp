@@ -56,12 +56,14 @@ int ReplaceFileByWriter(const QString &fileName, const FileWriter &writer)
     return -1;
 }
 
-int GridSave2File(const GridExportSource &source, const QString &fileName, int type, const QString &owner)
+int GridSave2File(
+    const GridExportSource &source, const QString &fileName, int type, const QString &owner, int *blankedCharacters)
 {
     if (!isKnownType(type)) {
         ShowError(owner + QStringLiteral(".save2File - unbekannter Ausgabetyp : ") + QString::number(type));
         return -2;
     }
     const auto format = static_cast<GridExportFormat>(type);
-    return ReplaceFileByWriter(fileName, [&](const QString &temp) { return WriteGridExport(source, format, temp); });
+    return ReplaceFileByWriter(
+        fileName, [&](const QString &temp) { return WriteGridExport(source, format, temp, blankedCharacters); });
 }

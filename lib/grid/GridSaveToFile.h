@@ -17,5 +17,7 @@ bool IsReplaceableFile(const QString &fileName);
 int ReplaceFileByWriter(const QString &fileName, const FileWriter &writer);
 
 // The grid's save2File: types 0, 1 and 2 are xlsx, HTML and XML; another type shows "<Owner>.save2File -
-// unbekannter Ausgabetyp : <type>" and gives -2. Owner is the saving control's class name.
-int GridSave2File(const GridExportSource &source, const QString &fileName, int type, const QString &owner);
+// unbekannter Ausgabetyp : <type>" and gives -2. Owner is the saving control's class name. BlankedCharacters, when
+// given, gets the number of characters an XML file carries as blanks (GridExportWriter.h).
+int GridSave2File(const GridExportSource &source, const QString &fileName, int type, const QString &owner,
+    int *blankedCharacters = nullptr);

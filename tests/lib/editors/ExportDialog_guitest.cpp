@@ -464,6 +464,27 @@ TEST_F(ExportDialog, AnExportWritesItsRunLogRow)
     EXPECT_EQ(host->storedParam("Formulare", "Export", "LastFile"), std::optional<QString>(path("export.htm")));
 }
 
+// A vertical tab cannot go into XML 1.0: it arrives as a blank, and the run-log row counts it.
+TEST_F(ExportDialog, AnXmlExportCountsTheControlCharactersItWroteAsBlanksInItsRunLogRow)
+{
+    ds = newThrowAwayDataSource(conn.get());
+    ASSERT_EQ(data_request(conn.get(), ds.get(),
+                  QStringLiteral("select 1 id, 'Zeile eins' || chr(11) || 'Zeile zwei' || chr(1) name"), QString(),
+                  QString(), true),
+        0);
+    grid->setDataSource(ds.get());
+    for (const int format : { 3, 2 }) {
+        db->exec(QStringLiteral("TRUNCATE vis_d91"));
+        const auto form = dialog(grid.get(), format);
+        ok(*form);
+        ASSERT_TRUE(form->bResult) << format;
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT concat_ws('|', info_3, count_3) FROM vis_d91")),
+            format == 3 ? "Steuerzeichen durch Leerzeichen ersetzt|2" : "0")
+            << format;
+    }
+    EXPECT_TRUE(readFile(path("export.xml")).contains("Zeile eins Zeile zwei "));
+}
+
 TEST_F(ExportDialog, FixedWidthAsksForAnsi)
 {
     const auto form = dialog(nullptr, 0);
