@@ -23,12 +23,12 @@ QString systemText(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-// The mode of the file at the name (through a link), else the one a new file gets.
+// The permissions of the file at the name (through a link; no set-id bits), else those a new file gets.
 mode_t modeFor(const QString &fileName)
 {
     struct stat info { };
     if (stat(native(fileName).constData(), &info) == 0)
-        return info.st_mode & 07777;
+        return info.st_mode & 0777;
     // Reading the umask means setting it; everything runs on one thread.
     const mode_t mask = umask(0);
     umask(mask);
