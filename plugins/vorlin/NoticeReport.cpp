@@ -65,6 +65,7 @@ bool AddNoticeReportToDms(TovkCustomConnection *Connection, const QString &Useca
     const auto removeFile = qScopeGuard([&file] { QFile::remove(file); });
     setGloText(QStringLiteral("GloMain_ID"), UsecaseID);
     vorlin::printReport(Connection, ReportSID, file);
+    // The report replaces the empty file only with a PDF written whole.
     if (QFileInfo(file).size() <= 0)
         return false;
     return !IsEmptyID(vorlin::addDocument({ Connection, d0101Id, ReportSID, title, file, UsecaseID }));
