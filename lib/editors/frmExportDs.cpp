@@ -14,6 +14,7 @@
 #include "lib/foundation/qzvFileOps.h"
 #include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/foundation/qzvStrings.h"
 #include "lib/grid/GridSaveToFile.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/grid/ovkDBTreeList.h"
@@ -50,6 +51,7 @@ const QString AnsiCode = QStringLiteral("ANSI_STRICT");
 // Every spreadsheet written here is xlsx, whatever office version is registered.
 const QString SpreadsheetExt = QStringLiteral("xlsx");
 constexpr int RunLogTextLength = 2000;
+const QString BlankedCharactersText = QStringLiteral("Steuerzeichen durch Leerzeichen ersetzt");
 
 QString undeletableText(const QString &fileName)
 {
@@ -524,6 +526,7 @@ bool TfrmExportDs::runExport()
         return false;
 
     bool done = false;
+    blankedCharacters = 0;
     {
         HourglassScope hourglass;
         if (format == fmtText)
@@ -606,9 +609,12 @@ bool TfrmExportDs::callTextExporter(const QString &fileName, bool append)
 {
     auto *source = qobject_cast<TovkDatasource *>(ds);
     const QString qualifier = cmbText->Value() == NoneItem ? QString() : cmbText->Value();
+    // The fixed-width export knows no separator names but "Leerzeichen": it gets the separators the names stand for
+    // ("(kein)" none).
     if (cb_FixLen->isChecked())
-        return ExportDatasourceFixed(source, fileName, QString(), cmbDeci->Value(), cmbFeld->Value(), cmbSatz->Value(),
-            edLen->text().trimmed().toInt(), chkCapt->isChecked(), append, chkProtokoll->isChecked());
+        return ExportDatasourceFixed(source, fileName, QString(), cmbDeci->Value(), SeparatorByName(cmbFeld->Value()),
+            SeparatorByName(cmbSatz->Value()), edLen->text().trimmed().toInt(), chkCapt->isChecked(), append,
+            chkProtokoll->isChecked());
     return ExportDatasourceToText(source, fileName, QString(), cmbDeci->Value(), cmbFeld->Value(), cmbSatz->Value(),
         StrToTextFormat(textFormatCode()), qualifier, chkCapt->isChecked(), append, chkProtokoll->isChecked());
 }
@@ -666,9 +672,10 @@ bool TfrmExportDs::exportMarkup(QString &fileName, int format)
     bool allRows = true;
     prepareRows(allRows);
     if (m_tree)
-        return m_tree->save2File(fileName, format == fmtHtml ? tsm_HTML : tsm_XML) == 0;
+        return m_tree->save2File(fileName, format == fmtHtml ? tsm_HTML : tsm_XML, &blankedCharacters) == 0;
     if (m_grid)
-        return m_grid->save2File(fileName, format == fmtHtml ? gsm_HTML : gsm_XML, allRows) == 0;
+        return m_grid->save2File(fileName, format == fmtHtml ? gsm_HTML : gsm_XML, allRows, true, &blankedCharacters)
+            == 0;
     ShowNotAvailable();
     return false;
 }
@@ -687,10 +694,13 @@ void TfrmExportDs::writeRunLog(const QString &fileName)
         = source && source->getConnection() ? source->getConnection() : GetDefaultConnection();
     const int count = counted && counted->DataSet() ? counted->DataSet()->RecordCount() : 0;
     const QString statement = source ? source->LastSQL() : QString();
+    // An XML export names what it could not carry.
+    const QString blanked = formatIndex() == fmtXml ? BlankedCharactersText : QString();
     WriteDBProtocol(connection, 1, QStringLiteral("EXEC_GRIDEXPORT"), QStringLiteral("Liste exportiert"),
         QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")), QString(),
-        fileName.left(RunLogTextLength), count, statement.left(RunLogTextLength), 0, QString(), 0, QString(), 0,
-        source ? source->TableName() : QString(), QString(), source ? source->ObjektCode() : QString());
+        fileName.left(RunLogTextLength), count, statement.left(RunLogTextLength), 0, blanked,
+        blanked.isEmpty() ? 0 : blankedCharacters, QString(), 0, source ? source->TableName() : QString(), QString(),
+        source ? source->ObjektCode() : QString());
 }
 
 void TfrmExportDs::finishFile(const QString &fileName)

@@ -75,6 +75,8 @@ private:
     TovkDBTreeList *m_tree = nullptr;
     int MaxDialogHeigth = 0;
     int MinDialogHeigth = 0;
+    // Characters the last XML export wrote as blanks: XML 1.0 cannot carry them. The run log counts them.
+    int blankedCharacters = 0;
 
     QListWidget *lst1 = nullptr;
     QLineEdit *edFile = nullptr;

@@ -148,11 +148,13 @@ struct Delimited {
     bool doubleQuotes = false;
 
     QString enclosed(const QString &Text, const QString &By) const { return By + Text + By; }
+    // No separator ("(kein)") is held by no text.
+    bool holdsSeparator(const QString &Text) const { return !fieldSep.isEmpty() && Text.contains(fieldSep); }
 
     QString label(const TField *Field) const
     {
         const QString text = labelOf(Field);
-        return text.contains(fieldSep) ? enclosed(text, quote) : text;
+        return holdsSeparator(text) ? enclosed(text, quote) : text;
     }
     QString value(const TField *Field) const
     {
@@ -160,7 +162,7 @@ struct Delimited {
         text.replace(lineBreak, QStringLiteral(" "), Qt::CaseInsensitive);
         if (doubleQuotes)
             text.replace(u'"', QStringLiteral("\"\""));
-        if (text.contains(fieldSep))
+        if (holdsSeparator(text))
             return enclosed(text, quote);
         if (IsBlobField(Field) || IsStringField(Field))
             return enclosed(text, qualifier);

@@ -349,6 +349,9 @@ QString SeparatorByName(const QString &name)
         return QStringLiteral(".");
     if (s == u"doppelpunkt")
         return QStringLiteral(":");
+    // The export dialog's choice "(kein)": no separator at all.
+    if (s == u"(kein)")
+        return QString();
     if (s == u"#13#10" || s == u"crlf")
         return CRLF;
     if (s == u"#13" || s == u"cr")

@@ -57,6 +57,8 @@ bool germanTextToDouble(const QString &text, double &value);
 bool germanTextToInt64(const QString &text, qint64 &value);
 // The number with Decimals places after a decimal comma, without thousands separators.
 QString germanFixedText(double value, int decimals);
+// The separator a name stands for ("Semikolon", "Tab", "CrLf", "#13#10", ...; "(kein)" none); another name is
+// its own separator.
 QString SeparatorByName(const QString &name);
 // A line ends at CR LF, at a lone CR and at a lone LF.
 void strOffsetToRowCol(const QString &text, int offset, int &row, int &col);

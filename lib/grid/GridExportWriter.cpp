@@ -13,6 +13,8 @@
 
 #include <xlsxwriter.h>
 
+#include <functional>
+
 namespace {
 
 // --- HTML --------------------------------------------------------------------------------------------------------
@@ -39,34 +41,59 @@ void writeHtml(const GridExportSource &source, QIODevice &device)
 
 // --- XML ---------------------------------------------------------------------------------------------------------
 
-void writeXml(const GridExportSource &source, QIODevice &device)
+bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// XML 1.0 cannot carry control characters other than tab, line feed and carriage return (nor U+FFFE, U+FFFF or
+// half a surrogate pair); the stream writer would drop them silently. Each becomes a blank, counted in Blanked.
+QString xmlText(const QString &text, int &blanked)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            result += ch;
+            result += text.at(++i);
+        } else if (isXmlChar(ch.unicode()) && !ch.isSurrogate()) {
+            result += ch;
+        } else {
+            result += u' ';
+            ++blanked;
+        }
+    }
+    return result;
+}
+
+void writeXml(const GridExportSource &source, QIODevice &device, int &blanked)
 {
     QXmlStreamWriter xml(&device);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("table"));
-    xml.writeAttribute(QStringLiteral("title"), source.title);
+    xml.writeAttribute(QStringLiteral("title"), xmlText(source.title, blanked));
     xml.writeStartElement(QStringLiteral("columns"));
     for (const QString &caption : GridCaptions(source))
-        xml.writeTextElement(QStringLiteral("column"), caption);
+        xml.writeTextElement(QStringLiteral("column"), xmlText(caption, blanked));
     xml.writeEndElement();
     for (int row : source.rows) {
         xml.writeStartElement(QStringLiteral("row"));
         for (const QString &text : GridRowTexts(source, row))
-            xml.writeTextElement(QStringLiteral("cell"), text);
+            xml.writeTextElement(QStringLiteral("cell"), xmlText(text, blanked));
         xml.writeEndElement();
     }
     xml.writeEndDocument();
 }
 
-using TextWriter = void (*)(const GridExportSource &, QIODevice &);
-
-QString writeTextFile(const GridExportSource &source, const QString &fileName, TextWriter writer)
+QString writeTextFile(const QString &fileName, const std::function<void(QIODevice &)> &writer)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return file.errorString();
-    writer(source, file);
+    writer(file);
     // QTextStream and QXmlStreamWriter write through; a full disk shows up as the file's error.
     if (file.error() != QFileDevice::NoError || !file.flush())
         return file.errorString();
@@ -187,17 +214,20 @@ QString writeXlsx(const GridExportSource &source, const QString &fileName)
 
 } // namespace
 
-QString WriteGridExport(const GridExportSource &source, GridExportFormat format, const QString &fileName)
+QString WriteGridExport(
+    const GridExportSource &source, GridExportFormat format, const QString &fileName, int *blankedCharacters)
 {
+    int blanked = 0;
+    QString error;
     if (!source.model)
-        return QStringLiteral("Keine Daten zum Exportieren");
-    switch (format) {
-    case GridExportFormat::Excel:
-        return writeXlsx(source, fileName);
-    case GridExportFormat::Html:
-        return writeTextFile(source, fileName, writeHtml);
-    case GridExportFormat::Xml:
-        return writeTextFile(source, fileName, writeXml);
-    }
-    return QString();
+        error = QStringLiteral("Keine Daten zum Exportieren");
+    else if (format == GridExportFormat::Excel)
+        error = writeXlsx(source, fileName);
+    else if (format == GridExportFormat::Html)
+        error = writeTextFile(fileName, [&source](QIODevice &device) { writeHtml(source, device); });
+    else if (format == GridExportFormat::Xml)
+        error = writeTextFile(fileName, [&](QIODevice &device) { writeXml(source, device, blanked); });
+    if (blankedCharacters)
+        *blankedCharacters = blanked;
+    return error;
 }

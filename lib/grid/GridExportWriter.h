@@ -11,4 +11,7 @@
 enum class GridExportFormat { Excel, Html, Xml };
 
 // Empty when all went well, else the reason (without the file name: the caller may write to a temporary file).
-QString WriteGridExport(const GridExportSource &source, GridExportFormat format, const QString &fileName);
+// BlankedCharacters, when given, gets the number of characters the XML written had to carry as blanks (control
+// characters XML 1.0 has no place for); 0 for the other formats.
+QString WriteGridExport(
+    const GridExportSource &source, GridExportFormat format, const QString &fileName, int *blankedCharacters = nullptr);

@@ -1,8 +1,9 @@
 #include "lib/grid/GridSaveToFile.h"
 
-#include "lib/foundation/qzvFileOps.h"
+#include "lib/foundation/Directories.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/grid/GridExportWriter.h"
+#include "platform/win/winReplaceFile.h"
 
 #include <QFileInfo>
 
@@ -28,39 +29,41 @@ bool IsReplaceableFile(const QString &fileName)
     return !target.isDir() && QFileInfo(target.absolutePath()).isWritable();
 }
 
-int ReplaceFileByWriter(const QString &fileName, const GridFileWriter &writer)
+int ReplaceFileByWriter(const QString &fileName, const FileWriter &writer)
 {
     if (!IsReplaceableFile(fileName)) {
         ShowError(undeletableText(fileName));
         return -1;
     }
-    const QString temp = GetTempFile(QFileInfo(fileName).absolutePath());
-    if (temp.isEmpty()) {
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        EnsureDirectory(folder, false, true);
+    const FileReplaceOutcome outcome = replaceFileByWriter(fileName, writer);
+    switch (outcome.step) {
+    case FileReplaceOutcome::Done:
+        return 0;
+    case FileReplaceOutcome::NoTempFile:
         ShowError(undeletableText(fileName));
-        return -1;
+        break;
+    case FileReplaceOutcome::Writing:
+        ShowError(QStringLiteral("Die Datei '") + fileName + QStringLiteral("' kann nicht geschrieben werden: ")
+            + outcome.reason);
+        break;
+    case FileReplaceOutcome::Replacing:
+        ShowError(undeletableText(fileName) + QStringLiteral(": ") + outcome.reason);
+        break;
     }
-    const QString error = writer(temp);
-    if (!error.isEmpty()) {
-        FileDelete(temp);
-        ShowError(
-            QStringLiteral("Die Datei '") + fileName + QStringLiteral("' kann nicht geschrieben werden: ") + error);
-        return -1;
-    }
-    if (!FileMove(temp, fileName)) {
-        const QString reason = LastWinErrorText();
-        FileDelete(temp);
-        ShowError(undeletableText(fileName) + QStringLiteral(": ") + reason);
-        return -1;
-    }
-    return 0;
+    return -1;
 }
 
-int GridSave2File(const GridExportSource &source, const QString &fileName, int type, const QString &owner)
+int GridSave2File(
+    const GridExportSource &source, const QString &fileName, int type, const QString &owner, int *blankedCharacters)
 {
     if (!isKnownType(type)) {
         ShowError(owner + QStringLiteral(".save2File - unbekannter Ausgabetyp : ") + QString::number(type));
         return -2;
     }
     const auto format = static_cast<GridExportFormat>(type);
-    return ReplaceFileByWriter(fileName, [&](const QString &temp) { return WriteGridExport(source, format, temp); });
+    return ReplaceFileByWriter(
+        fileName, [&](const QString &temp) { return WriteGridExport(source, format, temp, blankedCharacters); });
 }

@@ -324,8 +324,10 @@ public:
     void Print();
     void Preview();
     // _Typ is a TovkGridSaveMode; all records with _All, else the selected ones. 0, -1 when the file cannot be
-    // written, -2 for an unknown type. Without _CellFormats a spreadsheet holds the cells' texts.
-    int save2File(const QString &_sFileName, int _Typ, bool _All, bool _CellFormats = true);
+    // written, -2 for an unknown type. Without _CellFormats a spreadsheet holds the cells' texts. BlankedCharacters:
+    // see GridSave2File.
+    int save2File(
+        const QString &_sFileName, int _Typ, bool _All, bool _CellFormats = true, int *blankedCharacters = nullptr);
 
     // Designer mode (SetDesignerMode, ResetDesignerMode): presses on the records go to the designer's callbacks
     // with (grid parent, grid), and a double click edits nothing.

@@ -62,13 +62,13 @@ void TovkDBGrid::Preview()
         GridPreview(exportSource(GridPrintRows(shownRecordRows(), selectedSourceRows())), this);
 }
 
-int TovkDBGrid::save2File(const QString &_sFileName, int _Typ, bool _All, bool _CellFormats)
+int TovkDBGrid::save2File(const QString &_sFileName, int _Typ, bool _All, bool _CellFormats, int *blankedCharacters)
 {
     if (!checkOk("save2File"))
         return -1;
     GridExportSource source = exportSource(_All ? shownRecordRows() : selectedOrFocusedRecordRows());
     source.cellFormats = _CellFormats;
-    return GridSave2File(source, _sFileName, _Typ, QStringLiteral("TovkDBGrid"));
+    return GridSave2File(source, _sFileName, _Typ, QStringLiteral("TovkDBGrid"), blankedCharacters);
 }
 
 void TovkDBGrid::copySelectedCells()

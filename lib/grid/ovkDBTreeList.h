@@ -250,8 +250,8 @@ public:
     int CalcOptWidthAllColumns();
     void ShowInternalConfig();
     // 0 saved; -1 when the file cannot be replaced or written; -2 for an unknown type. All nodes are written,
-    // expanded and indented by level.
-    int save2File(const QString &_sFileName, TovkTreeSaveMode _Typ);
+    // expanded and indented by level. BlankedCharacters: see GridSave2File.
+    int save2File(const QString &_sFileName, TovkTreeSaveMode _Typ, int *blankedCharacters = nullptr);
     // All nodes expanded and indented, on A4 with ovkReportTitle; OnBeforePrint may cancel.
     void Print();
     void Preview();

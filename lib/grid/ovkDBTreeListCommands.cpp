@@ -586,11 +586,11 @@ std::unique_ptr<TreeFlatModel> TovkDBTreeList::exportSource(GridExportSource &so
     return flat;
 }
 
-int TovkDBTreeList::save2File(const QString &_sFileName, TovkTreeSaveMode _Typ)
+int TovkDBTreeList::save2File(const QString &_sFileName, TovkTreeSaveMode _Typ, int *blankedCharacters)
 {
     GridExportSource source;
     const std::unique_ptr<TreeFlatModel> flat = exportSource(source);
-    return GridSave2File(source, _sFileName, int(_Typ), QStringLiteral("TovkDBTreeList"));
+    return GridSave2File(source, _sFileName, int(_Typ), QStringLiteral("TovkDBTreeList"), blankedCharacters);
 }
 
 bool TovkDBTreeList::beforePrint()

@@ -7,9 +7,12 @@
 #include "lib/source/DataRequest.h"
 #include "lib/source/ThrowAwayDataSource.h"
 #include "lib/source/ovkDatasource.h"
+#include "platform/win/winTempFiles.h"
 #include "plugins/vorlin/vorlinSeams.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -24,15 +27,14 @@ bool found(TovkCustomConnection *Connection, const QString &SQL, const QString &
     return data_request_found_params(Source.get(), SQL, Caption, boundValues(Values), true);
 }
 
-// A name for the PDF in the user's temporary folder that no file holds yet, so that the file exists only once
-// the report was printed into it.
-QString newPdfName()
+// A new, empty file for the PDF in the user's temporary folder, reachable only by the user: the report replaces it
+// keeping its mode.
+QString newPdfFile()
 {
-    const QString reserved = GetTempFile(gloText(QStringLiteral("GloTempPath")));
-    if (reserved.isEmpty())
-        return QString();
-    QFile::remove(reserved);
-    return reserved.left(reserved.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".pdf");
+    QString folder = gloText(QStringLiteral("GloTempPath"));
+    if (IsEmptyText(folder))
+        folder = GetTempDir();
+    return IsEmptyText(folder) ? QString() : createTempFile(folder, QStringLiteral("$"), QStringLiteral(".pdf"));
 }
 
 } // namespace
@@ -56,12 +58,15 @@ bool AddNoticeReportToDms(TovkCustomConnection *Connection, const QString &Useca
             document))
         return false;
 
-    const QString file = newPdfName();
+    const QString file = newPdfFile();
     if (file.isEmpty())
         return false;
+    // The document library keeps its own copy: the PDF with the notice's personal data goes, filed or not.
+    const auto removeFile = qScopeGuard([&file] { QFile::remove(file); });
     setGloText(QStringLiteral("GloMain_ID"), UsecaseID);
     vorlin::printReport(Connection, ReportSID, file);
-    if (!QFile::exists(file))
+    // The report replaces the empty file only with a PDF written whole.
+    if (QFileInfo(file).size() <= 0)
         return false;
     return !IsEmptyID(vorlin::addDocument({ Connection, d0101Id, ReportSID, title, file, UsecaseID }));
 }

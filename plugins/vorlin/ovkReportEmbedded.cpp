@@ -2,7 +2,6 @@
 
 #include "lib/data/GloParams.h"
 #include "lib/foundation/KeyValueText.h"
-#include "lib/foundation/qzvFileOps.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/macros/SqlMacroExpander.h"
@@ -238,9 +237,9 @@ void TovkReport_embedded::Print()
     FPreview->toolBar()->setVisible(bShowToolbar);
 }
 
+// An existing file of the name is replaced only by a PDF written whole.
 bool TovkReport_embedded::PrintToPdf(const QString &sFilename)
 {
-    FileDelete(sFilename);
     if (!openDataSets())
         return false;
     return writeReportPdf(layout(reportParameterDefaults(parameters())), sFilename);

@@ -33,8 +33,8 @@ public:
     // criteria (a template without them asks nothing); Cancel leaves the preview as it was. Needs ReportInit
     // with preview.
     void Print();
-    // Opens the data sets and writes the report to sFilename, its parameters at their defaults; true when the
-    // file exists afterwards. A data set that cannot be opened writes no file.
+    // Opens the data sets and writes the report to sFilename, its parameters at their defaults; true when it was
+    // written. A data set that cannot be opened or a failed write leaves an older file of the name as it was.
     bool PrintToPdf(const QString &sFilename);
     void ShowToolbar(bool bShow) { bShowToolbar = bShow; }
     void SetZoomMode(int iZoomMode);

@@ -78,6 +78,26 @@ std::optional<int> olderNotices(TovkDatasource *Work, const QString &BtsId, cons
     return -1;
 }
 
+// The package serialises the work on the register; a second clerk on the same notice waits here until the first
+// one's notice is done.
+const QString LockBlock
+    = QStringLiteral("BEGIN ") + CR + QStringLiteral(" vorlin.lock_register();") + CR + QStringLiteral("END;");
+
+// Once the lock is held: -2 with the package's text when the notice was confirmed or removed meanwhile, so that
+// nobody settles it in the wizard again; nullopt to go on.
+std::optional<int> noLongerOpen(TovkDatasource *Work, const QString &Id, QString &Text)
+{
+    const std::optional<bool> open
+        = request(Work, QStringLiteral("SELECT id FROM ein_d_usecase WHERE id = :ID AND deleted = 0"),
+            QStringLiteral("Offene Gewerbemeldung prüfen"), { Id }, Text);
+    if (!open)
+        return -2;
+    if (*open)
+        return std::nullopt;
+    Text = QStringLiteral("Der Usecase ") + Id + QStringLiteral(" ist nicht vorhanden oder nicht mehr offen.");
+    return -2;
+}
+
 QString checkBlock(const QString &BtsId)
 {
     return QStringList { QStringLiteral("declare "),
@@ -216,6 +236,12 @@ int ProcessRegistration(TovkDatasource *Datasource, TovkDatasource *WorkDatasour
     if (const std::optional<int> refused = olderNotices(WorkDatasource, btsId, id, Text))
         return *refused;
 
+    if (const std::optional<QString> failed = runPackageCall(connection, LockBlock)) {
+        Text = *failed;
+        return -2;
+    }
+    if (const std::optional<int> gone = noLongerOpen(WorkDatasource, id, Text))
+        return *gone;
     if (const std::optional<QString> failed = runPackageCall(connection, checkBlock(btsId))) {
         Text = *failed;
         return -2;

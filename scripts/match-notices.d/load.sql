@@ -15,11 +15,13 @@ SELECT greatest(900000, (SELECT max(sid) FROM vis_a010108)) + row_number() OVER 
 FROM (SELECT betriebsart AS code FROM csv_register UNION SELECT code FROM notice_codes) c
 WHERE c.code IS NOT NULL AND NOT EXISTS (SELECT 1 FROM vis_a010108 x WHERE x.code = c.code);
 
+-- Legal forms likewise: a written-out form longer than a code is the operator's text, not a catalogue entry.
 INSERT INTO vis_a0101 (sid, skz, code, bez, kurzb)
 SELECT greatest(800000, (SELECT max(sid) FROM vis_a0101)) + row_number() OVER (ORDER BY c.code), 3, c.code, c.code,
        c.code
 FROM (SELECT btr_rechtsform AS code FROM csv_register UNION SELECT btr_rechtsform FROM csv_notices) c
-WHERE c.code IS NOT NULL AND NOT EXISTS (SELECT 1 FROM vis_a0101 x WHERE x.skz = 3 AND x.code = c.code);
+WHERE c.code IS NOT NULL AND char_length(c.code) <= 30
+  AND NOT EXISTS (SELECT 1 FROM vis_a0101 x WHERE x.skz = 3 AND x.code = c.code);
 
 -- The register: operators (first row of each), establishments and their business types. Loaded once: when one of
 -- its establishments is there already, the register stays as it is, with whatever was changed in it since.
@@ -95,20 +97,23 @@ SELECT n.uc_id, n.d_bts_id, n.usecase, n.aend_grund,
        localtimestamp(0) - (max(n.line) OVER () - n.line) * interval '1 second'
 FROM csv_notices n;
 
--- A business type without a catalogue code keeps the notified text (bez holds 400 characters, lbez all of it).
+-- A business type without a catalogue code keeps the notified text (bez holds 400 characters, lbez 2,000: as much
+-- of it as fits; cut-values.sql names what was cut).
 INSERT INTO ein_d_betriebsart (d_bts_id, art, code, bez, lbez, scope, haupt, gueltig_von)
 SELECT n.d_bts_id, CASE WHEN cat.sid IS NOT NULL THEN 'TAVEK' WHEN n.scope IS NOT NULL THEN 'WZG012008' END,
        cat.code, CASE WHEN cat.sid IS NULL THEN left(n.betriebsart, 400) END,
-       CASE WHEN cat.sid IS NULL AND char_length(n.betriebsart) > 400 THEN n.betriebsart END, n.scope, 1,
+       CASE WHEN cat.sid IS NULL AND char_length(n.betriebsart) > 400 THEN left(n.betriebsart, 2000) END, n.scope, 1,
        to_date(n.gueltig_von, 'dd.mm.yyyy')
 FROM csv_notices n
 LEFT JOIN notice_codes c ON c.line = n.line
 LEFT JOIN vis_a010108 cat ON cat.code = c.code
 WHERE n.betriebsart IS NOT NULL OR n.scope IS NOT NULL;
 
+-- The notified legal form as far as the column holds it; one that was cut matches no catalogue code, so the
+-- import flags it as differing from a register operator's.
 INSERT INTO ein_d_person (id, bez_art, bezeichnung, vorname, name, geburtsdatum, rechtsform)
 SELECT 'P' || n.d_bts_id, n.btr_bez_art, n.btr_bezeichnung, n.btr_vorname, n.btr_name,
-       to_date(n.btr_geburtsdatum, 'dd.mm.yyyy'), n.btr_rechtsform
+       to_date(n.btr_geburtsdatum, 'dd.mm.yyyy'), left(n.btr_rechtsform, 30)
 FROM csv_notices n;
 INSERT INTO ein_d_funktion (id, d_bts_id, d_pers_id, typ)
 SELECT 'F' || n.d_bts_id, n.d_bts_id, 'P' || n.d_bts_id, vorlin.const_betreiber() FROM csv_notices n;

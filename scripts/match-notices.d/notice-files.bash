@@ -44,3 +44,56 @@ stage_notice_files() {
     done
     psql "$conn" -X -q -1 -v ON_ERROR_STOP=1 "${files[@]}" -f "$notice_sql/load.sql" >/dev/null
 }
+
+# The first error line of staging the read files after the given statement, in a transaction that is rolled back;
+# empty when they can be staged.
+staging_error() {
+    local conn=$1 first=$2
+    { echo "BEGIN;"
+      echo "$first;"
+      cat "$notice_sql/load.sql"
+      echo "ROLLBACK;"
+    } | psql "$conn" -X -q -v ON_ERROR_STOP=1 2>&1 >/dev/null | grep -m1 'ERROR:' || true
+}
+
+# try_rows CONNINFO TABLE FIRST-STATEMENT: stages each row of TABLE on its own after FIRST-STATEMENT, in one session
+# and one transaction that is rolled back, each try under a savepoint; prints "line|reason" for each row that
+# cannot be staged. Nothing is tried when all rows can be staged together.
+try_rows() {
+    local conn=$1 table=$2 first=$3
+    [[ -n $(staging_error "$conn" "$first") ]] || return 0
+    { echo "\\set ON_ERROR_STOP 0"
+      echo "BEGIN;"
+      psql "$conn" -X -q -A -t -v ON_ERROR_STOP=1 -c "SELECT line FROM $table ORDER BY line" | while read -r line; do
+          echo "SAVEPOINT row_try;"
+          echo "\\warn '#row $line'"
+          echo "$first;"
+          echo "DELETE FROM $table WHERE line <> $line;"
+          echo "\\i '$notice_sql/load.sql'"
+          echo "ROLLBACK TO SAVEPOINT row_try;"
+      done
+      echo "ROLLBACK;"
+    } | psql "$conn" -X -q 2>&1 >/dev/null \
+      | awk '/^#row / { line = $2; next } line != "" && /ERROR:/ { sub(/.*ERROR: +/, ""); print line "|" $0; line = "" }'
+}
+
+# drop_untakeable_rows CONNINFO REGISTER.csv NOTICES.csv: tries each row of the read files on its own (a register
+# row without notices, a notice with the register) and removes those that cannot be staged, naming each on stderr
+# with its file line (the header is line 1), its key and the reason. For use after staging the whole files failed.
+drop_untakeable_rows() {
+    local conn=$1 register=$2 notices=$3 line reason
+    while IFS='|' read -r line reason; do
+        report_untakeable_row "$conn" csv_register d0101_id "$register" "$line" "$reason"
+    done < <(try_rows "$conn" csv_register "DELETE FROM csv_notices")
+    while IFS='|' read -r line reason; do
+        report_untakeable_row "$conn" csv_notices uc_id "$notices" "$line" "$reason"
+    done < <(try_rows "$conn" csv_notices "SELECT 1")
+}
+
+# Names the row of TABLE with its KEY column and removes it.
+report_untakeable_row() {
+    local conn=$1 table=$2 key=$3 file=$4 line=$5 reason=$6
+    key=$(psql "$conn" -X -q -A -t -v ON_ERROR_STOP=1 -c "SELECT $key FROM $table WHERE line = $line")
+    echo "$(basename "$0"): $file line $((line + 1)) ($key) left out: $reason" >&2
+    psql "$conn" -X -q -v ON_ERROR_STOP=1 -c "DELETE FROM $table WHERE line = $line" >/dev/null
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 void writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
@@ -20,4 +22,20 @@ QByteArray readFile(const QString &path)
 QString sourcePath(const QString &relative)
 {
     return QStringLiteral(TAVEK_SOURCE_DIR "/") + relative;
+}
+
+int fileMode(const QString &path)
+{
+    struct stat info { };
+    return stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+ScopedUmask::ScopedUmask(unsigned mask)
+    : m_previous(umask(mode_t(mask)))
+{
+}
+
+ScopedUmask::~ScopedUmask()
+{
+    umask(mode_t(m_previous));
 }

@@ -3,6 +3,7 @@
 #include "lib/editors/ShowExportDialog.h"
 #include "lib/editors/frmExportDs.h"
 
+#include "lib/foundation/qzvStrings.h"
 #include "lib/grid/GridCommandHooks.h"
 #include "lib/grid/ovkAction.h"
 #include "lib/grid/ovkDBGrid.h"
@@ -463,6 +464,27 @@ TEST_F(ExportDialog, AnExportWritesItsRunLogRow)
     EXPECT_EQ(host->storedParam("Formulare", "Export", "LastFile"), std::optional<QString>(path("export.htm")));
 }
 
+// A vertical tab cannot go into XML 1.0: it arrives as a blank, and the run-log row counts it.
+TEST_F(ExportDialog, AnXmlExportCountsTheControlCharactersItWroteAsBlanksInItsRunLogRow)
+{
+    ds = newThrowAwayDataSource(conn.get());
+    ASSERT_EQ(data_request(conn.get(), ds.get(),
+                  QStringLiteral("select 1 id, 'Zeile eins' || chr(11) || 'Zeile zwei' || chr(1) name"), QString(),
+                  QString(), true),
+        0);
+    grid->setDataSource(ds.get());
+    for (const int format : { 3, 2 }) {
+        db->exec(QStringLiteral("TRUNCATE vis_d91"));
+        const auto form = dialog(grid.get(), format);
+        ok(*form);
+        ASSERT_TRUE(form->bResult) << format;
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT concat_ws('|', info_3, count_3) FROM vis_d91")),
+            format == 3 ? "Steuerzeichen durch Leerzeichen ersetzt|2" : "0")
+            << format;
+    }
+    EXPECT_TRUE(readFile(path("export.xml")).contains("Zeile eins Zeile zwei "));
+}
+
 TEST_F(ExportDialog, FixedWidthAsksForAnsi)
 {
     const auto form = dialog(nullptr, 0);
@@ -480,6 +502,43 @@ TEST_F(ExportDialog, FixedWidthAsksForAnsi)
     ok(*form);
     EXPECT_TRUE(form->bResult);
     EXPECT_TRUE(readFile(path("export.csv")).contains("M\xFC\xDFig \x80"));
+}
+
+// The pick lists give names; the file gets the separators they stand for, "(kein)" none, delimited and fixed alike.
+TEST_F(ExportDialog, TheSeparatorsNamedInThePickListsAreWrittenAsWhatTheyStandFor)
+{
+    struct Case {
+        bool fixed;
+        const char *field;
+        const char *record;
+        QByteArray firstRow;
+    };
+    const Case cases[] = {
+        { false, "(kein)", "Lf", "1\"M\xFC\xDFig \x80\"1234,5" },
+        { false, "Semikolon", "CrLf", "1;\"M\xFC\xDFig \x80\";1234,5" },
+        { true, "(kein)", "Lf", "           1M\xFC\xDFig \x80" },
+        { true, "Semikolon", "CrLf", "           1;M\xFC\xDFig \x80" },
+        // The fixed export takes the separator out of the values.
+        { true, "Leerzeichen", "Cr", "           1 M\xFC\xDFig\x80" },
+    };
+    for (const Case &c : cases) {
+        QFile::remove(path("export.csv"));
+        const auto form = dialog(nullptr, 0);
+        check(*form, "cb_FixLen", c.fixed);
+        check(*form, "chkCapt", false);
+        child<TovkMatchEdit>(*form, "cmbFeld")->SetValue(QString::fromLatin1(c.field));
+        child<TovkMatchEdit>(*form, "cmbSatz")->SetValue(QString::fromLatin1(c.record));
+        child<TovkMatchEdit>(*form, "cmbText")->SetValue(QStringLiteral("\""));
+        child<TovkMatchEdit>(*form, "cmbTextFormat")->SetValue(QStringLiteral("ANSI_STRICT"));
+        ok(*form);
+        ASSERT_TRUE(form->bResult) << c.field;
+        const QByteArray written = readFile(path("export.csv"));
+        const QByteArray lineEnd = SeparatorByName(QString::fromLatin1(c.record)).toLatin1();
+        EXPECT_TRUE(written.startsWith(c.firstRow)) << c.fixed << c.field << " " << written.toHex().constData();
+        EXPECT_EQ(written.count(lineEnd), 3) << c.fixed << c.field << " " << written.toHex().constData();
+        for (const char *name : { "(kein)", "Semikolon", "Leerzeichen", "CrLf", "Lf" })
+            EXPECT_FALSE(written.contains(name)) << c.fixed << c.field << " " << name;
+    }
 }
 
 TEST_F(ExportDialog, TheEncodingsWriteTheirBytes)

@@ -86,6 +86,18 @@ TEST_F(DataSourceExport, DelimitedWithQualifierDoubledQuotesAndNamedSeparators)
                    "42\t'ab\"\"c'\t-0,25\t24.12.2026 18:30:00\t'kurz'\r\n"));
 }
 
+// "(kein)" separates nothing, so no value holds the separator and none is enclosed for it.
+TEST_F(DataSourceExport, DelimitedWithoutSeparatorJoinsTheValues)
+{
+    ASSERT_TRUE(ExportDatasourceToText(ds.get(), path("k.txt"), QString(), QStringLiteral(","),
+        QStringLiteral("(kein)"), QStringLiteral("CrLf"), tf_UTF8_ohneBOM, QStringLiteral("\""), true));
+    EXPECT_EQ(fileBytes(path("k.txt")),
+        QByteArray("IDNAMEBetrag;EURDATUMNOTIZ\r\n"
+                   "1\"M\xC3\xBC\xC3\x9Fig\"1234,501.03.2026\"Zeile1 Zeile2\"\r\n"
+                   "2\"a;b\"\"\"\r\n"
+                   "42\"ab\"c\"-0,2524.12.2026 18:30:00\"kurz\"\r\n"));
+}
+
 TEST_F(DataSourceExport, FixedColumnsCutPadAndDropTheSeparators)
 {
     ASSERT_TRUE(ExportDatasourceFixed(ds.get(), path("c.txt"), QString(), QString(), QStringLiteral("Leerzeichen"),

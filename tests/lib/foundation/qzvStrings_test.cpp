@@ -205,6 +205,8 @@ TEST(qzvStrings, SeparatorByName)
         { "cr", [] { return SeparatorByName("cr"); }, QStringLiteral("\r") },
         { "#10", [] { return SeparatorByName("#10"); }, QStringLiteral("\n") },
         { "lf", [] { return SeparatorByName("LF"); }, QStringLiteral("\n") },
+        { "(kein) is none", [] { return SeparatorByName("(kein)"); }, QString() },
+        { "(KEIN) is none", [] { return SeparatorByName("(KEIN)"); }, QString() },
         { "unknown stays", [] { return SeparatorByName(";"); }, QStringLiteral(";") },
         { "unknown keeps case", [] { return SeparatorByName("Pipe"); }, QStringLiteral("Pipe") },
     });

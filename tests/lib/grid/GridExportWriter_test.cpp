@@ -63,6 +63,46 @@ TEST_F(GridExportWriterTest, XmlReadsBackToTheShownTexts)
     EXPECT_EQ(cells, QStringList({ "", "Müller", "7", "05.03.2024", "<a & \"b\">", "1234,5" }));
 }
 
+// XML 1.0 has no place for most control characters: each arrives as a blank, and the export counts them. Tab, line
+// feed, carriage return and characters beyond the basic plane stay.
+TEST_F(GridExportWriterTest, XmlCarriesWhatXmlCannotHoldAsBlanksAndCountsThem)
+{
+    struct Case {
+        QString text;
+        QString read;
+        int blanked;
+    };
+    const QChar lowHalf = QChar(0xDC00);
+    const Case cases[] = {
+        { QStringLiteral("Zeile eins\vZeile zwei"), QStringLiteral("Zeile eins Zeile zwei"), 1 },
+        { QStringLiteral("a") + QChar(0x01) + u'b' + QChar(0x1F) + QChar(0x08) + u'c' + QChar(0x0C),
+            QStringLiteral("a b  c "), 4 },
+        { QStringLiteral("a\tb\nc"), QStringLiteral("a\tb\nc"), 0 },
+        { QString(QChar(0xFFFF)) + QChar(0xFFFE) + lowHalf, QStringLiteral("   "), 3 },
+        { QStringLiteral("Notenschlüssel 𝄞"), QStringLiteral("Notenschlüssel 𝄞"), 0 },
+    };
+    for (const Case &c : cases) {
+        grid.model.setData(grid.model.index(2, 0), c.text);
+        int blanked = -1;
+        const QString fileName = dir.filePath(QStringLiteral("s.xml"));
+        ASSERT_EQ(WriteGridExport(grid.source, GridExportFormat::Xml, fileName, &blanked), QString());
+        EXPECT_EQ(blanked, c.blanked) << c.read.toStdString();
+        QXmlStreamReader xml(readFile(fileName));
+        QStringList cells;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("cell"))
+                cells << xml.readElementText();
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        ASSERT_EQ(cells.size(), 6);
+        EXPECT_EQ(cells[1], c.read);
+
+        EXPECT_EQ(WriteGridExport(grid.source, GridExportFormat::Html, dir.filePath(QStringLiteral("s.htm")), &blanked),
+            QString());
+        EXPECT_EQ(blanked, 0);
+    }
+}
+
 TEST_F(GridExportWriterTest, XlsxKeepsNumbersAndDatesTyped)
 {
     const QString book = write(GridExportFormat::Excel, QStringLiteral("a.xlsx"));

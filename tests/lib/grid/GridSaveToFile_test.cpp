@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class GridSaveToFileTest : public ::testing::Test {
@@ -47,6 +49,22 @@ TEST_F(GridSaveToFileTest, KnownTypesReplaceTheOldFile)
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
     }
     EXPECT_TRUE(readFile(target).contains("M\xc3\xbcller"));
+    EXPECT_TRUE(io.texts(QStringLiteral("Error")).isEmpty());
+}
+
+// The export is written privately and then takes the target's place: the group keeps its access to a file it could
+// read, and a new file gets what the umask gives, as the text export's file does.
+TEST_F(GridSaveToFileTest, KnownTypesKeepTheTargetsModeAndANewFileGetsTheUmasksMode)
+{
+    const ScopedUmask mask(002);
+    for (int type : { 0, 1, 2 }) {
+        ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0664), 0);
+        EXPECT_EQ(GridSave2File(grid.source, target, type, QStringLiteral("TovkDBGrid")), 0) << type;
+        EXPECT_EQ(fileMode(target), 0664) << type;
+        const QString fresh = dir.filePath(QStringLiteral("neu-%1.htm").arg(type));
+        EXPECT_EQ(GridSave2File(grid.source, fresh, type, QStringLiteral("TovkDBGrid")), 0) << type;
+        EXPECT_EQ(fileMode(fresh), 0664) << type;
+    }
     EXPECT_TRUE(io.texts(QStringLiteral("Error")).isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "tests/plugins/vorlin/ProcessingFixture.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -43,6 +44,9 @@ TEST_F(NoticeReportDms, TheNoticeReportIsFiledOnceAsADocumentOfTheEstablishment)
     db->exec(QStringLiteral("UPDATE ein_d_usecase SET d0101_id = 'BTS-1', ins_date = '2026-03-02 10:15:00' "
                             "WHERE id = 'UC-DMS-1'"));
     ASSERT_TRUE(AddNoticeReportToDms(conn.get(), QStringLiteral("UC-DMS-1")));
+    // The printed PDF went once the document library had its copy.
+    EXPECT_EQ(
+        QDir(dir.path()).entryList({ QStringLiteral("*.pdf"), QStringLiteral("*.tmp") }, QDir::Files), QStringList());
     const QString documentId = value(
         QStringLiteral("select id v from vis_d0303 where d0101_id = 'BTS-1' and imp_source = 'VORLIN' and imp_id = :id "
                        "and bez = 'Gewerbemeldung 02.03.2026 10:15:00' and s1711_sid = '18942001'"),

@@ -2,9 +2,12 @@
 // the document of the first, and what the document library is handed.
 #include "plugins/vorlin/NoticeReport.h"
 
+#include "platform/core/Exception.h"
 #include "tests/plugins/vorlin/ProcessingFixture.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -25,6 +28,7 @@ protected:
                   }
               });
         previousDocument = vorlin::setDocumentHook([this](const vorlin::NoticeDocument &Document) {
+            filedModes << fileMode(Document.File);
             filed << QStringList { Document.D0101_ID, Document.ReportSID, Document.Title, Document.UsecaseID,
                 QFile::exists(Document.File) && Document.File.endsWith(".pdf") ? "pdf" : "no file" }
                          .join('|');
@@ -51,6 +55,7 @@ protected:
     QString documentId = QStringLiteral("DOC-1");
     QStringList printed;
     QStringList filed;
+    QList<int> filedModes;
 };
 
 TEST_F(NoticeReport, NothingIsFiledWithoutAnEstablishmentOrAPdfOrADocumentId)
@@ -86,6 +91,34 @@ TEST_F(NoticeReport, ADocumentFiledBeforeIsFoundAndNotFiledAgain)
     EXPECT_FALSE(AddNoticeReportToDms(conn.get(), "UC-REP-AGAIN"));
     EXPECT_TRUE(printed.isEmpty());
     EXPECT_TRUE(filed.isEmpty());
+}
+
+// The PDF holds personal data: only the user may read it while it is filed, and it goes afterwards, whether the
+// document library took it, refused it or the printing failed.
+TEST_F(NoticeReport, ThePdfIsPrivateWhileFiledAndGoneAfterwards)
+{
+    stageTied("REP-PRIVATE", "BTS-4");
+    const auto pdfs = [this] {
+        return QDir(dir.path()).entryList({ QStringLiteral("*.pdf"), QStringLiteral("*.tmp") }, QDir::Files);
+    };
+    for (const QString &id : { QStringLiteral("DOC-1"), QStringLiteral("-1") }) {
+        documentId = id;
+        filedModes.clear();
+        EXPECT_EQ(AddNoticeReportToDms(conn.get(), "UC-REP-PRIVATE"), id == "DOC-1");
+        EXPECT_EQ(filedModes, QList<int> { 0600 }) << id.toStdString();
+        EXPECT_EQ(pdfs(), QStringList()) << id.toStdString();
+    }
+    printWrites = false;
+    EXPECT_FALSE(AddNoticeReportToDms(conn.get(), "UC-REP-PRIVATE"));
+    EXPECT_EQ(pdfs(), QStringList());
+
+    const vorlin::ReportPrintHook writing
+        = vorlin::setReportPrintHook([](TovkCustomConnection *, const QString &, const QString &) {
+              throw EovkException(QStringLiteral("Kaputt"));
+          });
+    EXPECT_THROW(AddNoticeReportToDms(conn.get(), "UC-REP-PRIVATE"), EovkException);
+    vorlin::setReportPrintHook(writing);
+    EXPECT_EQ(pdfs(), QStringList());
 }
 
 TEST_F(NoticeReport, AHostileUseCaseIdIsAValue)

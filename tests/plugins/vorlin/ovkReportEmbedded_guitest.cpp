@@ -10,8 +10,10 @@
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -19,6 +21,8 @@
 #include <QProcess>
 #include <QToolBar>
 #include <QWidget>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -186,6 +190,29 @@ TEST_F(ReportRunner, ATemplateThatCannotBeLoadedIsReportedAndPrintsBlank)
 TEST_F(ReportRunner, ADataSetThatCannotBeOpenedWritesNoPdf)
 {
     EXPECT_TRUE(printToPdf(QStringLiteral("1004")).isEmpty());
+}
+
+// The PDF is written beside an older file of the name and replaces it only once written whole.
+TEST_F(ReportRunner, AFailedPdfKeepsTheOlderFileAndAWrittenOneKeepsItsMode)
+{
+    struct Case {
+        const char *sid;
+        bool printed;
+    };
+    for (const Case c : { Case { "1004", false }, Case { "1001", true } }) {
+        const QString file = dir.filePath(QStringLiteral("bericht.pdf"));
+        writeFile(file, "%PDF alter Bericht");
+        ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0600), 0);
+        QWidget form;
+        auto *panel = new QWidget(&form);
+        TovkReport_embedded report(&form, conn.get(), panel, QString::fromLatin1(c.sid));
+        ASSERT_TRUE(report.ReportInit(false)) << c.sid;
+        EXPECT_EQ(report.PrintToPdf(file), c.printed) << c.sid;
+        EXPECT_EQ(readFile(file) == "%PDF alter Bericht", !c.printed) << c.sid;
+        EXPECT_EQ(fileMode(file), 0600) << c.sid;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")), QStringList())
+            << c.sid;
+    }
 }
 
 TEST_F(ReportRunner, TheTemplateLiesInAPrivateFileWhileTheReportLives)

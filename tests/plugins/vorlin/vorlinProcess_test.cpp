@@ -197,6 +197,25 @@ TEST_F(Processing, TheWizardDecidesInteractively)
     EXPECT_EQ(wizardShownFor.size(), 2);
 }
 
+// A second clerk confirms a notice that another clerk confirmed after the list was read (the second one waited for
+// the first one's lock): the notice is found no longer open before the wizard would show it again.
+TEST_F(Processing, ANoticeConfirmedMeanwhileIsRefusedBeforeTheWizard)
+{
+    for (const bool batch : { false, true }) {
+        const QString id = batch ? QStringLiteral("GONE-B") : QStringLiteral("GONE-I");
+        stage(notice(id));
+        assignDepartments(id);
+        const auto row = openNotice("UC-" + id);
+        db->exec("UPDATE ein_d_usecase SET deleted = 1 WHERE id = " + sqlQuoted("UC-" + id));
+        const Outcome o = process(row.get(), batch);
+        EXPECT_EQ(o.code, -2) << batch;
+        EXPECT_EQ(o.text, "Der Usecase UC-" + id + " ist nicht vorhanden oder nicht mehr offen.") << batch;
+        EXPECT_FALSE(wizardShownFor.contains(id)) << batch;
+        EXPECT_EQ(establishmentOf(id), "<no row>") << batch;
+        restart();
+    }
+}
+
 TEST_F(Processing, APackageErrorGivesTheDatabasesText)
 {
     for (const bool batch : { true, false }) {
