@@ -100,8 +100,9 @@ bool DBTreeView::expandAncestors(const QModelIndex &index)
 
 void DBTreeView::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
-    // Qt's own scrolling opens the ancestors from the bottom up, which lays out every open level below the top at once.
-    if (index.isValid() && !expandAncestors(index))
+    // Qt's own scrolling opens the ancestors from the bottom up, which lays out every open level below the top at
+    // once; it opens none while dragging or when nodes may not be opened, and then neither does this.
+    if (index.isValid() && state() == NoState && itemsExpandable() && !expandAncestors(index))
         return;
     QTreeView::scrollTo(index, hint);
 }

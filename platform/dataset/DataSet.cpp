@@ -779,8 +779,8 @@ TRecord *TDataSet::storeBuffer()
 }
 
 // The posted row moves to its place in the order, or leaves the view when the filter or range drops it; then the
-// cursor stands on the row that now holds its old position.
-// A row that keeps its place stays where it is: taking it out and putting it back would move every row behind it.
+// cursor stands on the row that now holds its old position. A row that keeps its place is not taken out and put
+// back, which would move every row behind it.
 void TDataSet::repositionAfterPost(TRecord *Record, int OldIndex)
 {
     const bool accepted = accepts(*Record);

@@ -1,5 +1,7 @@
 // The data tree list over large and deep trees: rows are found through the model's index of keys, not by searching
-// the data set, and a chain of 50,000 rows is walked, focused and opened as far as the view can lay it out.
+// the data set, and a chain of 50,000 rows is walked, laid flat, focused and opened as far as the view can lay it
+// out.
+#include "lib/grid/TreeFlatModel.h"
 #include "lib/grid/ovkAction.h"
 #include "tests/lib/grid/TreeListFixture.h"
 
@@ -44,7 +46,7 @@ TEST_F(TreeListDeep, TreeCommandsFindTheRowsWithoutSearchingTheDataSet)
     EXPECT_EQ(t->cds.FieldByName(QStringLiteral("SID"))->AsInteger(), 21);
 }
 
-TEST_F(TreeListDeep, AChainOfFiftyThousandRowsIsWalkedAndOpenedAsDeepAsTheViewCanLayItOut)
+TEST_F(TreeListDeep, AChainOfFiftyThousandRowsIsWalkedLaidFlatAndOpenedAsDeepAsTheViewCanLayItOut)
 {
     constexpr int length = 50000;
     constexpr int deepest = DBTreeView::MaxOpenLevels; // the sid of the last level the view shows
@@ -66,6 +68,13 @@ TEST_F(TreeListDeep, AChainOfFiftyThousandRowsIsWalkedAndOpenedAsDeepAsTheViewCa
     ASSERT_EQ(order.size(), length);
     EXPECT_EQ(order.first(), length) << "children first: the deepest row first";
     EXPECT_EQ(order.last(), 1);
+
+    // Laid flat for printing and export: every row, the last indented by its level.
+    const int bez = t->tree.FindColumnByFieldName(QStringLiteral("BEZ"));
+    const TreeFlatModel flat(t->model(), bez);
+    ASSERT_EQ(flat.rowCount(), length);
+    EXPECT_EQ(
+        flat.index(length - 1, bez).data().toString(), QString(4 * (length - 1), u' ') + QStringLiteral("n50000"));
 
     t->tree.treeAction(QStringLiteral("ExpandAll"))->trigger();
     QCoreApplication::processEvents();
