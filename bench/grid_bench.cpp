@@ -2,16 +2,21 @@
 // offscreen: binding 1,000,000 rows of 10 columns, the first paint, Ctrl+End and the paint of the last page; and
 // a data request of 100,000 rows of 20 columns through the framework's data layer up to the first paint, against
 // a raw libpq fetch into the vector. Then 100,000 rows grouped by one column with count and sum against the same
-// GROUP BY on the server, and sorted by a text column against std::sort with the same German collator.
+// GROUP BY on the server, and sorted by a text column against std::sort with the same German collator. Last the
+// million rows filtered with LIKE by the data set against a plain scan of the fetched texts with the same pattern,
+// and the tree fields of a tree list recalculated over 100,000 rows against the same over a quarter of them.
 #include "BenchConnection.h"
 #include "BenchDatabase.h"
 #include "BenchPlainTable.h"
 #include "BenchRatio.h"
 #include "BenchReference.h"
 
+#include "lib/data/DataSetGuards.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/grid/ovkDBGrid.h"
+#include "lib/grid/ovkDBTreeList.h"
+#include "lib/source/ovkDatasource.h"
 #include "platform/dataset/DataSource.h"
 
 #include <QAbstractTableModel>
@@ -20,6 +25,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -363,6 +369,112 @@ void benchSorting(int repetitions)
     checkSorted(grid, column, collator);
 }
 
+// --- 1,000,000 rows filtered with LIKE ---------------------------------------------------------------------------
+
+constexpr double filterGoal = 1.5;
+// What the filter row sets for a text typed with a wildcard; one row in nine matches.
+constexpr char likeFilter[] = "T2 like 'Müller 1%'";
+constexpr char likeRegex[] = "Müller 1.*";
+
+void benchFilterLike(int repetitions)
+{
+    BenchDataSet data;
+    data.open(selectFrom("id, t2", millionTable), millionRows);
+    PGconn *raw = benchConnect();
+    const FetchedRows fetched(raw, selectFrom("t2", millionTable));
+    PQfinish(raw);
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(QString::fromUtf8(likeRegex)),
+        QRegularExpression::DotMatchesEverythingOption);
+    int filtered = 0;
+    int scanned = 0;
+
+    // The plain side makes each value's text from the fetched bytes, as the data set does, and matches it.
+    benchRatio("grid/filter_like_1m",
+        { { "data-set filter",
+              [&] {
+                  data.cds.setFilter(QString::fromUtf8(likeFilter));
+                  data.cds.setFiltered(true);
+                  filtered = data.cds.RecordCount();
+              },
+              [&] { data.cds.setFiltered(false); } },
+            { "plain scan with the same pattern",
+                [&] {
+                    scanned = 0;
+                    for (int row = 0; row < fetched.rowCount(); ++row)
+                        scanned += pattern.match(fetched.cell(row, 0)).hasMatch();
+                } } },
+        repetitions, filterGoal);
+    if (filtered != scanned || filtered == 0)
+        benchFail(QStringLiteral("the filter kept %1 rows, the plain scan %2").arg(filtered).arg(scanned));
+}
+
+// --- "Treefelder neu berechnen (alle)" over 25,000 and 100,000 rows -------------------------------------------
+
+constexpr double treeGoal = 4.5;
+constexpr int treeRows = 100000;
+// Ten children under each node, the rows in the data set's order of keys.
+constexpr int treeFanOut = 10;
+
+// A tree list over an in-memory data set of tree rows whose tree fields are all wrong before each run.
+class BenchTree {
+public:
+    explicit BenchTree(int rows)
+    {
+        for (const char *name : { "SID", "TV_OWN", "TV_LVL", "TV_POS", "TV_HC" })
+            cds.FieldDefs().Add(QLatin1String(name), TFieldType::ftInteger);
+        cds.FieldDefs().Add(QStringLiteral("TV_CODE"), TFieldType::ftString, 60);
+        cds.CreateDataSet();
+        for (int sid = 1; sid <= rows; ++sid) {
+            cds.Append();
+            cds.FieldByName(QStringLiteral("SID"))->setAsInteger(sid);
+            cds.FieldByName(QStringLiteral("TV_OWN"))->setAsInteger(sid <= treeFanOut ? -1 : (sid - 1) / treeFanOut);
+            cds.Post();
+        }
+        cds.First();
+        source.setDataSet(&cds);
+        tree.ovkTreeFieldParams()->Enabled = true;
+        tree.ovkTreeFieldParams()->SortFieldEnabled = true;
+        tree.setKeyField(QStringLiteral("SID"));
+        tree.setParentField(QStringLiteral("TV_OWN"));
+        tree.setDataSource(&source);
+    }
+
+    void spoil()
+    {
+        const ControlsDisabled frozen(&cds);
+        for (cds.First(); !cds.Eof(); cds.Next()) {
+            cds.Edit();
+            for (const char *name : { "TV_LVL", "TV_POS", "TV_HC", "TV_CODE" })
+                cds.FieldByName(QLatin1String(name))->Clear();
+            cds.Post();
+        }
+        cds.First();
+    }
+
+    void recalc()
+    {
+        tree.CalcLevelAll();
+        cds.Last();
+        if (cds.FieldByName(QStringLiteral("TV_CODE"))->AsString().isEmpty())
+            benchFail(QStringLiteral("the tree fields were not recalculated"));
+    }
+
+    TovkClientDataSet cds;
+    TovkDatasource source;
+    TovkDBTreeList tree;
+};
+
+void benchTreeRecalc(int repetitions)
+{
+    BenchTree large(treeRows);
+    BenchTree small(treeRows / 4);
+    const std::vector<double> medians = runInterleaved("grid/tree_recalc_100k",
+        { { "100,000 rows", [&] { large.recalc(); }, [&] { large.spoil(); } },
+            { "25,000 rows", [&] { small.recalc(); }, [&] { small.spoil(); } } },
+        repetitions);
+    printRatio("grid/tree_recalc_100k", medians[0] / medians[1], treeGoal);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -374,8 +486,10 @@ int main(int argc, char **argv)
     benchRequest(7);
     benchGrouping(7);
     benchSorting(7);
+    benchTreeRecalc(5);
     createBenchRows(QLatin1String(millionTable), millionRows);
     benchBrowse(5);
+    benchFilterLike(5);
     benchExec(QStringLiteral("DROP TABLE ") + QLatin1String(millionTable));
     return 0;
 }

@@ -1,17 +1,110 @@
 #include "lib/grid/DBTreeView.h"
 
 #include "lib/controls/EventGuard.h"
+#include "lib/foundation/qzvMessages.h"
 
 #include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 DBTreeView::DBTreeView(DBTreeViewOwner &owner, QWidget *parent)
     : QTreeView(parent)
     , m_owner(owner)
 {
+    // However else a node was opened (a click, a key), one too deep is closed again.
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) {
+        if (!m_opening && !mayOpen(index))
+            QMetaObject::invokeMethod(
+                this, [this, node = QPersistentModelIndex(index)] { closeTooDeep(node); }, Qt::QueuedConnection);
+    });
+}
+
+namespace {
+
+void tellTooDeep()
+{
+    ShowInfo(QStringLiteral("Der Baum hat mehr als %1 Ebenen. Tiefere Ebenen können nicht geöffnet werden.")
+                 .arg(DBTreeView::MaxOpenLevels));
+}
+
+} // namespace
+
+int DBTreeView::levelOf(const QModelIndex &index) const
+{
+    int level = -1;
+    for (QModelIndex node = index; node.isValid(); node = node.parent())
+        ++level;
+    return level;
+}
+
+void DBTreeView::closeTooDeep(const QModelIndex &index)
+{
+    if (!index.isValid() || mayOpen(index) || !isExpanded(index))
+        return;
+    collapse(index);
+    runGuarded(this, QStringLiteral("TovkDBTreeList.Expanded"), [] { tellTooDeep(); });
+}
+
+bool DBTreeView::expandLevels(const QModelIndex &root)
+{
+    if (!model())
+        return true;
+    QList<QModelIndex> level;
+    if (root.isValid())
+        level.append(root.siblingAtColumn(0));
+    else
+        for (int row = 0; row < model()->rowCount(); ++row)
+            level.append(model()->index(row, 0));
+    int depth = root.isValid() ? levelOf(root) : 0;
+    // With a layout pending the view only notes each opened node, and lays them out once at the end.
+    scheduleDelayedItemsLayout();
+    const QScopedValueRollback<bool> opening(m_opening, true);
+    bool whole = true;
+    while (!level.isEmpty() && whole) {
+        QList<QModelIndex> next;
+        for (const QModelIndex &node : std::as_const(level)) {
+            if (!model()->hasChildren(node))
+                continue;
+            if (depth >= MaxOpenLevels - 1) {
+                whole = false;
+                break;
+            }
+            expand(node);
+            for (int row = 0; row < model()->rowCount(node); ++row)
+                next.append(model()->index(row, 0, node));
+        }
+        level = std::move(next);
+        ++depth;
+    }
+    executeDelayedItemsLayout();
+    if (!whole)
+        tellTooDeep();
+    return whole;
+}
+
+bool DBTreeView::expandAncestors(const QModelIndex &index)
+{
+    QList<QModelIndex> ancestors;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        ancestors.prepend(parent);
+    const bool shown = ancestors.size() < MaxOpenLevels;
+    const QScopedValueRollback<bool> opening(m_opening, true);
+    for (qsizetype i = 0; i < ancestors.size() && i < MaxOpenLevels - 1; ++i)
+        if (!isExpanded(ancestors.at(i)))
+            expand(ancestors.at(i));
+    return shown;
+}
+
+void DBTreeView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    // Qt's own scrolling opens the ancestors from the bottom up, which lays out every open level below the top at
+    // once; it opens none while dragging or when nodes may not be opened, and then neither does this.
+    if (index.isValid() && state() == NoState && itemsExpandable() && !expandAncestors(index))
+        return;
+    QTreeView::scrollTo(index, hint);
 }
 
 void DBTreeView::keyboardSearch(const QString &search)
@@ -78,10 +171,15 @@ void DBTreeView::keyPressEvent(QKeyEvent *event)
 {
     bool handled = false;
     runGuarded(this, QStringLiteral("TovkDBTreeList.KeyDown"), [&] { handled = m_owner.treeKeyPress(event); });
-    if (handled)
+    if (handled) {
         event->accept();
-    else
+    } else if (event->key() == Qt::Key_Asterisk && currentIndex().isValid()) {
+        // Qt's own "open everything below" lays the levels out by recursion.
+        runGuarded(this, QStringLiteral("TovkDBTreeList.KeyDown"), [&] { expandLevels(currentIndex()); });
+        event->accept();
+    } else {
         QTreeView::keyPressEvent(event);
+    }
 }
 
 void DBTreeView::contextMenuEvent(QContextMenuEvent *event)

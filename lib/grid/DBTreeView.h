@@ -2,6 +2,10 @@
 
 // The tree view of the data tree list: it hands drags, drops and mouse presses to its owner, which decides on
 // them, and searches by typing only while its owner allows it. No exception of the owner leaves a handler.
+//
+// Qt's tree view lays out open nodes by recursion, one call per level, so a long enough chain of open nodes
+// overflows the stack. This view opens nodes from the top down and at most MaxOpenLevels levels deep: a node on the
+// last of them stays closed, and the user is told so when asking to open it.
 
 #include <QTreeView>
 
@@ -30,6 +34,16 @@ class DBTreeView : public QTreeView {
 public:
     DBTreeView(DBTreeViewOwner &owner, QWidget *parent);
 
+    static constexpr int MaxOpenLevels = 1000;
+
+    // Opens every node below Root (the whole tree for an invalid Root) level by level; false when levels beyond
+    // MaxOpenLevels stayed closed (the user was told).
+    bool expandLevels(const QModelIndex &root = QModelIndex());
+    // Opens the node's ancestors from the top down; false when the node lies too deep to be shown.
+    bool expandAncestors(const QModelIndex &index);
+    // Shows a node without opening more levels than the view can lay out; a node too deep stays hidden.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
     bool incrementalSearch() const { return m_incrementalSearch; }
     void setIncrementalSearch(bool on) { m_incrementalSearch = on; }
     void keyboardSearch(const QString &search) override;
@@ -45,9 +59,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    int levelOf(const QModelIndex &index) const;
+    bool mayOpen(const QModelIndex &index) const { return levelOf(index) < MaxOpenLevels - 1; }
+    void closeTooDeep(const QModelIndex &index);
     void dragAt(QDragMoveEvent *event);
     bool ownerTakes(QMouseEvent *event);
 
     DBTreeViewOwner &m_owner;
     bool m_incrementalSearch = true;
+    bool m_opening = false; // opening nodes itself, within the levels it can lay out
 };

@@ -6,18 +6,23 @@
 #include "lib/grid/ovkDBGrid.h"
 #include "platform/ini/ovkIniFile.h"
 
+#include <algorithm>
+
 namespace {
 
-void eraseSectionsBeginningWith(TCustomIniFile &ini, const QStringList &prefixes)
+// Erases the section Base and the sections below it, whose names go on with one of Below after Base. A name that
+// merely begins like Base belongs to another grid ("grdListe2" is not below "grdListe").
+void eraseOwnSections(TCustomIniFile &ini, const QString &base, const QStringList &below)
 {
     QStringList sections;
     ini.ReadSections(sections);
-    for (const QString &section : std::as_const(sections))
-        for (const QString &prefix : prefixes)
-            if (section.startsWith(prefix, Qt::CaseInsensitive)) {
-                ini.EraseSection(section);
-                break;
-            }
+    for (const QString &section : std::as_const(sections)) {
+        const bool own = section.compare(base, Qt::CaseInsensitive) == 0
+            || std::any_of(below.cbegin(), below.cend(),
+                [&](const QString &tail) { return section.startsWith(base + tail, Qt::CaseInsensitive); });
+        if (own)
+            ini.EraseSection(section);
+    }
 }
 
 void writeFile(TMemIniFile &ini, const TovkDBGrid &grid, const char *op)
@@ -32,9 +37,7 @@ void writeFile(TMemIniFile &ini, const TovkDBGrid &grid, const char *op)
 // The grid's own sections: its view section and the sections of its columns.
 void eraseGridView(TCustomIniFile &ini, const TovkDBGrid &grid)
 {
-    const QString view = gridLayoutViewSection(grid, grid.objectName());
-    ini.EraseSection(view);
-    eraseSectionsBeginningWith(ini, { view + QStringLiteral("_Col_") });
+    eraseOwnSections(ini, gridLayoutViewSection(grid, grid.objectName()), { QStringLiteral("_Col_") });
 }
 
 } // namespace
@@ -58,10 +61,12 @@ void deleteGridIniSettings(const TovkDBGrid &Grid, const QString &FileName)
     const QWidget *form = ctrlGetForm(&Grid);
     if (!form)
         return;
-    QString ownPrefix = QLatin1Char('\\') + form->objectName() + QLatin1Char('_') + Grid.objectName();
-    while (ownPrefix.endsWith(u'\\'))
-        ownPrefix.chop(1);
+    QString oldFormat = QLatin1Char('\\') + form->objectName() + QLatin1Char('_') + Grid.objectName();
+    while (oldFormat.endsWith(u'\\'))
+        oldFormat.chop(1);
     TMemIniFile ini(FileName);
-    eraseSectionsBeginningWith(ini, { ownPrefix, form->objectName() + QLatin1Char('.') + Grid.objectName() });
+    eraseGridView(ini, Grid);
+    // The older format: "\<form>_<grid>" with its band and column sections below "\<form>_<grid>\".
+    eraseOwnSections(ini, oldFormat, { QStringLiteral("\\") });
     writeFile(ini, Grid, "DeleteIniSettings");
 }

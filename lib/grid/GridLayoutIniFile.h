@@ -10,6 +10,7 @@ class TovkDBGrid;
 void loadGridViewFromIniFile(TovkDBGrid &Grid, const QString &FileName);
 // Replaces the grid's sections in the file; a file that cannot be written warns.
 void saveGridViewToIniFile(TovkDBGrid &Grid, const QString &FileName);
-// Erases every section beginning with "\" + form name + "_" + grid name or with form name + "." + grid name;
-// nothing for a grid without a form.
+// Erases the grid's own sections: its view section and its column sections, and those of the older format ("\"
+// + form name + "_" + grid name and the sections below it); another grid's sections stay, whatever its name begins
+// with. Nothing for a grid without a form.
 void deleteGridIniSettings(const TovkDBGrid &Grid, const QString &FileName);

@@ -5,16 +5,24 @@ TreeFlatModel::TreeFlatModel(const QAbstractItemModel &Source, int IndentedColum
     , m_source(Source)
     , m_indentedColumn(IndentedColumn)
 {
-    addNodes(QModelIndex(), 0);
+    addNodes();
 }
 
-void TreeFlatModel::addNodes(const QModelIndex &parent, int level)
+// Depth first in tree order; the nodes still to add are kept in a list, not on the call stack, so that a tree of
+// any depth is laid flat.
+void TreeFlatModel::addNodes()
 {
-    for (int row = 0; row < m_source.rowCount(parent); ++row) {
-        const QModelIndex node = m_source.index(row, 0, parent);
+    QList<std::pair<QModelIndex, int>> pending;
+    const auto addChildren = [&](const QModelIndex &parent, int level) {
+        for (int row = m_source.rowCount(parent) - 1; row >= 0; --row)
+            pending.append({ m_source.index(row, 0, parent), level });
+    };
+    addChildren(QModelIndex(), 0);
+    while (!pending.isEmpty()) {
+        const auto [node, level] = pending.takeLast();
         m_nodes.append(node);
         m_levels.append(level);
-        addNodes(node, level + 1);
+        addChildren(node, level + 1);
     }
 }
 

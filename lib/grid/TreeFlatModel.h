@@ -18,7 +18,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    void addNodes(const QModelIndex &parent, int level);
+    void addNodes();
 
     const QAbstractItemModel &m_source;
     int m_indentedColumn;

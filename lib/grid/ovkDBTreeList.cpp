@@ -175,7 +175,13 @@ bool TovkDBTreeList::locateKey(const QVariant &key) const
     const TField *field = ds->FindField(KeyField());
     if (field && ds->State() == TDataSetState::dsBrowse && field->AsString() == key.toString())
         return true;
-    return ds->Locate(KeyField(), key, {});
+    // Posted first: a post may move the row. The model's index finds fetched rows; a search takes the rest.
+    ds->CheckBrowseMode();
+    const int row = m_model->viewRowOfKeyNow(key);
+    if (row < 0)
+        return ds->Locate(KeyField(), key, {});
+    ds->setRecNo(row + 1);
+    return true;
 }
 
 bool TovkDBTreeList::isRootValue(const QVariant &value) const
@@ -395,8 +401,12 @@ void TovkDBTreeList::setTopVisibleNode(const QModelIndex &_Node)
 
 void TovkDBTreeList::MakeVisible(const QModelIndex &_Node)
 {
-    for (QModelIndex parent = _Node.parent(); parent.isValid(); parent = parent.parent())
-        m_view->expand(parent);
+    m_view->expandAncestors(_Node);
+}
+
+void TovkDBTreeList::expandAllLevels()
+{
+    m_view->expandLevels();
 }
 
 void TovkDBTreeList::gotoFirst()

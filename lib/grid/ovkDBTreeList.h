@@ -187,6 +187,9 @@ public:
     void ExecForAll(bool _bAlle, bool _bRekursiv, const TovkTreeExecForAllProc &_Procedure, bool _SubnodesOnly = false,
         int _MaxRecurseDepth = -1, const QModelIndex &_StartNode = QModelIndex(), bool _ExecChildsFirst = false);
     void ExpandToLevel(int _iLevel);
+    // "Baum vollständig öffnen": level by level, as deep as the view can lay out; the user is told when deeper
+    // levels stay closed.
+    void expandAllLevels();
     // Expands every ancestor of the node.
     void MakeVisible(const QModelIndex &_Node);
     void gotoFirst();
@@ -300,6 +303,8 @@ private:
     bool hasRecord() const;
     bool locateKey(const QVariant &key) const;
     NodeFacts factsOf(const QModelIndex &node) const;
+    // The same for a node whose level the caller knows.
+    NodeFacts factsOf(const QModelIndex &node, int level) const;
     QList<NodeFacts> siblingFactsOf(const QModelIndex &node) const;
     QModelIndex nodeOfKey(const QVariant &key) const;
     // The parent's key; -1 for a top-level node.
@@ -326,11 +331,12 @@ private:
     void recalcAfterMove(const MovePlan &plan);
     void recalcSiblings(const QModelIndex &node);
     bool writeSequence(const QVariant &key, int value);
+    void calcNodeFields(const NodeFacts &facts, const TovkTreeFieldCodeSet &set);
     void writeTreeFields(const NodeFacts &facts, const TovkTreeFieldCodeSet &set);
     QString treeCodeOf(const NodeFacts &facts);
     void setFieldIfDiffers(const QString &fieldName, const QVariant &value);
-    void collectVisits(const QModelIndex &node, int depth, bool recursive, bool childrenFirst, int maxDepth,
-        bool isStart, QList<Visit> &visits) const;
+    void collectVisits(
+        const QModelIndex &start, bool recursive, bool childrenFirst, int maxDepth, QList<Visit> &visits) const;
     void rememberExpanded();
     void restoreExpanded();
     void columnResized();

@@ -211,7 +211,7 @@ void TovkDBTreeList::runAction(const QString &suffix)
         { "ReCalcTreeFields", [](TovkDBTreeList &t) { t.CalcTreeFields(t.FocusedNode()); } },
         { "ReCalcTreeFieldsAll", [](TovkDBTreeList &t) { t.CalcLevelAll(); } },
         { "CollapseAll", [](TovkDBTreeList &t) { t.m_view->collapseAll(); } },
-        { "ExpandAll", [](TovkDBTreeList &t) { t.m_view->expandAll(); } },
+        { "ExpandAll", [](TovkDBTreeList &t) { t.expandAllLevels(); } },
         { "Collapse", [](TovkDBTreeList &t) { t.m_view->collapse(t.FocusedNode()); } },
         { "Expand", [](TovkDBTreeList &t) { t.m_view->expand(t.FocusedNode()); } },
         { "InternalConfig", [](TovkDBTreeList &t) { t.ShowInternalConfig(); } },

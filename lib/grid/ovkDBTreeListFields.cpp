@@ -28,10 +28,15 @@ const QString CODEN = QStringLiteral("CODEN");
 
 TovkDBTreeList::NodeFacts TovkDBTreeList::factsOf(const QModelIndex &node) const
 {
+    return factsOf(node, m_model->levelOf(node));
+}
+
+TovkDBTreeList::NodeFacts TovkDBTreeList::factsOf(const QModelIndex &node, int level) const
+{
     NodeFacts facts;
     facts.key = m_model->keyOf(node);
     facts.parentKey = m_model->parentValueOf(node);
-    facts.level = m_model->levelOf(node);
+    facts.level = level;
     facts.hasChildren = m_model->hasChildren(node);
     facts.position = node.row();
     facts.siblingCount = m_model->rowCount(node.parent());
@@ -40,9 +45,12 @@ TovkDBTreeList::NodeFacts TovkDBTreeList::factsOf(const QModelIndex &node) const
 
 void TovkDBTreeList::CalcTreeFields(const QModelIndex &_Node, const TovkTreeFieldCodeSet &_FieldCodeSet)
 {
-    if (!_Node.isValid() || !dataSet())
-        return;
-    const NodeFacts facts = factsOf(_Node);
+    if (_Node.isValid() && dataSet())
+        calcNodeFields(factsOf(_Node), _FieldCodeSet);
+}
+
+void TovkDBTreeList::calcNodeFields(const NodeFacts &facts, const TovkTreeFieldCodeSet &_FieldCodeSet)
+{
     if (!locateKey(facts.key)) {
         IntWarning(QStringLiteral("TovkDBTreeList.CalcTreeFields : Datensatz nicht gefunden (Hinweis : LoadAllRecords "
                                   "evtl. setzen \?\?)"),

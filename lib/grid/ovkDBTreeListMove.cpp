@@ -276,16 +276,18 @@ void TovkDBTreeList::recalcAfterMove(const MovePlan &plan)
 // parent's code, and a level or position that changed changes those of the rows below.
 void TovkDBTreeList::recalcSiblings(const QModelIndex &node)
 {
-    if (!node.isValid())
+    if (!node.isValid() || !dataSet())
         return;
-    QList<QModelIndex> pending;
+    // Each node's level is its parent's plus one, not a walk up to the top per node.
+    QList<std::pair<QModelIndex, int>> pending;
+    const int level = m_model->levelOf(node);
     for (int row = m_model->rowCount(node.parent()) - 1; row >= 0; --row)
-        pending.append(m_model->index(row, 0, node.parent()));
+        pending.append({ m_model->index(row, 0, node.parent()), level });
     while (!pending.isEmpty()) {
-        const QModelIndex current = pending.takeLast();
-        CalcTreeFields(current);
+        const auto [current, currentLevel] = pending.takeLast();
+        calcNodeFields(factsOf(current, currentLevel), {});
         for (int row = m_model->rowCount(current) - 1; row >= 0; --row)
-            pending.append(m_model->index(row, 0, current));
+            pending.append({ m_model->index(row, 0, current), currentLevel + 1 });
     }
 }
 

@@ -20,22 +20,30 @@ void TLevelExpander::DoExpandToLevel(
 
 // --- Walking -------------------------------------------------------------------------------------------------------
 
-// The visits in the order the callback gets them, taken from the tree before the first callback runs.
-void TovkDBTreeList::collectVisits(const QModelIndex &node, int depth, bool recursive, bool childrenFirst, int maxDepth,
-    bool isStart, QList<Visit> &visits) const
+// The visits below the start in the order the callback gets them, taken from the tree before the first callback
+// runs. The nodes still to visit are kept in a list, not on the call stack, so that a tree of any depth is walked.
+void TovkDBTreeList::collectVisits(
+    const QModelIndex &start, bool recursive, bool childrenFirst, int maxDepth, QList<Visit> &visits) const
 {
-    const bool descend = recursive && (maxDepth == -1 || maxDepth >= depth + 1);
-    const auto children = [&] {
-        if (descend)
-            for (int row = 0; row < m_model->rowCount(node); ++row)
-                collectVisits(
-                    m_model->index(row, 0, node), depth + 1, recursive, childrenFirst, maxDepth, false, visits);
+    struct Pending {
+        QModelIndex node;
+        int depth;
+        bool childrenTaken;
     };
-    if (childrenFirst)
-        children();
-    visits.append({ node, m_model->keyOf(node), m_model->parentValueOf(node), isStart });
-    if (!childrenFirst)
-        children();
+    QList<Pending> pending { { start, 0, false } };
+    while (!pending.isEmpty()) {
+        Pending current = pending.takeLast();
+        const bool descend = recursive && !current.childrenTaken && (maxDepth == -1 || maxDepth >= current.depth + 1);
+        if (!childrenFirst || !descend)
+            visits.append({ current.node, m_model->keyOf(current.node), m_model->parentValueOf(current.node),
+                current.depth == 0 });
+        if (!descend)
+            continue;
+        if (childrenFirst)
+            pending.append({ current.node, current.depth, true });
+        for (int row = m_model->rowCount(current.node) - 1; row >= 0; --row)
+            pending.append({ m_model->index(row, 0, current.node), current.depth + 1, false });
+    }
 }
 
 void TovkDBTreeList::ExecForAll(bool _bAlle, bool _bRekursiv, const TovkTreeExecForAllProc &_Procedure,
@@ -53,7 +61,7 @@ void TovkDBTreeList::ExecForAll(bool _bAlle, bool _bRekursiv, const TovkTreeExec
         starts.append(_StartNode.isValid() ? _StartNode.siblingAtColumn(0) : focused);
     QList<Visit> visits;
     for (const QModelIndex &start : std::as_const(starts))
-        collectVisits(start, 0, _bRekursiv, _ExecChildsFirst, _MaxRecurseDepth, true, visits);
+        collectVisits(start, _bRekursiv, _ExecChildsFirst, _MaxRecurseDepth, visits);
     const QVariant focusedKey = m_model->keyOf(focused);
     {
         const ControlsDisabled frozen(ds);

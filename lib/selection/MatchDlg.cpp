@@ -865,7 +865,7 @@ void TfrmMatchDlg::ExpandTreeToLevel(int _iLevel)
 
 void TfrmMatchDlg::ExpandTreeFull()
 {
-    tvMatch->view()->expandAll();
+    tvMatch->expandAllLevels();
 }
 
 void TfrmMatchDlg::CollapseTree()

@@ -779,14 +779,17 @@ TRecord *TDataSet::storeBuffer()
 }
 
 // The posted row moves to its place in the order, or leaves the view when the filter or range drops it; then the
-// cursor stands on the row that now holds its old position.
+// cursor stands on the row that now holds its old position. A row that keeps its place is not taken out and put
+// back, which would move every row behind it.
 void TDataSet::repositionAfterPost(TRecord *Record, int OldIndex)
 {
-    m_view.removeAt(OldIndex);
-    if (accepts(*Record))
-        m_cursor = m_view.place(Record);
-    else
-        m_cursor = std::min(OldIndex, m_view.size() - 1);
+    const bool accepted = accepts(*Record);
+    if (accepted && m_view.at(OldIndex) == Record && m_view.holdsInPlace(OldIndex)) {
+        m_cursor = OldIndex;
+    } else {
+        m_view.removeAt(OldIndex);
+        m_cursor = accepted ? m_view.place(Record) : std::min(OldIndex, m_view.size() - 1);
+    }
     m_bof = m_eof = m_view.isEmpty();
 }
 

@@ -97,6 +97,7 @@ void DataSetTreeModel::reset()
     m_keys.clear();
     m_parentValues.clear();
     m_rowOfKey.clear();
+    m_viewRowOfKey.clear();
     m_hadCycle = false;
     m_binding.readColumns();
     build();
@@ -142,6 +143,7 @@ QList<int> DataSetTreeModel::parentsOfRows(const TDataSet &ds)
             continue;
         parents[row] = m_rowOfKey.value(text, -1);
     }
+    m_viewRowOfKey = m_rowOfKey;
     return parents;
 }
 
@@ -273,6 +275,37 @@ QModelIndex DataSetTreeModel::indexOfKey(const QVariant &key) const
 {
     const QString text = keyText(key);
     return text.isNull() ? QModelIndex() : indexOfViewRow(m_rowOfKey.value(text, -1));
+}
+
+int DataSetTreeModel::viewRowOfKeyNow(const QVariant &key) const
+{
+    const TDataSet *ds = dataSet();
+    const TField *field = ds ? ds->FindField(m_keyFieldName) : nullptr;
+    const QString text = keyText(key);
+    if (!field || text.isNull())
+        return -1;
+    const auto holds
+        = [&](int row) { return row >= 0 && row < ds->viewCount() && keyText(ds->fieldValue(row, field)) == text; };
+    const int row = m_viewRowOfKey.value(text, -1);
+    if (holds(row))
+        return row;
+    indexViewRows();
+    const int moved = m_viewRowOfKey.value(text, -1);
+    return holds(moved) ? moved : -1;
+}
+
+// The first view row of each key, as the data set holds its rows now.
+void DataSetTreeModel::indexViewRows() const
+{
+    const TDataSet *ds = dataSet();
+    const TField *field = ds->FindField(m_keyFieldName);
+    m_viewRowOfKey.clear();
+    m_viewRowOfKey.reserve(ds->viewCount());
+    for (int row = 0; row < ds->viewCount(); ++row) {
+        const QString text = keyText(ds->fieldValue(row, field));
+        if (!text.isNull() && !m_viewRowOfKey.contains(text))
+            m_viewRowOfKey.insert(text, row);
+    }
 }
 
 int DataSetTreeModel::viewRowOf(const QModelIndex &index) const

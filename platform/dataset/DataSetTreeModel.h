@@ -66,6 +66,10 @@ public:
     QVariant keyOf(const QModelIndex &index) const;
     // The parent field's value of the node's row (what the data holds, not the node shown above it).
     QVariant parentValueOf(const QModelIndex &index) const;
+    // The data set's view row that holds the key now; -1 when no fetched row holds it. Rows may have changed below
+    // a frozen model: the rows are found through an index of keys that is built with the model and built again
+    // from the data set when the row it names holds another key by now.
+    int viewRowOfKeyNow(const QVariant &key) const;
     // Depth below the top level (top-level nodes 0).
     int levelOf(const QModelIndex &index) const;
     bool isAncestorOf(const QModelIndex &ancestor, const QModelIndex &index) const;
@@ -112,6 +116,7 @@ private:
     void scrolled();
     bool editCell(const QModelIndex &index, const QVariant &value);
     int nodeOf(const QModelIndex &index) const;
+    void indexViewRows() const;
     const QList<int> &childrenOf(int node) const;
 
     DataSetBinding m_binding;
@@ -124,6 +129,7 @@ private:
     QList<QVariant> m_keys; // per node, read at the build
     QList<QVariant> m_parentValues;
     QHash<QString, int> m_rowOfKey;
+    mutable QHash<QString, int> m_viewRowOfKey; // the same for the data set's rows as they are now
     bool m_hadCycle = false;
     bool m_editable = true;
     QString m_lastError;

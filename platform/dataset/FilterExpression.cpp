@@ -129,8 +129,9 @@ int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
     return compareFieldValues(a, b);
 }
 
-// SQL LIKE: % any run, _ one character, the whole value.
-bool likeMatches(const QString &value, const QString &pattern, bool caseInsensitive)
+// SQL LIKE as a regular expression: % any run, _ one character, the whole value. Compiled once per filter, as a
+// data set runs its filter over every row.
+QRegularExpression likeExpression(const QString &pattern, bool caseInsensitive)
 {
     QString rx;
     for (const QChar c : pattern) {
@@ -144,7 +145,9 @@ bool likeMatches(const QString &value, const QString &pattern, bool caseInsensit
     QRegularExpression::PatternOptions options = QRegularExpression::DotMatchesEverythingOption;
     if (caseInsensitive)
         options |= QRegularExpression::CaseInsensitiveOption;
-    return QRegularExpression(QRegularExpression::anchoredPattern(rx), options).match(value).hasMatch();
+    QRegularExpression expression(QRegularExpression::anchoredPattern(rx), options);
+    expression.optimize();
+    return expression;
 }
 
 } // namespace
@@ -226,16 +229,17 @@ struct Prefix : FilterExpression::Node {
     }
 };
 
+// The pattern is compiled with the filter's case option when the filter is parsed.
 struct Like : FilterExpression::Node {
     Operand operand;
-    QString pattern;
+    QRegularExpression expression;
     bool negated;
-    bool eval(const RowValue &row, bool ci) const override
+    bool eval(const RowValue &row, bool) const override
     {
         const QVariant v = operand.value(row);
         if (v.isNull())
             return false;
-        return likeMatches(v.toString(), pattern, ci) != negated;
+        return expression.match(v.toString()).hasMatch() != negated;
     }
 };
 
@@ -263,10 +267,11 @@ struct InList : FilterExpression::Node {
 
 class Parser {
 public:
-    Parser(const QString &text, const FilterFields &fields)
+    Parser(const QString &text, const FilterFields &fields, bool caseInsensitive)
         : m_text(text)
         , m_tokens(lex(text))
         , m_fields(fields)
+        , m_caseInsensitive(caseInsensitive)
     {
     }
 
@@ -397,7 +402,7 @@ private:
                 illegal();
             auto node = std::make_unique<Like>();
             node->operand = left;
-            node->pattern = pattern.text;
+            node->expression = likeExpression(pattern.text, m_caseInsensitive);
             node->negated = negated;
             return node;
         }
@@ -492,6 +497,7 @@ private:
     QString m_text;
     std::vector<Token> m_tokens;
     const FilterFields &m_fields;
+    bool m_caseInsensitive;
     int m_pos = 0;
     static constexpr int MaxNesting = 256;
     int m_depth = 0;
@@ -510,7 +516,7 @@ FilterExpression::~FilterExpression() = default;
 std::unique_ptr<FilterExpression> FilterExpression::parse(
     const QString &text, const FilterFields &fields, bool caseInsensitive)
 {
-    Parser parser(text, fields);
+    Parser parser(text, fields, caseInsensitive);
     return std::unique_ptr<FilterExpression>(new FilterExpression(parser.parseAll(), caseInsensitive));
 }
 

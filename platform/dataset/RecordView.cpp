@@ -75,3 +75,9 @@ int TRecordView::place(TRecord *record)
         m_rows.begin(), m_rows.end(), record, [this](const TRecord *a, const TRecord *b) { return lessThan(a, b); });
     return int(m_rows.insert(it, record) - m_rows.begin());
 }
+
+bool TRecordView::holdsInPlace(int index) const
+{
+    const TRecord *record = at(index);
+    return (index == 0 || !lessThan(record, at(index - 1))) && (index + 1 == size() || lessThan(record, at(index + 1)));
+}

@@ -35,6 +35,8 @@ public:
     void removeAt(int index) { m_rows.erase(m_rows.begin() + index); }
     // Inserts the row at its place in the order and returns that index.
     int place(TRecord *record);
+    // Whether the row at the index is where place() would put it again after taking it out.
+    bool holdsInPlace(int index) const;
 
 private:
     bool lessThan(const TRecord *a, const TRecord *b) const;

@@ -68,24 +68,46 @@ private:
 
     double firstBandTop() const { return m_template.marginTop + (m_header ? m_header->height : 0); }
 
+    // The band once per record of its pipeline (once without a data set), each record followed by the band's inner
+    // bands. The bands being printed are kept in a list, not on the call stack, so that any depth prints.
     void printDetail(const ReportBand &Band, const QString &Pipeline)
     {
-        TDataSet *data = m_pipelines.data(Pipeline);
-        if (!data) {
-            printRecord(Band);
-            return;
+        struct Open {
+            const ReportBand *band;
+            TDataSet *data;
+            qsizetype nextChild;
+        };
+        QList<Open> open;
+        const auto enter = [&](const ReportBand &band, const QString &pipeline) {
+            TDataSet *data = m_pipelines.data(pipeline);
+            if (data) {
+                if (!data->Active())
+                    return;
+                data->First();
+                if (data->Eof())
+                    return;
+            }
+            printBand(band);
+            open.append({ &band, data, 0 });
+        };
+        enter(Band, Pipeline);
+        while (!open.isEmpty()) {
+            Open &top = open.last();
+            if (top.nextChild < top.band->children.size()) {
+                const ReportBand &child = top.band->children.at(top.nextChild++);
+                enter(child, child.pipeline);
+                continue;
+            }
+            if (top.data) {
+                top.data->Next();
+                if (!top.data->Eof()) {
+                    printBand(*top.band);
+                    top.nextChild = 0;
+                    continue;
+                }
+            }
+            open.removeLast();
         }
-        if (!data->Active())
-            return;
-        for (data->First(); !data->Eof(); data->Next())
-            printRecord(Band);
-    }
-
-    void printRecord(const ReportBand &Band)
-    {
-        printBand(Band);
-        for (const ReportBand &child : Band.children)
-            printDetail(child, child.pipeline);
     }
 
     void place(const ReportBand &Band)

@@ -72,7 +72,8 @@ ReportElement readElement(QXmlStreamReader &Xml)
     return element;
 }
 
-ReportBand readBand(QXmlStreamReader &Xml, bool Nested)
+// The band's own attributes; its elements and inner bands follow.
+ReportBand bandStart(QXmlStreamReader &Xml, bool Nested)
 {
     const QXmlStreamAttributes a = Xml.attributes();
     ReportBand band;
@@ -82,15 +83,30 @@ ReportBand readBand(QXmlStreamReader &Xml, bool Nested)
     band.kind = kind.value_or(ReportBand::Kind::Detail);
     band.height = number(a, QStringLiteral("height"), 0, Xml);
     band.pipeline = a.value(QStringLiteral("pipeline")).toString();
-    while (Xml.readNextStartElement()) {
-        if (Xml.name() == u"band")
-            band.children << readBand(Xml, true);
-        else if (Xml.name() == u"text" || Xml.name() == u"line")
-            band.elements << readElement(Xml);
-        else
-            Xml.raiseError(QStringLiteral("Unbekanntes Element: %1").arg(Xml.name()));
-    }
     return band;
+}
+
+// A top-level band with the bands nested in it. The open bands are kept in a list, not on the call stack, so that
+// a template of any depth is read.
+ReportBand readBand(QXmlStreamReader &Xml)
+{
+    QList<ReportBand> open { bandStart(Xml, false) };
+    for (;;) {
+        if (Xml.readNextStartElement()) {
+            if (Xml.name() == u"band")
+                open.append(bandStart(Xml, true));
+            else if (Xml.name() == u"text" || Xml.name() == u"line")
+                open.last().elements << readElement(Xml);
+            else
+                Xml.raiseError(QStringLiteral("Unbekanntes Element: %1").arg(Xml.name()));
+            continue;
+        }
+        // The innermost open band ended (or the reader failed, which ends every open band).
+        ReportBand done = open.takeLast();
+        if (open.isEmpty())
+            return done;
+        open.last().children.append(std::move(done));
+    }
 }
 
 ReportParameter readParameter(QXmlStreamReader &Xml, const QList<ReportParameter> &Before)
@@ -124,7 +140,7 @@ void readReport(QXmlStreamReader &Xml, ReportTemplate &Template)
     Template.marginBottom = number(a, QStringLiteral("margin-bottom"), Template.marginBottom, Xml);
     while (Xml.readNextStartElement()) {
         if (Xml.name() == u"band")
-            Template.bands << readBand(Xml, false);
+            Template.bands << readBand(Xml);
         else if (Xml.name() == u"parameter")
             Template.parameters << readParameter(Xml, Template.parameters);
         else
@@ -133,6 +149,16 @@ void readReport(QXmlStreamReader &Xml, ReportTemplate &Template)
 }
 
 } // namespace
+
+// Inner bands are freed from the inside out: a deep template is freed without a call per level.
+ReportBand::~ReportBand()
+{
+    QList<ReportBand> pending = std::move(children);
+    while (!pending.isEmpty()) {
+        ReportBand last = pending.takeLast();
+        pending.append(std::move(last.children));
+    }
+}
 
 const ReportBand *ReportTemplate::band(ReportBand::Kind Kind) const
 {

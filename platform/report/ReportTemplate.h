@@ -33,6 +33,13 @@ struct ReportBand {
     QList<ReportElement> elements;
     // Detail bands printed after each record of this band: the details of a master-detail pair.
     QList<ReportBand> children;
+
+    ReportBand() = default;
+    ReportBand(const ReportBand &) = default;
+    ReportBand(ReportBand &&) noexcept = default;
+    ReportBand &operator=(const ReportBand &) = default;
+    ReportBand &operator=(ReportBand &&) noexcept = default;
+    ~ReportBand();
 };
 
 struct ReportTemplate {

@@ -429,6 +429,30 @@ TEST_F(GridLayout, theIniFileKeepsTheGridsViewBesideOtherSections)
     EXPECT_TRUE(warnings().isEmpty());
 }
 
+TEST_F(GridLayout, deletingTheIniSettingsErasesTheGridsOwnSectionsOnly)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("grid.ini"));
+    const QStringList own { "frmLayoutTest.grdListe", "frmLayoutTest.grdListe_Col_NAME",
+        "FRMLAYOUTTEST.GRDLISTE_COL_BETRAG", "\\frmLayoutTest_grdListe",
+        "\\frmLayoutTest_grdListe\\Columns\\grdListe_Col_NAME" };
+    const QStringList others { "frmLayoutTest.grdListe2", "frmLayoutTest.grdListe2_Col_NAME",
+        "frmLayoutTest.grdListeAlt", "frmLayoutTest.grdListeAlt_Col_NAME", "\\frmLayoutTest_grdListe2",
+        "\\frmLayoutTest_grdListeAlt\\Band\\Band0", "frmAnders.grdListe" };
+    {
+        TIniFile ini(file);
+        for (const QString &section : own + others)
+            ini.WriteString(section, QStringLiteral("Caption"), QStringLiteral("x"));
+    }
+    GridOnForm g(QStringLiteral("frmLayoutTest"));
+    g.grid->IniFileName = file;
+    g.grid->DeleteIniSettings();
+    QStringList sections;
+    TMemIniFile(file).ReadSections(sections);
+    EXPECT_EQ(sections, others);
+    EXPECT_TRUE(warnings().isEmpty());
+}
+
 QString autoFilterText(const QString &version, const QString &active, const QString &filter)
 {
     return QStringLiteral("[AutoFilter]\r\nVersion=") + version + QStringLiteral("\r\nFilterActive=") + active

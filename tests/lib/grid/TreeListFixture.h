@@ -44,6 +44,17 @@ protected:
     }
 };
 
+// Counts the searches through the data set's rows.
+class LocateCountingDataSet : public TovkClientDataSet {
+public:
+    int locates = 0;
+    bool Locate(const QString &KeyFields, const QVariant &KeyValues, TLocateOptions Options) override
+    {
+        ++locates;
+        return TovkClientDataSet::Locate(KeyFields, KeyValues, Options);
+    }
+};
+
 // The data set, its data source and the tree list over them.
 struct TreeSetup {
     TreeSetup(const QList<TreeRow> &rows, const QVariant &rootValue)
@@ -130,7 +141,7 @@ struct TreeSetup {
         }
         return wrong;
     }
-    TovkClientDataSet cds;
+    LocateCountingDataSet cds;
     TovkDatasource source;
     CtrlTreeList tree;
     int lastSid = 0;

@@ -6,6 +6,8 @@
 
 #include <QAbstractItemModelTester>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,6 +139,56 @@ TEST(DataSetTreeModel, FollowsTheCursorAndRebuildsOnChanges)
     EXPECT_EQ(f.shape(), "a b(a1)") << "frozen while controls are disabled";
     f.ds.EnableControls();
     EXPECT_EQ(f.shape(), "a(a2) b(a1)");
+}
+
+// The row the model's index names for every key, checked against the data set's own search.
+void expectRowsFoundAsTheDataSetHoldsThem(TreeFixture &f, const QList<int> &keys)
+{
+    for (const int key : keys) {
+        SCOPED_TRACE(key);
+        const int row = f.model.viewRowOfKeyNow(key);
+        if (!f.ds.Locate(QStringLiteral("SID"), key, {})) {
+            EXPECT_EQ(row, -1);
+            continue;
+        }
+        EXPECT_EQ(row, f.ds.currentViewIndex());
+    }
+}
+
+TEST(DataSetTreeModel, FindsTheRowsOfKeysAgainWhenTheRowsChangeBelowTheFrozenModel)
+{
+    TreeFixture f({ { 1, -1, 0, "a" }, { 2, 1, 0, "a1" }, { 3, -1, 1, "b" }, { 4, 3, 0, "b1" }, { 5, -1, 2, "c" } });
+    const QList<int> keys { 1, 2, 3, 4, 5, 40, 9 };
+    expectRowsFoundAsTheDataSetHoldsThem(f, keys);
+    f.ds.DisableControls();
+    const auto steps = std::initializer_list<std::pair<const char *, std::function<void()>>> {
+        { "a row deleted in front of others",
+            [&] {
+                f.ds.Locate(QStringLiteral("SID"), 2, {});
+                f.ds.Delete();
+            } },
+        { "a row appended",
+            [&] {
+                f.ds.Append();
+                f.ds.FieldByName(QStringLiteral("SID"))->setAsInteger(9);
+                f.ds.Post();
+            } },
+        { "a key changed",
+            [&] {
+                f.ds.Locate(QStringLiteral("SID"), 4, {});
+                f.ds.Edit();
+                f.ds.FieldByName(QStringLiteral("SID"))->setAsInteger(40);
+                f.ds.Post();
+            } },
+        { "the rows in another order", [&] { f.ds.setIndexFieldNames(QStringLiteral("BEZ")); } },
+    };
+    for (const auto &[name, change] : steps) {
+        SCOPED_TRACE(name);
+        change();
+        expectRowsFoundAsTheDataSetHoldsThem(f, keys);
+    }
+    f.ds.EnableControls();
+    EXPECT_EQ(f.model.viewRowOfKeyNow(40), f.model.viewRowOf(f.model.indexOfKey(40))) << "rebuilt with the model";
 }
 
 TEST(DataSetTreeModel, EditsTheNodesRowThroughTheField)

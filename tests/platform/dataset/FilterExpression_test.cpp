@@ -66,6 +66,9 @@ TEST(FilterExpression, SelectsTheRowsTheFrameworkExpects)
         { " not(NAME like '%e%'  ) AND (NAME like '%'  )", { 5 } },
         { "not(NAME like '%e%')", { 3, 5 } },
         { "NAME LIKE 'M_ller'", { 1 } },
+        { "NAME LIKE 'mei%'", { 2 } },
+        { "NAME LIKE 'O''B%'", { 6 } },
+        { "NAME LIKE 'M.%' OR NAME LIKE '(%' OR NAME LIKE 'M[ü]%'", {} },
         { "(NAME = '' OR NAME IS NULL ) ", { 3, 5 } },
         { "NAME = null", { 3 } },
         { "NAME <> NULL", { 1, 2, 4, 5, 6 } },
@@ -91,6 +94,8 @@ TEST(FilterExpression, CaseSensitiveWithoutTheOption)
     const Fixture f;
     EXPECT_EQ(f.select("NAME = 'meier'", false), QList<int> {});
     EXPECT_EQ(f.select("NAME = 'MEIER'", false), QList<int> { 2 });
+    EXPECT_EQ(f.select("NAME LIKE 'mei%'", false), QList<int> {});
+    EXPECT_EQ(f.select("NAME LIKE 'MEI%'", false), QList<int> { 2 });
 }
 
 TEST(FilterExpression, Errors)

@@ -51,6 +51,36 @@ TEST(ReportTemplate, RefusesWhatIsNoTemplateOfTheFormat)
     }
 }
 
+// Detail bands nested Depth deep below a detail band of its own, the innermost with a text.
+QByteArray nestedTemplate(int Depth)
+{
+    QByteArray xml = "<report><band type=\"detail\" height=\"5\"><text>außen</text>";
+    for (int i = 0; i < Depth; ++i)
+        xml += "<band type=\"detail\">";
+    xml += "<text>innen</text>";
+    for (int i = 0; i < Depth; ++i)
+        xml += "</band>";
+    return xml + "</band></report>";
+}
+
+TEST(ReportTemplate, ReadsLaysOutAndFreesBandsNestedToAnyDepth)
+{
+    for (const int depth : { 5000, 12000, 100000 }) {
+        SCOPED_TRACE(depth);
+        QString error;
+        auto parsed = parseReportTemplate(nestedTemplate(depth), error);
+        ASSERT_TRUE(parsed) << error.toStdString();
+        int levels = 0;
+        for (const ReportBand *band = &parsed->bands.at(0); !band->children.isEmpty(); band = &band->children.at(0))
+            ++levels;
+        EXPECT_EQ(levels, depth);
+        const ReportDocument document = layoutReport(*parsed, ReportPipelines(), QString());
+        ASSERT_EQ(document.pages.size(), 1);
+        EXPECT_EQ(texts(document.pages.at(0)), QStringLiteral("außen|innen"));
+        parsed.reset();
+    }
+}
+
 TEST(ReportLayout, ShowsTheParametersAsTheFieldsOfAPipelineOfValues)
 {
     const QByteArray xml = "<report>"
