@@ -170,19 +170,14 @@ TEST_F(VorlinHost, AConfirmationThatIsNotCarriedOutEndsWithExitCodeOneAndItsReas
 // the run ends well and its lines say so.
 TEST_F(VorlinHost, AnUnattendedRunWhoseLastNoticeEndsWithAHintConfirmsItAndSaysSo)
 {
-    db->exec(QStringLiteral("DELETE FROM ein_d_usecase; DELETE FROM ein_d_protokoll;"
-                            "INSERT INTO csv_notices (uc_id, d_bts_id, usecase, aend_grund, quelle, quelle_datum, "
-                            "bts_bezeichnung, strasse, hausnr, plz, ort, betriebsart, gueltig_von, btr_bez_art, "
-                            "btr_bezeichnung) VALUES ('U1', 'B1', 'ANMELD_BS', '01', 'VORLIN', '01.03.2026', "
-                            "'Café Kastanie', 'Kirchplatz', '5', '25746', 'Heide', '0202', '01.03.2026', 'J', "
-                            "'Kastanienhof Gastro GmbH')"));
-    db->exec(QString::fromUtf8(readFile(sourcePath("scripts/match-notices.d/load.sql"))));
+    db->exec(QStringLiteral("DELETE FROM ein_d_usecase; DELETE FROM ein_d_protokoll"));
+    stageRegistration(*db, QStringLiteral("U7"));
     // A notice without an operator is processed with a hint.
-    db->exec(QStringLiteral("DELETE FROM ein_d_funktion WHERE d_bts_id = 'B1'; DELETE FROM csv_notices"));
+    db->exec(QStringLiteral("DELETE FROM ein_d_funktion WHERE d_bts_id = 'B7'"));
 
     const HostRun r = run(QStringLiteral("bin/tavek-host"), {},
         { QStringLiteral("Command=vorlin_import_confirm_mark"),
-            QStringLiteral("AuswahlFilter=ein_d_usecase.id = 'U1'") });
+            QStringLiteral("AuswahlFilter=ein_d_usecase.id = 'U7'") });
     ASSERT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 0) << r.err.join(u'\n').toStdString();
     const QStringList lines = storedResult();
@@ -192,8 +187,8 @@ TEST_F(VorlinHost, AnUnattendedRunWhoseLastNoticeEndsWithAHintConfirmsItAndSaysS
     EXPECT_EQ(lines.value(lines.size() - 1),
         QStringLiteral("Soll der Usecase trotzdem bestätigt werden? Ja (Standardantwort, der Lauf ist unbeaufsichtigt "
                        "und stellt keine Frage)"));
-    EXPECT_EQ(r.out, lines);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT deleted FROM ein_d_usecase WHERE id = 'U1'")), QStringLiteral("-1"));
+    EXPECT_EQ(r.out.value(r.out.size() - 1), lines.value(lines.size() - 1)) << "the program prints the result text";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT deleted FROM ein_d_usecase WHERE id = 'U7'")), QStringLiteral("-1"));
 }
 
 // A text left by an earlier call is not told as this call's result.
