@@ -56,10 +56,10 @@ void enableAll(const QList<QWidget *> &controls, bool on)
         enableControl(control, on);
 }
 
-QRadioButton *radio(const char *caption, const char *name, QWidget *parent)
+QRadioButton *radio(const char *caption, const QString &name, QWidget *parent)
 {
     auto *button = new QRadioButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QLatin1String(name));
+    button->setObjectName(name);
     return button;
 }
 
@@ -89,6 +89,31 @@ QButtonGroup *group(QObject *parent, std::initializer_list<QRadioButton *> butto
 }
 
 const QString ObjectCaption = QStringLiteral("Aufrufendes Objekt");
+
+// A number with its unit: the label, the spin edit and the radios "Tage" (chosen), "Wochen" and "Monate".
+struct UnitRow {
+    QLabel *label;
+    QRadioButton *days;
+    QRadioButton *weeks;
+    QRadioButton *months;
+};
+
+UnitRow addUnitRow(
+    QGridLayout *grid, int row, const char *caption, QSpinBox *box, const QString &prefix, QObject *owner)
+{
+    QWidget *parent = box->parentWidget();
+    const UnitRow unit { label(caption, box), radio("Tage", prefix + QStringLiteral("Tage"), parent),
+        radio("Wochen", prefix + QStringLiteral("Wochen"), parent),
+        radio("Monate", prefix + QStringLiteral("Monate"), parent) };
+    unit.days->setChecked(true);
+    grid->addWidget(unit.label, row, 0);
+    grid->addWidget(box, row, 1);
+    grid->addWidget(unit.days, row, 2);
+    grid->addWidget(unit.weeks, row, 3);
+    grid->addWidget(unit.months, row, 4);
+    group(owner, { unit.days, unit.weeks, unit.months });
+    return unit;
+}
 
 } // namespace
 
@@ -175,29 +200,15 @@ void TfrmTermin::buildForm()
     grid->addWidget(rbObjekt, row++, 2, 1, 3);
     group(this, { rbHeute, rbObjekt });
     seIn = spin(-9999, 9999, 1, "seIn", inputs);
-    rbInTage = radio("Tage", "rbInTage", inputs);
-    rbInTage->setChecked(true);
-    rbInWochen = radio("Wochen", "rbInWochen", inputs);
-    rbInMonate = radio("Monate", "rbInMonate", inputs);
-    QLabel *lblIn = label("Termin in.............", seIn);
-    grid->addWidget(lblIn, row, 0);
-    grid->addWidget(seIn, row, 1);
-    grid->addWidget(rbInTage, row, 2);
-    grid->addWidget(rbInWochen, row, 3);
-    grid->addWidget(rbInMonate, row++, 4);
-    group(this, { rbInTage, rbInWochen, rbInMonate });
+    const UnitRow in = addUnitRow(grid, row++, "Termin in.............", seIn, QStringLiteral("rbIn"), this);
+    rbInTage = in.days;
+    rbInWochen = in.weeks;
+    rbInMonate = in.months;
     seDauer = spin(1, 9999, 1, "seDauer", inputs);
-    rbDauerTage = radio("Tage", "rbDauerTage", inputs);
-    rbDauerTage->setChecked(true);
-    rbDauerWochen = radio("Wochen", "rbDauerWochen", inputs);
-    rbDauerMonate = radio("Monate", "rbDauerMonate", inputs);
-    QLabel *lblDauer = label("Dauer.................", seDauer);
-    grid->addWidget(lblDauer, row, 0);
-    grid->addWidget(seDauer, row, 1);
-    grid->addWidget(rbDauerTage, row, 2);
-    grid->addWidget(rbDauerWochen, row, 3);
-    grid->addWidget(rbDauerMonate, row++, 4);
-    group(this, { rbDauerTage, rbDauerWochen, rbDauerMonate });
+    const UnitRow dauer = addUnitRow(grid, row++, "Dauer.................", seDauer, QStringLiteral("rbDauer"), this);
+    rbDauerTage = dauer.days;
+    rbDauerWochen = dauer.weeks;
+    rbDauerMonate = dauer.months;
     edRelZeit = new TovkTimeEdit(inputs);
     edRelZeit->setObjectName(QStringLiteral("edRelZeit"));
     QLabel *lblRelZeit = label("Uhrzeit.............", edRelZeit);
@@ -284,8 +295,8 @@ void TfrmTermin::buildForm()
     FFreeStart = { edVon, lblVon };
     FFreeEnd = { edBis, lblBis };
     FFreeTime = { edVonZeit };
-    FRelIn = { seIn, rbInTage, rbInWochen, rbInMonate, lblIn };
-    FRelDauer = { seDauer, rbDauerTage, rbDauerWochen, rbDauerMonate, lblDauer };
+    FRelIn = { seIn, rbInTage, rbInWochen, rbInMonate, in.label };
+    FRelDauer = { seDauer, rbDauerTage, rbDauerWochen, rbDauerMonate, dauer.label };
     FRelTime = { edRelZeit, lblRelZeit };
     FFixed = { seJahr, lblJahr, rbGesamtesJahr, rbMonat, seMonat, rbKW, seKW };
     for (QRadioButton *button : rbHalbjahr)
