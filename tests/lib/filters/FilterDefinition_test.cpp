@@ -2,6 +2,7 @@
 // their folder), the rows of vis_s5010 read with a bound code and the system filters of a table with SID, the value
 // rules of their texts and the favourites setting.
 #include "lib/filters/FilterDefinition.h"
+#include "lib/filters/FilterLayout.h"
 #include "lib/filters/FilterValueReader.h"
 
 #include "tests/lib/source/RequestFixture.h"
@@ -151,4 +152,65 @@ TEST_F(FilterDefinitions, ACodeNeverLeadsOutOfTheFolder)
     TFilterDefinition definition;
     for (const char *code : { "a/b", "..\\x", "../../x" })
         EXPECT_FALSE(load(QLatin1String(code), definition)) << code;
+}
+
+TEST(FilterLayoutNumbers, QuestionGroupsHaveTheirHighestNumberPlusOneRadios)
+{
+    const TFilterValueReader reader(QStringLiteral("[group1]\r\nkind=Questions\r\nquestions=2\r\nwidth=200\r\n"
+                                                   "[group2]\r\nkind=question\r\nquestions=0\r\n"
+                                                   "[group3]\r\nquestions=2"));
+    EXPECT_EQ(
+        readGroupLayout(reader, 1, 0).questionSections, (QStringList { "1question0", "1question1", "1question2" }));
+    EXPECT_TRUE(readGroupLayout(reader, 2, 0).questionGroup);
+    EXPECT_TRUE(readGroupLayout(reader, 2, 0).questionSections.isEmpty());
+    EXPECT_TRUE(readGroupLayout(reader, 3, 0).questionSections.isEmpty()) << "not a question group";
+    const TFilterRect second = questionRect(2, 200);
+    EXPECT_EQ((QList<int> { second.left, second.top, second.width, second.height }), (QList<int> { 8, 64, 184, 18 }));
+}
+
+TEST(FilterLayoutNumbers, GroupsWithoutTopFollowThePreviousGroup)
+{
+    const TFilterValueReader reader(QStringLiteral("[group1]\r\ntop=0\r\nheight=72\r\n[group2]\r\nfields=2\r\n"
+                                                   "[group3]\r\ntop=-1\r\nleft=0\r\nwidth=100"));
+    const TFilterGroupLayout first = readGroupLayout(reader, 1, 0);
+    const TFilterGroupLayout second = readGroupLayout(reader, 2, first.box.top + first.box.height);
+    EXPECT_EQ(second.box.top, 72);
+    EXPECT_EQ(second.box.height, 72) << "fields x 24 + 24";
+    EXPECT_EQ(second.box.width, 290);
+    EXPECT_EQ(second.box.left, 292);
+    const TFilterGroupLayout third = readGroupLayout(reader, 3, second.box.top + second.box.height);
+    EXPECT_EQ(third.box.top, 144);
+    EXPECT_EQ(third.box.left, 0);
+    EXPECT_EQ(third.box.width, 100);
+}
+
+TEST(FilterLayoutNumbers, LabelsStandBeforeTheirInputs)
+{
+    const TFilterValueReader reader(QStringLiteral("[1field1]\r\nlabel=Name\r\nleft=10\r\n"
+                                                   "[1field2]\r\nlinefeed=30\r\n"
+                                                   "[1field3]\r\ntyp=5\r\nlabel=Datum\r\ntop=100\r\n"
+                                                   "[1field4]\r\ntyp=2\r\nmatch=\r\nlabel=Betrieb\r\nwidth=100\r\n"
+                                                   "[1field5]\r\ntyp=8\r\nheight=40\r\nlabel=Hinweis\r\n"
+                                                   "[1field6]\r\ntyp=6\r\nlabel=Anzahl"));
+    const TFilterFieldLayout named = readFieldLayout(reader, QStringLiteral("1field1"), FirstFieldTop);
+    EXPECT_TRUE(named.hasLabel);
+    EXPECT_EQ(named.label.left, 18);
+    EXPECT_EQ(named.label.top, 20);
+    EXPECT_EQ(named.label.width, 88);
+    EXPECT_EQ(named.input.left, 106);
+    EXPECT_EQ((QList<int> { named.input.top, named.input.width, named.input.height }), (QList<int> { 16, 188, 21 }));
+    EXPECT_EQ(named.nextTop, 40);
+    const TFilterFieldLayout plain = readFieldLayout(reader, QStringLiteral("1field2"), named.nextTop);
+    EXPECT_FALSE(plain.hasLabel);
+    EXPECT_EQ(plain.input.left, 96);
+    EXPECT_EQ(plain.nextTop, 70);
+    const TFilterFieldLayout date = readFieldLayout(reader, QStringLiteral("1field3"), plain.nextTop);
+    EXPECT_EQ((QList<int> { date.input.left, date.input.top, date.input.width, date.input.height, date.nextTop }),
+        (QList<int> { 8, 100, 274, 24, 124 }));
+    const TFilterFieldLayout match = readFieldLayout(reader, QStringLiteral("1field4"), date.nextTop);
+    EXPECT_FALSE(match.hasLabel) << "the match edit shows its label on its button";
+    EXPECT_EQ((QList<int> { match.input.left, match.input.width, match.input.height }), (QList<int> { 8, 192, 24 }));
+    const TFilterFieldLayout panel = readFieldLayout(reader, QStringLiteral("1field5"), 200);
+    EXPECT_EQ((QList<int> { panel.input.left, panel.input.width, panel.nextTop }), (QList<int> { 8, 280, 240 }));
+    EXPECT_EQ(readFieldLayout(reader, QStringLiteral("1field6"), 16).input.left, 96);
 }
