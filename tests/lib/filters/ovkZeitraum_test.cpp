@@ -1,6 +1,7 @@
 #include "lib/filters/ovkZeitraum.h"
 
 #include "lib/foundation/qzvDates.h"
+#include "tests/support/ExceptionMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +37,6 @@ void expectSpan(const TovkZeitraumPtr &z, Span expected, const QString &context)
 {
     EXPECT_EQ(text(z->GetVon()), text(expected.von)) << context.toStdString();
     EXPECT_EQ(text(z->GetBis()), text(expected.bis)) << context.toStdString();
-}
-
-template <class E, class F> QString messageOf(F &&call)
-{
-    try {
-        call();
-    } catch (const E &e) {
-        return e.message();
-    }
-    return QStringLiteral("(nichts geworfen)");
 }
 
 } // namespace
@@ -91,29 +82,31 @@ TEST_F(ZeitraumTest, ParseReadsPeriodsPointsAndSpans)
 TEST_F(ZeitraumTest, ParseRefusesWhatNamesNoSpanInGerman)
 {
     for (const char *bad : { "märz 2011", "3. quartal 2011", "5. Quartal 2011", "Ostern", "01.02.2011 -", "123. KW" }) {
-        const QString message = messageOf<EovkZeitraum>([&] { TovkZeitraum::Parse(QString::fromUtf8(bad), false); });
+        const QString message
+            = exceptionMessageOfClass<EovkZeitraum>([&] { TovkZeitraum::Parse(QString::fromUtf8(bad), false); });
         EXPECT_TRUE(message.startsWith(QStringLiteral("Ungültige")) || message.contains(QStringLiteral("Ungültiges")))
             << bad << ": " << message.toStdString();
     }
-    EXPECT_EQ(messageOf<EovkZeitraum>([] { TovkZeitraum::Parse(QStringLiteral("Ostern"), false); }),
+    EXPECT_EQ(exceptionMessageOfClass<EovkZeitraum>([] { TovkZeitraum::Parse(QStringLiteral("Ostern"), false); }),
         QStringLiteral("Ungültige Zeitraumangabe 'Ostern'"));
-    EXPECT_EQ(messageOf<EConvertError>([] { TovkZeitraum::Parse(QStringLiteral("31.02.2011"), false); }),
+    EXPECT_EQ(exceptionMessageOfClass<EConvertError>([] { TovkZeitraum::Parse(QStringLiteral("31.02.2011"), false); }),
         QStringLiteral("'31.02.2011' ist kein gültiges Datum"));
-    EXPECT_EQ(messageOf<EAssertionFailed>([] { TovkZeitraum::Parse(QStringLiteral("53. KW 2021"), false); }),
+    EXPECT_EQ(
+        exceptionMessageOfClass<EAssertionFailed>([] { TovkZeitraum::Parse(QStringLiteral("53. KW 2021"), false); }),
         QStringLiteral("TovkZeitraum: Ungültige Wochenzahl (53). Es wird nur 1 bis 53 als Eingabe akzeptiert."));
 }
 
 TEST_F(ZeitraumTest, PeriodNumbersOutOfRangeRaiseTheirErrors)
 {
-    EXPECT_EQ(messageOf<EovkZeitraum>([] { TovkZeitraum::Quartal(5, 2011, false); }),
+    EXPECT_EQ(exceptionMessageOfClass<EovkZeitraum>([] { TovkZeitraum::Quartal(5, 2011, false); }),
         QStringLiteral("TovkZeitraum: Ungültiges Quartal (5). Es wird nur 1 bis 4 als Eingabe akzeptiert."));
-    EXPECT_EQ(messageOf<EovkZeitraum>([] { TovkZeitraum::Tertial(0, 2011, false); }),
+    EXPECT_EQ(exceptionMessageOfClass<EovkZeitraum>([] { TovkZeitraum::Tertial(0, 2011, false); }),
         QStringLiteral("TovkZeitraum: Ungültiges Tertial (0). Es wird nur 1 bis 3 als Eingabe akzeptiert."));
-    EXPECT_EQ(messageOf<EAssertionFailed>([] { TovkZeitraum::Monat(13, 2011, false); }),
+    EXPECT_EQ(exceptionMessageOfClass<EAssertionFailed>([] { TovkZeitraum::Monat(13, 2011, false); }),
         QStringLiteral("TovkZeitraum: Ungültiger Monat (13). Es wird nur 1 bis 12 als Eingabe akzeptiert."));
-    EXPECT_EQ(messageOf<EAssertionFailed>([] { TovkZeitraum::Halbjahr(3, 2011, false); }),
+    EXPECT_EQ(exceptionMessageOfClass<EAssertionFailed>([] { TovkZeitraum::Halbjahr(3, 2011, false); }),
         QStringLiteral("TovkZeitraum: Ungültiges Halbjahr (3). Es wird nur 1 oder 2 als Eingabe akzeptiert."));
-    EXPECT_EQ(messageOf<EAssertionFailed>([] { TovkZeitraum::Woche(0, 2011, false); }),
+    EXPECT_EQ(exceptionMessageOfClass<EAssertionFailed>([] { TovkZeitraum::Woche(0, 2011, false); }),
         QStringLiteral("TovkZeitraum: Ungültige Wochenzahl (0). Es wird nur 1 bis 53 als Eingabe akzeptiert."));
     // The assertion errors are no EovkZeitraum.
     EXPECT_THROW(TovkZeitraum::Monat(13, 2011, false), EAssertionFailed);
@@ -276,17 +269,18 @@ TEST_F(ZeitraumTest, CompareOrdersAndNestsSpans)
 TEST_F(ZeitraumTest, AFailedSetterChangesNothing)
 {
     const TovkZeitraumPtr z = TovkZeitraum::Zeitraum(d(1, 2, 2011), d(10, 2, 2011), false);
-    EXPECT_EQ(messageOf<EAssertionFailed>([&] { z->SetVon(d(11, 2, 2011)); }),
+    EXPECT_EQ(exceptionMessageOfClass<EAssertionFailed>([&] { z->SetVon(d(11, 2, 2011)); }),
         QStringLiteral("TovkZeitraum: Von-Datum (11.02.2011) darf nicht nach Bis-Datum (10.02.2011) liegen."));
-    EXPECT_EQ(messageOf<EAssertionFailed>([&] { z->SetBis(d(31, 1, 2011)); }),
+    EXPECT_EQ(exceptionMessageOfClass<EAssertionFailed>([&] { z->SetBis(d(31, 1, 2011)); }),
         QStringLiteral("TovkZeitraum: Bis-Datum (31.01.2011) darf nicht vor Von-Datum (01.02.2011) liegen."));
     EXPECT_THROW(z->SetBis(ZeitraumLeer), EAssertionFailed);
     EXPECT_THROW(z->SetLaenge(TovkZeitEinheit(42), 1), EovkZeitraum);
     expectSpan(z, { d(1, 2, 2011), d(10, 2, 2011) }, QStringLiteral("after refusals"));
     EXPECT_THROW(z->GetQuartal(), EAssertionFailed);
+    EXPECT_EQ(exceptionMessageOfClass<EAssertionFailed>([&] { z->GetWoche(); }),
+        QStringLiteral("Der Zeitraum entspricht keiner Woche."));
     EXPECT_EQ(
-        messageOf<EAssertionFailed>([&] { z->GetWoche(); }), QStringLiteral("Der Zeitraum entspricht keiner Woche."));
-    EXPECT_EQ(messageOf<EAssertionFailed>([] { TovkZeitraum::Zeitraum(1, 12, 2010, 5, 1, 2011)->GetJahr(); }),
+        exceptionMessageOfClass<EAssertionFailed>([] { TovkZeitraum::Zeitraum(1, 12, 2010, 5, 1, 2011)->GetJahr(); }),
         QStringLiteral("Der Zeitraum erstreckt sich über mehrere Jahre."));
 
     z->SetVon(d(5, 2, 2011, 15));
