@@ -2,6 +2,7 @@
 
 #include "apps/screens/ScreensDialogs.h"
 #include "apps/screens/ScreensEditors.h"
+#include "apps/screens/ScreensFilters.h"
 #include "apps/screens/ScreensForms.h"
 #include "apps/screens/ScreensGrids.h"
 #include "apps/screens/ScreensReport.h"
@@ -37,6 +38,7 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("datenformular"), QStringLiteral("Datenformular"), screenDataForm },
         { QStringLiteral("auswahl"), QStringLiteral("Auswahldialog einer Suche"), screenMatchDialog },
         { QStringLiteral("info-box"), QStringLiteral("Info-Box"), screenInfoDialog },
+        { QStringLiteral("zeitraum"), QStringLiteral("Zeitraum festlegen"), screenTimeSpanDialog },
         { QStringLiteral("bezirk-bestaetigung"), QStringLiteral("Bestätigung Gewerbemeldungen (Überwachungsbezirk)"),
             screenDistrictDialog },
         { QStringLiteral("assistent-1"),
