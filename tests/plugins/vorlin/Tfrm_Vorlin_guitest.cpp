@@ -451,8 +451,7 @@ TEST_F(WizardWindow, ReturnGoesForwardAndTheFocusOpensEachPageOnItsFirstInput)
     QStringList walked;
     walk(QStringLiteral("WW-KEYS"), candidatesOf("WW-KEYS"), [&](Tfrm_Vorlin &f) {
         shownAndActive(f);
-        f.DBTreeBtrDub->view()->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
+        // The first page opens on its first input too.
         walked << focusedName();
         // Return in the tree, in the check box, in the grid: each control leaves it to the default button.
         while (f.currentPage() != P::tsZusammenfassung && walked.size() < 6) {

@@ -11,6 +11,7 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -215,6 +216,7 @@ TEST_F(WizardWalk, EachKindOfChoiceEndsInTheStagingRowsAndThroughTheProcessingIn
 TEST_F(WizardWalk, TheTitleBarsCloseAsksAsCancelDoesAndYesEndsTheProcessingAsCancelled)
 {
     restart();
+    GlobalContext->SetParamBool("Formulare", "OVK_BTR_VORLIN", "WZG_BEZ", false);
     const Notice n = notice("WK-CLOSE");
     stage(n, "GEW-WK-CLOSE");
     bool keptAfterNo = false;
@@ -225,6 +227,7 @@ TEST_F(WizardWalk, TheTitleBarsCloseAsksAsCancelDoesAndYesEndsTheProcessingAsCan
                 if (auto *form = qobject_cast<Tfrm_Vorlin *>(widget); form && form->isVisible()) {
                     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
                     form->btnAhead1->click();
+                    form->chkWZG_Bez->setChecked(true);
                     QCoreApplication::processEvents();
                     io.answer(ovkIO_AnswerNo);
                     form->windowHandle()->close();
@@ -249,6 +252,8 @@ TEST_F(WizardWalk, TheTitleBarsCloseAsksAsCancelDoesAndYesEndsTheProcessingAsCan
         questions << q.text;
     EXPECT_EQ(questions,
         (QStringList { "Verarbeitung der Gewerbemeldung abbrechen?", "Verarbeitung der Gewerbemeldung abbrechen?" }));
+    EXPECT_TRUE(GlobalContext->GetParamBool("Formulare", "OVK_BTR_VORLIN", "WZG_BEZ", false))
+        << "the check boxes are kept as on cancelling";
     EXPECT_EQ(value("SELECT count(*) v FROM ein_d_fachbereiche WHERE d_bts_id = :ID", { n.btsId }), "0");
     EXPECT_EQ(value("SELECT count(*) v FROM vis_d0101 WHERE imp_id = :ID", { n.btsId }), "0");
 }
