@@ -2,13 +2,24 @@
 -- (scripts/screens takes its pictures). The notice DB00000574 (Restaurant Grüner Baum, Flensburg) comes from the
 -- operator Koch Handel GbR of the register, which has three establishments; the register also holds the restaurant
 -- a second time, entered without operator. The notice brings a business type without catalogue code besides its
--- catalogued one; the catalogue gets the departments and districts a clerk assigns. The duplicate search, which the
+-- catalogued one; the catalogue gets the departments and districts a clerk assigns. The demo's clerk works in these
+-- departments and districts (db/demo/host-session, host_clerk). The duplicate search, which the
 -- confirmation runs before the wizard, finds the operator and the restaurant. Runs again on every staging.
 
 INSERT INTO vis_a0101 (sid, skz, code, bez, kurzb, fb) VALUES
     (601, 6, 'LM', 'Lebensmittelüberwachung', 'LM', 'D'),
     (602, 6, 'VET', 'Veterinärwesen', 'Vet', 'H')
 ON CONFLICT (sid) DO NOTHING;
+
+-- The communities of the register's district keys, with their vehicle letters, which the code of an establishment
+-- that the import makes begins with.
+INSERT INTO glo_a25 (sid, code, zb, bez, kfz_kz, kat) VALUES
+    (9001, '01', '01', 'Schleswig-Holstein', NULL, 1),
+    (9002, '01001', '01001', 'Flensburg', 'FL', 3),
+    (9003, '01055', '01055', 'Ostholstein', 'OH', 3),
+    (9004, '01058', '01058', 'Rendsburg-Eckernförde', 'RD', 3)
+ON CONFLICT (sid) DO UPDATE SET code = EXCLUDED.code, zb = EXCLUDED.zb, bez = EXCLUDED.bez, kfz_kz = EXCLUDED.kfz_kz,
+    kat = EXCLUDED.kat;
 
 INSERT INTO vis_a0150 (sid, code, bez, fb) VALUES
     (1, 'FL-N', 'Flensburg Nord', '%'),
