@@ -17,6 +17,8 @@ CatalogueMatchResult matchCatalogueInDialog(TovkCustomConnection *Connection, co
     TMatchControl control;
     control.setConnection(Connection);
     control.setAAMatchDefDDCode(Request.Code);
+    // As a match edit does before its selection: the definition first, then what the caller sets for this one.
+    control.CheckMatchDef();
     control.RefKeyField = Request.KeyField;
     control.SearchField = Request.SearchField;
     control.ResultFields = Request.ResultFields;

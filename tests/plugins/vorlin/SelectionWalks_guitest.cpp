@@ -7,6 +7,7 @@
 #include "lib/controls/ovkBitBtn.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/grid/ovkDBGrid.h"
+#include "lib/selection/MatchDialogHook.h"
 #include "lib/selection/MatchDlg.h"
 #include "lib/source/ovkDatasource.h"
 #include "plugins/vorlin/CatalogueMatchDialog.h"
@@ -101,6 +102,12 @@ protected:
         installCatalogueMatcher(matchCatalogueInDialog);
         GlobalContext->SetGloParam(QStringLiteral("GloMandantSID"), QStringLiteral("-1"));
     }
+    // As at the end of a plug-in call: the shared selection dialog goes while the application lives.
+    void TearDown() override
+    {
+        FreeMatchDialog();
+        WizardUserFixture::TearDown();
+    }
 
     // Confirms the staged notice as the single path does, the real window in the wizard's place; Walk works on
     // the shown window and ends it.
@@ -159,7 +166,7 @@ TEST_F(SelectionWalk, ABusinessTypeAndADistrictChosenInTheSelectionDialogsReachT
     EXPECT_EQ(o.code, 0) << o.text.toStdString();
     EXPECT_EQ(visited, (QList<WizardPage> { P::tsBA, P::tsUeberwachungsbezirk, P::tsZusammenfassung }));
     EXPECT_EQ(businessTypes.title, "Betriebsart auswählen");
-    EXPECT_EQ(businessTypes.rows, (QStringList { "0101", "0103", "0105" })) << "the department D's types, by name";
+    EXPECT_EQ(businessTypes.rows, (QStringList { "0101", "0105", "0103" })) << "the department D's types, by name";
     EXPECT_EQ(districts.title, "Überwachungsbezirk auswählen");
     EXPECT_EQ(districts.rows, QStringList { "Bezirk Nord" }) << "neither H's district nor the deleted one";
     EXPECT_EQ(registered(n.btsId), "D:77; 0105");
