@@ -6,6 +6,7 @@
 #include "lib/foundation/ovkContext.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/runlog/ovkExceSQLRunner.h"
+#include "lib/selection/MatchDialogHook.h"
 #include "lib/selection/MatchDlg.h"
 #include "lib/source/DataRequest.h"
 #include "lib/source/ThrowAwayDataSource.h"
@@ -68,7 +69,11 @@ void pickFirstRowOfNextSelection()
 void onWizardPage(WizardPage Page, const std::function<void(Tfrm_Vorlin &)> &AtPage)
 {
     const CatalogueMatcher before = installCatalogueMatcher(matchCatalogueInDialog);
-    const auto restore = qScopeGuard([&before] { installCatalogueMatcher(before); });
+    // The shared selection dialog goes with the wizard, as at the end of a plug-in call, not after the application.
+    const auto restore = qScopeGuard([&before] {
+        FreeMatchDialog();
+        installCatalogueMatcher(before);
+    });
     Tfrm_Vorlin form;
     formSetConnection(&form, GetDefaultConnection());
     searchDuplicates();

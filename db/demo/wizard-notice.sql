@@ -11,6 +11,17 @@ INSERT INTO vis_a0101 (sid, skz, code, bez, kurzb, fb) VALUES
     (602, 6, 'VET', 'Veterinärwesen', 'Vet', 'H')
 ON CONFLICT (sid) DO NOTHING;
 
+-- The business types of the demo's trades with their names and departments, so that the wizard's catalogue
+-- selection offers a clerk of a department its types; names a person gave stay.
+UPDATE vis_a010108 cat
+SET bez = t.bez, fb = t.fb
+FROM (VALUES ('0101', 'Bäckerei', 'D'), ('0102', 'Konditorei', 'D'), ('0103', 'Metzgerei', 'DH'),
+             ('0201', 'Gaststätte', 'D'), ('0202', 'Café', 'D'), ('0203', 'Imbiss', 'D'), ('0204', 'Pizzeria', 'D'),
+             ('0205', 'Restaurant', 'D'), ('0206', 'Eiscafé', 'D'), ('0301', 'Kiosk', 'D'),
+             ('0302', 'Getränkehandel', 'D'), ('0303', 'Feinkost', 'D'), ('0304', 'Obst und Gemüse', 'D'),
+             ('0305', 'Hofladen', 'DH'), ('0306', 'Weinhandlung', 'D')) AS t (code, bez, fb)
+WHERE cat.code = t.code AND cat.bez = 'Betriebsart ' || cat.code;
+
 -- The communities of the register's district keys, with their vehicle letters, which the code of an establishment
 -- that the import makes begins with.
 INSERT INTO glo_a25 (sid, code, zb, bez, kfz_kz, kat) VALUES
