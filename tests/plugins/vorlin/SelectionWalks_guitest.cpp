@@ -1,7 +1,8 @@
 // The clerk's selections in the import wizard and in the district dialog of a run of several notices, through the
 // real selection dialog and the match definitions the database ships (vis_s0104: A010108, A0150): the windows are
 // shown, the event loop turns between the steps as in a person's session, and the choices are followed into the
-// register. A selection whose definition cannot run tells the clerk why.
+// register; a run of several notices takes the district of its dialog into the register. A selection whose
+// definition cannot run tells the clerk why.
 #include "plugins/vorlin/Tfrm_Vorlin.h"
 
 #include "lib/controls/ovkBitBtn.h"
@@ -13,10 +14,12 @@
 #include "plugins/vorlin/CatalogueMatchDialog.h"
 #include "plugins/vorlin/DistrictChoice.h"
 #include "plugins/vorlin/Tfrm_vorlin_ueb_bezirk.h"
+#include "tests/plugins/vorlin/VorlinModuleFixture.h"
 #include "tests/plugins/vorlin/WizardUserFixture.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -235,6 +238,59 @@ TEST_F(SelectionWalk, ASelectionThatCannotRunSaysWhy)
     EXPECT_EQ(io.texts(QStringLiteral("Error")),
         QStringList { "Die Auswahl \"A0150\" kann nicht ausgeführt werden.\r\nDie Auswahldefinition nennt keine "
                       "Tabelle (RefTableName).\r\n\r\nBenachrichtigen Sie bitte Ihren System-Administrator." });
+}
+
+// A run of several notices through the plug-in frame as the host calls it, the district dialog and its selection
+// the real ones.
+class BatchDistrictWalk : public VorlinModule {
+protected:
+    static void SetUpTestSuite()
+    {
+        VorlinModule::SetUpTestSuite();
+        // The run's dialog offers the districts of the department H and those of every department; the package gives
+        // a department only a district that serves it.
+        db->exec(QStringLiteral("INSERT INTO vis_a0150 (sid, code, bez, fb) VALUES (1502, 'M', 'Bezirk Mitte', '%')"));
+    }
+    void SetUp() override
+    {
+        VorlinModule::SetUp();
+        installDistrictChooser({});
+        installMatchDialog();
+        previousMatcher = installCatalogueMatcher(matchCatalogueInDialog);
+        host->setGloParam(QStringLiteral("GloMandantSID"), QStringLiteral("-1"));
+    }
+    void TearDown() override
+    {
+        installCatalogueMatcher(previousMatcher);
+        VorlinModule::TearDown();
+    }
+    CatalogueMatcher previousMatcher;
+};
+
+TEST_F(BatchDistrictWalk, TheDistrictChosenInTheRunsDialogReachesTheRegisterEstablishmentsOfItsNotices)
+{
+    stageRegistration(QStringLiteral("U21"));
+    stageRegistration(QStringLiteral("U22"));
+    Offered districts;
+    QString question;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<Tfrm_vorlin_ueb_bezirk *>(w); dialog && dialog->isVisible()) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+                question = dialog->label_titel->text();
+                pickInSelection(QStringLiteral("BEZ"), QStringLiteral("Bezirk Mitte"), districts);
+                click(dialog->MatchA0150Button);
+                click(dialog->btnAhead1);
+            }
+    });
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm"))) << message().toStdString();
+    EXPECT_EQ(question, "Möchten Sie die 2 Gewerbemeldungen bestätigen?");
+    EXPECT_EQ(districts.rows, QStringList { "Bezirk Mitte" }) << "not D's district";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(e.imp_id || ':' || dep.fb || ':' || x.a0150_sid, ',' "
+                                        "ORDER BY e.imp_id) FROM vis_d010103 x JOIN vis_d0101 e ON e.id = x.d0101_id "
+                                        "JOIN vis_a0101 dep ON dep.sid = x.a0101_06_sid "
+                                        "WHERE e.imp_source = 'VORLIN' AND e.skz = 1 AND x.deleted = 0")),
+        "B21:D:1502,B22:D:1502");
 }
 
 } // namespace
