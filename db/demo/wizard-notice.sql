@@ -43,6 +43,9 @@ SET zb = k.zb
 FROM (VALUES ('Flensburg', '01001'), ('Eutin', '01055'), ('Rendsburg', '01058')) AS k (ort, zb)
 WHERE d.ort = k.ort AND d.d0101_id3 = 'BTR00000015' AND d.zb IS NULL;
 
+-- The notice's establishment lies in Flensburg: what the import makes of it gets that district (and its letters).
+UPDATE ein_d_betriebsstaette SET zb = '01001' WHERE id = 'DB00000574' AND zb IS NULL;
+
 INSERT INTO vis_d0101 (id, skz, bezeichnung, strasse, hausnr, plz, ort, zb, gueltig_von)
 VALUES ('BTS00009001', 1, 'Restaurant Grüner Baum', 'Holstenstraße', '20', '24937', 'Flensburg', '01001',
         DATE '2011-05-01')
