@@ -3,7 +3,6 @@
 #include "apps/screens/ScreenShot.h"
 #include "lib/controls/FormSettings.h"
 #include "lib/data/ovkDBConnect.h"
-#include "lib/foundation/ovkContext.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/runlog/ovkExceSQLRunner.h"
 #include "lib/selection/MatchDialogHook.h"
@@ -22,7 +21,6 @@
 #include <QTimer>
 
 #include <functional>
-
 #include <memory>
 
 namespace {
