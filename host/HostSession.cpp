@@ -1,5 +1,6 @@
 #include "host/HostSession.h"
 
+#include "host/UserRights.h"
 #include "lib/dialogs/ovkWinIO.h"
 #include "lib/foundation/FileNames.h"
 #include "lib/foundation/ovkContext.h"
@@ -41,6 +42,13 @@ bool HostSession::logOn(const QString &ConnectionFile, QTextStream &Err)
     }
     if (!m_connection.Connected())
         return false;
+    // A user whose rights cannot be read would see an empty register: the log-on is refused instead.
+    try {
+        grantUserRights(*GlobalContext, m_connection.getUser());
+    } catch (const Exception &E) {
+        Err << E.message() << '\n';
+        return false;
+    }
     SetDefaultConnection(&m_connection);
     m_host->SetGloParam(QStringLiteral("GloUser"), m_connection.getUser());
     return true;

@@ -20,7 +20,8 @@ public:
     HostSession(const HostSession &) = delete;
     HostSession &operator=(const HostSession &) = delete;
 
-    // Logs on; once connected, the session is the default connection and "GloUser" its user. Errors go to Err.
+    // Logs on; once connected, the session is the default connection, "GloUser" its user, and the user has the
+    // rights that settings.ini keeps (host/UserRights.h). Errors go to Err.
     bool logOn(const QString &ConnectionFile, QTextStream &Err);
 
     TovkODACConnection &connection() { return m_connection; }

@@ -2,6 +2,7 @@
 
 #include "apps/screens/ScreensDialogs.h"
 #include "apps/screens/ScreensEditors.h"
+#include "apps/screens/ScreensFilters.h"
 #include "apps/screens/ScreensForms.h"
 #include "apps/screens/ScreensGrids.h"
 #include "apps/screens/ScreensReport.h"
@@ -37,6 +38,7 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("datenformular"), QStringLiteral("Datenformular"), screenDataForm },
         { QStringLiteral("auswahl"), QStringLiteral("Auswahldialog einer Suche"), screenMatchDialog },
         { QStringLiteral("info-box"), QStringLiteral("Info-Box"), screenInfoDialog },
+        { QStringLiteral("zeitraum"), QStringLiteral("Zeitraum festlegen"), screenTimeSpanDialog },
         { QStringLiteral("bezirk-bestaetigung"), QStringLiteral("Bestätigung Gewerbemeldungen (Überwachungsbezirk)"),
             screenDistrictDialog },
         { QStringLiteral("assistent-1"),
@@ -47,6 +49,10 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("assistent-3"), QStringLiteral("Gewerbeschnittstelle: Überwachungsbezirke"),
             screenWizardDistricts },
         { QStringLiteral("assistent-4"), QStringLiteral("Gewerbeschnittstelle: Zusammenfassung"), screenWizardSummary },
+        { QStringLiteral("assistent-auswahl-betriebsart"),
+            QStringLiteral("Gewerbeschnittstelle: Auswahl der Betriebsart"), screenWizardBusinessTypeSelection },
+        { QStringLiteral("assistent-auswahl-bezirk"),
+            QStringLiteral("Gewerbeschnittstelle: Auswahl des Überwachungsbezirks"), screenWizardDistrictSelection },
         { QStringLiteral("bericht-vorschau"), QStringLiteral("Berichtsvorschau der Gewerbemeldung"),
             screenReportPreview },
         { QStringLiteral("text-editor"), QStringLiteral("Text-Editor"), screenTextEditor },

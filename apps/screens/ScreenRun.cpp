@@ -17,6 +17,8 @@ namespace {
 struct ScreensArguments {
     QString connectionFile;
     QString folder;
+    // The host's configuration folder (settings.ini with the user's rights); empty: a fresh one.
+    QString config;
 };
 
 // The arguments, or an error text.
@@ -25,14 +27,17 @@ QString parseArguments(const QStringList &Arguments, ScreensArguments &Parsed)
     QCommandLineParser parser;
     const QCommandLineOption connection(
         QStringLiteral("connection"), QStringLiteral("Verbindungsdatei"), QStringLiteral("datei"));
+    const QCommandLineOption config(
+        QStringLiteral("config"), QStringLiteral("Konfigurationsordner des Programms"), QStringLiteral("ordner"));
     parser.addOption(connection);
+    parser.addOption(config);
     parser.addPositionalArgument(QStringLiteral("ordner"), QStringLiteral("Ordner der Bilder"));
     if (!parser.parse(Arguments))
         return parser.errorText();
     const QStringList positional = parser.positionalArguments();
     if (parser.value(connection).isEmpty() || positional.size() != 1)
-        return QStringLiteral("Aufruf: tavek-screens --connection DATEI ORDNER");
-    Parsed = { parser.value(connection), positional.constFirst() };
+        return QStringLiteral("Aufruf: tavek-screens --connection DATEI [--config ORDNER] ORDNER");
+    Parsed = { parser.value(connection), positional.constFirst(), parser.value(config) };
     return QString();
 }
 
@@ -66,9 +71,9 @@ int runScreens(const QStringList &Arguments, QTextStream &Err)
         Err << QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(arguments.folder) << '\n';
         return ScreensExitUsage;
     }
-    const QTemporaryDir config;
+    const QTemporaryDir freshConfig;
     TovkWinIO io;
-    HostSession session(config.path(), io);
+    HostSession session(arguments.config.isEmpty() ? freshConfig.path() : arguments.config, io);
     if (!session.logOn(arguments.connectionFile, Err))
         return ScreensExitNoSession;
 

@@ -3,20 +3,24 @@
 #include "apps/screens/ScreenShot.h"
 #include "lib/controls/FormSettings.h"
 #include "lib/data/ovkDBConnect.h"
-#include "lib/foundation/ovkContext.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/runlog/ovkExceSQLRunner.h"
+#include "lib/selection/MatchDialogHook.h"
+#include "lib/selection/MatchDlg.h"
 #include "lib/source/DataRequest.h"
 #include "lib/source/ThrowAwayDataSource.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/SqlQuote.h"
 #include "plugins/vorlin/CatalogueMatch.h"
+#include "plugins/vorlin/CatalogueMatchDialog.h"
 #include "plugins/vorlin/Tfrm_Vorlin.h"
 #include "plugins/vorlin/Tfrm_vorlin_ueb_bezirk.h"
 
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -45,46 +49,29 @@ void searchDuplicates()
         false, false, false, false, false, true);
 }
 
-// The demo user may work in every department of the catalogue and in every district of the register, as the
-// office's clerk does; the session keeps the rights.
-void allowDemoUser()
+// The clerk's pick in the selection dialog that the next step opens, as a clerk makes it: the first row, and OK.
+void pickFirstRowOfNextSelection()
 {
-    const auto row = firstRow(GetDefaultConnection(),
-        QStringLiteral("SELECT (SELECT string_agg(fb, '' ORDER BY fb) FROM vis_a0101 "
-                       "         WHERE skz = 6 AND deleted = 0 AND fb IS NOT NULL) fb, "
-                       "       (SELECT string_agg(DISTINCT zb, ';') FROM vis_d0101 "
-                       "         WHERE zb IS NOT NULL AND deleted = 0) zb FROM dual"),
-        QStringLiteral("Demo-Benutzer"));
-    if (!row)
-        return;
-    for (const TovkFBAccess access : { faQuery, faRead, faWrite })
-        GlobalContext->SetFBByCode(flMenu, access, row->asString(QStringLiteral("fb")));
-    for (const TovkZBAccess access : { zaQuery, zaRead, zaWrite })
-        GlobalContext->SetZBByCode(zlUser, access, row->asString(QStringLiteral("zb")));
+    QTimer::singleShot(0, [] {
+        TfrmMatchDlg *dialog = sharedMatchDialog();
+        if (!dialog || !dialog->isVisible())
+            return;
+        dialog->dsMatch->first();
+        dialog->btnOK->click();
+    });
 }
 
-// The clerk's pick in the district selection: the first district of the catalogue.
-CatalogueMatchResult firstDistrict(TovkCustomConnection *Connection, const CatalogueMatchRequest &Request)
+// The wizard for the demo notice, reached as a clerk goes there with the rights of the host's settings: on the
+// business types page the first department is chosen, on the districts page its district through the selection
+// dialog of the shipped definition. At the page (or at the summary, should the page not come) AtPage works on it.
+void onWizardPage(WizardPage Page, const std::function<void(Tfrm_Vorlin &)> &AtPage)
 {
-    if (Request.Code != QLatin1String("A0150"))
-        return {};
-    const auto row
-        = firstRow(Connection, QStringLiteral("SELECT sid, bez FROM vis_a0150 WHERE deleted = 0 ORDER BY sid"),
-            QStringLiteral("Demo-Überwachungsbezirk"));
-    if (!row)
-        return {};
-    return { 0,
-        { { QStringLiteral("SID"), row->asInteger(QStringLiteral("sid")) },
-            { QStringLiteral("BEZ"), row->asString(QStringLiteral("bez")) } } };
-}
-
-// The wizard for the demo notice on Page, reached as a clerk goes there: on the business types page the first
-// department is chosen, on the districts page its district.
-void screenWizardPage(ScreenShot &Shot, WizardPage Page)
-{
-    allowDemoUser();
-    const CatalogueMatcher before = installCatalogueMatcher(firstDistrict);
-    const auto restore = qScopeGuard([&before] { installCatalogueMatcher(before); });
+    const CatalogueMatcher before = installCatalogueMatcher(matchCatalogueInDialog);
+    // The shared selection dialog goes with the wizard, as at the end of a plug-in call, not after the application.
+    const auto restore = qScopeGuard([&before] {
+        FreeMatchDialog();
+        installCatalogueMatcher(before);
+    });
     Tfrm_Vorlin form;
     formSetConnection(&form, GetDefaultConnection());
     searchDuplicates();
@@ -97,13 +84,36 @@ void screenWizardPage(ScreenShot &Shot, WizardPage Page)
             if (!wizard.dsA0101_06->eof() && wizard.dsA0101_06->asInteger(QStringLiteral("auswahl")) == 0)
                 form.gridA0101_06->EditEntry();
         }
-        if (form.currentPage() == WizardPage::tsUeberwachungsbezirk)
+        if (form.currentPage() == WizardPage::tsUeberwachungsbezirk && Page != WizardPage::tsUeberwachungsbezirk) {
+            pickFirstRowOfNextSelection();
             form.gridUBezirk->EditEntry();
+        }
         if (form.currentPage() == Page || form.currentPage() == WizardPage::tsZusammenfassung)
             break;
         form.btnAhead1->click();
     }
-    Shot.take(&form);
+    if (Page == WizardPage::tsUeberwachungsbezirk && form.currentPage() == Page) {
+        pickFirstRowOfNextSelection();
+        form.gridUBezirk->EditEntry();
+    }
+    AtPage(form);
+}
+
+void screenWizardPage(ScreenShot &Shot, WizardPage Page)
+{
+    onWizardPage(Page, [&Shot](Tfrm_Vorlin &Form) { Shot.take(&Form); });
+}
+
+// The selection dialog that the grid's edit command opens on the page, as the shipped definition shows it.
+void screenWizardSelection(ScreenShot &Shot, WizardPage Page, TovkDBGrid *Tfrm_Vorlin::*Grid)
+{
+    onWizardPage(Page, [&Shot, Page, Grid](Tfrm_Vorlin &Form) {
+        // A database without the demo notice has no such page: the window shows what it has instead.
+        if (Form.currentPage() != Page)
+            Shot.take(&Form);
+        else
+            Shot.takeModal([&Form, Grid] { (Form.*Grid)->EditEntry(); });
+    });
 }
 
 } // namespace
@@ -131,4 +141,12 @@ void screenWizardDistricts(ScreenShot &Shot)
 void screenWizardSummary(ScreenShot &Shot)
 {
     screenWizardPage(Shot, WizardPage::tsZusammenfassung);
+}
+void screenWizardBusinessTypeSelection(ScreenShot &Shot)
+{
+    screenWizardSelection(Shot, WizardPage::tsBA, &Tfrm_Vorlin::gridBA);
+}
+void screenWizardDistrictSelection(ScreenShot &Shot)
+{
+    screenWizardSelection(Shot, WizardPage::tsUeberwachungsbezirk, &Tfrm_Vorlin::gridUBezirk);
 }

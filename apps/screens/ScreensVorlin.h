@@ -10,3 +10,6 @@ void screenWizardDuplicates(ScreenShot &Shot);
 void screenWizardBusinessTypes(ScreenShot &Shot);
 void screenWizardDistricts(ScreenShot &Shot);
 void screenWizardSummary(ScreenShot &Shot);
+// The selection dialogs the wizard opens, through the definitions the database ships.
+void screenWizardBusinessTypeSelection(ScreenShot &Shot);
+void screenWizardDistrictSelection(ScreenShot &Shot);

@@ -4,6 +4,7 @@
 #include "lib/foundation/qzvTextPos.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -174,6 +175,24 @@ QString JoinPath(const QString &dir, const QString &name)
 QString IncludeBackslash(const QString &text)
 {
     return text.isEmpty() || text.endsWith(u'/') ? text : text + u'/';
+}
+
+bool isConfinedFileName(const QString &name)
+{
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QLatin1String(".."));
+}
+
+QString findFileIgnoringCase(const QString &dir, const QString &name)
+{
+    const QDir folder(dir);
+    if (QFileInfo(folder.filePath(name)).isFile())
+        return folder.filePath(name);
+    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
+    for (const QString &file : files) {
+        if (file.compare(name, Qt::CaseInsensitive) == 0)
+            return folder.filePath(file);
+    }
+    return QString();
 }
 
 QString CopyPath(const QString &path)

@@ -34,6 +34,14 @@ QString CopyPath(const QString &path);
 // This system has no short (8.3) names: the path itself.
 QString GetShortPath(const QString &path);
 
+// --- Files in a folder ------------------------------------------------------------------------------------------
+
+// True when a name taken into a path cannot leave its folder: it holds no "/", no "\\" and no "..".
+bool isConfinedFileName(const QString &name);
+// The path of the file Name in Dir: of that exact name, else of the first whose name differs from it only in
+// letter case; empty when there is none.
+QString findFileIgnoringCase(const QString &dir, const QString &name);
+
 // --- Valid names ------------------------------------------------------------------------------------------------
 
 // With SlashToBackslash a name with a drive gets "\" turned into "/".

@@ -8,6 +8,8 @@
 
 #include <QTableView>
 
+#include <optional>
+
 namespace {
 
 constexpr int MAX_VALUE_LENGTH = 255;
@@ -63,6 +65,13 @@ public:
             break;
         }
         return true;
+    }
+
+    // The group-by box comes after the fit, whatever their order in the text: setting the options hides the box.
+    void finish()
+    {
+        if (m_showGroupPanel)
+            m_grid.setShowGroupPanel(*m_showGroupPanel);
     }
 
 private:
@@ -128,7 +137,7 @@ private:
     void readGridKey(const QString &key, const QString &value)
     {
         if (key == QStringLiteral("ShowGroupPanel")) {
-            m_grid.setShowGroupPanel(value == QStringLiteral("1"));
+            m_showGroupPanel = value == QStringLiteral("1");
         } else if (key == QStringLiteral("FitColumnsInGrid")) {
             m_grid.SetovkGridOptions(
                 m_grid.ovkGridOptions().setFlag(ovkFitColumnsInGridActive, value == QStringLiteral("1")));
@@ -181,6 +190,7 @@ private:
     const QString m_columnHeader;
     State m_state = State::None;
     int m_column = -1;
+    std::optional<bool> m_showGroupPanel;
 };
 
 } // namespace
@@ -201,5 +211,6 @@ void applyOldGridLayout(TovkDBGrid &Grid, const QStringList &Lines, const QStrin
     for (const QString &line : Lines)
         if (!reader.readLine(line))
             break;
+    reader.finish();
     Grid.view()->setUpdatesEnabled(true);
 }

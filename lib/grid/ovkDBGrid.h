@@ -555,6 +555,9 @@ private:
     bool m_autoFilterOn = false;
     bool m_autoFilterActive = false;
     bool m_refocusAfterReset = false;
+    // While the model resets, the view's current row falls back as Qt chooses (closing an editor moves it to the
+    // first row): that is no choice of the user's and must not move the data set, which would cancel a new row.
+    bool m_viewResetting = false;
     TOvkGridOptions fovkGridOptions;
     TovkGridModus fovkGridModus = ovkUnspecified;
     bool bCtrlEnabled = true;

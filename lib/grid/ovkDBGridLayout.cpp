@@ -13,6 +13,7 @@
 #include "platform/ini/MemoryIniParser.h"
 #include "platform/ini/ovkIniFile.h"
 
+#include <QAction>
 #include <QScopedValueRollback>
 #include <QTableView>
 
@@ -182,6 +183,11 @@ void TovkDBGrid::readAutoFilter(const QString &_sIniString)
         return;
     SetovkGridOptions(fovkGridOptions | ovkLoadAllRecords);
     setAutoFilterOn(true);
+    // The menu shows the filtering on before the next check of the actions.
+    if (QAction *filterBy = gridAction(QStringLiteral("actGrid99FilterBy"))) {
+        filterBy->setCheckable(true);
+        filterBy->setChecked(true);
+    }
     const QString version = ini.ReadString(AUTO_FILTER_SECTION, QStringLiteral("Version"), QString());
     if (version != QString::number(AUTO_FILTER_VERSION)) {
         IntWarning(QStringLiteral("TovkDBGrid.readAutoFilter: ungueltige Version: ") + version, this);

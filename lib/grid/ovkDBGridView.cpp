@@ -70,7 +70,7 @@ void TovkDBGrid::createViewParts()
         m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
             runGuarded(this, QStringLiteral("TovkDBGrid.currentRowChanged"), [&] {
                 const int source = current.isValid() ? sourceRowOf(current.row()) : -1;
-                if (source >= 0 && model())
+                if (source >= 0 && model() && !m_viewResetting)
                     model()->setCurrentRow(source);
             });
         });
@@ -83,8 +83,10 @@ void TovkDBGrid::createViewParts()
     QAbstractItemModel *top = m_chain->top();
     const auto rowsChanged
         = [this] { runGuarded(this, QStringLiteral("TovkDBGrid.rowsChanged"), [this] { viewOrderChanged(); }); };
-    connect(top, &QAbstractItemModel::modelAboutToBeReset, this,
-        [this] { m_refocusAfterReset = m_view->currentIndex().isValid(); });
+    connect(top, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_refocusAfterReset = m_view->currentIndex().isValid();
+        m_viewResetting = true;
+    });
     connect(top, &QAbstractItemModel::modelReset, this, rowsChanged);
     connect(top, &QAbstractItemModel::layoutChanged, this, rowsChanged);
     connect(top, &QAbstractItemModel::rowsInserted, this, rowsChanged);
@@ -94,9 +96,10 @@ void TovkDBGrid::createViewParts()
 }
 
 // After the rows changed: group rows span the view's width, the footer is summed anew and a view that had a
-// current cell focuses the data set's current record again (a reset of the view forgets its current cell).
+// current cell focuses the data set's current record again (a reset of the view forgets or moves its current cell).
 void TovkDBGrid::viewOrderChanged()
 {
+    m_viewResetting = false;
     m_view->clearSpans();
     const GridGroupProxy *grouping = m_chain->grouping();
     const int columns = grouping->columnCount();
@@ -108,8 +111,11 @@ void TovkDBGrid::viewOrderChanged()
                 m_view->setSpan(row, first, 1, columns);
     }
     refreshFooter();
+    // The view may have lost its current cell or have put it on a row of its own choosing.
     const bool refocus = std::exchange(m_refocusAfterReset, false);
-    if (refocus && model() && !m_view->currentIndex().isValid() && model()->currentRow() >= 0)
+    const QModelIndex shown = m_view->currentIndex();
+    if (refocus && model() && model()->currentRow() >= 0
+        && (!shown.isValid() || sourceRowOf(shown.row()) != model()->currentRow()))
         focusSourceRow(model()->currentRow());
     leaveHiddenRecord();
 }

@@ -6,6 +6,7 @@
 #include "lib/controls/ovkPanel.h"
 #include "lib/foundation/ovkStringList.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/grid/ActionMenuItem.h"
 #include "lib/grid/GridCommandHooks.h"
 #include "lib/grid/GridPrinting.h"
 #include "lib/grid/GridSaveToFile.h"
@@ -115,24 +116,6 @@ QStringList contextMenuItems(bool editModeable)
         "CollapseAll", "-", "Search", "SearchOn", "-", "SelectAll", "-", "Output", "-", "InternalConfig",
         "GridConfig" };
     return items;
-}
-
-// A menu item of its own name that runs the action and follows its state.
-QAction *menuItemFor(QAction *action, const QString &name, QMenu *menu)
-{
-    auto *item = new QAction(action->text(), menu);
-    item->setObjectName(name);
-    item->setToolTip(action->toolTip());
-    item->setShortcut(action->shortcut());
-    item->setEnabled(action->isEnabled());
-    item->setVisible(action->isVisible());
-    QObject::connect(item, &QAction::triggered, action, &QAction::trigger);
-    QObject::connect(action, &QAction::changed, item, [item, action] {
-        item->setEnabled(action->isEnabled());
-        item->setVisible(action->isVisible());
-    });
-    menu->addAction(item);
-    return item;
 }
 
 // A value matches when it begins with the text, or holds it anywhere; without regard to case.
@@ -349,9 +332,9 @@ void TovkDBTreeList::BuildContextMenu()
             QMenu *output = target->addMenu(QStringLiteral("Ausgabe"));
             output->menuAction()->setObjectName(MENU_PREFIX + QStringLiteral("Output"));
             for (const char *item : { "Print", "Export" })
-                menuItemFor(treeAction(QString::fromLatin1(item)), MENU_PREFIX + QString::fromLatin1(item), output);
+                actionMenuItem(treeAction(QString::fromLatin1(item)), MENU_PREFIX + QString::fromLatin1(item), output);
         } else {
-            menuItemFor(treeAction(suffix), MENU_PREFIX + suffix, target);
+            actionMenuItem(treeAction(suffix), MENU_PREFIX + suffix, target);
         }
     }
 }

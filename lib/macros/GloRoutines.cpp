@@ -26,8 +26,16 @@ bool getFilterDefFile(const QString &Sub, const QString &Code, QString &Path)
         : QString();
     if (IsEmptyText(folder))
         return false;
-    Path = IncludeBackslash(folder) + Sub + u'/' + Sub + u'_' + Code + QStringLiteral(".ini");
-    return FileExists(Path);
+    const QString name = Sub + u'_' + Code + QStringLiteral(".ini");
+    Path = IncludeBackslash(folder) + Sub + u'/' + name;
+    // The code comes from definitions and users: it must not lead out of the folder.
+    if (!isConfinedFileName(Sub) || !isConfinedFileName(Code))
+        return false;
+    const QString found = findFileIgnoringCase(IncludeBackslash(folder) + Sub, name);
+    if (found.isEmpty())
+        return false;
+    Path = found;
+    return true;
 }
 
 QString setFBDataAdmin(const QString &Letters)

@@ -9,7 +9,8 @@ class TovkCustomConnection;
 
 // Opens GloHelpPath + Name + ".pdf" with its program; a missing file is shown.
 void openHelpFile(const QString &Name);
-// <resources folder>/Sub/Sub_Code.ini; true when it exists. False without a configured resources folder.
+// <resources folder>/Sub/Sub_Code.ini, found without regard to letter case; true when it exists. False without a
+// configured resources folder and for a sub-folder or code holding "/", "\\" or "..".
 bool getFilterDefFile(const QString &Sub, const QString &Code, QString &Path);
 // Sets the data-level admin rights to the letters ("%" when blank), or to all; the data-level query rights after.
 QString setFBDataAdmin(const QString &Letters);

@@ -1,5 +1,6 @@
 #include "lib/selection/MatchDefinition.h"
 
+#include "lib/foundation/FileNames.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/selection/MatchControl.h"
@@ -7,7 +8,6 @@
 #include "platform/ini/ovkIniFile.h"
 #include "platform/win/winAnsi.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
@@ -316,20 +316,12 @@ void TovkMatchDefinition::SaveToStringList(QStringList &AStringList)
 QString TovkMatchDefinition::CodeFileName(const QString &ACode) const
 {
     const QString code = ACode.trimmed();
-    if (code.isEmpty() || code.contains(u'/') || code.contains(u'\\') || code.contains(QLatin1String("..")))
+    if (code.isEmpty() || !isConfinedFileName(code))
         return QString();
     const QString path = GetConfigPath();
     if (IsEmptyText(path))
         return QString();
-    const QString wanted = code + QStringLiteral(".ini");
-    const QDir dir(path);
-    if (QFileInfo(dir.filePath(wanted)).isFile())
-        return dir.filePath(wanted);
-    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
-    for (const QString &name : files)
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return dir.filePath(name);
-    return QString();
+    return findFileIgnoringCase(path, code + QStringLiteral(".ini"));
 }
 
 bool TovkMatchDefinition::CodeFileExists(const QString &ACode) const

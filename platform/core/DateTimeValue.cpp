@@ -8,6 +8,12 @@ namespace {
 
 constexpr qint64 MSecsPerDay = 86400000;
 
+DateTimeClock &clockInUse()
+{
+    static DateTimeClock clock;
+    return clock;
+}
+
 } // namespace
 
 namespace DateTimeParts {
@@ -43,7 +49,7 @@ TDateTime wholeDays(const QDate &date)
 
 QDate currentDate()
 {
-    return QDate::currentDate();
+    return qDateFromDateTime(nowDateTime());
 }
 
 } // namespace DateTimeParts
@@ -83,7 +89,14 @@ TDateTime encodeDateTime(int year, int month, int day, int hour, int minute, int
 
 TDateTime nowDateTime()
 {
+    if (const DateTimeClock &clock = clockInUse())
+        return clock();
     return dateTimeFromQDateTime(QDateTime::currentDateTime());
+}
+
+void setDateTimeClock(DateTimeClock clock)
+{
+    clockInUse() = std::move(clock);
 }
 
 TDateTime todayDateTime()

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <functional>
+
 // A date-time value: days since 30.12.1899, the fraction being the time of day. 0 stands for no date.
 // Below 0 the fraction still counts forwards from midnight (-1.25 is 29.12.1899 06:00).
 using TDateTime = double;
@@ -20,8 +22,14 @@ TDateTime dateTimeFromQDateTime(const QDateTime &dateTime); // its wall-clock da
 QDate qDateFromDateTime(TDateTime value);
 QDateTime qDateTimeFromDateTime(TDateTime value); // the wall-clock time in Qt::UTC (no skipped hour)
 TDateTime encodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0);
+// The wall-clock time now, read from the clock below; todayDateTime and DateTimeParts::currentDate read it too.
 TDateTime nowDateTime();
 TDateTime todayDateTime(); // midnight of the current day
+
+// The clock of the current time: Qt's clock, unless a test puts a fixed one in its place (an empty function puts
+// Qt's clock back).
+using DateTimeClock = std::function<TDateTime()>;
+void setDateTimeClock(DateTimeClock clock);
 
 // The parts of a value as the conversions split them; the date texts use the same split.
 namespace DateTimeParts {

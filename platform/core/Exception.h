@@ -46,6 +46,8 @@ TAVEK_EXCEPTION_CLASS(EFOpenError, Exception)
 TAVEK_EXCEPTION_CLASS(EIntfCastError, Exception)
 // An operation called with a value that it does not support.
 TAVEK_EXCEPTION_CLASS(ENotSupportedException, Exception)
+// A violated precondition: a programming error, reported like any other exception; it never ends the process.
+TAVEK_EXCEPTION_CLASS(EAssertionFailed, Exception)
 
 // The message of the class library's failed interface cast.
 QString intfCastErrorText();

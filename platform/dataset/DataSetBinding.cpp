@@ -1,6 +1,8 @@
 #include "platform/dataset/DataSetBinding.h"
 
 #include "platform/dataset/DataSource.h"
+#include "platform/dataset/DbTypes.h"
+#include "platform/dataset/Field.h"
 
 class DataSetBinding::Link : public TDataLink {
 public:
@@ -84,4 +86,10 @@ int DataSetBinding::columnOf(const TField *field) const
         if (m_columns.at(i) == field)
             return i;
     return -1;
+}
+
+Qt::Alignment DataSetBinding::textAlignment(const TField *field)
+{
+    const bool number = field && (isIntegerType(field->DataType()) || isFloatFieldType(field->DataType()));
+    return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }

@@ -43,6 +43,8 @@ public:
     int columnCount() const { return int(m_columns.size()); }
     TField *fieldAt(int column) const;
     int columnOf(const TField *field) const;
+    // The cell text's alignment in a column: numbers to the right, so that their places line up.
+    static Qt::Alignment textAlignment(const TField *field);
 
 private:
     class Link;

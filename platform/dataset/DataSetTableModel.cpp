@@ -116,6 +116,8 @@ QVariant DataSetTableModel::data(const QModelIndex &index, int role) const
         return ds->fieldText(index.row(), field);
     case ValueRole:
         return ds->fieldValue(index.row(), field);
+    case Qt::TextAlignmentRole:
+        return int(DataSetBinding::textAlignment(field));
     default:
         return QVariant();
     }

@@ -429,6 +429,8 @@ QVariant DataSetTreeModel::data(const QModelIndex &index, int role) const
         return ds->fieldText(node, field);
     case ValueRole:
         return ds->fieldValue(node, field);
+    case Qt::TextAlignmentRole:
+        return int(DataSetBinding::textAlignment(field));
     case KeyRole:
         return keyOf(index);
     default:

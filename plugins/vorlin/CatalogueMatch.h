@@ -1,8 +1,8 @@
 #pragma once
 
-// The catalogue selections of the import wizard and the district dialog (a match edit opening the selection
-// dialog). The match edit and its dialog live on a floor that is being built; until it installs itself here, a
-// selection chooses nothing, and tests script the user's choice.
+// The catalogue selections of the import wizard and the district dialog. The plug-in installs the selection
+// dialog over the database's match definitions (CatalogueMatchDialog.h) on its first call; without a matcher a
+// selection chooses nothing, and tests may script the user's choice.
 
 #include <QString>
 #include <QVariantMap>

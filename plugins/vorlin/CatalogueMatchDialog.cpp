@@ -1,6 +1,7 @@
 #include "plugins/vorlin/CatalogueMatchDialog.h"
 
 #include "lib/selection/MatchControl.h"
+#include "lib/selection/MatchFailure.h"
 
 #include <QStringList>
 
@@ -16,7 +17,7 @@ CatalogueMatchResult matchCatalogueInDialog(TovkCustomConnection *Connection, co
     TMatchControl control;
     control.setConnection(Connection);
     control.setAAMatchDefDDCode(Request.Code);
-    // The definition names the table; a match edit loads it on its own, a bare control must be told.
+    // As a match edit does before its selection: the definition first, then what the caller sets for this one.
     control.CheckMatchDef();
     control.RefKeyField = Request.KeyField;
     control.SearchField = Request.SearchField;
@@ -25,8 +26,11 @@ CatalogueMatchResult matchCatalogueInDialog(TovkCustomConnection *Connection, co
     control.SetFilterFB = Request.DepartmentFilter;
     CatalogueMatchResult result;
     result.Code = control.Match(nullptr, nullptr, QString(), true);
-    if (result.Code != 0)
+    if (result.Code != 0) {
+        // The definition's caption once it was found; without one, its code as the error before named it.
+        showMatchSetupFailure(control.Title.isEmpty() ? Request.Code : control.Title, result.Code);
         return result;
+    }
     const QStringList fields = Request.ResultFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     const QStringList values = control.ResultValuesEx().split(ResultSeparator);
     for (int i = 0; i < fields.size(); ++i)

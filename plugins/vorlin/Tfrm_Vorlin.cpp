@@ -1,6 +1,7 @@
 #include "plugins/vorlin/Tfrm_Vorlin.h"
 
 #include "lib/controls/AlignLayout.h"
+#include "lib/controls/ComponentFinding.h"
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/IconLibrary.h"
 #include "lib/controls/ovkImageList.h"
@@ -11,6 +12,7 @@
 #include "lib/foundation/MessageDlgCheck.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/grid/ActionMenuItem.h"
 #include "lib/grid/CheckBoxColumn.h"
 #include "lib/grid/ovkAction.h"
 #include "lib/grid/ovkDBGrid.h"
@@ -30,9 +32,11 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -187,6 +191,22 @@ bool isOne(const QString &Value)
 }
 
 const QColor Grey(Qt::gray);
+
+// The first control of the page in tab order that takes input; the grids' tool buttons are commands, not inputs.
+QWidget *firstInput(const QWidget *Page)
+{
+    for (QWidget *control : tabOrderList(Page))
+        if ((control->focusPolicy() & Qt::TabFocus) && control->isVisibleTo(Page) && control->isEnabled()
+            && !qobject_cast<QPushButton *>(control))
+            return control;
+    return nullptr;
+}
+
+bool isReturn(const QKeyEvent *Event)
+{
+    return (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)
+        && (Event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 
 } // namespace
 
@@ -538,12 +558,26 @@ void Tfrm_Vorlin::setUpToolButtons()
         setToolButton(details, QStringLiteral("Details anzeigen"), DetailsImage);
     }
     DBTreeBtrDub->CheckMenuActions();
+    addDuplicateCommand();
 
     // The images come last: the buttons take them from their actions' image indices.
     LoadIconFolder(iconLibraryFolder(IconLibrary), ovkImageList);
     for (TovkDBGrid *grid : { gridBA, gridA0101_06, gridUBezirk })
         grid->setovkImageList(ovkImageList);
     DBTreeBtrDub->setovkImageList(ovkImageList);
+}
+
+// The tree's menu names the choice of a duplicate with its key, which is found nowhere else.
+void Tfrm_Vorlin::addDuplicateCommand()
+{
+    QAction *edit = DBTreeBtrDub->treeAction(QStringLiteral("Edit"));
+    if (!edit || popupDubletten->findChild<QAction *>(QStringLiteral("popDubletteVerwenden")))
+        return;
+    const QList<QAction *> items = popupDubletten->actions();
+    QAction *first = items.isEmpty() ? nullptr : items.first();
+    QAction *choose = actionMenuItem(edit, QStringLiteral("popDubletteVerwenden"), popupDubletten, first);
+    choose->setText(QStringLiteral("Betreiber / Betriebsstätte als Dublette verwenden"));
+    popupDubletten->insertSeparator(first);
 }
 
 // The departments' grids share one data set; the districts page names the department "Fachbereich".
@@ -583,6 +617,9 @@ void Tfrm_Vorlin::showPage(WizardPage Page)
     pcDetails->setTabVisible(index, true);
     pcDetails->setCurrentIndex(index);
     PageEntered(Page);
+    // Else the focus falls from the hidden page to the next button, "Abbrechen".
+    if (QWidget *input = firstInput(pcDetails->widget(index)))
+        input->setFocus(Qt::TabFocusReason);
 }
 
 bool Tfrm_Vorlin::move(int Direction)
@@ -680,6 +717,7 @@ void Tfrm_Vorlin::finishNotice()
     else if (saved != 1)
         ShowError(error);
     setResultValue(saved == 1 ? mrOk : mrCancel);
+    m_ending = true;
     close();
 }
 
@@ -690,11 +728,42 @@ void Tfrm_Vorlin::btnHelpClick()
 
 void Tfrm_Vorlin::btnCancelClick()
 {
+    if (confirmCancel())
+        close();
+}
+
+bool Tfrm_Vorlin::confirmCancel()
+{
     if (!AskYesNo(QStringLiteral("Verarbeitung der Gewerbemeldung abbrechen?")))
-        return;
-    storeChoices();
+        return false;
+    m_ending = true;
     setResultValue(mrCancel);
-    close();
+    storeChoices();
+    return true;
+}
+
+void Tfrm_Vorlin::closeEvent(QCloseEvent *event)
+{
+    if (!m_ending)
+        guarded([this] { confirmCancel(); });
+    if (!m_ending) {
+        event->ignore();
+        return;
+    }
+    TfrmovkStdForm::closeEvent(event);
+}
+
+void Tfrm_Vorlin::keyPressEvent(QKeyEvent *event)
+{
+    // As in a dialog, a focused button stands in for the default one.
+    auto *focused = qobject_cast<QPushButton *>(focusWidget());
+    QPushButton *pressed = focused && isAncestorOf(focused) ? focused : btnAhead1;
+    if (isReturn(event) && pressed->isVisible() && pressed->isEnabled()) {
+        event->accept();
+        pressed->click();
+        return;
+    }
+    TfrmovkStdForm::keyPressEvent(event);
 }
 
 void Tfrm_Vorlin::storeChoices()

@@ -10,6 +10,8 @@
 #include <memory>
 
 class QCheckBox;
+class QCloseEvent;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -54,7 +56,16 @@ public:
     void btnCancelClick();
     void btnHelpClick();
 
+protected:
+    // The title bar's close asks as "Abbrechen" does, unless the wizard already decided to end.
+    void closeEvent(QCloseEvent *event) override;
+    // Return that no control used presses the default button, as in a dialog.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    // "Abbrechen"'s question; Yes stores the check boxes and ends with Cancel.
+    bool confirmCancel();
+    void addDuplicateCommand();
     QWidget *buildPanels();
     QWidget *buildDuplicatesPage();
     QWidget *buildBusinessTypesPage();
@@ -77,6 +88,8 @@ private:
     WizardPage m_page = WizardPage::tsBtrDub;
     RowCheckColumn *m_departmentBox = nullptr;
     RowCheckColumn *m_mainTypeBox = nullptr;
+    // The wizard ends: finished, or cancelling was confirmed.
+    bool m_ending = false;
 };
 
 // The wizard modally for D_BTS_ID; true when the user finished and the decisions were written. The hook

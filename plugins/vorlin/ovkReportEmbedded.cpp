@@ -73,8 +73,8 @@ QString pipelineName(const QString &Bez)
             wordStart = true;
             continue;
         }
-        if (wordStart)
-            c = c.toUpper();
+        // Proper case: "KONTROLLEN" is a word like "Kontrollen".
+        c = wordStart ? c.toUpper() : c.toLower();
         wordStart = false;
     }
     return name;

@@ -76,5 +76,5 @@ private:
 };
 
 // The pipeline name of a data-set row's bez: umlauts spelled out, every other character but letters, digits and
-// "_" as "_", each word begun with a capital.
+// "_" as "_", each word begun with a capital and the rest of it in small letters.
 QString pipelineName(const QString &Bez);

@@ -15,3 +15,17 @@ template <typename Action> QString exceptionMessageOf(Action &&action)
     }
     return QStringLiteral("<no exception>");
 }
+
+// The message of the exception of class E that the action raises; another framework exception shows as its class
+// name in angle brackets and its message, none as "<no exception>".
+template <class E, typename Action> QString exceptionMessageOfClass(Action &&action)
+{
+    try {
+        action();
+    } catch (const E &e) {
+        return e.message();
+    } catch (const Exception &e) {
+        return u'<' + e.className() + QStringLiteral("> ") + e.message();
+    }
+    return QStringLiteral("<no exception>");
+}

@@ -116,4 +116,22 @@ TEST_F(StageNotices, RestagingReplacesTheNoticesAndKeepsTheRegisterAsAPersonLeft
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT coalesce(to_regclass('csv_notices')::text, '-')")), "-");
 }
 
+// An establishment that the import gives a code takes its district's vehicle letters; the match definitions of the
+// wizard's and the run's selections find the demo's catalogue types and districts.
+TEST_F(StageNotices, TheDemoDistrictsHaveTheirVehicleLettersAndTheSelectionsTheirRows)
+{
+    stage();
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("SELECT coalesce(string_agg(DISTINCT d.zb, ','), '-') FROM vis_d0101 d "
+                                 "WHERE d.zb IS NOT NULL AND d.deleted = 0 AND NOT EXISTS (SELECT 1 FROM glo_a25 a "
+                                 "WHERE a.code = d.zb AND a.deleted = 0 AND a.kfz_kz IS NOT NULL)")),
+        "-")
+        << "districts without vehicle letters";
+    EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM vis_d0101 WHERE zb IS NOT NULL")), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(code, ',' ORDER BY code) FROM vis_s0104 WHERE deleted = 0")),
+        "A010108,A0150");
+    EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM vis_a010108 WHERE fb LIKE '%D%'")), 0);
+    EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM vis_a0150 WHERE deleted = 0")), 0);
+}
+
 } // namespace

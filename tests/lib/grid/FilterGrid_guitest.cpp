@@ -14,6 +14,7 @@
 #include "tests/support/ScopedHost.h"
 #include "tests/support/ScriptedIO.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,8 +22,11 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -426,6 +430,60 @@ TEST_F(FilterGrid, downGoesToTheMasterUntilTheRowFiltersThenAppendsOnTheLastRow)
     EXPECT_EQ(rows.State(), TDataSetState::dsInsert);
     EXPECT_EQ(rows.viewCount(), 2);
     EXPECT_EQ(rowItems().size(), 1);
+}
+
+// Each key on the focused control, as a person types: the first opens the cell's editor, the rest go to it.
+void typeOnFocused(const QString &Text)
+{
+    for (const QChar c : Text) {
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(FilterGrid, aShownFilterRowTakesASecondRowByItsCommandAndByDownAndFiltersByBoth)
+{
+    const struct {
+        const char *how;
+        std::function<void()> addRow;
+    } ways[] = {
+        { "Zeile einfügen", [this] { filter.gridAction(QStringLiteral("actovkFilterGridInsert"))->trigger(); } },
+        { "Down on the last row", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); } },
+    };
+    attach();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTableView *view = filter.view();
+    const int name = filter.FindColumnByFieldName(NAME, true);
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        filter.FilterGridDeleteAll();
+        QCoreApplication::processEvents();
+        view->setFocus(Qt::MouseFocusReason);
+        view->setCurrentIndex(view->model()->index(0, name));
+        typeOnFocused(QStringLiteral("Meier"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(masterIds(), QList<int> { 1 });
+
+        way.addRow();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(rows.viewCount(), 2) << "the new row stays";
+        EXPECT_EQ(rows.State(), TDataSetState::dsInsert);
+        EXPECT_EQ(view->currentIndex().row(), 1);
+        // The filter row edits the cell it moves to, so the typing goes on in the new row.
+        EXPECT_TRUE(view->isAncestorOf(QApplication::focusWidget()));
+        const QPoint cell = view->visualRect(view->model()->index(1, name)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        typeOnFocused(QStringLiteral("Schulz"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rows.viewCount(), 2);
+        EXPECT_EQ(rowItems().size(), 2);
+        EXPECT_EQ(masterIds(), (QList<int> { 1, 2 })) << "Meier or Schulz";
+    }
 }
 
 TEST_F(FilterGrid, aClickOnTheCheckBoxStepsItAndPostsAtOnce)

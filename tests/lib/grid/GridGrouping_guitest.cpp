@@ -50,6 +50,21 @@ TEST_F(Grouping, groupRowsCountOnlyOnTheFirstLevelAndSumPerGroup)
     EXPECT_EQ(grid.groupSummaryValue(0, 0), QVariant(3));
 }
 
+TEST_F(Grouping, theRowsOfAGroupAlignTheirNumbersRight)
+{
+    grid.setGroupColumns({ NAME });
+    grid.fullExpand();
+    const QAbstractItemModel *shownRows = grid.view()->model();
+    const auto horizontal = [&](int row, int column) {
+        return Qt::Alignment(shownRows->index(row, column).data(Qt::TextAlignmentRole).toInt())
+            & Qt::AlignHorizontal_Mask;
+    };
+    ASSERT_EQ(shownRows->index(1, ID).data().toString(), "2");
+    EXPECT_EQ(horizontal(1, ID), Qt::AlignRight);
+    EXPECT_EQ(horizontal(1, BETRAG), Qt::AlignRight);
+    EXPECT_EQ(horizontal(1, NAME), Qt::AlignLeft);
+}
+
 TEST_F(Grouping, groupMinimaAndMaximaFollowTheGridsOrder)
 {
     grid.setGroupColumns({ DELETED });

@@ -8,6 +8,7 @@
 #include "tests/support/ScopedDebugMode.h"
 #include "tests/support/ScriptedIO.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -346,6 +347,16 @@ TEST_F(GridLayout, anOldLayoutIsConverted)
                 EXPECT_EQ(g.grid->groupColumns(), (QList<int> { g.column("BETRAG"), g.column("NAME") }));
                 EXPECT_TRUE(g.grid->ShowGroupPanel());
             } },
+        // The fit sets the options, which hide the box: it comes first, as in a layout of ours.
+        { "group-by box before the fit",
+            QStringLiteral("[\\s17_Layout]\r\nShowGroupPanel=1\r\nFitColumnsInGrid=1\r\n\r\n")
+                + oldColumn("BETRAG", "GroupIndex=0\r\n"),
+            {},
+            [](const GridOnForm &g) {
+                EXPECT_TRUE(g.grid->ovkGridOptions().testFlag(ovkFitColumnsInGridActive));
+                EXPECT_TRUE(g.grid->ShowGroupPanel());
+                EXPECT_EQ(g.grid->groupColumns(), QList<int> { g.column("BETRAG") });
+            } },
         { "band number",
             head + "[\\s17_Layout\\Band\\Band1]\r\nWidth=3\r\n\r\n[\\s17_Layout\\Band\\Band0]\r\n\r\n"
                 + "[\\s17_Layout\\Band\\Bandx]\r\n\r\n" + oldColumn("ID", "Caption=Nr\r\n"),
@@ -481,9 +492,14 @@ TEST_F(GridLayout, theAutoFilterTextGivesAFreshGridTheSameCriteria)
         EXPECT_TRUE(text.contains(QStringLiteral("\r\nFilter=Hex:")));
 
         GridOnForm fresh(QStringLiteral("frmLayoutTest"));
-        fresh.grid->SetovkGridOptions(ovkSortable);
+        fresh.grid->SetovkGridOptions(ovkSortable | ovkFilterable);
+        fresh.grid->Loaded();
+        QAction *filterBy = fresh.grid->gridAction(QStringLiteral("actGrid99FilterBy"));
+        ASSERT_NE(filterBy, nullptr);
+        EXPECT_FALSE(filterBy->isChecked());
         fresh.grid->readAutoFilter(text);
         EXPECT_TRUE(fresh.grid->isAutoFilterOn());
+        EXPECT_TRUE(filterBy->isChecked()) << "the menu item shows the filtering on";
         EXPECT_TRUE(fresh.grid->IsLoadAllRecords());
         EXPECT_EQ(fresh.grid->isAutoFilterActive(), active);
         EXPECT_EQ(fresh.grid->columnFilters(), g.grid->columnFilters());

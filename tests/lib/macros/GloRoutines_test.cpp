@@ -43,6 +43,22 @@ TEST(GloRoutines, FilterDefinitionFilesLieInTheResourcesFolder)
     EXPECT_TRUE(getFilterDefFile(QStringLiteral("sel"), QStringLiteral("A1"), path));
 }
 
+TEST(GloRoutines, FilterDefinitionFilesAreFoundInAnyCaseButNeverOutsideTheirFolder)
+{
+    ScopedHost host;
+    QTemporaryDir dir;
+    host->setConfig(QStringLiteral("path"), QStringLiteral("resources"), dir.path());
+    QDir().mkpath(dir.path() + QStringLiteral("/sel/sel_a"));
+    writeFile(dir.path() + QStringLiteral("/sel/SEL_Fa01.INI"), "[x]");
+    writeFile(dir.path() + QStringLiteral("/sel/sel_a/b.ini"), "[x]");
+    writeFile(dir.path() + QStringLiteral("/sel_x.ini"), "[x]");
+    QString path;
+    EXPECT_TRUE(getFilterDefFile(QStringLiteral("sel"), QStringLiteral("fa01"), path));
+    EXPECT_EQ(path, dir.path() + QStringLiteral("/sel/SEL_Fa01.INI"));
+    for (const char *code : { "a/b", "..\\x", "../x", "a\\b" })
+        EXPECT_FALSE(getFilterDefFile(QStringLiteral("sel"), QLatin1String(code), path)) << code;
+}
+
 TEST(GloRoutines, FunctionAreaLettersWithADashAreTheirOwnShortText)
 {
     EXPECT_EQ(getFBShortText(QStringLiteral("A-B")), "A-B");

@@ -35,3 +35,13 @@ TEST(DateTimeValue, CountsDaysSince1899)
     EXPECT_EQ(qDateFromDateTime(d(2024, 3, 5, 23, 59)), QDate(2024, 3, 5));
     EXPECT_EQ(dateTimeFromQDateTime(QDateTime()), 0.0);
 }
+
+TEST(DateTimeValue, NowAndTodayFollowTheClockATestSets)
+{
+    setDateTimeClock([] { return d(2024, 12, 31, 23, 59); });
+    EXPECT_EQ(nowDateTime(), d(2024, 12, 31, 23, 59));
+    EXPECT_EQ(todayDateTime(), d(2024, 12, 31));
+    EXPECT_EQ(DateTimeParts::currentDate(), QDate(2024, 12, 31));
+    setDateTimeClock({});
+    EXPECT_EQ(DateTimeParts::currentDate(), QDate::currentDate()) << "Qt's clock again";
+}

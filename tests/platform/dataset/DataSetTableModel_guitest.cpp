@@ -87,6 +87,40 @@ TEST(DataSetTableModel, ShowsVisibleFieldsThroughTheirTextsWithoutMoving)
     EXPECT_TRUE(f.model->data(f.model->index(7, 0)).isNull());
 }
 
+// The horizontal part of a cell's alignment, as the view's delegate reads it.
+Qt::Alignment horizontalAlignment(const QModelIndex &Cell)
+{
+    return Qt::Alignment(Cell.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+}
+
+TEST(DataSetTableModel, NumbersAlignRightAndTextsAndDatesLeft)
+{
+    ModelFixture f;
+    const QList<std::pair<int, Qt::Alignment>> columns { { 0, Qt::AlignRight }, { 1, Qt::AlignLeft },
+        { 2, Qt::AlignRight }, { 3, Qt::AlignLeft } };
+    for (const auto &[column, alignment] : columns)
+        EXPECT_EQ(horizontalAlignment(f.model->index(1, column)), alignment)
+            << f.model->fieldAt(column)->FieldName().toStdString();
+}
+
+TEST(DataSetBinding, EveryNumberTypeAlignsRight)
+{
+    const QList<std::pair<TFieldType, Qt::Alignment>> types { { TFieldType::ftSmallint, Qt::AlignRight },
+        { TFieldType::ftInteger, Qt::AlignRight }, { TFieldType::ftWord, Qt::AlignRight },
+        { TFieldType::ftAutoInc, Qt::AlignRight }, { TFieldType::ftLargeint, Qt::AlignRight },
+        { TFieldType::ftFloat, Qt::AlignRight }, { TFieldType::ftCurrency, Qt::AlignRight },
+        { TFieldType::ftBCD, Qt::AlignRight }, { TFieldType::ftFMTBcd, Qt::AlignRight },
+        { TFieldType::ftString, Qt::AlignLeft }, { TFieldType::ftWideString, Qt::AlignLeft },
+        { TFieldType::ftBoolean, Qt::AlignLeft }, { TFieldType::ftDate, Qt::AlignLeft },
+        { TFieldType::ftDateTime, Qt::AlignLeft }, { TFieldType::ftMemo, Qt::AlignLeft } };
+    for (const auto &[type, alignment] : types) {
+        TField field;
+        field.setDataType(type);
+        EXPECT_EQ(DataSetBinding::textAlignment(&field), alignment | Qt::AlignVCenter)
+            << fieldTypeName(type).toStdString();
+    }
+}
+
 TEST(DataSetTableModel, AColumnCaptionOfItsOwnOutlivesReopeningUntilItIsCleared)
 {
     ModelFixture f;

@@ -90,6 +90,21 @@ TEST(DataSetTreeModel, BuildsTheHierarchyFromKeyAndParentWithEitherRootValue)
     }
 }
 
+TEST(DataSetTreeModel, NumbersAlignRightAndTextsLeftAtEveryLevel)
+{
+    TreeFixture f({ { 1, -1, 1, "a" }, { 2, 1, 1, "b" } });
+    const QModelIndex top = f.model.index(0, 0);
+    const QModelIndex child = f.model.index(0, 0, top);
+    for (const QModelIndex &node : { top, child }) {
+        const auto alignment = [&](int column) {
+            return Qt::Alignment(node.siblingAtColumn(column).data(Qt::TextAlignmentRole).toInt())
+                & Qt::AlignHorizontal_Mask;
+        };
+        EXPECT_EQ(alignment(0), Qt::AlignRight) << "SID";
+        EXPECT_EQ(alignment(3), Qt::AlignLeft) << "BEZ";
+    }
+}
+
 TEST(DataSetTreeModel, OrphansAndCyclesShowEveryRowOnce)
 {
     // 2 and 3 point at each other, 4 hangs below the cycle, 6 points at itself, 7's parent is missing.

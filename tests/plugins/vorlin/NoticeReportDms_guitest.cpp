@@ -19,7 +19,7 @@ protected:
         ProcessingFixture::SetUp();
         setGlo("GloTempPath", dir.path() + QStringLiteral("/"));
     }
-    // The text of the filed PDF of the document.
+    // The text of the filed PDF of the document, line by line as pdftotext lays it out.
     QString filedText(const QString &DocumentId)
     {
         const QByteArray pdf = QByteArray::fromBase64(
@@ -32,9 +32,9 @@ protected:
         out.write(pdf);
         out.close();
         QProcess process;
-        process.start(QStringLiteral("pdftotext"), { file, QStringLiteral("-") });
+        process.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), file, QStringLiteral("-") });
         EXPECT_TRUE(process.waitForFinished(30000));
-        return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+        return QString::fromUtf8(process.readAllStandardOutput());
     }
 };
 
@@ -53,10 +53,16 @@ TEST_F(NoticeReportDms, TheNoticeReportIsFiledOnceAsADocumentOfTheEstablishment)
         { QStringLiteral("UC-DMS-1") });
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(documentId).hasMatch())
         << documentId.toStdString();
-    const QString text = filedText(documentId);
-    for (const char *expected :
-        { "Gewerbemeldung", "ANMELD_BS vom 02.03.2026 10:15", "Café Seeblick", "09999", "0101" })
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " in " << text.toStdString();
+    // The notice in words: kind, reason and source as texts, the district by its name, each business type's code
+    // and name on one line.
+    QStringList lines;
+    for (const QString &line : filedText(documentId).split(u'\n'))
+        lines << line.simplified();
+    for (const char *expected : { "Gewerbemeldung", "Meldung Anmeldung einer Betriebsstätte vom 02.03.2026 10:15",
+             "Änderungsgrund Neuanmeldung (01)", "Quelle über die Schnittstelle VORLIN", "Betriebsstätte Café Seeblick",
+             "Bezirk Gemeinde ohne Kennzeichen (09999)", "0101 Bäckerei" })
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(expected)))
+            << expected << " in " << lines.join(u'|').toStdString();
 
     // The second filing of the same notice finds the document and files nothing.
     EXPECT_FALSE(AddNoticeReportToDms(conn.get(), QStringLiteral("UC-DMS-1")));

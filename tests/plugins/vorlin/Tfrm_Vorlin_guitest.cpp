@@ -16,13 +16,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -38,10 +41,17 @@ protected:
         stage(notice(Id), QStringLiteral("GEW-") + Id);
         if (!AfterSql.isEmpty())
             db->exec(AfterSql);
-        QTimer::singleShot(0, [Act] {
+        QTimer::singleShot(0, [this, Act] {
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *form = qobject_cast<Tfrm_Vorlin *>(w); form && form->isVisible())
+                if (auto *form = qobject_cast<Tfrm_Vorlin *>(w); form && form->isVisible()) {
                     Act(*form);
+                    // A step that failed may have left the modal window open: it is cancelled, whatever answers
+                    // are still waiting.
+                    for (int attempt = 0; attempt < 3 && form->isVisible(); ++attempt) {
+                        io.answer(ovkIO_AnswerOkYes);
+                        form->btnCancel->click();
+                    }
+                }
         });
         return showVorlinWizard(conn.get(), Id);
     }
@@ -402,6 +412,116 @@ TEST_F(WizardWindow, TheSummaryTurnsRedAndCannotFinishWhenNoBusinessTypeCanBeTak
         EXPECT_EQ(summary.startsWith("Achtung: Die Gewerbemeldung kann nicht verarbeitet werden."), !c.canFinish)
             << summary.toStdString();
     }
+}
+
+// --- The keyboard, as a clerk without a mouse uses the window ----------------------------------------------------
+
+// Shows the window as a person's session has it: exposed, active, and its events handled.
+void shownAndActive(Tfrm_Vorlin &Form)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    QCoreApplication::processEvents();
+}
+
+// A key on the focused control, then the events it caused.
+void press(int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+{
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key(Key), Modifiers);
+    QCoreApplication::processEvents();
+}
+
+QString focusedName()
+{
+    const QWidget *focused = QApplication::focusWidget();
+    if (!focused)
+        return QStringLiteral("(nichts)");
+    // A view has the focus for its grid or tree.
+    const QWidget *named = focused;
+    while (named && named->objectName().isEmpty())
+        named = named->parentWidget();
+    return named ? named->objectName() : QStringLiteral("(ohne Namen)");
+}
+
+TEST_F(WizardWindow, ReturnGoesForwardAndTheFocusOpensEachPageOnItsFirstInput)
+{
+    QStringList walked;
+    walk(QStringLiteral("WW-KEYS"), candidatesOf("WW-KEYS"), [&](Tfrm_Vorlin &f) {
+        shownAndActive(f);
+        // The first page opens on its first input too.
+        walked << focusedName();
+        // Return in the tree, in the check box, in the grid: each control leaves it to the default button.
+        while (f.currentPage() != P::tsZusammenfassung && walked.size() < 6) {
+            press(Qt::Key_Return);
+            walked << focusedName();
+        }
+        EXPECT_EQ(f.btnAhead1->text(), "&Fertigstellen");
+        io.answer(ovkIO_AnswerNo);
+        press(Qt::Key_Return);
+        EXPECT_TRUE(f.isVisible()) << "the summary's Return asks before finishing";
+    });
+    EXPECT_EQ(walked, (QStringList { "DBTreeBtrDub", "chkWZG_Bez", "gridUBezirk", "memoZF" }));
+    ASSERT_FALSE(io.questions().isEmpty());
+    EXPECT_EQ(io.questions().first().text, "Gewerbemeldung verarbeiten?");
+}
+
+TEST_F(WizardWindow, AFocusedButtonTakesReturnItself)
+{
+    walk(QStringLiteral("WW-KEYBTN"), {}, [&](Tfrm_Vorlin &f) {
+        shownAndActive(f);
+        f.btnCancel->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        io.answer(ovkIO_AnswerNo);
+        press(Qt::Key_Return);
+        EXPECT_EQ(f.currentPage(), P::tsBA) << "not forward";
+        io.answer(ovkIO_AnswerOkYes);
+        press(Qt::Key_Return);
+        EXPECT_FALSE(f.isVisible());
+    });
+    ASSERT_GE(io.questions().size(), 2);
+    EXPECT_EQ(io.questions().at(0).text, "Verarbeitung der Gewerbemeldung abbrechen?");
+}
+
+TEST_F(WizardWindow, TheTreesMenuNamesTheChoiceOfADuplicateWithItsKey)
+{
+    QString caption, key, chosenByMenu, chosenByKey;
+    walk(QStringLiteral("WW-KEYMENU"), candidatesOf("WW-KEYMENU"), [&](Tfrm_Vorlin &f) {
+        shownAndActive(f);
+        QTreeView *tree = f.DBTreeBtrDub->view();
+        tree->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(f.wizard().dsBtrDub->locate("ID", "BTR-2"));
+        QCoreApplication::processEvents();
+        const QPoint at = tree->visualRect(tree->currentIndex()).center();
+        QContextMenuEvent open(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree->viewport(), &open);
+        QCoreApplication::processEvents();
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction *choose = menu->actions().value(0);
+        ASSERT_NE(choose, nullptr);
+        caption = choose->text();
+        key = choose->shortcut().toString(QKeySequence::PortableText);
+        io.answer(ovkIO_AnswerOkYes);
+        menu->hide();
+        choose->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(f.wizard().dsBtrDub->locate("ID", "BTR-2"));
+        chosenByMenu = f.wizard().dsBtrDub->asString("dublette");
+        // The key named there works in the tree.
+        ASSERT_TRUE(f.wizard().dsBtrDub->locate("ID", "BTS-3"));
+        QCoreApplication::processEvents();
+        io.answer(ovkIO_AnswerOkYes);
+        press(Qt::Key_F2, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(f.wizard().dsBtrDub->locate("ID", "BTS-3"));
+        chosenByKey = f.wizard().dsBtrDub->asString("dublette");
+    });
+    EXPECT_EQ(caption, "Betreiber / Betriebsstätte als Dublette verwenden");
+    EXPECT_EQ(key, "Ctrl+Shift+F2") << "shown in the desktop's words, \"Strg+Umschalt+F2\" in German";
+    EXPECT_EQ(chosenByMenu, "1");
+    EXPECT_EQ(chosenByKey, "1");
 }
 
 } // namespace

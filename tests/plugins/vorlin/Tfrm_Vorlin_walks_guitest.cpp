@@ -11,9 +11,12 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -205,6 +208,54 @@ TEST_F(WizardWalk, EachKindOfChoiceEndsInTheStagingRowsAndThroughTheProcessingIn
         EXPECT_EQ(registered(c.notice.btsId), c.registered);
         EXPECT_EQ(w.summary, c.summary);
     }
+}
+
+// The title bar's close button, which reaches the window through its platform window as the window manager's close
+// does: the same question as "Abbrechen"; No keeps the window
+// and what was chosen, Yes ends the processing as cancelled with nothing staged.
+TEST_F(WizardWalk, TheTitleBarsCloseAsksAsCancelDoesAndYesEndsTheProcessingAsCancelled)
+{
+    restart();
+    GlobalContext->SetParamBool("Formulare", "OVK_BTR_VORLIN", "WZG_BEZ", false);
+    const Notice n = notice("WK-CLOSE");
+    stage(n, "GEW-WK-CLOSE");
+    bool keptAfterNo = false;
+    WizardPage pageAfterNo = P::tsBtrDub;
+    vorlin::setWizardHook([&](TovkCustomConnection *Connection, const QString &BtsId) {
+        QTimer::singleShot(0, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *form = qobject_cast<Tfrm_Vorlin *>(widget); form && form->isVisible()) {
+                    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+                    form->btnAhead1->click();
+                    form->chkWZG_Bez->setChecked(true);
+                    QCoreApplication::processEvents();
+                    io.answer(ovkIO_AnswerNo);
+                    form->windowHandle()->close();
+                    QCoreApplication::processEvents();
+                    keptAfterNo = form->isVisible();
+                    pageAfterNo = form->currentPage();
+                    io.answer(ovkIO_AnswerOkYes);
+                    form->windowHandle()->close();
+                    QCoreApplication::processEvents();
+                }
+        });
+        return showVorlinWizard(Connection, BtsId);
+    });
+    const auto row = openNotice(n.ucId);
+    const Outcome o = process(row.get(), false);
+    EXPECT_TRUE(keptAfterNo);
+    EXPECT_EQ(pageAfterNo, P::tsUeberwachungsbezirk);
+    EXPECT_EQ(o.code, -1);
+    EXPECT_EQ(o.text, "Die Verarbeitung der Gewerbemeldung wurde abgebrochen.");
+    QStringList questions;
+    for (const auto &q : io.questions())
+        questions << q.text;
+    EXPECT_EQ(questions,
+        (QStringList { "Verarbeitung der Gewerbemeldung abbrechen?", "Verarbeitung der Gewerbemeldung abbrechen?" }));
+    EXPECT_TRUE(GlobalContext->GetParamBool("Formulare", "OVK_BTR_VORLIN", "WZG_BEZ", false))
+        << "the check boxes are kept as on cancelling";
+    EXPECT_EQ(value("SELECT count(*) v FROM ein_d_fachbereiche WHERE d_bts_id = :ID", { n.btsId }), "0");
+    EXPECT_EQ(value("SELECT count(*) v FROM vis_d0101 WHERE imp_id = :ID", { n.btsId }), "0");
 }
 
 } // namespace

@@ -358,7 +358,9 @@ TEST(ReportPipelineName, IsAnIdentifierCapitalisedPerWord)
     const QList<std::pair<QString, QString>> cases { { QStringLiteral("Aufträge"), QStringLiteral("Auftraege") },
         { QStringLiteral("meine daten-2"), QStringLiteral("Meine_Daten_2") },
         { QStringLiteral("Straße/Öffnung"), QStringLiteral("Strasse_Oeffnung") },
-        { QStringLiteral("über_uns"), QStringLiteral("Ueber_Uns") } };
+        { QStringLiteral("über_uns"), QStringLiteral("Ueber_Uns") },
+        { QStringLiteral("KONTROLLEN 2024"), QStringLiteral("Kontrollen_2024") },
+        { QStringLiteral("ÜBERSICHT der BETRIEBE"), QStringLiteral("Uebersicht_Der_Betriebe") } };
     for (const auto &[bez, name] : cases)
         EXPECT_EQ(pipelineName(bez), name);
 }

@@ -1,0 +1,47 @@
+#include "host/UserRights.h"
+
+#include "lib/foundation/ovkContext.h"
+#include "platform/core/Exception.h"
+
+namespace {
+
+const QString Module = QStringLiteral("Rechte");
+
+QString setting(const TovkCustomContext &Context, const QString &User, const QString &Ident)
+{
+    return Context.Setting(Module, User, Ident, QString()).trimmed();
+}
+
+// The section named in a message, so that the administrator finds the line to mend.
+[[noreturn]] void refuse(const QString &User, const QString &Reason)
+{
+    throw EovkException(
+        QStringLiteral("Die Rechte in settings.ini, Abschnitt [%1.%2], sind ungültig: %3").arg(Module, User, Reason));
+}
+
+} // namespace
+
+void grantUserRights(const TovkCustomContext &Context, const QString &User)
+{
+    const QString departments = setting(Context, User, QStringLiteral("Fachbereiche"));
+    const QString districts = setting(Context, User, QStringLiteral("Bezirke"));
+    const QString mandant = setting(Context, User, QStringLiteral("MandantSID"));
+    TovkZBList districtCodes;
+    try {
+        districtCodes = CodeToZBList(QString(districts).remove(u' '));
+    } catch (const Exception &E) {
+        refuse(User, E.message());
+    }
+    bool isNumber = true;
+    if (!mandant.isEmpty())
+        mandant.toInt(&isNumber);
+    if (!isNumber)
+        refuse(User, QStringLiteral("MandantSID \"%1\" ist keine Zahl.").arg(mandant));
+
+    for (const TovkFBAccess access : { faQuery, faRead, faWrite })
+        Context.SetFBByCode(flMenu, access, departments);
+    for (const TovkZBAccess access : { zaQuery, zaRead, zaWrite })
+        Context.SetZB(zlUser, access, districtCodes);
+    if (!mandant.isEmpty())
+        Context.SetGloParam(QStringLiteral("GloMandantSID"), mandant);
+}
