@@ -42,13 +42,11 @@ protected:
     {
         db = new TestDatabase;
         user = db->scalar(QStringLiteral("SELECT current_user"));
-        // A business type for the staged registrations; the districts and the definition of their selection.
+        // A business type for the staged registrations and the districts; their selection is the one every database gets.
         db->exec(QStringLiteral(
             "INSERT INTO vis_a0101 (sid, skz, code, bez, kurzb, fb) VALUES (601, 6, 'LM', 'Lebensmittel', 'LM', 'D');"
             "INSERT INTO vis_a010108 (sid, skz, code, bez, fb) VALUES (1001, 1, '0101', 'Bäckerei', 'D');"
-            "INSERT INTO vis_a0150 (sid, code, bez) VALUES (1501, 'N', 'Bezirk Nord'), (1502, 'S', 'Bezirk Süd');"
-            "INSERT INTO vis_s0104 (sid, code, mc_params, mc_refsql) VALUES (9150, 'A0150', "
-            "E'RefTableName=vis_a0150\\r\\nFieldList=CODE;BEZ', 'select * from vis_a0150 a0150')"));
+            "INSERT INTO vis_a0150 (sid, code, bez) VALUES (1501, 'N', 'Bezirk Nord'), (1502, 'S', 'Bezirk Süd')"));
         db->exec(QString::fromUtf8(readFile(sourcePath("scripts/match-notices.d/csv-tables.sql"))));
     }
     static void TearDownTestSuite()
@@ -215,7 +213,7 @@ TEST_F(VorlinHost, AClerkWhoOpensTheDistrictSelectionAndConfirmsEndsTheProgramWi
     EXPECT_EQ(r.exitCode, 0) << r.err.join(u'\n').toStdString();
     EXPECT_EQ(r.out, Statistics);
     EXPECT_EQ(r.clerk(),
-        QStringList({ QStringLiteral("Schritt 1: ") + districtTitle(), "Schritt 2: Auswahl",
+        QStringList({ QStringLiteral("Schritt 1: ") + districtTitle(), "Schritt 2: Überwachungsbezirk auswählen",
             QStringLiteral("Schritt 3: ") + districtTitle(),
             QStringLiteral("Schritt 4: TAVEK | ") + Statistics.join(QStringLiteral(" / ")) }));
     EXPECT_EQ(deleted(), QStringLiteral("U1:-1,U2:0"));
