@@ -383,7 +383,7 @@ bool zipReadEntry(const QString &archiveName, const QString &entryName, QByteArr
 
 bool zipWriteEntries(const QString &archiveName, const QList<QPair<QString, QByteArray>> &entries, QString &error)
 {
-    ZipHandle archive = openArchive(archiveName, 0, error);
+    ZipHandle archive = openArchive(archiveName, ZIP_CREATE, error);
     if (!archive)
         return false;
     for (const auto &[name, content] : entries) {

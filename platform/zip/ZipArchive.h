@@ -45,6 +45,6 @@ ZipOutcome zipExtractAll(const QString &archiveName, const QString &destDir, con
 // the entry cannot be read (also when the archive has no such entry or expands beyond the limits above).
 bool zipReadEntry(const QString &archiveName, const QString &entryName, QByteArray &content, QString &error);
 
-// Writes each named entry with the given content into the existing archive, replacing an entry of that name; the
-// archive is written as a whole or not at all. False with the error message.
+// Writes each named entry with the given content into the archive (created when missing), replacing an entry of
+// that name; the archive is written as a whole or not at all. False with the error message.
 bool zipWriteEntries(const QString &archiveName, const QList<QPair<QString, QByteArray>> &entries, QString &error);
