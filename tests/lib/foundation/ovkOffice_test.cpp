@@ -591,13 +591,21 @@ TEST_F(ovkOfficeProgram, theWorkbookOfTheCasesAboveHasItsOwnHeaderAndBothSheets)
 
 TEST_F(ovkOfficeProgram, aWordDocumentTakesTheOrientationAndLeavesOnlyThePdf)
 {
-    for (const bool portrait : { true, false }) {
-        QString file = landscapeLetter();
-        ASSERT_TRUE(ConvertToPdf(file, portrait));
-        EXPECT_EQ(files(), QStringList({ QStringLiteral("Brief quer.pdf") }));
-        expectA4(file, portrait, portrait ? "hoch" : "quer");
-        EXPECT_TRUE(pdfPageText(file, 1).contains(QLatin1String("Querformatiger Brief")));
-        QFile::remove(file);
+    for (const bool binary : { false, true }) {
+        for (const bool portrait : { true, false }) {
+            const std::string label = std::string(binary ? "doc" : "docx") + (portrait ? " hoch" : " quer");
+            QString file = landscapeLetter();
+            if (binary) {
+                const QString docx = file;
+                file = saveAs(docx, QStringLiteral("doc"), QStringLiteral("Brief quer.doc"));
+                QFile::remove(docx);
+            }
+            ASSERT_TRUE(ConvertToPdf(file, portrait)) << label;
+            EXPECT_EQ(files(), QStringList({ QStringLiteral("Brief quer.pdf") })) << label;
+            expectA4(file, portrait, label.c_str());
+            EXPECT_TRUE(pdfPageText(file, 1).contains(QLatin1String("Querformatiger Brief"))) << label;
+            QFile::remove(file);
+        }
     }
     EXPECT_TRUE(m_io.messages().isEmpty());
 }
