@@ -336,6 +336,38 @@ bool openInOffice(const OfficeKind &kind, const OpenRequest &request)
     return result;
 }
 
+// The page setup of the PDF: Word's first section gets the orientation; Excel's active sheet the orientation
+// and a setup of its own, one page wide without headers, footers or grid lines.
+void setPdfPageSetup(const OleVariant &v, TPageSetup &setup, bool isWord, bool portrait)
+{
+    if (isWord) {
+        setup.Orientation = portrait ? wdOrientPortrait : wdOrientLandscape;
+        return;
+    }
+    setup.Orientation = portrait ? xlPortrait : xlLandscape;
+    for (THeaderFooterTexts *texts : { &setup.Odd, &setup.EvenPage, &setup.FirstPage })
+        *texts = { QString(), QString(), QString(), QString(), QString(), QString() };
+    setup.LeftMargin = v->InchesToPoints(0.7);
+    setup.RightMargin = v->InchesToPoints(0.3);
+    setup.TopMargin = v->InchesToPoints(0.787401575);
+    setup.BottomMargin = v->InchesToPoints(0.787401575);
+    setup.HeaderMargin = v->InchesToPoints(0.3);
+    setup.FooterMargin = v->InchesToPoints(0.3);
+    setup.PrintHeadings = setup.PrintGridlines = setup.CenterHorizontally = setup.CenterVertically = false;
+    setup.Draft = setup.BlackAndWhite = false;
+    setup.PrintComments = xlPrintNoComments;
+    setup.PrintQuality = 600;
+    setup.PaperSize = xlPaperA4;
+    setup.FirstPageNumber = xlAutomatic;
+    setup.Order = xlDownThenOver;
+    setup.Zoom = 0;
+    setup.FitToPagesWide = 1;
+    setup.FitToPagesTall = 0;
+    setup.PrintErrors = 0;
+    setup.OddAndEvenPagesHeaderFooter = setup.DifferentFirstPageHeaderFooter = false;
+    setup.ScaleWithDocHeaderFooter = setup.AlignMarginsHeaderFooter = true;
+}
+
 } // namespace
 
 // --- Helpers -------------------------------------------------------------------------------------------------------
@@ -520,42 +552,6 @@ int DocProtect(const QString &fileName, int protectionType)
     CloseOle(v);
     return 0;
 }
-
-namespace {
-
-// The page setup of the PDF: Word's first section gets the orientation; Excel's active sheet the orientation
-// and a setup of its own, one page wide without headers, footers or grid lines.
-void setPdfPageSetup(const OleVariant &v, TPageSetup &setup, bool isWord, bool portrait)
-{
-    if (isWord) {
-        setup.Orientation = portrait ? wdOrientPortrait : wdOrientLandscape;
-        return;
-    }
-    setup.Orientation = portrait ? xlPortrait : xlLandscape;
-    for (THeaderFooterTexts *texts : { &setup.Odd, &setup.EvenPage, &setup.FirstPage })
-        *texts = { QString(), QString(), QString(), QString(), QString(), QString() };
-    setup.LeftMargin = v->InchesToPoints(0.7);
-    setup.RightMargin = v->InchesToPoints(0.3);
-    setup.TopMargin = v->InchesToPoints(0.787401575);
-    setup.BottomMargin = v->InchesToPoints(0.787401575);
-    setup.HeaderMargin = v->InchesToPoints(0.3);
-    setup.FooterMargin = v->InchesToPoints(0.3);
-    setup.PrintHeadings = setup.PrintGridlines = setup.CenterHorizontally = setup.CenterVertically = false;
-    setup.Draft = setup.BlackAndWhite = false;
-    setup.PrintComments = xlPrintNoComments;
-    setup.PrintQuality = 600;
-    setup.PaperSize = xlPaperA4;
-    setup.FirstPageNumber = xlAutomatic;
-    setup.Order = xlDownThenOver;
-    setup.Zoom = 0;
-    setup.FitToPagesWide = 1;
-    setup.FitToPagesTall = 0;
-    setup.PrintErrors = 0;
-    setup.OddAndEvenPagesHeaderFooter = setup.DifferentFirstPageHeaderFooter = false;
-    setup.ScaleWithDocHeaderFooter = setup.AlignMarginsHeaderFooter = true;
-}
-
-} // namespace
 
 bool ConvertToPdf(QString &fileName, bool portrait)
 {
