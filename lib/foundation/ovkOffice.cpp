@@ -10,8 +10,10 @@
 #include "lib/foundation/qzvTokens.h"
 #include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
+#include "platform/office/ooxmlPackage.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -334,6 +336,38 @@ bool openInOffice(const OfficeKind &kind, const OpenRequest &request)
     return result;
 }
 
+// The page setup of the PDF: Word's first section gets the orientation; Excel's active sheet the orientation
+// and a setup of its own, one page wide without headers, footers or grid lines.
+void setPdfPageSetup(const OleVariant &v, TPageSetup &setup, bool isWord, bool portrait)
+{
+    if (isWord) {
+        setup.Orientation = portrait ? wdOrientPortrait : wdOrientLandscape;
+        return;
+    }
+    setup.Orientation = portrait ? xlPortrait : xlLandscape;
+    for (THeaderFooterTexts *texts : { &setup.Odd, &setup.EvenPage, &setup.FirstPage })
+        *texts = { QString(), QString(), QString(), QString(), QString(), QString() };
+    setup.LeftMargin = v->InchesToPoints(0.7);
+    setup.RightMargin = v->InchesToPoints(0.3);
+    setup.TopMargin = v->InchesToPoints(0.787401575);
+    setup.BottomMargin = v->InchesToPoints(0.787401575);
+    setup.HeaderMargin = v->InchesToPoints(0.3);
+    setup.FooterMargin = v->InchesToPoints(0.3);
+    setup.PrintHeadings = setup.PrintGridlines = setup.CenterHorizontally = setup.CenterVertically = false;
+    setup.Draft = setup.BlackAndWhite = false;
+    setup.PrintComments = xlPrintNoComments;
+    setup.PrintQuality = 600;
+    setup.PaperSize = xlPaperA4;
+    setup.FirstPageNumber = xlAutomatic;
+    setup.Order = xlDownThenOver;
+    setup.Zoom = 0;
+    setup.FitToPagesWide = 1;
+    setup.FitToPagesTall = 0;
+    setup.PrintErrors = 0;
+    setup.OddAndEvenPagesHeaderFooter = setup.DifferentFirstPageHeaderFooter = false;
+    setup.ScaleWithDocHeaderFooter = setup.AlignMarginsHeaderFooter = true;
+}
+
 } // namespace
 
 // --- Helpers -------------------------------------------------------------------------------------------------------
@@ -497,9 +531,25 @@ bool OleWaitAndClose(OleVariant &v, const QString &docName, bool isWord, bool re
 
 int DocProtect(const QString &fileName, int protectionType)
 {
-    // The office program cannot protect a document from its command line.
-    if (FileExists(fileName))
+    if (!FileExists(fileName))
+        return 0;
+    // Only Word's Office Open XML keeps a protection that the office program honours.
+    if (!isOoxmlWordFile(fileName)) {
         ShowNotAvailable();
+        return 0;
+    }
+    OleVariant v;
+    try {
+        CreateOle(WordClass, v);
+        v->setVisible(false);
+        FileClearAttr(fileName);
+        TOfficeDocument *document = v->Open(fileName);
+        document->Protect(DocPasswordText(), false, protectionType);
+        document->Close(true);
+        FileSetReadOnly(fileName);
+    } catch (...) {
+    }
+    CloseOle(v);
     return 0;
 }
 
@@ -508,8 +558,6 @@ bool ConvertToPdf(QString &fileName, bool portrait)
     const QString kind = strLowerSys(GetFileExtNoDot(fileName).left(2));
     if (!FileExists(fileName) || (kind != QLatin1String("do") && kind != QLatin1String("xl")))
         return false;
-    // The PDF keeps the document's own page setup: the office program's command line has no page setup, so
-    // Portrait cannot be applied.
     OleVariant v;
     QString pdfName = fileName;
     bool converted = false;
@@ -520,6 +568,7 @@ bool ConvertToPdf(QString &fileName, bool portrait)
             v->setVisible(false);
         TOfficeDocument *document = v->Open(fileName);
         ChangeFileExtTo(pdfName, QStringLiteral("pdf"));
+        setPdfPageSetup(v, document->PageSetup(), isWord, portrait);
         document->ExportAsFixedFormat(pdfName);
         document->Close(false);
         converted = true;
@@ -529,6 +578,12 @@ bool ConvertToPdf(QString &fileName, bool portrait)
     CloseOle(v);
     if (!converted)
         return false;
+    // An empty PDF is no PDF: it goes, the source stays.
+    if (FileSizeOf(pdfName) <= 0) {
+        QFile::remove(pdfName);
+        ShowError(QStringLiteral("Die PDF-Datei ") + pdfName + QStringLiteral(" ist leer."));
+        return false;
+    }
     FileDelete(fileName);
     fileName = pdfName;
     return true;

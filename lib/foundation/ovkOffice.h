@@ -4,8 +4,9 @@
 // wait for the user behind a non-modal notice, saving and closing afterwards, document protection, the PDF
 // export and the installed office version.
 //
-// The office program of this system works from its command line: what it cannot do there (protecting a
-// document, the print dialog, resetting a mail merge) is answered with the framework's "not available" message.
+// The office program of this system works from its command line: what it cannot do there (the print dialog,
+// resetting a mail merge, protecting a document that is not in Office Open XML) is answered with the framework's
+// "not available" message.
 
 #include "platform/office/officeAutomation.h"
 
@@ -53,8 +54,10 @@ bool ExcelOpenWorkbook(const QString &fileName, const QString &printer, bool pri
 // DocName - that document only. True when the user chose to continue or save, or without Wait.
 bool OleWaitAndClose(OleVariant &v, const QString &docName, bool isWord, bool resetMailMerge, bool wait, bool viewOnly,
     bool sequence, bool quitApp, bool fromDatabase);
-// Protection of a Word document against editing; 0.
+// Protection of a Word document against editing (filling in form fields only for type 2) with a password that is
+// kept nowhere; the file is read-only afterwards. Errors are ignored; 0.
 int DocProtect(const QString &fileName, int protectionType);
-// Converts a Word or Excel file beside itself to PDF and deletes it; FileName then names the PDF. False, with
-// FileName unchanged, for another file type, a missing file or a failed conversion.
+// Converts a Word or Excel file beside itself to PDF, Word in the orientation of Portrait, Excel's active sheet
+// alone in it on A4 one page wide, and deletes it; FileName then names the PDF. False, with FileName unchanged, for
+// another file type, a missing file, a failed conversion or an empty PDF.
 bool ConvertToPdf(QString &fileName, bool portrait);

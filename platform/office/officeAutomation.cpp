@@ -1,6 +1,9 @@
 #include "platform/office/officeAutomation.h"
 
 #include "platform/office/officeProgram.h"
+#include "platform/office/officeProtection.h"
+#include "platform/office/ooxmlPackage.h"
+#include "platform/zip/ZipArchive.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +57,54 @@ void replaceFile(const QString &source, const QString &target)
         throw EOleException(QStringLiteral("Die Datei ") + target + QStringLiteral(" kann nicht geschrieben werden."));
 }
 
+// The office program reads a damaged archive as text and would make a PDF of its bytes.
+void requireArchive(const QString &fileName)
+{
+    QByteArray content;
+    QString error;
+    if (!zipReadEntry(fileName, QStringLiteral("[Content_Types].xml"), content, error))
+        throw EOleException(QStringLiteral("Die Datei ") + fileName
+            + QStringLiteral(" ist beschädigt oder kein Office-Dokument: ") + error);
+}
+
+// The file as Office Open XML in Folder: a copy, or for a binary file what the office program saves of it; empty
+// when the office program cannot save it so.
+QString openXmlCopy(const QString &fileName, const QString &folder)
+{
+    const QFileInfo file(fileName);
+    if (isOoxmlWordFile(fileName) || isOoxmlExcelFile(fileName)) {
+        const QString copy = folder + u'/' + file.fileName();
+        if (!QFile::copy(fileName, copy))
+            return QString();
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        return copy;
+    }
+    const QString format = file.suffix().startsWith(QLatin1String("do"), Qt::CaseInsensitive) ? QStringLiteral("docx")
+                                                                                              : QStringLiteral("xlsx");
+    try {
+        runOfficeJob(officeConvertArguments(fileName, folder, format));
+    } catch (const EOleError &) {
+        return QString();
+    }
+    const QString saved = folder + u'/' + file.completeBaseName() + u'.' + format;
+    return QFileInfo::exists(saved) ? saved : QString();
+}
+
+// The file to convert: the copy with the page setup applied, or the file itself when the page setup cannot be
+// applied (the copy then would only cost time).
+QString pageSetupCopy(const QString &fileName, const QString &folder, const TPageSetup &setup)
+{
+    const QString copy = openXmlCopy(fileName, folder);
+    if (copy.isEmpty())
+        return fileName;
+    try {
+        applyPageSetup(copy, setup);
+        return copy;
+    } catch (const EOleError &) {
+        return fileName;
+    }
+}
+
 } // namespace
 
 // --- Document --------------------------------------------------------------------------------------------------
@@ -96,13 +147,27 @@ void TOfficeDocument::PrintOut(int copies)
 
 void TOfficeDocument::ExportAsFixedFormat(const QString &outputFileName)
 {
+    if (isOoxmlWordFile(m_fullName) || isOoxmlExcelFile(m_fullName))
+        requireArchive(m_fullName);
+    // The copy and its folder go away in every case.
+    const std::unique_ptr<QTemporaryDir> copyDir
+        = m_pageSetup.isSet() ? officeTempDir(QStringLiteral("copy")) : nullptr;
+    const QString source = copyDir ? pageSetupCopy(m_fullName, copyDir->path(), m_pageSetup) : m_fullName;
     const std::unique_ptr<QTemporaryDir> outDir = officeTempDir(QStringLiteral("pdf"));
-    const QString output = runOfficeJob(officeConvertArguments(m_fullName, outDir->path(), QStringLiteral("pdf")));
-    const QString produced = outDir->filePath(QFileInfo(m_fullName).completeBaseName() + QStringLiteral(".pdf"));
+    const QString output = runOfficeJob(officeConvertArguments(source, outDir->path(), QStringLiteral("pdf")));
+    const QString produced = outDir->filePath(QFileInfo(source).completeBaseName() + QStringLiteral(".pdf"));
     if (!QFileInfo::exists(produced))
         throw EOleException(QStringLiteral("Das Dokument ") + m_fullName
             + QStringLiteral(" wurde nicht als PDF ausgegeben: ") + output);
     replaceFile(produced, QFileInfo(outputFileName).absoluteFilePath());
+}
+
+void TOfficeDocument::Protect(const QString &password, bool /*noReset*/, int type)
+{
+    if (m_window && m_window->isRunning())
+        throw EOleException(QStringLiteral("Das Dokument ") + m_fullName
+            + QStringLiteral(" ist im Office-Programm noch geöffnet und kann nicht geschützt werden."));
+    protectWordFile(m_fullName, password, type);
 }
 
 bool TOfficeDocument::WindowClosed() const
@@ -143,6 +208,12 @@ QString TOfficeApplication::ActivePrinter() const
 {
     checkRunning();
     return m_activePrinter;
+}
+
+double TOfficeApplication::InchesToPoints(double inches) const
+{
+    checkRunning();
+    return ::InchesToPoints(inches);
 }
 
 void TOfficeApplication::setActivePrinter(const QString &printer)

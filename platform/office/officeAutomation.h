@@ -6,8 +6,10 @@
 //
 // What the command line allows: opening a document in a window of its own (read-only for viewing), printing it
 // and exporting it as PDF. The office program saves a document that the user edits itself, when the user tells
-// it to; so a document whose window is still open cannot be saved from here.
+// it to; so a document whose window is still open cannot be saved from here. Page setup and protection are
+// written into Office Open XML files directly (platform/office/officePageSetup.h, officeProtection.h).
 
+#include "platform/office/officePageSetup.h"
 #include "platform/office/oleError.h"
 
 #include <QString>
@@ -42,8 +44,16 @@ public:
     void Close(bool saveChanges);
     // Prints the file (at least once) on the application's active printer.
     virtual void PrintOut(int copies);
-    // Writes the document as PDF to OutputFileName, replacing a file of that name.
+    // Writes the document as PDF to OutputFileName, replacing a file of that name. A page setup that has been set
+    // is applied to a copy in the private temporary folder (a binary file is first saved as Office Open XML by the
+    // office program), which is converted instead; when it cannot be applied the document keeps its own layout.
+    // An Office Open XML file that is no readable archive raises, as the office program would take it for text.
     virtual void ExportAsFixedFormat(const QString &outputFileName);
+    // Word: the page setup of the selection (the first section); Excel: that of the active sheet.
+    TPageSetup &PageSetup() { return m_pageSetup; }
+    // Protects the document against editing (Word in Office Open XML only), in its file at once; NoReset has no
+    // counterpart there (form fields keep their values). Raises for other files and while its window is open.
+    virtual void Protect(const QString &password, bool noReset, int type);
     // True once the window that showed the document has been closed by the user.
     virtual bool WindowClosed() const;
     // The window that shows the document; none before Activate.
@@ -57,6 +67,7 @@ private:
     TOfficeApplication *m_application;
     QString m_fullName;
     bool m_readOnly;
+    TPageSetup m_pageSetup;
     std::unique_ptr<OfficeWindow> m_window;
 };
 
@@ -72,6 +83,7 @@ public:
     // Making the application visible shows its documents.
     void setVisible(bool visible);
     QString ActivePrinter() const;
+    double InchesToPoints(double inches) const;
     void setActivePrinter(const QString &printer);
 
     // Opens an existing file and makes it the active document; shown at once when the application is visible.

@@ -341,3 +341,67 @@ ZipOutcome zipExtractAll(const QString &archiveName, const QString &destDir, con
     outcome.aborted = expansion.exceeded;
     return outcome;
 }
+
+bool zipReadEntry(const QString &archiveName, const QString &entryName, QByteArray &content, QString &error)
+{
+    content.clear();
+    ZipHandle archive = openArchive(archiveName, ZIP_RDONLY, error);
+    if (!archive)
+        return false;
+    const zip_int64_t index = zip_name_locate(archive.get(), entryName.toUtf8().constData(), 0);
+    if (index < 0) {
+        error = QStringLiteral("Der Eintrag fehlt im Archiv: ") + entryName;
+        return false;
+    }
+    zip_stat_t stat;
+    if (!isReadableEntry(archive.get(), zip_uint64_t(index), stat, error))
+        return false;
+    ZipFileHandle entry(zip_fopen_index(archive.get(), zip_uint64_t(index), 0));
+    if (!entry) {
+        error = QString::fromUtf8(zip_strerror(archive.get()));
+        return false;
+    }
+    // Counted as the bytes come: the size in the entry's header may lie.
+    const zip_uint64_t limit = expansionLimit(archiveName);
+    char buffer[65536];
+    for (;;) {
+        const zip_int64_t read = zip_fread(entry.get(), buffer, sizeof buffer);
+        if (read < 0) {
+            error = QString::fromUtf8(zip_file_strerror(entry.get()));
+            return false;
+        }
+        if (read == 0)
+            return true;
+        if (zip_uint64_t(content.size()) + zip_uint64_t(read) > limit) {
+            content.clear();
+            error = tooLargeText(entryName);
+            return false;
+        }
+        content.append(buffer, qsizetype(read));
+    }
+}
+
+bool zipWriteEntries(const QString &archiveName, const QList<QPair<QString, QByteArray>> &entries, QString &error)
+{
+    ZipHandle archive = openArchive(archiveName, ZIP_CREATE, error);
+    if (!archive)
+        return false;
+    for (const auto &[name, content] : entries) {
+        // The library reads the buffer only when the archive is written; Entries lives until then.
+        zip_source_t *source = zip_source_buffer(archive.get(), content.constData(), zip_uint64_t(content.size()), 0);
+        const QByteArray utf8Name = name.toUtf8();
+        if (!source
+            || zip_file_add(archive.get(), utf8Name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            if (source)
+                zip_source_free(source);
+            error = QString::fromUtf8(zip_strerror(archive.get()));
+            return false;
+        }
+    }
+    if (zip_close(archive.get()) != 0) {
+        error = QString::fromUtf8(zip_strerror(archive.get()));
+        return false;
+    }
+    archive.release();
+    return true;
+}

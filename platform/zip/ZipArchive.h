@@ -11,6 +11,9 @@
 // than 4 GB. Declared sizes beyond that refuse the archive before anything is written; an entry that yields more
 // than it declared ends the unpacking, its partial file removed.
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -37,3 +40,11 @@ bool zipEntryNames(const QString &archiveName, QStringList &names, QString &erro
 // Unpacks every entry below DestDir (created when missing), keeping the entries' folders and replacing existing
 // files; see above for what is refused.
 ZipOutcome zipExtractAll(const QString &archiveName, const QString &destDir, const QString &password = QString());
+
+// The content of the entry of that exact name, read in memory; false with the error message when the archive or
+// the entry cannot be read (also when the archive has no such entry or expands beyond the limits above).
+bool zipReadEntry(const QString &archiveName, const QString &entryName, QByteArray &content, QString &error);
+
+// Writes each named entry with the given content into the archive (created when missing), replacing an entry of
+// that name; the archive is written as a whole or not at all. False with the error message.
+bool zipWriteEntries(const QString &archiveName, const QList<QPair<QString, QByteArray>> &entries, QString &error);

@@ -638,6 +638,30 @@ TEST_F(ExportDialog, ThePdfShowsTheRowsAndLeavesASpreadsheetOfTheSameNameAlone)
     EXPECT_EQ(files(), QStringList({ "export.pdf", "export.xlsx" }));
 }
 
+TEST_F(ExportDialog, APortraitPdfOfAWideGridHasAllColumnsOnItsFirstPage)
+{
+    QStringList columns;
+    for (int i = 1; i <= 24; ++i)
+        columns.append(QStringLiteral("name as breite_spalte_%1").arg(i, 2, 10, QLatin1Char('0')));
+    ASSERT_EQ(data_request(conn.get(), ds.get(),
+                  QStringLiteral("select id, ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from t_exp"),
+                  QString(), QString(), true),
+        0);
+    for (const bool portrait : { true, false }) {
+        const auto form = dialog(grid.get(), 1);
+        check(*form, "chkExcelPDF");
+        check(*form, "chkHochformat", portrait);
+        ok(*form);
+        ASSERT_TRUE(form->bResult);
+        const PdfPages pages = pdfPages(path("export.pdf"));
+        EXPECT_EQ(pages.width < pages.height, portrait) << pages.width << " x " << pages.height;
+        const QString first = pdfPageText(path("export.pdf"), 1).toUpper();
+        EXPECT_TRUE(first.contains(QStringLiteral("BREITE_SPALTE_24"))) << first.toStdString();
+        EXPECT_TRUE(first.contains(QStringLiteral("ZETA")));
+        QFile::remove(path("export.pdf"));
+    }
+}
+
 TEST_F(ExportDialog, ATreeListsSpreadsheetIsXlsx)
 {
     TreeSetup tree({ { 1, -1, 0, "Wurzel" }, { 2, 1, 0, "Blatt" } }, -1);

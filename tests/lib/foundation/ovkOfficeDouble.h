@@ -23,6 +23,8 @@ public:
         int created = 0;
         // Documents whose office window counts as closed by the user.
         QStringList closedWindows;
+        // What an export writes as the PDF.
+        QByteArray pdfContent = "%PDF-1.4";
     };
 
     class Document : public TOfficeDocument {
@@ -47,6 +49,7 @@ public:
         void ExportAsFixedFormat(const QString &outputFileName) override
         {
             record(QStringLiteral("Export"), outputFileName);
+            writeTestFile(outputFileName, m_state->pdfContent);
         }
         bool WindowClosed() const override { return m_state->closedWindows.contains(name()); }
 

@@ -1,10 +1,15 @@
 #include "lib/foundation/ovkOffice.h"
 
+#include "lib/foundation/qzvFileInfo.h"
 #include "platform/office/officeProgram.h"
+#include "platform/office/ooxmlPackage.h"
 #include "platform/win/winRegistry.h"
+#include "platform/win/winTempFiles.h"
+#include "platform/zip/ZipArchive.h"
 
 #include "tests/lib/foundation/ovkOfficeDouble.h"
 #include "tests/platform/office/OfficeTestSupport.h"
+#include "tests/support/PdfPages.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedIO.h"
 
@@ -368,6 +373,33 @@ TEST_F(ovkOfficeObjects, aConversionReplacesTheSourceByThePdf)
     EXPECT_TRUE(OleIsEmpty(OfficeDouble::running(QStringLiteral("Excel.Application"))));
 }
 
+TEST_F(ovkOfficeObjects, anEmptyPdfIsRemovedAndTheSourceStays)
+{
+    m_office.state().pdfContent.clear();
+    QString file = document(QStringLiteral("a.docx"));
+    EXPECT_FALSE(ConvertToPdf(file, true));
+    EXPECT_EQ(file, m_dir.filePath(QStringLiteral("a.docx")));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({ "a.docx" }));
+    EXPECT_EQ(m_io.texts(QStringLiteral("Error")),
+        QStringList({ "Die PDF-Datei " + m_dir.filePath(QStringLiteral("a.pdf")) + " ist leer." }));
+}
+
+TEST_F(ovkOfficeObjects, aWordDocumentInOfficeOpenXmlIsProtectedWithoutABox)
+{
+    EXPECT_EQ(DocProtect(m_dir.filePath(QStringLiteral("fehlt.docx")), 2), 0);
+    EXPECT_EQ(m_office.state().created, 0);
+    const QString file = writeMinimalDocx(m_dir.filePath(QStringLiteral("b.docx")));
+    EXPECT_EQ(DocProtect(file, 2), 0);
+    EXPECT_TRUE(m_io.messages().isEmpty());
+    EXPECT_EQ(m_office.log(), QStringList({ "Save b.docx", "Close b.docx" }));
+    EXPECT_FALSE(QFile::permissions(file) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    EXPECT_TRUE(OleIsEmpty(OfficeDouble::running(QStringLiteral("Word.Application"))));
+    // A document that is no archive stays as it was, without a message.
+    const QString broken = document(QStringLiteral("c.docx"));
+    EXPECT_EQ(DocProtect(broken, 2), 0);
+    EXPECT_TRUE(m_io.messages().isEmpty());
+}
+
 TEST(ovkOfficePdf, aFailedConversionShowsTheOfficeMessageAndKeepsTheFile)
 {
     InstalledScriptedIO io;
@@ -421,6 +453,211 @@ TEST(ovkOfficePdf, theOfficeProgramConvertsWordAndExcelFiles)
         QFile::remove(file);
     }
     EXPECT_TRUE(io.messages().isEmpty());
+}
+
+// --- Page setup and protection with the office program --------------------------------------------------------
+
+// Files made by the office program itself, as the system meets them.
+class ovkOfficeProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (officeProgram().isEmpty())
+            GTEST_SKIP() << "no office program installed";
+    }
+
+    // Saves Source (whose suffix tells its type) as Format in the test's folder under Name.
+    QString saveAs(const QString &source, const QString &format, const QString &name)
+    {
+        QTemporaryDir converted;
+        runOfficeJob(officeConvertArguments(source, converted.path(), format));
+        const QString target = m_dir.filePath(name);
+        EXPECT_TRUE(QFile::rename(converted.filePath(QFileInfo(source).completeBaseName() + u'.' + format), target));
+        return target;
+    }
+
+    QString fromText(const char *name, const QByteArray &content)
+    {
+        QTemporaryDir source;
+        const QString file = source.filePath(QLatin1String(name));
+        writeTestFile(file, content);
+        const QString suffix = QFileInfo(file).suffix();
+        const QString format = suffix == QLatin1String("rtf") ? QStringLiteral("docx") : QStringLiteral("xlsx");
+        return saveAs(file, format, QFileInfo(file).completeBaseName() + u'.' + format);
+    }
+
+    // A workbook of two sheets: "Erstes" with one text, and the active "Liste" of 40 columns x 30 rows whose
+    // header says "Kopftext der Liste".
+    QString wideWorkbook(bool binary)
+    {
+        QByteArray rows;
+        for (int row = 1; row <= 30; ++row) {
+            rows += "<Row>";
+            for (int column = 1; column <= 40; ++column)
+                rows += "<Cell><Data ss:Type=\"String\">Z" + QByteArray::number(row) + "S" + QByteArray::number(column)
+                    + "</Data></Cell>";
+            rows += "</Row>";
+        }
+        const QString book = fromText("Liste.xml.xls",
+            "<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
+            "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+            "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">"
+            "<Worksheet ss:Name=\"Erstes\"><Table><Row><Cell><Data ss:Type=\"String\">Text des ersten Blatts</Data>"
+            "</Cell></Row></Table></Worksheet><Worksheet ss:Name=\"Liste\"><Table>"
+                + rows + "</Table></Worksheet></Workbook>\n");
+        OoxmlPackage package(book);
+        QDomDocument workbook = package.part(QStringLiteral("xl/workbook.xml"));
+        workbook.elementsByTagName(QStringLiteral("workbookView"))
+            .item(0)
+            .toElement()
+            .setAttribute(QStringLiteral("activeTab"), QStringLiteral("1"));
+        package.setPart(QStringLiteral("xl/workbook.xml"), workbook);
+        QDomDocument sheet = package.part(QStringLiteral("xl/worksheets/sheet2.xml"));
+        const QDomNodeList headers = sheet.elementsByTagName(QStringLiteral("oddHeader"));
+        EXPECT_EQ(headers.size(), 1);
+        headers.item(0).firstChild().setNodeValue(QStringLiteral("&CKopftext der Liste"));
+        package.setPart(QStringLiteral("xl/worksheets/sheet2.xml"), sheet);
+        package.save();
+        if (!binary)
+            return book;
+        const QString xls = saveAs(book, QStringLiteral("xls"), QStringLiteral("Liste binär.xls"));
+        QFile::remove(book);
+        return xls;
+    }
+
+    // A letter on landscape A4.
+    QString landscapeLetter()
+    {
+        return fromText("Brief quer.rtf",
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\paperw16838\\paperh11906\\landscape\\f0 Querformatiger "
+            "Brief\\par}");
+    }
+
+    QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files); }
+
+    static QStringList privateCopies()
+    {
+        return QDir(privateTempFolder()).entryList({ QStringLiteral("copy-*") }, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    static void expectA4(const QString &pdf, bool portrait, const char *label)
+    {
+        const PdfPages pages = pdfPages(pdf);
+        const double shortSide = portrait ? pages.width : pages.height;
+        const double longSide = portrait ? pages.height : pages.width;
+        EXPECT_NEAR(shortSide, 595.3, 1.0) << label;
+        EXPECT_NEAR(longSide, 841.9, 1.0) << label;
+    }
+
+    InstalledScriptedIO m_io;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ovkOfficeProgram, theActiveSheetGoesOnA4OnePageWideWithoutHeaderInEitherOrientation)
+{
+    for (const bool binary : { false, true }) {
+        for (const bool portrait : { true, false }) {
+            const std::string label = std::string(binary ? "xls" : "xlsx") + (portrait ? " hoch" : " quer");
+            QString file = wideWorkbook(binary);
+            const QStringList copiesBefore = privateCopies();
+            ASSERT_TRUE(ConvertToPdf(file, portrait)) << label;
+            EXPECT_EQ(files(), QStringList({ QFileInfo(file).fileName() })) << label;
+            EXPECT_EQ(privateCopies(), copiesBefore) << label;
+            expectA4(file, portrait, label.c_str());
+            const QString first = pdfPageText(file, 1);
+            for (const char *cell : { "Z1S1", "Z1S40" })
+                EXPECT_TRUE(first.contains(QLatin1String(cell))) << label << first.toStdString();
+            const QString all = pdfPageText(file, 0);
+            EXPECT_TRUE(all.contains(QLatin1String("Z30S40"))) << label;
+            EXPECT_FALSE(all.contains(QLatin1String("Kopftext"))) << label;
+            EXPECT_FALSE(all.contains(QLatin1String("Text des ersten Blatts"))) << label;
+            QFile::remove(file);
+        }
+    }
+    EXPECT_TRUE(m_io.messages().isEmpty());
+}
+
+// Without the page setup the office program prints the header and both sheets: the cases above prove the setup.
+TEST_F(ovkOfficeProgram, theWorkbookOfTheCasesAboveHasItsOwnHeaderAndBothSheets)
+{
+    const QString book = wideWorkbook(false);
+    QTemporaryDir pdfDir;
+    runOfficeJob(officeConvertArguments(book, pdfDir.path(), QStringLiteral("pdf")));
+    const QString all = pdfPageText(pdfDir.filePath(QStringLiteral("Liste.xml.pdf")), 0);
+    EXPECT_TRUE(all.contains(QLatin1String("Kopftext der Liste")));
+    EXPECT_TRUE(all.contains(QLatin1String("Text des ersten Blatts")));
+    EXPECT_FALSE(pdfPageText(pdfDir.filePath(QStringLiteral("Liste.xml.pdf")), 1).contains(QLatin1String("Z1S40")));
+}
+
+TEST_F(ovkOfficeProgram, aWordDocumentTakesTheOrientationAndLeavesOnlyThePdf)
+{
+    for (const bool binary : { false, true }) {
+        for (const bool portrait : { true, false }) {
+            const std::string label = std::string(binary ? "doc" : "docx") + (portrait ? " hoch" : " quer");
+            QString file = landscapeLetter();
+            if (binary) {
+                const QString docx = file;
+                file = saveAs(docx, QStringLiteral("doc"), QStringLiteral("Brief quer.doc"));
+                QFile::remove(docx);
+            }
+            ASSERT_TRUE(ConvertToPdf(file, portrait)) << label;
+            EXPECT_EQ(files(), QStringList({ QStringLiteral("Brief quer.pdf") })) << label;
+            expectA4(file, portrait, label.c_str());
+            EXPECT_TRUE(pdfPageText(file, 1).contains(QLatin1String("Querformatiger Brief"))) << label;
+            QFile::remove(file);
+        }
+    }
+    EXPECT_TRUE(m_io.messages().isEmpty());
+}
+
+TEST_F(ovkOfficeProgram, aDamagedWorkbookGivesFalseAndKeepsTheSourceWithoutCopies)
+{
+    QString file = m_dir.filePath(QStringLiteral("kaputt.xlsx"));
+    writeTestFile(file, QByteArray("PK\x03\x04 kein Archiv, nur Text, den das Office-Programm drucken würde"));
+    const QStringList copiesBefore = privateCopies();
+    EXPECT_FALSE(ConvertToPdf(file, true));
+    EXPECT_EQ(file, m_dir.filePath(QStringLiteral("kaputt.xlsx")));
+    EXPECT_EQ(files(), QStringList({ QStringLiteral("kaputt.xlsx") }));
+    EXPECT_EQ(privateCopies(), copiesBefore);
+    const QStringList errors = m_io.texts(QStringLiteral("Error"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("ist beschädigt"))) << errors.first().toStdString();
+}
+
+// The office program's own settings of an OpenDocument file, as it saved them.
+QString odtSettings(const QString &odt)
+{
+    QByteArray settings;
+    QString error;
+    EXPECT_TRUE(zipReadEntry(odt, QStringLiteral("settings.xml"), settings, error)) << error.toStdString();
+    return QString::fromUtf8(settings);
+}
+
+TEST_F(ovkOfficeProgram, aProtectedDocumentAllowsFormFieldsOnlyAndIsReadOnly)
+{
+    const QString file = fromText("Vertrag.rtf", "{\\rtf1\\ansi Vertragstext\\par}");
+    EXPECT_EQ(DocProtect(file, 2), 0);
+    EXPECT_TRUE(m_io.messages().isEmpty());
+    EXPECT_FALSE(QFile::permissions(file) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+
+    OoxmlPackage package(file);
+    QDomDocument settings = package.part(QStringLiteral("word/settings.xml"));
+    const QString w = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
+    const QDomElement protection
+        = settings.elementsByTagNameNS(w, QStringLiteral("documentProtection")).item(0).toElement();
+    EXPECT_EQ(protection.attributeNS(w, QStringLiteral("edit")), QStringLiteral("forms"));
+    EXPECT_EQ(protection.attributeNS(w, QStringLiteral("enforcement")), QStringLiteral("1"));
+    EXPECT_EQ(QByteArray::fromBase64(protection.attributeNS(w, QStringLiteral("hashValue")).toLatin1()).size(), 64);
+
+    const QString odt = saveAs(file, QStringLiteral("odt"), QStringLiteral("Vertrag.odt"));
+    EXPECT_TRUE(odtSettings(odt).contains(
+        QRegularExpression(QStringLiteral("config:name=\"ProtectForm\" config:type=\"boolean\">true<"))))
+        << odtSettings(odt).toStdString();
+    // Without protection the same round trip says false.
+    const QString plain = fromText("Offen.rtf", "{\\rtf1\\ansi Offen\\par}");
+    const QString plainOdt = saveAs(plain, QStringLiteral("odt"), QStringLiteral("Offen.odt"));
+    EXPECT_TRUE(odtSettings(plainOdt).contains(
+        QRegularExpression(QStringLiteral("config:name=\"ProtectForm\" config:type=\"boolean\">false<"))));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/office/officeAutomation.h"
 #include "platform/office/officeProgram.h"
+#include "platform/zip/ZipArchive.h"
 #include "tests/support/TestFiles.h"
 
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <sys/types.h>
 
@@ -17,6 +20,39 @@
 inline QString writeTestFile(const QString &path, const QByteArray &content = "text")
 {
     writeFile(path, content);
+    return path;
+}
+
+// The smallest Word document in Office Open XML that the office program opens: one paragraph and its settings.
+inline QString writeMinimalDocx(const QString &path, const QString &text = QStringLiteral("Absatz"))
+{
+    const QByteArray w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    const QByteArray rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    const QByteArray type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const QByteArray main = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+    QString error;
+    EXPECT_TRUE(zipWriteEntries(path,
+        { { QStringLiteral("[Content_Types].xml"),
+              "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+              "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+              "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+              "<Override PartName=\"/word/document.xml\" ContentType=\""
+                  + main + "document.main+xml\"/><Override PartName=\"/word/settings.xml\" ContentType=\"" + main
+                  + "settings+xml\"/></Types>" },
+            { QStringLiteral("_rels/.rels"),
+                rels + "<Relationship Id=\"rId1\" Type=\"" + type
+                    + "officeDocument\" Target=\"word/document.xml\"/></Relationships>" },
+            { QStringLiteral("word/_rels/document.xml.rels"),
+                rels + "<Relationship Id=\"rId1\" Type=\"" + type
+                    + "settings\" Target=\"settings.xml\"/></Relationships>" },
+            { QStringLiteral("word/document.xml"),
+                "<w:document " + w + "><w:body><w:p><w:r><w:t>" + text.toUtf8()
+                    + "</w:t></w:r></w:p><w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/>"
+                      "</w:sectPr></w:body></w:document>" },
+            { QStringLiteral("word/settings.xml"),
+                "<w:settings " + w + "><w:zoom w:percent=\"100\"/><w:defaultTabStop w:val=\"709\"/></w:settings>" } },
+        error))
+        << error.toStdString();
     return path;
 }
 

@@ -191,4 +191,32 @@ TEST_F(ZipArchiveTest, AFileThatIsNoArchiveHasNoEntriesAndCannotBeUnpacked)
     EXPECT_FALSE(error.isEmpty());
 }
 
+TEST(ZipEntries, EntriesAreWrittenAndReadInMemoryByName)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("paket.zip"));
+    QString error;
+    ASSERT_TRUE(zipWriteEntries(
+        archive, { { QStringLiteral("a/eins.xml"), "<eins/>" }, { QStringLiteral("../zwei.xml"), "zwei" } }, error))
+        << error.toStdString();
+    ASSERT_TRUE(zipWriteEntries(archive, { { QStringLiteral("a/eins.xml"), "<neu/>" } }, error));
+    QByteArray content;
+    ASSERT_TRUE(zipReadEntry(archive, QStringLiteral("a/eins.xml"), content, error));
+    EXPECT_EQ(content, "<neu/>");
+    // A name is only a name: nothing lands beside the archive.
+    ASSERT_TRUE(zipReadEntry(archive, QStringLiteral("../zwei.xml"), content, error));
+    EXPECT_EQ(content, "zwei");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList({ "paket.zip" }));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(dir.path()).path() + QStringLiteral("/zwei.xml")));
+
+    EXPECT_FALSE(zipReadEntry(archive, QStringLiteral("fehlt.xml"), content, error));
+    EXPECT_EQ(error, QStringLiteral("Der Eintrag fehlt im Archiv: fehlt.xml"));
+    const QString text = dir.filePath(QStringLiteral("text.zip"));
+    writeFile(text, "kein Archiv");
+    EXPECT_FALSE(zipReadEntry(text, QStringLiteral("a/eins.xml"), content, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(zipWriteEntries(text, { { QStringLiteral("x"), "y" } }, error));
+    EXPECT_EQ(readFile(text), "kein Archiv");
+}
+
 } // namespace

@@ -1,0 +1,165 @@
+#include "platform/office/ooxmlPackage.h"
+
+#include "platform/office/oleError.h"
+#include "platform/zip/ZipArchive.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString PackageRelationships = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
+
+bool hasSuffix(const QString &fileName, std::initializer_list<const char *> suffixes)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    for (const char *known : suffixes)
+        if (suffix == QLatin1String(known))
+            return true;
+    return false;
+}
+
+QString damagedText(const QString &fileName, const QString &detail)
+{
+    return QStringLiteral("Die Datei ") + fileName + QStringLiteral(" ist beschädigt oder kein Office-Dokument: ")
+        + detail;
+}
+
+// "word/document.xml" -> "word/_rels/document.xml.rels"; the package's own relationships for an empty name.
+QString relationshipsPart(const QString &sourcePart)
+{
+    const int slash = sourcePart.lastIndexOf(u'/');
+    return sourcePart.left(slash + 1) + QStringLiteral("_rels/") + sourcePart.mid(slash + 1) + QStringLiteral(".rels");
+}
+
+// A target relative to the source part's folder, or absolute from the package root; ".." steps stay inside.
+QString resolveTarget(const QString &sourcePart, const QString &target)
+{
+    QStringList parts;
+    if (!target.startsWith(u'/'))
+        parts = sourcePart.section(u'/', 0, -2).split(u'/', Qt::SkipEmptyParts);
+    for (const QString &step : target.split(u'/', Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+        } else if (step != QLatin1String(".")) {
+            parts.append(step);
+        }
+    }
+    return parts.join(u'/');
+}
+
+} // namespace
+
+bool isOoxmlWordFile(const QString &fileName)
+{
+    return hasSuffix(fileName, { "docx", "docm", "dotx", "dotm" });
+}
+
+bool isOoxmlExcelFile(const QString &fileName)
+{
+    return hasSuffix(fileName, { "xlsx", "xlsm", "xltx", "xltm" });
+}
+
+OoxmlPackage::OoxmlPackage(const QString &fileName)
+    : m_fileName(fileName)
+{
+}
+
+QDomDocument OoxmlPackage::part(const QString &name) const
+{
+    for (const auto &[changedName, content] : m_changed)
+        if (changedName == name) {
+            QDomDocument document;
+            document.setContent(content, true);
+            return document;
+        }
+    QByteArray content;
+    QString error;
+    if (!zipReadEntry(m_fileName, name, content, error))
+        throw EOleException(damagedText(m_fileName, error));
+    QDomDocument document;
+    QString parseError;
+    if (!document.setContent(content, true, &parseError))
+        throw EOleException(damagedText(m_fileName, name + QStringLiteral(": ") + parseError));
+    return document;
+}
+
+QString OoxmlPackage::relatedPart(const QString &sourcePart, const QString &kindOrId) const
+{
+    QDomDocument relations = part(relationshipsPart(sourcePart));
+    const QDomNodeList list = relations.elementsByTagNameNS(PackageRelationships, QStringLiteral("Relationship"));
+    for (int i = 0; i < list.size(); ++i) {
+        const QDomElement relation = list.at(i).toElement();
+        if (relation.attribute(QStringLiteral("TargetMode")) == QLatin1String("External"))
+            continue;
+        if (relation.attribute(QStringLiteral("Id")) == kindOrId
+            || relation.attribute(QStringLiteral("Type")).endsWith(u'/' + kindOrId))
+            return resolveTarget(sourcePart, relation.attribute(QStringLiteral("Target")));
+    }
+    throw EOleException(damagedText(m_fileName, QStringLiteral("keine Beziehung ") + kindOrId));
+}
+
+void OoxmlPackage::setPart(const QString &name, const QDomDocument &document)
+{
+    const QByteArray content = document.toByteArray(-1);
+    for (auto &[changedName, changedContent] : m_changed)
+        if (changedName == name) {
+            changedContent = content;
+            return;
+        }
+    m_changed.append({ name, content });
+}
+
+void OoxmlPackage::save()
+{
+    QString error;
+    if (!m_changed.isEmpty() && !zipWriteEntries(m_fileName, m_changed, error))
+        throw EOleException(
+            QStringLiteral("Die Datei ") + m_fileName + QStringLiteral(" kann nicht geschrieben werden: ") + error);
+    m_changed.clear();
+}
+
+QString ooxmlRelationshipNamespace()
+{
+    return QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+}
+
+QDomElement ooxmlChild(const QDomElement &parent, const QString &localName)
+{
+    for (QDomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        if (child.localName() == localName && child.namespaceURI() == parent.namespaceURI())
+            return child;
+    return QDomElement();
+}
+
+QDomElement ooxmlEnsureChild(QDomElement &parent, const QString &localName, const QStringList &order)
+{
+    QDomElement child = ooxmlChild(parent, localName);
+    if (!child.isNull())
+        return child;
+    const QString prefix = parent.prefix();
+    child = parent.ownerDocument().createElementNS(
+        parent.namespaceURI(), prefix.isEmpty() ? localName : prefix + u':' + localName);
+    const qsizetype position = order.indexOf(localName);
+    for (QDomElement next = parent.firstChildElement(); !next.isNull(); next = next.nextSiblingElement()) {
+        if (next.namespaceURI() != parent.namespaceURI())
+            continue;
+        const qsizetype nextPosition = order.indexOf(next.localName());
+        if (nextPosition > position || nextPosition < 0) {
+            parent.insertBefore(child, next);
+            return child;
+        }
+    }
+    parent.appendChild(child);
+    return child;
+}
+
+void ooxmlSetAttribute(QDomElement &element, const QString &localName, const QString &value)
+{
+    const QString prefix = element.prefix();
+    if (prefix.isEmpty()) {
+        element.setAttribute(localName, value);
+        return;
+    }
+    element.setAttributeNS(element.namespaceURI(), prefix + u':' + localName, value);
+}
