@@ -205,7 +205,7 @@ void benchBrowse(int repetitions)
 
 // --- 100,000 rows, all loaded: data request to first paint -----------------------------------------------------
 
-constexpr double requestGoal = 1.5;
+constexpr double requestGoal = 1.1;
 
 // The plain model in a view of its own, shown.
 struct PlainSide {
@@ -289,7 +289,7 @@ struct GroupCase {
     double goal;
 };
 
-constexpr GroupCase group100k { "grid/group_100k", requestTable, "i2", "i2", 13, 2 };
+constexpr GroupCase group100k { "grid/group_100k", requestTable, "i2", "i2", 13, 1.5 };
 constexpr GroupCase group1m { "grid/group_1m", millionTable, "i2", "i2", 13, 2 };
 constexpr GroupCase groupText1m { "grid/group_text_1m", millionTable, townColumn, townExpression, 100, 2 };
 
@@ -343,7 +343,7 @@ void benchGroupingMillion(int repetitions)
 
 // --- 100,000 rows sorted by a text column ----------------------------------------------------------------------
 
-constexpr double sortGoal = 1.5;
+constexpr double sortGoal = 1.0;
 // "Müller <id>": umlauts, and an order of its own that is not the table's.
 constexpr char sortColumn[] = "t2";
 
