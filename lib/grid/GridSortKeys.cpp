@@ -96,23 +96,26 @@ GridColumnKeys::GridColumnKeys(const QAbstractItemModel &model, int column)
         Key &key = m_keys[size_t(row)];
         key = numericKey(value);
         if (key.kind == Kind::Text)
-            key.text = textIndex(value.toString(), indexOfText);
+            key.text = textIndex(value.toString(), indexOfText, size_t(rows - row));
         m_mixed = m_mixed || (m_kind != Kind::Null && m_kind != key.kind);
         m_kind = key.kind;
     }
 }
 
-int GridColumnKeys::textIndex(QString text, QHash<QString, int> &indexOfText)
+int GridColumnKeys::textIndex(QString text, QHash<QString, int> &indexOfText, size_t rowsLeft)
 {
     if (m_textsDistinct) {
         const auto known = indexOfText.constFind(text);
         if (known != indexOfText.cend())
             return *known;
         m_textsDistinct = indexOfText.size() < maxBuckets;
-        if (m_textsDistinct)
+        if (m_textsDistinct) {
             indexOfText.insert(text, int(m_texts.size()));
-        else
+        } else {
             indexOfText.clear();
+            m_texts.reserve(m_texts.size() + rowsLeft);
+            m_prefixes.reserve(m_prefixes.size() + rowsLeft);
+        }
     }
     m_texts.push_back(std::move(text));
     m_prefixes.emplace_back(m_texts.back());
@@ -139,8 +142,6 @@ int GridColumnKeys::compareKeys(const Key &ka, const Key &kb, bool &bothTexts)
 
 int GridColumnKeys::compareTexts(const TextKey &a, const TextKey &b) const
 {
-    if (a.text == b.text)
-        return 0;
     const int c = a.prefix.compare(b.prefix);
     return c != 0 ? c : GermanGridCollator().compare(m_texts[size_t(a.text)], m_texts[size_t(b.text)]);
 }
@@ -151,7 +152,10 @@ int GridColumnKeys::compare(int a, int b) const
     const Key &kb = m_keys[size_t(b)];
     bool bothTexts = false;
     const int c = compareKeys(ka, kb, bothTexts);
-    return bothTexts ? compareTexts(textKey(ka), textKey(kb)) : c;
+    if (!bothTexts)
+        return c;
+    // Rows of one distinct text (a column of few of them) are equal without asking the collator.
+    return ka.text == kb.text ? 0 : compareTexts(textKey(ka), textKey(kb));
 }
 
 int GridColumnKeys::compareValues(const QVariant &a, const QVariant &b)

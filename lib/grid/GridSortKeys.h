@@ -47,8 +47,9 @@ private:
         };
     };
     static Key numericKey(const QVariant &value);
-    // The index of a text: the one it already has while the texts are few, a new one otherwise.
-    int textIndex(QString text, QHash<QString, int> &indexOfText);
+    // The index of a text: the one it already has while the texts are few, a new one otherwise (room made for
+    // the rows left, this row included, once they are many).
+    int textIndex(QString text, QHash<QString, int> &indexOfText, size_t rowsLeft);
     TextKey textKey(const Key &key) const { return { m_prefixes[size_t(key.text)], key.text }; }
     int compareTexts(const TextKey &a, const TextKey &b) const;
     // The order of two keys unless both are texts; sets bothTexts then.
