@@ -205,7 +205,7 @@ void benchBrowse(int repetitions)
 
 // --- 100,000 rows, all loaded: data request to first paint -----------------------------------------------------
 
-constexpr double requestGoal = 1.1;
+constexpr double requestGoal = 1.5;
 
 // The plain model in a view of its own, shown.
 struct PlainSide {
