@@ -230,10 +230,6 @@ private:
     std::vector<qint64> m_values;
 };
 
-} // namespace
-
-namespace {
-
 // The rows ordered by the rank of their bucket (ranks ascending; equal values share one), rows of one rank in
 // their order. Null (bucket -1) is one more rank, first when ascending, last when descending.
 std::vector<int> rowsByRank(
