@@ -2,9 +2,10 @@
 // offscreen: binding 1,000,000 rows of 10 columns, the first paint, Ctrl+End and the paint of the last page; and
 // a data request of 100,000 rows of 20 columns through the framework's data layer up to the first paint, against
 // a raw libpq fetch into the vector. Then 100,000 rows grouped by one column with count and sum against the same
-// GROUP BY on the server, and sorted by a text column against std::sort with the same German collator. Last the
-// million rows filtered with LIKE by the data set against a plain scan of the fetched texts with the same pattern,
-// and the tree fields of a tree list recalculated over 100,000 rows against the same over a quarter of them.
+// GROUP BY on the server (and the million rows by an integer column and by a text column of 100 towns), and sorted by a
+// text column against std::sort with the same German collator. Last the million rows filtered with LIKE by the data set
+// against a plain scan of the fetched texts with the same pattern, and the tree fields of a tree list recalculated over
+// 100,000 rows against the same over a quarter of them.
 #include "BenchConnection.h"
 #include "BenchDatabase.h"
 #include "BenchPlainTable.h"
@@ -255,19 +256,13 @@ void benchRequest(int repetitions)
     PQfinish(raw);
 }
 
-// --- 100,000 rows grouped, with count and sum ------------------------------------------------------------------
+// --- Rows grouped, with count and sum -------------------------------------------------------------------------
 
-constexpr double groupGoal = 2;
-// Thirteen groups (i % 13), the sum over a numeric column.
-constexpr char groupColumn[] = "i2";
-constexpr int groups = 13;
-constexpr char sumColumn[] = "n1";
-
-// A grid over all 100,000 rows of the request table, shown.
+// A grid over all rows of a query, shown.
 struct LoadedGrid {
-    LoadedGrid()
+    explicit LoadedGrid(const QString &sql = selectFrom("*", requestTable), int rows = requestRows)
     {
-        data.open(selectFrom("*", requestTable), requestRows);
+        data.open(sql, rows);
         grid->setDataSource(&data.source);
         grid->SetovkGridOptions(grid->ovkGridOptions() | ovkLoadAllRecords);
         paint(*grid->view());
@@ -278,27 +273,46 @@ struct LoadedGrid {
     std::unique_ptr<TovkDBGrid> grid = shownWidget<TovkDBGrid>();
 };
 
-void benchGrouping(int repetitions)
+// The sum over a numeric column.
+constexpr char sumColumn[] = "n1";
+// A hundred towns as the million rows' text column to group by.
+constexpr char townColumn[] = "town";
+constexpr char townExpression[] = "('Stadt ' || id % 100)::varchar(40)";
+
+struct GroupCase {
+    const char *path;
+    const char *table;
+    // The grid's field and the server's expression of it.
+    const char *field;
+    const char *expression;
+    int groups;
+    double goal;
+};
+
+constexpr GroupCase group100k { "grid/group_100k", requestTable, "i2", "i2", 13, 1.5 };
+constexpr GroupCase group1m { "grid/group_1m", millionTable, "i2", "i2", 13, 2 };
+constexpr GroupCase groupText1m { "grid/group_text_1m", millionTable, townColumn, townExpression, 100, 2 };
+
+void benchGrouping(LoadedGrid &loaded, const GroupCase &c, int repetitions)
 {
-    LoadedGrid loaded;
     TovkDBGrid &grid = *loaded.grid;
-    const int group = loaded.column(groupColumn);
+    const int group = loaded.column(c.field);
     const QList<GridSummaryItem> summaries = { { group, GridSummaryKind::Count, QString() },
         { loaded.column(sumColumn), GridSummaryKind::Sum, QString() } };
-    const QString sql = QStringLiteral("select %1, count(*), sum(%2) from %3 group by %1 order by %1")
-                            .arg(QLatin1String(groupColumn), QLatin1String(sumColumn), QLatin1String(requestTable));
+    const QString sql = QStringLiteral("select %1, count(*), sum(%2) from %3 group by 1 order by 1")
+                            .arg(QLatin1String(c.expression), QLatin1String(sumColumn), QLatin1String(c.table));
     PGconn *raw = benchConnect();
     PlainSide plain;
 
     // The grid's group rows compute their summaries as they are painted; all groups start collapsed, so every
-    // group's summaries are computed.
-    benchRatio("grid/group_100k",
+    // shown group's summaries are computed.
+    benchRatio(c.path,
         { { "grid, grouped with count and sum",
               [&] {
                   grid.setGroupSummaryItems(group, summaries);
                   grid.setGroupColumns({ group });
                   paint(*grid.view());
-                  if (!grid.isGroupRow(0) || grid.view()->model()->rowCount() != groups)
+                  if (!grid.isGroupRow(0) || grid.view()->model()->rowCount() != c.groups)
                       benchFail(QStringLiteral("the grid shows no groups"));
               },
               [&] {
@@ -307,13 +321,29 @@ void benchGrouping(int repetitions)
                   paint(*grid.view());
               } },
             fetchAndPaint("GROUP BY on the server, plain model", plain, raw, sql) },
-        repetitions, groupGoal);
+        repetitions, c.goal);
     PQfinish(raw);
+}
+
+void benchGroupingRequestRows(int repetitions)
+{
+    LoadedGrid loaded;
+    benchGrouping(loaded, group100k, repetitions);
+}
+
+void benchGroupingMillion(int repetitions)
+{
+    const QString columns
+        = QStringLiteral("id, i2, %1, %2 as %3")
+              .arg(QLatin1String(sumColumn), QLatin1String(townExpression), QLatin1String(townColumn));
+    LoadedGrid loaded(selectFrom(columns.toLatin1().constData(), millionTable), millionRows);
+    benchGrouping(loaded, group1m, repetitions);
+    benchGrouping(loaded, groupText1m, repetitions);
 }
 
 // --- 100,000 rows sorted by a text column ----------------------------------------------------------------------
 
-constexpr double sortGoal = 1.5;
+constexpr double sortGoal = 1.0;
 // "Müller <id>": umlauts, and an order of its own that is not the table's.
 constexpr char sortColumn[] = "t2";
 
@@ -484,12 +514,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     createBenchRows(QLatin1String(requestTable), requestRows);
     benchRequest(7);
-    benchGrouping(7);
+    benchGroupingRequestRows(7);
     benchSorting(7);
     benchTreeRecalc(5);
     createBenchRows(QLatin1String(millionTable), millionRows);
     benchBrowse(5);
     benchFilterLike(5);
+    benchGroupingMillion(5);
     benchExec(QStringLiteral("DROP TABLE ") + QLatin1String(millionTable));
     return 0;
 }

@@ -18,6 +18,9 @@ int GridValueRole()
 
 namespace {
 
+// The most distinct values a column sorts by buckets.
+constexpr int maxBuckets = 1024;
+
 template <class T> int threeWay(const T &a, const T &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
@@ -85,24 +88,38 @@ GridColumnKeys::GridColumnKeys(const QAbstractItemModel &model, int column)
     m_keys.resize(size_t(rows));
     const QAbstractItemModel *base = GridRowProxy::baseModelOf(&model);
     const std::vector<int> baseRows = GridRowProxy::baseRowsOf(model);
+    QHash<QString, int> indexOfText;
     for (int row = 0; row < rows; ++row) {
         const QVariant value = cellValue(*base, baseRows[size_t(row)], column);
         if (value.isNull())
             continue;
         Key &key = m_keys[size_t(row)];
         key = numericKey(value);
-        if (key.kind == Kind::Text) {
-            if (m_texts.empty()) {
-                m_texts.reserve(size_t(rows - row));
-                m_prefixes.reserve(size_t(rows - row));
-            }
-            key.text = int(m_texts.size());
-            m_texts.push_back(value.toString());
-            m_prefixes.emplace_back(m_texts.back());
-        }
+        if (key.kind == Kind::Text)
+            key.text = textIndex(value.toString(), indexOfText, size_t(rows - row));
         m_mixed = m_mixed || (m_kind != Kind::Null && m_kind != key.kind);
         m_kind = key.kind;
     }
+}
+
+int GridColumnKeys::textIndex(QString text, QHash<QString, int> &indexOfText, size_t rowsLeft)
+{
+    if (m_textsDistinct) {
+        const auto known = indexOfText.constFind(text);
+        if (known != indexOfText.cend())
+            return *known;
+        m_textsDistinct = indexOfText.size() < maxBuckets;
+        if (m_textsDistinct) {
+            indexOfText.insert(text, int(m_texts.size()));
+        } else {
+            indexOfText.clear();
+            m_texts.reserve(m_texts.size() + rowsLeft);
+            m_prefixes.reserve(m_prefixes.size() + rowsLeft);
+        }
+    }
+    m_texts.push_back(std::move(text));
+    m_prefixes.emplace_back(m_texts.back());
+    return int(m_texts.size()) - 1;
 }
 
 int GridColumnKeys::compareKeys(const Key &ka, const Key &kb, bool &bothTexts)
@@ -135,7 +152,10 @@ int GridColumnKeys::compare(int a, int b) const
     const Key &kb = m_keys[size_t(b)];
     bool bothTexts = false;
     const int c = compareKeys(ka, kb, bothTexts);
-    return bothTexts ? compareTexts(textKey(ka), textKey(kb)) : c;
+    if (!bothTexts)
+        return c;
+    // Rows of one distinct text (a column of few of them) are equal without asking the collator.
+    return ka.text == kb.text ? 0 : compareTexts(textKey(ka), textKey(kb));
 }
 
 int GridColumnKeys::compareValues(const QVariant &a, const QVariant &b)
@@ -186,7 +206,6 @@ namespace {
 // The distinct integers of a column, each with its bucket, in a small open-addressed table.
 class IntegerBuckets {
 public:
-    static constexpr int maxBuckets = 1024;
     // The value's bucket; -1 once there would be more than maxBuckets.
     int bucketOf(qint64 value)
     {
@@ -211,6 +230,28 @@ private:
     std::vector<qint64> m_values;
 };
 
+// The rows ordered by the rank of their bucket (ranks ascending; equal values share one), rows of one rank in
+// their order. Null (bucket -1) is one more rank, first when ascending, last when descending.
+std::vector<int> rowsByRank(
+    const std::vector<int> &bucketOfRow, const std::vector<int> &rankOfBucket, int ranks, Qt::SortOrder order)
+{
+    const bool ascending = order == Qt::AscendingOrder;
+    const auto rankOf = [&](int bucket) {
+        if (bucket < 0)
+            return ascending ? size_t(0) : size_t(ranks);
+        const int rank = rankOfBucket[size_t(bucket)];
+        return size_t(ascending ? rank + 1 : ranks - 1 - rank);
+    };
+    std::vector<int> start(size_t(ranks) + 2, 0);
+    for (const int bucket : bucketOfRow)
+        ++start[rankOf(bucket) + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<int> rows(bucketOfRow.size());
+    for (size_t row = 0; row < bucketOfRow.size(); ++row)
+        rows[size_t(start[rankOf(bucketOfRow[row])]++)] = int(row);
+    return rows;
+}
+
 } // namespace
 
 std::optional<std::vector<int>> GridColumnKeys::sortedByBuckets(Qt::SortOrder order) const
@@ -227,24 +268,31 @@ std::optional<std::vector<int>> GridColumnKeys::sortedByBuckets(Qt::SortOrder or
     const std::vector<qint64> &values = buckets.values();
     std::vector<int> ranked(values.size());
     std::iota(ranked.begin(), ranked.end(), 0);
-    const bool ascending = order == Qt::AscendingOrder;
-    std::sort(ranked.begin(), ranked.end(), [&](int a, int b) {
-        return ascending ? values[size_t(a)] < values[size_t(b)] : values[size_t(a)] > values[size_t(b)];
-    });
-    // Null is one more bucket, first when ascending, last when descending.
-    const int nullRank = ascending ? 0 : int(values.size());
+    std::sort(ranked.begin(), ranked.end(), [&](int a, int b) { return values[size_t(a)] < values[size_t(b)]; });
     std::vector<int> rankOfBucket(values.size());
     for (size_t rank = 0; rank < ranked.size(); ++rank)
-        rankOfBucket[size_t(ranked[rank])] = int(rank) + (ascending ? 1 : 0);
-    const auto rankOf = [&](int bucket) { return size_t(bucket < 0 ? nullRank : rankOfBucket[size_t(bucket)]); };
-    std::vector<int> start(values.size() + 2, 0);
-    for (const int bucket : bucketOfRow)
-        ++start[rankOf(bucket) + 1];
-    std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<int> rows(m_keys.size());
+        rankOfBucket[size_t(ranked[rank])] = int(rank);
+    return rowsByRank(bucketOfRow, rankOfBucket, int(values.size()), order);
+}
+
+std::vector<int> GridColumnKeys::sortedByTextBuckets(Qt::SortOrder order) const
+{
+    // Each distinct text is its own bucket; texts the collator finds equal (differing in case only) share a rank.
+    std::vector<int> ranked(m_texts.size());
+    std::iota(ranked.begin(), ranked.end(), 0);
+    const auto keyOf = [this](int text) { return TextKey { m_prefixes[size_t(text)], text }; };
+    std::sort(ranked.begin(), ranked.end(), [&](int a, int b) { return compareTexts(keyOf(a), keyOf(b)) < 0; });
+    std::vector<int> rankOfBucket(m_texts.size());
+    int ranks = 0;
+    for (size_t i = 0; i < ranked.size(); ++i) {
+        if (i > 0 && compareTexts(keyOf(ranked[i - 1]), keyOf(ranked[i])) != 0)
+            ++ranks;
+        rankOfBucket[size_t(ranked[i])] = ranks;
+    }
+    std::vector<int> bucketOfRow(m_keys.size());
     for (size_t row = 0; row < m_keys.size(); ++row)
-        rows[size_t(start[rankOf(bucketOfRow[row])]++)] = int(row);
-    return rows;
+        bucketOfRow[row] = m_keys[row].kind == Kind::Null ? -1 : m_keys[row].text;
+    return rowsByRank(bucketOfRow, rankOfBucket, ranked.empty() ? 0 : ranks + 1, order);
 }
 
 std::vector<int> GridColumnKeys::sortedRows(Qt::SortOrder order) const
@@ -252,6 +300,8 @@ std::vector<int> GridColumnKeys::sortedRows(Qt::SortOrder order) const
     if (onlyKind() == Kind::Integer)
         if (std::optional<std::vector<int>> rows = sortedByBuckets(order))
             return std::move(*rows);
+    if (onlyKind() == Kind::Text && m_textsDistinct)
+        return sortedByTextBuckets(order);
     switch (onlyKind()) {
     case Kind::Text:
         return sortedByEntries(

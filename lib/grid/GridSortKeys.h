@@ -6,6 +6,7 @@
 
 #include "lib/grid/GridTextPrefix.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -38,7 +39,7 @@ private:
     };
     struct Key {
         Kind kind = Kind::Null;
-        // The index into m_texts and m_prefixes for a text.
+        // The index into m_texts and m_prefixes for a text; equal texts share one while m_textsDistinct holds.
         int text = -1;
         union {
             qint64 integer = 0;
@@ -46,6 +47,9 @@ private:
         };
     };
     static Key numericKey(const QVariant &value);
+    // The index of a text: the one it already has while the texts are few, a new one otherwise (room made for
+    // the rows left, this row included, once they are many).
+    int textIndex(QString text, QHash<QString, int> &indexOfText, size_t rowsLeft);
     TextKey textKey(const Key &key) const { return { m_prefixes[size_t(key.text)], key.text }; }
     int compareTexts(const TextKey &a, const TextKey &b) const;
     // The order of two keys unless both are texts; sets bothTexts then.
@@ -57,10 +61,15 @@ private:
     // An integer column of few distinct values (a typical group column) sorted without comparing rows; nullopt
     // when the values are too many.
     std::optional<std::vector<int>> sortedByBuckets(Qt::SortOrder order) const;
+    // A text column of few distinct texts (a town, a state) sorted by them: the collator compares each distinct
+    // text with the others only, never two rows.
+    std::vector<int> sortedByTextBuckets(Qt::SortOrder order) const;
 
     std::vector<Key> m_keys;
     std::vector<QString> m_texts;
     std::vector<GridTextPrefix> m_prefixes;
+    // True while m_texts holds each text once (as long as they are few).
+    bool m_textsDistinct = true;
     Kind m_kind = Kind::Null;
     bool m_mixed = false;
 };

@@ -50,6 +50,25 @@ TEST_F(Grouping, groupRowsCountOnlyOnTheFirstLevelAndSumPerGroup)
     EXPECT_EQ(grid.groupSummaryValue(0, 0), QVariant(3));
 }
 
+// Texts that differ only in case form one group, shown with its first row's text; Null forms the first group.
+TEST_F(Grouping, textsEqualButForCaseFormOneGroup)
+{
+    bind(
+        {
+            { 1, "süd", 0, 1.0, QVariant() },
+            { 2, "Nord", 0, 2.0, QVariant() },
+            { 3, QVariant(), 0, 4.0, QVariant() },
+            { 4, "SÜD", 0, 8.0, QVariant() },
+            { 5, "Süd", 0, 16.0, QVariant() },
+        },
+        ovkGroupable | ovkLoadAllRecords);
+    grid.setGroupColumns({ NAME });
+    grid.setGroupSummaryItems(NAME, { SUM });
+    grid.fullExpand();
+    EXPECT_EQ(rowTexts(),
+        (QStringList { "NAME :  (4,00)", "3", "NAME : Nord (2,00)", "2", "NAME : süd (25,00)", "1", "4", "5" }));
+}
+
 TEST_F(Grouping, theRowsOfAGroupAlignTheirNumbersRight)
 {
     grid.setGroupColumns({ NAME });

@@ -2,6 +2,7 @@
 // with all records loaded; the view's rows map to the right records of the data set afterwards.
 #include "tests/lib/grid/GridViewFixture.h"
 
+#include <QCollator>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
@@ -97,6 +98,45 @@ TEST_F(Sorting, integersSortByValueWithNullFirstAndEqualOnesInTheirOrder)
             for (const FixtureRow &row : expected)
                 expectedIds << row.id.toString();
             sortBy(DELETED, order);
+            EXPECT_EQ(shown(ID), expectedIds);
+        }
+    }
+}
+
+// A column of few distinct texts sorts by them, one of many by comparing rows: both give the collator's order,
+// texts equal but for case side by side in their rows' order, Null first (last when descending).
+TEST_F(Sorting, textsOfFewOrManyDistinctValuesSortAlike)
+{
+    struct Case {
+        const char *name;
+        int distinct;
+    };
+    const QStringList towns
+        = { "Ötisheim", "Berlin", "berlin", "Aalen", "Straße", "Strasse", "", "BERLIN", "Öhringen" };
+    QCollator collator { QLocale(QStringLiteral("de_DE")) };
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    for (const Case c : { Case { "few distinct values", int(towns.size()) }, Case { "many distinct values", 1500 } }) {
+        SCOPED_TRACE(c.name);
+        QList<FixtureRow> rows;
+        for (int i = 0; i < 3000; ++i) {
+            const int n = (i * 37) % c.distinct;
+            const QString text = n < towns.size() ? towns.at(n) : QStringLiteral("Ort %1").arg(n);
+            rows.append({ i, i % 11 == 5 ? QVariant() : QVariant(text), 0, QVariant(), QVariant() });
+        }
+        bind(rows, SORTABLE);
+        for (const Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
+            QList<FixtureRow> expected = rows;
+            std::stable_sort(expected.begin(), expected.end(), [&](const FixtureRow &a, const FixtureRow &b) {
+                if (a.name.isNull() || b.name.isNull())
+                    return order == Qt::AscendingOrder ? a.name.isNull() && !b.name.isNull()
+                                                       : !a.name.isNull() && b.name.isNull();
+                const int cmp = collator.compare(a.name.toString(), b.name.toString());
+                return order == Qt::AscendingOrder ? cmp < 0 : cmp > 0;
+            });
+            QStringList expectedIds;
+            for (const FixtureRow &row : expected)
+                expectedIds << row.id.toString();
+            sortBy(NAME, order);
             EXPECT_EQ(shown(ID), expectedIds);
         }
     }
