@@ -1,0 +1,193 @@
+// The transport export on the real cluster: round trips through the landed import in every version and in the
+// record loop and the loader, the header byte for byte, the edge cases of a block, and failures that must leave a
+// new, an existing and an appended file as they were.
+#include "lib/transport/TransportExport.h"
+
+#include "lib/data/GloParams.h"
+#include "lib/files/Md5SideFiles.h"
+#include "lib/foundation/ovkProgressBar.h"
+#include "lib/foundation/qzvCipher.h"
+#include "lib/source/DataRequest.h"
+#include "lib/source/ovkDatasource.h"
+#include "lib/transport/TransportImport.h"
+#include "lib/transport/TrpFileSeries.h"
+#include "platform/dataset/DataSet.h"
+#include "tests/lib/source/RequestFixture.h"
+#include "tests/lib/transport/TrpSupport.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const char *const Columns = "id, txt, ts, dec, big, daten";
+
+class TransportExportTest : public RequestFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        createDatabase("CREATE TABLE t_exp (id varchar(32) PRIMARY KEY, txt text, ts timestamp(0),"
+                       " dec numeric(14,2), big bigint, daten bytea, upd_date timestamp(0));"
+                       "CREATE TABLE t_orig AS SELECT * FROM t_exp;");
+    }
+    void SetUp() override
+    {
+        RequestFixture::SetUp();
+        setGlo("GloUserSID", QStringLiteral("U1"));
+        setGlo("GloSSID", QStringLiteral("77"));
+        db->exec(QStringLiteral("TRUNCATE t_exp; TRUNCATE t_orig; TRUNCATE vis_d91"));
+        file = dir.filePath(QStringLiteral("t_exp%1.trp").arg(++files));
+    }
+    // Opens the data source on the statement (with ParamValues for its parameters).
+    void open(const QString &sql, const QString &paramValues = QString())
+    {
+        ds = std::make_unique<TovkDatasource>();
+        ds->setObjectName(QStringLiteral("dsExport"));
+        ds->setConnection(conn.get());
+        ds->SetDataMode(dm_Default);
+        ASSERT_EQ(data_request(conn.get(), ds.get(), sql, QString(), paramValues, true), 0) << sql.toStdString();
+    }
+    bool exportTo(TTRP_Version version, int mode = 6, bool append = false, TovkProgressBar *bar = nullptr,
+        bool currentOnly = false)
+    {
+        TTRP_Options options;
+        options.TRP_Version = version;
+        options.iImportMode = mode;
+        return TransportExport(ds.get(), file, options, nullptr, nullptr, bar, currentOnly, false, false, true,
+            QString(), QString(), QString(), QStringLiteral("ID"), nullptr, false, append);
+    }
+    // Keeps the table's rows as the expected ones (an empty text or byte string arrives as null), empties the table and
+    // imports the file.
+    bool importIntoEmptyCopy()
+    {
+        db->exec(QStringLiteral("INSERT INTO t_orig SELECT * FROM t_exp; UPDATE t_orig SET txt = NULL WHERE txt = '';"
+                                "UPDATE t_orig SET daten = NULL WHERE daten = '';"
+                                "TRUNCATE t_exp"));
+        return TransportImport(conn.get(), nullptr, file, -2, nullptr, false, nullptr, false, true, QString());
+    }
+    // The keys of rows that differ between the table and the expected rows, in either direction.
+    QString differences() const
+    {
+        const QString cols = QString::fromLatin1(Columns);
+        return db->scalar(
+            QStringLiteral("SELECT coalesce(string_agg(d.id || ' ' || d.w, ', ' ORDER BY d.id, d.w), '') FROM"
+                           " ((SELECT %1, 'fehlt' w FROM t_orig EXCEPT SELECT %1, 'fehlt' FROM t_exp)"
+                           " UNION ALL (SELECT %1, 'anders' FROM t_exp EXCEPT SELECT %1, 'anders' FROM t_orig)) d")
+                .arg(cols));
+    }
+    QStringList leftovers() const { return QDir(dir.path()).entryList({ QStringLiteral("*.tmp") }, QDir::Files); }
+    QString error() const { return glo("GloError"); }
+
+    std::unique_ptr<TovkDatasource> ds;
+    QString file;
+    int files = 0;
+};
+
+const QString notDone = QStringLiteral("Der Export konnte nicht durchgeführt werden.\r\n(");
+
+// Every kind of value that must survive the trip; rows 5 and 6 hold characters outside the ANSI code page.
+void insertValues(TestDatabase *db, bool withUnicode)
+{
+    db->exec(QStringLiteral(
+        "INSERT INTO t_exp (id, txt, ts, dec, big, daten) VALUES"
+        " ('1', NULL, NULL, NULL, NULL, NULL),"
+        " ('2', '', '2024-03-05 13:14:15', -1234.56, 3000000000, ''),"
+        " ('3', 'äöüÄÖÜß', '2024-03-05 00:00:00', -0.01, -3000000000, NULL),"
+        " ('4', '€', NULL, 0, 2147483648, NULL),"
+        " ('7', rpad('a''b::c' || chr(13) || chr(10), 2000, 'x'), NULL, NULL, NULL, NULL),"
+        " ('8', rpad('a''b::c' || chr(13) || chr(10), 2001, 'y'), NULL, NULL, NULL, NULL),"
+        " ('9', repeat('z''::' || chr(13) || chr(10), 200000), NULL, NULL, NULL, NULL),"
+        " ('10', NULL, NULL, NULL, NULL, (SELECT string_agg(set_byte('\\x00'::bytea, 0, b), ''::bytea ORDER BY b)"
+        "       FROM generate_series(0, 255) b)),"
+        " ('11', NULL, NULL, NULL, NULL, (SELECT string_agg(sha256(int4send(i)), ''::bytea ORDER BY i)"
+        "       FROM generate_series(1, 32768) i))"));
+    if (withUnicode)
+        db->exec(QString::fromUtf8("INSERT INTO t_exp (id, txt) VALUES ('5', 'Łódź'), ('6', 'a𝄞b')"));
+}
+
+TEST_F(TransportExportTest, EveryValueSurvivesTheTripInEachVersionAndImport)
+{
+    struct Case {
+        TTRP_Version version;
+        int mode;
+    };
+    for (const Case c : { Case { trp_2_1, 6 }, Case { trp_2_1, 9 }, Case { trp_2_2, 6 }, Case { trp_2_2, 9 },
+             Case { trp_2_3, 6 }, Case { trp_2_3, 9 } }) {
+        const std::string what = "version " + std::to_string(int(c.version)) + " mode " + std::to_string(c.mode);
+        SetUp();
+        insertValues(db, c.version != trp_2_1);
+        open(QStringLiteral("select * from t_exp order by id"));
+        ASSERT_TRUE(exportTo(c.version, c.mode)) << what << error().toStdString();
+        EXPECT_EQ(error(), QString()) << what;
+        EXPECT_TRUE(QFile::exists(md5FileName(file))) << what;
+        ds.reset();
+        ASSERT_TRUE(importIntoEmptyCopy()) << what << error().toStdString();
+        EXPECT_EQ(differences(), QString()) << what;
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_exp")),
+            db->scalar(QStringLiteral("SELECT count(*) FROM t_orig")))
+            << what;
+        EXPECT_TRUE(leftovers().isEmpty()) << what;
+    }
+}
+
+TEST_F(TransportExportTest, TextTheAnsiCodePageLacksFailsAVersionTwoOneExportNamingTheField)
+{
+    for (const char *text : { "Łódź", "a𝄞b" }) {
+        SetUp();
+        db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('1', 'gut'), ('2', $$%1$$)")
+                     .arg(QString::fromUtf8(text)));
+        open(QStringLiteral("select * from t_exp order by id"));
+        EXPECT_FALSE(exportTo(trp_2_1)) << text;
+        EXPECT_TRUE(error().startsWith(notDone)) << error().toStdString();
+        EXPECT_TRUE(error().contains(QStringLiteral("Feldes TXT"), Qt::CaseInsensitive)) << error().toStdString();
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_FALSE(QFile::exists(md5FileName(file)));
+        EXPECT_TRUE(leftovers().isEmpty());
+    }
+}
+
+// The file of a block written from "select id, txt from t_exp order by id" with the rows ('1', 'ab') and
+// ('2', null), mode 3, key ID.
+TEST_F(TransportExportTest, TheBlockIsWrittenByteForByte)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('1', 'ab'), ('2', NULL)"));
+    struct Case {
+        TTRP_Version version;
+        const char *identity;
+        bool encoding;
+        const char *records;
+    };
+    const Case cases[] = {
+        { trp_2_1, "TAVEK TRP 02.01.000#", false,
+            "210!,0``\r\n`\r\n210\"86(`\r\n`\r\n\r\n210!,@``\r\n`\r\n13`\r\n\r\n" },
+        { trp_2_2, "OVK   TRP 02.02.000#", true,
+            "210!,0``\r\n`\r\n210\"86(`\r\n`\r\n\r\n210!,@``\r\n`\r\n13`\r\n\r\n" },
+        { trp_2_3, "OVK   TRP 02.03.000#", true,
+            "0210!,0``\r\n`\r\n0210\"86(`\r\n`\r\n\r\n0210!,@``\r\n`\r\n013`\r\n\r\n" },
+    };
+    for (const Case &c : cases) {
+        file = dir.filePath(QStringLiteral("gold%1.trp").arg(int(c.version)));
+        open(QStringLiteral("select id, txt from t_exp order by id"));
+        TTRP_Options options;
+        options.TRP_Version = c.version;
+        ASSERT_TRUE(TransportExport(ds.get(), file, options, nullptr, nullptr, nullptr, false, false, false, true,
+            QString(), QStringLiteral("7"), QStringLiteral("REF_ID"), QStringLiteral("ID")))
+            << error().toStdString();
+        QStringList texts = { QStringLiteral("select id, txt from t_exp order by id"), QStringLiteral("ID;TXT"),
+            QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("ID"), QStringLiteral("REF_ID"),
+            QStringLiteral("7"), QStringLiteral("0") };
+        if (c.encoding)
+            texts << QStringLiteral("utf8");
+        QByteArray expected = headerBlock(QString::fromLatin1(c.identity), QStringLiteral("0000000001"), texts);
+        expected += c.records;
+        EXPECT_EQ(readFile(file), expected) << c.identity;
+        EXPECT_EQ(readFile(md5FileName(file)), MD5File(file).toLatin1());
+    }
+}
+
+} // namespace
