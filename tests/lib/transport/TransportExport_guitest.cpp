@@ -190,4 +190,203 @@ TEST_F(TransportExportTest, TheBlockIsWrittenByteForByte)
     }
 }
 
+// The header's record-count field and the block's size from its length field.
+QString countFieldOf(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.mid(30, 10));
+}
+qsizetype blockSize(const QByteArray &bytes)
+{
+    return 30 + bytes.mid(20, 10).toLongLong();
+}
+
+TEST_F(TransportExportTest, EdgeCasesOfABlock)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('O''Brien', 'b'), ('a::b', 'b'), ('z', 'c')"));
+
+    // An empty set: the count field and no records.
+    open(QStringLiteral("select * from t_exp where id = 'keine'"));
+    ASSERT_TRUE(exportTo(trp_2_2)) << error().toStdString();
+    QByteArray bytes = readFile(file);
+    EXPECT_EQ(countFieldOf(bytes), QStringLiteral("00000000-1"));
+    EXPECT_EQ(bytes.size(), blockSize(bytes));
+
+    // Import mode 5 writes the header alone.
+    SetUp();
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('O''Brien', 'b'), ('a::b', 'b'), ('z', 'c')"));
+    open(QStringLiteral("select * from t_exp"));
+    ASSERT_TRUE(exportTo(trp_2_2, 5)) << error().toStdString();
+    bytes = readFile(file);
+    EXPECT_EQ(countFieldOf(bytes), QStringLiteral("0000000002"));
+    EXPECT_EQ(bytes.size(), blockSize(bytes));
+
+    // The current record alone, by a key the header writes as a literal; the import takes exactly that row.
+    for (const QString key : { QStringLiteral("O'Brien"), QStringLiteral("a::b") }) {
+        SetUp();
+        db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('O''Brien', 'b'), ('a::b', 'b'), ('z', 'c')"));
+        open(QStringLiteral("select * from t_exp order by id"));
+        ASSERT_TRUE(ds->locate(QStringLiteral("ID"), key));
+        ASSERT_TRUE(exportTo(trp_2_3, 6, false, nullptr, true)) << error().toStdString();
+        bytes = readFile(file);
+        EXPECT_EQ(countFieldOf(bytes), QStringLiteral("0000000000"));
+        const QString condition = QStringLiteral("ID = '") + QString(key).replace(u'\'', QStringLiteral("''")) + u'\'';
+        EXPECT_TRUE(bytes.contains(condition.toLatin1())) << bytes.left(200).toStdString();
+        ds.reset();
+        ASSERT_TRUE(importIntoEmptyCopy()) << error().toStdString();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(id, '|') FROM t_exp")), key);
+    }
+
+    // A filtered set: the filter is part of the header, and only its rows travel.
+    SetUp();
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('1', 'b'), ('2', 'c'), ('3', 'b')"));
+    open(QStringLiteral("select * from t_exp order by id"));
+    ds->DataSet()->setFilter(QStringLiteral("TXT = 'b'"));
+    ds->DataSet()->setFiltered(true);
+    ASSERT_TRUE(exportTo(trp_2_2)) << error().toStdString();
+    bytes = readFile(file);
+    EXPECT_EQ(countFieldOf(bytes), QStringLiteral("0000000001"));
+    EXPECT_TRUE(bytes.contains("TXT = 'b'")) << bytes.left(200).toStdString();
+    ds.reset();
+    ASSERT_TRUE(TransportImport(conn.get(), nullptr, file, -2, nullptr, false, nullptr, false, true, QString()));
+    db->exec(QStringLiteral("TRUNCATE t_exp"));
+    ASSERT_TRUE(TransportImport(conn.get(), nullptr, file, -2, nullptr, false, nullptr, false, true, QString()));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(id, '|' ORDER BY id) FROM t_exp")), QStringLiteral("1|3"));
+}
+
+TEST_F(TransportExportTest, AVersionTwoOneFileTakesAVersionTwoThreeBlock)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt, daten) VALUES ('1', 'eins', '\\x00ff'), ('2', 'zwei', NULL)"));
+    open(QStringLiteral("select * from t_exp where id = '1'"));
+    ASSERT_TRUE(exportTo(trp_2_1)) << error().toStdString();
+    const QByteArray first = readFile(file);
+    open(QStringLiteral("select * from t_exp where id = '2'"));
+    ASSERT_TRUE(exportTo(trp_2_3, 6, true)) << error().toStdString();
+    const QByteArray both = readFile(file);
+    EXPECT_TRUE(both.startsWith(first));
+    EXPECT_TRUE(both.mid(first.size()).startsWith("OVK   TRP 02.03.000#"));
+    EXPECT_EQ(readFile(md5FileName(file)), MD5File(file).toLatin1());
+    ds.reset();
+    ASSERT_TRUE(importIntoEmptyCopy()) << error().toStdString();
+    EXPECT_EQ(differences(), QString());
+}
+
+TEST_F(TransportExportTest, TheHeaderPassesTheImportsCheckOrTheExportFails)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('1', 'a'), ('2', 'b')"));
+    // A parameter is written with its value.
+    open(QStringLiteral("select * from t_exp where id = :sid"), QStringLiteral("2"));
+    ASSERT_TRUE(exportTo(trp_2_2)) << error().toStdString();
+    EXPECT_TRUE(readFile(file).contains("where id = '2'")) << readFile(file).left(200).toStdString();
+    ds.reset();
+    ASSERT_TRUE(importIntoEmptyCopy()) << error().toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(id, '|') FROM t_exp")), QStringLiteral("2"));
+
+    struct Case {
+        const char *sql;
+        QString reason;
+    };
+    const Case cases[] = {
+        { "select a.* from t_exp a, t_orig b where a.id = b.id",
+            QStringLiteral("SQL-Abfrage ist zu komplex (mehr als eine Tabelle)") },
+        { "select a.* from t_exp a join t_orig b on a.id = b.id",
+            QStringLiteral("SQL-Abfrage ist zu komplex (mehr als eine Tabelle)") },
+        { "select * from t_exp where upper(txt) = 'A'",
+            QStringLiteral("Die SQL-Anweisung der Transportdatei wird nicht angenommen: unzulässiges Element "
+                           "\"upper\" in der Bedingung") },
+        { "select * from t_exp where txt = 'a' || 'b'",
+            QStringLiteral("Die SQL-Anweisung der Transportdatei wird nicht angenommen: unzulässiges Element "
+                           "\"||\" in der Bedingung") },
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('1', 'a')"));
+        open(QString::fromLatin1(c.sql));
+        EXPECT_FALSE(exportTo(trp_2_2)) << c.sql;
+        EXPECT_EQ(error(), notDone + c.reason + u')') << c.sql;
+        EXPECT_FALSE(QFile::exists(file)) << c.sql;
+    }
+}
+
+// The failures of an export, each for a new file and for a file appended to: false with the reason, the file and
+// its side file as they were, no temporary file left.
+TEST_F(TransportExportTest, AFailedExportLeavesTheFileAsItWas)
+{
+    struct Case {
+        const char *what;
+        TTRP_Version version;
+        const char *reason;
+    };
+    const Case cases[] = {
+        { "cancel at record 500", trp_2_2, "Abbruch durch Benutzer" },
+        { "a record that cannot be written", trp_2_1, "Der Wert des Feldes TXT" },
+        { "a full disk", trp_2_2, "Fehler beim Schreiben des Puffers" },
+        { "version 2.0", trp_2_0, "TRP-Version wird beim Schreiben nicht unterstuetzt: 0" },
+    };
+    for (const Case &c : cases) {
+        for (const bool append : { false, true }) {
+            const std::string what = std::string(c.what) + (append ? " appended" : " new");
+            SetUp();
+            db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) SELECT g::text, repeat('x', 1000) FROM "
+                                    "generate_series(1, 1000) g; UPDATE t_exp SET txt = 'Łódź' WHERE id = '999'"));
+            if (append) {
+                open(QStringLiteral("select * from t_exp where id = '1'"));
+                ASSERT_TRUE(exportTo(trp_2_2)) << what;
+            }
+            const QByteArray before = QFile::exists(file) ? readFile(file) : QByteArray();
+            const QByteArray sideBefore = QFile::exists(md5FileName(file)) ? readFile(md5FileName(file)) : QByteArray();
+            open(QStringLiteral("select * from t_exp order by id"));
+            TovkProgressBar bar;
+            if (QString::fromLatin1(c.what).startsWith(QLatin1String("cancel")))
+                QObject::connect(&bar, &QProgressBar::valueChanged, [](int value) {
+                    if (value == 500)
+                        setGloBool(QStringLiteral("GloCancel"), true);
+                });
+            rlimit saved {};
+            const bool fullDisk = QString::fromLatin1(c.what).contains(QLatin1String("disk"));
+            if (fullDisk) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                getrlimit(RLIMIT_FSIZE, &saved);
+                rlimit small = saved;
+                small.rlim_cur = 200000;
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+            const bool done = exportTo(c.version, 6, append, &bar);
+            if (fullDisk)
+                setrlimit(RLIMIT_FSIZE, &saved);
+            EXPECT_FALSE(done) << what;
+            EXPECT_TRUE(error().startsWith(notDone + QString::fromUtf8(c.reason))) << what << error().toStdString();
+            EXPECT_EQ(QFile::exists(file), append) << what;
+            EXPECT_EQ(QFile::exists(file) ? readFile(file) : QByteArray(), before) << what;
+            EXPECT_EQ(QFile::exists(md5FileName(file)) ? readFile(md5FileName(file)) : QByteArray(), sideBefore)
+                << what;
+            EXPECT_TRUE(leftovers().isEmpty()) << what;
+            if (c.version == trp_2_2 && !fullDisk)
+                EXPECT_EQ(bar.value(), 500) << what;
+        }
+    }
+}
+
+TEST_F(TransportExportTest, AnExistingFileIsOnlyAppendedTo)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('1', 'a')"));
+    writeFile(file, "alt");
+    open(QStringLiteral("select * from t_exp"));
+    EXPECT_FALSE(exportTo(trp_2_2));
+    EXPECT_EQ(error(), notDone + QStringLiteral("Datei '") + file + QStringLiteral("' existiert schon)"));
+    EXPECT_EQ(readFile(file), QByteArray("alt"));
+    EXPECT_FALSE(QFile::exists(md5FileName(file)));
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(TransportExportTest, TheProgressBarCountsTheRecords)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id) SELECT g::text FROM generate_series(1, 250) g"));
+    open(QStringLiteral("select * from t_exp"));
+    TovkProgressBar bar;
+    ASSERT_TRUE(exportTo(trp_2_2, 6, false, &bar)) << error().toStdString();
+    EXPECT_EQ(bar.maximum(), 250);
+    EXPECT_EQ(bar.value(), 250);
+    EXPECT_EQ(bar.Hint(), QStringLiteral("250/250 Sätze"));
+}
+
 } // namespace
