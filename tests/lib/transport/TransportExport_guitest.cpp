@@ -389,4 +389,62 @@ TEST_F(TransportExportTest, TheProgressBarCountsTheRecords)
     EXPECT_EQ(bar.Hint(), QStringLiteral("250/250 Sätze"));
 }
 
+// Replication, batch and dialog hand one series' writer to their blocks: each block takes its own version's
+// settings, and only commit puts the file in place.
+TEST_F(TransportExportTest, BlocksOfOneSeriesGoIntoOneFileOnCommit)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt, daten) VALUES ('1', 'eins', '\\x0001'), ('2', 'zwei', NULL)"));
+    for (const bool commit : { false, true }) {
+        SetUp();
+        db->exec(
+            QStringLiteral("INSERT INTO t_exp (id, txt, daten) VALUES ('1', 'eins', '\\x0001'), ('2', 'zwei', NULL)"));
+        TrpFileSeries series;
+        QString reason;
+        ASSERT_TRUE(series.open(file, false, trp_2_2, reason)) << reason.toStdString();
+        TTRP_Options options;
+        for (const auto &[version, id] : { std::pair { trp_2_3, "1" }, std::pair { trp_2_1, "2" } }) {
+            open(QStringLiteral("select * from t_exp where id = '%1'").arg(QLatin1String(id)));
+            options.TRP_Version = version;
+            options.iImportMode = 6;
+            ASSERT_TRUE(TransportExport(ds.get(), file, options, nullptr, &series.writer(), nullptr, false, false,
+                false, version == trp_2_1, QString(), QString(), QString(), QStringLiteral("ID")))
+                << error().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(file));
+        if (!commit) {
+            series.drop();
+            EXPECT_FALSE(QFile::exists(file));
+            EXPECT_TRUE(leftovers().isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(series.commit(reason)) << reason.toStdString();
+        const QByteArray bytes = readFile(file);
+        EXPECT_TRUE(bytes.startsWith("OVK   TRP 02.03.000#"));
+        EXPECT_TRUE(bytes.contains("TAVEK TRP 02.01.000#"));
+        EXPECT_EQ(readFile(md5FileName(file)), MD5File(file).toLatin1());
+        EXPECT_TRUE(leftovers().isEmpty());
+        ds.reset();
+        ASSERT_TRUE(importIntoEmptyCopy()) << error().toStdString();
+        EXPECT_EQ(differences(), QString());
+    }
+}
+
+// With GloFileIOUseTempPath the file is written in the temporary path and copied back with its side file.
+TEST_F(TransportExportTest, ARedirectedExportCopiesTheFileBack)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('1', 'eins')"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("temp")));
+    QFile::setPermissions(dir.filePath(QStringLiteral("temp")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setGlo("GloFileIOUseTempPath", QStringLiteral("1"));
+    setGlo("GloTempPath", dir.filePath(QStringLiteral("temp")) + u'/');
+    open(QStringLiteral("select * from t_exp"));
+    ASSERT_TRUE(exportTo(trp_2_2)) << error().toStdString();
+    ASSERT_TRUE(exportTo(trp_2_2, 6, true)) << error().toStdString();
+    const QByteArray bytes = readFile(file);
+    EXPECT_EQ(bytes.count("OVK   TRP 02.02.000#"), 2);
+    EXPECT_EQ(readFile(md5FileName(file)), MD5File(file).toLatin1());
+    EXPECT_TRUE(leftovers().isEmpty());
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("temp"))).entryList({ QStringLiteral("*.tmp") }).isEmpty());
+}
+
 } // namespace
