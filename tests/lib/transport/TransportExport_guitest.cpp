@@ -13,6 +13,7 @@
 #include "lib/transport/TrpFileSeries.h"
 #include "platform/dataset/DataSet.h"
 #include "tests/lib/source/RequestFixture.h"
+#include "tests/lib/transport/ScriptedProgress.h"
 #include "tests/lib/transport/TrpSupport.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
@@ -445,6 +446,50 @@ TEST_F(TransportExportTest, ARedirectedExportCopiesTheFileBack)
     EXPECT_EQ(readFile(md5FileName(file)), MD5File(file).toLatin1());
     EXPECT_TRUE(leftovers().isEmpty());
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("temp"))).entryList({ QStringLiteral("*.tmp") }).isEmpty());
+}
+
+// The progress dialog shows every 100 records; a cancel there asks, and only Yes ends the export.
+TEST_F(TransportExportTest, ACancelInTheProgressDialogAsksFirst)
+{
+    for (const bool stop : { false, true }) {
+        SetUp();
+        db->exec(QStringLiteral("INSERT INTO t_exp (id) SELECT g::text FROM generate_series(1, 250) g"));
+        ScriptedManager manager;
+        MyProgressManager = &manager;
+        manager.cancelAt = 1;
+        io.answer(stop ? ovkIO_AnswerOkYes : ovkIO_AnswerNo);
+        open(QStringLiteral("select * from t_exp"));
+        TTRP_Options options;
+        const bool done = TransportExport(ds.get(), file, options, nullptr, nullptr, nullptr, false, false, true);
+        MyProgressManager = nullptr;
+        EXPECT_EQ(done, !stop);
+        ASSERT_EQ(io.questions().size(), 1);
+        EXPECT_EQ(io.questions().first().text, QStringLiteral("Wollen Sie den Vorgang abbrechen?"));
+        EXPECT_EQ(manager.started, QStringList { QStringLiteral("Export: ") + file });
+        EXPECT_EQ(manager.infos.first(), QStringLiteral("select * from t_exp..."));
+        EXPECT_EQ(manager.maxima.first(), 250);
+        EXPECT_EQ(manager.resumes, stop ? 0 : 1);
+        EXPECT_EQ(error(), stop ? notDone + QStringLiteral("Abbruch durch Benutzer)") : QString());
+        EXPECT_EQ(QFile::exists(file), !stop);
+        io.clear();
+    }
+}
+
+// The protocol of an export of its own file counts the records under its title.
+TEST_F(TransportExportTest, TheProtocolCountsTheRecords)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id) SELECT g::text FROM generate_series(1, 3) g"));
+    setGlo("GloProtPath", dir.path());
+    open(QStringLiteral("select * from t_exp"));
+    TTRP_Options options;
+    ASSERT_TRUE(TransportExport(ds.get(), file, options, nullptr, nullptr, nullptr, false, false, false, true,
+        QStringLiteral("Kunden"), QString(), QString(), QString(), nullptr, true));
+    const QStringList protocols = QDir(dir.path()).entryList({ QStringLiteral("*Protokoll*") }, QDir::Files);
+    ASSERT_EQ(protocols.size(), 1);
+    const QString text = QString::fromUtf8(readFile(dir.filePath(protocols.first())));
+    EXPECT_TRUE(text.contains(QStringLiteral("Transport-Export"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Kunden"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("3"))) << text.toStdString();
 }
 
 } // namespace
