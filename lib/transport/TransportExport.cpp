@@ -235,6 +235,9 @@ bool exportBlock(const ExportArgs &A)
     if (!isWritableVersion(A.Options.TRP_Version))
         return fail(QStringLiteral("TRP-Version wird beim Schreiben nicht unterstuetzt: ")
             + QString::number(int(A.Options.TRP_Version)));
+    // Without a key the header would select every row of the table for the import.
+    if (A.bCurrentOnly && A.KeyField.trimmed().isEmpty())
+        return fail(QStringLiteral("Schlüsselfeld nicht gefunden: ") + A.KeyField);
     const auto *cds = qobject_cast<TovkClientDataSet *>(ds);
     QString statement;
     QString error;

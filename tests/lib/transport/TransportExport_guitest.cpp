@@ -294,6 +294,9 @@ TEST_F(TransportExportTest, TheHeaderPassesTheImportsCheckOrTheExportFails)
         { "select * from t_exp where upper(txt) = 'A'",
             QStringLiteral("Die SQL-Anweisung der Transportdatei wird nicht angenommen: unzulässiges Element "
                            "\"upper\" in der Bedingung") },
+        { nullptr,
+            QStringLiteral("Der Text \"Referenzwert\" des Blockkopfs enthält Zeichen, die der ANSI-Zeichensatz nicht "
+                           "darstellen kann") },
         { "select * from t_exp where txt = 'a' || 'b'",
             QStringLiteral("Die SQL-Anweisung der Transportdatei wird nicht angenommen: unzulässiges Element "
                            "\"||\" in der Bedingung") },
@@ -301,6 +304,18 @@ TEST_F(TransportExportTest, TheHeaderPassesTheImportsCheckOrTheExportFails)
     for (const Case &c : cases) {
         SetUp();
         db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('1', 'a')"));
+        if (!c.sql) {
+            // Text the header cannot carry, and the current record without a key to select it by.
+            open(QStringLiteral("select * from t_exp"));
+            TTRP_Options options;
+            EXPECT_FALSE(TransportExport(ds.get(), file, options, nullptr, nullptr, nullptr, false, false, false, true,
+                QString(), QString::fromUtf8("Łódź"), QStringLiteral("TXT")));
+            EXPECT_EQ(error(), notDone + c.reason + u')');
+            EXPECT_FALSE(TransportExport(ds.get(), file, options, nullptr, nullptr, nullptr, true));
+            EXPECT_EQ(error(), notDone + QStringLiteral("Schlüsselfeld nicht gefunden: )"));
+            EXPECT_FALSE(QFile::exists(file));
+            continue;
+        }
         open(QString::fromLatin1(c.sql));
         EXPECT_FALSE(exportTo(trp_2_2)) << c.sql;
         EXPECT_EQ(error(), notDone + c.reason + u')') << c.sql;
