@@ -71,11 +71,19 @@ bool TrpFileSeries::commit(QString &Error)
         Error = QStringLiteral("Die Transportdatei ist nicht geöffnet");
         return false;
     }
-    // The old side file would not match the new file for a moment; without it the file is merely unchecked.
-    FileDelete(md5FileName(m_work));
+    // The old side file would not match the new file for a moment; without it the file is merely unchecked. It
+    // comes back when the file stays as it was.
+    const QString side = md5FileName(m_work);
+    QFile oldSide(side);
+    const QByteArray oldDigest = oldSide.open(QIODevice::ReadOnly) ? oldSide.readAll() : QByteArray();
+    const bool hadSide = oldSide.isOpen();
+    oldSide.close();
+    FileDelete(side);
     const FileReplaceOutcome outcome = replaceFileByTemp(m_temp, m_work);
     m_temp.clear();
     if (!outcome.ok()) {
+        if (hadSide && oldSide.open(QIODevice::WriteOnly))
+            oldSide.write(oldDigest);
         Error = QStringLiteral("Datei '%1' kann nicht ersetzt werden. %2").arg(m_work, outcome.reason);
         return false;
     }

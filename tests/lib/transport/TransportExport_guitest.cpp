@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -505,6 +506,23 @@ TEST_F(TransportExportTest, TheProtocolCountsTheRecords)
     EXPECT_TRUE(text.contains(QStringLiteral("Transport-Export"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Kunden"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("3"))) << text.toStdString();
+}
+
+// A target that the file cannot replace (here a folder) keeps its side file, which commit put aside.
+TEST_F(TransportExportTest, ACommitThatCannotReplaceTheTargetKeepsItsSideFile)
+{
+    ASSERT_TRUE(QDir().mkpath(file));
+    writeFile(md5FileName(file), "ABC");
+    TrpFileSeries series;
+    QString reason;
+    ASSERT_TRUE(series.open(file, true, trp_2_2, reason)) << reason.toStdString();
+    series.writer().txtWrite(QStringLiteral("x"));
+    EXPECT_FALSE(series.commit(reason));
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("Datei '") + file + QStringLiteral("' kann nicht ersetzt werden.")))
+        << reason.toStdString();
+    EXPECT_EQ(readFile(md5FileName(file)), QByteArray("ABC"));
+    EXPECT_TRUE(QFileInfo(file).isDir());
+    EXPECT_TRUE(leftovers().isEmpty());
 }
 
 } // namespace
