@@ -5,6 +5,7 @@
 #include "BenchConnection.h"
 #include "BenchDatabase.h"
 #include "BenchRatio.h"
+#include "BenchTransportTables.h"
 
 #include "host/ovkMemoryHost.h"
 #include "lib/foundation/ovkContext.h"
@@ -27,19 +28,6 @@ namespace {
 constexpr double loaderGoal = 1.25;
 constexpr double recordLoopGoal = 1.5;
 const QString fieldNames = QStringLiteral("ID;NAME;UPD_DATE;BETRAG;MEMO");
-
-void createTables(int rows)
-{
-    benchExec(QStringLiteral(
-        "SET client_min_messages = warning; DROP TABLE IF EXISTS bench_trp_src; DROP TABLE IF EXISTS bench_trp;"
-        "CREATE TABLE bench_trp_src (id varchar(32) PRIMARY KEY, name varchar(60), upd_date timestamp(0),"
-        " betrag numeric(12,2), memo text);"
-        "CREATE TABLE bench_trp (LIKE bench_trp_src INCLUDING ALL);"
-        "INSERT INTO bench_trp_src SELECT 'K' || i, 'Müller ' || i, timestamp '2024-01-01' + i * interval '1 minute',"
-        " i * 1.25, repeat('Bemerkung ', 1 + i % 20) FROM generate_series(1, %1) i")
-                  .arg(rows));
-    benchVacuum(QStringLiteral("bench_trp_src"));
-}
 
 // One block of version 2.2 with every row of the source table.
 void writeFile(TOraSession &session, const QString &fileName, int mode)
@@ -139,7 +127,7 @@ void truncateTarget(PGconn *raw)
 
 void benchLoader(const std::string &path, int rows, int repetitions)
 {
-    createTables(rows);
+    createTransportTables(rows);
     QTemporaryDir dir;
     BenchConnection bench;
     const QString file = dir.filePath(QStringLiteral("loader.trp"));
@@ -164,7 +152,7 @@ void benchLoader(const std::string &path, int rows, int repetitions)
 
 void benchRecordLoop(const std::string &path, int rows, int repetitions)
 {
-    createTables(rows);
+    createTransportTables(rows);
     QTemporaryDir dir;
     BenchConnection bench;
     const QString file = dir.filePath(QStringLiteral("mode3.trp"));

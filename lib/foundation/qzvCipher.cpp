@@ -34,22 +34,30 @@ int uuValue(char c)
     return (uchar(c) - 0x20) & 0x3F;
 }
 
-// Lines of 45 bytes; the last group of a line is filled up with zero bytes.
+// Lines of 45 bytes; the last group of a line is filled up with zero bytes. The text is written through a pointer
+// into room made once: transport files run every value through here.
 void uuEncodeLines(const char *data, qsizetype size, QByteArray &out)
 {
+    const qsizetype fullLines = size / uuLineBytes;
+    const qsizetype rest = size % uuLineBytes;
+    const qsizetype added = fullLines * (1 + uuLineBytes / 3 * 4 + 2) + (rest > 0 ? 1 + (rest + 2) / 3 * 4 + 2 : 0);
+    const qsizetype start = out.size();
+    out.resize(start + added);
+    char *o = out.data() + start;
     for (qsizetype lineStart = 0; lineStart < size; lineStart += uuLineBytes) {
         const qsizetype count = std::min<qsizetype>(uuLineBytes, size - lineStart);
-        out.append(uuChar(int(count)));
+        *o++ = uuChar(int(count));
         for (qsizetype g = 0; g < count; g += 3) {
             const uchar b0 = uchar(data[lineStart + g]);
             const uchar b1 = g + 1 < count ? uchar(data[lineStart + g + 1]) : 0;
             const uchar b2 = g + 2 < count ? uchar(data[lineStart + g + 2]) : 0;
-            out.append(uuChar(b0 >> 2));
-            out.append(uuChar((b0 & 3) << 4 | b1 >> 4));
-            out.append(uuChar((b1 & 15) << 2 | b2 >> 6));
-            out.append(uuChar(b2 & 63));
+            *o++ = uuChar(b0 >> 2);
+            *o++ = uuChar((b0 & 3) << 4 | b1 >> 4);
+            *o++ = uuChar((b1 & 15) << 2 | b2 >> 6);
+            *o++ = uuChar(b2 & 63);
         }
-        out.append("\r\n");
+        *o++ = '\r';
+        *o++ = '\n';
     }
 }
 

@@ -120,6 +120,35 @@ void readBlobStream(TDataSet *DataSet, TField *Field, TTRP_Reader &Reader)
     Reader.txtReadDecoded(length, *blob);
 }
 
+// A block without UTF-8 writes text in the ANSI code page, which would turn what it lacks into "?".
+void checkAnsi(const TField *Field, const QString &Text)
+{
+    if (!isAnsiText(Text))
+        throw Exception(QStringLiteral("Der Wert des Feldes ") + Field->FieldName()
+            + QStringLiteral(" enthält Zeichen, die der ANSI-Zeichensatz nicht darstellen kann"));
+}
+
+// Text values of a record are gathered and written at once; a streamed blob writes what came before.
+void writeRecord(TDataSet *DataSet, int LastFieldIndex, TTRP_Writer &Writer)
+{
+    QString pending;
+    for (int i = 0; i <= LastFieldIndex; ++i) {
+        TField *field = DataSet->Fields(i);
+        if (isStreamedBlob(field, Writer.bStreamBlobs) && !field->IsNull()) {
+            Writer.txtWrite(pending);
+            pending.clear();
+            writeBlobStream(DataSet, field, Writer);
+            continue;
+        }
+        const QString text = exportText(field);
+        if (!Writer.bUseUTF8 && !isByteText(field))
+            checkAnsi(field, text);
+        const QString value = UUEncodeStr(text, Writer.bUseUTF8);
+        pending += Writer.GetLaengenPrefix(value.size()) + value;
+    }
+    Writer.txtWrite(pending + CRLF);
+}
+
 } // namespace
 
 bool TransportExportRecord(TDataSet *DataSet, int LastFieldIndex, TTRP_Writer &Writer, TovkTextProtokoll *Protocol)
@@ -127,22 +156,26 @@ bool TransportExportRecord(TDataSet *DataSet, int LastFieldIndex, TTRP_Writer &W
     if (DataSet->Eof())
         return false;
     try {
-        // Text values of a record are gathered and written at once; a streamed blob writes what came before.
-        QString pending;
-        for (int i = 0; i <= LastFieldIndex; ++i) {
-            TField *field = DataSet->Fields(i);
-            if (isStreamedBlob(field, Writer.bStreamBlobs) && !field->IsNull()) {
-                Writer.txtWrite(pending);
-                pending.clear();
-                writeBlobStream(DataSet, field, Writer);
-                continue;
-            }
-            const QString value = UUEncodeStr(exportText(field), Writer.bUseUTF8);
-            pending += Writer.GetLaengenPrefix(value.size()) + value;
-        }
-        Writer.txtWrite(pending + CRLF);
+        writeRecord(DataSet, LastFieldIndex, Writer);
     } catch (const Exception &e) {
         ShowException(e, nullptr, QStringLiteral("TransportExportRecord()"));
+        return false;
+    }
+    if (Protocol)
+        ++Protocol->linesGes;
+    return true;
+}
+
+bool TransportExportRecord(
+    TDataSet *DataSet, int LastFieldIndex, TTRP_Writer &Writer, TovkTextProtokoll *Protocol, QString &Error)
+{
+    Error.clear();
+    if (DataSet->Eof())
+        return false;
+    try {
+        writeRecord(DataSet, LastFieldIndex, Writer);
+    } catch (const Exception &e) {
+        Error = e.message();
         return false;
     }
     if (Protocol)

@@ -14,6 +14,10 @@ class TTRP_Writer;
 // Writes fields 0 to LastFieldIndex of the current record; false at the end of the data set and after an error
 // (reported, the record possibly written in part). Counts the record in the protocol when one is given.
 bool TransportExportRecord(TDataSet *DataSet, int LastFieldIndex, TTRP_Writer &Writer, TovkTextProtokoll *Protocol);
+// The same with the error in Error instead of shown. A text value that a block without UTF-8 cannot carry is an
+// error naming the field, never a "?".
+bool TransportExportRecord(
+    TDataSet *DataSet, int LastFieldIndex, TTRP_Writer &Writer, TovkTextProtokoll *Protocol, QString &Error);
 
 // Reads the next record of the block into the current record, which the caller has appended or put into edit mode.
 // FieldNames is the block's field list (";"); values of excluded fields and of fields the data set lacks are

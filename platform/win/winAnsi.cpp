@@ -82,3 +82,12 @@ QString stringFromAnsi(const QByteArray &bytes)
     }
     return result;
 }
+
+bool isAnsiText(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80 && c.unicode() != u'?' && ansiFromChar(c.unicode()) == '?')
+            return false;
+    }
+    return true;
+}

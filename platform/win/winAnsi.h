@@ -8,3 +8,5 @@
 // Characters the code page cannot hold become "?" (one per character, also for a surrogate pair).
 QByteArray ansiFromString(const QString &text);
 QString stringFromAnsi(const QByteArray &bytes);
+// True when the code page holds every character of the text.
+bool isAnsiText(const QString &text);

@@ -48,6 +48,11 @@ FileReplaceOutcome replaceFileByWriter(const QString &fileName, const FileWriter
         unlink(native(temp).constData());
         return { FileReplaceOutcome::Writing, error };
     }
+    return replaceFileByTemp(temp, fileName);
+}
+
+FileReplaceOutcome replaceFileByTemp(const QString &temp, const QString &fileName)
+{
     // The writer may have put a file of its own in the temporary file's place: the mode goes on that one.
     if (chmod(native(temp).constData(), modeFor(fileName)) != 0
         || std::rename(native(temp).constData(), native(fileName).constData()) != 0) {

@@ -21,3 +21,6 @@ struct FileReplaceOutcome {
 };
 
 FileReplaceOutcome replaceFileByWriter(const QString &fileName, const FileWriter &writer);
+// The second half of replaceFileByWriter, for a temporary file written beside the target over a longer time: the
+// mode as above, then the rename. A failure removes the temporary file.
+FileReplaceOutcome replaceFileByTemp(const QString &temp, const QString &fileName);

@@ -42,4 +42,13 @@ TEST(winAnsi, decodesEveryByteAndRoundTrips)
     EXPECT_EQ(ansiFromString(text), all);
 }
 
+TEST(winAnsi, tellsWhetherTheCodePageHoldsAText)
+{
+    EXPECT_TRUE(isAnsiText(QString()));
+    EXPECT_TRUE(isAnsiText(QString::fromUtf16(u"\u00e4\u00f6\u00fc\u00c4\u00d6\u00dc\u00df\u20ac?\u0081")));
+    EXPECT_TRUE(isAnsiText(stringFromAnsi(QByteArray("\x00\x80\x9f\xff", 4))));
+    for (const char16_t *text : { u"\u0141\u00f3d\u017a", u"a\U0001D11Eb", u"\u0080", u"\u4e2d" })
+        EXPECT_FALSE(isAnsiText(QString::fromUtf16(text))) << QString::fromUtf16(text).toStdString();
+}
+
 } // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+// The select statement that an export writes into a block's header. The import takes a header's statement apart
+// (TrpStatement) and binds its literals, so the header carries no bound values and no macros: parameters of the
+// data set's statement and the exported record's key are written as literals, and the whole must pass the
+// import's check.
+
+#include <QString>
+
+class TDataSet;
+class TParams;
+
+// An SQL literal for the header: quotes doubled, nothing else changed (the import never expands a header's
+// macros). Numeric values go through sqlNumber.
+QString trpHeaderLiteral(const QString &Value, bool Numeric);
+
+// SQL with its parameters replaced by their values, the data set's filter (when filtered) and, with KeyField, the
+// condition on the current record's key added. False with Error set when the result has a second table or does
+// not pass the import's check.
+bool trpExportStatement(const QString &SQL, const TParams *Params, TDataSet *DataSet, const QString &KeyField,
+    QString &Statement, QString &Error);

@@ -1,0 +1,39 @@
+#pragma once
+
+// A transport file written as a series of blocks: the writer fills a temporary file beside the target (after the
+// GloFileIOUseTempPath redirection), which starts as a copy of the target when appending. commit puts it in the
+// target's place in one step, copies it back from the temporary path and writes the new MD5 side file; a series
+// dropped without commit leaves target and side file as they were and no temporary file behind.
+
+#include "lib/transport/TrpFormat.h"
+#include "lib/transport/TrpWriter.h"
+
+#include <QString>
+
+class TrpFileSeries {
+public:
+    TrpFileSeries() = default;
+    TrpFileSeries(const TrpFileSeries &) = delete;
+    TrpFileSeries &operator=(const TrpFileSeries &) = delete;
+    ~TrpFileSeries();
+
+    // False with Error set when the file cannot be prepared; an existing target without bAppend is refused.
+    // The writer takes the settings of Version.
+    bool open(const QString &FileName, bool bAppend, TTRP_Version Version, QString &Error);
+    TTRP_Writer &writer() { return m_writer; }
+    // The target's name (before the redirection).
+    QString fileName() const { return m_target; }
+    // False with Error set when the target could not be replaced or copied back; the series is over either way.
+    bool commit(QString &Error);
+    // Ends the series without touching the target.
+    void drop();
+
+private:
+    TTRP_Writer m_writer;
+    QString m_target; // the caller's name
+    QString m_work; // the target, or its copy in the temporary path
+    QString m_temp; // written beside m_work
+};
+
+// The writer's encoding, prefix width and BLOB streams of the version.
+void setWriterVersion(TTRP_Writer &Writer, TTRP_Version Version);

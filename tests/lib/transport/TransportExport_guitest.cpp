@@ -1,0 +1,528 @@
+// The transport export on the real cluster: round trips through the landed import in every version and in the
+// record loop and the loader, the header byte for byte, the edge cases of a block, and failures that must leave a
+// new, an existing and an appended file as they were.
+#include "lib/transport/TransportExport.h"
+
+#include "lib/data/GloParams.h"
+#include "lib/files/Md5SideFiles.h"
+#include "lib/foundation/ovkProgressBar.h"
+#include "lib/foundation/qzvCipher.h"
+#include "lib/source/DataRequest.h"
+#include "lib/source/ovkDatasource.h"
+#include "lib/transport/TransportImport.h"
+#include "lib/transport/TrpFileSeries.h"
+#include "platform/dataset/DataSet.h"
+#include "tests/lib/source/RequestFixture.h"
+#include "tests/lib/transport/ScriptedProgress.h"
+#include "tests/lib/transport/TrpSupport.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const char *const Columns = "id, txt, ts, dec, big, daten";
+
+class TransportExportTest : public RequestFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        createDatabase("CREATE TABLE t_exp (id varchar(32) PRIMARY KEY, txt text, ts timestamp(0),"
+                       " dec numeric(14,2), big bigint, daten bytea, upd_date timestamp(0));"
+                       "CREATE TABLE t_orig AS SELECT * FROM t_exp;");
+    }
+    void SetUp() override
+    {
+        RequestFixture::SetUp();
+        setGlo("GloUserSID", QStringLiteral("U1"));
+        setGlo("GloSSID", QStringLiteral("77"));
+        db->exec(QStringLiteral("TRUNCATE t_exp; TRUNCATE t_orig; TRUNCATE vis_d91"));
+        file = dir.filePath(QStringLiteral("t_exp%1.trp").arg(++files));
+    }
+    // Opens the data source on the statement (with ParamValues for its parameters).
+    void open(const QString &sql, const QString &paramValues = QString())
+    {
+        ds = std::make_unique<TovkDatasource>();
+        ds->setObjectName(QStringLiteral("dsExport"));
+        ds->setConnection(conn.get());
+        ds->SetDataMode(dm_Default);
+        ASSERT_EQ(data_request(conn.get(), ds.get(), sql, QString(), paramValues, true), 0) << sql.toStdString();
+    }
+    bool exportTo(TTRP_Version version, int mode = 6, bool append = false, TovkProgressBar *bar = nullptr,
+        bool currentOnly = false)
+    {
+        TTRP_Options options;
+        options.TRP_Version = version;
+        options.iImportMode = mode;
+        return TransportExport(ds.get(), file, options, nullptr, nullptr, bar, currentOnly, false, false, true,
+            QString(), QString(), QString(), QStringLiteral("ID"), nullptr, false, append);
+    }
+    // Keeps the table's rows as the expected ones (an empty text or byte string arrives as null), empties the table and
+    // imports the file.
+    bool importIntoEmptyCopy()
+    {
+        db->exec(QStringLiteral("INSERT INTO t_orig SELECT * FROM t_exp; UPDATE t_orig SET txt = NULL WHERE txt = '';"
+                                "UPDATE t_orig SET daten = NULL WHERE daten = '';"
+                                "TRUNCATE t_exp"));
+        return TransportImport(conn.get(), nullptr, file, -2, nullptr, false, nullptr, false, true, QString());
+    }
+    // The keys of rows that differ between the table and the expected rows, in either direction.
+    QString differences() const
+    {
+        const QString cols = QString::fromLatin1(Columns);
+        return db->scalar(
+            QStringLiteral("SELECT coalesce(string_agg(d.id || ' ' || d.w, ', ' ORDER BY d.id, d.w), '') FROM"
+                           " ((SELECT %1, 'fehlt' w FROM t_orig EXCEPT SELECT %1, 'fehlt' FROM t_exp)"
+                           " UNION ALL (SELECT %1, 'anders' FROM t_exp EXCEPT SELECT %1, 'anders' FROM t_orig)) d")
+                .arg(cols));
+    }
+    QStringList leftovers() const { return QDir(dir.path()).entryList({ QStringLiteral("*.tmp") }, QDir::Files); }
+    QString error() const { return glo("GloError"); }
+
+    std::unique_ptr<TovkDatasource> ds;
+    QString file;
+    int files = 0;
+};
+
+const QString notDone = QStringLiteral("Der Export konnte nicht durchgeführt werden.\r\n(");
+
+// Every kind of value that must survive the trip; rows 5 and 6 hold characters outside the ANSI code page.
+void insertValues(TestDatabase *db, bool withUnicode)
+{
+    db->exec(QStringLiteral(
+        "INSERT INTO t_exp (id, txt, ts, dec, big, daten) VALUES"
+        " ('1', NULL, NULL, NULL, NULL, NULL),"
+        " ('2', '', '2024-03-05 13:14:15', -1234.56, 3000000000, ''),"
+        " ('3', 'äöüÄÖÜß', '2024-03-05 00:00:00', -0.01, -3000000000, NULL),"
+        " ('4', '€', NULL, 0, 2147483648, NULL),"
+        " ('7', rpad('a''b::c' || chr(13) || chr(10), 2000, 'x'), NULL, NULL, NULL, NULL),"
+        " ('8', rpad('a''b::c' || chr(13) || chr(10), 2001, 'y'), NULL, NULL, NULL, NULL),"
+        " ('9', repeat('z''::' || chr(13) || chr(10), 200000), NULL, NULL, NULL, NULL),"
+        " ('10', NULL, NULL, NULL, NULL, (SELECT string_agg(set_byte('\\x00'::bytea, 0, b), ''::bytea ORDER BY b)"
+        "       FROM generate_series(0, 255) b)),"
+        " ('11', NULL, NULL, NULL, NULL, (SELECT string_agg(sha256(int4send(i)), ''::bytea ORDER BY i)"
+        "       FROM generate_series(1, 32768) i))"));
+    if (withUnicode)
+        db->exec(QString::fromUtf8("INSERT INTO t_exp (id, txt) VALUES ('5', 'Łódź'), ('6', 'a𝄞b')"));
+}
+
+TEST_F(TransportExportTest, EveryValueSurvivesTheTripInEachVersionAndImport)
+{
+    struct Case {
+        TTRP_Version version;
+        int mode;
+    };
+    for (const Case c : { Case { trp_2_1, 6 }, Case { trp_2_1, 9 }, Case { trp_2_2, 6 }, Case { trp_2_2, 9 },
+             Case { trp_2_3, 6 }, Case { trp_2_3, 9 } }) {
+        const std::string what = "version " + std::to_string(int(c.version)) + " mode " + std::to_string(c.mode);
+        SetUp();
+        insertValues(db, c.version != trp_2_1);
+        open(QStringLiteral("select * from t_exp order by id"));
+        ASSERT_TRUE(exportTo(c.version, c.mode)) << what << error().toStdString();
+        EXPECT_EQ(error(), QString()) << what;
+        EXPECT_TRUE(QFile::exists(md5FileName(file))) << what;
+        ds.reset();
+        ASSERT_TRUE(importIntoEmptyCopy()) << what << error().toStdString();
+        EXPECT_EQ(differences(), QString()) << what;
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_exp")),
+            db->scalar(QStringLiteral("SELECT count(*) FROM t_orig")))
+            << what;
+        EXPECT_TRUE(leftovers().isEmpty()) << what;
+    }
+}
+
+TEST_F(TransportExportTest, TextTheAnsiCodePageLacksFailsAVersionTwoOneExportNamingTheField)
+{
+    for (const char *text : { "Łódź", "a𝄞b" }) {
+        SetUp();
+        db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('1', 'gut'), ('2', $$%1$$)")
+                     .arg(QString::fromUtf8(text)));
+        open(QStringLiteral("select * from t_exp order by id"));
+        EXPECT_FALSE(exportTo(trp_2_1)) << text;
+        EXPECT_TRUE(error().startsWith(notDone)) << error().toStdString();
+        EXPECT_TRUE(error().contains(QStringLiteral("Feldes TXT"), Qt::CaseInsensitive)) << error().toStdString();
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_FALSE(QFile::exists(md5FileName(file)));
+        EXPECT_TRUE(leftovers().isEmpty());
+    }
+}
+
+// The file of a block written from "select id, txt from t_exp order by id" with the rows ('1', 'ab') and
+// ('2', null), mode 3, key ID.
+TEST_F(TransportExportTest, TheBlockIsWrittenByteForByte)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('1', 'ab'), ('2', NULL)"));
+    struct Case {
+        TTRP_Version version;
+        const char *identity;
+        bool encoding;
+        const char *records;
+    };
+    const Case cases[] = {
+        { trp_2_1, "TAVEK TRP 02.01.000#", false,
+            "210!,0``\r\n`\r\n210\"86(`\r\n`\r\n\r\n210!,@``\r\n`\r\n13`\r\n\r\n" },
+        { trp_2_2, "OVK   TRP 02.02.000#", true,
+            "210!,0``\r\n`\r\n210\"86(`\r\n`\r\n\r\n210!,@``\r\n`\r\n13`\r\n\r\n" },
+        { trp_2_3, "OVK   TRP 02.03.000#", true,
+            "0210!,0``\r\n`\r\n0210\"86(`\r\n`\r\n\r\n0210!,@``\r\n`\r\n013`\r\n\r\n" },
+    };
+    for (const Case &c : cases) {
+        file = dir.filePath(QStringLiteral("gold%1.trp").arg(int(c.version)));
+        open(QStringLiteral("select id, txt from t_exp order by id"));
+        TTRP_Options options;
+        options.TRP_Version = c.version;
+        ASSERT_TRUE(TransportExport(ds.get(), file, options, nullptr, nullptr, nullptr, false, false, false, true,
+            QString(), QStringLiteral("7"), QStringLiteral("REF_ID"), QStringLiteral("ID")))
+            << error().toStdString();
+        QStringList texts = { QStringLiteral("select id, txt from t_exp order by id"), QStringLiteral("ID;TXT"),
+            QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("ID"), QStringLiteral("REF_ID"),
+            QStringLiteral("7"), QStringLiteral("0") };
+        if (c.encoding)
+            texts << QStringLiteral("utf8");
+        QByteArray expected = headerBlock(QString::fromLatin1(c.identity), QStringLiteral("0000000001"), texts);
+        expected += c.records;
+        EXPECT_EQ(readFile(file), expected) << c.identity;
+        EXPECT_EQ(readFile(md5FileName(file)), MD5File(file).toLatin1());
+    }
+}
+
+// The header's record-count field and the block's size from its length field.
+QString countFieldOf(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.mid(30, 10));
+}
+qsizetype blockSize(const QByteArray &bytes)
+{
+    return 30 + bytes.mid(20, 10).toLongLong();
+}
+
+TEST_F(TransportExportTest, EdgeCasesOfABlock)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('O''Brien', 'b'), ('a::b', 'b'), ('z', 'c')"));
+
+    // An empty set: the count field and no records.
+    open(QStringLiteral("select * from t_exp where id = 'keine'"));
+    ASSERT_TRUE(exportTo(trp_2_2)) << error().toStdString();
+    QByteArray bytes = readFile(file);
+    EXPECT_EQ(countFieldOf(bytes), QStringLiteral("00000000-1"));
+    EXPECT_EQ(bytes.size(), blockSize(bytes));
+
+    // Import mode 5 writes the header alone.
+    SetUp();
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('O''Brien', 'b'), ('a::b', 'b'), ('z', 'c')"));
+    open(QStringLiteral("select * from t_exp"));
+    ASSERT_TRUE(exportTo(trp_2_2, 5)) << error().toStdString();
+    bytes = readFile(file);
+    EXPECT_EQ(countFieldOf(bytes), QStringLiteral("0000000002"));
+    EXPECT_EQ(bytes.size(), blockSize(bytes));
+
+    // The current record alone, by a key the header writes as a literal; the import takes exactly that row.
+    for (const QString key : { QStringLiteral("O'Brien"), QStringLiteral("a::b") }) {
+        SetUp();
+        db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('O''Brien', 'b'), ('a::b', 'b'), ('z', 'c')"));
+        open(QStringLiteral("select * from t_exp order by id"));
+        ASSERT_TRUE(ds->locate(QStringLiteral("ID"), key));
+        ASSERT_TRUE(exportTo(trp_2_3, 6, false, nullptr, true)) << error().toStdString();
+        bytes = readFile(file);
+        EXPECT_EQ(countFieldOf(bytes), QStringLiteral("0000000000"));
+        const QString condition = QStringLiteral("ID = '") + QString(key).replace(u'\'', QStringLiteral("''")) + u'\'';
+        EXPECT_TRUE(bytes.contains(condition.toLatin1())) << bytes.left(200).toStdString();
+        ds.reset();
+        ASSERT_TRUE(importIntoEmptyCopy()) << error().toStdString();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(id, '|') FROM t_exp")), key);
+    }
+
+    // A filtered set: the filter is part of the header, and only its rows travel.
+    SetUp();
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('1', 'b'), ('2', 'c'), ('3', 'b')"));
+    open(QStringLiteral("select * from t_exp order by id"));
+    ds->DataSet()->setFilter(QStringLiteral("TXT = 'b'"));
+    ds->DataSet()->setFiltered(true);
+    ASSERT_TRUE(exportTo(trp_2_2)) << error().toStdString();
+    bytes = readFile(file);
+    EXPECT_EQ(countFieldOf(bytes), QStringLiteral("0000000001"));
+    EXPECT_TRUE(bytes.contains("TXT = 'b'")) << bytes.left(200).toStdString();
+    ds.reset();
+    ASSERT_TRUE(TransportImport(conn.get(), nullptr, file, -2, nullptr, false, nullptr, false, true, QString()));
+    db->exec(QStringLiteral("TRUNCATE t_exp"));
+    ASSERT_TRUE(TransportImport(conn.get(), nullptr, file, -2, nullptr, false, nullptr, false, true, QString()));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(id, '|' ORDER BY id) FROM t_exp")), QStringLiteral("1|3"));
+}
+
+TEST_F(TransportExportTest, AVersionTwoOneFileTakesAVersionTwoThreeBlock)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt, daten) VALUES ('1', 'eins', '\\x00ff'), ('2', 'zwei', NULL)"));
+    open(QStringLiteral("select * from t_exp where id = '1'"));
+    ASSERT_TRUE(exportTo(trp_2_1)) << error().toStdString();
+    const QByteArray first = readFile(file);
+    open(QStringLiteral("select * from t_exp where id = '2'"));
+    ASSERT_TRUE(exportTo(trp_2_3, 6, true)) << error().toStdString();
+    const QByteArray both = readFile(file);
+    EXPECT_TRUE(both.startsWith(first));
+    EXPECT_TRUE(both.mid(first.size()).startsWith("OVK   TRP 02.03.000#"));
+    EXPECT_EQ(readFile(md5FileName(file)), MD5File(file).toLatin1());
+    ds.reset();
+    ASSERT_TRUE(importIntoEmptyCopy()) << error().toStdString();
+    EXPECT_EQ(differences(), QString());
+}
+
+TEST_F(TransportExportTest, TheHeaderPassesTheImportsCheckOrTheExportFails)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('1', 'a'), ('2', 'b')"));
+    // A parameter is written with its value.
+    open(QStringLiteral("select * from t_exp where id = :sid"), QStringLiteral("2"));
+    ASSERT_TRUE(exportTo(trp_2_2)) << error().toStdString();
+    EXPECT_TRUE(readFile(file).contains("where id = '2'")) << readFile(file).left(200).toStdString();
+    ds.reset();
+    ASSERT_TRUE(importIntoEmptyCopy()) << error().toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(id, '|') FROM t_exp")), QStringLiteral("2"));
+
+    struct Case {
+        const char *sql;
+        QString reason;
+    };
+    const Case cases[] = {
+        { "select a.* from t_exp a, t_orig b where a.id = b.id",
+            QStringLiteral("SQL-Abfrage ist zu komplex (mehr als eine Tabelle)") },
+        { "select a.* from t_exp a join t_orig b on a.id = b.id",
+            QStringLiteral("SQL-Abfrage ist zu komplex (mehr als eine Tabelle)") },
+        { "select * from t_exp where upper(txt) = 'A'",
+            QStringLiteral("Die SQL-Anweisung der Transportdatei wird nicht angenommen: unzulässiges Element "
+                           "\"upper\" in der Bedingung") },
+        { nullptr,
+            QStringLiteral("Der Text \"Referenzwert\" des Blockkopfs enthält Zeichen, die der ANSI-Zeichensatz nicht "
+                           "darstellen kann") },
+        { "select * from t_exp where txt = 'a' || 'b'",
+            QStringLiteral("Die SQL-Anweisung der Transportdatei wird nicht angenommen: unzulässiges Element "
+                           "\"||\" in der Bedingung") },
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('1', 'a')"));
+        if (!c.sql) {
+            // Text the header cannot carry, and the current record without a key to select it by.
+            open(QStringLiteral("select * from t_exp"));
+            TTRP_Options options;
+            EXPECT_FALSE(TransportExport(ds.get(), file, options, nullptr, nullptr, nullptr, false, false, false, true,
+                QString(), QString::fromUtf8("Łódź"), QStringLiteral("TXT")));
+            EXPECT_EQ(error(), notDone + c.reason + u')');
+            EXPECT_FALSE(TransportExport(ds.get(), file, options, nullptr, nullptr, nullptr, true));
+            EXPECT_EQ(error(), notDone + QStringLiteral("Schlüsselfeld nicht gefunden: )"));
+            EXPECT_FALSE(QFile::exists(file));
+            continue;
+        }
+        open(QString::fromLatin1(c.sql));
+        EXPECT_FALSE(exportTo(trp_2_2)) << c.sql;
+        EXPECT_EQ(error(), notDone + c.reason + u')') << c.sql;
+        EXPECT_FALSE(QFile::exists(file)) << c.sql;
+    }
+}
+
+// The failures of an export, each for a new file and for a file appended to: false with the reason, the file and
+// its side file as they were, no temporary file left.
+TEST_F(TransportExportTest, AFailedExportLeavesTheFileAsItWas)
+{
+    struct Case {
+        const char *what;
+        TTRP_Version version;
+        const char *reason;
+    };
+    const Case cases[] = {
+        { "cancel at record 500", trp_2_2, "Abbruch durch Benutzer" },
+        { "a record that cannot be written", trp_2_1, "Der Wert des Feldes TXT" },
+        { "a full disk", trp_2_2, "Fehler beim Schreiben des Puffers" },
+        { "version 2.0", trp_2_0, "TRP-Version wird beim Schreiben nicht unterstuetzt: 0" },
+    };
+    for (const Case &c : cases) {
+        for (const bool append : { false, true }) {
+            const std::string what = std::string(c.what) + (append ? " appended" : " new");
+            SetUp();
+            db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) SELECT g::text, repeat('x', 1000) FROM "
+                                    "generate_series(1, 1000) g; UPDATE t_exp SET txt = 'Łódź' WHERE id = '999'"));
+            if (append) {
+                open(QStringLiteral("select * from t_exp where id = '1'"));
+                ASSERT_TRUE(exportTo(trp_2_2)) << what;
+            }
+            const QByteArray before = QFile::exists(file) ? readFile(file) : QByteArray();
+            const QByteArray sideBefore = QFile::exists(md5FileName(file)) ? readFile(md5FileName(file)) : QByteArray();
+            open(QStringLiteral("select * from t_exp order by id"));
+            TovkProgressBar bar;
+            if (QString::fromLatin1(c.what).startsWith(QLatin1String("cancel")))
+                QObject::connect(&bar, &QProgressBar::valueChanged, [](int value) {
+                    if (value == 500)
+                        setGloBool(QStringLiteral("GloCancel"), true);
+                });
+            rlimit saved {};
+            const bool fullDisk = QString::fromLatin1(c.what).contains(QLatin1String("disk"));
+            if (fullDisk) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                getrlimit(RLIMIT_FSIZE, &saved);
+                rlimit small = saved;
+                small.rlim_cur = 200000;
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+            const bool done = exportTo(c.version, 6, append, &bar);
+            if (fullDisk)
+                setrlimit(RLIMIT_FSIZE, &saved);
+            EXPECT_FALSE(done) << what;
+            EXPECT_TRUE(error().startsWith(notDone + QString::fromUtf8(c.reason))) << what << error().toStdString();
+            EXPECT_EQ(QFile::exists(file), append) << what;
+            EXPECT_EQ(QFile::exists(file) ? readFile(file) : QByteArray(), before) << what;
+            EXPECT_EQ(QFile::exists(md5FileName(file)) ? readFile(md5FileName(file)) : QByteArray(), sideBefore)
+                << what;
+            EXPECT_TRUE(leftovers().isEmpty()) << what;
+            if (c.version == trp_2_2 && !fullDisk)
+                EXPECT_EQ(bar.value(), 500) << what;
+        }
+    }
+}
+
+TEST_F(TransportExportTest, AnExistingFileIsOnlyAppendedTo)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('1', 'a')"));
+    writeFile(file, "alt");
+    open(QStringLiteral("select * from t_exp"));
+    EXPECT_FALSE(exportTo(trp_2_2));
+    EXPECT_EQ(error(), notDone + QStringLiteral("Datei '") + file + QStringLiteral("' existiert schon)"));
+    EXPECT_EQ(readFile(file), QByteArray("alt"));
+    EXPECT_FALSE(QFile::exists(md5FileName(file)));
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(TransportExportTest, TheProgressBarCountsTheRecords)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id) SELECT g::text FROM generate_series(1, 250) g"));
+    open(QStringLiteral("select * from t_exp"));
+    TovkProgressBar bar;
+    ASSERT_TRUE(exportTo(trp_2_2, 6, false, &bar)) << error().toStdString();
+    EXPECT_EQ(bar.maximum(), 250);
+    EXPECT_EQ(bar.value(), 250);
+    EXPECT_EQ(bar.Hint(), QStringLiteral("250/250 Sätze"));
+}
+
+// Replication, batch and dialog hand one series' writer to their blocks: each block takes its own version's
+// settings, and only commit puts the file in place.
+TEST_F(TransportExportTest, BlocksOfOneSeriesGoIntoOneFileOnCommit)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt, daten) VALUES ('1', 'eins', '\\x0001'), ('2', 'zwei', NULL)"));
+    for (const bool commit : { false, true }) {
+        SetUp();
+        db->exec(
+            QStringLiteral("INSERT INTO t_exp (id, txt, daten) VALUES ('1', 'eins', '\\x0001'), ('2', 'zwei', NULL)"));
+        TrpFileSeries series;
+        QString reason;
+        ASSERT_TRUE(series.open(file, false, trp_2_2, reason)) << reason.toStdString();
+        TTRP_Options options;
+        for (const auto &[version, id] : { std::pair { trp_2_3, "1" }, std::pair { trp_2_1, "2" } }) {
+            open(QStringLiteral("select * from t_exp where id = '%1'").arg(QLatin1String(id)));
+            options.TRP_Version = version;
+            options.iImportMode = 6;
+            ASSERT_TRUE(TransportExport(ds.get(), file, options, nullptr, &series.writer(), nullptr, false, false,
+                false, version == trp_2_1, QString(), QString(), QString(), QStringLiteral("ID")))
+                << error().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(file));
+        if (!commit) {
+            series.drop();
+            EXPECT_FALSE(QFile::exists(file));
+            EXPECT_TRUE(leftovers().isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(series.commit(reason)) << reason.toStdString();
+        const QByteArray bytes = readFile(file);
+        EXPECT_TRUE(bytes.startsWith("OVK   TRP 02.03.000#"));
+        EXPECT_TRUE(bytes.contains("TAVEK TRP 02.01.000#"));
+        EXPECT_EQ(readFile(md5FileName(file)), MD5File(file).toLatin1());
+        EXPECT_TRUE(leftovers().isEmpty());
+        ds.reset();
+        ASSERT_TRUE(importIntoEmptyCopy()) << error().toStdString();
+        EXPECT_EQ(differences(), QString());
+    }
+}
+
+// With GloFileIOUseTempPath the file is written in the temporary path and copied back with its side file.
+TEST_F(TransportExportTest, ARedirectedExportCopiesTheFileBack)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('1', 'eins')"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("temp")));
+    QFile::setPermissions(dir.filePath(QStringLiteral("temp")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setGlo("GloFileIOUseTempPath", QStringLiteral("1"));
+    setGlo("GloTempPath", dir.filePath(QStringLiteral("temp")) + u'/');
+    open(QStringLiteral("select * from t_exp"));
+    ASSERT_TRUE(exportTo(trp_2_2)) << error().toStdString();
+    ASSERT_TRUE(exportTo(trp_2_2, 6, true)) << error().toStdString();
+    const QByteArray bytes = readFile(file);
+    EXPECT_EQ(bytes.count("OVK   TRP 02.02.000#"), 2);
+    EXPECT_EQ(readFile(md5FileName(file)), MD5File(file).toLatin1());
+    EXPECT_TRUE(leftovers().isEmpty());
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("temp"))).entryList({ QStringLiteral("*.tmp") }).isEmpty());
+}
+
+// The progress dialog shows every 100 records; a cancel there asks, and only Yes ends the export.
+TEST_F(TransportExportTest, ACancelInTheProgressDialogAsksFirst)
+{
+    for (const bool stop : { false, true }) {
+        SetUp();
+        db->exec(QStringLiteral("INSERT INTO t_exp (id) SELECT g::text FROM generate_series(1, 250) g"));
+        ScriptedManager manager;
+        MyProgressManager = &manager;
+        manager.cancelAt = 1;
+        io.answer(stop ? ovkIO_AnswerOkYes : ovkIO_AnswerNo);
+        open(QStringLiteral("select * from t_exp"));
+        TTRP_Options options;
+        const bool done = TransportExport(ds.get(), file, options, nullptr, nullptr, nullptr, false, false, true);
+        MyProgressManager = nullptr;
+        EXPECT_EQ(done, !stop);
+        ASSERT_EQ(io.questions().size(), 1);
+        EXPECT_EQ(io.questions().first().text, QStringLiteral("Wollen Sie den Vorgang abbrechen?"));
+        EXPECT_EQ(manager.started, QStringList { QStringLiteral("Export: ") + file });
+        EXPECT_EQ(manager.infos.first(), QStringLiteral("select * from t_exp..."));
+        EXPECT_EQ(manager.maxima.first(), 250);
+        EXPECT_EQ(manager.resumes, stop ? 0 : 1);
+        EXPECT_EQ(error(), stop ? notDone + QStringLiteral("Abbruch durch Benutzer)") : QString());
+        EXPECT_EQ(QFile::exists(file), !stop);
+        io.clear();
+    }
+}
+
+// The protocol of an export of its own file counts the records under its title.
+TEST_F(TransportExportTest, TheProtocolCountsTheRecords)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id) SELECT g::text FROM generate_series(1, 3) g"));
+    setGlo("GloProtPath", dir.path());
+    open(QStringLiteral("select * from t_exp"));
+    TTRP_Options options;
+    ASSERT_TRUE(TransportExport(ds.get(), file, options, nullptr, nullptr, nullptr, false, false, false, true,
+        QStringLiteral("Kunden"), QString(), QString(), QString(), nullptr, true));
+    const QStringList protocols = QDir(dir.path()).entryList({ QStringLiteral("*Protokoll*") }, QDir::Files);
+    ASSERT_EQ(protocols.size(), 1);
+    const QString text = QString::fromUtf8(readFile(dir.filePath(protocols.first())));
+    EXPECT_TRUE(text.contains(QStringLiteral("Transport-Export"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Kunden"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("3"))) << text.toStdString();
+}
+
+// A target that the file cannot replace (here a folder) keeps its side file, which commit put aside.
+TEST_F(TransportExportTest, ACommitThatCannotReplaceTheTargetKeepsItsSideFile)
+{
+    ASSERT_TRUE(QDir().mkpath(file));
+    writeFile(md5FileName(file), "ABC");
+    TrpFileSeries series;
+    QString reason;
+    ASSERT_TRUE(series.open(file, true, trp_2_2, reason)) << reason.toStdString();
+    series.writer().txtWrite(QStringLiteral("x"));
+    EXPECT_FALSE(series.commit(reason));
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("Datei '") + file + QStringLiteral("' kann nicht ersetzt werden.")))
+        << reason.toStdString();
+    EXPECT_EQ(readFile(md5FileName(file)), QByteArray("ABC"));
+    EXPECT_TRUE(QFileInfo(file).isDir());
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+} // namespace
