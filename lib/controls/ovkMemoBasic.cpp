@@ -1,5 +1,6 @@
 #include "lib/controls/ovkMemoBasic.h"
 
+#include "lib/controls/FindKeys.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "platform/core/Exception.h"
@@ -20,12 +21,6 @@ QString lowerKeepingPositions(QString text)
     for (QChar &ch : text)
         ch = ch.toLower();
     return text;
-}
-
-bool isFindKey(const QKeyEvent *event)
-{
-    // The key that carries "<" on German keyboards gives ">" with Shift.
-    return event->key() == Qt::Key_Less || event->key() == Qt::Key_Greater;
 }
 
 } // namespace
