@@ -13,6 +13,7 @@
 #include "lib/controls/ovkSpinEdit.h"
 #include "lib/filters/CompareeditFrame.h"
 #include "lib/filters/DateeditFrame.h"
+#include "lib/filters/FilterLookupText.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvStrings.h"
@@ -546,18 +547,22 @@ QString TDynamicMaskEdit::completeMask(const QString &EditMask)
     return strReplaceGloVar(mask, false, nullptr, false, true, false, false);
 }
 
-TDynamicMaskEdit::TDynamicMaskEdit(QWidget *Parent, const QString &Name, const QString &EditMask, QWidget *DynForm)
+TDynamicMaskEdit::TDynamicMaskEdit(QWidget *Parent, const QString &Name, const QString &EditMask,
+    const QString &EditMaskMatchD, TovkCustomConnection *Connection, QWidget *DynForm)
     : TDynamicControl(new TovkMaskEdit(Parent), Name, DynForm)
 {
     auto *edit = static_cast<TovkMaskEdit *>(FControlLink.data());
     edit->setFont(QFont(QStringLiteral("Courier New"), 9));
-    edit->setEditMask(completeMask(EditMask));
+    edit->setEditMask(
+        completeMask(EditMaskMatchD.isEmpty() ? EditMask : lookupByText(Connection, EditMaskMatchD, EditMask)));
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { changed(true, true); });
 }
 
 bool TDynamicMaskEdit::isEmpty() const
 {
-    return static_cast<TovkMaskEdit *>(FControlLink.data())->text().isEmpty();
+    // An untouched field shows the mask's blanks: it is empty all the same.
+    const auto *edit = static_cast<TovkMaskEdit *>(FControlLink.data());
+    return edit->showsEmptyValue() || edit->EditValue().trimmed().isEmpty();
 }
 
 bool TDynamicMaskEdit::GetEnabled() const
@@ -573,7 +578,7 @@ void TDynamicMaskEdit::SetEnabled(bool Value)
 void TDynamicMaskEdit::setProperty(const QString &propname, const QVariant &value)
 {
     if (is(propname, "value"))
-        static_cast<TovkMaskEdit *>(FControlLink.data())->setText(value.toString());
+        static_cast<TovkMaskEdit *>(FControlLink.data())->setEditValue(value.toString());
     else
         TDynamicControl::setProperty(propname, value);
 }
@@ -581,7 +586,7 @@ void TDynamicMaskEdit::setProperty(const QString &propname, const QVariant &valu
 QVariant TDynamicMaskEdit::getProperty(const QString &propname) const
 {
     if (is(propname, "value"))
-        return static_cast<TovkMaskEdit *>(FControlLink.data())->text();
+        return static_cast<TovkMaskEdit *>(FControlLink.data())->EditValue();
     return TDynamicControl::getProperty(propname);
 }
 

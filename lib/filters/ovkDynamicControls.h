@@ -207,8 +207,10 @@ public:
 
 class TDynamicMaskEdit : public TDynamicControl {
 public:
-    // The mask as the definition gives it; a mask without ";" gets ";1;.".
-    TDynamicMaskEdit(QWidget *Parent, const QString &Name, const QString &EditMask, QWidget *DynForm);
+    // The mask as the definition gives it, or looked up with it as key when EditMaskMatchD (a lookup text) is
+    // given; a mask without ";" gets ";1;.".
+    TDynamicMaskEdit(QWidget *Parent, const QString &Name, const QString &EditMask, const QString &EditMaskMatchD,
+        TovkCustomConnection *Connection, QWidget *DynForm);
     QString className() const override { return QStringLiteral("TDynamicMaskEdit"); }
     bool isEmpty() const override;
     bool GetEnabled() const override;

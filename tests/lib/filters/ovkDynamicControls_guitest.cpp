@@ -261,6 +261,19 @@ TEST_F(DynamicControls, TheStoredInputRestoresValuesPositionsAndVisibility)
     EXPECT_EQ(valueOf(spin), "1.5");
 }
 
+TEST_F(DynamicControls, AMaskWithoutItsOptionsGetsThem)
+{
+    EXPECT_EQ(TDynamicMaskEdit::completeMask(QStringLiteral("99.99")), "99.99;1;.");
+    EXPECT_EQ(TDynamicMaskEdit::completeMask(QStringLiteral("99.99;0;_")), "99.99;0;_");
+    auto *mask = add<TDynamicMaskEdit>("Fa01.Nummer", QStringLiteral("000"), QString(), nullptr);
+    EXPECT_TRUE(mask->isEmpty());
+    mask->setProperty(QStringLiteral("value"), QStringLiteral("123"));
+    EXPECT_EQ(valueOf(mask), "123");
+    EXPECT_FALSE(mask->isEmpty());
+    mask->setEnabled(false);
+    EXPECT_FALSE(mask->Enabled());
+}
+
 TEST_F(DynamicControls, PanelColoursByIdentifierOrNumber)
 {
     auto *panel = add<TDynamicPanel>("Fa01.Info", QStringLiteral("Hinweistext"));
