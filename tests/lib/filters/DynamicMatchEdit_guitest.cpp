@@ -6,6 +6,7 @@
 #include "lib/controls/ovkBitBtn.h"
 #include "lib/filters/FilterLookupText.h"
 #include "lib/filters/MatcheditFrame.h"
+#include "lib/filters/PropertyStorerXML.h"
 #include "lib/selection/ovkMatchEdit.h"
 #include "tests/lib/selection/MatchFixture.h"
 
@@ -94,6 +95,29 @@ TEST_F(DynamicMatchEditTest, ValuesByTheLookupTextAndAModifierTakingOne)
     EXPECT_FALSE(edit->MatchOk);
     EXPECT_EQ(edit->frame()->Text(), "");
     EXPECT_TRUE(edit->isEmpty());
+}
+
+TEST_F(DynamicMatchEditTest, TheStoredInputRestoresAChoiceOrTheTypedText)
+{
+    TDynamicMatchEdit *edit = make("Fa01.Ort", QString());
+    edit->setProperty(QStringLiteral("value"), QStringLiteral("2"));
+    TPropertyStorerXML store(&list);
+    const QString xml = store.XMLPropertyStore();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Fa01.Ort classname=\"TDynamicMatchEdit\">"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<value>2</value>")));
+    edit->setProperty(QStringLiteral("value"), QString());
+    edit->MatchOk = false;
+    calls.clear();
+    store.setXMLPropertyStore(xml);
+    EXPECT_EQ(edit->getProperty(QStringLiteral("value")).toString(), "2");
+    EXPECT_TRUE(edit->MatchOk);
+    EXPECT_EQ(calls, QStringList { QStringLiteral("Fa01.Ort") });
+
+    store.setXMLPropertyStore(
+        QStringLiteral("<dynamiccontrols_property_store><Fa01.Ort classname=\"TDynamicMatchEdit\">"
+                       "<enabled>True</enabled><visible>True</visible><value></value>"
+                       "<text>Neuort</text></Fa01.Ort></dynamiccontrols_property_store>"));
+    EXPECT_EQ(edit->frame()->Text(), "Neuort");
 }
 
 TEST_F(DynamicMatchEditTest, EnabledAndEditEnabled)
