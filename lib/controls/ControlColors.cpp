@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -134,4 +135,80 @@ void setControlColor(QWidget *control, TColor color)
 void setControlFontColor(QWidget *control, TColor color)
 {
     setColorOfRole(control, control->foregroundRole(), color);
+}
+
+namespace {
+
+struct ColorIdent {
+    const char *name;
+    TColor color;
+};
+
+const ColorIdent ColorIdents[] = {
+    { "clBlack", clBlack },
+    { "clMaroon", clMaroon },
+    { "clGreen", clGreen },
+    { "clOlive", clOlive },
+    { "clNavy", clNavy },
+    { "clPurple", clPurple },
+    { "clTeal", clTeal },
+    { "clGray", clGray },
+    { "clSilver", clSilver },
+    { "clRed", clRed },
+    { "clLime", clLime },
+    { "clYellow", clYellow },
+    { "clBlue", clBlue },
+    { "clFuchsia", clFuchsia },
+    { "clAqua", clAqua },
+    { "clWhite", clWhite },
+    { "clScrollBar", clScrollBar },
+    { "clBackground", clBackground },
+    { "clActiveCaption", clActiveCaption },
+    { "clInactiveCaption", clInactiveCaption },
+    { "clMenu", clMenu },
+    { "clWindow", clWindow },
+    { "clWindowFrame", clWindowFrame },
+    { "clMenuText", clMenuText },
+    { "clWindowText", clWindowText },
+    { "clCaptionText", clCaptionText },
+    { "clActiveBorder", clActiveBorder },
+    { "clInactiveBorder", clInactiveBorder },
+    { "clAppWorkSpace", clAppWorkSpace },
+    { "clHighlight", clHighlight },
+    { "clHighlightText", clHighlightText },
+    { "clBtnFace", clBtnFace },
+    { "clBtnShadow", clBtnShadow },
+    { "clGrayText", clGrayText },
+    { "clBtnText", clBtnText },
+    { "clInactiveCaptionText", clInactiveCaptionText },
+    { "clBtnHighlight", clBtnHighlight },
+    { "cl3DDkShadow", cl3DDkShadow },
+    { "cl3DLight", cl3DLight },
+    { "clInfoText", clInfoText },
+    { "clInfoBk", clInfoBk },
+    { "clHotLight", clHotLight },
+    { "clGradientActiveCaption", clGradientActiveCaption },
+    { "clGradientInactiveCaption", clGradientInactiveCaption },
+    { "clMenuHighlight", clMenuHighlight },
+    { "clMenuBar", clMenuBar },
+    { "clNone", clNone },
+    { "clDefault", clDefault },
+};
+
+} // namespace
+
+bool identToColor(const QString &ident, TColor &color)
+{
+    const QString text = ident.trimmed();
+    for (const ColorIdent &entry : ColorIdents) {
+        if (text.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0) {
+            color = entry.color;
+            return true;
+        }
+    }
+    bool ok = false;
+    const qint64 value = text.startsWith(u'$') ? text.mid(1).toLongLong(&ok, 16) : text.toLongLong(&ok);
+    if (ok && value >= std::numeric_limits<TColor>::min() && value <= 0xFFFFFFFFLL)
+        color = TColor(quint32(value));
+    return ok;
 }

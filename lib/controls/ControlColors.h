@@ -6,6 +6,7 @@
 // of its foreground role, and a role the control's palette leaves unset reads as the system colour of that role.
 
 #include <QColor>
+#include <QString>
 #include <QtGlobal>
 
 class QWidget;
@@ -68,6 +69,9 @@ inline constexpr TColor clNone = 0x1FFFFFFF;
 inline constexpr TColor clDefault = 0x20000000;
 
 bool isSystemColor(TColor color);
+// A colour by its identifier ("clRed", any case) or as a number (decimal, or hexadecimal after "$"); false for any
+// other text.
+bool identToColor(const QString &ident, TColor &color);
 // The explicit value: a system colour as the application palette has it now, any other colour (and an unknown
 // system colour) unchanged.
 TColor colorToRGB(TColor color);

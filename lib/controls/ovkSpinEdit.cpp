@@ -25,8 +25,16 @@ void TovkSpinEdit::enable(bool bEnable, bool bKeepEnableState)
 
 void TovkSpinEdit::setValue(const QVariant &Value)
 {
-    m_value = m_properties.bounded(Value);
-    showValue(false);
+    takeValue(m_properties.bounded(Value), false);
+}
+
+void TovkSpinEdit::takeValue(const QVariant &Value, bool Modified)
+{
+    const bool changed = Value != m_value || Value.isNull() != m_value.isNull();
+    m_value = Value;
+    showValue(Modified);
+    if (changed)
+        Q_EMIT valueChanged();
 }
 
 void TovkSpinEdit::showValue(bool Modified)
@@ -47,8 +55,7 @@ bool TovkSpinEdit::commitText()
         showValue(modified);
         return false;
     }
-    m_value = m_properties.PrepareEditValue(text);
-    showValue(modified);
+    takeValue(m_properties.PrepareEditValue(text), modified);
     return true;
 }
 
@@ -59,8 +66,7 @@ void TovkSpinEdit::stepBy(int steps)
     runGuarded(this, QStringLiteral("TovkSpinEdit.stepBy"), [&] {
         if (!commitText())
             return;
-        m_value = m_properties.stepped(m_value, steps);
-        showValue(true);
+        takeValue(m_properties.stepped(m_value, steps), true);
     });
 }
 

@@ -31,6 +31,10 @@ public:
 
     void stepBy(int steps) override;
 
+Q_SIGNALS:
+    // The value changed, by the user or by a setter.
+    void valueChanged();
+
 protected:
     QValidator::State validate(QString &input, int &pos) const override;
     StepEnabled stepEnabled() const override;
@@ -40,6 +44,7 @@ protected:
 
 private:
     void showValue(bool Modified);
+    void takeValue(const QVariant &Value, bool Modified);
 
     TovkEditControl *m_editControl;
     TovkSpinEditProperties m_properties;

@@ -1,0 +1,136 @@
+// The match field of the filter dialog on the cluster: a multi-select value shows its display texts, "values"
+// reads further fields through the lookup text, a modifier copies one of them ("::val2::"), a match narrows the
+// selection by the dialog's input, and a failed match clears the field.
+#include "lib/filters/DynamicMatchEdit.h"
+
+#include "lib/controls/ovkBitBtn.h"
+#include "lib/filters/FilterLookupText.h"
+#include "lib/filters/MatcheditFrame.h"
+#include "lib/filters/PropertyStorerXML.h"
+#include "lib/selection/ovkMatchEdit.h"
+#include "tests/lib/selection/MatchFixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+class DynamicMatchEditTest : public MatchFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        createDatabase("CREATE TABLE t_ort (sid integer, code varchar(20), bez varchar(60), kreis varchar(20),"
+                       " deleted integer);"
+                       "INSERT INTO t_ort VALUES (1, 'KI', 'Kiel', 'KI', 0), (2, 'HU', 'Husum', 'NF', 0),"
+                       " (3, 'HE', 'Heide', 'HEI', 0);");
+    }
+    void SetUp() override
+    {
+        MatchFixture::SetUp();
+        form.resize(500, 200);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    TDynamicMatchEdit *make(const char *name, const QString &multi)
+    {
+        auto *edit = new TDynamicMatchEdit(&form, QString::fromLatin1(name), QStringLiteral("Ort"), QString(),
+            conn.get(), multi, false, true, QString(), &form);
+        TMatchControl &mc = *edit->matchControl();
+        mc.RefTableName = QStringLiteral("t_ort");
+        mc.SearchField = QStringLiteral("BEZ");
+        mc.FieldList = QStringLiteral("CODE;BEZ");
+        mc.ResultFields = QStringLiteral("SID");
+        mc.DisplayFields = QStringLiteral("BEZ");
+        mc.SetFilterFB = false;
+        list.addDynamicControl(edit);
+        edit->CustomEventHandler = [this](TDynamicControl *sender) { calls << sender->ControlName(); };
+        return edit;
+    }
+
+    QWidget form;
+    TDynamicControlList list;
+    QStringList calls;
+};
+
+TEST_F(DynamicMatchEditTest, AMultiSelectValueShowsItsDisplayTexts)
+{
+    TDynamicMatchEdit *edit = make("Fa01.Orte", QStringLiteral("ort_sid = ::sid::"));
+    EXPECT_TRUE(edit->matchControl()->MultiSelActive);
+    EXPECT_EQ(edit->matchControl()->MultiSelFieldName, "deleted");
+    EXPECT_EQ(edit->frame()->objectName(), "matcheditOrte");
+    edit->setProperty(QStringLiteral("value"), QStringLiteral("1;2"));
+    EXPECT_EQ(edit->frame()->Text(), "Kiel,Husum");
+    EXPECT_EQ(edit->frame()->ed1->toolTip(), "Kiel\nHusum");
+    EXPECT_EQ(edit->getProperty(QStringLiteral("value")).toString(), "1;2");
+    EXPECT_TRUE(calls.isEmpty()) << "writing the value by program calls no handler";
+}
+
+TEST_F(DynamicMatchEditTest, ValuesByTheLookupTextAndAModifierTakingOne)
+{
+    TDynamicMatchEdit *edit = make("Fa01.Ort", QString());
+    auto *kreis = new TDynamicEdit(&form, QStringLiteral("Fa01.Kreis"), QString(), &form);
+    list.addDynamicControl(kreis);
+    edit->setMatchDef(QStringLiteral("t_ort;;sid;code;kreis"));
+    edit->addPropertyModifier(QStringLiteral("Kreis.value=::val2::"), &form, conn.get(), nullptr, QString());
+    EXPECT_EQ(edit->getProperty(QStringLiteral("values")).toString(), "") << "no result yet";
+    EXPECT_EQ(lookupByText(conn.get(), QStringLiteral("t_ort;;sid"), QStringLiteral("1")), "");
+
+    // Typed and matched through the frame, as a clerk does.
+    edit->frame()->ed1->setFocus();
+    QTest::keyClicks(edit->frame()->ed1, QStringLiteral("hus"));
+    calls.clear();
+    QTest::keyClick(edit->frame()->ed1, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(edit->MatchOk);
+    EXPECT_EQ(edit->frame()->Text(), "Husum");
+    EXPECT_EQ(edit->getProperty(QStringLiteral("values")).toString(), "HU;NF");
+    EXPECT_EQ(kreis->getProperty(QStringLiteral("value")).toString(), "NF");
+    EXPECT_TRUE(calls.contains(QStringLiteral("Fa01.Ort"))) << "the handler saw the match";
+
+    // Nothing found: cleared.
+    edit->frame()->ed1->selectAll();
+    QTest::keyClicks(edit->frame()->ed1, QStringLiteral("xyz"));
+    QTest::keyClick(edit->frame()->ed1, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(edit->MatchOk);
+    EXPECT_EQ(edit->frame()->Text(), "");
+    EXPECT_TRUE(edit->isEmpty());
+}
+
+TEST_F(DynamicMatchEditTest, TheStoredInputRestoresAChoiceOrTheTypedText)
+{
+    TDynamicMatchEdit *edit = make("Fa01.Ort", QString());
+    edit->setProperty(QStringLiteral("value"), QStringLiteral("2"));
+    TPropertyStorerXML store(&list);
+    const QString xml = store.XMLPropertyStore();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Fa01.Ort classname=\"TDynamicMatchEdit\">"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<value>2</value>")));
+    edit->setProperty(QStringLiteral("value"), QString());
+    edit->MatchOk = false;
+    calls.clear();
+    store.setXMLPropertyStore(xml);
+    EXPECT_EQ(edit->getProperty(QStringLiteral("value")).toString(), "2");
+    EXPECT_TRUE(edit->MatchOk);
+    EXPECT_EQ(calls, QStringList { QStringLiteral("Fa01.Ort") });
+
+    store.setXMLPropertyStore(
+        QStringLiteral("<dynamiccontrols_property_store><Fa01.Ort classname=\"TDynamicMatchEdit\">"
+                       "<enabled>True</enabled><visible>True</visible><value></value>"
+                       "<text>Neuort</text></Fa01.Ort></dynamiccontrols_property_store>"));
+    EXPECT_EQ(edit->frame()->Text(), "Neuort");
+}
+
+TEST_F(DynamicMatchEditTest, EnabledAndEditEnabled)
+{
+    TDynamicMatchEdit *edit = make("Fa01.Ort", QString());
+    edit->setEditEnabled(false);
+    edit->setEnabled(true);
+    EXPECT_TRUE(edit->frame()->btn1->isEnabled());
+    EXPECT_FALSE(edit->frame()->ed1->isEnabled());
+    edit->setEditEnabled(true);
+    edit->setEnabled(false);
+    EXPECT_FALSE(edit->Enabled());
+    EXPECT_FALSE(edit->frame()->ed1->isEnabled());
+}
+
+} // namespace
