@@ -324,7 +324,14 @@ bool checkUser(TovkCustomConnection *Connection, const QString &LoginName, const
     return true;
 }
 
+bool loaded = false;
+
 } // namespace
+
+bool userContextLoaded()
+{
+    return loaded;
+}
 
 bool LoadUserContext(TovkCustomConnection *Connection, const QString &LoginName, const QString &Password,
     const QString &PasswordHash, QString &ProfileSID, QString &MandantSID, QString &UserSID, const QString &MandantCode)
@@ -332,7 +339,8 @@ bool LoadUserContext(TovkCustomConnection *Connection, const QString &LoginName,
     ProfileSID.clear();
     MandantSID.clear();
     const QString hash = IsEmptyText(PasswordHash) ? ::PasswordHash(Password) : PasswordHash.trimmed();
-    if (checkUser(Connection, LoginName, hash.toUpper(), ProfileSID, MandantSID, UserSID, MandantCode))
+    loaded = checkUser(Connection, LoginName, hash.toUpper(), ProfileSID, MandantSID, UserSID, MandantCode);
+    if (loaded)
         return true;
     UserSID.clear();
     MandantSID.clear();
@@ -356,6 +364,7 @@ const QStringList &userContextParams()
 }
 
 UserContextKeeper::UserContextKeeper()
+    : m_loaded(loaded)
 {
     for (const QString &name : userContextParams())
         m_values << gloText(name);
@@ -366,4 +375,5 @@ UserContextKeeper::~UserContextKeeper()
     const QStringList &names = userContextParams();
     for (qsizetype i = 0; i < names.size(); ++i)
         setGloText(names.at(i), m_values.at(i));
+    loaded = m_loaded;
 }

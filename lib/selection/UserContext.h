@@ -19,6 +19,9 @@ bool LoadUserContext(TovkCustomConnection *Connection, const QString &LoginName,
     const QString &PasswordHash, QString &ProfileSID, QString &MandantSID, QString &UserSID,
     const QString &MandantCode);
 
+// Whether the last LoadUserContext succeeded.
+bool userContextLoaded();
+
 // The global parameters a user check writes.
 const QStringList &userContextParams();
 
@@ -33,4 +36,5 @@ public:
 
 private:
     QStringList m_values;
+    bool m_loaded;
 };
