@@ -179,6 +179,19 @@ void TfrmLogin::setConnection(TovkCustomConnection *AConnection)
     edMandant->MatchControl()->setConnection(AConnection);
 }
 
+void TfrmLogin::prepareForClient(
+    TovkCustomConnection *AConnection, const QString &User, const QString &Mandant, const QString &Caption)
+{
+    setConnection(AConnection);
+    edMandant->setText(Mandant);
+    edUserName->setText(User);
+    if (!Caption.trimmed().isEmpty())
+        setWindowTitle(Caption);
+    edMandant->EditControl()->enable(edMandant, false, true);
+    edAliasname->EditControl()->enable(edAliasname, false, false);
+    edServer->EditControl()->enable(edServer, false, false);
+}
+
 void TfrmLogin::setCountdown(bool On)
 {
     if (!On) {
@@ -330,14 +343,7 @@ bool ShowLoginMandantDialog(
     TovkCustomConnection *Connection, QString &User, QString &Password, QString &Mandant, const QString &Caption)
 {
     TfrmLogin dialog;
-    dialog.setConnection(Connection);
-    dialog.edMandant->setText(Mandant);
-    dialog.edUserName->setText(User);
-    if (!Caption.trimmed().isEmpty())
-        dialog.setWindowTitle(Caption);
-    dialog.edMandant->EditControl()->enable(dialog.edMandant, false, true);
-    dialog.edAliasname->EditControl()->enable(dialog.edAliasname, false, false);
-    dialog.edServer->EditControl()->enable(dialog.edServer, false, false);
+    dialog.prepareForClient(Connection, User, Mandant, Caption);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     Mandant = dialog.edMandant->text();

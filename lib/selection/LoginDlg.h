@@ -26,6 +26,9 @@ public:
 
     // Connects the client edit's match control to Connection.
     void setConnection(TovkCustomConnection *Connection);
+    // Arranges the dialog for a user of the client Mandant, which stays disabled.
+    void prepareForClient(
+        TovkCustomConnection *AConnection, const QString &User, const QString &Mandant, const QString &Caption);
     // Starts or stops the countdown that cancels an unattended dialog.
     void setCountdown(bool On);
     bool countdownActive() const;
