@@ -284,6 +284,53 @@ TEST_F(LoginDialogs, TheClientDialogKeepsTheClientAndAnswersWithTheFields)
     EXPECT_EQ(client, QStringLiteral("SYSTEM"));
 }
 
+TEST_F(LoginDialogs, TheServerButtonAsksForAComputerAndCancelEmptiesTheServer)
+{
+    TfrmLogin form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QString seen;
+    answerInputDialog(QStringLiteral("pc-07"), &seen);
+    form.edServer->clickButton(0);
+    EXPECT_EQ(seen, QStringLiteral("Computer suchen||"));
+    EXPECT_EQ(form.edServer->text(), QStringLiteral("PC-07"));
+    answerInputDialog(QString());
+    form.edServer->clickButton(0);
+    EXPECT_EQ(form.edServer->text(), QString());
+}
+
+TEST_F(LoginDialogs, EnterLogsInUnlessTheClientFieldHasTheFocus)
+{
+    TfrmLogin form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.edMandant));
+    QTest::keyClick(form.edMandant, Qt::Key_Return);
+    EXPECT_TRUE(form.isVisible());
+    form.edUserName->setFocus();
+    QTest::keyClick(form.edUserName, Qt::Key_Return);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// Ten steps, a dot each, restarted by any key; the last one cancels.
+TEST_F(LoginDialogs, TheCountdownCancelsAnUnattendedDialog)
+{
+    TfrmLogin form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.setCountdown(true);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Login.........."));
+    QTest::qWait(0);
+    form.tmCountdown->setInterval(1);
+    QTRY_VERIFY(form.windowTitle() != QStringLiteral("Login.........."));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Login.........."));
+    QTRY_VERIFY(!form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Login"));
+}
+
 // PostgreSQL compares role, password and database exactly: the database log-on keeps their case.
 TEST_F(LoginDialogs, TheDatabaseLogOnKeepsThePasswordCase)
 {
