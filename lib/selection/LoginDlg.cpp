@@ -51,13 +51,24 @@ TovkButtonEdit *upperEdit(QWidget *Parent, const char *Name)
     return edit;
 }
 
+QStringList clientSQL()
+{
+    return { QStringLiteral("select sid, code, bez from "), QStringLiteral("vis_s50"),
+        QStringLiteral("where skz = 1 and deleted = 0"), QStringLiteral("order by code") };
+}
+
 void setUpClientMatch(TMatchControl *Control)
 {
     Control->setAAMatchDefDDCode(QStringLiteral("S50_01_LOGIN"));
     // Used while the definition is missing.
     Control->RefTableName = QStringLiteral("vis_s50");
-    Control->RefSQL = { QStringLiteral("select sid, code, bez from "), QStringLiteral("vis_s50"),
-        QStringLiteral("where skz = 1 and deleted = 0"), QStringLiteral("order by code") };
+    Control->RefSQL = clientSQL();
+    // A missing definition leaves the statement empty, which would offer every row of the user table.
+    Control->OnMatchDefLoaded = [](TMatchControl *Loaded) {
+        if (Loaded->RefSQL.isEmpty()
+            && Loaded->RefTableName.compare(QLatin1String("vis_s50"), Qt::CaseInsensitive) == 0)
+            Loaded->RefSQL = clientSQL();
+    };
     Control->RefKeyField = QStringLiteral("code");
     Control->FieldList = QStringLiteral("code;bez");
     Control->SearchField = QStringLiteral("code");

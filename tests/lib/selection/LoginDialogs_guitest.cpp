@@ -14,9 +14,13 @@
 #include "lib/selection/LoginNewDlg.h"
 #include "lib/selection/LoginWithMessage.h"
 #include "lib/selection/ovkMatchEdit.h"
+#include "tests/lib/selection/ScriptedMatchDialog.h"
 #include "tests/lib/selection/UserFixture.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrinters.h"
+
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Field.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -311,6 +315,29 @@ TEST_F(LoginDialogs, EnterLogsInUnlessTheClientFieldHasTheFocus)
     QTest::keyClick(form.edUserName, Qt::Key_Return);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// Without a definition "S50_01_LOGIN" the client selection runs on its own settings: the live clients by code.
+TEST_F(LoginDialogs, TheClientButtonChoosesAClient)
+{
+    ScriptedMatchDialog matches;
+    QStringList rows;
+    matches.choose = [&rows](TovkDatasource &ds) {
+        TDataSet *set = ds.DataSet();
+        for (set->First(); !set->Eof(); set->Next())
+            rows << set->FieldByName(QStringLiteral("code"))->AsString();
+        set->Last();
+    };
+    TfrmLogin form;
+    form.setConnection(conn.get());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.btnMandant->click();
+    EXPECT_EQ(rows, (QStringList { QStringLiteral("AMT"), QStringLiteral("SYSTEM") }));
+    EXPECT_EQ(form.edMandant->text(), QStringLiteral("SYSTEM"));
+    // The missing definition is still reported, so that an administrator can supply it.
+    ASSERT_EQ(io.texts(QStringLiteral("Error")).size(), 1);
+    EXPECT_TRUE(io.texts(QStringLiteral("Error")).at(0).contains(QStringLiteral("S50_01_LOGIN")));
 }
 
 // Ten steps, a dot each, restarted by any key; the last one cancels.
