@@ -236,8 +236,10 @@ void TfrmLogin::countdownStep()
 void TfrmLogin::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    formInitEditStyle(this);
-    focusFirstEmpty();
+    runGuarded(this, QStringLiteral("FormShow"), [this] {
+        formInitEditStyle(this);
+        focusFirstEmpty();
+    });
     tmShow->start();
 }
 

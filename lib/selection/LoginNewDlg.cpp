@@ -2,6 +2,7 @@
 
 #include "lib/controls/ControlFocus.h"
 #include "lib/controls/EditCharCase.h"
+#include "lib/controls/EventGuard.h"
 #include "lib/controls/ovkEdit.h"
 #include "lib/controls/ovkPanel.h"
 #include "lib/foundation/qzvMessages.h"
@@ -54,6 +55,8 @@ TfrmLoginNew::TfrmLoginNew(QWidget *AOwner)
     , edPassw2(passwordEdit(panelMain, "edPassw2"))
 {
     setObjectName(QStringLiteral("frmLoginNew"));
+    // Each mode sets its own height, which a kept placement would override.
+    setPosition(poScreenCenter);
     setWindowTitle(QStringLiteral("Neuer Nutzer"));
     panelText->setObjectName(QStringLiteral("panelText"));
     edText->setObjectName(QStringLiteral("edText"));
@@ -141,9 +144,11 @@ void TfrmLoginNew::setMode(const QString &Mode, const QString &Explanation, bool
 void TfrmLoginNew::showEvent(QShowEvent *event)
 {
     TfrmovkStdDialog::showEvent(event);
-    const bool passwordFirst
-        = sMode == QLatin1String("P") || sMode == QLatin1String("E") || sMode == QLatin1String("LP");
-    ctrlSetFocus(passwordFirst ? static_cast<QWidget *>(edPassw1) : edName);
+    runGuarded(this, QStringLiteral("FormShow"), [this] {
+        const bool passwordFirst
+            = sMode == QLatin1String("P") || sMode == QLatin1String("E") || sMode == QLatin1String("LP");
+        ctrlSetFocus(passwordFirst ? static_cast<QWidget *>(edPassw1) : edName);
+    });
 }
 
 bool TfrmLoginNew::refuse(const QString &Text, QWidget *Focus, bool ClearPasswords)
