@@ -12,6 +12,7 @@
 #include "lib/macros/MacroHooks.h"
 #include "lib/macros/ovkDLL.h"
 #include "lib/runlog/SqlStatistics.h"
+#include "lib/selection/LoginDialogs.h"
 #include "lib/selection/MatchDlg.h"
 #include "platform/core/Exception.h"
 
@@ -129,6 +130,7 @@ void installHostProgram()
     InstallExportDialog();
     InstallMemoEditor();
     installMatchDialog();
+    installLoginDialogs();
 }
 
 int hostProgramMain(int argc, char *argv[], const HostProgramRun &Run)

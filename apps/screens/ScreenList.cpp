@@ -37,6 +37,8 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("standardformular"), QStringLiteral("Standardformular"), screenStandardForm },
         { QStringLiteral("datenformular"), QStringLiteral("Datenformular"), screenDataForm },
         { QStringLiteral("auswahl"), QStringLiteral("Auswahldialog einer Suche"), screenMatchDialog },
+        { QStringLiteral("login"), QStringLiteral("Login mit Mandant"), screenLoginDialog },
+        { QStringLiteral("passwort-aendern"), QStringLiteral("Passwort ändern"), screenLoginNewDialog },
         { QStringLiteral("info-box"), QStringLiteral("Info-Box"), screenInfoDialog },
         { QStringLiteral("zeitraum"), QStringLiteral("Zeitraum festlegen"), screenTimeSpanDialog },
         { QStringLiteral("bezirk-bestaetigung"), QStringLiteral("Bestätigung Gewerbemeldungen (Überwachungsbezirk)"),

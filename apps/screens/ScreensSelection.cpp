@@ -2,8 +2,11 @@
 
 #include "apps/screens/ScreenShot.h"
 #include "apps/screens/ScreensGrids.h"
+#include "lib/controls/ovkEdit.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/data/ovkDBConnect.h"
+#include "lib/selection/LoginDlg.h"
+#include "lib/selection/LoginNewDlg.h"
 #include "lib/selection/MatchControl.h"
 #include "lib/selection/MatchDlg.h"
 #include "lib/source/ovkDatasource.h"
@@ -27,4 +30,19 @@ void screenMatchDialog(ScreenShot &Shot)
     dialog.InitDialog(QString(), false, nullptr, 0);
     Shot.take(&dialog);
     dialog.ResetDialog();
+}
+
+void screenLoginDialog(ScreenShot &Shot)
+{
+    TfrmLogin dialog;
+    dialog.prepareForClient(GetDefaultConnection(), QStringLiteral("MEIER"), QStringLiteral("SYSTEM"), QString());
+    Shot.take(&dialog);
+}
+
+void screenLoginNewDialog(ScreenShot &Shot)
+{
+    TfrmLoginNew dialog;
+    dialog.edName->setText(QStringLiteral("MEIER"));
+    dialog.setMode(QStringLiteral("C"), QString(), false);
+    Shot.take(&dialog);
 }

@@ -5,3 +5,5 @@
 class ScreenShot;
 
 void screenMatchDialog(ScreenShot &Shot);
+void screenLoginDialog(ScreenShot &Shot);
+void screenLoginNewDialog(ScreenShot &Shot);
