@@ -42,7 +42,8 @@ protected:
     {
         db = new TestDatabase;
         user = db->scalar(QStringLiteral("SELECT current_user"));
-        // A business type for the staged registrations and the districts; their selection is the one every database gets.
+        // A business type for the staged registrations and the districts; their selection is the one every database
+        // gets.
         db->exec(QStringLiteral(
             "INSERT INTO vis_a0101 (sid, skz, code, bez, kurzb, fb) VALUES (601, 6, 'LM', 'Lebensmittel', 'LM', 'D');"
             "INSERT INTO vis_a010108 (sid, skz, code, bez, fb) VALUES (1001, 1, '0101', 'Bäckerei', 'D');"
