@@ -540,6 +540,17 @@ protected:
         return QDir(privateTempFolder()).entryList({ QStringLiteral("copy-*") }, QDir::Dirs | QDir::NoDotAndDotDot);
     }
 
+    // The copies left behind since Before; other test programs share the private folder and may remove theirs.
+    static QStringList copiesLeftSince(const QStringList &Before)
+    {
+        QStringList left;
+        for (const QString &copy : privateCopies()) {
+            if (!Before.contains(copy))
+                left << copy;
+        }
+        return left;
+    }
+
     static void expectA4(const QString &pdf, bool portrait, const char *label)
     {
         const PdfPages pages = pdfPages(pdf);
@@ -562,7 +573,7 @@ TEST_F(ovkOfficeProgram, theActiveSheetGoesOnA4OnePageWideWithoutHeaderInEitherO
             const QStringList copiesBefore = privateCopies();
             ASSERT_TRUE(ConvertToPdf(file, portrait)) << label;
             EXPECT_EQ(files(), QStringList({ QFileInfo(file).fileName() })) << label;
-            EXPECT_EQ(privateCopies(), copiesBefore) << label;
+            EXPECT_EQ(copiesLeftSince(copiesBefore), QStringList()) << label;
             expectA4(file, portrait, label.c_str());
             const QString first = pdfPageText(file, 1);
             for (const char *cell : { "Z1S1", "Z1S40" })
@@ -618,7 +629,7 @@ TEST_F(ovkOfficeProgram, aDamagedWorkbookGivesFalseAndKeepsTheSourceWithoutCopie
     EXPECT_FALSE(ConvertToPdf(file, true));
     EXPECT_EQ(file, m_dir.filePath(QStringLiteral("kaputt.xlsx")));
     EXPECT_EQ(files(), QStringList({ QStringLiteral("kaputt.xlsx") }));
-    EXPECT_EQ(privateCopies(), copiesBefore);
+    EXPECT_EQ(copiesLeftSince(copiesBefore), QStringList());
     const QStringList errors = m_io.texts(QStringLiteral("Error"));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains(QStringLiteral("ist beschädigt"))) << errors.first().toStdString();
