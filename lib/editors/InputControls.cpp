@@ -1,6 +1,12 @@
 #include "lib/editors/InputControls.h"
 
+#include "platform/core/EditNullDate.h"
 #include "platform/core/Exception.h"
+
+bool isUnassignedDateTime(double DateTime)
+{
+    return DateTime == 0 || DateTime == EditNullDate;
+}
 
 TovkInputControl::TovkInputControl(TovkInputControls *Collection)
     : m_collection(Collection)

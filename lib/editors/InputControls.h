@@ -61,6 +61,10 @@ struct TovkDlgControlProperties {
 
 class TovkInputControls;
 
+// A date, date-time or time field's value that counts as no value: 0 or the editors' empty date. Taking the
+// values back makes it unassigned, and a required field holding it is empty.
+bool isUnassignedDateTime(double DateTime);
+
 class TovkInputControl {
 public:
     explicit TovkInputControl(TovkInputControls *Collection);

@@ -110,6 +110,13 @@ TEST_F(InputDialogDefinitions, AssignCopiesEveryDefinitionAndSetting)
     EXPECT_EQ(copy.Controls().GetControl(1)->Width(), -1);
 }
 
+TEST(InputDialogDates, ZeroAndTheEditorsEmptyDateCountAsNoValue)
+{
+    for (const auto &[value, unassigned] :
+        { std::pair { 0.0, true }, { -700000.0, true }, { 45000.5, false }, { -1.0, false }, { 0.25, false } })
+        EXPECT_EQ(isUnassignedDateTime(value), unassigned) << value;
+}
+
 TEST_F(InputDialogDefinitions, TheTestModeHasNoOwner)
 {
     std::unique_ptr<TovkInputDialog> test(TovkInputDialog::CreateTestDlg());
