@@ -6,6 +6,7 @@
 
 #include "lib/editors/InputControls.h"
 
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 
@@ -54,12 +55,21 @@ public:
     QVariant GetValue(const QString &AIndex) const;
     void SetValue(const QString &AIndex, const QVariant &AValue);
     void ClearValues();
+    // Builds the form from the definitions, shows it modally and, after OK, takes the values back; true for OK.
+    bool ShowDialog();
+    // The form while ShowDialog runs.
+    QDialog *Form() const { return m_form; }
     void Assign(const TovkInputDialog &Source);
 
 private:
     TovkInputControl *exactly(const QString &Name) const;
 
+    QDialog *buildForm();
+    bool requiredFilled();
+    void takeValuesBack();
+
     TovkInputControls m_controls;
+    QPointer<QDialog> m_form;
     QPointer<QObject> m_connection;
     QPointer<QObject> m_datasource;
     bool m_testMode = false;

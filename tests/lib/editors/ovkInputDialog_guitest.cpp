@@ -1,0 +1,206 @@
+// The input dialog's form offscreen, answered as a person would: where the buttons sit, groups, Ctrl+Enter as OK
+// and plain Enter not, required fields per type (an empty date included), values taken back, read-only dialogs,
+// and a form that cannot be built.
+#include "lib/editors/ovkInputDialog.h"
+
+#include "lib/controls/ovkDateTimeEdit.h"
+#include "lib/controls/ovkPanel.h"
+#include "lib/editors/ovkMemo.h"
+#include "platform/core/Exception.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/ScopedHost.h"
+#include "tests/support/ScriptedIO.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class InputDialogForm : public testing::Test {
+protected:
+    void SetUp() override { dialog.reset(TovkInputDialog::CreateTestDlg()); }
+    QPushButton *button(QDialog *form, const char *name) const
+    {
+        return form->findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+    template <class W> W *field(QDialog *form, const char *name) const
+    {
+        return form->findChild<W *>(QStringLiteral("ed") + QString::fromLatin1(name));
+    }
+
+    ScopedHost host;
+    InstalledScriptedIO io;
+    std::unique_ptr<TovkInputDialog> dialog;
+};
+
+TEST_F(InputDialogForm, TheButtonsSitWhereTheirStyleAndNumberPutThem)
+{
+    struct Case {
+        TovkDlgButtonStyle style;
+        bool cancel;
+        bool help;
+        QList<QPoint> okCancelHelp; // bottom: x from the right edge at top 8; right: y from the bottom at left 8
+    };
+    const Case cases[] = {
+        { dbsBottom, true, false, { { 195, 8 }, { 99, 8 } } },
+        { dbsBottom, false, false, { { 99, 8 } } },
+        { dbsBottom, true, true, { { 291, 8 }, { 195, 8 }, { 99, 8 } } },
+        { dbsBottom, false, true, { { 195, 8 }, { 99, 8 } } },
+        { dbsRight, true, false, { { 8, 62 }, { 8, 33 } } },
+        { dbsRight, false, false, { { 8, 33 } } },
+        { dbsRight, true, true, { { 8, 91 }, { 8, 62 }, { 8, 33 } } },
+    };
+    for (const Case &c : cases) {
+        dialog->ButtonStyle = c.style;
+        dialog->ShowCancelButton = c.cancel;
+        dialog->ShowHelpButton = c.help;
+        dialog->AddControl(dctEdit, QStringLiteral("Feld"), QStringLiteral("Feld"), QString());
+        onNextDialog([&](QDialog *form) {
+            QList<QPoint> seen;
+            for (const char *name : { "btnOk", "btnCancel", "btnHelp" })
+                if (QPushButton *b = button(form, name)) {
+                    const QWidget *panel = b->parentWidget();
+                    seen << (c.style == dbsBottom ? QPoint(panel->width() - b->x(), b->y())
+                                                  : QPoint(b->x(), panel->height() - b->y()));
+                    EXPECT_EQ(b->width(), 91);
+                    EXPECT_FALSE(b->isDefault());
+                }
+            EXPECT_EQ(seen, c.okCancelHelp) << int(c.style) << c.cancel << c.help;
+            form->reject();
+        });
+        dialog->ShowDialog();
+        dialog->Controls().Clear();
+    }
+}
+
+TEST_F(InputDialogForm, CtrlEnterIsOkPlainEnterIsNot)
+{
+    dialog->AddControl(dctEdit, QStringLiteral("Name"), QStringLiteral("Name"), QString());
+    onNextDialog([](QDialog *form) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClicks(focused, QStringLiteral("Meier"));
+        QTest::keyClick(focused, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(form->isVisible());
+        QTest::keyClick(focused, Qt::Key_Return, Qt::ControlModifier);
+    });
+    EXPECT_TRUE(dialog->ShowDialog());
+    EXPECT_EQ(dialog->GetValue(QStringLiteral("Name")).toString(), "Meier");
+}
+
+TEST_F(InputDialogForm, RequiredFieldsKeepTheFormOpenWithTheirMessage)
+{
+    dialog->AddControl(dctEdit, QStringLiteral("Name"), QStringLiteral("Name"), QString())->EmptyMessage
+        = QStringLiteral("Bitte einen Namen angeben.");
+    dialog->AddControl(dctDate, QStringLiteral("Datum"), QStringLiteral("Datum"), QString())->EmptyMessage
+        = QStringLiteral("Bitte ein Datum angeben.");
+    dialog->AddControl(dctMemo, QStringLiteral("Notiz"), QStringLiteral("Notiz"), QString())->EmptyMessage
+        = QStringLiteral("Bitte eine Notiz angeben.");
+    onNextDialog([this](QDialog *form) {
+        QPushButton *ok = button(form, "btnOk");
+        ok->click();
+        EXPECT_TRUE(form->isVisible());
+        field<QLineEdit>(form, "Name")->setText(QStringLiteral("Meier"));
+        ok->click();
+        EXPECT_TRUE(form->isVisible());
+        field<TovkDateTimeEdit>(form, "Datum")->setDateTime(-700000.0);
+        ok->click();
+        EXPECT_TRUE(form->isVisible());
+        field<TovkDateTimeEdit>(form, "Datum")->setDateTime(45000.0);
+        ok->click();
+        EXPECT_TRUE(form->isVisible());
+        field<TovkMemo>(form, "Notiz")->setText(QStringLiteral("x"));
+        ok->click();
+        EXPECT_FALSE(form->isVisible());
+    });
+    EXPECT_TRUE(dialog->ShowDialog());
+    EXPECT_EQ(io.texts(QStringLiteral("Error")),
+        (QStringList { "Bitte einen Namen angeben.", "Bitte ein Datum angeben.", "Bitte ein Datum angeben.",
+            "Bitte eine Notiz angeben." }));
+}
+
+TEST_F(InputDialogForm, ValuesComeBackPerTypeAnEmptyDateUnassigned)
+{
+    dialog->AddControl(dctEdit, QStringLiteral("Name"), QStringLiteral("Name"), QString())->Value = "Alt";
+    dialog->AddControl(dctCheckBox, QStringLiteral("Aktiv"), QStringLiteral("Aktiv"), QString())->Value = false;
+    dialog->AddControl(dctDate, QStringLiteral("Datum"), QStringLiteral("Datum"), QString())->Value = 45000.0;
+    dialog->AddControl(dctMemo, QStringLiteral("Notiz"), QStringLiteral("Notiz"), QString());
+    dialog->AddControl(dctLabel, QStringLiteral("Titel"), QStringLiteral("Titel"), QString())->Value = "bleibt";
+    onNextDialog([this](QDialog *form) {
+        EXPECT_EQ(field<QLineEdit>(form, "Name")->text(), "Alt");
+        field<QLineEdit>(form, "Name")->setText(QStringLiteral("Neu"));
+        form->findChild<QAbstractButton *>(QStringLiteral("edAktiv"))->click();
+        field<TovkDateTimeEdit>(form, "Datum")->setDateTime(0);
+        field<TovkMemo>(form, "Notiz")->setText(QStringLiteral("Zeile"));
+        button(form, "btnOk")->click();
+    });
+    ASSERT_TRUE(dialog->ShowDialog());
+    EXPECT_EQ(dialog->GetValue(QStringLiteral("Name")).toString(), "Neu");
+    EXPECT_EQ(dialog->GetValue(QStringLiteral("Aktiv")).toBool(), true);
+    EXPECT_FALSE(dialog->GetValue(QStringLiteral("Datum")).isValid());
+    EXPECT_EQ(dialog->GetValue(QStringLiteral("Notiz")).toString(), "Zeile");
+    EXPECT_EQ(dialog->GetValue(QStringLiteral("Titel")).toString(), "bleibt");
+    EXPECT_EQ(dialog->FindControl(QStringLiteral("Name"))->EditControl, nullptr);
+}
+
+TEST_F(InputDialogForm, AReadOnlyDialogHasNoCancelDisablesEveryFieldAndKeepsTheValues)
+{
+    dialog->ReadOnly = true;
+    dialog->AddControl(dctEdit, QStringLiteral("Name"), QStringLiteral("Name"), QString())->Value = "Alt";
+    dialog->AddControl(dctMemo, QStringLiteral("Notiz"), QStringLiteral("Notiz"), QString())->Value = "Text";
+    onNextDialog([this](QDialog *form) {
+        EXPECT_EQ(button(form, "btnCancel"), nullptr);
+        EXPECT_FALSE(field<QLineEdit>(form, "Name")->isEnabled());
+        EXPECT_FALSE(field<TovkMemo>(form, "Notiz")->isEnabled());
+        field<QLineEdit>(form, "Name")->setText(QStringLiteral("Neu"));
+        button(form, "btnOk")->click();
+    });
+    EXPECT_TRUE(dialog->ShowDialog());
+    EXPECT_EQ(dialog->GetValue(QStringLiteral("Name")).toString(), "Alt");
+}
+
+TEST_F(InputDialogForm, DefinitionsOfOneGroupShareItsPanelAndADialogWithoutDefinitionsShowsButtons)
+{
+    dialog->AddControl(dctEdit, QStringLiteral("Strasse"), QStringLiteral("Straße"), QString())->Panel = "Adresse";
+    dialog->AddControl(dctEdit, QStringLiteral("Name"), QStringLiteral("Name"), QString());
+    dialog->AddControl(dctEdit, QStringLiteral("Ort"), QStringLiteral("Ort"), QString())->Panel = " Adresse ";
+    onNextDialog([this](QDialog *form) {
+        QWidget *street = field<QLineEdit>(form, "Strasse");
+        QWidget *town = field<QLineEdit>(form, "Ort");
+        EXPECT_EQ(street->parentWidget(), town->parentWidget());
+        EXPECT_NE(street->parentWidget(), field<QLineEdit>(form, "Name")->parentWidget());
+        EXPECT_EQ(town->y() - street->y(), 24);
+        EXPECT_EQ(street->x(), 104);
+        form->reject();
+    });
+    EXPECT_FALSE(dialog->ShowDialog());
+    dialog->Controls().Clear();
+    onNextDialog([this](QDialog *form) {
+        EXPECT_NE(button(form, "btnOk"), nullptr);
+        EXPECT_EQ(form->height(), 40);
+        form->reject();
+    });
+    dialog->ShowDialog();
+}
+
+TEST_F(InputDialogForm, WithoutOwnerTheFormIsNotBuilt)
+{
+    TovkInputDialog plain;
+    failOnNextDialog();
+    try {
+        plain.ShowDialog();
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), "TextBausteineByOwner nur möglich, wenn Owner gesetzt ist.");
+    }
+}
+
+} // namespace
