@@ -2,19 +2,29 @@
 // the check of required fields on OK and the values taken back.
 #include "lib/editors/ovkInputDialog.h"
 
+#include "lib/controls/ovkButtonEdit.h"
 #include "lib/controls/ovkCheckEdit.h"
+#include "lib/controls/ovkColorEdit.h"
+#include "lib/controls/ovkCurrencyEdit.h"
 #include "lib/controls/ovkDateTimeEdit.h"
 #include "lib/controls/ovkEditControl.h"
 #include "lib/controls/ovkLabel.h"
 #include "lib/controls/ovkMaskEdit.h"
 #include "lib/controls/ovkPanel.h"
 #include "lib/controls/ovkRadioButton.h"
+#include "lib/controls/ovkSpinEdit.h"
 #include "lib/editors/ovkMemo.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/foundation/qzvTextPos.h"
+#include "lib/selection/MatchControl.h"
+#include "lib/selection/ovkFBMatchEdit.h"
+#include "lib/selection/ovkFileMatchEdit.h"
 #include "platform/core/Exception.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -225,6 +235,89 @@ QDialog *TovkInputDialog::buildForm()
                     field = button;
                     break;
                 }
+                case dctCurrency: {
+                    auto *edit = new TovkCurrencyEdit(panel);
+                    edit->setValue(item->Value);
+                    edit->setGeometry(left, y, fieldWidth(item->Width(), 102, avail), 21);
+                    field = edit;
+                    break;
+                }
+                case dctSpinEdit:
+                case dctFloatSpinEdit: {
+                    auto *edit = new TovkSpinEdit(panel);
+                    edit->Properties().ValueType = item->ControlType == dctSpinEdit ? vtInt : vtFloat;
+                    edit->Properties().MinValue = item->Properties.MinValue;
+                    edit->Properties().MaxValue = item->Properties.MaxValue;
+                    edit->setValue(item->Value);
+                    edit->setGeometry(left, y, fieldWidth(item->Width(), 55, avail), 21);
+                    field = edit;
+                    break;
+                }
+                case dctColor: {
+                    auto *edit = new TovkColorEdit(panel);
+                    edit->setColorValue(TColor(item->Value.toInt()));
+                    edit->setGeometry(left, y, fieldWidth(item->Width(), 57, avail), 21);
+                    field = edit;
+                    break;
+                }
+                case dctFileSelect:
+                case dctDirectorySelect: {
+                    auto *edit = new TovkFileMatchEdit(panel);
+                    if (item->ControlType == dctDirectorySelect) {
+                        edit->ovkFileMatchModus = fmMode_SelectFolder;
+                        edit->ovkCaption = item->Caption;
+                        edit->SetValue(item->Value.toString());
+                        edit->reinit();
+                    }
+                    edit->setText(item->Value.toString());
+                    edit->Loaded();
+                    edit->setGeometry(left, y, fieldWidth(item->Width(), edit->sizeHint().width(), avail), 21);
+                    field = edit;
+                    break;
+                }
+                case dctFBMatchEdit: {
+                    auto *edit = new TovkFBMatchEdit(panel);
+                    edit->setMatchStyle(TMatchStyle(item->Properties.MatchStyle));
+                    edit->MatchControl()->setConnection(Connection());
+                    edit->MatchControl()->Filter = item->Properties.MatchFilter;
+                    edit->MatchControl()->AllSelectable = item->Properties.MatchAllSelectable;
+                    if (Connection())
+                        edit->SetValue(item->Value.toString());
+                    edit->setGeometry(left, y, fieldWidth(item->Width(), edit->sizeHint().width(), avail), 21);
+                    field = edit;
+                    break;
+                }
+                case dctMatchEdit: {
+                    if (m_testMode) {
+                        auto *edit = new TovkButtonEdit(panel);
+                        edit->addButton(QIcon());
+                        edit->setText(item->Value.toString());
+                        edit->setGeometry(left, y, fieldWidth(item->Width(), edit->sizeHint().width(), avail), 21);
+                        field = edit;
+                        break;
+                    }
+                    auto *edit = new TovkMatchEdit(panel);
+                    edit->setMatchStyle(TMatchStyle(item->Properties.MatchStyle));
+                    TMatchControl &mc = *edit->MatchControl();
+                    mc.setConnection(Connection());
+                    mc.setAAMatchDefDDCode(item->Properties.MatchDefCode);
+                    edit->setMatchDefinition(mtDef_KeyField);
+                    mc.CheckMatchDef();
+                    if (item->Properties.MatchFBFilter != tbDefault)
+                        mc.SetFilterFB = item->Properties.MatchFBFilter == tbTrue;
+                    mc.Filter = item->Properties.MatchFilter;
+                    mc.AllSelectable = item->Properties.MatchAllSelectable;
+                    if (!item->Properties.MatchKeyField.trimmed().isEmpty()) {
+                        mc.AcceptNoMatch = true;
+                        mc.ResultFields = mc.DisplayFields.section(u';', 0, 0) + u';' + mc.RefKeyField;
+                        mc.DisplayFields.clear();
+                    }
+                    if (Connection())
+                        edit->SetValue(item->Value.toString());
+                    edit->setGeometry(left, y, fieldWidth(item->Width(), edit->sizeHint().width(), avail), 21);
+                    field = edit;
+                    break;
+                }
                 default: {
                     auto *edit = new TovkMaskEdit(panel);
                     edit->setText(item->Value.toString());
@@ -297,7 +390,15 @@ bool TovkInputDialog::requiredFilled()
         if (item->EmptyMessage.trimmed().isEmpty() || !item->EditControl)
             continue;
         bool empty = false;
-        if (auto *edit = qobject_cast<QLineEdit *>(item->EditControl))
+        if (auto *files = qobject_cast<TovkFileMatchEdit *>(item->EditControl)) {
+            const QString text = files->text().trimmed();
+            const QFileInfo info(text);
+            empty = text.isEmpty()
+                || (item->Properties.CheckFileExists
+                    && !(item->ControlType == dctDirectorySelect ? info.isDir() : info.isFile()));
+        } else if (auto *match = qobject_cast<TovkMatchEdit *>(item->EditControl))
+            empty = IsEmptyID(match->Value());
+        else if (auto *edit = qobject_cast<QLineEdit *>(item->EditControl))
             empty = edit->text().trimmed().isEmpty();
         else if (auto *date = qobject_cast<TovkDateTimeEdit *>(item->EditControl))
             empty = isUnassignedDateTime(date->DateTime());
@@ -330,6 +431,30 @@ void TovkInputDialog::takeValuesBack()
             item->Value = isUnassignedDateTime(value) ? QVariant() : QVariant(value);
             break;
         }
+        case dctCurrency:
+            item->Value = static_cast<TovkCurrencyEdit *>(w)->Value();
+            break;
+        case dctSpinEdit:
+            item->Value = static_cast<TovkSpinEdit *>(w)->Value().isNull()
+                ? QVariant()
+                : QVariant(qint64(static_cast<TovkSpinEdit *>(w)->Value().toDouble()));
+            break;
+        case dctFloatSpinEdit:
+            item->Value = static_cast<TovkSpinEdit *>(w)->Value();
+            break;
+        case dctColor:
+            item->Value = int(static_cast<TovkColorEdit *>(w)->ColorValue());
+            break;
+        case dctFileSelect:
+        case dctDirectorySelect:
+            item->Value = static_cast<QLineEdit *>(w)->text();
+            break;
+        case dctFBMatchEdit:
+            item->Value = static_cast<TovkMatchEdit *>(w)->Value();
+            break;
+        case dctMatchEdit:
+            takeMatchValueBack(item);
+            break;
         case dctCheckBox:
             item->Value = static_cast<TovkCheckEdit *>(w)->isChecked();
             break;
@@ -340,6 +465,19 @@ void TovkInputDialog::takeValuesBack()
             break;
         }
     }
+}
+
+void TovkInputDialog::takeMatchValueBack(TovkInputControl *Item)
+{
+    auto *match = qobject_cast<TovkMatchEdit *>(Item->EditControl);
+    if (!match) {
+        // The test mode's plain button edit.
+        Item->Value = static_cast<QLineEdit *>(Item->EditControl)->text();
+        return;
+    }
+    Item->Value = match->Value().isEmpty() ? Item->Properties.MatchDefaultValue : QVariant(match->Value());
+    const QString key = match->MatchControl()->ResultValues.section(u';', 1, 1);
+    Item->KeyValue = key.isEmpty() ? QStringLiteral("-1") : key;
 }
 
 bool TovkInputDialog::ShowDialog()

@@ -67,6 +67,7 @@ private:
     QDialog *buildForm();
     bool requiredFilled();
     void takeValuesBack();
+    void takeMatchValueBack(TovkInputControl *Item);
 
     TovkInputControls m_controls;
     QPointer<QDialog> m_form;

@@ -151,6 +151,48 @@ TEST_F(InputDialogForm, ValuesComeBackPerTypeAnEmptyDateUnassigned)
     EXPECT_EQ(dialog->FindControl(QStringLiteral("Name"))->EditControl, nullptr);
 }
 
+TEST_F(InputDialogForm, NumbersColoursFilesAndTheTestModesMatchFieldComeBack)
+{
+    dialog->AddControl(dctCurrency, QStringLiteral("Betrag"), QStringLiteral("Betrag"), QString())->Value = 12.5;
+    dialog->AddControl(dctSpinEdit, QStringLiteral("Menge"), QStringLiteral("Menge"), QString())->Value = 3;
+    dialog->AddControl(dctFloatSpinEdit, QStringLiteral("Faktor"), QStringLiteral("Faktor"), QString())->Value = 1.5;
+    dialog->AddControl(dctColor, QStringLiteral("Farbe"), QStringLiteral("Farbe"), QString())->Value = 255;
+    dialog->AddControl(dctFileSelect, QStringLiteral("Datei"), QStringLiteral("Datei"), QString())->Value = "/a/b.pdf";
+    dialog->AddControl(dctMatchEdit, QStringLiteral("Art"), QStringLiteral("Art"), QString())->Value = "K1";
+    onNextDialog([this](QDialog *form) {
+        EXPECT_EQ(form->findChild<QWidget *>(QStringLiteral("edBetrag"))->width(), 102);
+        EXPECT_EQ(form->findChild<QWidget *>(QStringLiteral("edMenge"))->width(), 55);
+        EXPECT_EQ(form->findChild<QWidget *>(QStringLiteral("edFarbe"))->width(), 57);
+        EXPECT_EQ(field<QLineEdit>(form, "Datei")->text(), "/a/b.pdf");
+        EXPECT_EQ(field<QLineEdit>(form, "Art")->text(), "K1");
+        button(form, "btnOk")->click();
+    });
+    ASSERT_TRUE(dialog->ShowDialog());
+    EXPECT_EQ(dialog->GetValue(QStringLiteral("Betrag")).toDouble(), 12.5);
+    EXPECT_EQ(dialog->GetValue(QStringLiteral("Menge")).toInt(), 3);
+    EXPECT_EQ(dialog->GetValue(QStringLiteral("Faktor")).toDouble(), 1.5);
+    EXPECT_EQ(dialog->GetValue(QStringLiteral("Farbe")).toInt(), 255);
+    EXPECT_EQ(dialog->GetValue(QStringLiteral("Datei")).toString(), "/a/b.pdf");
+    EXPECT_EQ(dialog->GetValue(QStringLiteral("Art")).toString(), "K1");
+}
+
+TEST_F(InputDialogForm, ARequiredFileMustExistWhenAskedTo)
+{
+    TovkInputControl *item = dialog->AddControl(dctFileSelect, QStringLiteral("Datei"), QStringLiteral("Datei"), "");
+    item->EmptyMessage = QStringLiteral("Bitte eine Datei wählen.");
+    item->Properties.CheckFileExists = true;
+    item->Value = QStringLiteral("/nirgends/x.pdf");
+    onNextDialog([this](QDialog *form) {
+        button(form, "btnOk")->click();
+        EXPECT_TRUE(form->isVisible());
+        field<QLineEdit>(form, "Datei")->setText(QApplication::applicationFilePath());
+        button(form, "btnOk")->click();
+        EXPECT_FALSE(form->isVisible());
+    });
+    EXPECT_TRUE(dialog->ShowDialog());
+    EXPECT_EQ(io.texts(QStringLiteral("Error")), QStringList { "Bitte eine Datei wählen." });
+}
+
 TEST_F(InputDialogForm, AReadOnlyDialogHasNoCancelDisablesEveryFieldAndKeepsTheValues)
 {
     dialog->ReadOnly = true;
