@@ -19,7 +19,10 @@
 #include "lib/selection/MatchControl.h"
 #include "lib/selection/ovkFBMatchEdit.h"
 #include "lib/selection/ovkFileMatchEdit.h"
+#include "lib/source/ovkDatasource.h"
+#include "platform/core/DateTimeValue.h"
 #include "platform/core/Exception.h"
+#include "platform/dataset/Field.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -56,6 +59,16 @@ QString dottedCaption(const QString &Caption, const QFont &Font)
     while (metrics.horizontalAdvance(text) < LabelWidth)
         text += u'.';
     return text;
+}
+
+// A date-time value as the editors take it, whether it came as a number or from a date field.
+double dateTimeOf(const QVariant &Value)
+{
+    if (Value.metaType().id() == QMetaType::QDateTime)
+        return dateTimeFromQDateTime(Value.toDateTime());
+    if (Value.metaType().id() == QMetaType::QDate)
+        return dateTimeFromQDate(Value.toDate());
+    return Value.toDouble();
 }
 
 bool hasLabel(TovkDlgControlType Type)
@@ -210,7 +223,7 @@ QDialog *TovkInputDialog::buildForm()
                     edit->setMin(item->Properties.MinDate);
                     edit->setMax(item->Properties.MaxDate);
                     if (item->Value.isValid())
-                        edit->setDateTime(item->Value.toDouble());
+                        edit->setDateTime(dateTimeOf(item->Value));
                     edit->setGeometry(left, y, fieldWidth(item->Width(), natural, avail), 21);
                     field = edit;
                     break;
@@ -490,4 +503,46 @@ bool TovkInputDialog::ShowDialog()
     for (int i = 0; i < m_controls.Count(); ++i)
         m_controls.GetControl(i)->EditControl = nullptr;
     return ok;
+}
+
+bool TovkInputDialog::Execute()
+{
+    TovkDatasource *source = Datasource();
+    if (!source)
+        return ShowDialog();
+    for (int i = 0; i < m_controls.Count(); ++i) {
+        TovkInputControl *item = m_controls.GetControl(i);
+        if (item->FieldName.isEmpty())
+            continue;
+        const QVariant value = source->asVariant(item->FieldName);
+        if (item->ControlType == dctCheckBox)
+            item->Value = source->asInteger(item->FieldName) != 0;
+        else
+            item->Value = value.isNull() ? QVariant() : value;
+        const QString keyField = item->Properties.MatchKeyField.trimmed();
+        if (item->ControlType == dctMatchEdit && !keyField.isEmpty()) {
+            const QString key = source->asVariant(keyField).toString();
+            item->KeyValue = key.trimmed().isEmpty() ? QVariant() : QVariant(key);
+        }
+    }
+    if (!ShowDialog())
+        return false;
+    if (ReadOnly)
+        return true;
+    for (int i = 0; i < m_controls.Count(); ++i) {
+        const TovkInputControl *item = m_controls.GetControl(i);
+        if (item->FieldName.isEmpty())
+            continue;
+        if (item->ControlType == dctCheckBox)
+            source->asInteger(item->FieldName, item->Value.toBool() ? 1 : 0);
+        else if ((item->ControlType == dctDate || item->ControlType == dctDateTime || item->ControlType == dctTime)
+            && !item->Value.isValid())
+            source->asVariant(item->FieldName, QVariant());
+        else
+            source->asVariant(item->FieldName, item->Value);
+        const QString keyField = item->Properties.MatchKeyField.trimmed();
+        if (item->ControlType == dctMatchEdit && !keyField.isEmpty())
+            source->asVariant(keyField, item->KeyValue);
+    }
+    return true;
 }

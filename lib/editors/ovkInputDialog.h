@@ -57,6 +57,8 @@ public:
     void ClearValues();
     // Builds the form from the definitions, shows it modally and, after OK, takes the values back; true for OK.
     bool ShowDialog();
+    // ShowDialog around the current record of Datasource: the fields' values first, written back after OK.
+    bool Execute();
     // The form while ShowDialog runs.
     QDialog *Form() const { return m_form; }
     void Assign(const TovkInputDialog &Source);

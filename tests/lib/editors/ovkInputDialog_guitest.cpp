@@ -6,7 +6,10 @@
 #include "lib/controls/ovkDateTimeEdit.h"
 #include "lib/controls/ovkPanel.h"
 #include "lib/editors/ovkMemo.h"
+#include "lib/source/ovkDatasource.h"
 #include "platform/core/Exception.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Field.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/ScopedHost.h"
 #include "tests/support/ScriptedIO.h"
@@ -191,6 +194,48 @@ TEST_F(InputDialogForm, ARequiredFileMustExistWhenAskedTo)
     });
     EXPECT_TRUE(dialog->ShowDialog());
     EXPECT_EQ(io.texts(QStringLiteral("Error")), QStringList { "Bitte eine Datei wählen." });
+}
+
+TEST_F(InputDialogForm, ExecuteLoadsTheRecordAndWritesNullForAnEmptyDateAndOneOrZeroForCheckBoxes)
+{
+    TDataSet data;
+    data.FieldDefs().Add(QStringLiteral("NAME"), TFieldType::ftWideString, 40);
+    data.FieldDefs().Add(QStringLiteral("AKTIV"), TFieldType::ftInteger);
+    data.FieldDefs().Add(QStringLiteral("DATUM"), TFieldType::ftDateTime);
+    data.FieldDefs().Add(QStringLiteral("ART"), TFieldType::ftWideString, 20);
+    data.FieldDefs().Add(QStringLiteral("ART_ID"), TFieldType::ftWideString, 20);
+    data.CreateDataSet();
+    data.Append();
+    data.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("Alt"));
+    data.FieldByName(QStringLiteral("AKTIV"))->setAsInteger(0);
+    data.FieldByName(QStringLiteral("DATUM"))->setAsFloat(45000);
+    data.FieldByName(QStringLiteral("ART_ID"))->setAsString(QStringLiteral("7"));
+    data.Post();
+    TovkDatasource source;
+    source.ovkStandardFieldParams()->setEnabled(false);
+    source.setDataSet(&data);
+    dialog->setDatasource(&source);
+    dialog->AddControl(dctEdit, QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("NAME"));
+    dialog->AddControl(dctCheckBox, QStringLiteral("Aktiv"), QStringLiteral("Aktiv"), QStringLiteral("AKTIV"));
+    dialog->AddControl(dctDate, QStringLiteral("Datum"), QStringLiteral("Datum"), QStringLiteral("DATUM"));
+    dialog->AddControl(dctMatchEdit, QStringLiteral("Art"), QStringLiteral("Art"), QStringLiteral("ART"))
+        ->Properties.MatchKeyField
+        = QStringLiteral("ART_ID");
+    onNextDialog([this](QDialog *form) {
+        EXPECT_EQ(field<QLineEdit>(form, "Name")->text(), "Alt");
+        EXPECT_EQ(field<TovkDateTimeEdit>(form, "Datum")->DateTime(), 45000.0);
+        field<QLineEdit>(form, "Name")->setText(QStringLiteral("Neu"));
+        form->findChild<QAbstractButton *>(QStringLiteral("edAktiv"))->click();
+        field<TovkDateTimeEdit>(form, "Datum")->setDateTime(0);
+        button(form, "btnOk")->click();
+    });
+    EXPECT_EQ(dialog->FindControl(QStringLiteral("Art"))->KeyValue, QVariant());
+    ASSERT_TRUE(dialog->Execute());
+    EXPECT_EQ(dialog->FindControl(QStringLiteral("Art"))->KeyValue.toString(), "7");
+    EXPECT_EQ(data.FieldByName(QStringLiteral("NAME"))->AsString(), "Neu");
+    EXPECT_EQ(data.FieldByName(QStringLiteral("AKTIV"))->AsInteger(), 1);
+    EXPECT_TRUE(data.FieldByName(QStringLiteral("DATUM"))->IsNull());
+    EXPECT_EQ(data.FieldByName(QStringLiteral("ART_ID"))->AsString(), "7");
 }
 
 TEST_F(InputDialogForm, AReadOnlyDialogHasNoCancelDisablesEveryFieldAndKeepsTheValues)
