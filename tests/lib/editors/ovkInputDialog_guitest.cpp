@@ -15,6 +15,7 @@
 #include "tests/support/ScriptedIO.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -236,6 +237,50 @@ TEST_F(InputDialogForm, ExecuteLoadsTheRecordAndWritesNullForAnEmptyDateAndOneOr
     EXPECT_EQ(data.FieldByName(QStringLiteral("AKTIV"))->AsInteger(), 1);
     EXPECT_TRUE(data.FieldByName(QStringLiteral("DATUM"))->IsNull());
     EXPECT_EQ(data.FieldByName(QStringLiteral("ART_ID"))->AsString(), "7");
+}
+
+TEST_F(InputDialogForm, FieldWidthsLabelsAndTwoColumns)
+{
+    dialog->Width = 400;
+    dialog->ColumnStyle = dcsDouble;
+    // Left column 400 - 200 = 200 wide: 184 available, 88 beside the label.
+    struct Case {
+        const char *name;
+        int width;
+        TovkDlgColumn column;
+        int expected;
+    };
+    const Case cases[] = {
+        { "Voll", -1, dcLeft, 88 },
+        { "Schmal", 40, dcLeft, 40 },
+        { "Breit", 500, dcLeft, 88 },
+        { "Datum", 0, dcRight, 85 },
+    };
+    for (const Case &c : cases)
+        dialog
+            ->AddControl(
+                c.column == dcRight ? dctDate : dctEdit, QString::fromLatin1(c.name), QStringLiteral("Ab"), QString())
+            ->setWidth(c.width);
+    dialog->FindControl(QStringLiteral("Datum"))->Column = dcRight;
+    onNextDialog([&](QDialog *form) {
+        for (const Case &c : cases) {
+            QWidget *w = form->findChild<QWidget *>(QStringLiteral("ed") + QString::fromLatin1(c.name));
+            ASSERT_NE(w, nullptr) << c.name;
+            EXPECT_EQ(w->width(), c.expected) << c.name;
+            EXPECT_EQ(w->x(), 104) << c.name;
+        }
+        QWidget *right = form->findChild<QWidget *>(QStringLiteral("edDatum"))->parentWidget();
+        EXPECT_EQ(right->x(), 200);
+        const auto labels = form->findChildren<QLabel *>();
+        ASSERT_FALSE(labels.isEmpty());
+        for (const QLabel *label : labels) {
+            EXPECT_TRUE(label->text().startsWith("Ab.")) << label->text().toStdString();
+            EXPECT_GE(label->fontMetrics().horizontalAdvance(label->text()), 96);
+            EXPECT_LT(label->fontMetrics().horizontalAdvance(label->text().chopped(1)), 96);
+        }
+        form->reject();
+    });
+    dialog->ShowDialog();
 }
 
 TEST_F(InputDialogForm, AReadOnlyDialogHasNoCancelDisablesEveryFieldAndKeepsTheValues)
