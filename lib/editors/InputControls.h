@@ -4,6 +4,8 @@
 // dialog. Names are unique (exact comparison) and never blank; a new definition takes the first free
 // "InputControl" + number.
 
+#include "lib/controls/ovkMaskEdit.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -34,7 +36,6 @@ enum TovkDlgControlType {
 };
 enum TovkDlgColumn { dcLeft, dcRight };
 enum TovkTriBoolean { tbTrue, tbFalse, tbDefault };
-enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 // The match styles of the match edit, by number (mtstyl_MatchDialog, mtstyl_DrownDown).
 enum TovkDlgMatchStyle { dlgMatchDialog, dlgMatchDropDown };
 

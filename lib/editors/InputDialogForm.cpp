@@ -333,6 +333,9 @@ QDialog *TovkInputDialog::buildForm()
                 }
                 default: {
                     auto *edit = new TovkMaskEdit(panel);
+                    if (!item->Properties.EditMask.isEmpty())
+                        edit->setEditMask(item->Properties.EditMask);
+                    edit->setCharCase(item->Properties.CharCase);
                     edit->setText(item->Value.toString());
                     if (item->Properties.MaxLength > 0)
                         edit->setMaxLength(item->Properties.MaxLength);

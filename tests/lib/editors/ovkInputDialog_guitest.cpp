@@ -100,6 +100,19 @@ TEST_F(InputDialogForm, CtrlEnterIsOkPlainEnterIsNot)
     EXPECT_EQ(dialog->GetValue(QStringLiteral("Name")).toString(), "Meier");
 }
 
+TEST_F(InputDialogForm, AnEditFieldTypesInItsCharCase)
+{
+    dialog->AddControl(dctEdit, QStringLiteral("Kfz"), QStringLiteral("Kfz"), QString())->Properties.CharCase
+        = ecUpperCase;
+    onNextDialog([](QDialog *form) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab-c"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    });
+    ASSERT_TRUE(dialog->ShowDialog());
+    EXPECT_EQ(dialog->GetValue(QStringLiteral("Kfz")).toString(), "AB-C");
+}
+
 TEST_F(InputDialogForm, RequiredFieldsKeepTheFormOpenWithTheirMessage)
 {
     dialog->AddControl(dctEdit, QStringLiteral("Name"), QStringLiteral("Name"), QString())->EmptyMessage
