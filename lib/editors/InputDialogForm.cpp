@@ -351,8 +351,12 @@ QDialog *TovkInputDialog::buildForm()
                 if (auto *companion = field->findChild<TovkEditControl *>(QString(), Qt::FindDirectChildrenOnly);
                     companion && fieldLabel)
                     companion->setLabelControl(fieldLabel);
-                if (ReadOnly)
-                    field->setEnabled(false);
+                if (ReadOnly) {
+                    if (auto *edit = dynamic_cast<IovkEditControl *>(field))
+                        edit->enable(false, false);
+                    else
+                        field->setEnabled(false);
+                }
                 item->EditControl = field;
                 y += height + 3;
             }

@@ -4,6 +4,7 @@
 #include "lib/editors/ovkInputDialog.h"
 
 #include "lib/controls/ovkDateTimeEdit.h"
+#include "lib/controls/ovkEditControl.h"
 #include "lib/controls/ovkPanel.h"
 #include "lib/editors/ovkMemo.h"
 #include "lib/source/ovkDatasource.h"
@@ -303,8 +304,10 @@ TEST_F(InputDialogForm, AReadOnlyDialogHasNoCancelDisablesEveryFieldAndKeepsTheV
     dialog->AddControl(dctMemo, QStringLiteral("Notiz"), QStringLiteral("Notiz"), QString())->Value = "Text";
     onNextDialog([this](QDialog *form) {
         EXPECT_EQ(button(form, "btnCancel"), nullptr);
-        EXPECT_FALSE(field<QLineEdit>(form, "Name")->isEnabled());
-        EXPECT_FALSE(field<TovkMemo>(form, "Notiz")->isEnabled());
+        EXPECT_TRUE(field<QLineEdit>(form, "Name")->isReadOnly());
+        EXPECT_TRUE(field<TovkMemo>(form, "Notiz")->isReadOnly());
+        // The memo's companion links it to its label.
+        EXPECT_NE(field<TovkMemo>(form, "Notiz")->EditControl()->LabelControl(), nullptr);
         field<QLineEdit>(form, "Name")->setText(QStringLiteral("Neu"));
         button(form, "btnOk")->click();
     });
