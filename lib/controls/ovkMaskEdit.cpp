@@ -9,6 +9,25 @@ TovkMaskEdit::TovkMaskEdit(QWidget *parent)
     , m_editControl(new TovkEditControl(this))
 {
     m_editControl->init(this);
+    connect(this, &QLineEdit::textEdited, this, [this] { applyCharCase(); });
+}
+
+void TovkMaskEdit::setCharCase(TEditCharCase Case)
+{
+    m_charCase = Case;
+    applyCharCase();
+}
+
+void TovkMaskEdit::applyCharCase()
+{
+    if (m_charCase == ecNormal)
+        return;
+    const QString converted = m_charCase == ecUpperCase ? text().toUpper() : text().toLower();
+    if (converted == text())
+        return;
+    const int cursor = cursorPosition();
+    setText(converted);
+    setCursorPosition(cursor);
 }
 
 void TovkMaskEdit::enable(bool bEnable, bool bKeepEnableState)

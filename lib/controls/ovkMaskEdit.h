@@ -9,6 +9,8 @@
 
 class TovkEditControl;
 
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+
 class TovkMaskEdit : public MaskedLineEdit, public IovkEditControl {
     Q_OBJECT
 public:
@@ -16,6 +18,10 @@ public:
 
     TovkEditControl *EditControl() const { return m_editControl; }
     void enable(bool bEnable, bool bKeepEnableState) override;
+
+    TEditCharCase CharCase() const { return m_charCase; }
+    // Typed text becomes upper or lower case; switching converts the text at once.
+    void setCharCase(TEditCharCase Case);
 
     QString Axx_Table() const { return sAxx_Table; }
     void setAxx_Table(const QString &value) { sAxx_Table = value; }
@@ -28,5 +34,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void applyCharCase();
+
     TovkEditControl *m_editControl;
+    TEditCharCase m_charCase = ecNormal;
 };

@@ -2,6 +2,7 @@
 
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/MemoEditHook.h"
+#include "lib/controls/ovkEditControl.h"
 #include "lib/data/GloParams.h"
 
 #include <QKeyEvent>
@@ -23,7 +24,26 @@ bool isEnter(const QKeyEvent *event)
 
 TovkMemo::TovkMemo(QWidget *parent)
     : TovkMemoBasic(parent)
+    , m_editControl(new TovkEditControl(this))
 {
+    m_editControl->init(this);
+}
+
+void TovkMemo::enable(bool bEnable, bool bKeepEnableState)
+{
+    m_editControl->enable(this, bEnable, bKeepEnableState);
+}
+
+void TovkMemo::focusInEvent(QFocusEvent *event)
+{
+    m_editControl->focusEntered(this, event);
+    TovkMemoBasic::focusInEvent(event);
+}
+
+void TovkMemo::focusOutEvent(QFocusEvent *event)
+{
+    m_editControl->focusLeft(this, event);
+    TovkMemoBasic::focusOutEvent(event);
 }
 
 void TovkMemo::setProperties(const TovkMemoProperties &Value)

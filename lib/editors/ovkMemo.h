@@ -4,6 +4,7 @@
 // enabled, open the text editor on its text; Alt+Enter breaks the line at the cursor. Its properties name the form
 // whose text blocks the editor offers.
 
+#include "lib/controls/IovkEditControl.h"
 #include "lib/controls/ovkMemoBasic.h"
 
 #include <QString>
@@ -22,10 +23,16 @@ private:
     QString fParentFormName;
 };
 
-class TovkMemo : public TovkMemoBasic {
+class TovkEditControl;
+
+// The memo carries the edit companion: its label link, focus colours and the framework's enabling.
+class TovkMemo : public TovkMemoBasic, public IovkEditControl {
     Q_OBJECT
 public:
     explicit TovkMemo(QWidget *parent = nullptr);
+
+    TovkEditControl *EditControl() const { return m_editControl; }
+    void enable(bool bEnable, bool bKeepEnableState) override;
 
     bool ovkEditOnDblClick() const { return fEditOnDblClick; }
     void setovkEditOnDblClick(bool Value) { fEditOnDblClick = Value; }
@@ -39,11 +46,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void breakLine();
     void replaceTextAsTyped(const QString &Text);
 
+    TovkEditControl *m_editControl;
     bool fEditOnDblClick = false;
     TovkMemoProperties m_properties;
 };

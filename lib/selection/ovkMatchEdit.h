@@ -67,6 +67,10 @@ protected:
     virtual void DoBeforeMatch();
     virtual void DoAfterMatch() { }
     virtual void DoCalcInitValues();
+    // From DoBeforeMatch: the selection does not run.
+    void stopMatch() { m_beforeMatchOk = false; }
+    // The running match was forced (F2, the button, DoMatch with force).
+    bool isForcedMatch() const { return m_forcedMatch; }
 
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
