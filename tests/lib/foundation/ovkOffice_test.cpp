@@ -460,6 +460,24 @@ TEST(ovkOfficePdf, theOfficeProgramConvertsWordAndExcelFiles)
 // Files made by the office program itself, as the system meets them.
 class ovkOfficeProgram : public ::testing::Test {
 protected:
+    // The private temporary folder lies under TMPDIR: one of this program's own, so that the copies other test
+    // programs make meanwhile are not counted as left behind.
+    static void SetUpTestSuite()
+    {
+        s_temp = new QTemporaryDir;
+        s_oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(s_temp->path()));
+    }
+    static void TearDownTestSuite()
+    {
+        if (s_oldTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", s_oldTemp);
+        delete s_temp;
+        s_temp = nullptr;
+    }
+
     void SetUp() override
     {
         if (officeProgram().isEmpty())
@@ -562,7 +580,12 @@ protected:
 
     InstalledScriptedIO m_io;
     QTemporaryDir m_dir;
+    static QTemporaryDir *s_temp;
+    static QByteArray s_oldTemp;
 };
+
+QTemporaryDir *ovkOfficeProgram::s_temp = nullptr;
+QByteArray ovkOfficeProgram::s_oldTemp;
 
 TEST_F(ovkOfficeProgram, theActiveSheetGoesOnA4OnePageWideWithoutHeaderInEitherOrientation)
 {
