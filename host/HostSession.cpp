@@ -11,6 +11,20 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+namespace {
+
+// The colours of focused and disabled input fields, which an installation's main program keeps among its global
+// parameters; read without them the fields paint their focus and their disabled state black.
+void setControlColours(ProgramHost &Host)
+{
+    Host.SetGloParamInt(QStringLiteral("GloColor_Ctrl_Active_Back"), 0xE1FFFF); // pale yellow
+    Host.SetGloParamInt(QStringLiteral("GloColor_Ctrl_Active_Text"), 0x000000);
+    Host.SetGloParamInt(QStringLiteral("GloColor_Ctrl_Disable_Back"), 0xF0F0F0); // light grey
+    Host.SetGloParamInt(QStringLiteral("GloColor_Ctrl_Disable_Text"), 0x000000);
+}
+
+} // namespace
+
 HostSession::HostSession(const QString &ConfigFolder, TovkWinIO &IO)
     : m_host(new ProgramHost(ConfigFolder))
 {
@@ -18,6 +32,7 @@ HostSession::HostSession(const QString &ConfigFolder, TovkWinIO &IO)
     GlobalContext = std::make_unique<TovkContext>(m_host->rootInterface());
     // Plug-ins find their own files there, their version among them.
     m_host->SetGloParam(QStringLiteral("GloPlugPath"), IncludeBackslash(pluginFolder()));
+    setControlColours(*m_host);
 }
 
 HostSession::~HostSession()

@@ -2,6 +2,9 @@
 // installation keeps in settings.ini, and rights that cannot be read refuse the log-on with the section to mend.
 #include "host/HostSession.h"
 
+#include "lib/controls/ControlColors.h"
+#include "lib/controls/ControlState.h"
+#include "lib/controls/ovkEdit.h"
 #include "lib/dialogs/ovkWinIO.h"
 #include "lib/foundation/ovkContext.h"
 #include "tests/lib/data/ConnectionTestSupport.h"
@@ -9,7 +12,9 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -81,6 +86,27 @@ TEST_F(HostSessionRights, TheUserGetsTheRightsOfHisSectionInSettingsIni)
         EXPECT_EQ(GlobalContext->GetFBByCode(flMenu, faQuery), GlobalContext->GetFBByCode(flMenu, faWrite));
         EXPECT_EQ(GlobalContext->GetZBByCode(zlUser, zaWrite), GlobalContext->GetZBByCode(zlUser, zaRead));
     }
+}
+
+// The program's fields show focus and the disabled state in the installation's colours, never black.
+TEST(HostSessionColours, FocusedAndDisabledFieldsAreNotPaintedBlack)
+{
+    QTemporaryDir config;
+    TovkWinIO io;
+    HostSession session(config.path(), io);
+    QWidget form;
+    auto *focused = new TovkEdit(&form);
+    auto *disabled = new TovkEdit(&form);
+    auto *layout = new QVBoxLayout(&form);
+    layout->addWidget(focused);
+    layout->addWidget(disabled);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    focused->setFocus();
+    QApplication::processEvents();
+    ctrlEnable(disabled, false, true);
+    EXPECT_NE(controlColor(focused), clBlack);
+    EXPECT_NE(controlColor(disabled), clBlack);
 }
 
 } // namespace
