@@ -14,8 +14,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 #include <QTextStream>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
