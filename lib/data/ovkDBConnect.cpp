@@ -331,12 +331,11 @@ QString TovkCustomConnection::getMainFields(const QString &Table)
         return QString();
     int index = StringsIndexOf(ssTables, Table);
     if (index < 0) {
-        // Tables of the system's own families hold no row with this id; other tables are asked for no row at all.
-        const bool ownTable = Table.startsWith(QLatin1String("VIS_")) || Table.startsWith(QLatin1String("GLO_"))
-            || Table.startsWith(QLatin1String("WKD_"));
+        // Every table is asked for no row at all: asking for an id that no row holds would fail on the tables of the
+        // system's own families that have no id column, and the server reads no row either way.
         const QString sql = QStringLiteral("/* getMainFields - Feldliste ermitteln */") + CRLF
             + QStringLiteral("select * ") + CRLF + QStringLiteral("from ") + sqlIdentifier(strTrim(Table)) + CRLF
-            + (ownTable ? QStringLiteral(" where id = '-9999'") : QStringLiteral(" where 1 = 2 "));
+            + QStringLiteral(" where 1 = 2 ");
         const QString error = openIntern(sql);
         if (!error.isEmpty())
             throw EovkException(error);

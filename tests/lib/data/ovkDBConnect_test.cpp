@@ -459,6 +459,8 @@ TEST_F(DBConnect, TableFieldsExistsComparesWithoutCase)
         { "VIS_D0101", " ID ; sid ", 0 },
         { "vis_d0101", "id;nosuch", 1 },
         { "probe", "ID;TXT", 0 },
+        // A table of the system's own family without an id column.
+        { "VIS_A0101", "SID;FB", 0 },
         { "  ", "id", 1 },
     };
     for (const Case &c : cases)

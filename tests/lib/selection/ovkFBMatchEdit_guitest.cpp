@@ -19,9 +19,7 @@ class FBMatchEdit : public MatchFixture {
 protected:
     static void SetUpTestSuite()
     {
-        // The schema's catalogue lacks the id column that the column query of the system's tables reads.
-        createDatabase("ALTER TABLE vis_a0101 ADD COLUMN IF NOT EXISTS id integer;"
-                       "DELETE FROM vis_a0101 WHERE skz = 6;"
+        createDatabase("DELETE FROM vis_a0101 WHERE skz = 6;"
                        "INSERT INTO vis_a0101 (sid, skz, code, bez, kurzb, deleted) VALUES"
                        " (601, 6, 'H', 'Amt H', 'HH', 0), (602, 6, 'W', 'Bau W', 'WW', 0),"
                        " (603, 6, 'F', 'Chemie F', 'FF', 0), (604, 6, 'D', 'Dienst D', 'DD', 0);");
