@@ -184,11 +184,11 @@ TEST_F(Providers, ApplyStampsInsertedAndChangedRows)
     }
 }
 
-// The column query of a table of the system's own families asks for an id; a table without one fails it.
+// The column query fails when the table went away after the data set was read.
 TEST_F(Providers, FailingColumnQueryFailsTheApplyWithoutADialogOfItsOwn)
 {
-    db->exec("CREATE TABLE vis_noid (sid integer PRIMARY KEY, bez varchar(50)); INSERT INTO vis_noid VALUES (1, 'a')");
-    const QString sql = QStringLiteral("select sid, bez from VIS_NOID");
+    db->exec("CREATE TABLE vis_gone (sid integer PRIMARY KEY, bez varchar(50)); INSERT INTO vis_gone VALUES (1, 'a')");
+    const QString sql = QStringLiteral("select sid, bez from VIS_GONE");
     TovkODACConnection conn;
     logOn(conn);
     TClientDataSet cds;
@@ -197,12 +197,12 @@ TEST_F(Providers, FailingColumnQueryFailsTheApplyWithoutADialogOfItsOwn)
         = [&reconciled](TDataSet *, EReconcileError &E, TUpdateKind, TReconcileAction &) { reconciled << E.message(); };
     open(conn, cds, sql);
     changeRow(cds, false, { QStringLiteral("BEZ=b") });
+    db->exec("DROP TABLE vis_gone");
     EXPECT_EQ(apply(conn, cds, sql), 1);
     ASSERT_EQ(reconciled.size(), 1);
-    expectMatch(reconciled.first(), QStringLiteral("open_sql: ORA-00904: .*"));
+    expectMatch(reconciled.first(), QStringLiteral("open_sql: ORA-00942: .*"));
     EXPECT_EQ(io.texts(QStringLiteral("Error")), QStringList()) << "the reconcile handler shows it";
     conn.rollBack();
-    db->exec("DROP TABLE vis_noid");
 }
 
 TEST_F(Providers, OnlyColumnsOfTheDeltaAreStamped)
