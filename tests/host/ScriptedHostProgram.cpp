@@ -9,12 +9,8 @@
 // the caption without "&"). Each step is told on standard error as "Schritt N: TITLE" (a message box adds " | " and
 // its text, its lines joined by " / "). A modal window that no step expects is told as "Unerwartet: TITLE" and closed,
 // as is the window on top when a step's window has not come up for a minute.
-//
-// TAVEK_SCRIPTED_GLOBALS="NAME=VALUE;..." gives global parameters of the user's context that the program's log-on
-// does not set, before the first step.
 
 #include "host/HostRun.h"
-#include "lib/foundation/ovkContext.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -79,9 +75,8 @@ void closeWindow(QWidget *Window)
 
 class ScriptedClerk : public QObject {
 public:
-    ScriptedClerk(const QStringList &Steps, const QStringList &Globals)
+    explicit ScriptedClerk(const QStringList &Steps)
         : m_steps(Steps)
-        , m_globals(Globals)
     {
         connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
         m_timer.start(20);
@@ -95,11 +90,6 @@ private:
         QWidget *window = QApplication::activeModalWidget();
         if (!window || !window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed())
             return;
-        if (GlobalContext) {
-            for (const QString &global : std::as_const(m_globals))
-                GlobalContext->SetGloParam(global.section(u'=', 0, 0), global.section(u'=', 1));
-            m_globals.clear();
-        }
         if (m_next >= m_steps.size()) {
             tell(QStringLiteral("Unerwartet: ") + shown(window));
             closeWindow(window);
@@ -128,7 +118,6 @@ private:
     }
 
     QStringList m_steps;
-    QStringList m_globals;
     qsizetype m_next = 0;
     QTimer m_timer;
     QElapsedTimer m_waiting;
@@ -149,7 +138,7 @@ int main(int argc, char *argv[])
     arguments.push_back(nullptr);
     return hostProgramMain(int(arguments.size()) - 1, arguments.data(),
         [&steps](const QStringList &Arguments, QTextStream &Out, QTextStream &Err) {
-            ScriptedClerk clerk(steps, qEnvironmentVariable("TAVEK_SCRIPTED_GLOBALS").split(u';', Qt::SkipEmptyParts));
+            ScriptedClerk clerk(steps);
             return runTavekHostAttended(Arguments, Out, Err, true);
         });
 }

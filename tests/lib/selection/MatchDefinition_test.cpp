@@ -84,7 +84,7 @@ TEST_F(MatchDefinitions, AParentChainThatReturnsIsAConfigurationErrorNamingTheCh
 {
     writeDefinition(QStringLiteral("a.ini"), header(QStringLiteral("a"), { QStringLiteral("parent=b") }));
     writeDefinition(QStringLiteral("b.ini"), header(QStringLiteral("b"), { QStringLiteral("parent=A") }));
-    const QString message = messageOf<ENoConfigFile>([] { loaded(QStringLiteral("a")); });
+    const QString message = exceptionMessageOfClass<ENoConfigFile>([] { loaded(QStringLiteral("a")); });
     EXPECT_TRUE(message.endsWith(QStringLiteral(": a -> b -> A"))) << message.toStdString();
 }
 
@@ -94,7 +94,7 @@ TEST_F(MatchDefinitions, AParentChainDeeperThanSixteenIsAConfigurationError)
         writeDefinition(QStringLiteral("n%1.ini").arg(i),
             header(QStringLiteral("n%1").arg(i), { QStringLiteral("parent=n%1").arg(i + 1) }));
     writeDefinition(QStringLiteral("n17.ini"), header(QStringLiteral("n17")));
-    const QString message = messageOf<ENoConfigFile>([] { loaded(QStringLiteral("n0")); });
+    const QString message = exceptionMessageOfClass<ENoConfigFile>([] { loaded(QStringLiteral("n0")); });
     EXPECT_TRUE(message.contains(QStringLiteral("n0 -> n1 -> "))) << message.toStdString();
     writeDefinition(QStringLiteral("n15.ini"), header(QStringLiteral("n15")));
     EXPECT_NO_THROW(loaded(QStringLiteral("n0")));
@@ -103,7 +103,7 @@ TEST_F(MatchDefinitions, AParentChainDeeperThanSixteenIsAConfigurationError)
 TEST_F(MatchDefinitions, AFileWhoseHeaderNamesAnotherCodeIsRefused)
 {
     writeDefinition(QStringLiteral("abc.ini"), header(QStringLiteral("abd")));
-    const QString message = messageOf<ENoConfigFile>([] { loaded(QStringLiteral("abc")); });
+    const QString message = exceptionMessageOfClass<ENoConfigFile>([] { loaded(QStringLiteral("abc")); });
     EXPECT_EQ(message,
         QStringLiteral("Die Datei '%1' enthält keine gültigen Konfigurationsinformationen.")
             .arg(definitions.filePath(QStringLiteral("abc.ini"))));
@@ -186,7 +186,7 @@ TEST_F(MatchDefinitions, GetConfigPathWithoutContextRaises)
 {
     std::unique_ptr<TovkContext> saved = std::move(GlobalContext);
     TovkMatchDefinition definition;
-    EXPECT_EQ(messageOf<ENoContext>([&definition] { definition.GetConfigPath(); }),
+    EXPECT_EQ(exceptionMessageOfClass<ENoContext>([&definition] { definition.GetConfigPath(); }),
         "Kontext nicht gefunden, GetConfigPath kann nicht verwendet werden.");
     GlobalContext = std::move(saved);
 }

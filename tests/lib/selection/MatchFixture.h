@@ -6,22 +6,10 @@
 #include "lib/selection/MatchControl.h"
 #include "tests/lib/selection/ScriptedMatchDialog.h"
 #include "tests/lib/source/RequestFixture.h"
+#include "tests/support/ExceptionMessage.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedDebugMode.h"
 #include "tests/support/TestFiles.h"
-
-// The message of the exception of class E that the action raises; another exception or none shows as such.
-template <class E, class Action> QString messageOf(Action &&action)
-{
-    try {
-        action();
-    } catch (const E &e) {
-        return e.message();
-    } catch (const Exception &e) {
-        return u'<' + e.className() + QStringLiteral("> ") + e.message();
-    }
-    return QStringLiteral("<no exception>");
-}
 
 class MatchFixture : public RequestFixture {
 protected:

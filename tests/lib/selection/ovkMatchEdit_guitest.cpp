@@ -212,7 +212,7 @@ TEST_F(MatchEditTest, PickListErrorsAreShownNotThrownFromTheBindingCallback)
         QStringLiteral("1;Eins"), QString(), QStringLiteral("KEY"), QStringLiteral("TEXT"), false, false);
     edit->MatchControl()->DisplayFields = QStringLiteral("NICHTDA");
     edit->setObjectName(QStringLiteral("edKat"));
-    EXPECT_EQ(messageOf<EovkException>([&] { edit->SetValue(QStringLiteral("1")); }),
+    EXPECT_EQ(exceptionMessageOfClass<EovkException>([&] { edit->SetValue(QStringLiteral("1")); }),
         "DisplayFields existieren nicht im PickListDataSet: edKat");
 }
 

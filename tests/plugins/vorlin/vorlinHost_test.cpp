@@ -10,6 +10,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -60,6 +61,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         connectionFile = dir.filePath(QStringLiteral("conn.ini"));
         writeConnectionFile(connectionFile, user, db->conninfo());
+        // The user's client, which the district selection's filter names, as an installation gives it.
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("config/tavek"))));
+        writeFile(dir.filePath(QStringLiteral("config/tavek/settings.ini")),
+            QStringLiteral("[Rechte.%1]\r\nMandantSID=-1\r\n").arg(user).toUtf8());
         db->exec(
             QStringLiteral("DELETE FROM ein_d_usecase; DELETE FROM ein_d_protokoll; DELETE FROM ein_d_fachbereiche;"
                            "DELETE FROM ein_d_betriebsart; DELETE FROM ein_d_betriebsstaette;"
@@ -76,8 +81,6 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-        // The client of the user's context, which the district selection's filter names; the log-on sets none yet.
-        env.insert(QStringLiteral("TAVEK_SCRIPTED_GLOBALS"), QStringLiteral("GloMandantSID=-1"));
         process.setProcessEnvironment(env);
         QStringList arguments;
         if (!Steps.isEmpty())
