@@ -9,9 +9,11 @@
 #include "BenchRatio.h"
 
 #include "host/HostRun.h"
+#include "lib/foundation/qzvCipher.h"
 #include "lib/macros/PluginFolder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -197,6 +199,32 @@ void runPlugIn(const QString &connectionFile)
         benchFail(QStringLiteral("the plug-in failed (%1): %2").arg(code).arg(err + out));
 }
 
+// The host's log-in as an installation has it: the bench's role is a user of the client of the shared
+// catalogues (key -1) with the connection file's password, which the user check of the log-on accepts.
+void writeHostLogin(PGconn *Conn, const QString &ConnectionFile, const QString &ConfigFolder)
+{
+    PGresult *r = PQexec(Conn, "SELECT current_user");
+    const QString role = QString::fromUtf8(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    benchExec(
+        QStringLiteral("INSERT INTO vis_s50 (sid, id, code, bez, skz, s50_sid00, s50_sid0, passwort, deleted) VALUES"
+                       " (1, 'S50-1', 'SYSTEM', 'System', 1, NULL, NULL, NULL, 0),"
+                       " (2, 'S50-2', 'SYSTEM', 'Systemgruppe', 2, 1, NULL, NULL, 0),"
+                       " (3, 'S50-3', 'ADMIN', 'Super-Admin', 3, 1, 2, upper(md5('ADMIN')), 0),"
+                       " (-1, 'S50-AMT', 'AMT', 'Aufsichtsamt', 1, NULL, NULL, NULL, 0) ON CONFLICT (sid) DO NOTHING;"
+                       "INSERT INTO vis_s50 (sid, id, code, bez, skz, s50_sid00, passwort, deleted)"
+                       " SELECT (SELECT max(sid) + 1 FROM vis_s50), 'S50-BENCH', upper(current_user), 'Bench', 3, -1,"
+                       " upper(md5('BENCH')), 0 WHERE NOT EXISTS (SELECT 1 FROM vis_s50 WHERE id = 'S50-BENCH')"));
+    const QByteArray connection = "[Login]\r\nUser=" + role.toUtf8() + "\r\nPassw="
+        + EncryptStr(QStringLiteral("bench"), QString()).toUtf8() + "\r\nAlias=" + benchConninfo().toUtf8() + "\r\n";
+    QDir().mkpath(ConfigFolder);
+    QFile file(ConnectionFile);
+    QFile config(ConfigFolder + QStringLiteral("/config.ini"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(connection) < 0 || !config.open(QIODevice::WriteOnly)
+        || config.write("[Login]\r\nDBAMandant=SYSTEM\r\nDBAUser=ADMIN\r\nMandant=AMT\r\n") < 0)
+        benchFail(QStringLiteral("cannot write ") + ConnectionFile);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -219,11 +247,7 @@ int main(int argc, char **argv)
     }
 
     const QString connectionFile = dir.filePath(QStringLiteral("conn.ini"));
-    QFile file(connectionFile);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(QByteArray("[Login]\r\nOracle=0\r\nAlias=") + benchConninfo().toUtf8() + "\r\n") < 0)
-        benchFail(QStringLiteral("cannot write ") + connectionFile);
-    file.close();
+    writeHostLogin(raw, connectionFile, dir.filePath(QStringLiteral("config/tavek")));
     benchRatio(
         "vorlin_confirm_500", { { "plug-in batch", [&] { runPlugIn(connectionFile); }, restage }, rawSide }, 5, 1.2);
     PQfinish(raw);

@@ -6,6 +6,7 @@
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/macros/PluginFolder.h"
+#include "lib/selection/UserContext.h"
 #include "platform/core/Exception.h"
 
 #include <QFileInfo>
@@ -21,6 +22,33 @@ void setControlColours(ProgramHost &Host)
     Host.SetGloParamInt(QStringLiteral("GloColor_Ctrl_Active_Text"), 0x000000);
     Host.SetGloParamInt(QStringLiteral("GloColor_Ctrl_Disable_Back"), 0xF0F0F0); // light grey
     Host.SetGloParamInt(QStringLiteral("GloColor_Ctrl_Disable_Text"), 0x000000);
+}
+
+const QString LoginChapter = QStringLiteral("Login");
+
+QString loginSetting(ProgramHost &Host, const QString &Ident, const QString &Default = QString())
+{
+    return Host.GetConfig(LoginChapter, Ident, Default).trimmed();
+}
+
+// The user check of the connection file's log-on name and password for the client that config.ini names (the
+// system client when it names none). Its refusals reach the user through the interaction service; the line on Err
+// names user and client, never which of name or password was wrong.
+bool checkUser(ProgramHost &Host, TovkCustomConnection &Connection, QTextStream &Err)
+{
+    const QString systemClient = loginSetting(Host, QStringLiteral("DBAMandant"));
+    Host.SetGloParam(QStringLiteral("GloDBAMandant"), systemClient);
+    Host.SetGloParam(QStringLiteral("GloDBAUser"), loginSetting(Host, QStringLiteral("DBAUser")));
+    const QString client = loginSetting(Host, QStringLiteral("Mandant"), systemClient);
+    const QString user = Connection.getUser();
+    QString profile, clientSID, userSID;
+    if (!LoadUserContext(
+            &Connection, user, Connection.Ini()->sIniPassw, QString(), profile, clientSID, userSID, client)) {
+        Err << QStringLiteral("Die Anmeldung von '%1' beim Mandanten '%2' wurde abgewiesen.").arg(user, client) << '\n';
+        return false;
+    }
+    Host.SetGloParam(QStringLiteral("GloMandant"), client);
+    return true;
 }
 
 } // namespace
@@ -57,14 +85,18 @@ bool HostSession::logOn(const QString &ConnectionFile, QTextStream &Err)
     }
     if (!m_connection.Connected())
         return false;
+    SetDefaultConnection(&m_connection);
+    if (!checkUser(*m_host, m_connection, Err)) {
+        SetDefaultConnection(nullptr);
+        return false;
+    }
     // A user whose rights cannot be read would see an empty register: the log-on is refused instead.
     try {
         grantUserRights(*GlobalContext, m_connection.getUser());
     } catch (const Exception &E) {
         Err << E.message() << '\n';
+        SetDefaultConnection(nullptr);
         return false;
     }
-    SetDefaultConnection(&m_connection);
-    m_host->SetGloParam(QStringLiteral("GloUser"), m_connection.getUser());
     return true;
 }

@@ -20,8 +20,11 @@ public:
     HostSession(const HostSession &) = delete;
     HostSession &operator=(const HostSession &) = delete;
 
-    // Logs on; once connected, the session is the default connection, "GloUser" its user, and the user has the
-    // rights that settings.ini keeps (host/UserRights.h). Errors go to Err.
+    // Logs on: connects with the connection file and checks its log-on name and password as a user of the client
+    // that config.ini's [Login] Mandant names (default: DBAMandant, the system client; DBAMandant and DBAUser become
+    // GloDBAMandant and GloDBAUser). After a good check the session is the default connection, the user context
+    // is loaded and the user has the rights that settings.ini keeps (host/UserRights.h). Errors go to Err, the
+    // check's refusals through the interaction service.
     bool logOn(const QString &ConnectionFile, QTextStream &Err);
 
     TovkODACConnection &connection() { return m_connection; }

@@ -25,23 +25,14 @@ void grantUserRights(const TovkCustomContext &Context, const QString &User)
 {
     const QString departments = setting(Context, User, QStringLiteral("Fachbereiche"));
     const QString districts = setting(Context, User, QStringLiteral("Bezirke"));
-    const QString mandant = setting(Context, User, QStringLiteral("MandantSID"));
     TovkZBList districtCodes;
     try {
         districtCodes = CodeToZBList(QString(districts).remove(u' '));
     } catch (const Exception &E) {
         refuse(User, E.message());
     }
-    bool isNumber = true;
-    if (!mandant.isEmpty())
-        mandant.toInt(&isNumber);
-    if (!isNumber)
-        refuse(User, QStringLiteral("MandantSID \"%1\" ist keine Zahl.").arg(mandant));
-
     for (const TovkFBAccess access : { faQuery, faRead, faWrite })
         Context.SetFBByCode(flMenu, access, departments);
     for (const TovkZBAccess access : { zaQuery, zaRead, zaWrite })
         Context.SetZB(zlUser, access, districtCodes);
-    if (!mandant.isEmpty())
-        Context.SetGloParam(QStringLiteral("GloMandantSID"), mandant);
 }

@@ -2,6 +2,7 @@
 // plug-in from its plug-in folder and prints what the plug-in sends back; the plug-in reads and writes through the
 // program's session. Run offscreen against the fixture's database.
 #include "tests/lib/data/ConnectionTestSupport.h"
+#include "tests/support/HostLogin.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
 
@@ -38,6 +39,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         connectionFile = dir.filePath(QStringLiteral("conn.ini"));
         writeConnectionFile(connectionFile, user, db->conninfo());
+        addHostLogin(*db, user, dir.filePath(QStringLiteral("config/tavek")));
     }
 
     // The program as the build tree lays it out: build/bin beside build/lib/tavek/plugins.
@@ -90,7 +92,8 @@ TEST_F(TavekHost, ThePlugInReadsThroughTheProgramsSessionCacheAndContext)
 {
     const HostRun r = runPlugIn({ QStringLiteral("FUNCTION=Daten"), QStringLiteral("Code=b") });
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringList({ "Anzahl=2", "Bez=Berta", QStringLiteral("User=") + user }));
+    // GloUser is the checked user's name as the user table keeps it.
+    EXPECT_EQ(r.out, QStringList({ "Anzahl=2", "Bez=Berta", QStringLiteral("User=") + user.toUpper() }));
 }
 
 TEST_F(TavekHost, WhatThePlugInWritesIsKeptWhenTheProgramLogsOff)
@@ -135,6 +138,17 @@ TEST_F(TavekHost, RefusesWhatItCannotRun)
         EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(u' ').toStdString() << "\n" << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err.toStdString();
     }
+}
+
+// A log-on name that the user check refuses ends the program before the plug-in, with the reason on standard error.
+TEST_F(TavekHost, ARefusedUserCheckEndsTheProgramWithoutCallingThePlugIn)
+{
+    writeFile(dir.filePath(QStringLiteral("config/tavek/config.ini")),
+        QByteArrayLiteral("[Login]\r\nDBAMandant=SYSTEM\r\nDBAUser=ADMIN\r\nMandant=NIRGENDS\r\n"));
+    const HostRun r = runPlugIn({ QStringLiteral("FUNCTION=INFO") });
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Der Mandant 'NIRGENDS' wurde nicht gefunden."))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/ini/ovkIniFile.h"
 #include "tests/lib/data/ConnectionTestSupport.h"
 #include "tests/plugins/vorlin/StagedRegistration.h"
+#include "tests/support/HostLogin.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
 
@@ -61,10 +62,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         connectionFile = dir.filePath(QStringLiteral("conn.ini"));
         writeConnectionFile(connectionFile, user, db->conninfo());
-        // The user's client, which the district selection's filter names, as an installation gives it.
-        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("config/tavek"))));
-        writeFile(dir.filePath(QStringLiteral("config/tavek/settings.ini")),
-            QStringLiteral("[Rechte.%1]\r\nMandantSID=-1\r\n").arg(user).toUtf8());
+        // The user's client, which the district selection's filter names, comes from the user check: the key -1.
+        addHostLogin(*db, user, dir.filePath(QStringLiteral("config/tavek")));
         db->exec(
             QStringLiteral("DELETE FROM ein_d_usecase; DELETE FROM ein_d_protokoll; DELETE FROM ein_d_fachbereiche;"
                            "DELETE FROM ein_d_betriebsart; DELETE FROM ein_d_betriebsstaette;"
