@@ -64,23 +64,6 @@ void withoutRaiseWarnings(QtMsgType Type, const QMessageLogContext &Context, con
         g_platformMessages(Type, Context, Message);
 }
 
-// Unattended, the service opens no window: its messages go to standard error, and it refuses questions as in batch
-// mode.
-void setUnattended(TovkWinIO &IO, QTextStream &Err, bool On)
-{
-    if (!On) {
-        IO.BatchEnd();
-        IO.setLogProcedure({});
-        return;
-    }
-    IO.setLogProcedure([&Err](qint32, const QString &, const QString &Message, const QString &, const QString &,
-                           const QString &, const QString &) {
-        Err << Message << '\n';
-        Err.flush();
-    });
-    IO.BatchStart();
-}
-
 const QString ResultChapter = QStringLiteral("Result");
 const QString ResultIdent = QStringLiteral("Message");
 
@@ -112,6 +95,21 @@ void showResult(TovkWinIO &IO, const QStringList &Lines, bool Done)
 }
 
 } // namespace
+
+void setHostUnattended(TovkWinIO &IO, QTextStream &Err, bool On)
+{
+    if (!On) {
+        IO.BatchEnd();
+        IO.setLogProcedure({});
+        return;
+    }
+    IO.setLogProcedure([&Err](qint32, const QString &, const QString &Message, const QString &, const QString &,
+                           const QString &, const QString &) {
+        Err << Message << '\n';
+        Err.flush();
+    });
+    IO.BatchStart();
+}
 
 bool hostHasDisplay()
 {
@@ -163,7 +161,7 @@ int runTavekHostAttended(const QStringList &Arguments, QTextStream &Out, QTextSt
     }
     TovkWinIO io;
     // The log-on is told on standard error like the arguments: nothing of the program is up yet.
-    setUnattended(io, Err, true);
+    setHostUnattended(io, Err, true);
     // The loader goes last: what the host keeps may hold texts of the plug-in, which go with its library.
     TovkDLL loader;
     HostSession session(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation), io);
@@ -171,7 +169,7 @@ int runTavekHostAttended(const QStringList &Arguments, QTextStream &Out, QTextSt
         return HostExitNoSession;
     // Unattended, nobody can answer a window: the whole run stays so.
     if (Attended)
-        setUnattended(io, Err, false);
+        setHostUnattended(io, Err, false);
     if (!hostHasDisplay() && !g_platformMessages)
         g_platformMessages = qInstallMessageHandler(withoutRaiseWarnings);
 

@@ -17,6 +17,7 @@
 #include <functional>
 
 class QTextStream;
+class TovkWinIO;
 
 // Exit codes. HostExitPlugInFailed: the plug-in could not be called or answered that its command was not carried
 // out, a confirmation the user cancelled among them. HostExitNoSession also for a connection file that is missing
@@ -32,6 +33,10 @@ void installHostProgram();
 // arguments (the program name first) and the standard streams; Run's result is the exit code.
 using HostProgramRun = std::function<int(const QStringList &Arguments, QTextStream &Out, QTextStream &Err)>;
 int hostProgramMain(int argc, char *argv[], const HostProgramRun &Run);
+
+// Unattended (On), the service opens no window: its messages go to Err and it refuses questions as in batch mode.
+// Err must outlive the unattended state.
+void setHostUnattended(TovkWinIO &IO, QTextStream &Err, bool On);
 
 // Whether a person can answer the program's windows: there is a display (Qt platform neither offscreen nor minimal).
 bool hostHasDisplay();

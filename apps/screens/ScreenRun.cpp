@@ -3,6 +3,7 @@
 #include "apps/screens/Gallery.h"
 #include "apps/screens/ScreenList.h"
 #include "apps/screens/ScreenShot.h"
+#include "host/HostRun.h"
 #include "host/HostSession.h"
 #include "lib/dialogs/ovkWinIO.h"
 #include "platform/core/Exception.h"
@@ -17,7 +18,8 @@ namespace {
 struct ScreensArguments {
     QString connectionFile;
     QString folder;
-    // The host's configuration folder (settings.ini with the user's rights); empty: a fresh one.
+    // The host's configuration folder (config.ini with the log-in, settings.ini with the user's rights); empty: a
+    // fresh one.
     QString config;
 };
 
@@ -74,7 +76,11 @@ int runScreens(const QStringList &Arguments, QTextStream &Err)
     const QTemporaryDir freshConfig;
     TovkWinIO io;
     HostSession session(arguments.config.isEmpty() ? freshConfig.path() : arguments.config, io);
-    if (!session.logOn(arguments.connectionFile, Err))
+    // Nobody answers the log-on's messages: they go to Err like its errors.
+    setHostUnattended(io, Err, true);
+    const bool loggedOn = session.logOn(arguments.connectionFile, Err);
+    setHostUnattended(io, Err, false);
+    if (!loggedOn)
         return ScreensExitNoSession;
 
     const QStringList missing = renderAll(arguments.folder, Err);

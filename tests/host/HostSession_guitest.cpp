@@ -3,6 +3,7 @@
 // that the installation keeps in settings.ini; a refused check or rights that cannot be read refuse the log-on.
 #include "host/HostSession.h"
 
+#include "host/HostRun.h"
 #include "lib/controls/ControlColors.h"
 #include "lib/controls/ControlState.h"
 #include "lib/controls/ovkEdit.h"
@@ -51,9 +52,7 @@ protected:
         writeFile(dir.filePath(QStringLiteral("settings.ini")), QString::fromUtf8(Settings).arg(user).toUtf8());
         TovkWinIO io;
         QTextStream err(&errors);
-        io.setLogProcedure([&err](qint32, const QString &, const QString &Message, const QString &, const QString &,
-                               const QString &, const QString &) { err << Message << '\n'; });
-        io.BatchStart();
+        setHostUnattended(io, err, true);
         HostSession session(dir.path(), io);
         const bool loggedOn = session.logOn(dir.filePath(QStringLiteral("conn.ini")), err);
         err.flush();

@@ -3,6 +3,7 @@
 #include "apps/screens/ScreenList.h"
 
 #include "tests/lib/data/ConnectionTestSupport.h"
+#include "tests/support/HostLogin.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
 
@@ -23,6 +24,8 @@ TEST(TavekScreens, LeavesAPictureOfEveryWindowAndTheGalleryInANewFolder)
     ASSERT_TRUE(dir.isValid());
     const QString connectionFile = dir.filePath(QStringLiteral("conn.ini"));
     writeConnectionFile(connectionFile, db.scalar(QStringLiteral("SELECT current_user")), db.conninfo());
+    const QString config = dir.filePath(QStringLiteral("config/tavek"));
+    addHostLogin(db, db.scalar(QStringLiteral("SELECT current_user")), config);
     const QString pictures = dir.filePath(QStringLiteral("bilder/neu"));
 
     QProcess process;
@@ -31,7 +34,7 @@ TEST(TavekScreens, LeavesAPictureOfEveryWindowAndTheGalleryInANewFolder)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     process.setProcessEnvironment(env);
     process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../../bin/tavek-screens"),
-        { QStringLiteral("--connection"), connectionFile, pictures });
+        { QStringLiteral("--connection"), connectionFile, QStringLiteral("--config"), config, pictures });
     // A guard against a window that never closes, not a measure of speed.
     ASSERT_TRUE(process.waitForFinished(240000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
