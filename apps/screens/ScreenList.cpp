@@ -59,6 +59,9 @@ const QList<ScreenEntry> &screenEntries()
             screenReportPreview },
         { QStringLiteral("text-editor"), QStringLiteral("Text-Editor"), screenTextEditor },
         { QStringLiteral("textbausteine"), QStringLiteral("Textbausteine"), screenTextBlockCatalogue },
+        { QStringLiteral("eingabedialog"), QStringLiteral("Eingabedialog mit zwei Spalten und Gruppen"),
+            screenInputDialog },
+        { QStringLiteral("datei-menue"), QStringLiteral("Dateifeld: Kontextmenü"), screenFileMatchMenu },
         { QStringLiteral("update"), QStringLiteral("Update-Programm"), screenUpdateMain },
         { QStringLiteral("strukturupdate"), QStringLiteral("Strukturupdate erforderlich"), screenStructureUpdate },
     };

@@ -1,8 +1,18 @@
 #include "apps/screens/ScreensEditors.h"
 
 #include "apps/screens/ScreenShot.h"
+#include "lib/data/ovkDBConnect.h"
+#include "lib/editors/ovkInputDialog.h"
 #include "lib/editors/ovkMemoEditForm.h"
+#include "lib/selection/ovkFileMatchEdit.h"
 #include "platform/core/LineBreak.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
 
 void screenTextEditor(ScreenShot &Shot)
 {
@@ -24,4 +34,84 @@ void screenTextBlockCatalogue(ScreenShot &Shot)
             memoEditFormName(QStringLiteral("frmD0101")), 0))
         return;
     Shot.take(&form);
+}
+
+namespace {
+
+TovkInputControl *addInput(TovkInputDialog &Dialog, TovkDlgControlType Type, const char *Name, const QString &Caption,
+    const QString &Group, TovkDlgColumn Column, const QVariant &Value = QVariant())
+{
+    TovkInputControl *item = Dialog.AddControl(Type, QString::fromLatin1(Name), Caption, QString());
+    item->Panel = Group;
+    item->Column = Column;
+    item->Value = Value;
+    return item;
+}
+
+} // namespace
+
+void screenInputDialog(ScreenShot &Shot)
+{
+    QWidget owner;
+    owner.setObjectName(QStringLiteral("frmD0101"));
+    TovkInputDialog dialog(&owner);
+    dialog.setObjectName(QStringLiteral("dlgKontrolle"));
+    dialog.setConnection(GetDefaultConnection());
+    dialog.Caption = QStringLiteral("Kontrolle erfassen");
+    dialog.Width = 640;
+    dialog.ColumnStyle = dcsDouble;
+    dialog.ShowHelpButton = true;
+    addInput(dialog, dctEdit, "Betrieb", QStringLiteral("Betrieb"), QStringLiteral("Betrieb"), dcLeft,
+        QStringLiteral("Bäckerei Sommer"))
+        ->setWidth(-1);
+    addInput(dialog, dctMatchEdit, "Betriebsart", QStringLiteral("Betriebsart"), QStringLiteral("Betrieb"), dcLeft)
+        ->Properties.MatchDefCode
+        = QStringLiteral("A010108");
+    addInput(dialog, dctFBMatchEdit, "Fachbereich", QStringLiteral("Fachbereich"), QStringLiteral("Betrieb"), dcLeft,
+        QStringLiteral("%"));
+    addInput(dialog, dctDate, "Datum", QStringLiteral("Datum"), QStringLiteral("Kontrolle"), dcLeft, 46100.0);
+    addInput(dialog, dctTime, "Uhrzeit", QStringLiteral("Uhrzeit"), QStringLiteral("Kontrolle"), dcLeft, 0.4375);
+    addInput(dialog, dctCheckBox, "Nachkontrolle", QStringLiteral("Nachkontrolle erforderlich"),
+        QStringLiteral("Kontrolle"), dcLeft, true);
+    addInput(dialog, dctEdit, "Ansprechpartner", QStringLiteral("Name"), QStringLiteral("Ansprechpartner"), dcRight,
+        QStringLiteral("Frau Sommer"));
+    addInput(dialog, dctEdit, "Telefon", QStringLiteral("Telefon"), QStringLiteral("Ansprechpartner"), dcRight,
+        QStringLiteral("04331 12345"));
+    addInput(dialog, dctMemo, "Bemerkung", QStringLiteral("Bemerkung"), QStringLiteral("Ergebnis"), dcRight,
+        QStringLiteral("Kühlraum zu warm, Reinigungsplan fehlt."))
+        ->Properties.Height
+        = 60;
+    addInput(dialog, dctInfoText, "Hinweis",
+        QStringLiteral("Die Kontrolle wird dem Betrieb und allen seinen Betriebsstätten zugeordnet."),
+        QStringLiteral("Ergebnis"), dcRight);
+    Shot.takeModal([&dialog] { dialog.ShowDialog(); });
+}
+
+// The popup menu of a file field holding an existing file.
+void screenFileMatchMenu(ScreenShot &Shot)
+{
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("Bescheid.pdf"));
+    QFile pdf(file);
+    if (!folder.isValid() || !pdf.open(QIODevice::WriteOnly) || pdf.write("%PDF-1.4\n") < 0)
+        return;
+    pdf.close();
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Bescheid"));
+    auto *layout = new QFormLayout(&window);
+    auto *edit = new TovkFileMatchEdit(&window);
+    edit->setObjectName(QStringLiteral("edBescheid"));
+    edit->SetValue(file);
+    edit->reinit();
+    edit->Loaded();
+    edit->setText(file);
+    edit->setMinimumWidth(360);
+    layout->addRow(QStringLiteral("Bescheid........"), edit);
+    window.show();
+    QMenu *menu = edit->popupMenu();
+    if (!menu)
+        return;
+    menu->popup(edit->mapToGlobal(QPoint(0, edit->height())));
+    Shot.take(menu);
+    menu->hide();
 }

@@ -6,3 +6,5 @@ class ScreenShot;
 
 void screenTextEditor(ScreenShot &Shot);
 void screenTextBlockCatalogue(ScreenShot &Shot);
+void screenInputDialog(ScreenShot &Shot);
+void screenFileMatchMenu(ScreenShot &Shot);

@@ -2,6 +2,8 @@
 // the check of required fields on OK and the values taken back.
 #include "lib/editors/ovkInputDialog.h"
 
+#include "lib/controls/EventGuard.h"
+#include "lib/controls/FormSettings.h"
 #include "lib/controls/ovkButtonEdit.h"
 #include "lib/controls/ovkCheckEdit.h"
 #include "lib/controls/ovkColorEdit.h"
@@ -14,6 +16,9 @@
 #include "lib/controls/ovkRadioButton.h"
 #include "lib/controls/ovkSpinEdit.h"
 #include "lib/editors/ovkMemo.h"
+#include "lib/forms/ovkStdForm.h"
+#include "lib/foundation/MessageDlgCheck.h"
+#include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/selection/MatchControl.h"
@@ -30,6 +35,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 
@@ -40,17 +46,72 @@ namespace {
 constexpr int LabelWidth = 96;
 constexpr int FieldLeft = 104;
 
-// The form closes with OK only after its OnCloseQuery-like check.
-class InputForm : public QDialog {
+// The two forms the dialog builds: the standard form, and the plain form of the test mode. OK closes either only
+// after the check of the required fields.
+class InputFormRole {
+public:
+    virtual ~InputFormRole() = default;
+    std::function<bool()> canAccept;
+    virtual void acceptInput() = 0;
+    virtual void rejectInput() = 0;
+    // Shows the form modally; true for OK.
+    virtual bool run() = 0;
+};
+
+class PlainInputForm : public QDialog, public InputFormRole {
 public:
     using QDialog::QDialog;
-    std::function<bool()> canAccept;
     void accept() override
     {
         if (!canAccept || canAccept())
             QDialog::accept();
     }
+    void acceptInput() override { accept(); }
+    void rejectInput() override { reject(); }
+    bool run() override { return exec() == QDialog::Accepted; }
 };
+
+class StdInputForm : public TfrmovkStdForm, public InputFormRole {
+public:
+    explicit StdInputForm(QWidget *AOwner)
+        : TfrmovkStdForm(AOwner)
+    {
+        // The size follows the definitions: no kept placement may override it.
+        bGetWindowView = false;
+    }
+    void acceptInput() override
+    {
+        if (canAccept && !canAccept())
+            return;
+        setResultValue(mrOk);
+        close();
+    }
+    void rejectInput() override
+    {
+        setResultValue(mrCancel);
+        close();
+    }
+    bool run() override
+    {
+        setResultValue(mrNone);
+        return ShowModal() == mrOk;
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        TfrmovkStdForm::showEvent(event);
+        runGuarded(this, QStringLiteral("showEvent"), [this] {
+            if (const QScreen *screen = this->screen())
+                move(screen->availableGeometry().center() - rect().center());
+        });
+    }
+};
+
+InputFormRole *roleOf(QWidget *Form)
+{
+    return dynamic_cast<InputFormRole *>(Form);
+}
 
 QString dottedCaption(const QString &Caption, const QFont &Font)
 {
@@ -97,11 +158,22 @@ void addButton(QWidget *Panel, const char *Name, const QString &Caption, QRect G
 
 } // namespace
 
-QDialog *TovkInputDialog::buildForm()
+std::unique_ptr<QWidget> TovkInputDialog::newForm() const
 {
-    if (!m_testMode && TextBausteineByOwner && !parent())
+    if (m_testMode)
+        return std::make_unique<PlainInputForm>();
+    if (TextBausteineByOwner && !parent())
         throw EovkException(QStringLiteral("TextBausteineByOwner nur möglich, wenn Owner gesetzt ist."));
-    auto form = std::make_unique<InputForm>();
+    auto form = std::make_unique<StdInputForm>(qobject_cast<QWidget *>(parent()));
+    if (TextBausteineByOwner)
+        form->sForceFormname = parent()->objectName() + u'_' + objectName();
+    return form;
+}
+
+QWidget *TovkInputDialog::buildForm()
+{
+    std::unique_ptr<QWidget> form = newForm();
+    InputFormRole *role = roleOf(form.get());
     form->setObjectName(objectName());
     form->setWindowTitle(Caption);
     form->resize(Width, 100);
@@ -369,7 +441,8 @@ QDialog *TovkInputDialog::buildForm()
         heights[column] += top;
     }
     const int clientH = qMax(heights[0], two ? heights[1] : 0);
-    form->resize(Width, clientH);
+    // A dialog's border: the size is the one the definitions give.
+    form->setFixedSize(Width, clientH);
     input->setGeometry(
         0, 0, Width - (ButtonStyle == dbsRight ? 107 : 0), clientH - (ButtonStyle == dbsBottom ? panelHeight : 0));
     if (ButtonStyle == dbsBottom) {
@@ -383,17 +456,20 @@ QDialog *TovkInputDialog::buildForm()
         }
     }
     auto *ok = buttons->findChild<QPushButton *>(QStringLiteral("btnOk"));
-    QObject::connect(ok, &QPushButton::clicked, form.get(), &QDialog::accept);
+    QObject::connect(ok, &QPushButton::clicked, form.get(), [role] { role->acceptInput(); });
     if (auto *c = buttons->findChild<QPushButton *>(QStringLiteral("btnCancel")))
-        QObject::connect(c, &QPushButton::clicked, form.get(), &QDialog::reject);
+        QObject::connect(c, &QPushButton::clicked, form.get(), [role] { role->rejectInput(); });
     if (auto *h = buttons->findChild<QPushButton *>(QStringLiteral("btnHelp")))
         QObject::connect(h, &QPushButton::clicked, this, [this] {
             if (OnHelp)
                 OnHelp(this);
         });
     for (const QKeySequence &key : { QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter) })
-        QObject::connect(new QShortcut(key, form.get()), &QShortcut::activated, form.get(), &QDialog::accept);
-    form->canAccept = [this] { return requiredFilled(); };
+        QObject::connect(
+            new QShortcut(key, form.get()), &QShortcut::activated, form.get(), [role] { role->acceptInput(); });
+    role->canAccept = [this] { return requiredFilled(); };
+    if (GlobalContext)
+        formInitEditStyle(form.get());
     // The fields come first: the dialog opens on the first one.
     for (int i = 0; i < m_controls.Count(); ++i)
         if (QWidget *first = m_controls.GetControl(i)->EditControl; first && first->focusPolicy() != Qt::NoFocus) {
@@ -502,9 +578,9 @@ void TovkInputDialog::takeMatchValueBack(TovkInputControl *Item)
 
 bool TovkInputDialog::ShowDialog()
 {
-    std::unique_ptr<QDialog> form(buildForm());
+    std::unique_ptr<QWidget> form(buildForm());
     m_form = form.get();
-    const bool ok = form->exec() == QDialog::Accepted;
+    const bool ok = roleOf(form.get())->run();
     if (ok && !ReadOnly)
         takeValuesBack();
     for (int i = 0; i < m_controls.Count(); ++i)

@@ -6,11 +6,11 @@
 
 #include "lib/editors/InputControls.h"
 
-#include <QDialog>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class TDataSource;
 class TovkCustomConnection;
@@ -59,20 +59,22 @@ public:
     bool ShowDialog();
     // ShowDialog around the current record of Datasource: the fields' values first, written back after OK.
     bool Execute();
-    // The form while ShowDialog runs.
-    QDialog *Form() const { return m_form; }
+    // The form while ShowDialog runs: a standard form, in the test mode a plain one.
+    QWidget *Form() const { return m_form; }
     void Assign(const TovkInputDialog &Source);
 
 private:
     TovkInputControl *exactly(const QString &Name) const;
 
-    QDialog *buildForm();
+    std::unique_ptr<QWidget> newForm() const;
+    // The form with its fields; what is half built goes when building fails.
+    QWidget *buildForm();
     bool requiredFilled();
     void takeValuesBack();
     void takeMatchValueBack(TovkInputControl *Item);
 
     TovkInputControls m_controls;
-    QPointer<QDialog> m_form;
+    QPointer<QWidget> m_form;
     QPointer<QObject> m_connection;
     QPointer<QObject> m_datasource;
     bool m_testMode = false;
