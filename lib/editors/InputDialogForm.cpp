@@ -576,15 +576,27 @@ void TovkInputDialog::takeMatchValueBack(TovkInputControl *Item)
     Item->KeyValue = key.isEmpty() ? QStringLiteral("-1") : key;
 }
 
+void TovkInputDialog::forgetEditControls()
+{
+    for (int i = 0; i < m_controls.Count(); ++i)
+        m_controls.GetControl(i)->EditControl = nullptr;
+}
+
 bool TovkInputDialog::ShowDialog()
 {
-    std::unique_ptr<QWidget> form(buildForm());
+    std::unique_ptr<QWidget> form;
+    try {
+        form.reset(buildForm());
+    } catch (...) {
+        // The fields built so far went with the form.
+        forgetEditControls();
+        throw;
+    }
     m_form = form.get();
     const bool ok = roleOf(form.get())->run();
     if (ok && !ReadOnly)
         takeValuesBack();
-    for (int i = 0; i < m_controls.Count(); ++i)
-        m_controls.GetControl(i)->EditControl = nullptr;
+    forgetEditControls();
     return ok;
 }
 

@@ -72,6 +72,7 @@ private:
     bool requiredFilled();
     void takeValuesBack();
     void takeMatchValueBack(TovkInputControl *Item);
+    void forgetEditControls();
 
     TovkInputControls m_controls;
     QPointer<QWidget> m_form;

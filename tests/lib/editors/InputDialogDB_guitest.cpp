@@ -188,4 +188,31 @@ TEST_F(InputDialogDB, ADepartmentFieldShowsItsDepartmentsAndTakesAllOfThem)
     EXPECT_TRUE(dialog.shown.isEmpty());
 }
 
+// A definition that cannot be loaded stops the building: the half-built form goes and the error reaches the caller.
+TEST_F(InputDialogDB, AFormThatCannotBeBuiltIsFreedAndTheErrorPassesOn)
+{
+    const auto header = [](const char *code, const char *parent) {
+        return QStringList { QStringLiteral("[header]"), QStringLiteral("alias=MatchDef"),
+            QStringLiteral("code=") + QString::fromLatin1(code),
+            QStringLiteral("parent=") + QString::fromLatin1(parent) };
+    };
+    writeDefinition(QStringLiteral("kreis1.ini"), header("kreis1", "kreis2"));
+    writeDefinition(QStringLiteral("kreis2.ini"), header("kreis2", "kreis1"));
+    input->AddControl(dctEdit, QStringLiteral("Name"), QStringLiteral("Name"), QString());
+    input->AddControl(dctMatchEdit, QStringLiteral("Art"), QStringLiteral("Art"), QString())->Properties.MatchDefCode
+        = QStringLiteral("kreis1");
+    const auto forms = [] {
+        int count = 0;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            count += qobject_cast<TfrmovkStdForm *>(window) != nullptr;
+        return count;
+    };
+    const int before = forms();
+    const QString message = exceptionMessageOf([this] { input->ShowDialog(); });
+    EXPECT_TRUE(message.endsWith(QStringLiteral(": kreis1 -> kreis2 -> kreis1"))) << message.toStdString();
+    EXPECT_EQ(forms(), before);
+    EXPECT_EQ(input->Form(), nullptr);
+    EXPECT_EQ(input->FindControl(QStringLiteral("Name"))->EditControl, nullptr);
+}
+
 } // namespace
