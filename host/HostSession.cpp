@@ -86,17 +86,15 @@ bool HostSession::logOn(const QString &ConnectionFile, QTextStream &Err)
     if (!m_connection.Connected())
         return false;
     SetDefaultConnection(&m_connection);
-    if (!checkUser(*m_host, m_connection, Err)) {
-        SetDefaultConnection(nullptr);
-        return false;
-    }
     // A user whose rights cannot be read would see an empty register: the log-on is refused instead.
     try {
-        grantUserRights(*GlobalContext, m_connection.getUser());
+        if (checkUser(*m_host, m_connection, Err)) {
+            grantUserRights(*GlobalContext, m_connection.getUser());
+            return true;
+        }
     } catch (const Exception &E) {
         Err << E.message() << '\n';
-        SetDefaultConnection(nullptr);
-        return false;
     }
-    return true;
+    SetDefaultConnection(nullptr);
+    return false;
 }
