@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -247,7 +248,8 @@ int main(int argc, char **argv)
     }
 
     const QString connectionFile = dir.filePath(QStringLiteral("conn.ini"));
-    writeHostLogin(raw, connectionFile, dir.filePath(QStringLiteral("config/tavek")));
+    // The host program keeps its files where the program does: the folder of this program's name.
+    writeHostLogin(raw, connectionFile, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     benchRatio(
         "vorlin_confirm_500", { { "plug-in batch", [&] { runPlugIn(connectionFile); }, restage }, rawSide }, 5, 1.2);
     PQfinish(raw);
