@@ -17,9 +17,10 @@ public:
     TrpFileSeries &operator=(const TrpFileSeries &) = delete;
     ~TrpFileSeries();
 
-    // False with Error set when the file cannot be prepared; an existing target without bAppend is refused.
-    // The writer takes the settings of Version.
-    bool open(const QString &FileName, bool bAppend, TTRP_Version Version, QString &Error);
+    // False with Error set when the file cannot be prepared; an existing target without bAppend is refused unless
+    // bReplace (the user confirmed to overwrite it): it is then replaced at commit, never deleted before. The
+    // writer takes the settings of Version.
+    bool open(const QString &FileName, bool bAppend, TTRP_Version Version, QString &Error, bool bReplace = false);
     TTRP_Writer &writer() { return m_writer; }
     // The target's name (before the redirection).
     QString fileName() const { return m_target; }

@@ -1,0 +1,41 @@
+#include "lib/editors/TransieTrsFiles.h"
+
+#include "lib/editors/TransieReplica.h"
+#include "lib/foundation/FileNames.h"
+#include "platform/core/SystemCase.h"
+#include "platform/ini/ovkIniFile.h"
+
+#include <QStringList>
+
+QString transieValidName(const QString &Text)
+{
+    QString name = Text;
+    MakeValidFileName(name, false, false);
+    // The valid name still keeps "/" and "." runs: as a name taken into a folder they would lead out of it.
+    name.replace(u'/', u'_').replace(u'\\', u'_');
+    while (name.contains(QLatin1String("..")))
+        name.replace(QLatin1String(".."), QLatin1String("_"));
+    return name;
+}
+
+QString trsObjectFileName(const QString &MainTable, const QString &Bez, const QString &KeyValue)
+{
+    const QString base = MainTable.compare(QLatin1String("VIS_S1711"), Qt::CaseInsensitive) == 0
+        ? QString((Bez.trimmed().isEmpty() ? KeyValue : Bez) + u'_' + KeyValue)
+        : QString(QStringLiteral("VORLAGE") + KeyValue);
+    return transieValidName(base) + QStringLiteral(".trp");
+}
+
+void addTrsBatchEntry(TCustomIniFile &Batch, const QString &FileName, const QString &MainTable, const QString &MainKey,
+    const QString &KeyValue)
+{
+    QStringList sections;
+    Batch.ReadSections(sections);
+    const int n = std::max(1, int(sections.size()));
+    const QString section = RemoveFileExt(FileName);
+    Batch.WriteString(QStringLiteral("FILES"), QString::number(n), FileName + QStringLiteral(" ; ") + section);
+    // A literal as the headers write it: a text key in quotes, so that the import's check reads it back.
+    Batch.WriteString(section, QStringLiteral("SQL"),
+        QStringLiteral("SELECT * FROM ") + strUpperSys(MainTable) + QStringLiteral(" WHERE ") + strUpperSys(MainKey)
+            + QStringLiteral(" = ") + transieKeyLiteral(MainKey, KeyValue));
+}
