@@ -9,12 +9,12 @@
 
 QString transieValidName(const QString &Text)
 {
+    // The valid name keeps "/" and "." runs: in a name taken into a folder they would lead out of it.
     QString name = Text;
-    MakeValidFileName(name, false, false);
-    // The valid name still keeps "/" and "." runs: as a name taken into a folder they would lead out of it.
-    name.replace(u'/', u'_').replace(u'\\', u'_');
-    while (name.contains(QLatin1String("..")))
-        name.replace(QLatin1String(".."), QLatin1String("_"));
+    do {
+        name.replace(u'/', u'_').replace(u'\\', u'_').replace(QLatin1String(".."), QLatin1String("_"));
+        MakeValidFileName(name, false, false);
+    } while (!isConfinedFileName(name));
     return name;
 }
 

@@ -173,10 +173,12 @@ void TfrmTransie::buildControls()
     exp->addWidget(btnFileOpen, 0, 2);
     exp->addWidget(Label1, 1, 0);
     exp->addWidget(edImportMode, 1, 1, 1, 2);
-    exp->addWidget(chkAppend, 2, 1, 1, 2);
-    exp->addWidget(chkAutoZip, 3, 1, 1, 2);
-    exp->addWidget(chkAutoEMail, 4, 1, 1, 2);
-    exp->addWidget(chkAutoOpen, 5, 1, 1, 2);
+    auto *checks = new QGridLayout;
+    checks->addWidget(chkAppend, 0, 0);
+    checks->addWidget(chkAutoZip, 0, 1);
+    checks->addWidget(chkAutoEMail, 1, 0);
+    checks->addWidget(chkAutoOpen, 1, 1);
+    exp->addLayout(checks, 2, 1, 1, 2);
     exp->setColumnStretch(1, 1);
 
     auto *trs = new QGridLayout(paTRSExport);
@@ -427,9 +429,10 @@ void TfrmTransie::showEvent(QShowEvent *event)
     TfrmovkStdDialog::showEvent(event);
     runGuarded(this, QStringLiteral("FormShow"), [this] {
         ctrlSetFocus(batchMode() ? edStapel : edFile);
-        // Only the first size: a dialog shown again after a failure keeps the size the user gave it.
+        // Only the first size: a dialog shown again after a failure keeps the size the user gave it. The layout's
+        // minimum wins where the font needs more room.
         if (m_firstShow)
-            resize(width(), FirstHeight);
+            resize(width(), std::max(FirstHeight, minimumSizeHint().height()));
         m_firstShow = false;
     });
 }

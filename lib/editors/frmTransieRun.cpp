@@ -65,7 +65,8 @@ bool TfrmTransie::namesAccepted()
         ShowInfo(QStringLiteral("Geben Sie bitte einen Dateinamen an."));
         return false;
     }
-    if (!batchMode() && !trsModeOn() && FileExists(trpExportFileName(name))
+    // Appending overwrites nothing: no question.
+    if (!batchMode() && !trsModeOn() && !chkAppend->isChecked() && FileExists(trpExportFileName(name))
         && !AskYesNo(QStringLiteral("Wollen Sie die bestehende Datei ") + trpExportFileName(name)
             + QStringLiteral(" überschreiben?"))) {
         ctrlSetFocus(edFile);
