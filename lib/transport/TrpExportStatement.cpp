@@ -1,6 +1,10 @@
 #include "lib/transport/TrpExportStatement.h"
 
+#include "lib/data/GloParams.h"
 #include "lib/data/SqlStatementText.h"
+#include "lib/source/DataRequest.h"
+#include "lib/source/ThrowAwayDataSource.h"
+#include "lib/source/ovkDatasource.h"
 #include "lib/transport/TrpStatement.h"
 #include "platform/core/Exception.h"
 #include "platform/core/SqlQuote.h"
@@ -11,6 +15,8 @@
 #include "platform/odac/OraLexer.h"
 
 #include <QStringList>
+
+#include <memory>
 
 namespace {
 
@@ -123,4 +129,19 @@ bool trpExportStatement(const QString &SQL, const TParams *Params, TDataSet *Dat
         return false;
     }
     return true;
+}
+
+bool trpCheckStatement(TovkCustomConnection *Connection, const QString &SQL, TrpStatement &Check)
+{
+    if (!Check.parse(SQL))
+        return false;
+    std::unique_ptr<TovkDatasource> probe = newThrowAwayDataSource(Connection, QStringLiteral("p0"), true);
+    // The table is a plain identifier once parsed; asking for no row gives its columns.
+    if (data_request(Connection, probe.get(),
+            QStringLiteral("select * from ") + Check.Table + QStringLiteral(" where 1 = 2"), QString(), QString(), true)
+        != 0) {
+        Check.Error = gloText(QStringLiteral("GloReconcileText"));
+        return false;
+    }
+    return Check.bindCondition(fieldNames(probe->DataSet()));
 }

@@ -9,6 +9,8 @@
 
 class TDataSet;
 class TParams;
+class TovkCustomConnection;
+class TrpStatement;
 
 // An SQL literal for the header: quotes doubled, nothing else changed (the import never expands a header's
 // macros). Numeric values go through sqlNumber.
@@ -19,3 +21,7 @@ QString trpHeaderLiteral(const QString &Value, bool Numeric);
 // not pass the import's check.
 bool trpExportStatement(const QString &SQL, const TParams *Params, TDataSet *DataSet, const QString &KeyField,
     QString &Statement, QString &Error);
+
+// Checks a statement that an export is about to run as the import checks a header, on the columns of its table as
+// the database gives them; false with Check.Error set.
+bool trpCheckStatement(TovkCustomConnection *Connection, const QString &SQL, TrpStatement &Check);
