@@ -3,6 +3,7 @@
 #include "lib/transport/TransReplicaLib.h"
 
 #include "lib/files/Md5SideFiles.h"
+#include "lib/foundation/ovkIOService.h"
 #include "lib/source/ovkDatasource.h"
 #include "lib/transport/TransportBatch.h"
 #include "lib/transport/TransportImport.h"
@@ -12,6 +13,8 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
@@ -208,6 +211,83 @@ TEST_F(TransReplicaTest, BatchExportWritesTheGroupAndImportsIntoASecondDatabase)
     EXPECT_EQ(rows(target, "t_dep"), QStringLiteral("(D1,1,a,x,0)|(D2,1,b'c,x,0)|(D3,2,c,y,0)|(D9,1,extra,x,-2)"));
     EXPECT_EQ(rows(target, "t_sub"), QStringLiteral("(S2,D3,s2,0)"));
     EXPECT_TRUE(QFileInfo::exists(md5FileName(dir.filePath(QStringLiteral("out.TRP")))));
+}
+
+} // namespace
+
+namespace {
+
+// A block that fails after two were written, and a cancel after the first main row: the file and its side file
+// stay as they were and no temporary file is left; the rerun writes the whole group.
+TEST_F(TransReplicaTest, AnInterruptedExportLeavesTheFileAsItWas)
+{
+    writeFile(file, "alt");
+    ASSERT_TRUE(writeMd5File(file));
+    const QByteArray side = readFile(md5FileName(file));
+    TTRP_Options options;
+    options.iImportMode = 6;
+    TTransReplica replica;
+    ASSERT_TRUE(replica.init(conn.get(), QStringLiteral("t_main")));
+    db->exec(QStringLiteral("ALTER TABLE t_sub RENAME TO t_sub_weg"));
+    const bool failed = replica.transportExportReplica(
+        nullptr, file, options, QStringLiteral("1"), QStringLiteral("t_main"), false, false, true, false);
+    db->exec(QStringLiteral("ALTER TABLE t_sub_weg RENAME TO t_sub"));
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(glo("GloError").isEmpty());
+    EXPECT_EQ(readFile(file), QByteArray("alt"));
+    EXPECT_EQ(readFile(md5FileName(file)), side);
+    EXPECT_TRUE(QDir(dir.path()).entryList({ QStringLiteral("*.tmp") }, QDir::Files).isEmpty());
+
+    ASSERT_TRUE(replica.transportExportReplica(
+        nullptr, file, options, QStringLiteral("1"), QStringLiteral("t_main"), false, false, true, false));
+    EXPECT_EQ(blockHeaders(file),
+        (QStringList { "6|sid||1|select * from t_main where sid = 1 and sid = 1",
+            "4|id|main_sid|1|select * from t_dep where main_sid = 1 and art <> 'z'",
+            "4|id|dep_id|D2|select * from t_sub where dep_id = 'D2'" }));
+}
+
+// A failing middle entry: going on writes the later file, stopping does not; the run is false either way, and the
+// failed entry's file is not left half-written.
+TEST_F(TransReplicaTest, AFailingMiddleEntryAsksWhetherToGoOn)
+{
+    for (const bool goOn : { true, false }) {
+        SCOPED_TRACE(goOn);
+        io.clear();
+        const QString trs = batch({ "[Files]", "1 = a.trp;t_main", "2 = b.trp;t_dep", "3 = c.trp;t_sub", "[t_dep]",
+            "Sql = select * from t_dep where upper(txt) = 'A'", "[options]", "NoTransReplicaDef=1" });
+        QFile::remove(dir.filePath(QStringLiteral("c.trp")));
+        writeFile(dir.filePath(QStringLiteral("c.trp")), "alt");
+        io.answer(goOn ? ovkIO_AnswerOkYes : ovkIO_AnswerNo);
+        EXPECT_FALSE(runExport(trs));
+        EXPECT_TRUE(glo("GloError").contains(QStringLiteral("upper"))) << glo("GloError").toStdString();
+        ASSERT_EQ(io.questions().size(), 1);
+        EXPECT_TRUE(io.questions().at(0).text.startsWith(QStringLiteral("Bei der Abarbeitung der Stapeldatei ")));
+        EXPECT_EQ(blockHeaders(dir.filePath(QStringLiteral("a.trp"))).size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("b.trp"))));
+        // The batch deletes its files before the run; the third is written only when the run goes on.
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(QStringLiteral("c.trp"))), goOn);
+    }
+}
+
+// Two entries into one file, an skz without Sql, a statement without rows, Sql#1 and Sql#2.
+TEST_F(TransReplicaTest, BatchEdgeCases)
+{
+    const QString trs = batch({ "[Files]", "2 = eins.trp;t_main;10 -- zuerst", "1 = eins.trp;t_dep", "3=leer;t_sub",
+        "[t_dep]", "Sql#1 = select * from t_dep", "Sql#2 = where art = 'y'", "KatalogModus = 1", "TRP_Version = 2.3",
+        "[t_sub]", "Sql = select * from t_sub where txt = 'keins'", "[options]", "NoTransReplicaDef = 1" });
+    ASSERT_TRUE(runExport(trs)) << glo("GloError").toStdString();
+    EXPECT_EQ(blockHeaders(dir.filePath(QStringLiteral("eins.trp"))),
+        (QStringList { "3||||select * from t_main where skz = 10", "3||||select * from t_dep where art = 'y'" }));
+    EXPECT_EQ(blockHeaders(dir.filePath(QStringLiteral("leer.TRP"))),
+        QStringList { "3||||select * from t_sub where id = '-1'" });
+    const QByteArray empty = readFile(dir.filePath(QStringLiteral("leer.TRP")));
+    EXPECT_EQ(empty.mid(30, 10), QByteArray("00000000-1"));
+
+    const QString none = batch({ "[Files]" });
+    EXPECT_FALSE(runExport(none));
+    ASSERT_EQ(memos.size(), 1);
+    EXPECT_TRUE(memos.at(0).contains(QStringLiteral("[Tabelle2]\r\n; abweichende SQL-Anweisung, falls leer dann "
+                                                    "'select * from Tabelle2'\r\nSql#1 = select * from Tabelle1")));
 }
 
 } // namespace
