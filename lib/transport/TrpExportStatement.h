@@ -6,6 +6,7 @@
 // import's check.
 
 #include <QString>
+#include <QStringList>
 
 class TDataSet;
 class TParams;
@@ -19,8 +20,12 @@ QString trpHeaderLiteral(const QString &Value, bool Numeric);
 // SQL with its parameters replaced by their values, the data set's filter (when filtered) and, with KeyField, the
 // condition on the current record's key added. False with Error set when the result has a second table or does
 // not pass the import's check.
+// Sub-selects read the tables through Connection.
 bool trpExportStatement(const QString &SQL, const TParams *Params, TDataSet *DataSet, const QString &KeyField,
-    QString &Statement, QString &Error);
+    QString &Statement, QString &Error, TovkCustomConnection *Connection = nullptr);
+
+// The columns of a plain table as the connection reads them; none when it cannot.
+QStringList trpTableColumns(TovkCustomConnection *Connection, const QString &Table);
 
 // Checks a statement that an export is about to run as the import checks a header, on the columns of its table as
 // the database gives them; false with Check.Error set.
