@@ -18,8 +18,7 @@ public:
     ~TrpFileSeries();
 
     // False with Error set when the file cannot be prepared; an existing target without bAppend is refused unless
-    // bReplace (the user confirmed to overwrite it): it is then replaced at commit, never deleted before. The
-    // writer takes the settings of Version.
+    // bReplace lets the commit put the new file in its place. The writer takes the settings of Version.
     bool open(const QString &FileName, bool bAppend, TTRP_Version Version, QString &Error, bool bReplace = false);
     TTRP_Writer &writer() { return m_writer; }
     // The target's name (before the redirection).
