@@ -1,7 +1,7 @@
 #include "lib/editors/TransieTrsFiles.h"
 
-#include "lib/editors/TransieReplica.h"
 #include "lib/foundation/FileNames.h"
+#include "platform/core/SqlQuote.h"
 #include "platform/core/SystemCase.h"
 #include "platform/ini/ovkIniFile.h"
 
@@ -38,4 +38,11 @@ void addTrsBatchEntry(TCustomIniFile &Batch, const QString &FileName, const QStr
     Batch.WriteString(section, QStringLiteral("SQL"),
         QStringLiteral("SELECT * FROM ") + strUpperSys(MainTable) + QStringLiteral(" WHERE ") + strUpperSys(MainKey)
             + QStringLiteral(" = ") + transieKeyLiteral(MainKey, KeyValue));
+}
+
+QString transieKeyLiteral(const QString &KeyField, const QString &Value)
+{
+    const bool sidKey = KeyField.compare(QLatin1String("sid"), Qt::CaseInsensitive) == 0
+        || KeyField.endsWith(QLatin1String("_sid"), Qt::CaseInsensitive);
+    return sidKey ? sqlNumber(Value) : sqlQuoted(Value);
 }

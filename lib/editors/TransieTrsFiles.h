@@ -15,6 +15,9 @@ QString transieValidName(const QString &Text);
 // "VORLAGE" + key; with ".trp".
 QString trsObjectFileName(const QString &MainTable, const QString &Bez, const QString &KeyValue);
 
+// The key value as it stands in a statement: a number for a sid key, else a quoted text.
+QString transieKeyLiteral(const QString &KeyField, const QString &Value);
+
 // Adds the object's file to the batch file: in FILES the key n (the number of sections, at least 1) with
 // file + " ; " + name without extension, and in the section of that name the statement of the object.
 void addTrsBatchEntry(TCustomIniFile &Batch, const QString &FileName, const QString &MainTable, const QString &MainKey,

@@ -4,7 +4,6 @@
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/ovkEdit.h"
 #include "lib/controls/ovkPanel.h"
-#include "lib/editors/TransieReplica.h"
 #include "lib/editors/TransieTrsFiles.h"
 #include "lib/foundation/FileNames.h"
 #include "lib/foundation/qzvFileOps.h"
@@ -17,6 +16,7 @@
 #include "lib/selection/ovkMatchEdit.h"
 #include "lib/source/ThrowAwayDataSource.h"
 #include "lib/source/ovkDatasource.h"
+#include "lib/transport/TransReplicaLib.h"
 #include "lib/transport/TrpFileSeries.h"
 #include "platform/ini/ovkIniFile.h"
 
@@ -146,7 +146,7 @@ TfrmTransie::TfrmTransie(QWidget *AOwner)
     connectRules();
     rb1->setChecked(true);
     edImportMode->SetValue(QStringLiteral("6"));
-    trReplica = std::make_unique<TransieReplica>();
+    trReplica = std::make_unique<TTransReplica>();
     setTransiType(ttNormal);
 }
 

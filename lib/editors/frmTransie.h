@@ -27,7 +27,7 @@ class TovkDatasource;
 class TovkDBTreeList;
 class TovkEdit;
 class TovkMatchEdit;
-class TransieReplica;
+class TTransReplica;
 class TrpFileSeries;
 
 enum TTransiType { ttNormal, ttTRSAktive };
@@ -127,7 +127,7 @@ private:
     void finishRun();
     void doExecForAll(const QVariant &KeyValue, bool &Abbruch);
     bool exportObject(const QVariant &KeyValue);
-    bool exportCatalogueObject(TrpFileSeries &Series, bool bLast);
+    bool exportCatalogueObject(const QString &File, bool bLast);
     QString objectCaption(const QVariant &KeyValue) const;
     TTRP_Options exportOptions() const;
 
@@ -135,7 +135,7 @@ private:
     bool m_cancelled = false;
     int m_exported = 0;
     // The replication object (QObject::tr takes its usual name).
-    std::unique_ptr<TransieReplica> trReplica;
+    std::unique_ptr<TTransReplica> trReplica;
     std::unique_ptr<TovkDatasource> m_dsTemp;
     std::unique_ptr<TrpFileSeries> m_series;
     // TRS mode: a series per object, replaced together when the run succeeded, and the batch file's new lines.

@@ -7,7 +7,6 @@
 #include "lib/controls/ovkBitBtn.h"
 #include "lib/controls/ovkEdit.h"
 #include "lib/data/GloParams.h"
-#include "lib/editors/TransieReplica.h"
 #include "lib/editors/TransieTrsFiles.h"
 #include "lib/files/ExportFinish.h"
 #include "lib/forms/ovkStdForm.h"
@@ -22,6 +21,8 @@
 #include "lib/source/DataRequest.h"
 #include "lib/source/ThrowAwayDataSource.h"
 #include "lib/source/ovkDatasource.h"
+#include "lib/transport/TransReplicaLib.h"
+#include "lib/transport/TransportBatch.h"
 #include "lib/transport/TransportExport.h"
 #include "lib/transport/TrpFileSeries.h"
 #include "platform/core/Exception.h"
@@ -173,11 +174,10 @@ bool TfrmTransie::prepareRun()
 {
     QString def = sTableDef;
     if (def.trimmed().isEmpty())
-        def = transieDefaultDef(ds1->TableName(), ds1->ovkKeyField());
+        def = getTransReplicaDef(ds1->TableName(), ds1->ovkKeyField(), true, true);
     // An invalid definition has been reported; nothing was exported, which is no success.
-    if (!trReplica->init(conn, def))
+    if (!transportExportReplicaInit(conn, m_dsTemp, trReplica, def))
         return false;
-    m_dsTemp = newThrowAwayDataSource(conn, QStringLiteral("p0"), true);
     dsTemp = m_dsTemp.get();
     if (trsModeOn()) {
         m_trsBatch = std::make_unique<TMemIniFile>(sTRSFile);
@@ -196,7 +196,6 @@ void TfrmTransie::runObjects()
 {
     iCount = 0;
     iCount0 = countObjects();
-    m_dsTemp.reset();
     m_trsSeries.clear();
     m_trsBatch.reset();
     m_series.reset();
@@ -206,7 +205,9 @@ void TfrmTransie::runObjects()
         m_trsSeries.clear();
         m_trsBatch.reset();
         dsTemp = nullptr;
-        m_dsTemp.reset();
+        if (trReplica)
+            trReplica->f = nullptr;
+        transportExportReplicaClose(m_dsTemp, trReplica, QString(), false, bResult);
     });
     if (!prepareRun()) {
         bResult = false;
@@ -318,14 +319,17 @@ bool TfrmTransie::exportObject(const QVariant &KeyValue)
         series = own.get();
         m_trsSeries.push_back(std::move(own));
     }
+    // The run's series takes every block; it is committed or dropped as a whole.
+    trReplica->f = &series->writer();
     const bool last = trsModeOn() || iCount + 1 >= iCount0;
     bool ok = false;
-    if (bUseDS)
-        ok = trReplica->exportRows(dsTemp, QString(), exportOptions(), *series, last, sExportName);
-    else if (sObjekt.compare(QLatin1String("frmKat"), Qt::CaseInsensitive) == 0)
-        ok = exportCatalogueObject(*series, last);
+    if (sObjekt.compare(QLatin1String("frmKat"), Qt::CaseInsensitive) == 0 && !bUseDS)
+        ok = exportCatalogueObject(series->fileName(), last);
     else
-        ok = trReplica->exportRows(nullptr, key, exportOptions(), *series, last, sExportName);
+        ok = trReplica->transportExportReplica(
+            dsTemp, series->fileName(), exportOptions(), key, sExportName, bUseDS, true, last, bUseDS);
+    if (trReplica)
+        trReplica->f = nullptr;
     // Many objects must not hold a file open each until the end.
     if (trsModeOn())
         series->writer().Close();
@@ -334,7 +338,7 @@ bool TfrmTransie::exportObject(const QVariant &KeyValue)
     return ok;
 }
 
-bool TfrmTransie::exportCatalogueObject(TrpFileSeries &Series, bool bLast)
+bool TfrmTransie::exportCatalogueObject(const QString &File, bool bLast)
 {
     const QString sql = TfrmovkStdForm::getKatalogSelect(ds1);
     if (sql.trimmed().isEmpty() || data_request(conn, dsTemp, sql, QString(), QString(), true) != 0) {
@@ -342,9 +346,12 @@ bool TfrmTransie::exportCatalogueObject(TrpFileSeries &Series, bool bLast)
             + CRLF + sql);
         return false;
     }
-    if (!trReplica->init(conn, transieDefaultDef(dsTemp->TableName(), dsTemp->ovkKeyField())))
+    TTRP_Writer *writer = trReplica->f;
+    if (!trReplica->init(conn, dsTemp->TableName()))
         return false;
-    return trReplica->exportRows(dsTemp, QString(), exportOptions(), Series, bLast, sExportName);
+    trReplica->f = writer;
+    return trReplica->transportExportReplica(
+        dsTemp, File, exportOptions(), QString(), sExportName, true, true, bLast, false);
 }
 
 void TfrmTransie::commitRun()
