@@ -59,6 +59,11 @@ const QList<ScreenEntry> &screenEntries()
             screenReportPreview },
         { QStringLiteral("text-editor"), QStringLiteral("Text-Editor"), screenTextEditor },
         { QStringLiteral("textbausteine"), QStringLiteral("Textbausteine"), screenTextBlockCatalogue },
+        { QStringLiteral("transport"), QStringLiteral("Transport-Replikation"), screenTransportDialog },
+        { QStringLiteral("transport-trs"), QStringLiteral("Transport-Replikation im Stapel-Modus (TRS)"),
+            screenTransportDialogTrs },
+        { QStringLiteral("transport-stapel"), QStringLiteral("Transport-Replikation einer Stapeldatei"),
+            screenTransportDialogBatch },
         { QStringLiteral("update"), QStringLiteral("Update-Programm"), screenUpdateMain },
         { QStringLiteral("strukturupdate"), QStringLiteral("Strukturupdate erforderlich"), screenStructureUpdate },
     };

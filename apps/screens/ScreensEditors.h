@@ -6,3 +6,7 @@ class ScreenShot;
 
 void screenTextEditor(ScreenShot &Shot);
 void screenTextBlockCatalogue(ScreenShot &Shot);
+// The transport dialog: for a clerk, for a maker in TRS mode, and opened for a batch file only.
+void screenTransportDialog(ScreenShot &Shot);
+void screenTransportDialogTrs(ScreenShot &Shot);
+void screenTransportDialogBatch(ScreenShot &Shot);
