@@ -123,6 +123,7 @@ protected:
     {
         createDatabase("CREATE TABLE t_obj (id varchar(20) PRIMARY KEY, sid integer, tv_own integer, tv_pos integer,"
                        " bez varchar(40), menge integer);"
+                       "CREATE TABLE t_pos (id varchar(20) PRIMARY KEY, obj_id varchar(20), txt varchar(40));"
                        // A view whose row B cannot be read: the object that fails.
                        "CREATE VIEW v_obj AS SELECT id, sid, tv_own, tv_pos, bez,"
                        " 10 / CASE WHEN id = 'B' THEN 0 ELSE 1 END AS menge FROM t_obj;");
@@ -133,7 +134,9 @@ protected:
         setGlo("GloUserSID", QStringLiteral("1"));
         db->exec(QString::fromUtf8("TRUNCATE t_obj; DELETE FROM vis_s1711;"
                                    "INSERT INTO t_obj VALUES ('A', 1, -1, 0, 'Anton', 1), ('B', 2, 1, 0, 'Berta', 2),"
-                                   " ('C', 3, 1, 1, 'Cäsar', 3), ('D''7', 4, -1, 1, 'Dora', 4)"));
+                                   " ('C', 3, 1, 1, 'Cäsar', 3), ('D''7', 4, -1, 1, 'Dora', 4);"
+                                   "TRUNCATE t_pos; INSERT INTO t_pos VALUES ('P1', 'A', 'eins'), ('P2', 'A', 'zwei'),"
+                                   " ('P3', 'C', 'drei'), ('P4', 'D''7', 'vier')"));
         open(QStringLiteral("select * from t_obj order by sid"));
         target = dir.filePath(QStringLiteral("out/objekte.trp"));
         QDir(dir.path()).mkpath(QStringLiteral("out"));
@@ -671,18 +674,58 @@ TEST_F(TransieDialog, TrsFileNamesStayInTheirFolder)
 
 TEST_F(TransieDialog, AFileOfTheDialogImportsIntoASecondDatabaseWithEqualRows)
 {
+    // A with its positions, B without any, C with one: the dependents follow their objects.
     buildTree();
-    EXPECT_TRUE(show({ exportTo("rb0", target) }));
+    EXPECT_TRUE(show({ exportTo("rb1", target) }, QStringLiteral("t_obj id;t_pos id obj_id=t_obj.id")));
     TestDatabase second;
     second.exec(QStringLiteral("CREATE TABLE t_obj (id varchar(20) PRIMARY KEY, sid integer, tv_own integer,"
-                               " tv_pos integer, bez varchar(40), menge integer)"));
+                               " tv_pos integer, bez varchar(40), menge integer);"
+                               "CREATE TABLE t_pos (id varchar(20) PRIMARY KEY, obj_id varchar(20), txt varchar(40))"));
     TovkODACConnection other;
     QTemporaryDir otherDir;
     logOnTo(other, second.conninfo(), user, otherDir.path());
     ASSERT_TRUE(TransportImport(&other, nullptr, target, -2, nullptr, false, nullptr, false, true, QString()));
-    const char *rows = "SELECT string_agg(concat_ws('|', id, sid, tv_own, tv_pos, bez, menge), ';' ORDER BY id)"
-                       " FROM t_obj";
-    EXPECT_EQ(second.scalar(QString::fromLatin1(rows)), db->scalar(QString::fromLatin1(rows)));
+    const char *objects = "SELECT string_agg(concat_ws('|', id, sid, tv_own, tv_pos, bez, menge), ';' ORDER BY id)"
+                          " FROM t_obj WHERE id IN ('A', 'B', 'C')";
+    const char *positions
+        = "SELECT string_agg(concat_ws('|', id, obj_id, txt), ';' ORDER BY id) FROM t_pos WHERE obj_id IN ('A', 'C')";
+    EXPECT_EQ(second.scalar(QString::fromLatin1(objects)), db->scalar(QString::fromLatin1(objects)));
+    EXPECT_EQ(second.scalar(QString::fromLatin1(positions)), db->scalar(QString::fromLatin1(positions)));
+    EXPECT_EQ(second.scalar(QStringLiteral("SELECT count(*) FROM t_obj")), "3");
+    EXPECT_EQ(second.scalar(QStringLiteral("SELECT count(*) FROM t_pos")), "3");
+}
+
+TEST_F(TransieDialog, WithoutADefinitionTheTableOfTheDataSetIsExportedByItsKey)
+{
+    buildTree(3);
+    EXPECT_TRUE(show({ exportTo("rb2", target) }, QString()));
+    EXPECT_EQ(importedIds(target), "C");
+}
+
+// --- Batch mode ------------------------------------------------------------------------------------------------
+
+TEST_F(TransieDialog, BatchModeRunsTheBatchFilesExportAfterAMissingFileWasNamed)
+{
+    const QString batch = dir.filePath(QStringLiteral("out/objekte.trs"));
+    const QString missing = dir.filePath(QStringLiteral("fehlt.trs"));
+    writeFile(batch,
+        "[Files]\r\n1 = teil.trp;t_obj\r\n[t_obj]\r\nSql = select * from t_obj where id in ('A', 'C')\r\n"
+        "[options]\r\nNoTransReplicaDef=1\r\n");
+    EXPECT_TRUE(show({ [&](TfrmTransie &dlg) {
+                          dlg.rb3->setChecked(true);
+                          dlg.edStapel->setText(missing);
+                          ok(dlg);
+                      },
+        [&](TfrmTransie &dlg) {
+            EXPECT_TRUE(dlg.rb3->isChecked());
+            dlg.edStapel->setText(batch);
+            ok(dlg);
+        } }));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(io.texts("Error").value(0), "Die Datei " + missing + " wurde nicht gefunden.");
+    EXPECT_EQ(stored("TransRep_LastBatch"), batch);
+    EXPECT_EQ(stored("TransRep_Mode"), "3");
+    EXPECT_EQ(importedIds(dir.filePath(QStringLiteral("out/teil.trp"))), "A,C");
 }
 
 } // namespace
