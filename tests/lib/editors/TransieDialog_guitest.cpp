@@ -124,6 +124,11 @@ protected:
         createDatabase("CREATE TABLE t_obj (id varchar(20) PRIMARY KEY, sid integer, tv_own integer, tv_pos integer,"
                        " bez varchar(40), menge integer);"
                        "CREATE TABLE t_pos (id varchar(20) PRIMARY KEY, obj_id varchar(20), txt varchar(40));"
+                       // A catalogue list: each row names a catalogue table and its skz.
+                       "CREATE TABLE t_kat (id varchar(20) PRIMARY KEY, tabellenname varchar(30), skz integer);"
+                       "CREATE TABLE t_werte (id varchar(20) PRIMARY KEY, skz integer, bez varchar(40));"
+                       "INSERT INTO t_kat VALUES ('K1', 't_werte', 1), ('K2', 't_werte', 2);"
+                       "INSERT INTO t_werte VALUES ('W1', 1, 'eins'), ('W2', 1, 'zwei'), ('W3', 2, 'drei');"
                        // A view whose row B cannot be read: the object that fails.
                        "CREATE VIEW v_obj AS SELECT id, sid, tv_own, tv_pos, bez,"
                        " 10 / CASE WHEN id = 'B' THEN 0 ELSE 1 END AS menge FROM t_obj;");
@@ -700,6 +705,16 @@ TEST_F(TransieDialog, WithoutADefinitionTheTableOfTheDataSetIsExportedByItsKey)
     buildTree(3);
     EXPECT_TRUE(show({ exportTo("rb2", target) }, QString()));
     EXPECT_EQ(importedIds(target), "C");
+}
+
+TEST_F(TransieDialog, TheCatalogueFormExportsTheCatalogueOfItsEntry)
+{
+    open(QStringLiteral("select * from t_kat order by id"));
+    EXPECT_TRUE(show({ exportTo("rb2", target) }, QStringLiteral("t_kat id"), QStringLiteral("frmKat")));
+    db->exec(QStringLiteral("CREATE TABLE t_werte_alt AS SELECT * FROM t_werte; TRUNCATE t_werte"));
+    EXPECT_TRUE(TransportImport(conn.get(), nullptr, target, -2, nullptr, false, nullptr, false, true, QString()));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(id, ',' ORDER BY id) FROM t_werte")), "W1,W2");
+    db->exec(QStringLiteral("TRUNCATE t_werte; INSERT INTO t_werte SELECT * FROM t_werte_alt; DROP TABLE t_werte_alt"));
 }
 
 // --- Batch mode ------------------------------------------------------------------------------------------------
