@@ -181,6 +181,12 @@ bool TfrmTransie::prepareRun()
     dsTemp = m_dsTemp.get();
     if (trsModeOn()) {
         m_trsBatch = std::make_unique<TMemIniFile>(sTRSFile);
+        // Written back, a file that could not be read would lose its lines.
+        if (m_trsBatch->Unreadable()) {
+            setGloText(
+                GloError, QStringLiteral("Die Datei ") + sTRSFile + QStringLiteral(" kann nicht gelesen werden."));
+            return false;
+        }
         return true;
     }
     QString error;

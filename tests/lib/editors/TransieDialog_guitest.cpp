@@ -663,6 +663,26 @@ TEST_F(TransieDialog, TrsModeQuotesATextKeyAndKeepsItsFileInTheFolder)
     EXPECT_EQ(importedIds(dir.filePath("out/" + file)), "D'7");
 }
 
+TEST_F(TransieDialog, ATrsRunWithAFailingObjectLeavesNoFileAndTheBatchFileAsItWas)
+{
+    setGlo("isTAVEK", QStringLiteral("1"));
+    buildTree();
+    const QString batch = dir.filePath(QStringLiteral("out/objekte.trs"));
+    writeFile(batch, "[FILES]\r\n1 = alt.trp ; alt\r\n");
+    const QByteArray before = readFile(batch);
+    EXPECT_FALSE(show({ [&](TfrmTransie &dlg) {
+                           dlg.rb1->setChecked(true);
+                           QTest::mouseClick(dlg.chkTRS_Modus, Qt::LeftButton, {}, QPoint(5, 5));
+                           dlg.edTRSFile->setText(batch);
+                           ok(dlg);
+                       },
+                          cancel },
+        QStringLiteral("v_obj id")));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(files(), QStringList({ "objekte.trs" }));
+    EXPECT_EQ(readFile(batch), before);
+}
+
 TEST_F(TransieDialog, TrsFileNamesStayInTheirFolder)
 {
     for (const auto &[table, bez, key, name] :
