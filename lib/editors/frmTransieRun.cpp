@@ -116,12 +116,15 @@ void TfrmTransie::run()
             runBatch();
         else
             runObjects();
+        if (bResult && !batchMode())
+            finishRun();
     } catch (const Exception &E) {
         ShowException(E, this, QStringLiteral("actOkExecute()"));
         bResult = false;
+    } catch (const std::exception &E) {
+        ShowError(QString::fromLocal8Bit(E.what()));
+        bResult = false;
     }
-    if (bResult && !batchMode())
-        finishRun();
 }
 
 // --- Step 6: batch mode --------------------------------------------------------------------------------------------
