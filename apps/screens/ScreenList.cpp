@@ -62,6 +62,11 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("eingabedialog"), QStringLiteral("Eingabedialog mit zwei Spalten und Gruppen"),
             screenInputDialog },
         { QStringLiteral("datei-menue"), QStringLiteral("Dateifeld: Kontextmenü"), screenFileMatchMenu },
+        { QStringLiteral("transport"), QStringLiteral("Transport-Replikation"), screenTransportDialog },
+        { QStringLiteral("transport-trs"), QStringLiteral("Transport-Replikation im Stapel-Modus (TRS)"),
+            screenTransportDialogTrs },
+        { QStringLiteral("transport-stapel"), QStringLiteral("Transport-Replikation einer Stapeldatei"),
+            screenTransportDialogBatch },
         { QStringLiteral("update"), QStringLiteral("Update-Programm"), screenUpdateMain },
         { QStringLiteral("strukturupdate"), QStringLiteral("Strukturupdate erforderlich"), screenStructureUpdate },
     };

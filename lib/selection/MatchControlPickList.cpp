@@ -48,8 +48,11 @@ void TMatchControl::buildPickListDataSet()
     for (const QString &item : std::as_const(FPickItems)) {
         dataSet->Append();
         const QStringList values = item.split(u';');
-        for (int i = 0; i < fields.size() && i < values.size(); ++i)
-            dataSet->FieldByName(fields.at(i))->setAsString(values.at(i));
+        for (int i = 0; i < fields.size() && i < values.size(); ++i) {
+            // The last field takes the rest of the item: a text may hold ";".
+            const bool last = i == fields.size() - 1;
+            dataSet->FieldByName(fields.at(i))->setAsString(last ? values.mid(i).join(u';') : values.at(i));
+        }
         if (withFlag)
             dataSet->FieldByName(flagName)->setAsInteger(0);
         dataSet->Post();

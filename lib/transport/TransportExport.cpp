@@ -242,7 +242,7 @@ bool exportBlock(const ExportArgs &A)
     QString statement;
     QString error;
     if (!trpExportStatement(A.DataSource->InternLastSQL(), cds ? &cds->Params : nullptr, ds,
-            A.bCurrentOnly ? A.KeyField : QString(), statement, error))
+            A.bCurrentOnly ? A.KeyField : QString(), statement, error, A.DataSource->getConnection()))
         return fail(error);
     const int count = A.bCurrentOnly ? 0 : A.DataSource->recordcount() - 1;
     const std::optional<QString> header = headerBlock(A, statement, count, error);

@@ -1,6 +1,10 @@
 #include "lib/transport/TrpExportStatement.h"
 
+#include "lib/data/GloParams.h"
 #include "lib/data/SqlStatementText.h"
+#include "lib/source/DataRequest.h"
+#include "lib/source/ThrowAwayDataSource.h"
+#include "lib/source/ovkDatasource.h"
 #include "lib/transport/TrpStatement.h"
 #include "platform/core/Exception.h"
 #include "platform/core/SqlQuote.h"
@@ -11,6 +15,8 @@
 #include "platform/odac/OraLexer.h"
 
 #include <QStringList>
+
+#include <memory>
 
 namespace {
 
@@ -95,7 +101,7 @@ QString trpHeaderLiteral(const QString &Value, bool Numeric)
 }
 
 bool trpExportStatement(const QString &SQL, const TParams *Params, TDataSet *DataSet, const QString &KeyField,
-    QString &Statement, QString &Error)
+    QString &Statement, QString &Error, TovkCustomConnection *Connection)
 {
     if (hasSecondTable(SQL)) {
         Error = QStringLiteral("SQL-Abfrage ist zu komplex (mehr als eine Tabelle)");
@@ -118,9 +124,38 @@ bool trpExportStatement(const QString &SQL, const TParams *Params, TDataSet *Dat
         return false;
     }
     TrpStatement check;
-    if (!check.parse(Statement) || !check.bindCondition(fieldNames(DataSet))) {
+    if (!check.parse(Statement) || !check.bindCondition(fieldNames(DataSet), [Connection](const QString &Table) {
+            return trpTableColumns(Connection, Table);
+        })) {
         Error = check.Error;
         return false;
     }
     return true;
+}
+
+QStringList trpTableColumns(TovkCustomConnection *Connection, const QString &Table)
+{
+    if (!Connection || !isPlainIdentifier(Table))
+        return {};
+    std::unique_ptr<TovkDatasource> probe = newThrowAwayDataSource(Connection, QStringLiteral("p0"), true);
+    // Asking for no row gives the columns.
+    if (data_request(Connection, probe.get(), QStringLiteral("select * from ") + Table + QStringLiteral(" where 1 = 2"),
+            QString(), QString(), true)
+        != 0)
+        return {};
+    return fieldNames(probe->DataSet());
+}
+
+bool trpCheckStatement(TovkCustomConnection *Connection, const QString &SQL, TrpStatement &Check)
+{
+    if (!Check.parse(SQL))
+        return false;
+    const QStringList columns = trpTableColumns(Connection, Check.Table);
+    if (columns.isEmpty()) {
+        Check.Error = QStringLiteral("Die Tabelle ") + Check.Table + QStringLiteral(" kann nicht gelesen werden: ")
+            + gloText(QStringLiteral("GloReconcileText"));
+        return false;
+    }
+    return Check.bindCondition(
+        columns, [Connection](const QString &Table) { return trpTableColumns(Connection, Table); });
 }

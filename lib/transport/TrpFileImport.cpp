@@ -249,7 +249,9 @@ bool TrpFileImport::prepareBlock(int Mode)
     }
     QString error;
     m_source = openTargetStructure(*m_session, m_statement.Table, error);
-    if (!m_source || !m_statement.bindCondition(targetColumns(*m_source))) {
+    if (!m_source || !m_statement.bindCondition(targetColumns(*m_source), [this](const QString &Table) {
+            return transportableColumns(*m_session, Table);
+        })) {
         stop(error.isEmpty() ? m_statement.Error : error);
         return false;
     }

@@ -26,13 +26,13 @@ TrpFileSeries::~TrpFileSeries()
     drop();
 }
 
-bool TrpFileSeries::open(const QString &FileName, bool bAppend, TTRP_Version Version, QString &Error)
+bool TrpFileSeries::open(const QString &FileName, bool bAppend, TTRP_Version Version, QString &Error, bool bReplace)
 {
     drop();
     m_target = FileName;
     m_work = FileName;
     QString original = FileName;
-    if (!bAppend && FileExists(FileName)) {
+    if (!bAppend && !bReplace && FileExists(FileName)) {
         Error = QStringLiteral("Datei '%1' existiert schon").arg(FileName);
         return false;
     }

@@ -17,9 +17,9 @@ public:
     TrpFileSeries &operator=(const TrpFileSeries &) = delete;
     ~TrpFileSeries();
 
-    // False with Error set when the file cannot be prepared; an existing target without bAppend is refused.
-    // The writer takes the settings of Version.
-    bool open(const QString &FileName, bool bAppend, TTRP_Version Version, QString &Error);
+    // False with Error set when the file cannot be prepared; an existing target without bAppend is refused unless
+    // bReplace lets the commit put the new file in its place. The writer takes the settings of Version.
+    bool open(const QString &FileName, bool bAppend, TTRP_Version Version, QString &Error, bool bReplace = false);
     TTRP_Writer &writer() { return m_writer; }
     // The target's name (before the redirection).
     QString fileName() const { return m_target; }

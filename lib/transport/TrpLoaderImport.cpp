@@ -229,7 +229,8 @@ void TovkTransportImport::importBlock()
 void TovkTransportImport::deleteBlock(TrpStatement &Statement)
 {
     GesamtCount = 0;
-    if (!Statement.bindCondition(targetColumns(*m_record)))
+    if (!Statement.bindCondition(
+            targetColumns(*m_record), [this](const QString &Table) { return transportableColumns(*m_session, Table); }))
         RaiseError(Statement.Error);
     if (!atBlockBoundary(*f))
         RaiseError(unreadRecordsError(GesamtCount, m_header.SQL));

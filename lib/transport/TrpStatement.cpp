@@ -2,6 +2,7 @@
 
 #include "platform/odac/OraLexer.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -61,7 +62,10 @@ bool TrpStatement::parse(const QString &SQL)
     for (int i = 0; i < tokens.size(); ++i) {
         const OraToken &token = tokens.at(i);
         if (token.type == OraTokenType::Param || token.type == OraTokenType::DollarBody || tokens.isSymbol(i, ";")
-            || tokens.isSymbol(i, "::") || (i > 0 && tokens.isKeyword(i, "SELECT")))
+            || tokens.isSymbol(i, "::")
+            || (i > 0 && tokens.isKeyword(i, "SELECT")
+                && !(i >= 2 && tokens.isSymbol(i - 1, "(")
+                    && (tokens.isKeyword(i - 2, "EXISTS") || tokens.isKeyword(i - 2, "IN")))))
             return refuse(QStringLiteral("unzulässiges Element \"") + tokens.text(i) + u'"');
     }
     const int from = findOutermost(tokens, depths, 1, "FROM");
@@ -103,45 +107,151 @@ bool TrpStatement::parse(const QString &SQL)
     return true;
 }
 
-bool TrpStatement::bindCondition(const QStringList &Columns)
+namespace {
+
+// The condition of a range of tokens, rendered with its string literals as parameters. Qualifiers maps each name a
+// column may be qualified with (upper case) to the columns of its table; Plain are the columns that may stand alone.
+class ConditionRenderer {
+public:
+    ConditionRenderer(const OraTokens &Tokens, QVariantList &Values, const TrpStatement::TableColumns &ColumnsOf)
+        : m_tokens(Tokens)
+        , m_values(Values)
+        , m_columnsOf(ColumnsOf)
+    {
+    }
+
+    bool render(
+        int From, int To, const QHash<QString, QStringList> &Qualifiers, const QStringList &Plain, QStringList &Parts)
+    {
+        auto isWord = [&](int k) { return k < To && m_tokens.at(k).type == OraTokenType::Word; };
+        auto callsAt = [&](int k) { return k + 1 < To && m_tokens.isSymbol(k + 1, "("); };
+        auto isColumn = [&](int k) { return isWord(k) && Plain.contains(m_tokens.text(k), Qt::CaseInsensitive); };
+        for (int i = From; i < To; ++i) {
+            const OraToken &token = m_tokens.at(i);
+            const QString text = m_tokens.text(i);
+            const QString word = m_tokens.keyword(i);
+            if (token.type == OraTokenType::String) {
+                QString value = text.mid(1, text.size() - 2);
+                value.replace(QStringLiteral("''"), QStringLiteral("'"));
+                m_values << value;
+                Parts << QStringLiteral(":TRP_W%1").arg(m_values.size());
+            } else if ((word == QLatin1String("EXISTS") || word == QLatin1String("IN")) && i + 2 < To
+                && m_tokens.isSymbol(i + 1, "(") && m_tokens.isKeyword(i + 2, "SELECT")) {
+                const int close = m_tokens.matchingClose(i + 1);
+                if (close < 0 || close >= To)
+                    return refuse(text);
+                Parts << word + QStringLiteral(" (");
+                if (!subSelect(i + 2, close, word == QLatin1String("IN"), Qualifiers, Parts))
+                    return false;
+                Parts << QStringLiteral(")");
+                i = close;
+            } else if (token.type == OraTokenType::Number
+                || (token.type == OraTokenType::Symbol && isConditionSymbol(text))
+                || (m_tokens.isSymbol(i, "-") && i + 1 < To && m_tokens.at(i + 1).type == OraTokenType::Number)
+                || (isWord(i) && isConditionKeyword(word) && (!callsAt(i) || opensGroup(word)))
+                || (isColumn(i) && !callsAt(i))) {
+                Parts << text;
+            } else if (isWord(i) && Qualifiers.contains(word) && m_tokens.isSymbol(i + 1, ".") && isWord(i + 2)
+                && Qualifiers.value(word).contains(m_tokens.text(i + 2), Qt::CaseInsensitive) && !callsAt(i + 2)) {
+                Parts << text + u'.' + m_tokens.text(i + 2);
+                i += 2;
+            } else {
+                return refuse(text);
+            }
+        }
+        return true;
+    }
+
+    QString Error;
+
+private:
+    bool refuse(const QString &Text)
+    {
+        Error = notAccepted + QStringLiteral("unzulässiges Element \"") + Text + QStringLiteral("\" in der Bedingung");
+        return false;
+    }
+
+    // "SELECT NULL|column FROM table [alias], ... [WHERE condition]" over plain tables, one column for IN.
+    bool subSelect(int From, int To, bool OneColumn, QHash<QString, QStringList> Qualifiers, QStringList &Parts)
+    {
+        int i = From + 1;
+        const int item = i;
+        if (i + 2 < To && m_tokens.at(i).type == OraTokenType::Word && m_tokens.isSymbol(i + 1, "."))
+            i += 2;
+        if (i >= To || m_tokens.at(i).type != OraTokenType::Word || !m_tokens.isKeyword(i + 1, "FROM")
+            || (OneColumn && m_tokens.isKeyword(i, "NULL")))
+            return refuse(i < To ? m_tokens.text(i) : QStringLiteral("SELECT"));
+        i += 2;
+        QStringList plain;
+        QStringList tables;
+        while (i < To) {
+            if (m_tokens.at(i).type != OraTokenType::Word || !isPlainIdentifier(m_tokens.text(i)))
+                return refuse(m_tokens.text(i));
+            const QString table = m_tokens.text(i++);
+            const QStringList columns = m_columnsOf ? m_columnsOf(table) : QStringList();
+            if (columns.isEmpty())
+                return refuse(table);
+            QString name = table;
+            if (i < To && m_tokens.at(i).type == OraTokenType::Word && !m_tokens.isKeyword(i, "WHERE")) {
+                if (!isPlainIdentifier(m_tokens.text(i)))
+                    return refuse(m_tokens.text(i));
+                name = m_tokens.text(i++);
+                tables << table + u' ' + name;
+            } else {
+                tables << table;
+            }
+            Qualifiers.insert(name.toUpper(), columns);
+            plain << columns;
+            if (i < To && m_tokens.isSymbol(i, ",")) {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        // The selected item: NULL or a column of the sub-select's tables.
+        QStringList itemParts;
+        if (!m_tokens.isKeyword(item, "NULL")
+            && !render(
+                item, item + (item + 1 < To && m_tokens.isSymbol(item + 1, ".") ? 3 : 1), Qualifiers, plain, itemParts))
+            return false;
+        Parts << QStringLiteral("SELECT") << (itemParts.isEmpty() ? QStringLiteral("NULL") : itemParts.join(QString()))
+              << QStringLiteral("FROM") << tables.join(QStringLiteral(", "));
+        if (i == To)
+            return true;
+        if (!m_tokens.isKeyword(i, "WHERE"))
+            return refuse(m_tokens.text(i));
+        Parts << QStringLiteral("WHERE");
+        // Columns of the outer table stand alone only where the sub-select's tables lack them; qualified they
+        // always may.
+        return render(i + 1, To, Qualifiers, plain, Parts);
+    }
+
+    const OraTokens &m_tokens;
+    QVariantList &m_values;
+    const TrpStatement::TableColumns &m_columnsOf;
+};
+
+} // namespace
+
+bool TrpStatement::bindCondition(const QStringList &Columns, const TableColumns &ColumnsOf)
 {
     Condition.clear();
     Values.clear();
     if (m_whereFrom < 0)
         return true;
     const OraTokens tokens(m_sql);
-    auto isWord = [&](int k) { return k < m_whereTo && tokens.at(k).type == OraTokenType::Word; };
-    auto callsAt = [&](int k) { return k + 1 < m_whereTo && tokens.isSymbol(k + 1, "("); };
-    auto isColumn = [&](int k) { return isWord(k) && Columns.contains(tokens.text(k), Qt::CaseInsensitive); };
-    auto isQualifier = [&](int k) {
-        const QString word = tokens.text(k);
-        return word.compare(Table, Qt::CaseInsensitive) == 0
-            || (!Alias.isEmpty() && word.compare(Alias, Qt::CaseInsensitive) == 0);
-    };
-    // Columns, literals, comparisons and logic only: no call, cast or sub-select can reach the database.
+    QHash<QString, QStringList> qualifiers;
+    qualifiers.insert(Table.toUpper(), Columns);
+    if (!Alias.isEmpty())
+        qualifiers.insert(Alias.toUpper(), Columns);
+    // Columns, literals, comparisons and logic only, and the sub-selects EXISTS (SELECT ...) and IN (SELECT ...)
+    // over plain tables: no call or cast can reach the database.
+    ConditionRenderer renderer(tokens, Values, ColumnsOf);
     QStringList parts;
-    for (int i = m_whereFrom; i < m_whereTo; ++i) {
-        const OraToken &token = tokens.at(i);
-        const QString text = tokens.text(i);
-        const QString word = tokens.keyword(i);
-        if (token.type == OraTokenType::String) {
-            QString value = text.mid(1, text.size() - 2);
-            value.replace(QStringLiteral("''"), QStringLiteral("'"));
-            Values << value;
-            parts << QStringLiteral(":TRP_W%1").arg(Values.size());
-        } else if (token.type == OraTokenType::Number || (token.type == OraTokenType::Symbol && isConditionSymbol(text))
-            || (tokens.isSymbol(i, "-") && i + 1 < m_whereTo && tokens.at(i + 1).type == OraTokenType::Number)
-            || (isWord(i) && isConditionKeyword(word) && (!callsAt(i) || opensGroup(word)))
-            || (isColumn(i) && !callsAt(i))) {
-            parts << text;
-        } else if (isWord(i) && isQualifier(i) && tokens.isSymbol(i + 1, ".") && isColumn(i + 2) && !callsAt(i + 2)) {
-            parts << text + u'.' + tokens.text(i + 2);
-            i += 2;
-        } else {
-            Error = notAccepted + QStringLiteral("unzulässiges Element \"") + text
-                + QStringLiteral("\" in der Bedingung");
-            return false;
-        }
+    if (!renderer.render(m_whereFrom, m_whereTo, qualifiers, Columns, parts)) {
+        Error = renderer.Error;
+        Values.clear();
+        return false;
     }
     Condition = parts.join(u' ');
     return true;

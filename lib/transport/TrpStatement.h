@@ -9,15 +9,21 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 class TrpStatement {
 public:
     // False with Error set when the text is not one plain single-table SELECT.
     bool parse(const QString &SQL);
+    // The columns of a table a sub-select names; none for a table that may not be read.
+    using TableColumns = std::function<QStringList(const QString &Table)>;
     // Checks the where-clause against the table's columns and renders it with the parameters :TRP_W1, :TRP_W2, ...
     // for its string literals (Values in that order); an empty Condition when the statement has none.
     // The condition may name the columns (alone or after the table or its alias), literals, comparisons and the
-    // words of logic; anything else, a function call above all, is refused.
-    bool bindCondition(const QStringList &Columns);
+    // words of logic, and the sub-selects "EXISTS (SELECT NULL|column FROM tables WHERE ...)" and
+    // "column IN (SELECT column FROM tables WHERE ...)" over the tables ColumnsOf knows, checked alike; anything
+    // else, a function call above all, is refused.
+    bool bindCondition(const QStringList &Columns, const TableColumns &ColumnsOf = {});
     // The table and its alias, as the statements of the import name it.
     QString tableAndAlias() const;
 

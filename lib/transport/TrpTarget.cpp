@@ -42,6 +42,13 @@ std::unique_ptr<TClientDataSet> openTargetStructure(TOraSession &Session, const 
     return structure;
 }
 
+QStringList transportableColumns(TOraSession &Session, const QString &Table)
+{
+    QString error;
+    const std::unique_ptr<TClientDataSet> structure = openTargetStructure(Session, Table, error);
+    return structure ? targetColumns(*structure) : QStringList();
+}
+
 QStringList targetColumns(const TDataSet &DataSet)
 {
     QStringList names;

@@ -18,6 +18,9 @@ class TrpStatement;
 // An empty data set with the table's columns and one row to read records into; none, with Error set, for a table
 // that cannot take a block.
 std::unique_ptr<TClientDataSet> openTargetStructure(TOraSession &Session, const QString &Table, QString &Error);
+// The columns of a table that a block's sub-select may read (upper case); none for a table that cannot take a
+// block. Raises EOraError.
+QStringList transportableColumns(TOraSession &Session, const QString &Table);
 // The field names of a data set, in upper case as data sets present them.
 QStringList targetColumns(const TDataSet &DataSet);
 // Binds the values of a checked condition as :TRP_W1, :TRP_W2, ...

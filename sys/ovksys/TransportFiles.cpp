@@ -102,7 +102,8 @@ int TransportImportFile(
     if (extension == QLatin1String("zip"))
         return importArchive(Connection, Protokoll, FileName, ImportMode);
     if (extension == QLatin1String("trs")) {
-        if (transportBatchCheck(nullptr, Connection, Protokoll, nullptr, FileName, true, false, false, QString()))
+        if (transportBatchCheck(nullptr, Connection, Protokoll, nullptr, FileName, true, false, false, false, false,
+                false, 3, false, QString()))
             return 0;
         logError(Protokoll, QStringLiteral("TRANSIMP_TRS_ERR"),
             QStringLiteral("Fehler beim TransportImport der Stapeldatei"), FileName);

@@ -279,6 +279,12 @@ TEST_F(MatchControlRun, APickListChoosesByItsDisplayText)
     control.AddPickItem(QStringLiteral("k3;Dritter"));
     EXPECT_EQ(match(QStringLiteral("dr")), 0);
     EXPECT_EQ(control.ResultValues, "k3");
+    // The last field takes the rest of the item.
+    control.AddPickItem(QStringLiteral("k4;Vierter; mit Zusatz"));
+    EXPECT_EQ(match(QStringLiteral("vi")), 0);
+    EXPECT_EQ(control.ResultValues, "k4");
+    EXPECT_EQ(control.PickListDataSet->Lookup(QStringLiteral("KEY"), QStringLiteral("k4"), QStringLiteral("TEXT")),
+        QVariant(QStringLiteral("Vierter; mit Zusatz")));
 }
 
 TEST_F(MatchControlRun, AnUnknownResultFieldGivesAnEmptyTextAndAWarning)

@@ -29,7 +29,8 @@ protected:
     }
     bool run(const QString &trs, bool askOnError = true)
     {
-        return transportBatchCheck(nullptr, conn.get(), nullptr, nullptr, trs, true, askOnError, true, QString());
+        return transportBatchCheck(nullptr, conn.get(), nullptr, nullptr, trs, true, false, false, false, false,
+            askOnError, 3, true, QString());
     }
 };
 

@@ -191,7 +191,8 @@ TEST_F(TrpProgressTest, ABatchAsksBeforeTheNextEntryAfterACancel)
         manager.cancelAt = 1;
         io.clear();
         io.answer(c.answer);
-        EXPECT_EQ(transportBatchCheck(nullptr, conn.get(), nullptr, nullptr, trs, true, true, true, QString(), true),
+        EXPECT_EQ(transportBatchCheck(nullptr, conn.get(), nullptr, nullptr, trs, true, false, false, false, false,
+                      true, 3, true, QString(), true),
             c.result)
             << c.what;
         ASSERT_EQ(io.questions().size(), 1) << c.what;
