@@ -255,6 +255,12 @@ int TDynamicControlList::addDynamicControl(TDynamicControl *control)
     return int(FItems.size()) - 1;
 }
 
+void TDynamicControlList::clear()
+{
+    while (!FItems.empty())
+        FItems.pop_back();
+}
+
 void TDynamicControlList::removeDynamicControl(TDynamicControl *control)
 {
     std::erase_if(FItems, [control](const auto &item) { return item.get() == control; });
