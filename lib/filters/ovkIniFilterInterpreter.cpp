@@ -109,10 +109,8 @@ private:
         return control;
     }
     QString qualified(const QString &Name) const { return code + u'.' + Name; }
-    QString fieldName(const QString &Section) const
-    {
-        return qualified(ini.readSingle(Section, QStringLiteral("name"), Section));
-    }
+    // The criterion's name; its control's name has the code in front.
+    QString fieldName(const QString &Section) const { return ini.readSingle(Section, QStringLiteral("name"), Section); }
     // A criterion made by Make; a column or table that is no identifier names the definition and the field.
     template <class Make> auto guarded(const QString &Section, Make &&make)
     {
@@ -271,16 +269,16 @@ void TIniFilterInterpreter::Run::buildKind(
             return;
         }
         if (ini.hasKey(Section, QStringLiteral("editmask")) || ini.hasKey(Section, QStringLiteral("editmask_matchd")))
-            control = add<TDynamicMaskEdit>(Box, name, ini.readText(Section, QStringLiteral("editmask")),
+            control = add<TDynamicMaskEdit>(Box, qualified(name), ini.readText(Section, QStringLiteral("editmask")),
                 ini.readText(Section, QStringLiteral("editmask_matchd")), o.FConnection);
         else
-            control = add<TDynamicEdit>(Box, name, ini.readText(Section, QStringLiteral("passwordchar")));
+            control = add<TDynamicEdit>(Box, qualified(name), ini.readText(Section, QStringLiteral("passwordchar")));
         control->setGeometry(r.left, r.top, r.width, r.height);
         criteria = newCriteria<TStringFilterCriteria>(Section, name);
         static_cast<TStringFilterCriteria *>(criteria)->FSqlText = sql;
         return;
     case 3: {
-        auto *compare = add<TDynamicCompareEditFrame>(Box, name, label);
+        auto *compare = add<TDynamicCompareEditFrame>(Box, qualified(name), label);
         compare->setGeometry(r.left, r.top, r.width, r.height);
         compare->setMinValue(ini.readDecimal(Section, QStringLiteral("minvalue"), 0));
         compare->setMaxValue(ini.readDecimal(Section, QStringLiteral("maxvalue"), 0));
@@ -291,7 +289,7 @@ void TIniFilterInterpreter::Run::buildKind(
     }
     case 5: {
         const bool single = ini.readBoolean(Section, QStringLiteral("singledatemode"), false);
-        control = add<TDynamicDateEditFrame>(Box, name, label, single);
+        control = add<TDynamicDateEditFrame>(Box, qualified(name), label, single);
         control->setGeometry(r.left, r.top, r.width, r.height);
         auto *dates = newCriteria<TDateFilterCriteria>(Section, name);
         dates->FSqlText = sql;
@@ -301,7 +299,7 @@ void TIniFilterInterpreter::Run::buildKind(
         return;
     }
     case 6: {
-        auto *spin = add<TDynamicSpinEdit>(Box, name);
+        auto *spin = add<TDynamicSpinEdit>(Box, qualified(name));
         spin->setGeometry(r.left, r.top, r.width, r.height);
         spin->setMinValue(ini.readDecimal(Section, QStringLiteral("minvalue"), 0));
         spin->setMaxValue(ini.readDecimal(Section, QStringLiteral("maxvalue"), 0));
@@ -328,7 +326,7 @@ void TIniFilterInterpreter::Run::buildCheckBox(const QString &Section, const TFi
 {
     const QString name = fieldName(Section);
     const bool grayed = ini.readInteger(Section, QStringLiteral("grayed"), 1) == 1;
-    auto *box = add<TDynamicCheckBox>(Box, name, ini.readSingle(Section, QStringLiteral("label")), grayed);
+    auto *box = add<TDynamicCheckBox>(Box, qualified(name), ini.readSingle(Section, QStringLiteral("label")), grayed);
     const TFilterRect &r = Layout.input;
     box->setGeometry(r.left, r.top, r.width, r.height);
     const struct {
@@ -364,7 +362,7 @@ void TIniFilterInterpreter::Run::buildMatchEdit(const QString &Section, const TF
 {
     const QString name = fieldName(Section);
     const QString multi = ini.readText(Section, QStringLiteral("match_multi"));
-    auto *edit = add<TDynamicMatchEdit>(Box, name, ini.readSingle(Section, QStringLiteral("label")),
+    auto *edit = add<TDynamicMatchEdit>(Box, qualified(name), ini.readSingle(Section, QStringLiteral("label")),
         ini.readText(Section, QStringLiteral("match")), o.FConnection, multi,
         ini.readBoolean(Section, QStringLiteral("match_ForceDialog"), true),
         ini.readBoolean(Section, QStringLiteral("match_allselectable"), true),
@@ -408,7 +406,8 @@ void TIniFilterInterpreter::Run::buildRadio(
 
 void TIniFilterInterpreter::Run::buildPanel(const QString &Section, const TFilterFieldLayout &Layout, QWidget *Box)
 {
-    auto *panel = add<TDynamicPanel>(Box, fieldName(Section), ini.readSingle(Section, QStringLiteral("label")));
+    auto *panel
+        = add<TDynamicPanel>(Box, qualified(fieldName(Section)), ini.readSingle(Section, QStringLiteral("label")));
     const TFilterRect &r = Layout.input;
     panel->setGeometry(r.left, r.top, r.width, r.height);
     panel->setFontStyles(panelFontStyles(ini.readText(Section, QStringLiteral("fontstyles"))));
