@@ -86,6 +86,9 @@ TDynamicControl::TDynamicControl(QWidget *Control, const QString &Name, QWidget 
     , FControlName(Name)
     , FDynForm(DynForm)
 {
+    // The focus routines move only to controls of named parents.
+    if (FControlLink && FControlLink->objectName().isEmpty())
+        FControlLink->setObjectName(QString(Name).replace(u'.', u'_'));
 }
 
 TDynamicControl::~TDynamicControl()

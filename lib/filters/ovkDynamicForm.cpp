@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLinearGradient>
@@ -107,6 +108,18 @@ QToolButton *menuButton(QWidget *parent, QMenu *menu)
     return button;
 }
 
+// The folder "Filter" below the help path, in whatever letter case it was copied there.
+QString helpFolder()
+{
+    const QString help = IncludeBackslash(gloText(QStringLiteral("GloHelpPath")));
+    const QStringList folders = QDir(help.isEmpty() ? QStringLiteral(".") : help).entryList(QDir::Dirs);
+    for (const QString &folder : folders) {
+        if (folder.compare(QLatin1String("Filter"), Qt::CaseInsensitive) == 0)
+            return help + folder;
+    }
+    return help + QStringLiteral("Filter");
+}
+
 } // namespace
 
 TDynamicForm::TDynamicForm(QWidget *parent)
@@ -195,8 +208,8 @@ void TDynamicForm::buildBottom()
     chkFavoriten->setBuddy(cbxNotFav);
     cbxNotFav->setBuddy(chkFavoriten);
     // Ticked by program too (the definition's setting): the merger switch follows every change.
-    chkFavoriten->OnClick = [this](QObject *) { favoritesChanged(); };
-    cbxNotFav->OnClick = [this](QObject *) { favoritesChanged(); };
+    chkFavoriten->OnClick = [this](QObject *) { applyFavouritesRule(); };
+    cbxNotFav->OnClick = [this](QObject *) { applyFavouritesRule(); };
     auto *favLayout = new QGridLayout(pnFavFilter);
     favLayout->setContentsMargins(0, 0, 0, 0);
     favLayout->addWidget(imgFavorites, 0, 0, 2, 1, Qt::AlignTop);
@@ -242,7 +255,7 @@ void TDynamicForm::buildBottom()
     layout->addLayout(buttons);
 }
 
-void TDynamicForm::favoritesChanged()
+void TDynamicForm::applyFavouritesRule()
 {
     const bool favourites = chkFavoriten->isChecked() || cbxNotFav->isChecked();
     if (favourites)
@@ -303,7 +316,7 @@ QString TDynamicForm::helpFileName(int Index) const
     // The code comes from the caller's list: it must not lead out of the help folder.
     if (!isConfinedFileName(name))
         name = GeneralHelp;
-    const QString folder = IncludeBackslash(gloText(QStringLiteral("GloHelpPath"))) + QStringLiteral("Filter");
+    const QString folder = helpFolder();
     const QString found = findFileIgnoringCase(folder, name + QStringLiteral(".pdf"));
     return found.isEmpty() ? folder + u'/' + name + QStringLiteral(".pdf") : found;
 }
@@ -330,14 +343,9 @@ bool TDynamicForm::indicateEmptyControls()
         if (!control->isEmpty() || control->InputRequiredMessage.isEmpty() || !control->Visible())
             continue;
         ShowInfo(control->InputRequiredMessage);
-        if (QWidget *widget = control->ControlLink()) {
-            // The sheet of the field comes to the front, so that the clerk sees what is missing.
-            for (int page = 0; page < pcFilter->count(); ++page) {
-                if (pcFilter->widget(page)->isAncestorOf(widget))
-                    pcFilter->setCurrentIndex(page);
-            }
+        // Brings the field's sheet to the front; a field that cannot take the focus is left as it is.
+        if (QWidget *widget = control->ControlLink())
             ctrlSetFocus(widget);
-        }
         return true;
     }
     return false;

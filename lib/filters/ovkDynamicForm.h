@@ -45,6 +45,9 @@ public:
     // filter help; below GloHelpPath + "Filter/", found in any letter case.
     QString helpFileName(int Index) const;
     void showHelp(int Index);
+    // While a favourites switch is ticked, the result cannot be added to the caller's: that switch is cleared
+    // and disabled.
+    void applyFavouritesRule();
     void setStatusText(const QString &Text);
     QString statusText() const;
 
@@ -62,7 +65,6 @@ private:
     void buildTop();
     void buildBottom();
     void okClicked();
-    void favoritesChanged();
 
     QLabel *lblStatus;
     TDynamicControlList FDynamicControlList;

@@ -107,6 +107,8 @@ void TFilterWrapper::setFilterMergerMode(TFilterMergerMode Value)
     form.cbxAndQuery->setVisible(Value != fmmNone);
     form.cbxAndQuery->setChecked(Value == fmmConjunction);
     form.cbxKeepResult->setChecked(Value == fmmDisjunction);
+    // The favourites switches set by the definitions still rule out adding the result.
+    form.applyFavouritesRule();
 }
 
 TFavoriteFilteringMode TFilterWrapper::FavoriteFiltering() const
