@@ -77,7 +77,8 @@ void syncMultiMatch(TStringFilterCriteria &criteria, const TDynamicMatchEdit &ed
 
 void syncMatch(TStringFilterCriteria &criteria, const TDynamicMatchEdit &edit, const QString &value)
 {
-    criteria.FUseAltSql = edit.MatchOk;
+    // A definition without SQL for a picked record keeps its own SQL: the pick must not drop the condition.
+    criteria.FUseAltSql = edit.MatchOk && !criteria.FAltSqlText.isEmpty();
     const QString text = edit.getProperty(QStringLiteral("text")).toString();
     if (!edit.MatchMulti().trimmed().isEmpty()) {
         syncMultiMatch(criteria, edit, value);
