@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QDir>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLinearGradient>
@@ -165,10 +166,10 @@ void TDynamicForm::buildTop()
     QPalette palette = pnTop->palette();
     palette.setColor(QPalette::Window, Qt::white);
     pnTop->setPalette(palette);
+    // The picture lies across the whole strip, behind the button, and follows its width.
     imgTop = new QLabel(pnTop);
-    imgTop->setScaledContents(true);
-    imgTop->setPixmap(topPicture(600));
     imgTop->lower();
+    pnTop->installEventFilter(this);
     btnRestore = new QPushButton(QStringLiteral("Eingabe wiederherstellen"), pnTop);
     btnRestore->setAutoDefault(false);
     mnuRestore = new QMenu(this);
@@ -183,6 +184,15 @@ void TDynamicForm::buildTop()
     layout->addWidget(btnRestoreMenu);
     connect(btnRestore, &QPushButton::clicked, this,
         [this] { runGuarded(this, QStringLiteral("TDynamicForm.Restore"), [&] { restoreInput(QString()); }); });
+}
+
+bool TDynamicForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == pnTop && event->type() == QEvent::Resize) {
+        imgTop->setGeometry(pnTop->rect());
+        imgTop->setPixmap(topPicture(pnTop->width()));
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TDynamicForm::buildBottom()

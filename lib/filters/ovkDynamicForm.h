@@ -61,6 +61,9 @@ public:
     TovkPageControl *pcFilter;
     TovkStatusBar *sbStatus;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildTop();
     void buildBottom();
