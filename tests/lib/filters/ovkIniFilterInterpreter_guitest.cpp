@@ -318,8 +318,13 @@ TEST_F(Interpreter, TheKeysOfEachKind)
         { "default selected",
             { "default=3", "default_select=select bez from t_ort where sid = 2", "default_selectfield=bez" },
             [](TDynamicControl *c, TFilterCriteria *) { EXPECT_EQ(c->getProperty("value").toString(), "Husum"); } },
-        { "passwordchar", { "passwordchar=*" },
-            [](TDynamicControl *c, TFilterCriteria *) { EXPECT_TRUE(static_cast<TDynamicEdit *>(c)->isPassword()); } },
+        { "passwordchar", { "passwordchar=*", "label=Kennwort" },
+            [strings](TDynamicControl *c, TFilterCriteria *f) {
+                EXPECT_TRUE(static_cast<TDynamicEdit *>(c)->isPassword());
+                c->setProperty("value", "geheim");
+                EXPECT_EQ(strings(f)->FValue, "geheim");
+                EXPECT_EQ(f->getDescription(), "") << "a masked input stays out of the description";
+            } },
         { "editmask", { "editmask=00000" },
             [](TDynamicControl *c, TFilterCriteria *) { EXPECT_NE(dynamic_cast<TDynamicMaskEdit *>(c), nullptr); } },
         { "compare frame with operator and limits", { "typ=3", "operator=>=", "minvalue=1,5", "maxvalue=10" },
