@@ -179,15 +179,20 @@ void TFilterConnection::syncControls()
         if (const auto *cases = dynamic_cast<const TCaseFilterCriteria *>(criteria)) {
             control->setProperty(Value, cases->FCaseSelection);
         } else if (const auto *dates = dynamic_cast<const TDateFilterCriteria *>(criteria)) {
-            if (dates->FValueDateBegin > 0)
-                control->setProperty(QStringLiteral("datefrom"), DateToStrDE(dates->FValueDateBegin));
-            if (dates->FValueDateEnd > 0)
-                control->setProperty(QStringLiteral("dateto"), DateToStrDE(dates->FValueDateEnd));
+            const TDateTime begin = dates->FValueDateBegin;
+            const TDateTime end = dates->FValueDateEnd;
+            if (begin > 0)
+                control->setProperty(QStringLiteral("datefrom"), DateToStrDE(begin));
+            if (end > 0)
+                control->setProperty(QStringLiteral("dateto"), DateToStrDE(end));
         } else if (const auto *strings = dynamic_cast<const TStringFilterCriteria *>(criteria)) {
             control->setProperty(Value, strings->FValue);
         } else if (const auto *compare = dynamic_cast<const TCompareFilterCriteria *>(criteria)) {
-            control->setProperty(Value, compare->FValue);
-            control->setProperty(QStringLiteral("compareoperator"), compare->FOperator);
+            // Each write runs the control's handler, which copies the control back: both are taken first.
+            const QString value = compare->FValue;
+            const QString op = compare->FOperator;
+            control->setProperty(Value, value);
+            control->setProperty(QStringLiteral("compareoperator"), op);
         }
     }
 }

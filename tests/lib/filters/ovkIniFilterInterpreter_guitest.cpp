@@ -378,3 +378,31 @@ TEST_F(Interpreter, TheKeysOfEachKind)
 }
 
 } // namespace
+
+namespace {
+
+// The reverse direction of the links: each control shows its criterion's state.
+TEST_F(Interpreter, TheLinksCopyCriteriaBackIntoTheControls)
+{
+    ASSERT_TRUE(build((header()
+        + QStringList { "[groups]", "count=1", "[group1]", "fields=4", "owner=1", "[1field1]", "name=Name", "[1field2]",
+            "typ=3", "name=Anzahl", "[1field3]", "typ=5", "name=Datum", "[1field4]", "typ=1", "name=Aktiv",
+            "grayed=0" })
+                          .join(CRLF)));
+    static_cast<TStringFilterCriteria *>(model.getFilterbyName("Name", "Fa01"))->FValue = QStringLiteral("O'Brien");
+    auto *compare = static_cast<TCompareFilterCriteria *>(model.getFilterbyName("Anzahl", "Fa01"));
+    compare->FValue = QStringLiteral("2.5");
+    compare->FOperator = QStringLiteral("<>");
+    static_cast<TDateFilterCriteria *>(model.getFilterbyName("Datum", "Fa01"))->FValueDateBegin
+        = StrToDateDE(QStringLiteral("01.02.2011"));
+    static_cast<TCaseFilterCriteria *>(model.getFilterbyName("Aktiv", "Fa01"))->setActiveCase(1);
+    links.syncControls();
+    EXPECT_EQ(control("Fa01.Name")->getProperty("value").toString(), "O'Brien");
+    EXPECT_EQ(control("Fa01.Anzahl")->getProperty("value").toString(), "2.5");
+    EXPECT_EQ(control("Fa01.Anzahl")->getProperty("compareoperator").toString(), "<>");
+    EXPECT_EQ(control("Fa01.Datum")->getProperty("datefrom").toString(), "01.02.2011");
+    EXPECT_EQ(control("Fa01.Datum")->getProperty("dateto").toString(), "") << "an end not set stays empty";
+    EXPECT_EQ(control("Fa01.Aktiv")->getProperty("value").toInt(), 1);
+}
+
+} // namespace
