@@ -6,6 +6,7 @@
 #include "lib/dialogs/ovkWinIO.h"
 #include "lib/editors/ShowExportDialog.h"
 #include "lib/editors/ovkMemoEditForm.h"
+#include "lib/filters/ovkFilterDialog.h"
 #include "lib/foundation/QtTranslation.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/macros/CacheHooks.h"
@@ -128,6 +129,7 @@ void installHostProgram()
     InstallExportDialog();
     InstallMemoEditor();
     installMatchDialog();
+    installFilterDialog();
     installLoginDialogs();
 }
 

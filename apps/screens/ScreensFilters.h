@@ -5,3 +5,6 @@
 class ScreenShot;
 
 void screenTimeSpanDialog(ScreenShot &Shot);
+void screenFilterDialog(ScreenShot &Shot);
+// The compare, date and match frames of the filter dialog, one under the other.
+void screenFilterFrames(ScreenShot &Shot);

@@ -86,6 +86,9 @@ TDynamicControl::TDynamicControl(QWidget *Control, const QString &Name, QWidget 
     , FControlName(Name)
     , FDynForm(DynForm)
 {
+    // The focus routines move only to controls of named parents.
+    if (FControlLink && FControlLink->objectName().isEmpty())
+        FControlLink->setObjectName(QString(Name).replace(u'.', u'_'));
 }
 
 TDynamicControl::~TDynamicControl()
@@ -253,6 +256,12 @@ int TDynamicControlList::addDynamicControl(TDynamicControl *control)
     FItems.emplace_back(control);
     control->FOwnerList = this;
     return int(FItems.size()) - 1;
+}
+
+void TDynamicControlList::clear()
+{
+    while (!FItems.empty())
+        FItems.pop_back();
 }
 
 void TDynamicControlList::removeDynamicControl(TDynamicControl *control)

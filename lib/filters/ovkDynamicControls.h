@@ -107,6 +107,8 @@ public:
     TDynamicControl *getControlbyName(const QString &controlname, bool ignoregroupname) const;
     TDynamicControl *getControlbyRef(const QWidget *control) const;
     int count() const { return int(FItems.size()); }
+    // Frees the controls, the last added first (their widgets go with them).
+    void clear();
     TDynamicControl *at(int index) const { return FItems.at(std::size_t(index)).get(); }
 
 private:

@@ -3,6 +3,8 @@
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/ovkEditControl.h"
 #include "lib/data/ovkClientDataSet.h"
+#include "lib/foundation/ovkContext.h"
+#include "lib/selection/FilterDialogHook.h"
 #include "lib/selection/MatchControl.h"
 #include "lib/selection/MatchControl_p.h"
 #include "lib/selection/MatchDialogHook.h"
@@ -271,6 +273,29 @@ void TovkMatchEdit::DoCalcInitValues()
 void TovkMatchEdit::DoBeforeMatch()
 {
     m_matchControl->sSQL_DlgFilter.clear();
+    const TFilterDialogFunction showFilterDialog = filterDialogFunction();
+    const QString definitions = m_matchControl->FilterDialog;
+    if (!showFilterDialog || definitions.trimmed().isEmpty() || !m_matchControl->bUserFilterDlg)
+        return;
+    const bool blank = text().trimmed().isEmpty();
+    const bool wanted = isModified() ? blank && (m_forcedMatch || !EditControl()->CanBeBlank()) : m_forcedMatch;
+    if (!wanted)
+        return;
+    // The input of the last run is kept per definition list.
+    const QString &module = definitions;
+    const QString chapter = QStringLiteral("Filter");
+    const QString ident = QStringLiteral("LastFilterXML");
+    QStringList list;
+    setNameValue(list, QStringLiteral("PROPERTY_STORE_XML"),
+        GlobalContext ? GlobalContext->GetParam(module, chapter, ident, QString()) : QString());
+    QString where;
+    showFilterDialog(definitions, list, nullptr, nullptr, where);
+    if (GlobalContext)
+        GlobalContext->SetParam(module, chapter, ident, nameValueOf(list, QStringLiteral("PROPERTY_STORE_XML")));
+    if (where == u"NONE")
+        stopMatch();
+    else
+        m_matchControl->sSQL_DlgFilter = where;
 }
 
 // --- Drop-down -------------------------------------------------------------------------------------------------

@@ -63,7 +63,8 @@ public:
     virtual bool isDBMatchEdit() const { return false; }
 
 protected:
-    // The filter dialog's place; it shows nothing yet and lets every match run.
+    // The filter dialog of the control's filter definitions, when one is installed, for a forced match or one
+    // of a text emptied by the clerk; its condition narrows the selection, its cancel stops the match.
     virtual void DoBeforeMatch();
     virtual void DoAfterMatch() { }
     virtual void DoCalcInitValues();

@@ -4,6 +4,7 @@
 #include "lib/controls/ovkMemoDialog.h"
 #include "lib/editors/ShowExportDialog.h"
 #include "lib/editors/ovkMemoEditForm.h"
+#include "lib/filters/ovkFilterDialog.h"
 #include "lib/plugin/ovkDllHandler.h"
 #include "lib/selection/LoginDialogs.h"
 #include "lib/selection/MatchDlg.h"
@@ -29,8 +30,8 @@ VORLIN_EXPORT bool Execute(IInterface *AIntf, const char16_t *AParams)
     // The library has its own copy of the framework: its text windows, editors and selection dialog are installed
     // here, once, and with them the wizard's window and its catalogue selections.
     static const bool dialogs = (installTextDialogs(), InstallExportDialog(), InstallMemoEditor(), installMatchDialog(),
-        installLoginDialogs(), installCatalogueMatcher(matchCatalogueInDialog), vorlin::setWizardHook(showVorlinWizard),
-        true);
+        installFilterDialog(), installLoginDialogs(), installCatalogueMatcher(matchCatalogueInDialog),
+        vorlin::setWizardHook(showVorlinWizard), true);
     Q_UNUSED(dialogs);
     return ExecutePlugIn(handler(), moduleClassOf<TdmovkBTR>(), AIntf, AParams);
 }
