@@ -294,11 +294,16 @@ bool TTransReplica::execExportReplica(int j, bool bProgress, bool bLast, const Q
         return true;
     const QString refField = ssRefkeys.at(j);
     const QString value = keyValue(parent, ssRefFields.at(j));
+    TovkDatasource *rows = source(j);
+    // No row refers to an empty value; the entry's own dependents then have no parent row either.
+    if (value.isEmpty()) {
+        rows->DataSet()->Close();
+        return true;
+    }
     QString sql = QStringLiteral("select * from ") + ssTables.at(j) + QStringLiteral(" where ") + refField
         + QStringLiteral(" = :refvalue");
     if (!ssWheres.at(j).isEmpty())
         sql_add_where(QString(sql), ssWheres.at(j), false, sql);
-    TovkDatasource *rows = source(j);
     if (!requestRows(m_connection, rows, sql, QString(), value, isNumericKey(refField)))
         return false;
     TTRP_Options options;
@@ -338,8 +343,8 @@ bool TTransReplica::exportObjectRow(const TTRP_Options &Options, TTRP_Writer *Wr
         QStringLiteral("obj_sid in (select sid from vis_s1711 where typ = 1 and mandant = -1 and s50_sid = -1 and "
                        "AUSLIEFERUNG=1)"),
         false, sql);
-    if (!requestRows(m_connection, assignments, sql, QStringLiteral("Vorlagenzuordnungen zum Objekt"),
-            keyValue(source(0), sMainPrimKey), true))
+    // Rows that go into the file are read without a caption: the header carries the statement as it ran.
+    if (!requestRows(m_connection, assignments, sql, QString(), keyValue(source(0), sMainPrimKey), true))
         return false;
     TDataSet *rows = assignments->DataSet();
     for (rows->First(); !rows->Eof(); rows->Next()) {
@@ -385,7 +390,7 @@ bool TTransReplica::exportTemplateExtras(const TTRP_Options &Options, TTRP_Write
             return false;
     }
     for (const QString &sql : { S04Statement, S0440Statement }) {
-        if (!requestRows(m_connection, extra.get(), sql, QStringLiteral("S1711 Beschreibung"), sid, true)
+        if (!requestRows(m_connection, extra.get(), sql, QString(), sid, true)
             || !exportFound(extra.get(), Options, Writer, QStringLiteral("SID"), sid))
             return false;
     }

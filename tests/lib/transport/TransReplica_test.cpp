@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cstring>
 
@@ -74,7 +75,7 @@ protected:
     void SetUp() override
     {
         RequestFixture::SetUp();
-        setGlo("GloUserSID", QStringLiteral("U1"));
+        setGlo("GloUserSID", QStringLiteral("7"));
         setGlo("GloUserPath", dir.path());
         db->exec(QStringLiteral(
             "TRUNCATE t_main; TRUNCATE t_dep; TRUNCATE t_sub;"
@@ -288,6 +289,249 @@ TEST_F(TransReplicaTest, BatchEdgeCases)
     ASSERT_EQ(memos.size(), 1);
     EXPECT_TRUE(memos.at(0).contains(QStringLiteral("[Tabelle2]\r\n; abweichende SQL-Anweisung, falls leer dann "
                                                     "'select * from Tabelle2'\r\nSql#1 = select * from Tabelle1")));
+}
+
+} // namespace
+
+namespace {
+
+// Rows of every built-in group: a main row with two dependents where a group has them, a dependent whose table
+// stays empty, a template without group and one without catalogue, and the template's filter dialogs "a" and "b'c".
+const char *const GroupRows
+    = "INSERT INTO vis_s01 (sid, code) VALUES (1, 'S01');"
+      "INSERT INTO vis_s0101 (sid, s01_sid, code) VALUES (11, 1, 'a'), (12, 1, 'b'), (13, 2, 'fremd');"
+      "INSERT INTO vis_s04 (id, code) VALUES ('S04A', 'x'), ('S04B', 'y');"
+      "INSERT INTO vis_s0440 (id, s04_id, obj_id) VALUES ('E1', 'S04A', 'T1ID'), ('E2', 'S04A', 'T1ID'),"
+      " ('E3', 'S04B', 'ANDERS');"
+      "INSERT INTO vis_s06 (id, code) VALUES ('S06A', 'z');"
+      "INSERT INTO vis_s17 (sid, code) VALUES (17, 'G');"
+      "INSERT INTO vis_s1710 (sid, s17_sid, code) VALUES (171, 17, 'v1'), (172, 17, 'v2');"
+      "INSERT INTO vis_s1711 (sid, s17_sid, code, id, params, typ, mandant, s50_sid, auslieferung, s10_01_sid)"
+      " VALUES (1711, 17, 'T1', 'T1ID', 'X=1' || chr(13) || chr(10) || 'FILTER_DIALOGS=a,b''c', 1, -1, -1, 1, 10),"
+      " (1712, NULL, 'T2', 'T2ID', NULL, 1, -1, -1, 1, NULL);"
+      "INSERT INTO vis_s10 (sid, code) VALUES (10, 'K');"
+      "INSERT INTO vis_s1730 (sid, s1711_sid, code) VALUES (1730, 1711, 'p'), (1731, 1711, 'q');"
+      "INSERT INTO vis_s1731 (sid, s1711_sid, s1730_sid, code) VALUES (17311, 1711, 1730, 'r');"
+      "INSERT INTO vis_s5200 (sid, code) VALUES (52, 'OBJ');"
+      "INSERT INTO vis_s5240 (sid, s5200_sid, tabellenname, obj_sid) VALUES (5240, 52, 'VIS_S1711', 1711),"
+      " (5241, 52, 'ANDERE', 1711), (5242, 52, 'VIS_S1711', 1712);"
+      "INSERT INTO vis_s5010 (id, s50_sid, skz, code) VALUES ('F1', -1, 10, 'A'), ('F2', -1, 10, 'b''C'),"
+      " ('F3', 5, 10, 'A');"
+      "INSERT INTO vis_s30 (sid, code) VALUES (30, 's30');"
+      "INSERT INTO vis_s301001 (id, s30_sid) VALUES ('R1', 30), ('R2', 30);"
+      "INSERT INTO vis_s52 (sid, code) VALUES (520, 'ROLLE');"
+      "INSERT INTO vis_s5201 (id, sid, s5200_sid, s52_sid) VALUES ('Z1', 5201, 52, 520), ('Z2', 5202, 52, 520);"
+      "INSERT INTO vis_a0088 (sid, code) VALUES (88, 'a88');"
+      "INSERT INTO vis_a0089 (sid, code) VALUES (89, 'a89');"
+      "INSERT INTO vis_a0107 (sid, code) VALUES (107, 'a107');"
+      "INSERT INTO vis_a010701 (sid, a0107_sid) VALUES (1071, 107), (1072, 107);";
+
+struct GroupCase {
+    const char *table;
+    const char *sid;
+};
+
+const GroupCase Groups[] = { { "vis_s01", "1" }, { "vis_s04", "S04A" }, { "vis_s06", "S06A" }, { "vis_s17", "17" },
+    { "vis_s1711", "1711" }, { "vis_s1730", "1730" }, { "vis_s30", "30" }, { "vis_s52", "520" }, { "vis_s5200", "52" },
+    { "vis_a0088", "88" }, { "vis_a0089", "89" }, { "vis_a0107", "107" } };
+
+// The blocks of each built-in group in mode 4, in the order the import needs them: the main rows' delete block,
+// the main row, its dependents in export order and, for a template, its filter dialogs and descriptions. In modes
+// 6 and 9 the main row's block takes that mode and the delete block is left out.
+const QHash<QString, QStringList> GoldenHeaders = {
+    { QStringLiteral("vis_s01"),
+        {
+            "5|sid||1|select * from vis_s01 where sid = 1",
+            "4|sid||1|select * from vis_s01 where sid = 1 and sid = 1",
+            "4|sid|s01_sid|1|select * from vis_s0101 where s01_sid = 1",
+            "4|sid|s01_sid|1|select * from vis_s0102 where s01_sid = 1",
+        } },
+    { QStringLiteral("vis_s04"),
+        {
+            "5|id||S04A|select * from vis_s04 where id = 'S04A'",
+            "4|id||S04A|select * from vis_s04 where id = 'S04A' and id = 'S04A'",
+            "4|id|s04_id|S04A|select * from vis_s0440 where s04_id = 'S04A'",
+        } },
+    { QStringLiteral("vis_s06"),
+        {
+            "5|id||S06A|select * from vis_s06 where id = 'S06A'",
+            "4||||select * from vis_s06 where id = 'S06A'",
+        } },
+    { QStringLiteral("vis_s17"),
+        {
+            "5|sid||17|select * from vis_s17 where sid = 17",
+            "4|sid||17|select * from vis_s17 where sid = 17 and sid = 17",
+            "4|sid|s17_sid|17|select * from vis_s1710 where s17_sid = 17",
+            "4|sid|s17_sid|17|select * from vis_s1711 where s17_sid = 17",
+        } },
+    { QStringLiteral("vis_s1711"),
+        {
+            "5|sid||1711|select * from vis_s1711 where sid = 1711",
+            "4|sid|sid|17|select * from vis_s17 where sid = 17",
+            "4|sid||1711|select * from vis_s1711 where sid = 1711 and sid = 1711",
+            "4|sid|s17_sid|17|select * from vis_s1710 where s17_sid = 17",
+            "4|sid|obj_sid|1711|select * from vis_s5240 where obj_sid = 1711 and tabellenname='VIS_S1711'",
+            "4|sid|s1711_sid|1711|select * from vis_s1730 where s1711_sid = 1711",
+            "4|sid|s1711_sid|1711|select * from vis_s1731 where s1711_sid = 1711",
+            "4|sid|sid|10|select * from vis_s10 where sid = 10",
+            "4|CODE||A|select * from vis_s5010 where SKZ=10 and S50_SID=-1 and CODE = 'A'",
+            "4|CODE||b'C|select * from vis_s5010 where SKZ=10 and S50_SID=-1 and CODE = 'b''C'",
+            "4|SID||1711|SELECT * FROM VIS_S04 WHERE EXISTS ( SELECT NULL from vis_s0440, vis_s1711 where vis_s1711.id "
+            "= vis_s0440.obj_id and vis_s1711.sid = 1711 and vis_s0440.s04_id = vis_s04.id )",
+            "4|SID||1711|SELECT * FROM VIS_S0440 WHERE EXISTS (SELECT NULL FROM vis_s1711 WHERE id = vis_s0440.obj_id "
+            "AND sid = 1711 )",
+        } },
+    { QStringLiteral("vis_s1730"),
+        {
+            "5|sid||1730|select * from vis_s1730 where sid = 1730",
+            "4|sid||1730|select * from vis_s1730 where sid = 1730 and sid = 1730",
+            "4|sid|s1730_sid|1730|select * from vis_s1731 where s1730_sid = 1730",
+        } },
+    { QStringLiteral("vis_s30"),
+        {
+            "5|sid||30|select * from vis_s30 where sid = 30",
+            "4|sid||30|select * from vis_s30 where sid = 30 and sid = 30",
+            "4|id|s30_sid|30|select * from vis_s301001 where s30_sid = 30",
+        } },
+    { QStringLiteral("vis_s52"),
+        {
+            "5|sid||520|select * from vis_s52 where sid = 520",
+            "4|sid||520|select * from vis_s52 where sid = 520 and sid = 520",
+            "4|sid|s52_sid|520|select * from vis_s5201 where s52_sid = 520",
+        } },
+    { QStringLiteral("vis_s5200"),
+        {
+            "5|sid||52|select * from vis_s5200 where sid = 52",
+            "4|sid||52|select * from vis_s5200 where sid = 52 and sid = 52",
+            "4|sid|sid|17|select * from vis_s17 where sid = 17",
+            "4|sid|sid|1711|select * from vis_s1711 where sid = 1711",
+            "4|sid|s17_sid|17|select * from vis_s1710 where s17_sid = 17",
+            "4|sid||5240|select * from vis_s5240 where s5200_sid = 52 and tabellenname='VIS_S1711' and obj_sid in "
+            "(select sid from vis_s1711 where typ = 1 and mandant = -1 and s50_sid = -1 and AUSLIEFERUNG=1) and sid = "
+            "5240",
+            "4|sid|sid|1712|select * from vis_s1711 where sid = 1712",
+            "4|sid||5242|select * from vis_s5240 where s5200_sid = 52 and tabellenname='VIS_S1711' and obj_sid in "
+            "(select sid from vis_s1711 where typ = 1 and mandant = -1 and s50_sid = -1 and AUSLIEFERUNG=1) and sid = "
+            "5242",
+        } },
+    { QStringLiteral("vis_a0088"),
+        {
+            "5|sid||88|select * from vis_a0088 where sid = 88",
+            "4||||select * from vis_a0088 where sid = 88",
+        } },
+    { QStringLiteral("vis_a0089"),
+        {
+            "5|sid||89|select * from vis_a0089 where sid = 89",
+            "4||||select * from vis_a0089 where sid = 89",
+        } },
+    { QStringLiteral("vis_a0107"),
+        {
+            "5|sid||107|select * from vis_a0107 where sid = 107",
+            "4|sid||107|select * from vis_a0107 where sid = 107 and sid = 107",
+            "4|sid|a0107_sid|107|select * from vis_a010701 where a0107_sid = 107",
+            "4|sid|a0107_sid|107|select * from vis_a010702 where a0107_sid = 107",
+        } },
+};
+
+class ReplicaGroupTest : public TransReplicaTest {
+protected:
+    void SetUp() override
+    {
+        TransReplicaTest::SetUp();
+        db->exec(QStringLiteral("DO $$ DECLARE t text; BEGIN FOREACH t IN ARRAY ARRAY['vis_s01','vis_s0101',"
+                                "'vis_s0102','vis_s04','vis_s0440','vis_s06','vis_s17','vis_s1710','vis_s1711',"
+                                "'vis_s10','vis_s1730','vis_s1731','vis_s5200','vis_s5240','vis_s5010','vis_s30',"
+                                "'vis_s301001','vis_s52','vis_s5201','vis_a0088','vis_a0089','vis_a0107',"
+                                "'vis_a010701','vis_a010702'] LOOP EXECUTE 'TRUNCATE ' || t; END LOOP; END $$;")
+            + QString::fromLatin1(GroupRows));
+    }
+    QStringList exportGroup(const GroupCase &Group, int Mode)
+    {
+        TTRP_Options options;
+        options.iImportMode = Mode;
+        TTransReplica replica;
+        if (!replica.init(conn.get(), QString::fromLatin1(Group.table)))
+            return { QStringLiteral("init: ") + glo("GloError") };
+        QFile::remove(file);
+        if (!replica.transportExportReplica(nullptr, file, options, QString::fromLatin1(Group.sid),
+                QString::fromLatin1(Group.table), false, false, true, false))
+            return { QStringLiteral("export: ") + glo("GloError") };
+        return blockHeaders(file);
+    }
+};
+
+TEST_F(ReplicaGroupTest, EveryBuiltInGroupWritesItsBlocksInExportOrder)
+{
+    for (const GroupCase &group : Groups) {
+        const QString table = QString::fromLatin1(group.table);
+        SCOPED_TRACE(group.table);
+        const QStringList golden = GoldenHeaders.value(table);
+        EXPECT_EQ(exportGroup(group, 4), golden);
+        for (const int mode : { 6, 9 }) {
+            // The main row's blocks take the caller's mode; the dependents stay in mode 4.
+            QStringList expected = golden.mid(1);
+            for (QString &header : expected) {
+                if (header.startsWith(QStringLiteral("4|")) && !header.section(u'|', 2, 2).isEmpty())
+                    continue;
+                header.replace(0, 1, QString::number(mode));
+            }
+            EXPECT_EQ(exportGroup(group, mode), expected) << mode;
+        }
+    }
+}
+
+// Into a second database that holds a changed dependent and an extra one: afterwards the source's rows, the extra
+// one soft-deleted; the template's descriptions arrive through their sub-select blocks.
+TEST_F(ReplicaGroupTest, AnImportedGroupReplacesTheDependents)
+{
+    // Rows the target shares with the source carry the source's id, as rows replicated before do.
+    target->exec(QStringLiteral("TRUNCATE vis_s01; TRUNCATE vis_s0101; TRUNCATE vis_s17; TRUNCATE vis_s1710;"
+                                "TRUNCATE vis_s1711; TRUNCATE vis_s5240; TRUNCATE vis_s1730; TRUNCATE vis_s1731;"
+                                "TRUNCATE vis_s10; TRUNCATE vis_s5010; TRUNCATE vis_s04; TRUNCATE vis_s0440;"
+                                "INSERT INTO vis_s01 (sid, id, code) VALUES (1, '%1', 'ALT');"
+                                "INSERT INTO vis_s0101 (sid, id, s01_sid, code) VALUES (11, '%2', 1, 'alt'),"
+                                " (14, 'X14', 1, 'extra'), (15, 'X15', 2, 'fremd');"
+                                "INSERT INTO vis_s1730 (sid, s1711_sid, code) VALUES (1739, 1711, 'extra');")
+                     .arg(db->scalar(QStringLiteral("SELECT id FROM vis_s01 WHERE sid = 1")),
+                         db->scalar(QStringLiteral("SELECT id FROM vis_s0101 WHERE sid = 11"))));
+    const QString trs = batch({ "[Files]", "1 = gruppe.trp;vis_s01", "2 = gruppe.trp;vis_s1711", "[vis_s01]",
+        "Sql = select * from vis_s01 where sid = 1", "[vis_s1711]", "Sql = select * from vis_s1711 where sid = 1711",
+        "Modus = 4" });
+    file = dir.filePath(QStringLiteral("gruppe.trp"));
+    ASSERT_TRUE(runExport(trs)) << glo("GloError").toStdString();
+    ASSERT_TRUE(importIntoTarget()) << glo("GloError").toStdString();
+    const QString list = QStringLiteral("SELECT string_agg(%1, '|' ORDER BY %1) FROM %2");
+    auto both = [&](const char *expr, const char *table) {
+        const QString sql = list.arg(QString::fromLatin1(expr), QString::fromLatin1(table));
+        return std::make_pair(db->scalar(sql + QStringLiteral(" WHERE deleted = 0")),
+            target->scalar(sql + QStringLiteral(" WHERE deleted = 0")));
+    };
+    for (const auto &[expr, table] : std::initializer_list<std::pair<const char *, const char *>> {
+             { "sid || code", "vis_s01" }, { "sid || ' ' || s01_sid || code", "vis_s0101" },
+             { "sid || code", "vis_s17" }, { "sid || code", "vis_s1710" }, { "sid || code || params", "vis_s1711" },
+             { "sid || ' ' || tabellenname", "vis_s5240" }, { "sid || code", "vis_s1730" },
+             { "sid || code", "vis_s1731" }, { "sid || code", "vis_s10" }, { "id || code", "vis_s5010" },
+             { "id || code", "vis_s04" }, { "id || s04_id", "vis_s0440" } }) {
+        const auto [source, imported] = both(expr, table);
+        if (std::strcmp(table, "vis_s0101") == 0) {
+            EXPECT_EQ(imported, QStringLiteral("11 1a|12 1b|15 2fremd"));
+        } else if (std::strcmp(table, "vis_s5010") == 0) {
+            EXPECT_EQ(imported, QStringLiteral("F1A|F2b'C"));
+        } else if (std::strcmp(table, "vis_s04") == 0) {
+            EXPECT_EQ(imported, QStringLiteral("S04Ax"));
+        } else if (std::strcmp(table, "vis_s0440") == 0) {
+            EXPECT_EQ(imported, QStringLiteral("E1S04A|E2S04A"));
+        } else if (std::strcmp(table, "vis_s5240") == 0) {
+            EXPECT_EQ(imported, QStringLiteral("5240 VIS_S1711"));
+        } else {
+            EXPECT_EQ(imported, source) << table;
+        }
+    }
+    EXPECT_EQ(target->scalar(QStringLiteral("SELECT string_agg(sid::text, '|' ORDER BY sid) FROM vis_s0101 WHERE "
+                                            "deleted = -2")),
+        QStringLiteral("14"));
+    EXPECT_EQ(target->scalar(QStringLiteral("SELECT string_agg(sid::text, '|') FROM vis_s1730 WHERE deleted = -2")),
+        QStringLiteral("1739"));
 }
 
 } // namespace
