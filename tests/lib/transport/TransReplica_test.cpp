@@ -2,12 +2,15 @@
 // rows that arrive in a second database, and failures and cancels that must leave the file as it was.
 #include "lib/transport/TransReplicaLib.h"
 
+#include "lib/data/GloParams.h"
 #include "lib/files/Md5SideFiles.h"
 #include "lib/foundation/ovkIOService.h"
+#include "lib/runlog/ovkProtokollEx.h"
 #include "lib/source/ovkDatasource.h"
 #include "lib/transport/TransportBatch.h"
 #include "lib/transport/TransportImport.h"
 #include "lib/transport/TrpHeader.h"
+#include "lib/transport/TrpLoaderImport.h"
 #include "lib/transport/TrpReader.h"
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/QtPrinters.h"
@@ -532,6 +535,102 @@ TEST_F(ReplicaGroupTest, AnImportedGroupReplacesTheDependents)
         QStringLiteral("14"));
     EXPECT_EQ(target->scalar(QStringLiteral("SELECT string_agg(sid::text, '|') FROM vis_s1730 WHERE deleted = -2")),
         QStringLiteral("1739"));
+}
+
+// A replicated group whose import fails at its last block, or loses its backend there, leaves the second
+// database as it was and logs no success; the rerun then brings the group whole.
+TEST_F(ReplicaGroupTest, AnInterruptedImportAppliesNothingAndTheRerunCompletes)
+{
+    const QString sourceRows
+        = QStringLiteral("SELECT string_agg(sid || ' ' || coalesce(s01_sid, 0) || code || deleted, '|'"
+                         " ORDER BY sid) FROM vis_s0101");
+    TTRP_Options options;
+    options.iImportMode = 4;
+    TTransReplica replica;
+    ASSERT_TRUE(replica.init(conn.get(), QStringLiteral("vis_s01")));
+    db->exec(QStringLiteral("INSERT INTO vis_s0102 (sid, s01_sid, code) VALUES (21, 1, 'c')"));
+    ASSERT_TRUE(replica.transportExportReplica(
+        nullptr, file, options, QStringLiteral("1"), QStringLiteral("vis_s01"), false, false, true, false));
+    const QString before = QStringLiteral(
+        "TRUNCATE vis_s01; TRUNCATE vis_s0101; TRUNCATE vis_s0102; TRUNCATE vis_d91;"
+        "INSERT INTO vis_s01 (sid, id, code) VALUES (1, '%1', 'ALT');"
+        "INSERT INTO vis_s0101 (sid, id, s01_sid, code) VALUES (11, '%2', 1, 'alt'), (14, 'X14', 1, 'extra');")
+                               .arg(db->scalar(QStringLiteral("SELECT id FROM vis_s01 WHERE sid = 1")),
+                                   db->scalar(QStringLiteral("SELECT id FROM vis_s0101 WHERE sid = 11")));
+    const QString unchanged = QStringLiteral("11 1alt0|14 1extra0");
+    struct Break {
+        const char *what;
+        const char *setUp;
+        const char *tearDown;
+    };
+    const Break breaks[] = {
+        { "Fehler im letzten Block", "ALTER TABLE vis_s0102 ADD CONSTRAINT kein_c CHECK (code <> 'c')",
+            "ALTER TABLE vis_s0102 DROP CONSTRAINT kein_c" },
+        { "Verbindung beendet",
+            "CREATE FUNCTION ende() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM "
+            "pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$;"
+            "CREATE TRIGGER ende AFTER INSERT ON vis_s0102 FOR EACH STATEMENT EXECUTE FUNCTION ende()",
+            "DROP TRIGGER ende ON vis_s0102; DROP FUNCTION ende()" },
+    };
+    // Unattended, as a replication runs: a failing record ends the import without a question.
+    setGloBool(QStringLiteral("GloExecBatch"), true);
+    for (const Break &b : breaks) {
+        SCOPED_TRACE(b.what);
+        target->exec(before + QString::fromLatin1(b.setUp));
+        {
+            TovkODACConnection other;
+            logOnTo(other, target->conninfo(), user, dir.path());
+            TovkExProtokoll log;
+            log.InitDBLog(&other, nullptr, 0, false);
+            log.Open(QStringLiteral("RUN"));
+            EXPECT_FALSE(TransportImport(&other, &log, file, -2, nullptr, false, nullptr, false, true, QString()));
+        }
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT code FROM vis_s01")), QStringLiteral("ALT"));
+        EXPECT_EQ(target->scalar(QStringLiteral(
+                      "SELECT string_agg(sid || ' ' || s01_sid || code || deleted, '|' ORDER BY sid) FROM vis_s0101")),
+            unchanged);
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT count(*) FROM vis_s0102")), QStringLiteral("0"));
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT count(*) FROM vis_d91 WHERE code = 'TRANSIMP_OK'")),
+            QStringLiteral("0"));
+
+        target->exec(QString::fromLatin1(b.tearDown));
+        TovkODACConnection other;
+        logOnTo(other, target->conninfo(), user, dir.path());
+        TovkExProtokoll log;
+        log.InitDBLog(&other, nullptr, 0, false);
+        log.Open(QStringLiteral("RUN"));
+        ASSERT_TRUE(TransportImport(&other, &log, file, -2, nullptr, false, nullptr, false, false, QString()))
+            << glo("GloError").toStdString();
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT code FROM vis_s01")), QStringLiteral("S01"));
+        EXPECT_EQ(target->scalar(sourceRows), QStringLiteral("11 1a0|12 1b0|14 1extra-2"));
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT string_agg(sid || code, '|') FROM vis_s0102")),
+            QStringLiteral("21c"));
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT count(*) FROM vis_d91 WHERE code = 'TRANSIMP_OK'")),
+            QStringLiteral("1"));
+    }
+}
+
+// A file whose first block is in a loader mode but which holds a replacing block goes through the record loop:
+// the loader would merge the dependents insert-only and keep the old ones.
+TEST_F(ReplicaGroupTest, TheLoaderTakesOnlyAFileOfLoaderModes)
+{
+    TTRP_Options options;
+    options.iImportMode = 9;
+    TTransReplica replica;
+    ASSERT_TRUE(replica.init(conn.get(), QStringLiteral("vis_s01")));
+    ASSERT_TRUE(replica.transportExportReplica(
+        nullptr, file, options, QStringLiteral("1"), QStringLiteral("vis_s01"), false, false, true, false));
+    EXPECT_EQ(ReadTransportBlockModes(file), (QList<int> { 9, 4, 4 }));
+    EXPECT_FALSE(AllLoaderModes({ 9, 4, 4 }));
+    EXPECT_TRUE(AllLoaderModes({ 7, 8, 9 }));
+    target->exec(QStringLiteral("TRUNCATE vis_s01; TRUNCATE vis_s0101; TRUNCATE vis_s0102;"
+                                "INSERT INTO vis_s01 (sid, id, code) VALUES (1, '%1', 'ALT');"
+                                "INSERT INTO vis_s0101 (sid, id, s01_sid, code) VALUES (14, 'X14', 1, 'extra');")
+                     .arg(db->scalar(QStringLiteral("SELECT id FROM vis_s01 WHERE sid = 1"))));
+    ASSERT_TRUE(importIntoTarget()) << glo("GloError").toStdString();
+    EXPECT_EQ(target->scalar(QStringLiteral(
+                  "SELECT string_agg(sid || ' ' || s01_sid || code || deleted, '|' ORDER BY sid) FROM vis_s0101")),
+        QStringLiteral("11 1a0|12 1b0|14 1extra-2"));
 }
 
 } // namespace
