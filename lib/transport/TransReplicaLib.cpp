@@ -24,6 +24,7 @@
 #include "platform/dataset/Params.h"
 #include "platform/ini/ovkIniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QScopeGuard>
 
@@ -478,6 +479,7 @@ bool TTransReplica::transportExportReplica(TovkDatasource *ds, const QString &sF
         for (rows->First(); ok && !rows->Eof(); rows->Next()) {
             ok = exportDependents(TRP_Options, writer, bLast && ++n == count);
             progress.step();
+            QCoreApplication::processEvents();
             if (ok && progress.canceled()) {
                 if (AskYesNo(QStringLiteral("Wollen Sie den Export abbrechen?"))) {
                     setGloBool(QStringLiteral("GloCancel"), true);

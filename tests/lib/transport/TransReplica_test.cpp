@@ -6,6 +6,7 @@
 #include "lib/files/Md5SideFiles.h"
 #include "lib/foundation/ovkIOService.h"
 #include "lib/runlog/ovkProtokollEx.h"
+#include "lib/source/DataRequest.h"
 #include "lib/source/ovkDatasource.h"
 #include "lib/transport/TransportBatch.h"
 #include "lib/transport/TransportImport.h"
@@ -13,6 +14,7 @@
 #include "lib/transport/TrpLoaderImport.h"
 #include "lib/transport/TrpReader.h"
 #include "tests/lib/source/RequestFixture.h"
+#include "tests/lib/transport/ScriptedProgress.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 
 #include <cstring>
 
@@ -248,6 +251,42 @@ TEST_F(TransReplicaTest, AnInterruptedExportLeavesTheFileAsItWas)
         (QStringList { "6|sid||1|select * from t_main where sid = 1 and sid = 1",
             "4|id|main_sid|1|select * from t_dep where main_sid = 1 and art <> 'z'",
             "4|id|dep_id|D2|select * from t_sub where dep_id = 'D2'" }));
+}
+
+// A cancel after the first main row: Yes leaves the file as it was with GloCancel set, No goes on to the end.
+TEST_F(TransReplicaTest, ACancelAfterAMainRowLeavesTheFileAsItWas)
+{
+    for (const bool stop : { true, false }) {
+        SCOPED_TRACE(stop);
+        writeFile(file, "alt");
+        ScriptedManager manager;
+        manager.cancelAt = 1;
+        MyProgressManager = &manager;
+        const auto uninstall = qScopeGuard([] { MyProgressManager = nullptr; });
+        io.clear();
+        io.answer(stop ? ovkIO_AnswerOkYes : ovkIO_AnswerNo);
+        TovkDatasource ds;
+        ds.setConnection(conn.get());
+        ds.SetDataMode(dm_Default);
+        ASSERT_EQ(data_request(conn.get(), &ds, QStringLiteral("select * from t_main where sid < 3"), QString(),
+                      QString(), true),
+            0);
+        TTransReplica replica;
+        ASSERT_TRUE(replica.init(conn.get(), QStringLiteral("t_main")));
+        TTRP_Options options;
+        options.iImportMode = 4;
+        EXPECT_EQ(replica.transportExportReplica(
+                      &ds, file, options, QString(), QStringLiteral("t_main"), true, false, true, true),
+            !stop);
+        ASSERT_EQ(io.questions().size(), 1);
+        EXPECT_EQ(io.questions().at(0).text, QStringLiteral("Wollen Sie den Export abbrechen?"));
+        EXPECT_EQ(gloBool(QStringLiteral("GloCancel")), stop);
+        if (stop)
+            EXPECT_EQ(readFile(file), QByteArray("alt"));
+        else
+            EXPECT_EQ(blockHeaders(file).size(), 7);
+        setGloBool(QStringLiteral("GloCancel"), false);
+    }
 }
 
 // A failing middle entry: going on writes the later file, stopping does not; the run is false either way, and the
