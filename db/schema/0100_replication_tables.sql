@@ -402,3 +402,6 @@ ALTER TABLE vis_d010102 ADD COLUMN IF NOT EXISTS deleted integer DEFAULT 0 NOT N
 ALTER TABLE vis_d010102 ADD COLUMN IF NOT EXISTS del_user integer;
 ALTER TABLE vis_d010102 ADD COLUMN IF NOT EXISTS del_date timestamp(0);
 ALTER TABLE vis_s5201 ADD COLUMN IF NOT EXISTS sid integer;
+
+-- The replication asks the run log for the last runs of the notebook clients that are not deleted.
+ALTER TABLE vis_d91 ADD COLUMN IF NOT EXISTS deleted integer DEFAULT 0;

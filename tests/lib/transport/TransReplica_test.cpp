@@ -8,6 +8,7 @@
 #include "lib/runlog/ovkProtokollEx.h"
 #include "lib/source/DataRequest.h"
 #include "lib/source/ovkDatasource.h"
+#include "lib/transport/DirectLogin.h"
 #include "lib/transport/TransportBatch.h"
 #include "lib/transport/TransportImport.h"
 #include "lib/transport/TrpHeader.h"
@@ -287,6 +288,148 @@ TEST_F(TransReplicaTest, ACancelAfterAMainRowLeavesTheFileAsItWas)
             EXPECT_EQ(blockHeaders(file).size(), 7);
         setGloBool(QStringLiteral("GloCancel"), false);
     }
+}
+
+// The direct connection's trans_rep.ini: the section login for the second database and the table's definition.
+class DirectReplicaTest : public TransReplicaTest {
+protected:
+    void SetUp() override
+    {
+        TransReplicaTest::SetUp();
+        setGlo("GloUser", user);
+        previousLogin = installDirectLogin([this](TovkCustomConnection *Connection, QString &User, QString &Password,
+                                               QString &Database, bool bShowDialog) {
+            logins << User + u'|' + Password + u'|' + (bShowDialog ? QStringLiteral("Dialog") : QString());
+            QString reason;
+            return Connection->login(User, Password, Database, reason) == 0;
+        });
+        replica.sProtFile = dir.filePath(QStringLiteral("repli.txt"));
+        // Made with the fixture, before the folder became the user path.
+        replica.sIniFile = dir.filePath(QStringLiteral("trans_rep.ini"));
+    }
+    void TearDown() override
+    {
+        replica.directConnectClose();
+        installDirectLogin(previousLogin);
+        TransReplicaTest::TearDown();
+    }
+    void writeLogin(const QStringList &lines)
+    {
+        writeFile(dir.filePath(QStringLiteral("trans_rep.ini")),
+            (QStringList { QStringLiteral("[login]") } + lines).join(QStringLiteral("\r\n")).toUtf8());
+    }
+    void openDirect()
+    {
+        writeLogin({ QStringLiteral("OraLogin=1"), QStringLiteral("Alias=") + target->conninfo() });
+        ASSERT_TRUE(replica.directConnectOpen(nullptr, conn.get())) << glo("GloError").toStdString();
+    }
+    bool copy(const QString &sql)
+    {
+        return replica.directConnectRepli(conn.get(), sql, QString(), nullptr, true, 0, QString());
+    }
+    QString targetRows() const { return rows(target, "t_main"); }
+
+    TTransReplica replica;
+    TDirectLogin previousLogin;
+    QStringList logins;
+};
+
+TEST_F(DirectReplicaTest, TheDirectConnectionNeedsTheIniFileAnOracleLogOnAndALogOnHook)
+{
+    EXPECT_FALSE(replica.directIsSqlServer(conn.get()));
+    EXPECT_FALSE(replica.sourceIsSqlServer(conn.get()));
+    QFile::remove(dir.filePath(QStringLiteral("trans_rep.ini")));
+    EXPECT_FALSE(replica.directConnectOpen(nullptr, conn.get()));
+
+    writeLogin({ QStringLiteral("User=someone"), QStringLiteral("Alias=") + target->conninfo() });
+    io.clear();
+    EXPECT_FALSE(replica.directConnectOpen(nullptr, conn.get()));
+    EXPECT_EQ(glo("GloError"), QStringLiteral("ADO-Connection wird in der Replikation nicht mehr unterstützt"));
+    EXPECT_TRUE(logins.isEmpty());
+
+    // A blank user takes GloUser; nothing keeps a password, so a blank one goes to the log-on.
+    writeLogin({ QStringLiteral("OraLogin=1"), QStringLiteral("ShowDialog=1"),
+        QStringLiteral("Alias=") + target->conninfo() });
+    ASSERT_TRUE(replica.directConnectOpen(nullptr, conn.get())) << glo("GloError").toStdString();
+    EXPECT_EQ(logins, QStringList { user + QStringLiteral("||Dialog") });
+    EXPECT_TRUE(replica.bDirectConnect);
+    EXPECT_TRUE(replica.directConnectClose());
+
+    const TDirectLogin mine = installDirectLogin({});
+    io.clear();
+    EXPECT_FALSE(replica.directConnectOpen(nullptr, conn.get()));
+    EXPECT_FALSE(replica.bDirectConnect);
+    installDirectLogin(mine);
+}
+
+// The copy to the second database: rows found by key, the changed row updated, the new one appended; a failing
+// row answered No leaves the second database as it was, the rerun copies all.
+TEST_F(DirectReplicaTest, ACopyIsOneTransactionOnTheReceivingSide)
+{
+    openDirect();
+    replica.bImportMode = false;
+    replica.writemode = trwm_UpdateAll;
+    target->exec(
+        QStringLiteral("TRUNCATE t_main; INSERT INTO t_main (sid, id, name, skz) VALUES (1, 'M1', 'alt', 10),"
+                       " (9, 'M9', 'eigen', 1); ALTER TABLE t_main ADD CONSTRAINT kein_drei CHECK (name <> 'drei')"));
+    const QString before = targetRows();
+    io.answer(ovkIO_AnswerNo);
+    EXPECT_FALSE(copy(QStringLiteral("select * from t_main where skz = 10")));
+    ASSERT_EQ(io.questions().size(), 1);
+    EXPECT_TRUE(io.questions().at(0).text.startsWith(QStringLiteral("Beim Speichern trat ein Fehler auf: ")));
+    EXPECT_TRUE(io.questions().at(0).text.endsWith(QStringLiteral("Wollen Sie die Replikation trotzdem fortsetzen?")));
+    EXPECT_EQ(targetRows(), before);
+
+    target->exec(QStringLiteral("ALTER TABLE t_main DROP CONSTRAINT kein_drei"));
+    ASSERT_TRUE(copy(QStringLiteral("select * from t_main where skz = 10"))) << glo("GloError").toStdString();
+    EXPECT_EQ(targetRows(), QStringLiteral("(1,M1,eins,10,0)|(3,M3,drei,10,0)|(9,M9,eigen,1,0)"));
+    EXPECT_EQ(replica.iLinesGes, 2);
+    EXPECT_EQ(replica.iLinesCng, 2);
+    EXPECT_TRUE(
+        QString::fromUtf8(readFile(replica.sProtFile)).contains(QStringLiteral("Abgleich beendet, 2 von 2 Daten")));
+
+    // Values are bound: a quote in the condition's literal or a key reaches the database as data.
+    ASSERT_TRUE(copy(QStringLiteral("select * from t_main where name = 'x'' or ''1''=''1'")))
+        << glo("GloError").toStdString();
+    EXPECT_EQ(replica.iLinesGes, 0);
+    EXPECT_FALSE(copy(QStringLiteral("select * from t_main where upper(name) = 'X'")));
+}
+
+// In the date mode a row is taken only when it is missing or newer; the import mode copies the other way.
+TEST_F(DirectReplicaTest, TheDateModeTakesNewerRowsAndTheImportModeCopiesBack)
+{
+    openDirect();
+    replica.bImportMode = false;
+    db->exec(QStringLiteral("UPDATE t_main SET upd_date = '2024-02-01'"));
+    target->exec(QStringLiteral("TRUNCATE t_main; INSERT INTO t_main (sid, id, name, skz, upd_date) VALUES"
+                                " (1, 'M1', 'neuer', 10, '2024-03-01'), (2, 'M2', 'aelter', 20, '2024-01-01')"));
+    ASSERT_TRUE(replica.directConnectRepli(
+        conn.get(), QStringLiteral("select * from t_main"), QString(), nullptr, true, 0, QStringLiteral("upd_date")));
+    EXPECT_EQ(targetRows(), QStringLiteral("(1,M1,neuer,10,0)|(2,M2,zwei,20,0)|(3,M3,drei,10,0)"));
+
+    replica.bImportMode = true;
+    target->exec(QStringLiteral(
+        "INSERT INTO t_main (sid, id, name, skz, upd_date) VALUES (7, 'M7', 'sieben', 7, '2024-05-01')"));
+    ASSERT_TRUE(replica.directConnectRepli(conn.get(), QStringLiteral("select * from t_main where skz = 7"), QString(),
+        nullptr, true, 0, QStringLiteral("upd_date")));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT name FROM t_main WHERE sid = 7")), QStringLiteral("sieben"));
+}
+
+TEST_F(DirectReplicaTest, TheLastReplicationDateComesFromTheServersRunLog)
+{
+    openDirect();
+    target->exec(QStringLiteral(
+        "TRUNCATE vis_d91; INSERT INTO vis_d91 (id, code, deleted, count_4, info_3, info_4, ins_date) VALUES"
+        " ('1', 'REPLI_NOTEBOOK_CLIENT', 0, -1, '20240305', 'NB1', '2024-03-06'),"
+        " ('2', 'REPLI_NOTEBOOK_CLIENT', 0, -1, '20240310', 'NB1', '2024-03-11'),"
+        " ('3', 'REPLI_NOTEBOOK_CLIENT', 0, -1, '20240307', 'NB2', '2024-03-08'),"
+        " ('4', 'REPLI_NOTEBOOK_CLIENT', 1, -1, '20240101', 'NB3', '2024-03-08'),"
+        " ('5', 'REPLI_NOTEBOOK_CLIENT', 0, -1, '20231201', 'NB4', '2023-12-02')"));
+    TDateTime result = 0;
+    ASSERT_TRUE(replica.getLastReplidateFromServer(nullptr, encodeDateTime(2024, 1, 1), result));
+    EXPECT_EQ(qDateFromDateTime(result), QDate(2024, 3, 5));
+    ASSERT_TRUE(replica.getLastReplidateFromServer(nullptr, encodeDateTime(2024, 6, 1), result));
+    EXPECT_EQ(qDateFromDateTime(result), QDate(2024, 6, 1));
 }
 
 // A failing middle entry: going on writes the later file, stopping does not; the run is false either way, and the
