@@ -12,7 +12,9 @@
 #include "lib/source/ovkDatasource.h"
 #include "lib/transport/DirectLogin.h"
 #include "lib/transport/TransportImport.h"
+#include "lib/transport/TrpExportStatement.h"
 #include "lib/transport/TrpStatement.h"
+#include "lib/transport/TrpTarget.h"
 #include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
 #include "platform/dataset/Params.h"
@@ -167,7 +169,7 @@ bool TTransReplica::directConnectRepliSpecial(
 
 // One row read in full on the sending side, then updated or appended on the receiving side by its key.
 bool TTransReplica::copyRow(TOraSession &Source, TOraSession &Dest, const QString &Table, const QString &Key,
-    const QString &KeyValue, bool Exists, TovkTextProtokoll &Protocol)
+    const QString &KeyValue, bool Exists, TovkTextProtokoll *Protocol)
 {
     const QString select
         = QStringLiteral("SELECT * FROM ") + Table + QStringLiteral(" WHERE ") + Key + QStringLiteral(" = :REPLI_KEY");
@@ -205,14 +207,54 @@ bool TTransReplica::copyRow(TOraSession &Source, TOraSession &Dest, const QStrin
     try {
         Dest.execute(sql, &values);
     } catch (const Exception &E) {
-        Protocol.WriteErr(Key + QStringLiteral(" = ") + KeyValue + QStringLiteral(": ") + E.message(), 1);
+        if (Protocol)
+            Protocol->WriteErr(Key + QStringLiteral(" = ") + KeyValue + QStringLiteral(": ") + E.message(), 1);
+        setGloText(QStringLiteral("GloError"), E.message());
         if (!bShowErrorWindow)
             return false;
         return AskYesNo(QStringLiteral("Beim Speichern trat ein Fehler auf: ") + E.message() + CRLF + CRLF
             + QStringLiteral("Wollen Sie die Replikation trotzdem fortsetzen?"));
     }
-    ++(Exists ? Protocol.linesUpd : Protocol.linesApp);
+    if (Protocol)
+        ++(Exists ? Protocol->linesUpd : Protocol->linesApp);
     return true;
+}
+
+bool TTransReplica::copyRowToDirect(const QString &Table, const QString &Key, const QString &KeyValue)
+{
+    TOraSession *own = sessionOf(m_connection);
+    TOraSession *direct = connDirect ? connDirect->Session() : nullptr;
+    if (!own || !direct)
+        return fail(QStringLiteral("Die Direkt-Verbindung zur Replikationsdatenbank ist nicht geöffnet."));
+    const TParams key = keyParams(KeyValue);
+    const bool exists = direct
+                            ->execute(QStringLiteral("SELECT 1 FROM ") + Table + QStringLiteral(" WHERE ") + Key
+                                    + QStringLiteral(" = :REPLI_KEY"),
+                                &key)
+                            .rowCount()
+        > 0;
+    return copyRow(*own, *direct, Table, Key, KeyValue, exists, nullptr);
+}
+
+// The main rows of the export's statement are marked deleted in the direct database before they arrive again.
+bool TTransReplica::deleteInDirect(TovkDatasource *Main)
+{
+    TOraSession *direct = connDirect ? connDirect->Session() : nullptr;
+    TrpStatement statement;
+    try {
+        if (!direct)
+            throw EovkException(QStringLiteral("Die Direkt-Verbindung zur Replikationsdatenbank ist nicht geöffnet."));
+        QString sql;
+        QString error;
+        if (!trpDataSourceStatement(Main, sql, error))
+            throw EovkException(error);
+        if (!statement.parse(sql) || !statement.bindCondition(transportableColumns(*direct, statement.Table)))
+            throw EovkException(statement.Error);
+        softDeleteRows(*direct, statement, statement.Condition, statement.Values);
+        return true;
+    } catch (const Exception &E) {
+        return fail(QStringLiteral("Fehler bei data_delete: ") + E.message());
+    }
 }
 
 bool TTransReplica::directConnectRepli(TovkCustomConnection *Connection, const QString &sSql_Ora, const QString &,
@@ -310,7 +352,7 @@ bool TTransReplica::directConnectRepli(TovkCustomConnection *Connection, const Q
                 ++protocol.linesIgn;
                 continue;
             }
-            if (!copyRow(source, dest, table, key, keyValue, exists, protocol)) {
+            if (!copyRow(source, dest, table, key, keyValue, exists, &protocol)) {
                 ok = false;
                 error = QStringLiteral("Beim Speichern trat ein Fehler auf.");
                 break;

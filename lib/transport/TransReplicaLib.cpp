@@ -23,6 +23,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Params.h"
 #include "platform/ini/ovkIniFile.h"
+#include "platform/odac/OraSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -311,8 +312,8 @@ bool TTransReplica::execExportReplica(int j, bool bProgress, bool bLast, const Q
     options.iImportMode = 4;
     options.iKatalogMode = 0;
     options.TRP_Version = TRP_Version;
-    return TransportExport(rows, sFile, options, fp, f, nullptr, false, false, bProgress, bLast, ssTables.at(j), value,
-        refField, ssPrimkeys.at(j), nullptr, false, true);
+    Q_UNUSED(sFile);
+    return emitRows(rows, options, false, bProgress, bLast, value, refField, ssPrimkeys.at(j));
 }
 
 bool TTransReplica::exportFound(TovkDatasource *DataSource, const TTRP_Options &Options, TTRP_Writer *Writer,
@@ -320,15 +321,15 @@ bool TTransReplica::exportFound(TovkDatasource *DataSource, const TTRP_Options &
 {
     if (DataSource->DataSet()->IsEmpty())
         return true;
-    return TransportExport(DataSource, m_file, Options, fp, Writer, nullptr, false, false, false, false, m_exportName,
-        RefValue, QString(), KeyField, nullptr, false, true);
+    Q_UNUSED(Writer);
+    return emitRows(DataSource, Options, false, false, false, RefValue, QString(), KeyField);
 }
 
 bool TTransReplica::exportMainRow(const TTRP_Options &Options, TTRP_Writer *Writer, bool bLast)
 {
     TovkDatasource *main = source(0);
-    return TransportExport(main, m_file, Options, fp, Writer, nullptr, true, false, false, bLast, m_exportName,
-        keyValue(main, sMainPrimKey), QString(), sMainPrimKey, nullptr, false, true);
+    Q_UNUSED(Writer);
+    return emitRows(main, Options, true, false, bLast, keyValue(main, sMainPrimKey), QString(), sMainPrimKey);
 }
 
 // The object's template assignments, each with its template, the template's group and the assignment itself.
@@ -358,8 +359,8 @@ bool TTransReplica::exportObjectRow(const TTRP_Options &Options, TTRP_Writer *Wr
             if (!execExportReplica(ssExpOrder.at(position - 1), false, false, m_file, m_exportName))
                 return false;
         }
-        if (!TransportExport(assignments, m_file, Options, fp, Writer, nullptr, true, false, false, bLast, m_exportName,
-                keyValue(assignments, ssPrimkeys.at(1)), QString(), ssPrimkeys.at(1), nullptr, false, true))
+        if (!emitRows(assignments, Options, true, false, bLast, keyValue(assignments, ssPrimkeys.at(1)), QString(),
+                ssPrimkeys.at(1)))
             return false;
     }
     return true;
@@ -440,36 +441,78 @@ bool TTransReplica::transportExportReplica(TovkDatasource *ds, const QString &sF
     if (!hasCurrentRow(main) && !(main && main->DataSet() && main->DataSet()->Active()))
         return fail(QStringLiteral("Datasource ist nicht geöffnet"));
 
+    if (bDirectConnect)
+        return exportIntoDirect(TRP_Options, sSID, bUseDatasource && bProgress, bLast);
     // One series for the whole call: nothing reaches the file unless every block was written.
     TrpFileSeries series;
-    TTRP_Writer *writer = f;
-    if (!writer) {
+    if (!f) {
         QString error;
         if (!series.open(m_file, bFileAppend, TRP_Options.TRP_Version, error, true)) {
             ShowError(QStringLiteral("TTransReplica.transportExportReplica: Die Datei konnte nicht im "
                                      "Temporär-Verzeichnis erzeugt werden."));
             return fail(error);
         }
-        writer = &series.writer();
+        f = &series.writer();
     }
-    TTRP_Writer *const ownWriter = f;
-    f = writer;
-    const auto restore = qScopeGuard([this, ownWriter] { f = ownWriter; });
+    const bool ownSeries = f == &series.writer();
+    const auto restore = qScopeGuard([this, ownSeries] {
+        if (ownSeries)
+            f = nullptr;
+    });
+    const bool ok = exportMainRows(TRP_Options, sSID, bUseDatasource && bProgress, bLast);
+    if (!ok || !ownSeries)
+        return ok;
+    QString error;
+    if (!series.commit(error))
+        return fail(error);
+    return true;
+}
+
+// The direct database takes the call's writes together or not at all.
+bool TTransReplica::exportIntoDirect(const TTRP_Options &Options, const QString &sSID, bool bProgress, bool bLast)
+{
+    TOraSession *direct = connDirect ? connDirect->Session() : nullptr;
+    if (!direct)
+        return fail(QStringLiteral("Die Direkt-Verbindung zur Replikationsdatenbank ist nicht geöffnet."));
+    const bool ownTransaction = !direct->InTransaction();
+    if (ownTransaction)
+        direct->StartTransaction();
+    bool ok = false;
+    try {
+        ok = exportMainRows(Options, sSID, bProgress, bLast);
+        if (ownTransaction)
+            ok ? direct->Commit() : direct->Rollback();
+    } catch (const Exception &E) {
+        ok = fail(E.message());
+        if (ownTransaction && direct->InTransaction()) {
+            try {
+                direct->Rollback();
+            } catch (const Exception &) {
+                // The connection is gone, and the server's transaction with it.
+            }
+        }
+    }
+    return ok;
+}
+
+bool TTransReplica::exportMainRows(const TTRP_Options &Options, const QString &sSID, bool bProgress, bool bLast)
+{
+    TovkDatasource *main = source(0);
     bool ok = true;
-    TrpProgress progress(bUseDatasource && bProgress);
+    TrpProgress progress(bProgress);
     TDataSet *rows = main->DataSet();
-    progress.run(sExportName, main->InternLastSQL().trimmed(), rows->RecordCount(), [&] {
-        if (TRP_Options.iImportMode == 4) {
-            TTRP_Options deleting = TRP_Options;
+    progress.run(m_exportName, main->InternLastSQL().trimmed(), rows->RecordCount(), [&] {
+        if (Options.iImportMode == 4) {
+            TTRP_Options deleting = Options;
             deleting.iImportMode = 5;
-            ok = TransportExport(main, m_file, deleting, fp, writer, nullptr, false, false, false, false, sExportName,
-                sSID, QString(), sMainPrimKey, nullptr, false, true);
+            ok = bDirectConnect ? deleteInDirect(main)
+                                : TransportExport(main, m_file, deleting, fp, f, nullptr, false, false, false, false,
+                                    m_exportName, sSID, QString(), sMainPrimKey, nullptr, false, true);
         }
         if (!ok)
             return;
         if (iChildNum == 0) {
-            ok = TransportExport(main, m_file, TRP_Options, fp, writer, nullptr, false, false, false, bLast,
-                sExportName, QString(), QString(), QString(), nullptr, false, true);
+            ok = emitRows(main, Options, false, false, bLast, QString(), QString(), QString());
             return;
         }
         rows->DisableControls();
@@ -477,7 +520,7 @@ bool TTransReplica::transportExportReplica(TovkDatasource *ds, const QString &sF
         const int count = rows->RecordCount();
         int n = 0;
         for (rows->First(); ok && !rows->Eof(); rows->Next()) {
-            ok = exportDependents(TRP_Options, writer, bLast && ++n == count);
+            ok = exportDependents(Options, f, bLast && ++n == count);
             progress.step();
             QCoreApplication::processEvents();
             if (ok && progress.canceled()) {
@@ -490,11 +533,36 @@ bool TTransReplica::transportExportReplica(TovkDatasource *ds, const QString &sF
             }
         }
     });
-    if (!ok || writer != &series.writer())
-        return ok;
+    return ok;
+}
+
+bool TTransReplica::emitRows(TovkDatasource *Rows, const TTRP_Options &Options, bool CurrentOnly, bool bProgress,
+    bool bLast, const QString &RefValue, const QString &RefField, const QString &KeyField)
+{
+    if (!bDirectConnect)
+        return TransportExport(Rows, m_file, Options, fp, f, nullptr, CurrentOnly, false, bProgress, bLast,
+            m_exportName, RefValue, RefField, KeyField, nullptr, false, true);
+    QString sql;
     QString error;
-    if (!series.commit(error))
+    TrpStatement statement;
+    if (!trpDataSourceStatement(Rows, sql, error))
         return fail(error);
+    if (!statement.parse(sql))
+        return fail(statement.Error);
+    const QString key = KeyField.isEmpty() ? GetTableKeyColumn(statement.Table) : KeyField;
+    if (!isPlainIdentifier(key))
+        return fail(QStringLiteral("Schlüsselfeld nicht gefunden: ") + key);
+    TDataSet *rows = Rows->DataSet();
+    auto copyCurrent = [&] {
+        const QString value = keyValue(Rows, key);
+        return value.isEmpty() || copyRowToDirect(statement.Table, key, value);
+    };
+    if (CurrentOnly)
+        return copyCurrent();
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        if (!copyCurrent())
+            return false;
+    }
     return true;
 }
 

@@ -114,7 +114,13 @@ private:
     bool exportObjectRow(const TTRP_Options &Options, TTRP_Writer *Writer, bool bLast);
     bool exportTemplateExtras(const TTRP_Options &Options, TTRP_Writer *Writer);
     bool copyRow(TOraSession &Source, TOraSession &Dest, const QString &Table, const QString &Key,
-        const QString &KeyValue, bool Exists, TovkTextProtokoll &Protocol);
+        const QString &KeyValue, bool Exists, TovkTextProtokoll *Protocol);
+    bool copyRowToDirect(const QString &Table, const QString &Key, const QString &KeyValue);
+    bool deleteInDirect(TovkDatasource *Main);
+    bool exportIntoDirect(const TTRP_Options &Options, const QString &sSID, bool bProgress, bool bLast);
+    bool exportMainRows(const TTRP_Options &Options, const QString &sSID, bool bProgress, bool bLast);
+    bool emitRows(TovkDatasource *Rows, const TTRP_Options &Options, bool CurrentOnly, bool bProgress, bool bLast,
+        const QString &RefValue, const QString &RefField, const QString &KeyField);
     bool exportFound(TovkDatasource *DataSource, const TTRP_Options &Options, TTRP_Writer *Writer,
         const QString &KeyField, const QString &RefValue);
 

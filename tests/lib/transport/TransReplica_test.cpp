@@ -415,6 +415,38 @@ TEST_F(DirectReplicaTest, TheDateModeTakesNewerRowsAndTheImportModeCopiesBack)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT name FROM t_main WHERE sid = 7")), QStringLiteral("sieben"));
 }
 
+// With the direct connection open an export copies the group into the second database instead of a file, all
+// of it or, after No to going on past a failed row, nothing.
+TEST_F(DirectReplicaTest, AnExportWithTheDirectConnectionCopiesTheGroup)
+{
+    openDirect();
+    writeFile(dir.filePath(QStringLiteral("trans_rep.ini")),
+        QStringLiteral("[login]\r\nOraLogin=1\r\nAlias=%1\r\n[t_main]\r\n1=t_main sid\r\n"
+                       "2=t_dep id main_sid=t_main.sid#2#art <> 'z'\r\n")
+            .arg(target->conninfo())
+            .toUtf8());
+    ASSERT_TRUE(replica.init(conn.get(), QStringLiteral("t_main")));
+    target->exec(
+        QStringLiteral("TRUNCATE t_main; TRUNCATE t_dep; INSERT INTO t_main (sid, id, name) VALUES (1, 'M1', 'alt');"
+                       "ALTER TABLE t_dep ADD CONSTRAINT kein_b CHECK (txt <> 'b''c')"));
+    TTRP_Options options;
+    options.iImportMode = 4;
+    io.answer(ovkIO_AnswerNo);
+    EXPECT_FALSE(replica.transportExportReplica(
+        nullptr, file, options, QStringLiteral("1"), QStringLiteral("t_main"), false, false, true, false));
+    EXPECT_EQ(io.questions().size(), 1);
+    EXPECT_EQ(targetRows(), QStringLiteral("(1,M1,alt,,0)"));
+    EXPECT_EQ(rows(target, "t_dep"), QString());
+
+    target->exec(QStringLiteral("ALTER TABLE t_dep DROP CONSTRAINT kein_b"));
+    ASSERT_TRUE(replica.transportExportReplica(
+        nullptr, file, options, QStringLiteral("1"), QStringLiteral("t_main"), false, false, true, false))
+        << glo("GloError").toStdString();
+    EXPECT_EQ(targetRows(), QStringLiteral("(1,M1,eins,10,0)"));
+    EXPECT_EQ(rows(target, "t_dep"), QStringLiteral("(D1,1,a,x,0)|(D2,1,b'c,x,0)"));
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
 TEST_F(DirectReplicaTest, TheLastReplicationDateComesFromTheServersRunLog)
 {
     openDirect();
