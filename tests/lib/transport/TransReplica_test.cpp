@@ -541,7 +541,10 @@ const char *const GroupRows
       "INSERT INTO vis_a0088 (sid, code) VALUES (88, 'a88');"
       "INSERT INTO vis_a0089 (sid, code) VALUES (89, 'a89');"
       "INSERT INTO vis_a0107 (sid, code) VALUES (107, 'a107');"
-      "INSERT INTO vis_a010701 (sid, a0107_sid) VALUES (1071, 107), (1072, 107);";
+      "INSERT INTO vis_a010701 (sid, a0107_sid) VALUES (1071, 107), (1072, 107);"
+      "INSERT INTO vis_d0101 (id) VALUES ('B1');"
+      "INSERT INTO vis_d010101 (id, d0101_id) VALUES ('B11', 'B1'), ('B12', 'B1');"
+      "INSERT INTO vis_d010110 (id, d0101_id) VALUES ('B101', 'B1');";
 
 struct GroupCase {
     const char *table;
@@ -550,7 +553,8 @@ struct GroupCase {
 
 const GroupCase Groups[] = { { "vis_s01", "1" }, { "vis_s04", "S04A" }, { "vis_s06", "S06A" }, { "vis_s17", "17" },
     { "vis_s1711", "1711" }, { "vis_s1730", "1730" }, { "vis_s30", "30" }, { "vis_s52", "520" }, { "vis_s5200", "52" },
-    { "vis_a0088", "88" }, { "vis_a0089", "89" }, { "vis_a0107", "107" } };
+    { "vis_a0088", "88" }, { "vis_a0089", "89" }, { "vis_a0107", "107" }, { "TRANSREPLI_RIKON", "1711" },
+    { "TRANSREPLI_BETRIEBE", "B1" } };
 
 // The blocks of each built-in group in mode 4, in the order the import needs them: the main rows' delete block,
 // the main row, its dependents in export order and, for a template, its filter dialogs and descriptions. In modes
@@ -648,6 +652,30 @@ const QHash<QString, QStringList> GoldenHeaders = {
             "4|sid|a0107_sid|107|select * from vis_a010701 where a0107_sid = 107",
             "4|sid|a0107_sid|107|select * from vis_a010702 where a0107_sid = 107",
         } },
+    { QStringLiteral("TRANSREPLI_RIKON"),
+        {
+            "5|sid||1711|select * from vis_s1711 where sid = 1711",
+            "4|sid|sid|17|select * from vis_s17 where sid = 17",
+            "4|sid||1711|select * from vis_s1711 where sid = 1711 and sid = 1711",
+            "4|sid|s17_sid|17|select * from vis_s1710 where s17_sid = 17",
+            "4|sid|obj_sid|1711|select * from vis_s5240 where obj_sid = 1711 and tabellenname='VIS_S1711'",
+            "4|CODE||A|select * from vis_s5010 where SKZ=10 and S50_SID=-1 and CODE = 'A'",
+            "4|CODE||b'C|select * from vis_s5010 where SKZ=10 and S50_SID=-1 and CODE = 'b''C'",
+            "4|SID||1711|SELECT * FROM VIS_S04 WHERE EXISTS ( SELECT NULL from vis_s0440, vis_s1711 where vis_s1711.id "
+            "= vis_s0440.obj_id and vis_s1711.sid = 1711 and vis_s0440.s04_id = vis_s04.id )",
+            "4|SID||1711|SELECT * FROM VIS_S0440 WHERE EXISTS (SELECT NULL FROM vis_s1711 WHERE id = vis_s0440.obj_id "
+            "AND sid = 1711 )",
+        } },
+    { QStringLiteral("TRANSREPLI_BETRIEBE"),
+        {
+            "5|id||B1|select * from vis_D0101 where id = 'B1'",
+            "4|id||B1|select * from vis_D0101 where id = 'B1' and id = 'B1'",
+            "4|id|d0101_id|B1|select * from vis_D010200 where d0101_id = 'B1'",
+            "4|id|d0101_id|B1|select * from vis_D010104 where d0101_id = 'B1'",
+            "4|id|d0101_id|B1|select * from vis_D010101 where d0101_id = 'B1'",
+            "4|id|d0101_id|B1|select * from vis_D010102 where d0101_id = 'B1'",
+            "4|id|d0101_id|B1|select * from vis_D010110 where d0101_id = 'B1'",
+        } },
 };
 
 class ReplicaGroupTest : public TransReplicaTest {
@@ -659,7 +687,8 @@ protected:
                                 "'vis_s0102','vis_s04','vis_s0440','vis_s06','vis_s17','vis_s1710','vis_s1711',"
                                 "'vis_s10','vis_s1730','vis_s1731','vis_s5200','vis_s5240','vis_s5010','vis_s30',"
                                 "'vis_s301001','vis_s52','vis_s5201','vis_a0088','vis_a0089','vis_a0107',"
-                                "'vis_a010701','vis_a010702'] LOOP EXECUTE 'TRUNCATE ' || t; END LOOP; END $$;")
+                                "'vis_a010701','vis_a010702','vis_d0101','vis_d010200','vis_d010104','vis_d010101',"
+                                "'vis_d010102','vis_d010110'] LOOP EXECUTE 'TRUNCATE ' || t; END LOOP; END $$;")
             + QString::fromLatin1(GroupRows));
     }
     QStringList exportGroup(const GroupCase &Group, int Mode)
