@@ -487,6 +487,31 @@ TEST_F(TransReplicaTest, AFailingMiddleEntryAsksWhetherToGoOn)
     }
 }
 
+// With GloUseODAC the entries' rows come through a direct query; the file is the same.
+TEST_F(TransReplicaTest, ABatchExportThroughDirectQueriesWritesTheSameBlocks)
+{
+    const QStringList lines = { "[Files]", "1 = a.trp;t_main", "2 = b.trp;t_dep", "3 = c.trp;t_sub", "[t_main]",
+        "Sql = select * from t_main where sid < 3", "[t_sub]", "Sql = select * from t_sub where txt = 'keins'" };
+    ASSERT_TRUE(runExport(batch(lines))) << glo("GloError").toStdString();
+    QList<QStringList> viaRequest;
+    for (const char *name : { "a.trp", "b.trp", "c.trp" })
+        viaRequest << blockHeaders(dir.filePath(QString::fromLatin1(name)));
+    setGlo("GloUseODAC", QStringLiteral("1"));
+    TovkDatasource rows;
+    rows.setConnection(conn.get());
+    rows.SetDataMode(dm_Default);
+    rows.ovkStandardFieldParams()->setEnabled(false);
+    ASSERT_TRUE(transportBatchCheck(
+        nullptr, conn.get(), nullptr, &rows, batch(lines), false, false, false, false, false, true, 3, true, QString()))
+        << glo("GloError").toStdString();
+    EXPECT_EQ(rows.DataMode(), dm_UniDir_RO);
+    QList<QStringList> viaQuery;
+    for (const char *name : { "a.trp", "b.trp", "c.trp" })
+        viaQuery << blockHeaders(dir.filePath(QString::fromLatin1(name)));
+    EXPECT_EQ(viaQuery, viaRequest);
+    EXPECT_EQ(viaQuery.at(0).size(), 6);
+}
+
 // Two entries into one file, an skz without Sql, a statement without rows, Sql#1 and Sql#2.
 TEST_F(TransReplicaTest, BatchEdgeCases)
 {
