@@ -316,24 +316,22 @@ bool TTransReplica::execExportReplica(int j, bool bProgress, bool bLast, const Q
     return emitRows(rows, options, false, bProgress, bLast, value, refField, ssPrimkeys.at(j));
 }
 
-bool TTransReplica::exportFound(TovkDatasource *DataSource, const TTRP_Options &Options, TTRP_Writer *Writer,
-    const QString &KeyField, const QString &RefValue)
+bool TTransReplica::exportFound(
+    TovkDatasource *DataSource, const TTRP_Options &Options, const QString &KeyField, const QString &RefValue)
 {
     if (DataSource->DataSet()->IsEmpty())
         return true;
-    Q_UNUSED(Writer);
     return emitRows(DataSource, Options, false, false, false, RefValue, QString(), KeyField);
 }
 
-bool TTransReplica::exportMainRow(const TTRP_Options &Options, TTRP_Writer *Writer, bool bLast)
+bool TTransReplica::exportMainRow(const TTRP_Options &Options, bool bLast)
 {
     TovkDatasource *main = source(0);
-    Q_UNUSED(Writer);
     return emitRows(main, Options, true, false, bLast, keyValue(main, sMainPrimKey), QString(), sMainPrimKey);
 }
 
 // The object's template assignments, each with its template, the template's group and the assignment itself.
-bool TTransReplica::exportObjectRow(const TTRP_Options &Options, TTRP_Writer *Writer, bool bLast)
+bool TTransReplica::exportObjectRow(const TTRP_Options &Options, bool bLast)
 {
     TovkDatasource *assignments = source(1);
     TovkDatasource *templates = source(2);
@@ -367,7 +365,7 @@ bool TTransReplica::exportObjectRow(const TTRP_Options &Options, TTRP_Writer *Wr
 }
 
 // The filter dialogs a template names and the descriptions it refers to.
-bool TTransReplica::exportTemplateExtras(const TTRP_Options &Options, TTRP_Writer *Writer)
+bool TTransReplica::exportTemplateExtras(const TTRP_Options &Options)
 {
     TovkDatasource *main = source(0);
     const QString sid = keyValue(main, QStringLiteral("sid"));
@@ -388,31 +386,31 @@ bool TTransReplica::exportTemplateExtras(const TTRP_Options &Options, TTRP_Write
         if (!requestRows(m_connection, extra.get(),
                 QStringLiteral("select * from vis_s5010 where SKZ=10 and S50_SID=-1 and CODE = :code"), QString(),
                 stored, false)
-            || !exportFound(extra.get(), Options, Writer, QStringLiteral("CODE"), stored))
+            || !exportFound(extra.get(), Options, QStringLiteral("CODE"), stored))
             return false;
     }
     for (const QString &sql : { S04Statement, S0440Statement }) {
         if (!requestRows(m_connection, extra.get(), sql, QString(), sid, true)
-            || !exportFound(extra.get(), Options, Writer, QStringLiteral("SID"), sid))
+            || !exportFound(extra.get(), Options, QStringLiteral("SID"), sid))
             return false;
     }
     return true;
 }
 
-bool TTransReplica::exportDependents(const TTRP_Options &Options, TTRP_Writer *Writer, bool bLast)
+bool TTransReplica::exportDependents(const TTRP_Options &Options, bool bLast)
 {
     if (sMainTable.compare(QStringLiteral("vis_s5200"), Qt::CaseInsensitive) == 0)
-        return exportMainRow(Options, Writer, false) && exportObjectRow(Options, Writer, bLast);
+        return exportMainRow(Options, false) && exportObjectRow(Options, bLast);
     for (int position = 0; position < ssExpOrder.size(); ++position) {
         const int entry = ssExpOrder.at(position);
         const bool last = bLast && position == ssExpOrder.size() - 1;
-        const bool ok = entry == 0 ? exportMainRow(Options, Writer, last)
-                                   : execExportReplica(entry, false, last, m_file, m_exportName);
+        const bool ok
+            = entry == 0 ? exportMainRow(Options, last) : execExportReplica(entry, false, last, m_file, m_exportName);
         if (!ok)
             return false;
     }
     if (sMainTable.compare(QStringLiteral("vis_s1711"), Qt::CaseInsensitive) == 0)
-        return exportTemplateExtras(Options, Writer);
+        return exportTemplateExtras(Options);
     return true;
 }
 
@@ -438,7 +436,7 @@ bool TTransReplica::transportExportReplica(TovkDatasource *ds, const QString &sF
                 + QStringLiteral(" = :sid"),
             QString(), sSID, isNumericKey(sMainPrimKey)))
         return false;
-    if (!hasCurrentRow(main) && !(main && main->DataSet() && main->DataSet()->Active()))
+    if (!main || !main->DataSet() || !main->DataSet()->Active())
         return fail(QStringLiteral("Datasource ist nicht geöffnet"));
 
     if (bDirectConnect)
@@ -520,7 +518,7 @@ bool TTransReplica::exportMainRows(const TTRP_Options &Options, const QString &s
         const int count = rows->RecordCount();
         int n = 0;
         for (rows->First(); ok && !rows->Eof(); rows->Next()) {
-            ok = exportDependents(Options, f, bLast && ++n == count);
+            ok = exportDependents(Options, bLast && ++n == count);
             progress.step();
             QCoreApplication::processEvents();
             if (ok && progress.canceled()) {

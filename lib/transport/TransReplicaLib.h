@@ -109,10 +109,10 @@ private:
     bool defError(const QString &Table);
     TovkDatasource *source(int Entry) const;
     int entryOf(const QString &Table) const;
-    bool exportMainRow(const TTRP_Options &Options, TTRP_Writer *Writer, bool bLast);
-    bool exportDependents(const TTRP_Options &Options, TTRP_Writer *Writer, bool bLast);
-    bool exportObjectRow(const TTRP_Options &Options, TTRP_Writer *Writer, bool bLast);
-    bool exportTemplateExtras(const TTRP_Options &Options, TTRP_Writer *Writer);
+    bool exportMainRow(const TTRP_Options &Options, bool bLast);
+    bool exportDependents(const TTRP_Options &Options, bool bLast);
+    bool exportObjectRow(const TTRP_Options &Options, bool bLast);
+    bool exportTemplateExtras(const TTRP_Options &Options);
     bool copyRow(TOraSession &Source, TOraSession &Dest, const QString &Table, const QString &Key,
         const QString &KeyValue, bool Exists, TovkTextProtokoll *Protocol);
     bool copyRowToDirect(const QString &Table, const QString &Key, const QString &KeyValue);
@@ -121,8 +121,8 @@ private:
     bool exportMainRows(const TTRP_Options &Options, const QString &sSID, bool bProgress, bool bLast);
     bool emitRows(TovkDatasource *Rows, const TTRP_Options &Options, bool CurrentOnly, bool bProgress, bool bLast,
         const QString &RefValue, const QString &RefField, const QString &KeyField);
-    bool exportFound(TovkDatasource *DataSource, const TTRP_Options &Options, TTRP_Writer *Writer,
-        const QString &KeyField, const QString &RefValue);
+    bool exportFound(
+        TovkDatasource *DataSource, const TTRP_Options &Options, const QString &KeyField, const QString &RefValue);
 
     TovkCustomConnection *m_connection = nullptr;
     TovkDatasource *m_borrowed = nullptr;
