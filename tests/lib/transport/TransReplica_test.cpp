@@ -194,6 +194,37 @@ TEST_F(TransReplicaTest, InitTakesTheIniSectionAndRefusesFaultyDefinitions)
     }
 }
 
+// The dialog's pair: a replication with its auxiliary data source, or the message of a faulty definition; the
+// close tells the user how the file came out.
+TEST_F(TransReplicaTest, InitAndCloseForTheDialog)
+{
+    std::unique_ptr<TovkDatasource> ds;
+    std::unique_ptr<TTransReplica> replica;
+    EXPECT_FALSE(transportExportReplicaInit(conn.get(), ds, replica, QStringLiteral("t_main sid#5")));
+    EXPECT_EQ(glo("GloError"),
+        QStringLiteral("Es ist wurde keine gültige Transport-Export-Definition gefunden.\r\nt_main sid#5"));
+    EXPECT_EQ(ds, nullptr);
+
+    ASSERT_TRUE(
+        transportExportReplicaInit(conn.get(), ds, replica, QStringLiteral("t_main sid;t_dep id main_sid=t_main.sid")));
+    ASSERT_NE(ds, nullptr);
+    EXPECT_TRUE(ds->ovkStandardFieldParams()->ShowDeleted());
+    EXPECT_EQ(replica->sMainTable, QStringLiteral("t_main"));
+    io.clear();
+    EXPECT_TRUE(transportExportReplicaClose(ds, replica, QStringLiteral("x.trp"), true, true));
+    EXPECT_EQ(replica, nullptr);
+    EXPECT_EQ(
+        io.texts(QStringLiteral("Info")), QStringList { QStringLiteral("Die Transportdatei x.trp wurde erstellt.") });
+
+    ASSERT_TRUE(transportExportReplicaInit(conn.get(), ds, replica, QStringLiteral("t_main sid")));
+    setGlo("GloError", QStringLiteral("kaputt"));
+    io.clear();
+    EXPECT_FALSE(transportExportReplicaClose(ds, replica, QStringLiteral("x.trp"), true, false));
+    EXPECT_EQ(io.texts(QStringLiteral("Info")),
+        QStringList { QStringLiteral("Beim Transportexport in die Datei x.trp traten Fehler auf:\r\n\r\nkaputt") });
+    EXPECT_FALSE(transportExportReplicaClose(ds, replica, QString(), true, true));
+}
+
 // A batch export through the group's definition: the main rows' delete block, then per main row its row and
 // its dependents in export order; the second database then holds the source's rows.
 TEST_F(TransReplicaTest, BatchExportWritesTheGroupAndImportsIntoASecondDatabase)
