@@ -87,6 +87,13 @@ int TovkCustomConnection::Init(const QString &ConnIniFileName)
     return 0;
 }
 
+int TovkCustomConnection::InitWithoutFile()
+{
+    DoAfterCreate();
+    oIni = std::make_unique<TovkConnectIni>(QString(), false);
+    return 0;
+}
+
 void TovkCustomConnection::Connect()
 {
     doConnect(true);

@@ -110,6 +110,8 @@ public:
     virtual void DoAfterCreate();
     // Reads the connection file; the settings raise for a blank name or faulty entries. 0 otherwise.
     virtual int Init(const QString &ConnIniFileName);
+    // Init for a connection whose log-on goes to login alone: nothing of the file is read or required. 0.
+    int InitWithoutFile();
     virtual void CloneConnection(TovkCustomConnection *Source, const QString &ConnConfig) = 0;
     void Connect();
     // Logs off; the result of logoff is dropped.

@@ -6,7 +6,9 @@
 #include "lib/plugin/DialogHooks.h"
 #include "lib/selection/LoginDlg.h"
 #include "lib/selection/LoginNewDlg.h"
+#include "lib/selection/LoginWithMessage.h"
 #include "lib/selection/UserContext.h"
+#include "lib/transport/DirectLogin.h"
 
 void installLoginDialogs()
 {
@@ -19,4 +21,8 @@ void installLoginDialogs()
     });
     installShowLoginMandant(ShowLoginMandantDialog);
     SetStandAloneLoginCheck(userContextLoaded);
+    installDirectLogin(
+        [](TovkCustomConnection *Connection, QString &User, QString &Password, QString &Database, bool bShowDialog) {
+            return LoginWithMessage(Connection, User, Password, Database, bShowDialog, true);
+        });
 }

@@ -23,7 +23,9 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Params.h"
 #include "platform/ini/ovkIniFile.h"
+#include "platform/odac/OraSession.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QScopeGuard>
 
@@ -294,39 +296,42 @@ bool TTransReplica::execExportReplica(int j, bool bProgress, bool bLast, const Q
         return true;
     const QString refField = ssRefkeys.at(j);
     const QString value = keyValue(parent, ssRefFields.at(j));
+    TovkDatasource *rows = source(j);
+    // No row refers to an empty value; the entry's own dependents then have no parent row either.
+    if (value.isEmpty()) {
+        rows->DataSet()->Close();
+        return true;
+    }
     QString sql = QStringLiteral("select * from ") + ssTables.at(j) + QStringLiteral(" where ") + refField
         + QStringLiteral(" = :refvalue");
     if (!ssWheres.at(j).isEmpty())
         sql_add_where(QString(sql), ssWheres.at(j), false, sql);
-    TovkDatasource *rows = source(j);
     if (!requestRows(m_connection, rows, sql, QString(), value, isNumericKey(refField)))
         return false;
     TTRP_Options options;
     options.iImportMode = 4;
     options.iKatalogMode = 0;
     options.TRP_Version = TRP_Version;
-    return TransportExport(rows, sFile, options, fp, f, nullptr, false, false, bProgress, bLast, ssTables.at(j), value,
-        refField, ssPrimkeys.at(j), nullptr, false, true);
+    Q_UNUSED(sFile);
+    return emitRows(rows, options, false, bProgress, bLast, value, refField, ssPrimkeys.at(j));
 }
 
-bool TTransReplica::exportFound(TovkDatasource *DataSource, const TTRP_Options &Options, TTRP_Writer *Writer,
-    const QString &KeyField, const QString &RefValue)
+bool TTransReplica::exportFound(
+    TovkDatasource *DataSource, const TTRP_Options &Options, const QString &KeyField, const QString &RefValue)
 {
     if (DataSource->DataSet()->IsEmpty())
         return true;
-    return TransportExport(DataSource, m_file, Options, fp, Writer, nullptr, false, false, false, false, m_exportName,
-        RefValue, QString(), KeyField, nullptr, false, true);
+    return emitRows(DataSource, Options, false, false, false, RefValue, QString(), KeyField);
 }
 
-bool TTransReplica::exportMainRow(const TTRP_Options &Options, TTRP_Writer *Writer, bool bLast)
+bool TTransReplica::exportMainRow(const TTRP_Options &Options, bool bLast)
 {
     TovkDatasource *main = source(0);
-    return TransportExport(main, m_file, Options, fp, Writer, nullptr, true, false, false, bLast, m_exportName,
-        keyValue(main, sMainPrimKey), QString(), sMainPrimKey, nullptr, false, true);
+    return emitRows(main, Options, true, false, bLast, keyValue(main, sMainPrimKey), QString(), sMainPrimKey);
 }
 
 // The object's template assignments, each with its template, the template's group and the assignment itself.
-bool TTransReplica::exportObjectRow(const TTRP_Options &Options, TTRP_Writer *Writer, bool bLast)
+bool TTransReplica::exportObjectRow(const TTRP_Options &Options, bool bLast)
 {
     TovkDatasource *assignments = source(1);
     TovkDatasource *templates = source(2);
@@ -338,8 +343,8 @@ bool TTransReplica::exportObjectRow(const TTRP_Options &Options, TTRP_Writer *Wr
         QStringLiteral("obj_sid in (select sid from vis_s1711 where typ = 1 and mandant = -1 and s50_sid = -1 and "
                        "AUSLIEFERUNG=1)"),
         false, sql);
-    if (!requestRows(m_connection, assignments, sql, QStringLiteral("Vorlagenzuordnungen zum Objekt"),
-            keyValue(source(0), sMainPrimKey), true))
+    // Rows that go into the file are read without a caption: the header carries the statement as it ran.
+    if (!requestRows(m_connection, assignments, sql, QString(), keyValue(source(0), sMainPrimKey), true))
         return false;
     TDataSet *rows = assignments->DataSet();
     for (rows->First(); !rows->Eof(); rows->Next()) {
@@ -352,15 +357,15 @@ bool TTransReplica::exportObjectRow(const TTRP_Options &Options, TTRP_Writer *Wr
             if (!execExportReplica(ssExpOrder.at(position - 1), false, false, m_file, m_exportName))
                 return false;
         }
-        if (!TransportExport(assignments, m_file, Options, fp, Writer, nullptr, true, false, false, bLast, m_exportName,
-                keyValue(assignments, ssPrimkeys.at(1)), QString(), ssPrimkeys.at(1), nullptr, false, true))
+        if (!emitRows(assignments, Options, true, false, bLast, keyValue(assignments, ssPrimkeys.at(1)), QString(),
+                ssPrimkeys.at(1)))
             return false;
     }
     return true;
 }
 
 // The filter dialogs a template names and the descriptions it refers to.
-bool TTransReplica::exportTemplateExtras(const TTRP_Options &Options, TTRP_Writer *Writer)
+bool TTransReplica::exportTemplateExtras(const TTRP_Options &Options)
 {
     TovkDatasource *main = source(0);
     const QString sid = keyValue(main, QStringLiteral("sid"));
@@ -381,31 +386,31 @@ bool TTransReplica::exportTemplateExtras(const TTRP_Options &Options, TTRP_Write
         if (!requestRows(m_connection, extra.get(),
                 QStringLiteral("select * from vis_s5010 where SKZ=10 and S50_SID=-1 and CODE = :code"), QString(),
                 stored, false)
-            || !exportFound(extra.get(), Options, Writer, QStringLiteral("CODE"), stored))
+            || !exportFound(extra.get(), Options, QStringLiteral("CODE"), stored))
             return false;
     }
     for (const QString &sql : { S04Statement, S0440Statement }) {
-        if (!requestRows(m_connection, extra.get(), sql, QStringLiteral("S1711 Beschreibung"), sid, true)
-            || !exportFound(extra.get(), Options, Writer, QStringLiteral("SID"), sid))
+        if (!requestRows(m_connection, extra.get(), sql, QString(), sid, true)
+            || !exportFound(extra.get(), Options, QStringLiteral("SID"), sid))
             return false;
     }
     return true;
 }
 
-bool TTransReplica::exportDependents(const TTRP_Options &Options, TTRP_Writer *Writer, bool bLast)
+bool TTransReplica::exportDependents(const TTRP_Options &Options, bool bLast)
 {
     if (sMainTable.compare(QStringLiteral("vis_s5200"), Qt::CaseInsensitive) == 0)
-        return exportMainRow(Options, Writer, false) && exportObjectRow(Options, Writer, bLast);
+        return exportMainRow(Options, false) && exportObjectRow(Options, bLast);
     for (int position = 0; position < ssExpOrder.size(); ++position) {
         const int entry = ssExpOrder.at(position);
         const bool last = bLast && position == ssExpOrder.size() - 1;
-        const bool ok = entry == 0 ? exportMainRow(Options, Writer, last)
-                                   : execExportReplica(entry, false, last, m_file, m_exportName);
+        const bool ok
+            = entry == 0 ? exportMainRow(Options, last) : execExportReplica(entry, false, last, m_file, m_exportName);
         if (!ok)
             return false;
     }
     if (sMainTable.compare(QStringLiteral("vis_s1711"), Qt::CaseInsensitive) == 0)
-        return exportTemplateExtras(Options, Writer);
+        return exportTemplateExtras(Options);
     return true;
 }
 
@@ -431,39 +436,81 @@ bool TTransReplica::transportExportReplica(TovkDatasource *ds, const QString &sF
                 + QStringLiteral(" = :sid"),
             QString(), sSID, isNumericKey(sMainPrimKey)))
         return false;
-    if (!hasCurrentRow(main) && !(main && main->DataSet() && main->DataSet()->Active()))
+    if (!main || !main->DataSet() || !main->DataSet()->Active())
         return fail(QStringLiteral("Datasource ist nicht geöffnet"));
 
+    if (bDirectConnect)
+        return exportIntoDirect(TRP_Options, sSID, bUseDatasource && bProgress, bLast);
     // One series for the whole call: nothing reaches the file unless every block was written.
     TrpFileSeries series;
-    TTRP_Writer *writer = f;
-    if (!writer) {
+    if (!f) {
         QString error;
         if (!series.open(m_file, bFileAppend, TRP_Options.TRP_Version, error, true)) {
             ShowError(QStringLiteral("TTransReplica.transportExportReplica: Die Datei konnte nicht im "
                                      "Temporär-Verzeichnis erzeugt werden."));
             return fail(error);
         }
-        writer = &series.writer();
+        f = &series.writer();
     }
-    TTRP_Writer *const ownWriter = f;
-    f = writer;
-    const auto restore = qScopeGuard([this, ownWriter] { f = ownWriter; });
+    const bool ownSeries = f == &series.writer();
+    const auto restore = qScopeGuard([this, ownSeries] {
+        if (ownSeries)
+            f = nullptr;
+    });
+    const bool ok = exportMainRows(TRP_Options, sSID, bUseDatasource && bProgress, bLast);
+    if (!ok || !ownSeries)
+        return ok;
+    QString error;
+    if (!series.commit(error))
+        return fail(error);
+    return true;
+}
+
+// The direct database takes the call's writes together or not at all.
+bool TTransReplica::exportIntoDirect(const TTRP_Options &Options, const QString &sSID, bool bProgress, bool bLast)
+{
+    TOraSession *direct = connDirect ? connDirect->Session() : nullptr;
+    if (!direct)
+        return fail(QStringLiteral("Die Direkt-Verbindung zur Replikationsdatenbank ist nicht geöffnet."));
+    const bool ownTransaction = !direct->InTransaction();
+    if (ownTransaction)
+        direct->StartTransaction();
+    bool ok = false;
+    try {
+        ok = exportMainRows(Options, sSID, bProgress, bLast);
+        if (ownTransaction)
+            ok ? direct->Commit() : direct->Rollback();
+    } catch (const Exception &E) {
+        ok = fail(E.message());
+        if (ownTransaction && direct->InTransaction()) {
+            try {
+                direct->Rollback();
+            } catch (const Exception &) {
+                // The connection is gone, and the server's transaction with it.
+            }
+        }
+    }
+    return ok;
+}
+
+bool TTransReplica::exportMainRows(const TTRP_Options &Options, const QString &sSID, bool bProgress, bool bLast)
+{
+    TovkDatasource *main = source(0);
     bool ok = true;
-    TrpProgress progress(bUseDatasource && bProgress);
+    TrpProgress progress(bProgress);
     TDataSet *rows = main->DataSet();
-    progress.run(sExportName, main->InternLastSQL().trimmed(), rows->RecordCount(), [&] {
-        if (TRP_Options.iImportMode == 4) {
-            TTRP_Options deleting = TRP_Options;
+    progress.run(m_exportName, main->InternLastSQL().trimmed(), rows->RecordCount(), [&] {
+        if (Options.iImportMode == 4) {
+            TTRP_Options deleting = Options;
             deleting.iImportMode = 5;
-            ok = TransportExport(main, m_file, deleting, fp, writer, nullptr, false, false, false, false, sExportName,
-                sSID, QString(), sMainPrimKey, nullptr, false, true);
+            ok = bDirectConnect ? deleteInDirect(main)
+                                : TransportExport(main, m_file, deleting, fp, f, nullptr, false, false, false, false,
+                                    m_exportName, sSID, QString(), sMainPrimKey, nullptr, false, true);
         }
         if (!ok)
             return;
         if (iChildNum == 0) {
-            ok = TransportExport(main, m_file, TRP_Options, fp, writer, nullptr, false, false, false, bLast,
-                sExportName, QString(), QString(), QString(), nullptr, false, true);
+            ok = emitRows(main, Options, false, false, bLast, QString(), QString(), QString());
             return;
         }
         rows->DisableControls();
@@ -471,8 +518,9 @@ bool TTransReplica::transportExportReplica(TovkDatasource *ds, const QString &sF
         const int count = rows->RecordCount();
         int n = 0;
         for (rows->First(); ok && !rows->Eof(); rows->Next()) {
-            ok = exportDependents(TRP_Options, writer, bLast && ++n == count);
+            ok = exportDependents(Options, bLast && ++n == count);
             progress.step();
+            QCoreApplication::processEvents();
             if (ok && progress.canceled()) {
                 if (AskYesNo(QStringLiteral("Wollen Sie den Export abbrechen?"))) {
                     setGloBool(QStringLiteral("GloCancel"), true);
@@ -483,11 +531,36 @@ bool TTransReplica::transportExportReplica(TovkDatasource *ds, const QString &sF
             }
         }
     });
-    if (!ok || writer != &series.writer())
-        return ok;
+    return ok;
+}
+
+bool TTransReplica::emitRows(TovkDatasource *Rows, const TTRP_Options &Options, bool CurrentOnly, bool bProgress,
+    bool bLast, const QString &RefValue, const QString &RefField, const QString &KeyField)
+{
+    if (!bDirectConnect)
+        return TransportExport(Rows, m_file, Options, fp, f, nullptr, CurrentOnly, false, bProgress, bLast,
+            m_exportName, RefValue, RefField, KeyField, nullptr, false, true);
+    QString sql;
     QString error;
-    if (!series.commit(error))
+    TrpStatement statement;
+    if (!trpDataSourceStatement(Rows, sql, error))
         return fail(error);
+    if (!statement.parse(sql))
+        return fail(statement.Error);
+    const QString key = KeyField.isEmpty() ? GetTableKeyColumn(statement.Table) : KeyField;
+    if (!isPlainIdentifier(key))
+        return fail(QStringLiteral("Schlüsselfeld nicht gefunden: ") + key);
+    TDataSet *rows = Rows->DataSet();
+    auto copyCurrent = [&] {
+        const QString value = keyValue(Rows, key);
+        return value.isEmpty() || copyRowToDirect(statement.Table, key, value);
+    };
+    if (CurrentOnly)
+        return copyCurrent();
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        if (!copyCurrent())
+            return false;
+    }
     return true;
 }
 

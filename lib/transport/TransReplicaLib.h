@@ -5,6 +5,7 @@
 // Each export call writes through one file series: a failure or a cancel leaves the file as it was.
 
 #include "lib/transport/TrpFormat.h"
+#include "platform/core/DateTimeValue.h"
 
 #include <QList>
 #include <QString>
@@ -16,6 +17,8 @@
 class QWidget;
 class TovkCustomConnection;
 class TovkDatasource;
+class TovkODACConnection;
+class TOraSession;
 class TovkProgressBar;
 class TovkProtokoll;
 class TovkTextProtokoll;
@@ -52,6 +55,29 @@ public:
     // The rows of entry j for its parent's current row as one block (true without a current parent row).
     bool execExportReplica(int j, bool bProgress, bool bLast, const QString &sFile, const QString &sExportname);
 
+    // TransportImport of the file with the run log Prot, a text protocol, progress and the MD5 check in place of
+    // the already-imported check.
+    bool transportImportReplica(QWidget *frm, TovkCustomConnection *Connection, const QString &sFile, int iImportMode);
+
+    // The direct connection to a second database, from the section login of trans_rep.ini (it must say OraLogin=1),
+    // logged on through the installed direct log-on; blank user and client take GloUser and GloMandant, a blank
+    // password goes to the log-on as it is. False after the error.
+    bool directConnectOpen(QWidget *frm, TovkCustomConnection *Connection);
+    bool directConnectClose();
+    bool sourceIsSqlServer(TovkCustomConnection *Connection) const;
+    bool directIsSqlServer(TovkCustomConnection *Connection) const;
+    // Copies the rows of one table between the own and the direct database (bImportMode: from the direct one), rows
+    // found by key, in one transaction on the receiving side: a failure, a cancel or No to going on after a failed
+    // row leave that side as it was. sSql_Ora is a plain single-table select; sSql_MSS has no effect. dNow (not 0)
+    // takes the rows inserted since then.
+    bool directConnectRepli(TovkCustomConnection *Connection, const QString &sSql_Ora, const QString &sSql_MSS,
+        TovkProgressBar *prog, bool bLast, TDateTime dNow, const QString &sDateColumn);
+    bool directConnectRepliSpecial(TovkCustomConnection *Connection, const QString &sSql_Ora, const QString &sSql_MSS,
+        TovkProgressBar *prog, bool bLast, TDateTime dNow, const QString &sDateColumn);
+    // The earliest day of the last replication runs of the notebook clients logged after dLastDate (dLastDate
+    // when there is none). False, with a line in the protocol file, on an error.
+    bool getLastReplidateFromServer(TovkDatasource *ds, TDateTime dLastDate, TDateTime &dResult);
+
     TovkProtokoll *Prot = nullptr;
     QString sTransReplicaDef;
     QString sMainTable;
@@ -72,6 +98,8 @@ public:
     TTRP_Writer *f = nullptr;
     TovkTextProtokoll *fp = nullptr;
     int iLinesGes = 0, iLinesCng = 0, iLinesErr = 0;
+    std::unique_ptr<TovkODACConnection> connDirect;
+    std::unique_ptr<TovkDatasource> dsDirect, dsIntern, dsDirectDetail, dsInternDetail;
     bool bMSSQLReadCursorUseServer = true;
     bool bMSSQLWriteCursorUseServer = false;
     TTRP_Version TRP_Version = TRP_DefaultVersion;
@@ -81,12 +109,20 @@ private:
     bool defError(const QString &Table);
     TovkDatasource *source(int Entry) const;
     int entryOf(const QString &Table) const;
-    bool exportMainRow(const TTRP_Options &Options, TTRP_Writer *Writer, bool bLast);
-    bool exportDependents(const TTRP_Options &Options, TTRP_Writer *Writer, bool bLast);
-    bool exportObjectRow(const TTRP_Options &Options, TTRP_Writer *Writer, bool bLast);
-    bool exportTemplateExtras(const TTRP_Options &Options, TTRP_Writer *Writer);
-    bool exportFound(TovkDatasource *DataSource, const TTRP_Options &Options, TTRP_Writer *Writer,
-        const QString &KeyField, const QString &RefValue);
+    bool exportMainRow(const TTRP_Options &Options, bool bLast);
+    bool exportDependents(const TTRP_Options &Options, bool bLast);
+    bool exportObjectRow(const TTRP_Options &Options, bool bLast);
+    bool exportTemplateExtras(const TTRP_Options &Options);
+    bool copyRow(TOraSession &Source, TOraSession &Dest, const QString &Table, const QString &Key,
+        const QString &KeyValue, bool Exists, TovkTextProtokoll *Protocol);
+    bool copyRowToDirect(const QString &Table, const QString &Key, const QString &KeyValue);
+    bool deleteInDirect(TovkDatasource *Main);
+    bool exportIntoDirect(const TTRP_Options &Options, const QString &sSID, bool bProgress, bool bLast);
+    bool exportMainRows(const TTRP_Options &Options, const QString &sSID, bool bProgress, bool bLast);
+    bool emitRows(TovkDatasource *Rows, const TTRP_Options &Options, bool CurrentOnly, bool bProgress, bool bLast,
+        const QString &RefValue, const QString &RefField, const QString &KeyField);
+    bool exportFound(
+        TovkDatasource *DataSource, const TTRP_Options &Options, const QString &KeyField, const QString &RefValue);
 
     TovkCustomConnection *m_connection = nullptr;
     TovkDatasource *m_borrowed = nullptr;

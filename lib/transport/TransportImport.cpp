@@ -14,6 +14,8 @@
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraSession.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString checkSql = QStringLiteral("SELECT * ") + CRLF + QStringLiteral("FROM VIS_D91 ") + CRLF
@@ -44,6 +46,39 @@ Imported alreadyImported(
         TransImpMessage(Prot, 4, QStringLiteral("TRANSIMP_DATAREQ"), QStringLiteral("Fehler beim data_request"),
             checkSql, E.message());
         return Imported::Failed;
+    }
+}
+
+// A file that replaces rows (blocks of mode 4 or 5) is imported in one transaction: deleting a row's dependents
+// must not stay without their new rows. None when the caller's transaction is open, for a preview and without an
+// Oracle-access connection.
+TOraSession *replacingFileSession(TovkCustomConnection *Connection, int ImportMode, const QList<int> &Modes)
+{
+    auto *odac = dynamic_cast<TovkODACConnection *>(Connection);
+    TOraSession *session = odac ? odac->Session() : nullptr;
+    if (!session || session->InTransaction() || ImportMode == -1)
+        return nullptr;
+    const bool replacing = ImportMode >= 0
+        ? (ImportMode == 4 || ImportMode == 5)
+        : std::any_of(Modes.begin(), Modes.end(), [](int M) { return M == 4 || M == 5; });
+    return replacing ? session : nullptr;
+}
+
+// Commits the file's transaction after a clean import, otherwise rolls it back; a failed commit (a lost
+// connection) is the import's error.
+void endWholeFile(TOraSession &Session, QString &Error)
+{
+    // A cancel that let the import end quietly still leaves nothing of the file.
+    if (Error.isEmpty() && gloBool(QStringLiteral("GloCancel")))
+        Error = QStringLiteral("Abbruch durch Benutzer");
+    try {
+        if (Error.isEmpty())
+            Session.Commit();
+        else
+            Session.Rollback();
+    } catch (const Exception &E) {
+        if (Error.isEmpty())
+            Error = E.message();
     }
 }
 
@@ -112,10 +147,16 @@ bool TransportImport(TovkCustomConnection *Connection, TovkProtokoll *Prot, cons
                                          : ProtokollFileName(FileName, gloText(QStringLiteral("GloProtPath")), false);
     QString error;
     bool loaderUsed = false;
+    TOraSession *wholeFile = nullptr;
     try {
         TovkTransImpHeader header;
         ReadTransportHeader(FileName, header);
-        loaderUsed = ImportMode != -1 && CanUseLoaderImport(Connection, header);
+        const QList<int> modes = ReadTransportBlockModes(FileName);
+        // A block of another mode in the file would be merged insert-only by the loader.
+        loaderUsed = ImportMode != -1 && CanUseLoaderImport(Connection, header) && AllLoaderModes(modes);
+        wholeFile = !loaderUsed ? replacingFileSession(Connection, ImportMode, modes) : nullptr;
+        if (wholeFile)
+            wholeFile->StartTransaction();
         if (loaderUsed) {
             TovkTransportImport loader(Connection);
             loader.FileName = FileName;
@@ -135,6 +176,8 @@ bool TransportImport(TovkCustomConnection *Connection, TovkProtokoll *Prot, cons
     } catch (const Exception &E) {
         error = E.message();
     }
+    if (wholeFile)
+        endWholeFile(*wholeFile, error);
     if (!error.isEmpty()) {
         setGloText(QStringLiteral("GloError"), notDone(error));
         ShowInfo(gloText(QStringLiteral("GloError")));

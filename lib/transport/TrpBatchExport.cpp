@@ -9,6 +9,7 @@
 #include "lib/foundation/qzvFileOps.h"
 #include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/macros/GloRoutines.h"
 #include "lib/source/DataRequest.h"
 #include "lib/source/TextDialogs.h"
 #include "lib/source/ThrowAwayDataSource.h"
@@ -59,12 +60,27 @@ bool entryStatement(TovkCustomConnection *Connection, const TMemIniFile &Ini, co
     return true;
 }
 
+// With GloUseODAC the rows come through a forward-only direct query that counts its rows, else through a data
+// request.
 bool openRows(TovkCustomConnection *Connection, TovkDatasource *DataSource, const QString &Statement)
 {
-    if (data_request(Connection, DataSource, Statement, QString(), QString(), true) == 0)
+    QString reason;
+    if (useODAC(Connection)) {
+        try {
+            DataSource->SetDataMode(dm_UniDir_RO);
+            DataSource->setSQL(Statement);
+            DataSource->setDatasetOption(QStringLiteral("QueyRecCount"), QStringLiteral("1"));
+            DataSource->open();
+            return true;
+        } catch (const Exception &E) {
+            reason = E.message();
+        }
+    } else if (data_request(Connection, DataSource, Statement, QString(), QString(), true) == 0) {
         return true;
-    const QString text = QStringLiteral("Fehler bei Transportreplikation: ")
-        + gloText(QStringLiteral("GloReconcileText")) + CRLF + Statement;
+    } else {
+        reason = gloText(QStringLiteral("GloReconcileText"));
+    }
+    const QString text = QStringLiteral("Fehler bei Transportreplikation: ") + reason + CRLF + Statement;
     ShowError(text);
     return fail(text);
 }

@@ -2,6 +2,7 @@
 
 #include "lib/data/GloParams.h"
 #include "lib/data/SqlStatementText.h"
+#include "lib/data/ovkClientDataSet.h"
 #include "lib/source/DataRequest.h"
 #include "lib/source/ThrowAwayDataSource.h"
 #include "lib/source/ovkDatasource.h"
@@ -131,6 +132,13 @@ bool trpExportStatement(const QString &SQL, const TParams *Params, TDataSet *Dat
         return false;
     }
     return true;
+}
+
+bool trpDataSourceStatement(TovkDatasource *DataSource, QString &Statement, QString &Error)
+{
+    const auto *cds = qobject_cast<TovkClientDataSet *>(DataSource->DataSet());
+    return trpExportStatement(DataSource->InternLastSQL(), cds ? &cds->Params : nullptr, DataSource->DataSet(),
+        QString(), Statement, Error, DataSource->getConnection());
 }
 
 QStringList trpTableColumns(TovkCustomConnection *Connection, const QString &Table)

@@ -11,6 +11,7 @@
 class TDataSet;
 class TParams;
 class TovkCustomConnection;
+class TovkDatasource;
 class TrpStatement;
 
 // An SQL literal for the header: quotes doubled, nothing else changed (the import never expands a header's
@@ -23,6 +24,10 @@ QString trpHeaderLiteral(const QString &Value, bool Numeric);
 // Sub-selects read the tables through Connection.
 bool trpExportStatement(const QString &SQL, const TParams *Params, TDataSet *DataSet, const QString &KeyField,
     QString &Statement, QString &Error, TovkCustomConnection *Connection = nullptr);
+
+// The statement of a data source's last request with its parameters written as literals, as a block's header
+// would carry it (trpExportStatement without a key).
+bool trpDataSourceStatement(TovkDatasource *DataSource, QString &Statement, QString &Error);
 
 // The columns of a plain table as the connection reads them; none when it cannot.
 QStringList trpTableColumns(TovkCustomConnection *Connection, const QString &Table);

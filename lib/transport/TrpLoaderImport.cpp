@@ -18,6 +18,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 TOraSession *sessionOf(TovkCustomConnection *Connection)
@@ -65,6 +67,35 @@ void ReadTransportHeader(const QString &FileName, TovkTransImpHeader &Header)
         throw Exception(QStringLiteral("Fehler beim Öffnen der Transport-Datei: ") + quoted(FileName));
     Header.Reset();
     Header.ReadFromReader(reader);
+}
+
+QList<int> ReadTransportBlockModes(const QString &FileName)
+{
+    TTRP_Reader reader;
+    reader.setFileName(FileName);
+    if (reader.Open() != 0)
+        throw Exception(QStringLiteral("Fehler beim Öffnen der Transport-Datei: ") + quoted(FileName));
+    QList<int> modes;
+    while (!reader.Eof() && !reader.txtIsError()) {
+        TovkTransImpHeader header;
+        header.ReadFromReader(reader);
+        if (!header.isValid())
+            break;
+        modes << header.ImportMode;
+        reader.GetOptionsFromHeader(header);
+        const qsizetype fields = header.FieldNames.split(u';').size();
+        for (int r = 0; header.ImportMode != 5 && r < header.RecCount && !reader.txtIsError(); ++r) {
+            for (qsizetype f = 0; f < fields; ++f)
+                reader.SkipFieldValue();
+            reader.txtRead(2);
+        }
+    }
+    return modes;
+}
+
+bool AllLoaderModes(const QList<int> &Modes)
+{
+    return !Modes.isEmpty() && std::all_of(Modes.begin(), Modes.end(), [](int M) { return M >= 7 && M <= 9; });
 }
 
 TovkTransportImport::TovkTransportImport(TovkCustomConnection *Connection)

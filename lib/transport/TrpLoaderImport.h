@@ -32,6 +32,11 @@ bool TransportImportLoader(
     TovkCustomConnection *Connection, const QString &FileName, bool bProtokoll, const QString &ProtFileName);
 // The first block's header of the file. Raises when the file cannot be opened.
 void ReadTransportHeader(const QString &FileName, TovkTransImpHeader &Header);
+// The import modes of all blocks of the file, in their order; the list ends at a block that cannot be read.
+// Raises when the file cannot be opened.
+QList<int> ReadTransportBlockModes(const QString &FileName);
+// Whether every mode is one of the loader's (7, 8, 9).
+bool AllLoaderModes(const QList<int> &Modes);
 
 class TovkTransportImport {
 public:

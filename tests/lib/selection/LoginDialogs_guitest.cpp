@@ -14,6 +14,7 @@
 #include "lib/selection/LoginNewDlg.h"
 #include "lib/selection/LoginWithMessage.h"
 #include "lib/selection/ovkMatchEdit.h"
+#include "lib/transport/DirectLogin.h"
 #include "tests/lib/selection/ScriptedMatchDialog.h"
 #include "tests/lib/selection/UserFixture.h"
 #include "tests/support/ModalDialogs.h"
@@ -434,6 +435,16 @@ TEST_F(LoginDialogs, TheSeamsReachTheDialogs)
     EXPECT_TRUE(standAloneGrantsAdmin());
     EXPECT_FALSE(check(QStringLiteral("MEIER"), QStringLiteral("falsch")));
     EXPECT_FALSE(standAloneGrantsAdmin());
+
+    // The replication's direct connection logs on with the message of a failure.
+    RefusingConnection refusing;
+    QString user = QStringLiteral("scott"), direct = QStringLiteral("tiger"), database = QStringLiteral("repl");
+    io.clear();
+    EXPECT_FALSE(directLogin(&refusing, user, direct, database, false));
+    EXPECT_EQ(io.texts(QStringLiteral("Info")),
+        QStringList { QStringLiteral("Das Login von Benutzer 'scott' an Datenbank 'repl' ist fehlgeschlagen.\r\n"
+                                     "(FATAL: Passwort-Authentifizierung fehlgeschlagen)") });
+    installDirectLogin({});
 }
 
 } // namespace

@@ -2,20 +2,28 @@
 // rows that arrive in a second database, and failures and cancels that must leave the file as it was.
 #include "lib/transport/TransReplicaLib.h"
 
+#include "lib/data/GloParams.h"
 #include "lib/files/Md5SideFiles.h"
 #include "lib/foundation/ovkIOService.h"
+#include "lib/runlog/ovkProtokollEx.h"
+#include "lib/source/DataRequest.h"
 #include "lib/source/ovkDatasource.h"
+#include "lib/transport/DirectLogin.h"
 #include "lib/transport/TransportBatch.h"
 #include "lib/transport/TransportImport.h"
 #include "lib/transport/TrpHeader.h"
+#include "lib/transport/TrpLoaderImport.h"
 #include "lib/transport/TrpReader.h"
 #include "tests/lib/source/RequestFixture.h"
+#include "tests/lib/transport/ScriptedProgress.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QScopeGuard>
 
 #include <cstring>
 
@@ -74,7 +82,7 @@ protected:
     void SetUp() override
     {
         RequestFixture::SetUp();
-        setGlo("GloUserSID", QStringLiteral("U1"));
+        setGlo("GloUserSID", QStringLiteral("7"));
         setGlo("GloUserPath", dir.path());
         db->exec(QStringLiteral(
             "TRUNCATE t_main; TRUNCATE t_dep; TRUNCATE t_sub;"
@@ -186,6 +194,37 @@ TEST_F(TransReplicaTest, InitTakesTheIniSectionAndRefusesFaultyDefinitions)
     }
 }
 
+// The dialog's pair: a replication with its auxiliary data source, or the message of a faulty definition; the
+// close tells the user how the file came out.
+TEST_F(TransReplicaTest, InitAndCloseForTheDialog)
+{
+    std::unique_ptr<TovkDatasource> ds;
+    std::unique_ptr<TTransReplica> replica;
+    EXPECT_FALSE(transportExportReplicaInit(conn.get(), ds, replica, QStringLiteral("t_main sid#5")));
+    EXPECT_EQ(glo("GloError"),
+        QStringLiteral("Es ist wurde keine gültige Transport-Export-Definition gefunden.\r\nt_main sid#5"));
+    EXPECT_EQ(ds, nullptr);
+
+    ASSERT_TRUE(
+        transportExportReplicaInit(conn.get(), ds, replica, QStringLiteral("t_main sid;t_dep id main_sid=t_main.sid")));
+    ASSERT_NE(ds, nullptr);
+    EXPECT_TRUE(ds->ovkStandardFieldParams()->ShowDeleted());
+    EXPECT_EQ(replica->sMainTable, QStringLiteral("t_main"));
+    io.clear();
+    EXPECT_TRUE(transportExportReplicaClose(ds, replica, QStringLiteral("x.trp"), true, true));
+    EXPECT_EQ(replica, nullptr);
+    EXPECT_EQ(
+        io.texts(QStringLiteral("Info")), QStringList { QStringLiteral("Die Transportdatei x.trp wurde erstellt.") });
+
+    ASSERT_TRUE(transportExportReplicaInit(conn.get(), ds, replica, QStringLiteral("t_main sid")));
+    setGlo("GloError", QStringLiteral("kaputt"));
+    io.clear();
+    EXPECT_FALSE(transportExportReplicaClose(ds, replica, QStringLiteral("x.trp"), true, false));
+    EXPECT_EQ(io.texts(QStringLiteral("Info")),
+        QStringList { QStringLiteral("Beim Transportexport in die Datei x.trp traten Fehler auf:\r\n\r\nkaputt") });
+    EXPECT_FALSE(transportExportReplicaClose(ds, replica, QString(), true, true));
+}
+
 // A batch export through the group's definition: the main rows' delete block, then per main row its row and
 // its dependents in export order; the second database then holds the source's rows.
 TEST_F(TransReplicaTest, BatchExportWritesTheGroupAndImportsIntoASecondDatabase)
@@ -246,6 +285,216 @@ TEST_F(TransReplicaTest, AnInterruptedExportLeavesTheFileAsItWas)
             "4|id|dep_id|D2|select * from t_sub where dep_id = 'D2'" }));
 }
 
+// A cancel after the first main row: Yes leaves the file as it was with GloCancel set, No goes on to the end.
+TEST_F(TransReplicaTest, ACancelAfterAMainRowLeavesTheFileAsItWas)
+{
+    for (const bool stop : { true, false }) {
+        SCOPED_TRACE(stop);
+        writeFile(file, "alt");
+        ScriptedManager manager;
+        manager.cancelAt = 1;
+        MyProgressManager = &manager;
+        const auto uninstall = qScopeGuard([] { MyProgressManager = nullptr; });
+        io.clear();
+        io.answer(stop ? ovkIO_AnswerOkYes : ovkIO_AnswerNo);
+        TovkDatasource ds;
+        ds.setConnection(conn.get());
+        ds.SetDataMode(dm_Default);
+        ASSERT_EQ(data_request(conn.get(), &ds, QStringLiteral("select * from t_main where sid < 3"), QString(),
+                      QString(), true),
+            0);
+        TTransReplica replica;
+        ASSERT_TRUE(replica.init(conn.get(), QStringLiteral("t_main")));
+        TTRP_Options options;
+        options.iImportMode = 4;
+        EXPECT_EQ(replica.transportExportReplica(
+                      &ds, file, options, QString(), QStringLiteral("t_main"), true, false, true, true),
+            !stop);
+        ASSERT_EQ(io.questions().size(), 1);
+        EXPECT_EQ(io.questions().at(0).text, QStringLiteral("Wollen Sie den Export abbrechen?"));
+        EXPECT_EQ(gloBool(QStringLiteral("GloCancel")), stop);
+        if (stop)
+            EXPECT_EQ(readFile(file), QByteArray("alt"));
+        else
+            EXPECT_EQ(blockHeaders(file).size(), 7);
+        setGloBool(QStringLiteral("GloCancel"), false);
+    }
+}
+
+// The direct connection's trans_rep.ini: the section login for the second database and the table's definition.
+class DirectReplicaTest : public TransReplicaTest {
+protected:
+    void SetUp() override
+    {
+        TransReplicaTest::SetUp();
+        setGlo("GloUser", user);
+        previousLogin = installDirectLogin([this](TovkCustomConnection *Connection, QString &User, QString &Password,
+                                               QString &Database, bool bShowDialog) {
+            logins << User + u'|' + Password + u'|' + (bShowDialog ? QStringLiteral("Dialog") : QString());
+            QString reason;
+            return Connection->login(User, Password, Database, reason) == 0;
+        });
+        replica.sProtFile = dir.filePath(QStringLiteral("repli.txt"));
+        // Made with the fixture, before the folder became the user path.
+        replica.sIniFile = dir.filePath(QStringLiteral("trans_rep.ini"));
+    }
+    void TearDown() override
+    {
+        replica.directConnectClose();
+        installDirectLogin(previousLogin);
+        TransReplicaTest::TearDown();
+    }
+    void writeLogin(const QStringList &lines)
+    {
+        writeFile(dir.filePath(QStringLiteral("trans_rep.ini")),
+            (QStringList { QStringLiteral("[login]") } + lines).join(QStringLiteral("\r\n")).toUtf8());
+    }
+    void openDirect()
+    {
+        writeLogin({ QStringLiteral("OraLogin=1"), QStringLiteral("Alias=") + target->conninfo() });
+        ASSERT_TRUE(replica.directConnectOpen(nullptr, conn.get())) << glo("GloError").toStdString();
+    }
+    bool copy(const QString &sql)
+    {
+        return replica.directConnectRepli(conn.get(), sql, QString(), nullptr, true, 0, QString());
+    }
+    QString targetRows() const { return rows(target, "t_main"); }
+
+    TTransReplica replica;
+    TDirectLogin previousLogin;
+    QStringList logins;
+};
+
+TEST_F(DirectReplicaTest, TheDirectConnectionNeedsTheIniFileAnOracleLogOnAndALogOnHook)
+{
+    EXPECT_FALSE(replica.directIsSqlServer(conn.get()));
+    EXPECT_FALSE(replica.sourceIsSqlServer(conn.get()));
+    QFile::remove(dir.filePath(QStringLiteral("trans_rep.ini")));
+    EXPECT_FALSE(replica.directConnectOpen(nullptr, conn.get()));
+
+    writeLogin({ QStringLiteral("User=someone"), QStringLiteral("Alias=") + target->conninfo() });
+    io.clear();
+    EXPECT_FALSE(replica.directConnectOpen(nullptr, conn.get()));
+    EXPECT_EQ(glo("GloError"), QStringLiteral("ADO-Connection wird in der Replikation nicht mehr unterstützt"));
+    EXPECT_TRUE(logins.isEmpty());
+
+    // A blank user takes GloUser; nothing keeps a password, so a blank one goes to the log-on.
+    writeLogin({ QStringLiteral("OraLogin=1"), QStringLiteral("ShowDialog=1"),
+        QStringLiteral("Alias=") + target->conninfo() });
+    ASSERT_TRUE(replica.directConnectOpen(nullptr, conn.get())) << glo("GloError").toStdString();
+    EXPECT_EQ(logins, QStringList { user + QStringLiteral("||Dialog") });
+    EXPECT_TRUE(replica.bDirectConnect);
+    EXPECT_TRUE(replica.directConnectClose());
+
+    const TDirectLogin mine = installDirectLogin({});
+    io.clear();
+    EXPECT_FALSE(replica.directConnectOpen(nullptr, conn.get()));
+    EXPECT_FALSE(replica.bDirectConnect);
+    installDirectLogin(mine);
+}
+
+// The copy to the second database: rows found by key, the changed row updated, the new one appended; a failing
+// row answered No leaves the second database as it was, the rerun copies all.
+TEST_F(DirectReplicaTest, ACopyIsOneTransactionOnTheReceivingSide)
+{
+    openDirect();
+    replica.bImportMode = false;
+    replica.writemode = trwm_UpdateAll;
+    target->exec(
+        QStringLiteral("TRUNCATE t_main; INSERT INTO t_main (sid, id, name, skz) VALUES (1, 'M1', 'alt', 10),"
+                       " (9, 'M9', 'eigen', 1); ALTER TABLE t_main ADD CONSTRAINT kein_drei CHECK (name <> 'drei')"));
+    const QString before = targetRows();
+    io.answer(ovkIO_AnswerNo);
+    EXPECT_FALSE(copy(QStringLiteral("select * from t_main where skz = 10")));
+    ASSERT_EQ(io.questions().size(), 1);
+    EXPECT_TRUE(io.questions().at(0).text.startsWith(QStringLiteral("Beim Speichern trat ein Fehler auf: ")));
+    EXPECT_TRUE(io.questions().at(0).text.endsWith(QStringLiteral("Wollen Sie die Replikation trotzdem fortsetzen?")));
+    EXPECT_EQ(targetRows(), before);
+
+    target->exec(QStringLiteral("ALTER TABLE t_main DROP CONSTRAINT kein_drei"));
+    ASSERT_TRUE(copy(QStringLiteral("select * from t_main where skz = 10"))) << glo("GloError").toStdString();
+    EXPECT_EQ(targetRows(), QStringLiteral("(1,M1,eins,10,0)|(3,M3,drei,10,0)|(9,M9,eigen,1,0)"));
+    EXPECT_EQ(replica.iLinesGes, 2);
+    EXPECT_EQ(replica.iLinesCng, 2);
+    EXPECT_TRUE(
+        QString::fromUtf8(readFile(replica.sProtFile)).contains(QStringLiteral("Abgleich beendet, 2 von 2 Daten")));
+
+    // Values are bound: a quote in the condition's literal or a key reaches the database as data.
+    ASSERT_TRUE(copy(QStringLiteral("select * from t_main where name = 'x'' or ''1''=''1'")))
+        << glo("GloError").toStdString();
+    EXPECT_EQ(replica.iLinesGes, 0);
+    EXPECT_FALSE(copy(QStringLiteral("select * from t_main where upper(name) = 'X'")));
+}
+
+// In the date mode a row is taken only when it is missing or newer; the import mode copies the other way.
+TEST_F(DirectReplicaTest, TheDateModeTakesNewerRowsAndTheImportModeCopiesBack)
+{
+    openDirect();
+    replica.bImportMode = false;
+    db->exec(QStringLiteral("UPDATE t_main SET upd_date = '2024-02-01'"));
+    target->exec(QStringLiteral("TRUNCATE t_main; INSERT INTO t_main (sid, id, name, skz, upd_date) VALUES"
+                                " (1, 'M1', 'neuer', 10, '2024-03-01'), (2, 'M2', 'aelter', 20, '2024-01-01')"));
+    ASSERT_TRUE(replica.directConnectRepli(
+        conn.get(), QStringLiteral("select * from t_main"), QString(), nullptr, true, 0, QStringLiteral("upd_date")));
+    EXPECT_EQ(targetRows(), QStringLiteral("(1,M1,neuer,10,0)|(2,M2,zwei,20,0)|(3,M3,drei,10,0)"));
+
+    replica.bImportMode = true;
+    target->exec(QStringLiteral(
+        "INSERT INTO t_main (sid, id, name, skz, upd_date) VALUES (7, 'M7', 'sieben', 7, '2024-05-01')"));
+    ASSERT_TRUE(replica.directConnectRepli(conn.get(), QStringLiteral("select * from t_main where skz = 7"), QString(),
+        nullptr, true, 0, QStringLiteral("upd_date")));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT name FROM t_main WHERE sid = 7")), QStringLiteral("sieben"));
+}
+
+// With the direct connection open an export copies the group into the second database instead of a file, all
+// of it or, after No to going on past a failed row, nothing.
+TEST_F(DirectReplicaTest, AnExportWithTheDirectConnectionCopiesTheGroup)
+{
+    openDirect();
+    writeFile(dir.filePath(QStringLiteral("trans_rep.ini")),
+        QStringLiteral("[login]\r\nOraLogin=1\r\nAlias=%1\r\n[t_main]\r\n1=t_main sid\r\n"
+                       "2=t_dep id main_sid=t_main.sid#2#art <> 'z'\r\n")
+            .arg(target->conninfo())
+            .toUtf8());
+    ASSERT_TRUE(replica.init(conn.get(), QStringLiteral("t_main")));
+    target->exec(
+        QStringLiteral("TRUNCATE t_main; TRUNCATE t_dep; INSERT INTO t_main (sid, id, name) VALUES (1, 'M1', 'alt');"
+                       "ALTER TABLE t_dep ADD CONSTRAINT kein_b CHECK (txt <> 'b''c')"));
+    TTRP_Options options;
+    options.iImportMode = 4;
+    io.answer(ovkIO_AnswerNo);
+    EXPECT_FALSE(replica.transportExportReplica(
+        nullptr, file, options, QStringLiteral("1"), QStringLiteral("t_main"), false, false, true, false));
+    EXPECT_EQ(io.questions().size(), 1);
+    EXPECT_EQ(targetRows(), QStringLiteral("(1,M1,alt,,0)"));
+    EXPECT_EQ(rows(target, "t_dep"), QString());
+
+    target->exec(QStringLiteral("ALTER TABLE t_dep DROP CONSTRAINT kein_b"));
+    ASSERT_TRUE(replica.transportExportReplica(
+        nullptr, file, options, QStringLiteral("1"), QStringLiteral("t_main"), false, false, true, false))
+        << glo("GloError").toStdString();
+    EXPECT_EQ(targetRows(), QStringLiteral("(1,M1,eins,10,0)"));
+    EXPECT_EQ(rows(target, "t_dep"), QStringLiteral("(D1,1,a,x,0)|(D2,1,b'c,x,0)"));
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(DirectReplicaTest, TheLastReplicationDateComesFromTheServersRunLog)
+{
+    openDirect();
+    target->exec(QStringLiteral(
+        "TRUNCATE vis_d91; INSERT INTO vis_d91 (id, code, deleted, count_4, info_3, info_4, ins_date) VALUES"
+        " ('1', 'REPLI_NOTEBOOK_CLIENT', 0, -1, '20240305', 'NB1', '2024-03-06'),"
+        " ('2', 'REPLI_NOTEBOOK_CLIENT', 0, -1, '20240310', 'NB1', '2024-03-11'),"
+        " ('3', 'REPLI_NOTEBOOK_CLIENT', 0, -1, '20240307', 'NB2', '2024-03-08'),"
+        " ('4', 'REPLI_NOTEBOOK_CLIENT', 1, -1, '20240101', 'NB3', '2024-03-08'),"
+        " ('5', 'REPLI_NOTEBOOK_CLIENT', 0, -1, '20231201', 'NB4', '2023-12-02')"));
+    TDateTime result = 0;
+    ASSERT_TRUE(replica.getLastReplidateFromServer(nullptr, encodeDateTime(2024, 1, 1), result));
+    EXPECT_EQ(qDateFromDateTime(result), QDate(2024, 3, 5));
+    ASSERT_TRUE(replica.getLastReplidateFromServer(nullptr, encodeDateTime(2024, 6, 1), result));
+    EXPECT_EQ(qDateFromDateTime(result), QDate(2024, 6, 1));
+}
+
 // A failing middle entry: going on writes the later file, stopping does not; the run is false either way, and the
 // failed entry's file is not left half-written.
 TEST_F(TransReplicaTest, AFailingMiddleEntryAsksWhetherToGoOn)
@@ -269,6 +518,31 @@ TEST_F(TransReplicaTest, AFailingMiddleEntryAsksWhetherToGoOn)
     }
 }
 
+// With GloUseODAC the entries' rows come through a direct query; the file is the same.
+TEST_F(TransReplicaTest, ABatchExportThroughDirectQueriesWritesTheSameBlocks)
+{
+    const QStringList lines = { "[Files]", "1 = a.trp;t_main", "2 = b.trp;t_dep", "3 = c.trp;t_sub", "[t_main]",
+        "Sql = select * from t_main where sid < 3", "[t_sub]", "Sql = select * from t_sub where txt = 'keins'" };
+    ASSERT_TRUE(runExport(batch(lines))) << glo("GloError").toStdString();
+    QList<QStringList> viaRequest;
+    for (const char *name : { "a.trp", "b.trp", "c.trp" })
+        viaRequest << blockHeaders(dir.filePath(QString::fromLatin1(name)));
+    setGlo("GloUseODAC", QStringLiteral("1"));
+    TovkDatasource rows;
+    rows.setConnection(conn.get());
+    rows.SetDataMode(dm_Default);
+    rows.ovkStandardFieldParams()->setEnabled(false);
+    ASSERT_TRUE(transportBatchCheck(
+        nullptr, conn.get(), nullptr, &rows, batch(lines), false, false, false, false, false, true, 3, true, QString()))
+        << glo("GloError").toStdString();
+    EXPECT_EQ(rows.DataMode(), dm_UniDir_RO);
+    QList<QStringList> viaQuery;
+    for (const char *name : { "a.trp", "b.trp", "c.trp" })
+        viaQuery << blockHeaders(dir.filePath(QString::fromLatin1(name)));
+    EXPECT_EQ(viaQuery, viaRequest);
+    EXPECT_EQ(viaQuery.at(0).size(), 6);
+}
+
 // Two entries into one file, an skz without Sql, a statement without rows, Sql#1 and Sql#2.
 TEST_F(TransReplicaTest, BatchEdgeCases)
 {
@@ -288,6 +562,374 @@ TEST_F(TransReplicaTest, BatchEdgeCases)
     ASSERT_EQ(memos.size(), 1);
     EXPECT_TRUE(memos.at(0).contains(QStringLiteral("[Tabelle2]\r\n; abweichende SQL-Anweisung, falls leer dann "
                                                     "'select * from Tabelle2'\r\nSql#1 = select * from Tabelle1")));
+}
+
+} // namespace
+
+namespace {
+
+// Rows of every built-in group: a main row with two dependents where a group has them, a dependent whose table
+// stays empty, a template without group and one without catalogue, and the template's filter dialogs "a" and "b'c".
+const char *const GroupRows
+    = "INSERT INTO vis_s01 (sid, code) VALUES (1, 'S01');"
+      "INSERT INTO vis_s0101 (sid, s01_sid, code) VALUES (11, 1, 'a'), (12, 1, 'b'), (13, 2, 'fremd');"
+      "INSERT INTO vis_s04 (id, code) VALUES ('S04A', 'x'), ('S04B', 'y');"
+      "INSERT INTO vis_s0440 (id, s04_id, obj_id) VALUES ('E1', 'S04A', 'T1ID'), ('E2', 'S04A', 'T1ID'),"
+      " ('E3', 'S04B', 'ANDERS');"
+      "INSERT INTO vis_s06 (id, code) VALUES ('S06A', 'z');"
+      "INSERT INTO vis_s17 (sid, code) VALUES (17, 'G');"
+      "INSERT INTO vis_s1710 (sid, s17_sid, code) VALUES (171, 17, 'v1'), (172, 17, 'v2');"
+      "INSERT INTO vis_s1711 (sid, s17_sid, code, id, params, typ, mandant, s50_sid, auslieferung, s10_01_sid)"
+      " VALUES (1711, 17, 'T1', 'T1ID', 'X=1' || chr(13) || chr(10) || 'FILTER_DIALOGS=a,b''c', 1, -1, -1, 1, 10),"
+      " (1712, NULL, 'T2', 'T2ID', NULL, 1, -1, -1, 1, NULL);"
+      "INSERT INTO vis_s10 (sid, code) VALUES (10, 'K');"
+      "INSERT INTO vis_s1730 (sid, s1711_sid, code) VALUES (1730, 1711, 'p'), (1731, 1711, 'q');"
+      "INSERT INTO vis_s1731 (sid, s1711_sid, s1730_sid, code) VALUES (17311, 1711, 1730, 'r');"
+      "INSERT INTO vis_s5200 (sid, code) VALUES (52, 'OBJ');"
+      "INSERT INTO vis_s5240 (sid, s5200_sid, tabellenname, obj_sid) VALUES (5240, 52, 'VIS_S1711', 1711),"
+      " (5241, 52, 'ANDERE', 1711), (5242, 52, 'VIS_S1711', 1712);"
+      "INSERT INTO vis_s5010 (id, s50_sid, skz, code) VALUES ('F1', -1, 10, 'A'), ('F2', -1, 10, 'b''C'),"
+      " ('F3', 5, 10, 'A');"
+      "INSERT INTO vis_s30 (sid, code) VALUES (30, 's30');"
+      "INSERT INTO vis_s301001 (id, s30_sid) VALUES ('R1', 30), ('R2', 30);"
+      "INSERT INTO vis_s52 (sid, code) VALUES (520, 'ROLLE');"
+      "INSERT INTO vis_s5201 (id, sid, s5200_sid, s52_sid) VALUES ('Z1', 5201, 52, 520), ('Z2', 5202, 52, 520);"
+      "INSERT INTO vis_a0088 (sid, code) VALUES (88, 'a88');"
+      "INSERT INTO vis_a0089 (sid, code) VALUES (89, 'a89');"
+      "INSERT INTO vis_a0107 (sid, code) VALUES (107, 'a107');"
+      "INSERT INTO vis_a010701 (sid, a0107_sid) VALUES (1071, 107), (1072, 107);"
+      "INSERT INTO vis_d0101 (id) VALUES ('B1');"
+      "INSERT INTO vis_d010101 (id, d0101_id) VALUES ('B11', 'B1'), ('B12', 'B1');"
+      "INSERT INTO vis_d010110 (id, d0101_id) VALUES ('B101', 'B1');";
+
+struct GroupCase {
+    const char *table;
+    const char *sid;
+};
+
+const GroupCase Groups[] = { { "vis_s01", "1" }, { "vis_s04", "S04A" }, { "vis_s06", "S06A" }, { "vis_s17", "17" },
+    { "vis_s1711", "1711" }, { "vis_s1730", "1730" }, { "vis_s30", "30" }, { "vis_s52", "520" }, { "vis_s5200", "52" },
+    { "vis_a0088", "88" }, { "vis_a0089", "89" }, { "vis_a0107", "107" }, { "TRANSREPLI_RIKON", "1711" },
+    { "TRANSREPLI_BETRIEBE", "B1" } };
+
+// The blocks of each built-in group in mode 4, in the order the import needs them: the main rows' delete block,
+// the main row, its dependents in export order and, for a template, its filter dialogs and descriptions. In modes
+// 6 and 9 the main row's block takes that mode and the delete block is left out.
+const QHash<QString, QStringList> GoldenHeaders = {
+    { QStringLiteral("vis_s01"),
+        {
+            "5|sid||1|select * from vis_s01 where sid = 1",
+            "4|sid||1|select * from vis_s01 where sid = 1 and sid = 1",
+            "4|sid|s01_sid|1|select * from vis_s0101 where s01_sid = 1",
+            "4|sid|s01_sid|1|select * from vis_s0102 where s01_sid = 1",
+        } },
+    { QStringLiteral("vis_s04"),
+        {
+            "5|id||S04A|select * from vis_s04 where id = 'S04A'",
+            "4|id||S04A|select * from vis_s04 where id = 'S04A' and id = 'S04A'",
+            "4|id|s04_id|S04A|select * from vis_s0440 where s04_id = 'S04A'",
+        } },
+    { QStringLiteral("vis_s06"),
+        {
+            "5|id||S06A|select * from vis_s06 where id = 'S06A'",
+            "4||||select * from vis_s06 where id = 'S06A'",
+        } },
+    { QStringLiteral("vis_s17"),
+        {
+            "5|sid||17|select * from vis_s17 where sid = 17",
+            "4|sid||17|select * from vis_s17 where sid = 17 and sid = 17",
+            "4|sid|s17_sid|17|select * from vis_s1710 where s17_sid = 17",
+            "4|sid|s17_sid|17|select * from vis_s1711 where s17_sid = 17",
+        } },
+    { QStringLiteral("vis_s1711"),
+        {
+            "5|sid||1711|select * from vis_s1711 where sid = 1711",
+            "4|sid|sid|17|select * from vis_s17 where sid = 17",
+            "4|sid||1711|select * from vis_s1711 where sid = 1711 and sid = 1711",
+            "4|sid|s17_sid|17|select * from vis_s1710 where s17_sid = 17",
+            "4|sid|obj_sid|1711|select * from vis_s5240 where obj_sid = 1711 and tabellenname='VIS_S1711'",
+            "4|sid|s1711_sid|1711|select * from vis_s1730 where s1711_sid = 1711",
+            "4|sid|s1711_sid|1711|select * from vis_s1731 where s1711_sid = 1711",
+            "4|sid|sid|10|select * from vis_s10 where sid = 10",
+            "4|CODE||A|select * from vis_s5010 where SKZ=10 and S50_SID=-1 and CODE = 'A'",
+            "4|CODE||b'C|select * from vis_s5010 where SKZ=10 and S50_SID=-1 and CODE = 'b''C'",
+            "4|SID||1711|SELECT * FROM VIS_S04 WHERE EXISTS ( SELECT NULL from vis_s0440, vis_s1711 where vis_s1711.id "
+            "= vis_s0440.obj_id and vis_s1711.sid = 1711 and vis_s0440.s04_id = vis_s04.id )",
+            "4|SID||1711|SELECT * FROM VIS_S0440 WHERE EXISTS (SELECT NULL FROM vis_s1711 WHERE id = vis_s0440.obj_id "
+            "AND sid = 1711 )",
+        } },
+    { QStringLiteral("vis_s1730"),
+        {
+            "5|sid||1730|select * from vis_s1730 where sid = 1730",
+            "4|sid||1730|select * from vis_s1730 where sid = 1730 and sid = 1730",
+            "4|sid|s1730_sid|1730|select * from vis_s1731 where s1730_sid = 1730",
+        } },
+    { QStringLiteral("vis_s30"),
+        {
+            "5|sid||30|select * from vis_s30 where sid = 30",
+            "4|sid||30|select * from vis_s30 where sid = 30 and sid = 30",
+            "4|id|s30_sid|30|select * from vis_s301001 where s30_sid = 30",
+        } },
+    { QStringLiteral("vis_s52"),
+        {
+            "5|sid||520|select * from vis_s52 where sid = 520",
+            "4|sid||520|select * from vis_s52 where sid = 520 and sid = 520",
+            "4|sid|s52_sid|520|select * from vis_s5201 where s52_sid = 520",
+        } },
+    { QStringLiteral("vis_s5200"),
+        {
+            "5|sid||52|select * from vis_s5200 where sid = 52",
+            "4|sid||52|select * from vis_s5200 where sid = 52 and sid = 52",
+            "4|sid|sid|17|select * from vis_s17 where sid = 17",
+            "4|sid|sid|1711|select * from vis_s1711 where sid = 1711",
+            "4|sid|s17_sid|17|select * from vis_s1710 where s17_sid = 17",
+            "4|sid||5240|select * from vis_s5240 where s5200_sid = 52 and tabellenname='VIS_S1711' and obj_sid in "
+            "(select sid from vis_s1711 where typ = 1 and mandant = -1 and s50_sid = -1 and AUSLIEFERUNG=1) and sid = "
+            "5240",
+            "4|sid|sid|1712|select * from vis_s1711 where sid = 1712",
+            "4|sid||5242|select * from vis_s5240 where s5200_sid = 52 and tabellenname='VIS_S1711' and obj_sid in "
+            "(select sid from vis_s1711 where typ = 1 and mandant = -1 and s50_sid = -1 and AUSLIEFERUNG=1) and sid = "
+            "5242",
+        } },
+    { QStringLiteral("vis_a0088"),
+        {
+            "5|sid||88|select * from vis_a0088 where sid = 88",
+            "4||||select * from vis_a0088 where sid = 88",
+        } },
+    { QStringLiteral("vis_a0089"),
+        {
+            "5|sid||89|select * from vis_a0089 where sid = 89",
+            "4||||select * from vis_a0089 where sid = 89",
+        } },
+    { QStringLiteral("vis_a0107"),
+        {
+            "5|sid||107|select * from vis_a0107 where sid = 107",
+            "4|sid||107|select * from vis_a0107 where sid = 107 and sid = 107",
+            "4|sid|a0107_sid|107|select * from vis_a010701 where a0107_sid = 107",
+            "4|sid|a0107_sid|107|select * from vis_a010702 where a0107_sid = 107",
+        } },
+    { QStringLiteral("TRANSREPLI_RIKON"),
+        {
+            "5|sid||1711|select * from vis_s1711 where sid = 1711",
+            "4|sid|sid|17|select * from vis_s17 where sid = 17",
+            "4|sid||1711|select * from vis_s1711 where sid = 1711 and sid = 1711",
+            "4|sid|s17_sid|17|select * from vis_s1710 where s17_sid = 17",
+            "4|sid|obj_sid|1711|select * from vis_s5240 where obj_sid = 1711 and tabellenname='VIS_S1711'",
+            "4|CODE||A|select * from vis_s5010 where SKZ=10 and S50_SID=-1 and CODE = 'A'",
+            "4|CODE||b'C|select * from vis_s5010 where SKZ=10 and S50_SID=-1 and CODE = 'b''C'",
+            "4|SID||1711|SELECT * FROM VIS_S04 WHERE EXISTS ( SELECT NULL from vis_s0440, vis_s1711 where vis_s1711.id "
+            "= vis_s0440.obj_id and vis_s1711.sid = 1711 and vis_s0440.s04_id = vis_s04.id )",
+            "4|SID||1711|SELECT * FROM VIS_S0440 WHERE EXISTS (SELECT NULL FROM vis_s1711 WHERE id = vis_s0440.obj_id "
+            "AND sid = 1711 )",
+        } },
+    { QStringLiteral("TRANSREPLI_BETRIEBE"),
+        {
+            "5|id||B1|select * from vis_D0101 where id = 'B1'",
+            "4|id||B1|select * from vis_D0101 where id = 'B1' and id = 'B1'",
+            "4|id|d0101_id|B1|select * from vis_D010200 where d0101_id = 'B1'",
+            "4|id|d0101_id|B1|select * from vis_D010104 where d0101_id = 'B1'",
+            "4|id|d0101_id|B1|select * from vis_D010101 where d0101_id = 'B1'",
+            "4|id|d0101_id|B1|select * from vis_D010102 where d0101_id = 'B1'",
+            "4|id|d0101_id|B1|select * from vis_D010110 where d0101_id = 'B1'",
+        } },
+};
+
+class ReplicaGroupTest : public TransReplicaTest {
+protected:
+    void SetUp() override
+    {
+        TransReplicaTest::SetUp();
+        db->exec(QStringLiteral("DO $$ DECLARE t text; BEGIN FOREACH t IN ARRAY ARRAY['vis_s01','vis_s0101',"
+                                "'vis_s0102','vis_s04','vis_s0440','vis_s06','vis_s17','vis_s1710','vis_s1711',"
+                                "'vis_s10','vis_s1730','vis_s1731','vis_s5200','vis_s5240','vis_s5010','vis_s30',"
+                                "'vis_s301001','vis_s52','vis_s5201','vis_a0088','vis_a0089','vis_a0107',"
+                                "'vis_a010701','vis_a010702','vis_d0101','vis_d010200','vis_d010104','vis_d010101',"
+                                "'vis_d010102','vis_d010110'] LOOP EXECUTE 'TRUNCATE ' || t; END LOOP; END $$;")
+            + QString::fromLatin1(GroupRows));
+    }
+    QStringList exportGroup(const GroupCase &Group, int Mode)
+    {
+        TTRP_Options options;
+        options.iImportMode = Mode;
+        TTransReplica replica;
+        if (!replica.init(conn.get(), QString::fromLatin1(Group.table)))
+            return { QStringLiteral("init: ") + glo("GloError") };
+        QFile::remove(file);
+        if (!replica.transportExportReplica(nullptr, file, options, QString::fromLatin1(Group.sid),
+                QString::fromLatin1(Group.table), false, false, true, false))
+            return { QStringLiteral("export: ") + glo("GloError") };
+        return blockHeaders(file);
+    }
+};
+
+TEST_F(ReplicaGroupTest, EveryBuiltInGroupWritesItsBlocksInExportOrder)
+{
+    for (const GroupCase &group : Groups) {
+        const QString table = QString::fromLatin1(group.table);
+        SCOPED_TRACE(group.table);
+        const QStringList golden = GoldenHeaders.value(table);
+        EXPECT_EQ(exportGroup(group, 4), golden);
+        for (const int mode : { 6, 9 }) {
+            // The main row's blocks take the caller's mode; the dependents stay in mode 4.
+            QStringList expected = golden.mid(1);
+            for (QString &header : expected) {
+                if (header.startsWith(QStringLiteral("4|")) && !header.section(u'|', 2, 2).isEmpty())
+                    continue;
+                header.replace(0, 1, QString::number(mode));
+            }
+            EXPECT_EQ(exportGroup(group, mode), expected) << mode;
+        }
+    }
+}
+
+// Into a second database that holds a changed dependent and an extra one: afterwards the source's rows, the extra
+// one soft-deleted; the template's descriptions arrive through their sub-select blocks.
+TEST_F(ReplicaGroupTest, AnImportedGroupReplacesTheDependents)
+{
+    // Rows the target shares with the source carry the source's id, as rows replicated before do.
+    target->exec(QStringLiteral("TRUNCATE vis_s01; TRUNCATE vis_s0101; TRUNCATE vis_s17; TRUNCATE vis_s1710;"
+                                "TRUNCATE vis_s1711; TRUNCATE vis_s5240; TRUNCATE vis_s1730; TRUNCATE vis_s1731;"
+                                "TRUNCATE vis_s10; TRUNCATE vis_s5010; TRUNCATE vis_s04; TRUNCATE vis_s0440;"
+                                "INSERT INTO vis_s01 (sid, id, code) VALUES (1, '%1', 'ALT');"
+                                "INSERT INTO vis_s0101 (sid, id, s01_sid, code) VALUES (11, '%2', 1, 'alt'),"
+                                " (14, 'X14', 1, 'extra'), (15, 'X15', 2, 'fremd');"
+                                "INSERT INTO vis_s1730 (sid, s1711_sid, code) VALUES (1739, 1711, 'extra');")
+                     .arg(db->scalar(QStringLiteral("SELECT id FROM vis_s01 WHERE sid = 1")),
+                         db->scalar(QStringLiteral("SELECT id FROM vis_s0101 WHERE sid = 11"))));
+    const QString trs = batch({ "[Files]", "1 = gruppe.trp;vis_s01", "2 = gruppe.trp;vis_s1711", "[vis_s01]",
+        "Sql = select * from vis_s01 where sid = 1", "[vis_s1711]", "Sql = select * from vis_s1711 where sid = 1711",
+        "Modus = 4" });
+    file = dir.filePath(QStringLiteral("gruppe.trp"));
+    ASSERT_TRUE(runExport(trs)) << glo("GloError").toStdString();
+    ASSERT_TRUE(importIntoTarget()) << glo("GloError").toStdString();
+    const QString list = QStringLiteral("SELECT string_agg(%1, '|' ORDER BY %1) FROM %2");
+    auto both = [&](const char *expr, const char *table) {
+        const QString sql = list.arg(QString::fromLatin1(expr), QString::fromLatin1(table));
+        return std::make_pair(db->scalar(sql + QStringLiteral(" WHERE deleted = 0")),
+            target->scalar(sql + QStringLiteral(" WHERE deleted = 0")));
+    };
+    for (const auto &[expr, table] : std::initializer_list<std::pair<const char *, const char *>> {
+             { "sid || code", "vis_s01" }, { "sid || ' ' || s01_sid || code", "vis_s0101" },
+             { "sid || code", "vis_s17" }, { "sid || code", "vis_s1710" }, { "sid || code || params", "vis_s1711" },
+             { "sid || ' ' || tabellenname", "vis_s5240" }, { "sid || code", "vis_s1730" },
+             { "sid || code", "vis_s1731" }, { "sid || code", "vis_s10" }, { "id || code", "vis_s5010" },
+             { "id || code", "vis_s04" }, { "id || s04_id", "vis_s0440" } }) {
+        const auto [source, imported] = both(expr, table);
+        if (std::strcmp(table, "vis_s0101") == 0) {
+            EXPECT_EQ(imported, QStringLiteral("11 1a|12 1b|15 2fremd"));
+        } else if (std::strcmp(table, "vis_s5010") == 0) {
+            EXPECT_EQ(imported, QStringLiteral("F1A|F2b'C"));
+        } else if (std::strcmp(table, "vis_s04") == 0) {
+            EXPECT_EQ(imported, QStringLiteral("S04Ax"));
+        } else if (std::strcmp(table, "vis_s0440") == 0) {
+            EXPECT_EQ(imported, QStringLiteral("E1S04A|E2S04A"));
+        } else if (std::strcmp(table, "vis_s5240") == 0) {
+            EXPECT_EQ(imported, QStringLiteral("5240 VIS_S1711"));
+        } else {
+            EXPECT_EQ(imported, source) << table;
+        }
+    }
+    EXPECT_EQ(target->scalar(QStringLiteral("SELECT string_agg(sid::text, '|' ORDER BY sid) FROM vis_s0101 WHERE "
+                                            "deleted = -2")),
+        QStringLiteral("14"));
+    EXPECT_EQ(target->scalar(QStringLiteral("SELECT string_agg(sid::text, '|') FROM vis_s1730 WHERE deleted = -2")),
+        QStringLiteral("1739"));
+}
+
+// A replicated group whose import fails at its last block, or loses its backend there, leaves the second
+// database as it was and logs no success; the rerun then brings the group whole.
+TEST_F(ReplicaGroupTest, AnInterruptedImportAppliesNothingAndTheRerunCompletes)
+{
+    const QString sourceRows
+        = QStringLiteral("SELECT string_agg(sid || ' ' || coalesce(s01_sid, 0) || code || deleted, '|'"
+                         " ORDER BY sid) FROM vis_s0101");
+    TTRP_Options options;
+    options.iImportMode = 4;
+    TTransReplica replica;
+    ASSERT_TRUE(replica.init(conn.get(), QStringLiteral("vis_s01")));
+    db->exec(QStringLiteral("INSERT INTO vis_s0102 (sid, s01_sid, code) VALUES (21, 1, 'c')"));
+    ASSERT_TRUE(replica.transportExportReplica(
+        nullptr, file, options, QStringLiteral("1"), QStringLiteral("vis_s01"), false, false, true, false));
+    const QString before = QStringLiteral(
+        "TRUNCATE vis_s01; TRUNCATE vis_s0101; TRUNCATE vis_s0102; TRUNCATE vis_d91;"
+        "INSERT INTO vis_s01 (sid, id, code) VALUES (1, '%1', 'ALT');"
+        "INSERT INTO vis_s0101 (sid, id, s01_sid, code) VALUES (11, '%2', 1, 'alt'), (14, 'X14', 1, 'extra');")
+                               .arg(db->scalar(QStringLiteral("SELECT id FROM vis_s01 WHERE sid = 1")),
+                                   db->scalar(QStringLiteral("SELECT id FROM vis_s0101 WHERE sid = 11")));
+    const QString unchanged = QStringLiteral("11 1alt0|14 1extra0");
+    struct Break {
+        const char *what;
+        const char *setUp;
+        const char *tearDown;
+    };
+    const Break breaks[] = {
+        { "Fehler im letzten Block", "ALTER TABLE vis_s0102 ADD CONSTRAINT kein_c CHECK (code <> 'c')",
+            "ALTER TABLE vis_s0102 DROP CONSTRAINT kein_c" },
+        { "Verbindung beendet",
+            "CREATE FUNCTION ende() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM "
+            "pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$;"
+            "CREATE TRIGGER ende AFTER INSERT ON vis_s0102 FOR EACH STATEMENT EXECUTE FUNCTION ende()",
+            "DROP TRIGGER ende ON vis_s0102; DROP FUNCTION ende()" },
+    };
+    // Unattended, as a replication runs: a failing record ends the import without a question.
+    setGloBool(QStringLiteral("GloExecBatch"), true);
+    for (const Break &b : breaks) {
+        SCOPED_TRACE(b.what);
+        target->exec(before + QString::fromLatin1(b.setUp));
+        {
+            TovkODACConnection other;
+            logOnTo(other, target->conninfo(), user, dir.path());
+            TovkExProtokoll log;
+            log.InitDBLog(&other, nullptr, 0, false);
+            log.Open(QStringLiteral("RUN"));
+            EXPECT_FALSE(TransportImport(&other, &log, file, -2, nullptr, false, nullptr, false, true, QString()));
+        }
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT code FROM vis_s01")), QStringLiteral("ALT"));
+        EXPECT_EQ(target->scalar(QStringLiteral(
+                      "SELECT string_agg(sid || ' ' || s01_sid || code || deleted, '|' ORDER BY sid) FROM vis_s0101")),
+            unchanged);
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT count(*) FROM vis_s0102")), QStringLiteral("0"));
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT count(*) FROM vis_d91 WHERE code = 'TRANSIMP_OK'")),
+            QStringLiteral("0"));
+
+        target->exec(QString::fromLatin1(b.tearDown));
+        TovkODACConnection other;
+        logOnTo(other, target->conninfo(), user, dir.path());
+        TovkExProtokoll log;
+        log.InitDBLog(&other, nullptr, 0, false);
+        log.Open(QStringLiteral("RUN"));
+        ASSERT_TRUE(TransportImport(&other, &log, file, -2, nullptr, false, nullptr, false, false, QString()))
+            << glo("GloError").toStdString();
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT code FROM vis_s01")), QStringLiteral("S01"));
+        EXPECT_EQ(target->scalar(sourceRows), QStringLiteral("11 1a0|12 1b0|14 1extra-2"));
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT string_agg(sid || code, '|') FROM vis_s0102")),
+            QStringLiteral("21c"));
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT count(*) FROM vis_d91 WHERE code = 'TRANSIMP_OK'")),
+            QStringLiteral("1"));
+    }
+}
+
+// A file whose first block is in a loader mode but which holds a replacing block goes through the record loop:
+// the loader would merge the dependents insert-only and keep the old ones.
+TEST_F(ReplicaGroupTest, TheLoaderTakesOnlyAFileOfLoaderModes)
+{
+    TTRP_Options options;
+    options.iImportMode = 9;
+    TTransReplica replica;
+    ASSERT_TRUE(replica.init(conn.get(), QStringLiteral("vis_s01")));
+    ASSERT_TRUE(replica.transportExportReplica(
+        nullptr, file, options, QStringLiteral("1"), QStringLiteral("vis_s01"), false, false, true, false));
+    EXPECT_EQ(ReadTransportBlockModes(file), (QList<int> { 9, 4, 4 }));
+    EXPECT_FALSE(AllLoaderModes({ 9, 4, 4 }));
+    EXPECT_TRUE(AllLoaderModes({ 7, 8, 9 }));
+    target->exec(QStringLiteral("TRUNCATE vis_s01; TRUNCATE vis_s0101; TRUNCATE vis_s0102;"
+                                "INSERT INTO vis_s01 (sid, id, code) VALUES (1, '%1', 'ALT');"
+                                "INSERT INTO vis_s0101 (sid, id, s01_sid, code) VALUES (14, 'X14', 1, 'extra');")
+                     .arg(db->scalar(QStringLiteral("SELECT id FROM vis_s01 WHERE sid = 1"))));
+    ASSERT_TRUE(importIntoTarget()) << glo("GloError").toStdString();
+    EXPECT_EQ(target->scalar(QStringLiteral(
+                  "SELECT string_agg(sid || ' ' || s01_sid || code || deleted, '|' ORDER BY sid) FROM vis_s0101")),
+        QStringLiteral("11 1a0|12 1b0|14 1extra-2"));
 }
 
 } // namespace
