@@ -1,6 +1,5 @@
 #include "lib/controls/SynEditSettings.h"
 
-#include "lib/controls/ovkSynEditWrapper.h"
 #include "lib/foundation/qzvStrings.h"
 
 #include <QXmlStreamReader>

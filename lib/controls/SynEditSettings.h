@@ -5,12 +5,16 @@
 
 #include "lib/controls/ControlColors.h"
 #include "lib/controls/SynEditCodeProposal.h"
+#include "platform/core/Exception.h"
 
 #include <QByteArray>
 #include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+// The source editor's exception class; its settings reader raises it too.
+TAVEK_EXCEPTION_CLASS(EOvkSynEditWrapperException, Exception)
 
 struct TSynFontSetting {
     QString Name = QStringLiteral("Arial");

@@ -7,7 +7,6 @@
 #include "lib/controls/Qsci.h"
 #include "lib/controls/SynEditCodeProposal.h"
 #include "lib/controls/SynEditSettings.h"
-#include "platform/core/Exception.h"
 
 #include <QMap>
 #include <QObject>
@@ -21,8 +20,6 @@ class TOvkSynEditPopupMenu;
 class TSynFilterIniLexer;
 class TovkDatasource;
 class TovkSynEditSearchReplace;
-
-TAVEK_EXCEPTION_CLASS(EOvkSynEditWrapperException, Exception)
 
 enum TovkSynEditHighlighterMode { hlmNone, hlmSQL, hlmXML, hlmINI, hlmFilterINI, hlmXmlGenXML };
 
