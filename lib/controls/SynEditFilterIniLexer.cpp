@@ -96,7 +96,8 @@ void TSynFilterIniLexer::styleText(int start, int end)
 {
     if (!editor())
         return;
-    const QByteArray text = editor()->bytes(start, end);
+    // bytes() carries the terminating zero of the text range.
+    const QByteArray text = editor()->bytes(start, end).chopped(1);
     startStyling(start);
     qsizetype from = 0;
     while (from < text.size()) {

@@ -35,7 +35,8 @@ QChar firstOf(const QString &text)
 
 QString textBetween(QsciScintilla *editor, long from, long to)
 {
-    return QString::fromUtf8(editor->bytes(int(from), int(to)));
+    // bytes() carries the terminating zero of the text range.
+    return QString::fromUtf8(editor->bytes(int(from), int(to)).chopped(1));
 }
 
 } // namespace
