@@ -2,6 +2,7 @@
 #include "lib/editors/ovkMemoEditForm.h"
 
 #include "lib/controls/ovkMemoBasic.h"
+#include "lib/controls/ovkSynEditWrapper.h"
 #include "lib/foundation/FileNames.h"
 #include "lib/foundation/qzvFileOps.h"
 #include "lib/foundation/qzvMessages.h"
@@ -55,11 +56,18 @@ QByteArray encodeTextFile(const QString &Text)
 
 void TfrmovkMemoEditForm::refreshStatus()
 {
-    const QTextCursor cursor = Editor->textCursor();
-    statusPanels[0]->setText(
-        QStringLiteral("Zeile: %1  Spalte: %2").arg(cursor.blockNumber() + 1, 3).arg(cursor.positionInBlock() + 1, 3));
+    int line = 0;
+    int column = 0;
+    if (SynEdit) {
+        SynEdit->editor()->getCursorPosition(&line, &column);
+    } else {
+        const QTextCursor cursor = Editor->textCursor();
+        line = cursor.blockNumber();
+        column = cursor.positionInBlock();
+    }
+    statusPanels[0]->setText(QStringLiteral("Zeile: %1  Spalte: %2").arg(line + 1, 3).arg(column + 1, 3));
     statusPanels[1]->setText(textChanged() ? QStringLiteral("Verändert") : QString());
-    const int length = int(Editor->Text().size());
+    const int length = int(editorText().size());
     QString lengthText = QStringLiteral("Textlänge: ") + QString::number(length);
     if (iMaxTextLength > 0)
         lengthText += u'/' + QString::number(iMaxTextLength);
@@ -71,7 +79,7 @@ void TfrmovkMemoEditForm::refreshStatus()
 // The text is never cut: the limit is shown, and told once until the text fits again.
 void TfrmovkMemoEditForm::refreshLengthState()
 {
-    const bool over = iMaxTextLength > 0 && Editor->Text().size() > iMaxTextLength;
+    const bool over = iMaxTextLength > 0 && editorText().size() > iMaxTextLength;
     const QColor colour = over ? QColor(Qt::red) : palette().color(QPalette::WindowText);
     setTextColour(pnlTitle, colour);
     setTextColour(lblTitle, colour);
@@ -127,6 +135,8 @@ void TfrmovkMemoEditForm::applyWordWrap(bool On)
     Editor->setLineWrapMode(On ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     Editor->setHorizontalScrollBarPolicy(On ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (SynEdit)
+        SynEdit->editor()->setWrapMode(On ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
 }
 
 void TfrmovkMemoEditForm::toggleWordWrap()
@@ -155,7 +165,10 @@ void TfrmovkMemoEditForm::loadFile()
     QString text = TextFromFileBytes(file.readAll());
     if (text.endsWith(u'\n'))
         text.chop(text.endsWith(CRLF) ? 2 : 1);
-    Editor->setText(text);
+    if (SynEdit)
+        SynEdit->setText(text);
+    else
+        Editor->setText(text);
 }
 
 void TfrmovkMemoEditForm::saveFileAs()
@@ -170,7 +183,7 @@ void TfrmovkMemoEditForm::saveFileAs()
     if (fileName.isEmpty())
         return;
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encodeTextFile(Editor->Text() + CRLF)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(encodeTextFile(editorText() + CRLF)) < 0 || !file.commit())
         ShowError(QStringLiteral("Die Datei ") + fileName + QStringLiteral(" kann nicht geschrieben werden."));
 }
 
