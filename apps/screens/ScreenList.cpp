@@ -59,6 +59,7 @@ const QList<ScreenEntry> &screenEntries()
             screenReportPreview },
         { QStringLiteral("text-editor"), QStringLiteral("Text-Editor"), screenTextEditor },
         { QStringLiteral("textbausteine"), QStringLiteral("Textbausteine"), screenTextBlockCatalogue },
+        { QStringLiteral("sql-editor"), QStringLiteral("Text-Editor (SQL)"), screenSourceEditor },
         { QStringLiteral("update"), QStringLiteral("Update-Programm"), screenUpdateMain },
         { QStringLiteral("strukturupdate"), QStringLiteral("Strukturupdate erforderlich"), screenStructureUpdate },
     };

@@ -358,3 +358,12 @@ TEST_F(Wrapper, loadAndSaveGoThroughTheFieldOfAnActiveDatasource)
     EXPECT_EQ(data.FieldByName(QStringLiteral("TEXT"))->AsString(), "select 1\r\nfrom dual where 1 = 1");
     EXPECT_FALSE(wrapper.editor()->isUndoAvailable());
 }
+
+TEST_F(Wrapper, theShippedSettingsFileLoads)
+{
+    ASSERT_TRUE(wrapper.LoadSettingsFromFile(QStringLiteral(TAVEK_SHIPPED_SYNEDIT_CONF)));
+    EXPECT_TRUE(io.texts("Error").isEmpty());
+    wrapper.setActiveHighlighter(hlmSQL);
+    EXPECT_TRUE(wrapper.CodeCompletionList().contains("SUBSTR"));
+    EXPECT_TRUE(wrapper.editor()->lexer()->font(QsciLexerSQL::Keyword).bold());
+}
