@@ -330,7 +330,7 @@ void TfrmovkMemoEditForm::prepareSourceMode(const QString &Text)
         action->setEnabled(false);
     }
     connect(SynEdit->editor(), &QsciScintilla::textChanged, this, [this] { refreshStatus(); });
-    connect(SynEdit->editor(), &QsciScintilla::cursorPositionChanged, this, [this] { refreshStatus(); });
+    connect(SynEdit->editor(), &QsciScintilla::cursorPositionChanged, this, [this] { refreshPosition(); });
 }
 
 QString TfrmovkMemoEditForm::editorText() const

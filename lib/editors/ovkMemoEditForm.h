@@ -167,7 +167,9 @@ private:
     // Fonts, word wrap, files and printing (ovkMemoEditFormText.cpp).
     void applyFont();
     void applyWordWrap(bool On);
-    void refreshLengthState();
+    void refreshLengthState(qsizetype Length);
+    // The cursor's line and column only.
+    void refreshPosition();
 
     // The catalogue (ovkMemoEditFormCatalogue.cpp).
     void beforeScroll(TDataSet *DataSet);
@@ -181,6 +183,7 @@ private:
     void positionOnLastSID();
     void navigate(void (TovkDatasource::*Step)());
     void refreshOkCaption();
+    void refreshOkCaption(bool TextChanged);
 
     int FState = 0;
     QString sTextOrig;

@@ -54,7 +54,22 @@ QByteArray encodeTextFile(const QString &Text)
 // --- Status
 // -----------------------------------------------------------------------------------------------------------
 
+// The text is read once: a long source text costs a conversion each time.
 void TfrmovkMemoEditForm::refreshStatus()
+{
+    refreshPosition();
+    const QString text = editorText();
+    const bool changed = text != sTextOrig;
+    statusPanels[1]->setText(changed ? QStringLiteral("Verändert") : QString());
+    QString lengthText = QStringLiteral("Textlänge: ") + QString::number(text.size());
+    if (iMaxTextLength > 0)
+        lengthText += u'/' + QString::number(iMaxTextLength);
+    statusPanels[2]->setText(lengthText);
+    refreshLengthState(text.size());
+    refreshOkCaption(changed);
+}
+
+void TfrmovkMemoEditForm::refreshPosition()
 {
     int line = 0;
     int column = 0;
@@ -66,20 +81,12 @@ void TfrmovkMemoEditForm::refreshStatus()
         column = cursor.positionInBlock();
     }
     statusPanels[0]->setText(QStringLiteral("Zeile: %1  Spalte: %2").arg(line + 1, 3).arg(column + 1, 3));
-    statusPanels[1]->setText(textChanged() ? QStringLiteral("Verändert") : QString());
-    const int length = int(editorText().size());
-    QString lengthText = QStringLiteral("Textlänge: ") + QString::number(length);
-    if (iMaxTextLength > 0)
-        lengthText += u'/' + QString::number(iMaxTextLength);
-    statusPanels[2]->setText(lengthText);
-    refreshLengthState();
-    refreshOkCaption();
 }
 
 // The text is never cut: the limit is shown, and told once until the text fits again.
-void TfrmovkMemoEditForm::refreshLengthState()
+void TfrmovkMemoEditForm::refreshLengthState(qsizetype Length)
 {
-    const bool over = iMaxTextLength > 0 && editorText().size() > iMaxTextLength;
+    const bool over = iMaxTextLength > 0 && Length > iMaxTextLength;
     const QColor colour = over ? QColor(Qt::red) : palette().color(QPalette::WindowText);
     setTextColour(pnlTitle, colour);
     setTextColour(lblTitle, colour);
@@ -96,7 +103,12 @@ void TfrmovkMemoEditForm::refreshLengthState()
 
 void TfrmovkMemoEditForm::refreshOkCaption()
 {
-    const bool modified = textChanged() || edBeschreibung->isModified() || m_newEntry;
+    refreshOkCaption(textChanged());
+}
+
+void TfrmovkMemoEditForm::refreshOkCaption(bool TextChanged)
+{
+    const bool modified = TextChanged || edBeschreibung->isModified() || m_newEntry;
     btnOk->setText(modified ? QStringLiteral("Speichern") : QStringLiteral("Ok"));
 }
 
