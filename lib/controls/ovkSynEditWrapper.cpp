@@ -103,8 +103,12 @@ void TovkSynEditWrapper::setActiveHighlighter(TovkSynEditHighlighterMode value)
 bool TovkSynEditWrapper::LoadSettings(QIODevice *SettingStream)
 {
     try {
-        if (!SettingStream->isOpen() && !SettingStream->open(QIODevice::ReadOnly))
-            throw EFOpenError(SettingStream->errorString());
+        if (!SettingStream->isOpen() && !SettingStream->open(QIODevice::ReadOnly)) {
+            const auto *file = qobject_cast<QFile *>(SettingStream);
+            throw EFOpenError(QStringLiteral("Datei \"%1\" kann nicht geöffnet werden. %2")
+                                  .arg(file ? file->fileName() : QString(), SettingStream->errorString()));
+        }
+        // Read completely before anything is applied, so that a file with an error changes nothing.
         applySettings(readSynEditSettings(SettingStream->readAll()));
         return true;
     } catch (const Exception &e) {
@@ -117,12 +121,6 @@ bool TovkSynEditWrapper::LoadSettings(QIODevice *SettingStream)
 bool TovkSynEditWrapper::LoadSettingsFromFile(const QString &FileName)
 {
     QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(QStringLiteral("Laden der Synedit Settings fehlgeschlagen. Fehler: (EFOpenError) mit der Meldung: "
-                                 "Datei \"%1\" kann nicht geöffnet werden. %2")
-                      .arg(FileName, file.errorString()));
-        return false;
-    }
     return LoadSettings(&file);
 }
 

@@ -204,7 +204,7 @@ TEST_F(Wrapper, settingsThatCannotBeReadAreReportedAndTheEarlierOnesStay)
             "(EConvertError) mit der Meldung: 'clNoColour' ist kein gültiger Integerwert" },
         { "<conf><editor><tabWidth>3</tabWidth></editor>", "(EOvkSynEditWrapperException) mit der Meldung: " },
         { "", "(EOvkSynEditWrapperException) mit der Meldung: " },
-        { nullptr, "(EFOpenError) mit der Meldung: " },
+        { nullptr, "(EFOpenError) mit der Meldung: Datei \"" },
     };
     for (const auto &r : rows) {
         io.clear();
