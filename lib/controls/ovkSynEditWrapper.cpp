@@ -180,15 +180,14 @@ void TovkSynEditWrapper::ContinueSearch()
 }
 
 // Without "wantTabs" the Tab key leaves the editor as it leaves any other field.
-bool TovkSynEditWrapper::focusNextField()
+void TovkSynEditWrapper::focusNextField()
 {
     for (QWidget *next = FEditor->nextInFocusChain(); next && next != FEditor; next = next->nextInFocusChain()) {
         if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled()) {
             next->setFocus(Qt::TabFocusReason);
-            return true;
+            return;
         }
     }
-    return false;
 }
 
 bool TovkSynEditWrapper::eventFilter(QObject *watched, QEvent *event)
@@ -220,7 +219,9 @@ bool TovkSynEditWrapper::eventFilter(QObject *watched, QEvent *event)
         ExecuteParamHint();
         return true;
     }
-    if (key->key() == Qt::Key_Tab && mods == Qt::NoModifier && !FEditorSettings.WantTabs && !FEditor->isListActive())
-        return focusNextField();
+    if (key->key() == Qt::Key_Tab && mods == Qt::NoModifier && !FEditorSettings.WantTabs && !FEditor->isListActive()) {
+        focusNextField();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }

@@ -93,7 +93,7 @@ private:
     void cancelParamHint();
 
     void checkDatasource() const;
-    bool focusNextField();
+    void focusNextField();
 
     QWidget *FParent = nullptr;
     bool FShowLineNumbers = true;

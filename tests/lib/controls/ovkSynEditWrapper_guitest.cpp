@@ -14,6 +14,8 @@
 #include "tests/support/ScriptedIO.h"
 
 #include <QBuffer>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -366,4 +368,31 @@ TEST_F(Wrapper, theShippedSettingsFileLoads)
     wrapper.setActiveHighlighter(hlmSQL);
     EXPECT_TRUE(wrapper.CodeCompletionList().contains("SUBSTR"));
     EXPECT_TRUE(wrapper.editor()->lexer()->font(QsciLexerSQL::Keyword).bold());
+}
+
+TEST_F(Wrapper, theGutterAndTheTabKeyFollowTheSettings)
+{
+    auto *next = new QLineEdit(&panel);
+    panel.layout()->addWidget(next);
+    next->show();
+    QsciScintilla *e = wrapper.editor();
+    ASSERT_TRUE(load(QStringLiteral("<conf><editor><wantTabs>false</wantTabs><gutter><visible>false</visible>"
+                                    "</gutter></editor></conf>")));
+    EXPECT_EQ(e->marginWidth(0), 0);
+    EXPECT_EQ(e->marginWidth(1), 0);
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(wrapper.Text(), "select 1\r\nfrom dual") << "no tab typed";
+    EXPECT_TRUE(next->hasFocus());
+
+    ASSERT_TRUE(load(QStringLiteral("<conf><editor><gutter><digitCount>8</digitCount></gutter></editor></conf>")));
+    const int wide = e->marginWidth(0);
+    ASSERT_TRUE(load(QStringLiteral("<conf><editor><gutter><digitCount>2</digitCount></gutter></editor></conf>")));
+    EXPECT_GT(wide, e->marginWidth(0));
+    EXPECT_GT(e->marginWidth(0), 0);
+    wrapper.setShowLineNumbers(false);
+    EXPECT_EQ(e->marginWidth(0), 0);
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_TRUE(wrapper.Text().startsWith(u'\t') || wrapper.Text().startsWith(u' ')) << "wantTabs: the tab is typed";
 }
