@@ -179,6 +179,20 @@ void TovkSynEditWrapper::ContinueSearch()
         FSearchReplace->ContinueSearch();
 }
 
+namespace {
+
+constexpr Qt::KeyboardModifiers kShortCutModifiers = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
+
+// The "<" key of a shortcut stands for the key that carries it, which gives ">" with Shift.
+bool isShortCut(const QKeyEvent *event, QKeyCombination shortCut)
+{
+    if ((event->modifiers() & kShortCutModifiers) != shortCut.keyboardModifiers())
+        return false;
+    return shortCut.key() == Qt::Key_Less ? isFindKey(event) : event->key() == shortCut.key();
+}
+
+} // namespace
+
 // Without "wantTabs" the Tab key leaves the editor as it leaves any other field.
 void TovkSynEditWrapper::focusNextField()
 {
@@ -195,29 +209,20 @@ bool TovkSynEditWrapper::eventFilter(QObject *watched, QEvent *event)
     if (watched != FEditor || event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
-    const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
-    const bool control = mods == Qt::ControlModifier;
-    const bool controlShift = mods == (Qt::ControlModifier | Qt::ShiftModifier);
-    // Consumed, so that nothing is typed.
-    if (control && isFindKey(key)) {
-        SearchText();
-        return true;
-    }
-    if (controlShift && isFindKey(key)) {
-        ContinueSearch();
-        return true;
-    }
-    if (control && key->key() == Qt::Key_H) {
-        ReplaceText();
-        return true;
-    }
-    if (control && key->key() == Qt::Key_Space) {
-        ExecuteCodeProposal();
-        return true;
-    }
-    if (controlShift && key->key() == Qt::Key_Space) {
-        ExecuteParamHint();
-        return true;
+    const Qt::KeyboardModifiers mods = key->modifiers() & kShortCutModifiers;
+    // In this order; a shortcut's key is consumed, so that nothing is typed.
+    const std::pair<QKeyCombination, void (TovkSynEditWrapper::*)()> shortCuts[] = {
+        { FSearchShortCut, &TovkSynEditWrapper::SearchText },
+        { FContinueSearch, &TovkSynEditWrapper::ContinueSearch },
+        { FReplaceShortCut, &TovkSynEditWrapper::ReplaceText },
+        { FAutocompleteShortCut, &TovkSynEditWrapper::ExecuteCodeProposal },
+        { FCalltipsShortCut, &TovkSynEditWrapper::ExecuteParamHint },
+    };
+    for (const auto &[shortCut, run] : shortCuts) {
+        if (isShortCut(key, shortCut)) {
+            (this->*run)();
+            return true;
+        }
     }
     if (key->key() == Qt::Key_Tab && mods == Qt::NoModifier && !FEditorSettings.WantTabs && !FEditor->isListActive()) {
         focusNextField();

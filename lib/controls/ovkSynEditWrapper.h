@@ -8,6 +8,7 @@
 #include "lib/controls/SynEditCodeProposal.h"
 #include "lib/controls/SynEditSettings.h"
 
+#include <QKeyCombination>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -40,6 +41,18 @@ public:
     void setDatasource(TovkDatasource *value);
     QString Fieldname() const { return FFieldname; }
     void setFieldname(const QString &value) { FFieldname = value; }
+
+    // The keys of the editor's functions. "<" stands for the key that carries it on German keyboards.
+    QKeyCombination SearchShortCut() const { return FSearchShortCut; }
+    void setSearchShortCut(QKeyCombination value) { FSearchShortCut = value; }
+    QKeyCombination ReplaceShortCut() const { return FReplaceShortCut; }
+    void setReplaceShortCut(QKeyCombination value) { FReplaceShortCut = value; }
+    QKeyCombination AutocompleteShortCut() const { return FAutocompleteShortCut; }
+    void setAutocompleteShortCut(QKeyCombination value) { FAutocompleteShortCut = value; }
+    QKeyCombination CalltipsShortCut() const { return FCalltipsShortCut; }
+    void setCalltipsShortCut(QKeyCombination value) { FCalltipsShortCut = value; }
+    QKeyCombination ContinueSearchShortCut() const { return FContinueSearch; }
+    void setContinueSearchShortCut(QKeyCombination value) { FContinueSearch = value; }
 
     // The editor's lines as one text with CR LF; written, it replaces them and clears the undo history.
     QString Text() const;
@@ -102,6 +115,11 @@ private:
     TOvkSynEditPopupMenu *FPopupMenu = nullptr;
     QPointer<TovkDatasource> FDataSource;
     QString FFieldname;
+    QKeyCombination FSearchShortCut = Qt::ControlModifier | Qt::Key_Less;
+    QKeyCombination FReplaceShortCut = Qt::ControlModifier | Qt::Key_H;
+    QKeyCombination FAutocompleteShortCut = Qt::ControlModifier | Qt::Key_Space;
+    QKeyCombination FCalltipsShortCut = Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Space;
+    QKeyCombination FContinueSearch = Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Less;
     QsciLexerProperties *FIniHighlighter = nullptr;
     QsciLexerSQL *FSqlHighlighter = nullptr;
     QsciLexerXML *FXMLHighlighter = nullptr;
