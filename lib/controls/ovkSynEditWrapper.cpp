@@ -43,7 +43,11 @@ TovkSynEditWrapper::TovkSynEditWrapper(QWidget *Parent)
     applyEditorSettings();
 }
 
-TovkSynEditWrapper::~TovkSynEditWrapper() = default;
+// The editor lives on the container, so it goes first, while the lexers and the runner it uses are still there.
+TovkSynEditWrapper::~TovkSynEditWrapper()
+{
+    delete FEditor;
+}
 
 QString TovkSynEditWrapper::Text() const
 {

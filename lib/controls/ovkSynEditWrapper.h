@@ -110,7 +110,7 @@ private:
 
     QWidget *FParent = nullptr;
     bool FShowLineNumbers = true;
-    QsciScintilla *FEditor = nullptr;
+    QPointer<QsciScintilla> FEditor;
     TovkSynEditSearchReplace *FSearchReplace = nullptr;
     TOvkSynEditPopupMenu *FPopupMenu = nullptr;
     QPointer<TovkDatasource> FDataSource;

@@ -396,3 +396,17 @@ TEST_F(Wrapper, theGutterAndTheTabKeyFollowTheSettings)
     QTest::keyClick(e, Qt::Key_Tab);
     EXPECT_TRUE(wrapper.Text().startsWith(u'\t') || wrapper.Text().startsWith(u' ')) << "wantTabs: the tab is typed";
 }
+
+TEST(WrapperLifetime, theWrapperFreesItsEditorAndAFreedContainerFreesBoth)
+{
+    QWidget panel;
+    auto *wrapper = new TovkSynEditWrapper(&panel);
+    delete wrapper;
+    EXPECT_EQ(panel.findChild<QsciScintilla *>(), nullptr);
+
+    auto *container = new QWidget;
+    QPointer<TovkSynEditWrapper> kept = new TovkSynEditWrapper(container);
+    kept->setActiveHighlighter(hlmFilterINI);
+    delete container;
+    EXPECT_TRUE(kept.isNull());
+}
