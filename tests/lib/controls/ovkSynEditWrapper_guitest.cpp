@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -267,6 +268,9 @@ TEST_F(Wrapper, theCodeProposalListsTheMatchingItemsAndCompletesWithTabOrEnter)
     wrapper.editor()->setCursorPosition(0, 2);
     wrapper.ExecuteCodeProposal();
     EXPECT_FALSE(wrapper.editor()->isListActive()) << "no item matches";
+    // The list's two images.
+    EXPECT_EQ(QPixmap(QStringLiteral(":/SYNEDIT_PROPOSAL_ATTRIB")).size(), QSize(16, 16));
+    EXPECT_EQ(QPixmap(QStringLiteral(":/SYNEDIT_PROPOSAL_METHOD")).size(), QSize(16, 16));
 }
 
 TEST_F(Wrapper, theParameterHintHighlightsTheParameterAtTheCaret)
