@@ -70,6 +70,7 @@ const QList<ScreenEntry> &screenEntries()
             screenTransportDialogTrs },
         { QStringLiteral("transport-stapel"), QStringLiteral("Transport-Replikation einer Stapeldatei"),
             screenTransportDialogBatch },
+        { QStringLiteral("sql-editor"), QStringLiteral("Text-Editor (SQL)"), screenSourceEditor },
         { QStringLiteral("update"), QStringLiteral("Update-Programm"), screenUpdateMain },
         { QStringLiteral("strukturupdate"), QStringLiteral("Strukturupdate erforderlich"), screenStructureUpdate },
     };

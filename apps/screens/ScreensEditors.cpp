@@ -44,6 +44,21 @@ void screenTextBlockCatalogue(ScreenShot &Shot)
     Shot.take(&form);
 }
 
+void screenSourceEditor(ScreenShot &Shot)
+{
+    TfrmovkMemoEditForm form;
+    const QString text = QStringLiteral("-- Betriebe eines Bezirks mit ihrer letzten Kontrolle") + CRLF
+        + QStringLiteral("select b.id, b.bez, nvl(k.datum, to_date('01.01.2000', 'dd.mm.yyyy')) as letzte") + CRLF
+        + QStringLiteral("  from vis_betrieb b") + CRLF
+        + QStringLiteral("  left join vis_kontrolle k on k.betrieb_id = b.id") + CRLF
+        + QStringLiteral(" where b.bezirk = '01055'") + CRLF + QStringLiteral("   and substr(b.bez, 1, 3) <> 'XXX'")
+        + CRLF + QStringLiteral(" order by b.bez");
+    if (!form.prepare(TfrmovkMemoEditForm::stateSQL, QStringLiteral("SQL-Anweisung"), text, true, false,
+            memoEditFormName(QStringLiteral("frmD0101")), 0))
+        return;
+    Shot.take(&form);
+}
+
 namespace {
 
 TovkInputControl *addInput(TovkInputDialog &Dialog, TovkDlgControlType Type, const char *Name, const QString &Caption,

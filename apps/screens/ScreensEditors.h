@@ -12,3 +12,5 @@ void screenFileMatchMenu(ScreenShot &Shot);
 void screenTransportDialog(ScreenShot &Shot);
 void screenTransportDialogTrs(ScreenShot &Shot);
 void screenTransportDialogBatch(ScreenShot &Shot);
+// The text editor in its SQL mode, with the source editor.
+void screenSourceEditor(ScreenShot &Shot);

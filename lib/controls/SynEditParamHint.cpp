@@ -48,3 +48,42 @@ TSynParamHintPosition scanParamHint(
     }
     return {};
 }
+
+TSynParamHintTip paramHintTip(const QString &parameters, QChar separator, int index)
+{
+    TSynParamHintTip tip;
+    const bool quoted = parameters.contains(u'"');
+    int parameter = 0;
+    bool inQuotes = false;
+    qsizetype tokenStart = 0;
+    auto close = [&](qsizetype end) {
+        if (parameter == index) {
+            tip.highlightStart = tokenStart;
+            tip.highlightEnd = end;
+        }
+        ++parameter;
+    };
+    for (const QChar c : parameters) {
+        if (quoted && c == u'"') {
+            if (inQuotes)
+                close(tip.text.size());
+            else
+                tokenStart = tip.text.size();
+            inQuotes = !inQuotes;
+            continue;
+        }
+        if (!quoted && c == separator) {
+            close(tip.text.size());
+            tokenStart = tip.text.size() + 1;
+        }
+        tip.text += c;
+    }
+    if (!quoted)
+        close(tip.text.size());
+    // Blanks around a piece are not part of the parameter.
+    while (tip.highlightStart < tip.highlightEnd && tip.text.at(tip.highlightStart).isSpace())
+        ++tip.highlightStart;
+    while (tip.highlightEnd > tip.highlightStart && tip.text.at(tip.highlightEnd - 1).isSpace())
+        --tip.highlightEnd;
+    return tip;
+}

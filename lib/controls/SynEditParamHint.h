@@ -16,3 +16,13 @@ struct TSynParamHintPosition {
 // identifier before it is one of Functions (upper case), else the scan goes on.
 TSynParamHintPosition scanParamHint(
     const QString &line, int caretColumn, QChar start, QChar end, QChar separator, const QStringList &functions);
+
+// The hint's text and the span (start, end in characters) of the parameter highlighted in it. Parameters are the
+// texts between double quotes when the description has any, else its pieces between separators; the quotes are
+// not shown. An index past the last parameter highlights nothing.
+struct TSynParamHintTip {
+    QString text;
+    qsizetype highlightStart = 0;
+    qsizetype highlightEnd = 0;
+};
+TSynParamHintTip paramHintTip(const QString &parameters, QChar separator, int index);

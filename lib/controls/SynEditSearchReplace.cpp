@@ -214,11 +214,12 @@ void TovkSynEditSearchReplace::replaceHits(
         const qsizetype first = FSearchBackwards ? 0 : i;
         const qsizetype last = FSearchBackwards ? i : count - 1;
         QByteArray span;
+        span.reserve(hits.at(last).end() - hits.at(first).start + (last - first + 1) * with.size());
         for (qsizetype k = first; k <= last; ++k) {
             const TSynSearchHit h = hits.at(k);
             if (k > first)
-                span += text.mid(hits.at(k - 1).end(), h.start - hits.at(k - 1).end());
-            span += engine.Replacement(h, FReplaceText);
+                span += QByteArrayView(text).sliced(hits.at(k - 1).end(), h.start - hits.at(k - 1).end());
+            span += k == i ? with : engine.Replacement(h, FReplaceText);
         }
         const qsizetype spanStart = hits.at(first).start + delta;
         replaceAt(spanStart, hits.at(last).end() + delta, span);

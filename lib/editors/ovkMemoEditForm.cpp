@@ -4,10 +4,13 @@
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/FormSettings.h"
 #include "lib/controls/ovkMemoBasic.h"
+#include "lib/controls/ovkSynEditWrapper.h"
 #include "lib/data/GloParams.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/editors/TextBlockCatalogue.h"
 #include "lib/forms/StdFormName.h"
+#include "lib/foundation/FileNames.h"
+#include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/grid/ovkDBTreeList.h"
@@ -172,13 +175,29 @@ void TfrmovkMemoEditForm::buildActions()
     actSaveAs = addAction(QStringLiteral("Speichern unter..."), {}, [this] { saveFileAs(); });
     actPrint = addAction(QStringLiteral("Text drucken"), {}, [this] { printText(); });
     actClose = addAction(QStringLiteral("Fenster schließen"), {}, [this] { cancel(); });
-    actCut = addAction(QStringLiteral("Ausschneiden"), {}, [this] { Editor->cut(); });
-    actCopy = addAction(QStringLiteral("Kopieren"), {}, [this] { Editor->copy(); });
-    actPaste = addAction(QStringLiteral("Einfügen"), {}, [this] { Editor->paste(); });
-    actUndo = addAction(QStringLiteral("Rückgängig"), {}, [this] { Editor->undo(); });
-    actSelectAll = addAction(QStringLiteral("Alles markieren"), {}, [this] { Editor->selectAll(); });
-    actFind = addAction(QStringLiteral("Suchen"), {}, [this] { Editor->findText_m(true); });
-    actFindNext = addAction(QStringLiteral("Weitersuchen"), {}, [this] { Editor->findTextNext_m(); });
+    // In the source-text modes the editing commands act on the source editor.
+    actCut
+        = addAction(QStringLiteral("Ausschneiden"), {}, [this] { SynEdit ? SynEdit->editor()->cut() : Editor->cut(); });
+    actCopy
+        = addAction(QStringLiteral("Kopieren"), {}, [this] { SynEdit ? SynEdit->editor()->copy() : Editor->copy(); });
+    actPaste
+        = addAction(QStringLiteral("Einfügen"), {}, [this] { SynEdit ? SynEdit->editor()->paste() : Editor->paste(); });
+    actUndo
+        = addAction(QStringLiteral("Rückgängig"), {}, [this] { SynEdit ? SynEdit->editor()->undo() : Editor->undo(); });
+    actSelectAll = addAction(QStringLiteral("Alles markieren"), {},
+        [this] { SynEdit ? SynEdit->editor()->selectAll() : Editor->selectAll(); });
+    actFind = addAction(QStringLiteral("Suchen"), {}, [this] {
+        if (SynEdit)
+            SynEdit->SearchText();
+        else
+            Editor->findText_m(true);
+    });
+    actFindNext = addAction(QStringLiteral("Weitersuchen"), {}, [this] {
+        if (SynEdit)
+            SynEdit->ContinueSearch();
+        else
+            Editor->findTextNext_m();
+    });
     actFont = addAction(QStringLiteral("Schrifteinstellungen ändern"), {}, [this] { changeFont(); });
     actFontReset = addAction(QStringLiteral("Schrifteinstellungen wiederherstellen"), {}, [this] { restoreFont(); });
     actWordWrap = addAction(QStringLiteral("Zeilenumbruch"), {}, [this] { toggleWordWrap(); });
@@ -246,7 +265,7 @@ void TfrmovkMemoEditForm::buildMenusAndToolBars()
 bool TfrmovkMemoEditForm::prepare(int State, const QString &Caption, const QString &Text, bool Editable,
     bool TextBlocks, const QString &FormName, int MaxLength)
 {
-    if (State != stateEdit && State != stateCatalogue) {
+    if (State != stateEdit && State != stateCatalogue && State != stateSQL && State != stateINI && State != stateXML) {
         IntWarning(QStringLiteral("TfrmovkMemoEditForm: Modus %1 wird nicht unterstützt").arg(State), this);
         return false;
     }
@@ -261,8 +280,10 @@ bool TfrmovkMemoEditForm::prepare(int State, const QString &Caption, const QStri
     pnlBeschreibung->hide();
     if (FState == stateEdit)
         prepareEditMode(Text);
-    else
+    else if (FState == stateCatalogue)
         prepareCatalogueMode();
+    else
+        prepareSourceMode(Text);
     setCaptionText(Caption);
     if (!Editable)
         applyReadOnly();
@@ -270,7 +291,7 @@ bool TfrmovkMemoEditForm::prepare(int State, const QString &Caption, const QStri
     btnOk->setText(QStringLiteral("Ok"));
     applyWordWrap(StrToBool01(getUserParam(
         QStringLiteral("Formulare"), QStringLiteral("Memoedit"), QStringLiteral("Wordwrap"), QStringLiteral("0"))));
-    sTextOrig = Editor->Text();
+    sTextOrig = editorText();
     refreshStatus();
     return true;
 }
@@ -286,6 +307,43 @@ void TfrmovkMemoEditForm::prepareEditMode(const QString &Text)
     }
     tbCatalogue->hide();
     Editor->setText(Text);
+}
+
+// The source editor fills the memo's place, with the settings of the folder the configuration names.
+void TfrmovkMemoEditForm::prepareSourceMode(const QString &Text)
+{
+    prepareEditMode(QString());
+    Editor->hide();
+    pnlSynEdit = new QWidget(Editor->parentWidget());
+    pnlSynEdit->setObjectName(QStringLiteral("pnlSynEdit"));
+    Editor->parentWidget()->layout()->addWidget(pnlSynEdit);
+    static_cast<QVBoxLayout *>(Editor->parentWidget()->layout())->setStretchFactor(pnlSynEdit, 1);
+    SynEdit = new TovkSynEditWrapper(pnlSynEdit);
+    const QString folder = GlobalContext
+        ? GlobalContext->GetConfig(QStringLiteral("PATH"), QStringLiteral("EDITOR_TEMPLATES"), GetAppDir())
+        : GetAppDir();
+    SynEdit->LoadSettingsFromFile(IncludeBackslash(folder) + QStringLiteral("synedit_conf.xml"));
+    SynEdit->setText(Text);
+    SynEdit->setActiveHighlighter(FState == stateSQL ? hlmSQL : FState == stateINI ? hlmINI : hlmXML);
+    for (QAction *action : { actPrint, actFont, actFontReset }) {
+        action->setVisible(false);
+        action->setEnabled(false);
+    }
+    connect(SynEdit->editor(), &QsciScintilla::textChanged, this, [this] { refreshStatus(); });
+    connect(SynEdit->editor(), &QsciScintilla::cursorPositionChanged, this, [this] { refreshPosition(); });
+}
+
+QString TfrmovkMemoEditForm::editorText() const
+{
+    return SynEdit ? SynEdit->Text() : Editor->Text();
+}
+
+void TfrmovkMemoEditForm::focusEditor()
+{
+    if (SynEdit)
+        SynEdit->editor()->setFocus();
+    else
+        Editor->setFocus();
 }
 
 void TfrmovkMemoEditForm::prepareCatalogueMode()
@@ -319,6 +377,8 @@ void TfrmovkMemoEditForm::setCaptionText(const QString &Caption)
 void TfrmovkMemoEditForm::applyReadOnly()
 {
     Editor->setReadOnly(true);
+    if (SynEdit)
+        SynEdit->editor()->setReadOnly(true);
     btnOk->hide();
     btnCancel->setText(QStringLiteral("&Schließen"));
     actFileOpen->setVisible(false);
@@ -371,7 +431,7 @@ void TfrmovkMemoEditForm::finishShow()
     if (FState == stateCatalogue)
         tv0->view()->setFocus();
     else
-        Editor->setFocus();
+        focusEditor();
     if (Splitter1->isVisible() && tv0->isVisible()) {
         const int position
             = getUserParam(sFormName, QStringLiteral("Textbausteine"), QStringLiteral("SplitterPos"), QString())
@@ -394,7 +454,7 @@ void TfrmovkMemoEditForm::ok()
             dsKatData->asString(QStringLiteral("SID")));
         m_result = dsKatData->asString(QStringLiteral("ID"));
     } else {
-        m_result = Editor->Text();
+        m_result = editorText();
     }
     closeWith(true);
 }
@@ -413,7 +473,7 @@ void TfrmovkMemoEditForm::closeWith(bool Accepted)
 
 bool TfrmovkMemoEditForm::textChanged() const
 {
-    return Editor->Text() != sTextOrig;
+    return editorText() != sTextOrig;
 }
 
 void TfrmovkMemoEditForm::closeEvent(QCloseEvent *event)

@@ -4,8 +4,9 @@
 // (VIS_A0018): a tree of blocks and folders from which the editor inserts blocks and into which it stores its text.
 // Blocks are stored as rich text and always shown and inserted as plain text.
 //
-// Mode 1 edits a text, mode 4 is the catalogue. The source-text modes (7 to 9) and the modes without a caller
-// (2, 3, 6) are refused with an internal warning.
+// Mode 1 edits a text, mode 4 is the catalogue; modes 7 to 9 edit SQL, INI and XML source text in the source
+// editor, which takes the memo's place (no caller opens them yet). The modes without a caller (2, 3, 6) are refused
+// with an internal warning.
 
 #include "lib/controls/MemoEditHook.h"
 #include "lib/forms/ovkStdForm.h"
@@ -27,6 +28,7 @@ class TDataSet;
 class TovkDBTreeList;
 class TovkDatasource;
 class TovkMemoBasic;
+class TovkSynEditWrapper;
 
 // Opens the editor in mode 1 with Text; true and Result = the edited text after OK, false after cancelling (Result
 // then holds Text). NoWordWrap, the two texts, SaveMode and FixedFont have no effect (the user's word-wrap setting
@@ -49,7 +51,7 @@ QString memoEditFormName(const QString &FormName);
 class TfrmovkMemoEditForm : public TfrmovkStdForm {
     Q_OBJECT
 public:
-    enum { stateEdit = 1, stateCatalogue = 4 };
+    enum { stateEdit = 1, stateCatalogue = 4, stateSQL = 7, stateINI = 8, stateXML = 9 };
 
     explicit TfrmovkMemoEditForm(QWidget *AOwner = nullptr);
     ~TfrmovkMemoEditForm() override;
@@ -87,6 +89,9 @@ public:
 
     // The controls, named as the form names them.
     TovkMemoBasic *Editor = nullptr;
+    // The source editor of modes 7 to 9 on its panel; none in the other modes.
+    QWidget *pnlSynEdit = nullptr;
+    TovkSynEditWrapper *SynEdit = nullptr;
     QLineEdit *edBeschreibung = nullptr;
     QLabel *lblTitle = nullptr;
     QWidget *pnlTitle = nullptr;
@@ -148,6 +153,11 @@ private:
     // Opening.
     void prepareEditMode(const QString &Text);
     void prepareCatalogueMode();
+    void prepareSourceMode(const QString &Text);
+    bool isSourceMode() const { return SynEdit != nullptr; }
+    // The text being edited: the source editor's in modes 7 to 9, else the memo's.
+    QString editorText() const;
+    void focusEditor();
     void applyReadOnly();
     void applyToolBars(bool TextBlocks, bool Editable);
     void setCaptionText(const QString &Caption);
@@ -157,7 +167,9 @@ private:
     // Fonts, word wrap, files and printing (ovkMemoEditFormText.cpp).
     void applyFont();
     void applyWordWrap(bool On);
-    void refreshLengthState();
+    void refreshLengthState(qsizetype Length);
+    // The cursor's line and column only.
+    void refreshPosition();
 
     // The catalogue (ovkMemoEditFormCatalogue.cpp).
     void beforeScroll(TDataSet *DataSet);
@@ -171,6 +183,7 @@ private:
     void positionOnLastSID();
     void navigate(void (TovkDatasource::*Step)());
     void refreshOkCaption();
+    void refreshOkCaption(bool TextChanged);
 
     int FState = 0;
     QString sTextOrig;

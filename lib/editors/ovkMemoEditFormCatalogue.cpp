@@ -2,6 +2,7 @@
 #include "lib/editors/ovkMemoEditForm.h"
 
 #include "lib/controls/ovkMemoBasic.h"
+#include "lib/controls/ovkSynEditWrapper.h"
 #include "lib/editors/TextBlockCatalogue.h"
 #include "lib/foundation/RtfText.h"
 #include "lib/foundation/qzvMessages.h"
@@ -38,10 +39,13 @@ void TfrmovkMemoEditForm::insertTextBlock()
         TextBlock block;
         if (readTextBlock(Fconnection, id, block)) {
             edBeschreibung->setText(block.bez);
-            Editor->insertPlainText(block.text);
+            if (SynEdit)
+                SynEdit->editor()->replaceSelectedText(block.text);
+            else
+                Editor->insertPlainText(block.text);
         }
     }
-    Editor->setFocus();
+    focusEditor();
 }
 
 void TfrmovkMemoEditForm::saveAsTextBlock()
@@ -49,7 +53,7 @@ void TfrmovkMemoEditForm::saveAsTextBlock()
     const bool panelShown = !pnlBeschreibung->isHidden();
     QString proposal = panelShown ? edBeschreibung->text().trimmed() : QString();
     if (proposal.isEmpty())
-        proposal = firstLineOf(Editor->Text()).trimmed();
+        proposal = firstLineOf(editorText()).trimmed();
     if (panelShown && proposal.isEmpty()) {
         ShowInfo(QStringLiteral("Bitte geben Sie eine Beschreibung ein"));
         return;
@@ -57,10 +61,10 @@ void TfrmovkMemoEditForm::saveAsTextBlock()
     bool accepted = false;
     const QString name = QInputDialog::getText(this, QStringLiteral("Textbaustein speichern"),
         QStringLiteral("Bezeichnung:"), QLineEdit::Normal, proposal, &accepted);
-    if (accepted && storeTextBlock(Fconnection, sFormName, name, Editor->Text()))
+    if (accepted && storeTextBlock(Fconnection, sFormName, name, editorText()))
         ShowInfo(
             QStringLiteral("Der Textblock wurde als Vorlage ") + u'"' + name + u'"' + QStringLiteral(" gespeichert"));
-    Editor->setFocus();
+    focusEditor();
 }
 
 // --- The catalogue -----------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "lib/editors/ovkMemoEditForm.h"
 
 #include "lib/controls/ovkMemoBasic.h"
+#include "lib/controls/ovkSynEditWrapper.h"
 #include "lib/foundation/FileNames.h"
 #include "lib/foundation/qzvFileOps.h"
 #include "lib/foundation/qzvMessages.h"
@@ -53,25 +54,39 @@ QByteArray encodeTextFile(const QString &Text)
 // --- Status
 // -----------------------------------------------------------------------------------------------------------
 
+// The text is read once: a long source text costs a conversion each time.
 void TfrmovkMemoEditForm::refreshStatus()
 {
-    const QTextCursor cursor = Editor->textCursor();
-    statusPanels[0]->setText(
-        QStringLiteral("Zeile: %1  Spalte: %2").arg(cursor.blockNumber() + 1, 3).arg(cursor.positionInBlock() + 1, 3));
-    statusPanels[1]->setText(textChanged() ? QStringLiteral("Verändert") : QString());
-    const int length = int(Editor->Text().size());
-    QString lengthText = QStringLiteral("Textlänge: ") + QString::number(length);
+    refreshPosition();
+    const QString text = editorText();
+    const bool changed = text != sTextOrig;
+    statusPanels[1]->setText(changed ? QStringLiteral("Verändert") : QString());
+    QString lengthText = QStringLiteral("Textlänge: ") + QString::number(text.size());
     if (iMaxTextLength > 0)
         lengthText += u'/' + QString::number(iMaxTextLength);
     statusPanels[2]->setText(lengthText);
-    refreshLengthState();
-    refreshOkCaption();
+    refreshLengthState(text.size());
+    refreshOkCaption(changed);
+}
+
+void TfrmovkMemoEditForm::refreshPosition()
+{
+    int line = 0;
+    int column = 0;
+    if (SynEdit) {
+        SynEdit->editor()->getCursorPosition(&line, &column);
+    } else {
+        const QTextCursor cursor = Editor->textCursor();
+        line = cursor.blockNumber();
+        column = cursor.positionInBlock();
+    }
+    statusPanels[0]->setText(QStringLiteral("Zeile: %1  Spalte: %2").arg(line + 1, 3).arg(column + 1, 3));
 }
 
 // The text is never cut: the limit is shown, and told once until the text fits again.
-void TfrmovkMemoEditForm::refreshLengthState()
+void TfrmovkMemoEditForm::refreshLengthState(qsizetype Length)
 {
-    const bool over = iMaxTextLength > 0 && Editor->Text().size() > iMaxTextLength;
+    const bool over = iMaxTextLength > 0 && Length > iMaxTextLength;
     const QColor colour = over ? QColor(Qt::red) : palette().color(QPalette::WindowText);
     setTextColour(pnlTitle, colour);
     setTextColour(lblTitle, colour);
@@ -88,7 +103,12 @@ void TfrmovkMemoEditForm::refreshLengthState()
 
 void TfrmovkMemoEditForm::refreshOkCaption()
 {
-    const bool modified = textChanged() || edBeschreibung->isModified() || m_newEntry;
+    refreshOkCaption(textChanged());
+}
+
+void TfrmovkMemoEditForm::refreshOkCaption(bool TextChanged)
+{
+    const bool modified = TextChanged || edBeschreibung->isModified() || m_newEntry;
     btnOk->setText(modified ? QStringLiteral("Speichern") : QStringLiteral("Ok"));
 }
 
@@ -127,6 +147,8 @@ void TfrmovkMemoEditForm::applyWordWrap(bool On)
     Editor->setLineWrapMode(On ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     Editor->setHorizontalScrollBarPolicy(On ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (SynEdit)
+        SynEdit->editor()->setWrapMode(On ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
 }
 
 void TfrmovkMemoEditForm::toggleWordWrap()
@@ -155,7 +177,10 @@ void TfrmovkMemoEditForm::loadFile()
     QString text = TextFromFileBytes(file.readAll());
     if (text.endsWith(u'\n'))
         text.chop(text.endsWith(CRLF) ? 2 : 1);
-    Editor->setText(text);
+    if (SynEdit)
+        SynEdit->setText(text);
+    else
+        Editor->setText(text);
 }
 
 void TfrmovkMemoEditForm::saveFileAs()
@@ -170,7 +195,7 @@ void TfrmovkMemoEditForm::saveFileAs()
     if (fileName.isEmpty())
         return;
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encodeTextFile(Editor->Text() + CRLF)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(encodeTextFile(editorText() + CRLF)) < 0 || !file.commit())
         ShowError(QStringLiteral("Die Datei ") + fileName + QStringLiteral(" kann nicht geschrieben werden."));
 }
 

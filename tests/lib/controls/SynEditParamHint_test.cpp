@@ -31,3 +31,27 @@ TEST(ParamHintScan, findsTheFunctionAndCountsItsParameters)
             EXPECT_EQ(at.parameter, r.parameter) << r.line;
     }
 }
+
+TEST(ParamHintTip, showsTheParametersAndHighlightsTheOneAtTheCaret)
+{
+    const struct {
+        const char *parameters;
+        int index;
+        const char *text, *highlighted;
+    } rows[] = {
+        { "\"str\", \"pos\"", 1, "str, pos", "pos" },
+        { "\"str\", \"pos\"", 0, "str, pos", "str" },
+        { "str, pos, len", 2, "str, pos, len", "len" },
+        { "str, pos", 1, "str, pos", "pos" },
+        { "\"a, b\", \"c\"", 0, "a, b, c", "a, b" }, // quotes mark the parameters
+        { "\"str\"", 3, "str", "" }, // past the last one
+        { "", 0, "", "" },
+    };
+    for (const auto &r : rows) {
+        const TSynParamHintTip tip = paramHintTip(QString::fromUtf8(r.parameters), u',', r.index);
+        EXPECT_EQ(tip.text, QString::fromUtf8(r.text)) << r.parameters;
+        EXPECT_EQ(
+            tip.text.mid(tip.highlightStart, tip.highlightEnd - tip.highlightStart), QString::fromUtf8(r.highlighted))
+            << r.parameters << " " << r.index;
+    }
+}

@@ -2,7 +2,9 @@
 // blocks, inserting a block, the length limit, and the catalogue's entries with the pending-changes question.
 #include "lib/editors/ovkMemoEditForm.h"
 
+#include "lib/controls/SynEditSearchDialog.h"
 #include "lib/controls/ovkMemoBasic.h"
+#include "lib/controls/ovkSynEditWrapper.h"
 #include "lib/editors/TextBlockCatalogue.h"
 #include "lib/foundation/RtfText.h"
 #include "lib/macros/UserParams.h"
@@ -11,11 +13,16 @@
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedDebugMode.h"
+#include "tests/support/ScopedHost.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -220,11 +227,70 @@ TEST_F(MemoEditForm, ATextOverTheLimitTurnsTheTitleRedAndWarnsOnce)
 TEST_F(MemoEditForm, ModesWithoutACallerAreRefused)
 {
     ScopedDebugMode debugMode;
-    for (const int mode : { 2, 3, 6, 7, 8, 9 }) {
+    for (const int mode : { 2, 3, 6 }) {
         TfrmovkMemoEditForm form;
         EXPECT_FALSE(form.prepare(mode, QStringLiteral("x"), QString(), true, true, QStringLiteral("frmD0101"), 0));
     }
-    EXPECT_EQ(io.texts(QStringLiteral("IntWarn")).size(), 6);
+    EXPECT_EQ(io.texts(QStringLiteral("IntWarn")).size(), 3);
+}
+
+TEST_F(MemoEditForm, TheSourceTextModesShowTheSourceEditorWithTheConfiguredSettings)
+{
+    QTemporaryDir templates;
+    QFile settings(templates.filePath(QStringLiteral("synedit_conf.xml")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("<conf><editor><tabWidth>5</tabWidth></editor></conf>");
+    settings.close();
+    ScopedHost host;
+    host->setConfig(QStringLiteral("PATH"), QStringLiteral("EDITOR_TEMPLATES"), templates.path());
+    const struct {
+        int mode;
+        const char *language;
+    } rows[] = { { 7, "SQL" }, { 8, "Properties" }, { 9, "XML" } };
+    for (const auto &r : rows) {
+        TfrmovkMemoEditForm form;
+        ASSERT_TRUE(form.prepare(r.mode, QStringLiteral("Abfrage"), QStringLiteral("select 1\r\nfrom dual"), true,
+            false, QStringLiteral("frmD0101"), 0));
+        ASSERT_NE(form.SynEdit, nullptr) << r.mode;
+        EXPECT_TRUE(form.Editor->isHidden());
+        EXPECT_EQ(QString::fromLatin1(form.SynEdit->editor()->lexer()->language()), QLatin1String(r.language));
+        EXPECT_EQ(form.SynEdit->editor()->tabWidth(), 5) << "the settings of the configured folder";
+        EXPECT_EQ(form.SynEdit->Text(), "select 1\r\nfrom dual");
+        for (QAction *hidden : { form.actPrint, form.actFont, form.actFontReset, form.actNew, form.actSave,
+                 form.actDelete, form.actFirst, form.actNext }) {
+            EXPECT_FALSE(hidden->isVisible()) << hidden->text().toStdString();
+            EXPECT_FALSE(hidden->isEnabled()) << hidden->text().toStdString();
+        }
+        EXPECT_FALSE(form.textChanged());
+    }
+    EXPECT_TRUE(io.texts(QStringLiteral("Error")).isEmpty());
+}
+
+TEST_F(MemoEditForm, InTheSqlModeFindAndOkGoThroughTheSourceEditor)
+{
+    TfrmovkMemoEditForm form;
+    ASSERT_TRUE(form.prepare(TfrmovkMemoEditForm::stateSQL, QStringLiteral("Abfrage"),
+        QStringLiteral("select a\r\nfrom b"), true, false, QStringLiteral("frmD0101"), 0));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QsciScintilla *editor = form.SynEdit->editor();
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    onNextDialog([](QDialog *d) {
+        EXPECT_TRUE(qobject_cast<TfmSynEditSearchReplace *>(d) != nullptr) << "the source editor's search";
+        auto *f = static_cast<TfmSynEditSearchReplace *>(d);
+        f->setSearchText(QStringLiteral("from"));
+        QTest::mouseClick(f->btnSearch, Qt::LeftButton);
+    });
+    form.actFind->trigger();
+    EXPECT_EQ(editor->selectedText(), "from");
+    QTest::keyClicks(editor, QStringLiteral("join"));
+    QApplication::processEvents();
+    EXPECT_TRUE(form.textChanged());
+    EXPECT_EQ(form.statusPanels[1]->text(), "Verändert");
+    EXPECT_EQ(form.btnOk->text(), "Speichern");
+    form.btnOk->click();
+    EXPECT_EQ(form.resultText(), "select a\r\njoin b");
+    EXPECT_TRUE(form.Editor->Text().isEmpty()) << "the hidden memo is not used";
 }
 
 TEST_F(MemoEditForm, NewEntriesAreSavedBeforeTheNextOne)
