@@ -1,8 +1,9 @@
 #include "lib/featuretree/MerkmalCellDelegate.h"
 
 #include "lib/controls/EventGuard.h"
+#include "lib/featuretree/MerkmalCellHost.h"
 #include "lib/featuretree/MerkmalShownRows.h"
-#include "lib/featuretree/ovkMerkmalsBaum.h"
+#include "lib/featuretree/ovkMerkmalModel.h"
 #include "lib/foundation/ovkContext.h"
 
 #include <QApplication>
@@ -38,8 +39,8 @@ bool conditionalGroupFilled(const TovkMerkmalItem *Item)
 
 } // namespace
 
-MerkmalCellDelegate::MerkmalCellDelegate(TovkCustomMerkmalsBaum *Owner)
-    : QStyledItemDelegate(Owner)
+MerkmalCellDelegate::MerkmalCellDelegate(MerkmalCellHost *Owner, QObject *parent)
+    : QStyledItemDelegate(parent)
     , m_owner(Owner)
 {
 }
@@ -50,7 +51,7 @@ MerkmalCellLook MerkmalCellDelegate::lookOf(const QModelIndex &Index) const
     const TovkMerkmalEditor *editor = editorOf(Index);
     const TovkMerkmalItem *item = itemOf(Index);
     const bool focusedNode = m_owner->isFocusedNode(Index);
-    const bool focusedCell = focusedNode && m_owner->Tree()->currentIndex().column() == Index.column();
+    const bool focusedCell = focusedNode && m_owner->focusedColumn() == Index.column();
     const bool highlighted = focusedNode && !focusedCell;
     if (editor && editor->CanFocus()) {
         look.background = clWindow;
@@ -79,7 +80,7 @@ MerkmalCellLook MerkmalCellDelegate::lookOf(const QModelIndex &Index) const
 
 void MerkmalCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    runGuarded(m_owner, QStringLiteral("TovkCustomMerkmalsBaum.DrawCell"), [&] {
+    runGuarded(this, QStringLiteral("TovkCustomMerkmalsBaum.DrawCell"), [&] {
         const MerkmalCellLook look = lookOf(index);
         const TovkMerkmalEditor *editor = editorOf(index);
         QStyleOptionViewItem cell = option;
@@ -118,7 +119,7 @@ QSize MerkmalCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
     if (!item)
         return size;
     size.setHeight(qMax(size.height(), QFontMetrics(item->Font).height() + 6));
-    if (m_owner->Columns().Images() && !item->Picture().isNull())
+    if (m_owner->showsImages() && !item->Picture().isNull())
         size.setHeight(qMax(size.height(), item->Picture().height()));
     return size;
 }
@@ -127,14 +128,14 @@ QWidget *MerkmalCellDelegate::createEditor(
     QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     QWidget *widget = nullptr;
-    runGuarded(m_owner, QStringLiteral("TovkCustomMerkmalsBaum.CreateEditor"),
+    runGuarded(this, QStringLiteral("TovkCustomMerkmalsBaum.CreateEditor"),
         [&] { widget = m_owner->createInplace(parent, editorOf(index)); });
     return widget;
 }
 
 void MerkmalCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    runGuarded(m_owner, QStringLiteral("TovkCustomMerkmalsBaum.InitEdit"),
+    runGuarded(this, QStringLiteral("TovkCustomMerkmalsBaum.InitEdit"),
         [&] { m_owner->setUpInplace(editor, editorOf(index)); });
 }
 
@@ -149,7 +150,7 @@ bool MerkmalCellDelegate::eventFilter(QObject *object, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         bool consumed = false;
-        runGuarded(m_owner, QStringLiteral("TovkCustomMerkmalsBaum.KeyDown"),
+        runGuarded(this, QStringLiteral("TovkCustomMerkmalsBaum.KeyDown"),
             [&] { consumed = m_owner->KeyDown(key->key(), key->modifiers()); });
         if (consumed)
             return true;

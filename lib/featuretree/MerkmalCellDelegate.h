@@ -7,7 +7,7 @@
 
 #include <QStyledItemDelegate>
 
-class TovkCustomMerkmalsBaum;
+class MerkmalCellHost;
 
 // The colours of one cell.
 struct MerkmalCellLook {
@@ -18,7 +18,7 @@ struct MerkmalCellLook {
 class MerkmalCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit MerkmalCellDelegate(TovkCustomMerkmalsBaum *Owner);
+    MerkmalCellDelegate(MerkmalCellHost *Owner, QObject *parent);
 
     MerkmalCellLook lookOf(const QModelIndex &Index) const;
 
@@ -35,5 +35,5 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
-    TovkCustomMerkmalsBaum *m_owner;
+    MerkmalCellHost *m_owner;
 };

@@ -61,7 +61,7 @@ void TovkCustomMerkmalsBaum::buildParts()
     m_tree->setObjectName(QStringLiteral("Merkmalsbaum"));
     m_model = new MerkmalShownRows(this);
     m_tree->setModel(m_model);
-    m_delegate = new MerkmalCellDelegate(this);
+    m_delegate = new MerkmalCellDelegate(this, this);
     m_repository = new MerkmalEditRepository(this);
     connect(m_repository->PopupMatch, &TovkEditRepositoryMerkmalMatchItem::buttonClicked, this,
         [this](QObject *Sender, int AButtonIndex) {

@@ -10,6 +10,7 @@
 #include "lib/controls/FeatureTreeHooks.h"
 #include "lib/controls/IovkEditControl.h"
 #include "lib/controls/ovkImageList.h"
+#include "lib/featuretree/MerkmalCellHost.h"
 #include "lib/featuretree/MerkmalTreeHost.h"
 #include "lib/featuretree/ovkMerkmalModel.h"
 #include "lib/featuretree/ovkToolButtons.h"
@@ -62,7 +63,11 @@ private:
     TovkCustomMerkmalsBaum *m_owner;
 };
 
-class TovkCustomMerkmalsBaum : public QWidget, public MerkmalTreeHost, public IovkFeatureTree, public IovkEditControl {
+class TovkCustomMerkmalsBaum : public QWidget,
+                               public MerkmalTreeHost,
+                               public MerkmalCellHost,
+                               public IovkFeatureTree,
+                               public IovkEditControl {
     Q_OBJECT
 public:
     explicit TovkCustomMerkmalsBaum(QWidget *parent = nullptr);
@@ -99,7 +104,9 @@ public:
     TovkMerkmalEditor *inplaceCell() const { return m_inplaceCell; }
     int KtrPktCount() const;
     bool Modified = false;
-    TColor Color() const { return m_backgroundColor; }
+    TColor Color() const override { return m_backgroundColor; }
+    bool showsImages() const override { return m_columns.Images(); }
+    int focusedColumn() const override { return m_tree->currentIndex().column(); }
     void setColor(TColor Value);
     TovkMerkmalsBaumGetPopup OnGetPopupMenu;
     TovkCustomConnection *connection() const override { return m_connection; }
@@ -152,9 +159,9 @@ public:
     // Re-applies the filter row: all rows visible, then the text filter of every filter-row column with a text.
     void applyFilterRow();
     // The control's key handling; true when the key was consumed.
-    bool KeyDown(int Key, Qt::KeyboardModifiers Modifiers);
+    bool KeyDown(int Key, Qt::KeyboardModifiers Modifiers) override;
     // The cell's look as the delegate draws it.
-    bool isFocusedNode(const QModelIndex &Index) const;
+    bool isFocusedNode(const QModelIndex &Index) const override;
 
     // --- MerkmalTreeHost -----------------------------------------------------------------------------------------
     TovkMerkmalItem *createItem(TovkMerkmalItems *AParent) override { return GetItemClass(AParent); }
@@ -172,9 +179,9 @@ public:
     // The cell-editor choice: "Label", "Mask", "Check", "Spin", "Date", "Time", "Memo", "Match", "PopupMatch" or
     // blank for a cell without editor.
     QString cellEditorKind(const TovkMerkmalEditor *AEditor) const;
-    QWidget *createInplace(QWidget *Parent, TovkMerkmalEditor *AEditor);
-    void setUpInplace(QWidget *Widget, TovkMerkmalEditor *AEditor);
-    void inplaceClosed(QWidget *Widget);
+    QWidget *createInplace(QWidget *Parent, TovkMerkmalEditor *AEditor) override;
+    void setUpInplace(QWidget *Widget, TovkMerkmalEditor *AEditor) override;
+    void inplaceClosed(QWidget *Widget) override;
     void nodeClicked(const QModelIndex &Index);
     void nodeDoubleClicked(const QModelIndex &Index);
     void focusChanged(const QModelIndex &Current, const QModelIndex &Previous);
