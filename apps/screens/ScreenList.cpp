@@ -2,6 +2,7 @@
 
 #include "apps/screens/ScreensDialogs.h"
 #include "apps/screens/ScreensEditors.h"
+#include "apps/screens/ScreensFeatureTree.h"
 #include "apps/screens/ScreensFilters.h"
 #include "apps/screens/ScreensForms.h"
 #include "apps/screens/ScreensGrids.h"
@@ -59,6 +60,7 @@ const QList<ScreenEntry> &screenEntries()
             screenReportPreview },
         { QStringLiteral("text-editor"), QStringLiteral("Text-Editor"), screenTextEditor },
         { QStringLiteral("textbausteine"), QStringLiteral("Textbausteine"), screenTextBlockCatalogue },
+        { QStringLiteral("merkmalsbaum"), QStringLiteral("Merkmalsbaum eines Kontrollberichts"), screenFeatureTree },
         { QStringLiteral("update"), QStringLiteral("Update-Programm"), screenUpdateMain },
         { QStringLiteral("strukturupdate"), QStringLiteral("Strukturupdate erforderlich"), screenStructureUpdate },
     };

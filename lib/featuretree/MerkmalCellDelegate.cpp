@@ -87,20 +87,20 @@ void MerkmalCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         initStyleOption(&cell, index);
         cell.state &= ~QStyle::State_Selected;
         cell.state &= ~QStyle::State_HasFocus;
-        cell.backgroundBrush = QBrush(colorToQColor(look.background));
+        // The cell's own colours; the style draws the text only.
+        painter->fillRect(option.rect, colorToQColor(look.background));
+        cell.backgroundBrush = Qt::NoBrush;
         cell.palette.setColor(QPalette::Text, colorToQColor(look.text));
         if (editor)
             cell.font = editor->Font;
         const auto kind = MerkmalTreeColumn::Kind(index.data(MerkmalShownRows::ColumnKindRole).toInt());
         if (kind == MerkmalTreeColumn::Image) {
-            painter->fillRect(option.rect, cell.backgroundBrush);
             const QPixmap picture = index.data(Qt::DecorationRole).value<QPixmap>();
             if (!picture.isNull())
                 painter->drawPixmap(option.rect.topLeft(), picture);
             return;
         }
         if (editor && editor->EditorType() == etCheck) {
-            painter->fillRect(option.rect, cell.backgroundBrush);
             QStyleOptionButton box;
             box.rect = QApplication::style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box);
             box.rect.moveCenter(option.rect.center());
@@ -108,7 +108,7 @@ void MerkmalCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
             QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter);
             return;
         }
-        QStyledItemDelegate::paint(painter, cell, index);
+        cell.widget->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
     });
 }
 

@@ -26,7 +26,8 @@ TTreeListHack::TTreeListHack(TovkCustomMerkmalsBaum *Owner, QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setWordWrap(true);
     header()->setSectionsMovable(false);
-    header()->setStretchLastSection(true);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
 }
 
 void TTreeListHack::closeInplace()
@@ -98,6 +99,12 @@ void TTreeListHack::currentChanged(const QModelIndex &current, const QModelIndex
         [&] { m_owner->focusChanged(current, previous); });
     // The focused row is drawn as a whole.
     viewport()->update();
+}
+
+void TTreeListHack::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    runGuarded(m_owner, QStringLiteral("TovkCustomMerkmalsBaum.Resize"), [this] { m_owner->fitColumns(); });
 }
 
 void TTreeListHack::drawRow(QPainter *painter, const QStyleOptionViewItem &options, const QModelIndex &index) const

@@ -185,8 +185,10 @@ void TovkCustomMerkmalsBaum::columnsChanged()
     m_model->setLayout(m_columns.RefreshColumns(true));
     m_model->setRiskColumn(m_columns.riskColumn());
     const MerkmalTreeLayout &layout = m_model->layout();
-    for (int i = 0; i < layout.columns.size(); ++i)
-        m_tree->setColumnWidth(i, layout.columns.at(i).width);
+    m_designWidths.clear();
+    for (const MerkmalTreeColumn &column : layout.columns)
+        m_designWidths.append(column.width);
+    fitColumns();
     applyExpansion();
     m_colWidthsPending = !m_colWidths.isEmpty();
     if (isVisible())
@@ -256,9 +258,30 @@ void TovkCustomMerkmalsBaum::applyColWidths()
     for (int i = 0; i + 1 < entries.size() && i < m_model->columnCount(); ++i) {
         bool number = false;
         const int width = entries.at(i + 1).trimmed().toInt(&number);
-        m_tree->setColumnWidth(i, number ? width : 30);
+        m_designWidths[i] = number ? width : 30;
     }
+    fitColumns();
     rebuildFilterRow();
+}
+
+void TovkCustomMerkmalsBaum::fitColumns()
+{
+    int designed = 0;
+    for (const int width : std::as_const(m_designWidths))
+        designed += qMax(0, width);
+    const int available = m_tree->viewport()->width();
+    if (designed <= 0)
+        return;
+    // Automatic column width: the columns share the tree's width in the proportions of their widths.
+    const bool share = available > 0 && m_tree->isVisible();
+    int left = available;
+    for (int i = 0; i < m_designWidths.size(); ++i) {
+        const int width = qMax(0, m_designWidths.at(i));
+        const int shown = !share ? width : i + 1 == m_designWidths.size() ? left : width * available / designed;
+        m_tree->setColumnWidth(i, shown);
+        left -= shown;
+    }
+    copyWidthsToFilterRow();
 }
 
 void TovkCustomMerkmalsBaum::showEvent(QShowEvent *event)

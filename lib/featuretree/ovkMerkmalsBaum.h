@@ -58,6 +58,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &options, const QModelIndex &index) const override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     TovkCustomMerkmalsBaum *m_owner;
@@ -156,6 +157,9 @@ public:
     void Preview();
     void RebuildTree();
     void SetColumnMode(int AColumn);
+    // The width a column was given (its own, or from ColWidths); the tree shares its width out in these proportions.
+    int designedColumnWidth(int Column) const { return m_designWidths.value(Column); }
+    void fitColumns();
     // Re-applies the filter row: all rows visible, then the text filter of every filter-row column with a text.
     void applyFilterRow();
     // The control's key handling; true when the key was consumed.
@@ -242,6 +246,7 @@ private:
     bool m_takingValue = false;
     bool m_destroying = false;
     QString m_colWidths;
+    QList<int> m_designWidths;
     bool m_colWidthsPending = false;
     TovkCustomConnection *m_connection = nullptr;
     QPointer<TovkImageList> m_images;

@@ -501,9 +501,13 @@ TEST_F(MerkmalsBaum, columnWidthsTakeNumbersShowThirtyForOthersAndRefuseNegative
     fill();
     tree->setColWidths(QStringLiteral("0;80;x"));
     show();
-    EXPECT_EQ(tree->Tree()->columnWidth(0), 80);
-    EXPECT_EQ(tree->Tree()->columnWidth(1), 30);
-    EXPECT_EQ(tree->FilterGrid()->columnWidth(1), 30);
+    EXPECT_EQ(tree->designedColumnWidth(0), 80);
+    EXPECT_EQ(tree->designedColumnWidth(1), 30);
+    EXPECT_EQ(tree->designedColumnWidth(2), 50) << "entries beyond the list leave the column as it is";
+    // The tree shares its width out in these proportions, and the filter row follows.
+    const QTreeView *view = tree->Tree();
+    EXPECT_NEAR(double(view->columnWidth(0)) / view->columnWidth(1), 80.0 / 30, 0.1);
+    EXPECT_EQ(tree->FilterGrid()->columnWidth(1), view->columnWidth(1));
     EXPECT_EQ(exceptionMessageOfClass<EovkException>([&] { tree->setColWidths(QStringLiteral("80;-5")); }),
         "Ungültiger Wert für Spaltenbreite (-5)");
     EXPECT_EQ(tree->ColWidths(), "0;80;x");
