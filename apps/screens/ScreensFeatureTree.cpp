@@ -31,13 +31,14 @@ void fillInspection(TovkCustomMerkmalsBaum &Tree)
     Tree.Columns().setKtrPktCaption(QStringLiteral("KP"));
     Tree.Columns().setRisiko(true);
     Tree.Columns().setRisikoCaption(QStringLiteral("Risiko"));
-    TovkMerkmalColumn *ja = Tree.AddColumn(QString(), QStringLiteral("i.O."));
+    Tree.Columns().setMainBandCaption(QStringLiteral("Prüfliste"));
+    TovkMerkmalColumn *ja = Tree.AddColumn(QStringLiteral("Befund"), QStringLiteral("i.O."));
     ja->setCheckBit(1);
-    TovkMerkmalColumn *mangel = Tree.AddColumn(QString(), QStringLiteral("Mangel"));
+    TovkMerkmalColumn *mangel = Tree.AddColumn(QStringLiteral("Befund"), QStringLiteral("Mangel"));
     mangel->setCheckBit(2);
-    TovkMerkmalColumn *wert = Tree.AddColumn(QString(), QStringLiteral("Wert"));
+    TovkMerkmalColumn *wert = Tree.AddColumn(QStringLiteral("Befund"), QStringLiteral("Wert"));
     wert->setWidth(140);
-    TovkMerkmalColumn *bemerkung = Tree.AddColumn(QString(), QStringLiteral("Bemerkung"));
+    TovkMerkmalColumn *bemerkung = Tree.AddColumn(QStringLiteral("Befund"), QStringLiteral("Bemerkung"));
     bemerkung->setWidth(260);
     Cells cells { Tree };
 

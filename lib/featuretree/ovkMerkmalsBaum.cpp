@@ -7,6 +7,7 @@
 #include "lib/controls/ovkPanel.h"
 #include "lib/controls/ovkSplitter.h"
 #include "lib/data/ovkDBConnect.h"
+#include "lib/featuretree/MerkmalBandHeader.h"
 #include "lib/featuretree/MerkmalCellDelegate.h"
 #include "lib/featuretree/MerkmalDutyCheck.h"
 #include "lib/featuretree/MerkmalEditRepository.h"
@@ -69,6 +70,8 @@ void TovkCustomMerkmalsBaum::buildParts()
                 [&] { DoEditorButtonClick(Sender, AButtonIndex); });
         });
     m_tree->setItemDelegate(m_delegate);
+    m_bands = new MerkmalBandHeader(m_tree, m_gridPanel);
+    column->addWidget(m_bands);
     column->addWidget(m_tree, 1);
     m_behindTree = new TovkEdit(m_gridPanel);
     m_behindTree->hide();
@@ -186,8 +189,12 @@ void TovkCustomMerkmalsBaum::columnsChanged()
     m_model->setRiskColumn(m_columns.riskColumn());
     const MerkmalTreeLayout &layout = m_model->layout();
     m_designWidths.clear();
-    for (const MerkmalTreeColumn &column : layout.columns)
+    QList<int> bandOfColumn;
+    for (const MerkmalTreeColumn &column : layout.columns) {
         m_designWidths.append(column.width);
+        bandOfColumn.append(column.band);
+    }
+    m_bands->setBands(layout.bands, bandOfColumn);
     fitColumns();
     applyExpansion();
     m_colWidthsPending = !m_colWidths.isEmpty();

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+class MerkmalBandHeader;
 class MerkmalCellDelegate;
 class MerkmalEditRepository;
 class MerkmalShownRows;
@@ -78,6 +79,7 @@ public:
     TovkPanel *ToolBar() const { return m_toolBar; }
     TovkToolButtons &ToolButtons() { return m_toolButtons; }
     TTreeListHack *Tree() const { return m_tree; }
+    MerkmalBandHeader *BandHeader() const { return m_bands; }
     // Without a parent until a descendant places it.
     QTableWidget *FilterGrid() const { return m_filterGrid; }
     TovkPanel *PanelBeschreibung() const { return m_panelBeschreibung; }
@@ -229,6 +231,7 @@ private:
     TovkPanel *m_toolBar = nullptr;
     TovkPanel *m_gridPanel = nullptr;
     TTreeListHack *m_tree = nullptr;
+    MerkmalBandHeader *m_bands = nullptr;
     TovkEdit *m_behindTree = nullptr;
     TovkSplitter *m_splitter = nullptr;
     TovkPanel *m_panelBeschreibung = nullptr;

@@ -6,6 +6,7 @@
 #include "lib/controls/ovkPanel.h"
 #include "lib/controls/ovkSpinEdit.h"
 #include "lib/controls/ovkTimeEdit.h"
+#include "lib/featuretree/MerkmalBandHeader.h"
 #include "lib/featuretree/MerkmalCellDelegate.h"
 #include "lib/featuretree/MerkmalShownRows.h"
 #include "lib/featuretree/ovkMerkmalsBaum.h"
@@ -135,6 +136,24 @@ TEST_F(MerkmalsBaum, theTreeShowsTheVisibleRowsWithTheirCellTexts)
     frage21->setVisible(false);
     EXPECT_FALSE(rows->indexOf(frage21).isValid());
     EXPECT_EQ(rows->rowCount(rows->indexOf(kapitel2)), 0);
+}
+
+TEST_F(MerkmalsBaum, bandsSpanTheirColumnsOverTheCaptions)
+{
+    fill();
+    EXPECT_FALSE(tree->BandHeader()->isVisibleTo(&form)) << "no band has a caption";
+    tree->Columns().setMainBandCaption(QStringLiteral("Merkmal"));
+    ja->setBandName(QStringLiteral("Merkmal"));
+    wert->setBandName(QStringLiteral("Ergebnis"));
+    show();
+    MerkmalBandHeader *bands = tree->BandHeader();
+    ASSERT_TRUE(bands->isVisible());
+    EXPECT_EQ(bands->bands(), (QStringList { QStringLiteral("Merkmal"), QStringLiteral("Ergebnis") }));
+    const QRect first = bands->bandRect(0);
+    const QRect second = bands->bandRect(1);
+    EXPECT_EQ(first.width(), tree->Tree()->columnWidth(0) + tree->Tree()->columnWidth(1));
+    EXPECT_EQ(second.left(), first.right() + 1);
+    EXPECT_EQ(second.width(), tree->Tree()->columnWidth(2));
 }
 
 TEST_F(MerkmalsBaum, movingARowTakesItIntoTheNewListWithParentAndPosition)
