@@ -69,7 +69,10 @@ void TovkMerkmalEditor::setKeyValue(const QVariant &AKeyValue)
     m_keyValue = AKeyValue;
     if (!isShown())
         return;
-    if (host()->inplaceOpenFor(this))
+    // Text, check and memo cells have no key, with or without an open editor.
+    if (m_editorType == etText || m_editorType == etCheck || m_editorType == etMemo)
+        m_keyValue = merkmalNull();
+    else if (host()->inplaceOpenFor(this))
         host()->inplacePutKey(this, AKeyValue);
     else
         valueFromKey();

@@ -481,6 +481,54 @@ TEST_F(MerkmalsBaum, writingAKeyIntoTheOpenEditorKeepsCellAndEditorAlike)
     EXPECT_FALSE(datum->IsEmpty());
 }
 
+TEST_F(MerkmalsBaum, writingAKeyFollowsTypeShownRowAndOpenEditorIntoValueTextAndTraceParameter)
+{
+    struct Case {
+        TovkEditorType type;
+        QVariant key;
+        QString value; // AsString afterwards, also the cell text of a shown row
+        QString trace; // written only when the open editor reports the change
+    };
+    const Case cases[] = {
+        { etInt, 42, "42", "42" },
+        { etFloat, 1.5, "1,5", "1,5" },
+        { etDate, QDate(2024, 2, 1), "01.02.2024", "01.02.2024" },
+        { etTime, 0.5, "12:00", "12:00" },
+        { etText, 7, "", "" },
+        { etMemo, 7, "", "" },
+        { etCheck, 1, "", "" },
+    };
+    enum Place { Hidden, Shown, Open };
+    fill();
+    show();
+    int n = 0;
+    for (const Case &c : cases) {
+        for (const Place place : { Hidden, Shown, Open }) {
+            const std::string what = QStringLiteral("type %1 place %2").arg(c.type).arg(place).toStdString();
+            TovkMerkmalColumn *column = tree->AddColumn(QString(), QStringLiteral("S%1").arg(++n));
+            TovkMerkmalEditor *editor = cell(kapitel2, column, c.type, QStringLiteral("Z%1").arg(n));
+            editor->TraceParam = QStringLiteral("SPUR%1").arg(n);
+            kapitel2->setVisible(place != Hidden);
+            tree->RebuildTree();
+            if (place == Open) {
+                focusOn(editor);
+                tree->setMode(mmEdit);
+                ASSERT_EQ(tree->inplaceCell(), editor) << what;
+            }
+            editor->setKeyValue(c.key);
+            const QString expected = place == Hidden ? QString() : c.value;
+            const bool keyless = c.type == etText || c.type == etMemo || c.type == etCheck;
+            EXPECT_EQ(editor->AsString().left(c.type == etTime && place == Shown ? 5 : -1), expected) << what;
+            if (place != Hidden)
+                EXPECT_EQ(tree->shownRows()->indexOf(editor).data().toString(), editor->AsString()) << what;
+            EXPECT_EQ(editor->KeyValue().isNull(), keyless && place != Hidden) << what;
+            EXPECT_EQ(GlobalContext->GetTraceParam(editor->TraceParam, QString()), place == Open ? c.trace : "")
+                << what;
+            tree->setMode(mmNavigate);
+        }
+    }
+}
+
 // --- Colours ------------------------------------------------------------------------------------------------------
 
 TEST_F(MerkmalsBaum, theDelegateColoursDutyRecommendedDefaultReadOnlyViolationAndTheFocusedRow)
