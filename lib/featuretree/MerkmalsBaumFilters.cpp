@@ -142,28 +142,29 @@ void TovkCustomMerkmalsBaum::ExpandAll()
 
 // --- Printing ---------------------------------------------------------------------------------------------------
 
-namespace {
-template <class Output> void printTree(const MerkmalShownRows &Model, const QTreeView &Tree, Output &&output)
+std::unique_ptr<TreeFlatModel> TovkCustomMerkmalsBaum::printSource(GridExportSource &Source) const
 {
-    TreeFlatModel flat(Model, 0);
-    GridExportSource source;
-    source.model = &flat;
-    for (int column = 0; column < Model.columnCount(); ++column)
-        if (!Tree.isColumnHidden(column))
-            source.columns.append({ column, Model.headerData(column, Qt::Horizontal).toString() });
-    for (int row = 0; row < flat.rowCount(); ++row)
-        source.rows.append(row);
-    source.title = QString();
-    output(source);
+    auto flat = std::make_unique<TreeFlatModel>(*m_model, 0);
+    Source.model = flat.get();
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        if (!m_tree->isColumnHidden(column))
+            Source.columns.append({ column, m_model->headerData(column, Qt::Horizontal).toString() });
+    for (int row = 0; row < flat->rowCount(); ++row)
+        Source.rows.append(row);
+    Source.title = QString();
+    return flat;
 }
-} // namespace
 
 void TovkCustomMerkmalsBaum::Print()
 {
-    printTree(*m_model, *m_tree, [this](const GridExportSource &source) { GridPrint(source, this); });
+    GridExportSource source;
+    const auto flat = printSource(source);
+    GridPrint(source, this);
 }
 
 void TovkCustomMerkmalsBaum::Preview()
 {
-    printTree(*m_model, *m_tree, [this](const GridExportSource &source) { GridPreview(source, this); });
+    GridExportSource source;
+    const auto flat = printSource(source);
+    GridPreview(source, this);
 }

@@ -29,6 +29,8 @@ class MerkmalShownRows;
 class QMenu;
 class QPlainTextEdit;
 class QTableWidget;
+class TreeFlatModel;
+struct GridExportSource;
 class TField;
 class TMatchControl;
 class TovkEdit;
@@ -157,6 +159,9 @@ public:
     void MoveItem(TovkMerkmalItem *AItem, TovkMerkmalItem *ANewParent, int Position);
     void Print();
     void Preview();
+    // What Print and Preview put on paper: the shown rows laid flat (the caption indented by level) with the shown
+    // columns, under an empty report title; the model returned is the source's.
+    std::unique_ptr<TreeFlatModel> printSource(GridExportSource &Source) const;
     void RebuildTree();
     void SetColumnMode(int AColumn);
     // The width a column was given (its own, or from ColWidths); the tree shares its width out in these proportions.

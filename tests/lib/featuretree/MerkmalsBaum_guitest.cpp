@@ -11,8 +11,12 @@
 #include "lib/featuretree/MerkmalShownRows.h"
 #include "lib/featuretree/ovkMerkmalsBaum.h"
 #include "lib/foundation/ovkContext.h"
+#include "lib/grid/GridPrinting.h"
+#include "lib/grid/TreeFlatModel.h"
 #include "platform/core/Exception.h"
 #include "tests/support/ExceptionMessage.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/PdfPages.h"
 #include "tests/support/ScopedHost.h"
 #include "tests/support/ScriptedIO.h"
 
@@ -20,7 +24,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -640,6 +647,37 @@ TEST_F(MerkmalsBaum, theRiskColumnShowsTheSumBehindTheCheckPointColumn)
     frage21->setKtrPkt(QStringLiteral("K"));
     EXPECT_EQ(rows->indexOf(frage21, 1).data().toString(), "K");
     EXPECT_EQ(rows->indexOf(frage21, 2).data().toString(), "2,5");
+}
+
+TEST_F(MerkmalsBaum, printingPutsTheShownRowsFlatUnderTheCaptionsOnA4)
+{
+    fill();
+    zahl11->SetValues(QVariant(), 17);
+    frage21->setVisible(false);
+    GridExportSource source;
+    const auto flat = tree->printSource(source);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("baum.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    RenderGrid(source, printer);
+    const QString text = pdfPageText(pdf, 1);
+    for (const char *shown : { "Ja", "Wert", "Kapitel 1", "Frage 1.1", "Detail 1.1.1", "17" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Frage 2.1")));
+
+    bool seen = false;
+    onNextDialog([&seen](QDialog *dialog) {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(dialog);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->printer()->pageLayout().pageSize().id(), QPageSize::A4);
+        seen = true;
+        dialog->reject();
+    });
+    tree->Preview();
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(MerkmalsBaum, checkPointsAreCountedAndFoundDepthFirst)
