@@ -1,5 +1,6 @@
 #include "lib/featuretree/ovkToolButtons.h"
 
+#include "lib/controls/EventGuard.h"
 #include "lib/controls/ovkBitBtn.h"
 #include "lib/controls/ovkImageList.h"
 #include "platform/core/Exception.h"
@@ -15,7 +16,7 @@ TovkToolButton::TovkToolButton(TovkToolButtons *Collection)
     m_button->setFocusPolicy(Qt::NoFocus);
     QObject::connect(m_button, &QPushButton::clicked, [this] {
         if (OnClick)
-            OnClick();
+            runGuarded(m_button, QStringLiteral("TovkToolButton.Click"), OnClick);
     });
 }
 

@@ -23,6 +23,7 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -448,6 +449,59 @@ TEST_F(MerkmalsBaum, ctrlDownAndUpOpenAndCloseTheFocusedNode)
     press(Qt::Key_Up, Qt::ControlModifier);
     EXPECT_FALSE(tree->Tree()->isExpanded(tree->shownRows()->indexOf(kapitel1)));
     EXPECT_EQ(tree->FocusedItem(), kapitel1);
+}
+
+TEST_F(MerkmalsBaum, aClickEditsACellWithAnEditorAndADoubleClickDropsTheDateDown)
+{
+    fill();
+    show();
+    QTreeView *view = tree->Tree();
+    const auto centre = [&](const QModelIndex &index) { return view->visualRect(index).center(); };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre(tree->shownRows()->indexOf(zahl11)));
+    EXPECT_EQ(tree->Mode(), mmEdit);
+    EXPECT_EQ(tree->inplaceCell(), zahl11);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre(tree->shownRows()->indexOf(frage21, 0)));
+    EXPECT_EQ(tree->Mode(), mmNavigate);
+    EXPECT_EQ(tree->InplaceEditor(), nullptr);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre(tree->shownRows()->indexOf(datum)));
+    auto *date = qobject_cast<TovkDateEdit *>(tree->InplaceEditor());
+    ASSERT_NE(date, nullptr);
+    EXPECT_TRUE(date->droppedDown());
+}
+
+TEST_F(MerkmalsBaum, aMatchCellGetsThePopupButtonOnlyWhenTheFormSuppliesAMenu)
+{
+    fill();
+    TovkMerkmalEditor *match = cell(kapitel1, wert, etMatch, QStringLiteral("KATALOG"));
+    EXPECT_EQ(tree->cellEditorKind(match), "Match");
+    match->ExtPopupMenu = true;
+    EXPECT_EQ(tree->cellEditorKind(match), "Match") << "no handler";
+    QMenu menu;
+    QStringList asked;
+    tree->OnGetPopupMenu = [&](QObject *, const QString &Alias, QMenu *&Popup) {
+        asked << Alias;
+        Popup = Alias == QLatin1String("KATALOG") ? &menu : nullptr;
+    };
+    EXPECT_EQ(tree->cellEditorKind(match), "PopupMatch");
+    EXPECT_EQ(asked, QStringList { QStringLiteral("KATALOG") });
+    const QStringList kinds { tree->cellEditorKind(check11), tree->cellEditorKind(zahl11), tree->cellEditorKind(datum),
+        tree->cellEditorKind(text21), tree->cellEditorKind(nullptr) };
+    EXPECT_EQ(kinds, (QStringList { "Check", "Spin", "Date", "Mask", "" }));
+}
+
+TEST_F(MerkmalsBaum, refreshingTheTraceParametersWritesEveryFilledCell)
+{
+    fill();
+    check11->TraceParam = QStringLiteral("T_CHECK");
+    zahl11->TraceParam = QStringLiteral("T_ZAHL");
+    text21->TraceParam = QStringLiteral("T_TEXT");
+    check11->setValue(true);
+    zahl11->storeValue(QStringLiteral("8"));
+    zahl11->storeKeyValue(8);
+    tree->RefreshTraceParams();
+    EXPECT_EQ(GlobalContext->GetTraceParam(QStringLiteral("T_CHECK"), QString()), "1");
+    EXPECT_EQ(GlobalContext->GetTraceParam(QStringLiteral("T_ZAHL"), QString()), "8");
+    EXPECT_EQ(GlobalContext->GetTraceParam(QStringLiteral("T_TEXT"), QStringLiteral("-")), "-") << "empty cells";
 }
 
 // --- Editing in place ---------------------------------------------------------------------------------------------
