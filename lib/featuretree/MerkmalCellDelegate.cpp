@@ -135,6 +135,11 @@ QWidget *MerkmalCellDelegate::createEditor(
 
 void MerkmalCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
+    // The view asks again on every change of the cell's row; the cell takes its values from the editor, so the
+    // editor is set up once, when it opens.
+    if (editor->property("merkmalSetUp").toBool())
+        return;
+    editor->setProperty("merkmalSetUp", true);
     runGuarded(this, QStringLiteral("TovkCustomMerkmalsBaum.InitEdit"),
         [&] { m_owner->setUpInplace(editor, editorOf(index)); });
 }

@@ -146,6 +146,14 @@ void TovkCustomMerkmalsBaum::closeEditor()
 {
     if (!m_inplace)
         return;
+    // Leaving a match cell runs its exit handling now: a search text typed is matched before the editor goes.
+    if (auto *match = qobject_cast<TovkMerkmalMatchEdit *>(m_inplace.data());
+        match && match->isModified() && !match->IsMatching() && !m_destroying) {
+        match->DoMatch(false);
+        match->setModified(false);
+    }
+    if (!m_inplace)
+        return;
     const bool hadFocus = m_inplace->isAncestorOf(QApplication::focusWidget()) || m_inplace->hasFocus();
     m_tree->closeInplace();
     m_inplace = nullptr;

@@ -144,6 +144,8 @@ void TovkCustomMerkmalsBaum::EndUpdate()
 {
     if (m_updateCount == 0 || --m_updateCount > 0)
         return;
+    if (m_columnsPending)
+        columnsChanged();
     RebuildTree();
     copyWidthsToFilterRow();
     m_tree->setUpdatesEnabled(true);
@@ -181,7 +183,11 @@ void TovkCustomMerkmalsBaum::applyExpansion()
 
 void TovkCustomMerkmalsBaum::columnsChanged()
 {
-    if (m_updateCount > 0 || m_destroying || m_columnsQuiet)
+    if (m_destroying || m_columnsQuiet)
+        return;
+    // Inside an update the columns are built once, when it ends.
+    m_columnsPending = m_updateCount > 0;
+    if (m_columnsPending)
         return;
     m_items->SaveExpanded();
     closeEditor();

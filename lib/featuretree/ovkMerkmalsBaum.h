@@ -246,6 +246,7 @@ private:
     MerkmalCellDelegate *m_delegate = nullptr;
     MerkmalEditRepository *m_repository = nullptr;
     bool m_columnsQuiet = false;
+    bool m_columnsPending = false;
     TovkMerkmalMode m_mode = mmNavigate;
     bool m_readOnly = false;
     bool m_enabled = true;

@@ -91,6 +91,26 @@ TEST_F(MerkmalMatchCells, aSelectionInPlaceTakesKeyTextAndRiskPoints)
     EXPECT_EQ(tree->GetKeyValueByAlias(QStringLiteral("MANGEL")), qint64(1));
 }
 
+TEST_F(MerkmalMatchCells, aSearchTextTypedIntoTheCellIsMatchedWhenTabLeavesIt)
+{
+    show();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
+    QApplication::processEvents();
+    ASSERT_NE(qobject_cast<TovkMerkmalMatchEdit *>(tree->InplaceEditor()), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("chw"));
+    auto *typed = qobject_cast<TovkMerkmalMatchEdit *>(tree->InplaceEditor());
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->text(), "schw");
+    EXPECT_TRUE(typed->isModified());
+    EXPECT_EQ(QApplication::focusWidget(), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.shown.isEmpty()) << "one row found, no dialog";
+    EXPECT_EQ(mangel->KeyValue(), qint64(2));
+    EXPECT_EQ(mangel->AsString(), "Schwer / M2");
+    EXPECT_EQ(mangel->RiskPoints(), 4);
+}
+
 TEST_F(MerkmalMatchCells, aResultFieldThatIsNoNumberCountsNoRiskPoints)
 {
     row->Key = 21;

@@ -164,6 +164,40 @@ TEST_F(MerkmalsBaum, bandsSpanTheirColumnsOverTheCaptions)
     EXPECT_EQ(second.width(), tree->Tree()->columnWidth(2));
 }
 
+TEST_F(MerkmalsBaum, columnsAddedInsideAnUpdateAreBuiltWhenItEnds)
+{
+    tree->BeginUpdate();
+    tree->AddColumn(QString(), QStringLiteral("Ja"));
+    tree->AddColumn(QString(), QStringLiteral("Nein"));
+    EXPECT_EQ(tree->shownRows()->columnCount(), 1) << "the caption column only";
+    tree->EndUpdate();
+    ASSERT_EQ(tree->shownRows()->columnCount(), 3);
+    EXPECT_EQ(tree->shownRows()->headerData(2, Qt::Horizontal).toString(), "Nein");
+}
+
+// A form's own row class, which the control's lists create.
+class Pruefpunkt : public TovkMerkmalItem {
+public:
+    using TovkMerkmalItem::TovkMerkmalItem;
+    QString norm = QStringLiteral("LMHV");
+};
+
+class PruefBaum : public TovkCustomMerkmalsBaum {
+public:
+    using TovkCustomMerkmalsBaum::TovkCustomMerkmalsBaum;
+    TovkMerkmalItem *GetItemClass(TovkMerkmalItems *AParent) override { return new Pruefpunkt(AParent); }
+};
+
+TEST_F(MerkmalsBaum, theListsCreateRowsOfTheControlsRowClass)
+{
+    PruefBaum own;
+    TovkMerkmalItem *top = own.AddItem(nullptr, QStringLiteral("Oben"));
+    TovkMerkmalItem *child = own.AddItem(top, QStringLiteral("Unten"));
+    ASSERT_NE(dynamic_cast<Pruefpunkt *>(top), nullptr);
+    ASSERT_NE(dynamic_cast<Pruefpunkt *>(child), nullptr);
+    EXPECT_EQ(static_cast<Pruefpunkt *>(child)->norm, "LMHV");
+}
+
 TEST_F(MerkmalsBaum, movingARowTakesItIntoTheNewListWithParentAndPosition)
 {
     fill();
@@ -505,6 +539,23 @@ TEST_F(MerkmalsBaum, refreshingTheTraceParametersWritesEveryFilledCell)
 }
 
 // --- Editing in place ---------------------------------------------------------------------------------------------
+
+TEST_F(MerkmalsBaum, typingInTheMiddleOfATextCellKeepsTheCursorWhereItIs)
+{
+    fill();
+    text21->TraceParam = QStringLiteral("TEXT21");
+    show();
+    focusOn(text21);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    QApplication::processEvents();
+    ASSERT_EQ(tree->inplaceCell(), text21);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+    EXPECT_EQ(text21->AsString(), "abc");
+    EXPECT_EQ(tree->shownRows()->indexOf(text21).data().toString(), "abc");
+    EXPECT_EQ(GlobalContext->GetTraceParam(QStringLiteral("TEXT21"), QString()), "abc");
+}
 
 TEST_F(MerkmalsBaum, aClearedTimeIsEmptyAndATypedMidnightStaysFilled)
 {
