@@ -441,7 +441,7 @@ void TovkCustomMerkmalsBaum::SetValueByAlias(
         editor->setKeyValue(AKeyValue);
     if (AIsDefault)
         editor->SetIsDefault();
-    m_model->allChanged();
+    m_tree->viewport()->update();
 }
 
 void TovkCustomMerkmalsBaum::SetRisikoByAlias(const QString &AAlias, double AValue)

@@ -641,6 +641,28 @@ TEST_F(MerkmalsBaum, writingAKeyFollowsTypeShownRowAndOpenEditorIntoValueTextAnd
     }
 }
 
+TEST_F(MerkmalsBaum, leavingTheControlEndsTheEditModeAndRemovingAnEditedRowClosesItsEditor)
+{
+    fill();
+    show();
+    focusOn(zahl11);
+    tree->setMode(mmEdit);
+    ASSERT_NE(tree->InplaceEditor(), nullptr);
+    before->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(tree->Mode(), mmNavigate);
+    EXPECT_EQ(tree->InplaceEditor(), nullptr);
+
+    focusOn(text21);
+    tree->setMode(mmEdit);
+    ASSERT_EQ(tree->inplaceCell(), text21);
+    tree->Items().Clear();
+    QApplication::processEvents();
+    EXPECT_EQ(tree->InplaceEditor(), nullptr);
+    EXPECT_EQ(tree->Editors().Count(), 0);
+    EXPECT_EQ(tree->shownRows()->rowCount(), 0);
+}
+
 // --- Colours ------------------------------------------------------------------------------------------------------
 
 TEST_F(MerkmalsBaum, theDelegateColoursDutyRecommendedDefaultReadOnlyViolationAndTheFocusedRow)
