@@ -470,6 +470,21 @@ TEST_F(MerkmalsBaum, functionKeysOpenNoEditorAndF2DropsTheDateDown)
     EXPECT_TRUE(date->droppedDown());
 }
 
+TEST_F(MerkmalsBaum, ctrlHomeAndEndGoToTheFirstAndLastEditableCell)
+{
+    fill();
+    show();
+    focusOn(datum);
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(focused(), text21);
+    EXPECT_EQ(tree->LastEditor(), text21);
+    press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(focused(), check11);
+    EXPECT_EQ(tree->FirstEditor(), check11);
+    tree->Tree()->collapse(tree->shownRows()->indexOf(kapitel2));
+    EXPECT_EQ(tree->LastEditor(), datum) << "collapsed rows are passed over";
+}
+
 TEST_F(MerkmalsBaum, ctrlDownAndUpOpenAndCloseTheFocusedNode)
 {
     fill();
@@ -805,6 +820,24 @@ TEST_F(MerkmalsBaum, printingPutsTheShownRowsFlatUnderTheCaptionsOnA4)
     });
     tree->Preview();
     EXPECT_TRUE(seen);
+}
+
+TEST_F(MerkmalsBaum, theImageColumnDrawsTheRowsPictureAndTheRowIsAtLeastAsHigh)
+{
+    fill();
+    tree->Columns().setImages(true);
+    tree->Columns().setImageCaption(QStringLiteral("Bild"));
+    QPixmap picture(24, 48);
+    picture.fill(Qt::darkGreen);
+    frage21->setPicture(picture);
+    show();
+    const MerkmalShownRows *rows = tree->shownRows();
+    ASSERT_EQ(rows->headerData(1, Qt::Horizontal).toString(), "Bild");
+    const QRect cell = tree->Tree()->visualRect(rows->indexOf(frage21, 1));
+    EXPECT_GE(cell.height(), 48);
+    EXPECT_LT(tree->Tree()->visualRect(rows->indexOf(frage11, 1)).height(), 48);
+    const QImage shown = tree->Tree()->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(cell.topLeft() + QPoint(5, 20))), QColor(Qt::darkGreen));
 }
 
 TEST_F(MerkmalsBaum, checkPointsAreCountedAndFoundDepthFirst)
