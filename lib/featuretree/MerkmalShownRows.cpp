@@ -162,12 +162,6 @@ void MerkmalShownRows::cellChanged(TovkMerkmalEditor *Editor)
         Q_EMIT dataChanged(cell, cell);
 }
 
-void MerkmalShownRows::allChanged()
-{
-    if (rowCount() > 0)
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-}
-
 QModelIndex MerkmalShownRows::index(int row, int column, const QModelIndex &parent) const
 {
     const auto &children = childrenOf(parent.isValid() ? nodeOf(parent) : nullptr);

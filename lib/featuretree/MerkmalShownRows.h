@@ -31,7 +31,6 @@ public:
     // Takes the row's node (and those of its children) out of the tree.
     void removeNode(TovkMerkmalItem *Item);
     QList<MerkmalNode *> takeNodesToExpand();
-    void setRiskColumn(int Column) { m_riskColumn = Column; }
 
     QModelIndex indexOf(const TovkMerkmalItem *Item, int Column = 0) const;
     QModelIndex indexOf(const TovkMerkmalEditor *Editor) const;
@@ -44,7 +43,6 @@ public:
     QString cellText(const TovkMerkmalItem *Item, int Column) const;
     void rowChanged(TovkMerkmalItem *Item);
     void cellChanged(TovkMerkmalEditor *Editor);
-    void allChanged();
 
     MerkmalNode *addNode(MerkmalNode *AParent, TovkMerkmalItem *AItem) override;
     void expandNode(MerkmalNode *ANode) override { m_toExpand.append(ANode); }
@@ -66,5 +64,4 @@ private:
     MerkmalNode m_root;
     MerkmalTreeLayout m_layout;
     QList<MerkmalNode *> m_toExpand;
-    int m_riskColumn = -1;
 };

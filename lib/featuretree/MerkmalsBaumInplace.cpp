@@ -284,7 +284,7 @@ void TovkCustomMerkmalsBaum::DoEditorValueChanged(TovkMerkmalEditor *AEditor, bo
         const QScopedValueRollback taking(m_takingValue, true);
         takeInplaceValue(AEditor);
     }
-    AEditor->writeTraceParam(false);
+    AEditor->writeTraceParam();
     if (AEditor->RadioGroup != 0 && !AEditor->IsEmpty())
         clearRadioGroup(AEditor);
     AEditor->Item()->RefreshRiskPoints();

@@ -259,12 +259,11 @@ void TovkMerkmalEditor::SetValues(const QVariant &AValue, const QVariant &AKeyVa
     setValue(value);
     m_keyValue = key;
     m_isDefault = false;
-    writeTraceParam(true);
+    writeTraceParam();
 }
 
-void TovkMerkmalEditor::writeTraceParam(bool FromValues) const
+void TovkMerkmalEditor::writeTraceParam() const
 {
-    Q_UNUSED(FromValues)
     if (TraceParam.trimmed().isEmpty() || !GlobalContext)
         return;
     switch (m_editorType) {

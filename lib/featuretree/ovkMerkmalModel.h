@@ -240,8 +240,6 @@ public:
     bool FindKey(const QVariant &AKey, TovkMerkmalColumn *&Col) const;
     // The tree's columns and bands; each shown feature column learns its built column, hidden ones lose theirs.
     MerkmalTreeLayout RefreshColumns(bool ShowBands);
-    // The built column of the risk sum, -1 without one.
-    int riskColumn() const { return m_risiko ? (m_verstoesse ? 2 : 1) : -1; }
 
     void changed();
 
@@ -335,7 +333,7 @@ public:
     }
     void storeKeyValue(const QVariant &AKeyValue) { m_keyValue = AKeyValue; }
     // Writes the trace parameter from the cell (SetValues, the in-place editor, RefreshTraceParams).
-    void writeTraceParam(bool FromValues) const;
+    void writeTraceParam() const;
     // The display text of a match key through the cell's match definition.
     QString lookupMatchText(const QVariant &AKey) const;
     bool isShown() const;

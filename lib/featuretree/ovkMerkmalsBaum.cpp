@@ -192,7 +192,6 @@ void TovkCustomMerkmalsBaum::columnsChanged()
     m_items->SaveExpanded();
     closeEditor();
     m_model->setLayout(m_columns.RefreshColumns(true));
-    m_model->setRiskColumn(m_columns.riskColumn());
     const MerkmalTreeLayout &layout = m_model->layout();
     m_designWidths.clear();
     QList<int> bandOfColumn;
@@ -463,7 +462,7 @@ void TovkCustomMerkmalsBaum::RefreshTraceParams()
 {
     for (const TovkMerkmalEditor *editor : m_editors->all())
         if (!editor->IsEmpty())
-            editor->writeTraceParam(false);
+            editor->writeTraceParam();
 }
 
 int TovkCustomMerkmalsBaum::KtrPktCount() const

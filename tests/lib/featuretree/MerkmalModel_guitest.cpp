@@ -424,7 +424,7 @@ TEST_F(MerkmalModel, theColumnLayoutPutsTheFixedColumnsFirstAndOpensBandsByName)
     EXPECT_EQ(hidden->Column(), -1);
     EXPECT_EQ(b->Column(), 4);
     EXPECT_EQ(layout.columns.at(4).band, 1);
-    EXPECT_EQ(columns.riskColumn(), 2);
+    EXPECT_EQ(layout.columns.at(2).kind, MerkmalTreeColumn::Risk);
     TovkMerkmalColumn *found = nullptr;
     EXPECT_TRUE(columns.Find(4, found));
     EXPECT_EQ(found, b);
