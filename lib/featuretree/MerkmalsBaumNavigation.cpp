@@ -398,7 +398,10 @@ bool TovkCustomMerkmalsBaum::KeyDown(int Key, Qt::KeyboardModifiers Modifiers)
     }
     if (auto *memo = qobject_cast<QPlainTextEdit *>(m_inplace.data()))
         memo->selectAll();
+    // Press and release: a check box toggles on the release of Space.
     QKeyEvent press(QEvent::KeyPress, Key, Modifiers, keyText(Key, Modifiers));
     QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Key, Modifiers, keyText(Key, Modifiers));
+    QApplication::sendEvent(target, &release);
     return true;
 }

@@ -210,6 +210,68 @@ TEST_F(MerkmalsBaum, movingARowTakesItIntoTheNewListWithParentAndPosition)
     EXPECT_EQ(tree->shownRows()->indexOf(frage21).parent(), tree->shownRows()->indexOf(kapitel1));
 }
 
+TEST_F(MerkmalsBaum, aFormFillsThreeLevelsWithEveryCellTypeEditsInPlaceAndReadsBackByAlias)
+{
+    TovkMerkmalColumn *a = tree->AddColumn(QString(), QStringLiteral("A"));
+    TovkMerkmalColumn *b = tree->AddColumn(QString(), QStringLiteral("B"));
+    TovkMerkmalColumn *c = tree->AddColumn(QString(), QStringLiteral("C"));
+    TovkMerkmalColumn *d = tree->AddColumn(QString(), QStringLiteral("D"));
+    tree->BeginUpdate();
+    TovkMerkmalItem *top = tree->AddItem(nullptr, QStringLiteral("Ebene 1"));
+    TovkMerkmalItem *middle = tree->AddItem(top, QStringLiteral("Ebene 2"));
+    TovkMerkmalItem *bottom = tree->AddItem(middle, QStringLiteral("Ebene 3"));
+    cell(top, a, etCheck, QStringLiteral("CHECK"));
+    cell(top, b, etInt, QStringLiteral("INT"));
+    cell(top, c, etFloat, QStringLiteral("FLOAT"));
+    cell(top, d, etLabel, QStringLiteral("LABEL"))->SetValues(QStringLiteral("Hinweis"), QVariant());
+    cell(middle, a, etDate, QStringLiteral("DATE"));
+    cell(middle, b, etTime, QStringLiteral("TIME"));
+    cell(middle, c, etText, QStringLiteral("TEXT"));
+    cell(middle, d, etMemo, QStringLiteral("MEMO"));
+    cell(bottom, a, etMatch, QStringLiteral("MATCH"))->SetValues(QStringLiteral("Gaststätte"), 4711);
+    cell(bottom, b, etPick, QStringLiteral("PICK"))->SetValues(QStringLiteral("Imbiss"), QStringLiteral("K7"));
+    tree->EndUpdate();
+    tree->ExpandAll();
+    show();
+    before->setFocus();
+    // The clerk tabs in and fills the cells one after the other.
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    press(Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(",25"));
+    press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("24.12.2025"));
+    press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0830"));
+    press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Befund"));
+    press(Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Zeile"));
+    press(Qt::Key_Escape);
+
+    const auto value = [&](const char *alias) { return tree->GetValueByAlias(QString::fromLatin1(alias)); };
+    const auto key = [&](const char *alias) { return tree->GetKeyValueByAlias(QString::fromLatin1(alias)); };
+    EXPECT_EQ(value("CHECK"), true);
+    EXPECT_EQ(value("INT").toString(), "12");
+    EXPECT_EQ(key("INT"), qint64(12));
+    EXPECT_EQ(value("FLOAT").toString(), "3,25");
+    EXPECT_EQ(key("FLOAT"), 3.25);
+    EXPECT_EQ(value("DATE").toString(), "24.12.2025");
+    EXPECT_EQ(qDateFromDateTime(key("DATE").toDouble()), QDate(2025, 12, 24));
+    EXPECT_EQ(value("TIME").toString(), "08:30");
+    EXPECT_DOUBLE_EQ(key("TIME").toDouble(), 8.5 / 24);
+    EXPECT_EQ(value("TEXT").toString(), "Befund");
+    EXPECT_EQ(value("MEMO").toString(), "Zeile");
+    EXPECT_EQ(value("LABEL").toString(), "Hinweis");
+    EXPECT_EQ(value("MATCH").toString(), "Gaststätte");
+    EXPECT_EQ(key("MATCH"), 4711);
+    EXPECT_EQ(key("PICK").toString(), "K7");
+    EXPECT_EQ(tree->shownRows()->indexOf(bottom).parent().parent(), tree->shownRows()->indexOf(top));
+}
+
 // --- Alias access -------------------------------------------------------------------------------------------------
 
 TEST_F(MerkmalsBaum, aliasesReadAndWriteTheCellsAndUnknownOnesRaise)
