@@ -2,6 +2,7 @@
 
 #include "apps/screens/ScreensDialogs.h"
 #include "apps/screens/ScreensEditors.h"
+#include "apps/screens/ScreensFeatureTree.h"
 #include "apps/screens/ScreensFilters.h"
 #include "apps/screens/ScreensForms.h"
 #include "apps/screens/ScreensGrids.h"
@@ -71,6 +72,7 @@ const QList<ScreenEntry> &screenEntries()
         { QStringLiteral("transport-stapel"), QStringLiteral("Transport-Replikation einer Stapeldatei"),
             screenTransportDialogBatch },
         { QStringLiteral("sql-editor"), QStringLiteral("Text-Editor (SQL)"), screenSourceEditor },
+        { QStringLiteral("merkmalsbaum"), QStringLiteral("Merkmalsbaum eines Kontrollberichts"), screenFeatureTree },
         { QStringLiteral("update"), QStringLiteral("Update-Programm"), screenUpdateMain },
         { QStringLiteral("strukturupdate"), QStringLiteral("Strukturupdate erforderlich"), screenStructureUpdate },
     };

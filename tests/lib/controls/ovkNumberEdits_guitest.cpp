@@ -3,6 +3,7 @@
 // colour edit's list and dialog.
 #include "lib/controls/ovkColorEdit.h"
 #include "lib/controls/ovkCurrencyEdit.h"
+#include "lib/controls/ovkEditRepositorySpinItem.h"
 #include "lib/controls/ovkSpinEdit.h"
 #include "tests/lib/controls/ControlEvents.h"
 #include "tests/support/ModalDialogs.h"
@@ -11,6 +12,7 @@
 
 #include <QColorDialog>
 #include <QLineEdit>
+#include <QStandardItemModel>
 
 #include <gtest/gtest.h>
 
@@ -279,4 +281,27 @@ TEST(ColorEdit, ADisabledColourEditRefusesTheChoice)
     EXPECT_EQ(edit.currentText(), "Rot");
     edit.Enable(true, false);
     EXPECT_FALSE(edit.isReadOnly());
+}
+
+TEST_F(SpinEdit, TheRepositoryItemOpensTheSpinEditWithItsPropertiesAndTakesOnlyNumbers)
+{
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0), 2.5);
+    TovkEditRepositorySpinItem item;
+    item.Properties().ValueType = vtFloat;
+    item.Properties().MaxValue = 10;
+    EXPECT_EQ(item.displayText(2.5, QLocale::c()), "2,5");
+    std::unique_ptr<QWidget> editor(item.createEditor(nullptr, QStyleOptionViewItem(), model.index(0, 0)));
+    auto *cell = qobject_cast<TovkSpinEdit *>(editor.get());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->Properties().MaxValue, 10);
+    item.setEditorData(cell, model.index(0, 0));
+    EXPECT_EQ(cell->findChild<QLineEdit *>()->text(), "2,5");
+    cell->findChild<QLineEdit *>()->setText(QStringLiteral("12,25"));
+    item.setModelData(cell, &model, model.index(0, 0));
+    EXPECT_EQ(model.data(model.index(0, 0)).toDouble(), 10) << "within the bounds";
+    cell->findChild<QLineEdit *>()->setText(QStringLiteral("zwölf"));
+    item.setModelData(cell, &model, model.index(0, 0));
+    EXPECT_EQ(model.data(model.index(0, 0)).toDouble(), 10);
+    EXPECT_EQ(io.texts("Error").size(), 1);
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+// What the cell delegate of the feature tree asks of its control: the focus, the background colour, whether
+// pictures are shown, the in-place editors and the key handling.
+
+#include "lib/controls/ControlColors.h"
+
+#include <QModelIndex>
+#include <Qt>
+
+class QWidget;
+class TovkMerkmalEditor;
+
+class MerkmalCellHost {
+public:
+    virtual ~MerkmalCellHost() = default;
+    // The cell lies in the row of the focused cell.
+    virtual bool isFocusedNode(const QModelIndex &Index) const = 0;
+    virtual int focusedColumn() const = 0;
+    virtual TColor Color() const = 0;
+    virtual bool showsImages() const = 0;
+    virtual QWidget *createInplace(QWidget *Parent, TovkMerkmalEditor *AEditor) = 0;
+    virtual void setUpInplace(QWidget *Widget, TovkMerkmalEditor *AEditor) = 0;
+    virtual void inplaceClosed(QWidget *Widget) = 0;
+    // True when the key was consumed.
+    virtual bool KeyDown(int Key, Qt::KeyboardModifiers Modifiers) = 0;
+};

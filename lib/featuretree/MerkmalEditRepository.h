@@ -1,0 +1,28 @@
+#pragma once
+
+// The feature tree's edit repository: one item per kind of in-place editor, each opening the framework's editor
+// of its kind ("Mask", "Check", "Spin", "Date", "Time", "Memo", "Match", "PopupMatch", "Label").
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+class TovkEditRepositoryDateItem;
+class TovkEditRepositoryMemoItem;
+class TovkEditRepositoryMerkmalMatchItem;
+class TovkEditRepositorySpinItem;
+
+class MerkmalEditRepository : public QObject {
+    Q_OBJECT
+public:
+    explicit MerkmalEditRepository(QObject *parent = nullptr);
+
+    // The editor of the kind, without its values; nullptr for an unknown kind.
+    QWidget *create(const QString &Kind, QWidget *Parent) const;
+
+    TovkEditRepositoryDateItem *Date;
+    TovkEditRepositoryMemoItem *Memo;
+    TovkEditRepositorySpinItem *Spin;
+    TovkEditRepositoryMerkmalMatchItem *Match;
+    TovkEditRepositoryMerkmalMatchItem *PopupMatch;
+};
