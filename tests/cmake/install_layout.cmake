@@ -1,6 +1,6 @@
 # Installs BUILD_DIR into a fresh PREFIX and checks the layout: the programs in BINDIR and nothing else there (no
 # test programs) but the system library that update loads from its own folder, with exactly its nine exports, and
-# the update script file with its schema scripts beside update; the
+# the update script file with its schema scripts beside update, the source editor's default settings; the
 # plug-in folder in place, and the programs finding the libraries of LIBDIR relative to themselves.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE result
@@ -13,7 +13,7 @@ set(programs tavek-debug-monitor tavek-host update)
 set(sys_library libovksys.so)
 file(GLOB installed RELATIVE ${PREFIX}/${BINDIR} ${PREFIX}/${BINDIR}/*)
 list(SORT installed)
-set(expected ${sys_library} ${programs} schema update.ini)
+set(expected ${sys_library} ${programs} schema synedit_conf.xml update.ini)
 list(SORT expected)
 if(NOT installed STREQUAL expected)
     message(FATAL_ERROR "${BINDIR} holds \"${installed}\", expected \"${expected}\"")
