@@ -401,8 +401,11 @@ OraResult TOraSession::runDdl(const OraPreparedStatement &statement, const TPara
     OraResult r = send(statement, params, false);
     if (sqlState(r) == indeterminateType)
         r = send(statement, params, true);
-    // What the catalogue cached may have changed.
-    core().catalog.drop();
+    // What the catalogue cached may have changed; a failed statement drops it all, as nothing is known of it.
+    if (PQresultStatus(r.get()) == PGRES_COMMAND_OK)
+        core().catalog.afterDdl(statement.sent);
+    else
+        core().catalog.drop();
     checkResult(r, statement);
     return r;
 }

@@ -26,6 +26,10 @@ public:
     void load(PGconn *conn);
     // Forgets everything; the next use loads again.
     void drop();
+    // After the session's own DDL that ran: a statement that only creates, alters or drops a temporary table of
+    // this session changes no name of the project's schemas, so the names stay and only what is kept per table
+    // goes; any other DDL drops everything.
+    void afterDdl(const QString &sql);
 
     // The names the rewrite takes; reloaded first when the text names a routine or table of a project schema
     // that is not known yet.
@@ -50,6 +54,8 @@ public:
 
 private:
     void ensureLoaded(PGconn *conn);
+    void dropTableCaches();
+    bool onlyTemporaryTable(const QString &sql);
     bool knowsNamesOf(const QString &sql);
     bool scanMayWrite(PGconn *conn, const OraPreparedStatement &statement);
     bool callsWritingRoutine(const QString &sent) const;
@@ -64,6 +70,7 @@ private:
     QHash<unsigned, QHash<int, TableColumn>> m_tableColumns;
     QHash<QString, QSet<QString>> m_columnNames; // by the table name asked for
     QHash<QString, QByteArray> m_preparedWrites;
+    QSet<QString> m_temporaryTables; // lower case: created by this session since the catalogue last dropped
     OraTranslationCache m_translations; // made with the names of this state: cleared when they load or drop
 };
 
