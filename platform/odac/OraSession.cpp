@@ -31,6 +31,7 @@ public:
     int nameCounter = 0;
     int transactionSerial = 0; // transactions begun on the connection
     std::function<void()> beforeNextStatement;
+    std::vector<std::pair<const void *, std::function<void()>>> afterCommit;
     // Cursors declared inside the open transaction, and those its rollback dropped.
     QSet<QString> cursorsOfTransaction;
     QSet<QString> droppedCursors;
@@ -313,6 +314,22 @@ void TOraSession::Commit()
         const QString cause = succeeded(r) ? QString() : oraErrorFromResult(r.get()).message().trimmed();
         throw EOraError(2091, oraMessage(2091, QStringLiteral("transaction rolled back"), { cause }));
     }
+    // A copy: a listener may remove itself.
+    const auto listeners = c.afterCommit;
+    for (const auto &listener : listeners)
+        listener.second();
+}
+
+void TOraSession::addAfterCommit(const void *owner, std::function<void()> listener)
+{
+    removeAfterCommit(owner);
+    core().afterCommit.emplace_back(owner, std::move(listener));
+}
+
+void TOraSession::removeAfterCommit(const void *owner)
+{
+    auto &listeners = core().afterCommit;
+    std::erase_if(listeners, [owner](const auto &listener) { return listener.first == owner; });
 }
 
 void TOraSession::Rollback()
