@@ -221,6 +221,9 @@ void OraSessionCatalog::ensureLoaded(PGconn *conn)
 // False when the text names "schema.name" in a project schema that is neither a known routine nor a known table.
 bool OraSessionCatalog::knowsNamesOf(const QString &sql)
 {
+    // Without a dot the text names nothing qualified, and most texts of a script are such.
+    if (!sql.contains(QLatin1Char('.')))
+        return true;
     const OraTokens t(sql);
     bool known = true;
     for (int i = 0; i + 2 < t.size(); ++i) {
