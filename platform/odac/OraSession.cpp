@@ -610,6 +610,11 @@ QSet<QString> TOraSession::tableColumnNames(const QString &tableName)
 
 unsigned TOraSession::tableOid(const QString &tableName, QString *quotedName)
 {
+    if (const auto known = core().catalog.foundTable(tableName)) {
+        if (quotedName)
+            *quotedName = known->quotedName;
+        return known->oid;
+    }
     OraResult r;
     try {
         underSavepoint([&] {
@@ -626,5 +631,9 @@ unsigned TOraSession::tableOid(const QString &tableName, QString *quotedName)
     const bool found = r.rowCount() == 1 && !r.isNullAt(0, 0);
     if (quotedName)
         *quotedName = found ? r.textValue(0, 1) : QString();
-    return found ? r.textValue(0, 0).toUInt() : 0;
+    if (!found)
+        return 0;
+    const unsigned oid = r.textValue(0, 0).toUInt();
+    core().catalog.rememberTable(tableName, { oid, r.textValue(0, 1) });
+    return oid;
 }

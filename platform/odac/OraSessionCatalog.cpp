@@ -168,7 +168,16 @@ void OraSessionCatalog::dropTableCaches()
 {
     m_tableColumns.clear();
     m_columnNames.clear();
+    m_foundTables.clear();
     m_preparedWrites.clear();
+}
+
+std::optional<OraSessionCatalog::FoundTable> OraSessionCatalog::foundTable(const QString &tableName) const
+{
+    const auto found = m_foundTables.constFind(tableName);
+    if (found == m_foundTables.constEnd())
+        return std::nullopt;
+    return *found;
 }
 
 void OraSessionCatalog::afterDdl(const QString &sql)

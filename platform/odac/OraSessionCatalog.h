@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 #include "platform/odac/PgHandles.h"
 
 // What a server connection knows of the database's catalogue: the names the rewrite needs, the routines and
@@ -51,6 +53,14 @@ public:
     // The upper-cased column names of a table as the search path finds it (tableName a plain name, optionally
     // with its schema); empty when it names no table or view.
     QSet<QString> columnNames(PGconn *conn, const QString &tableName);
+    // The table a name finds (its oid and the name the server gives back), as asked for before; a name that found
+    // none is not kept, so a table created meanwhile is found.
+    struct FoundTable {
+        unsigned oid = 0;
+        QString quotedName;
+    };
+    std::optional<FoundTable> foundTable(const QString &tableName) const;
+    void rememberTable(const QString &tableName, const FoundTable &table) { m_foundTables.insert(tableName, table); }
 
 private:
     void ensureLoaded(PGconn *conn);
@@ -69,6 +79,7 @@ private:
     QHash<unsigned, QString> m_typeNames;
     QHash<unsigned, QHash<int, TableColumn>> m_tableColumns;
     QHash<QString, QSet<QString>> m_columnNames; // by the table name asked for
+    QHash<QString, FoundTable> m_foundTables; // by the table name asked for
     QHash<QString, QByteArray> m_preparedWrites;
     QSet<QString> m_temporaryTables; // lower case: created by this session since the catalogue last dropped
     OraTranslationCache m_translations; // made with the names of this state: cleared when they load or drop

@@ -291,6 +291,32 @@ TEST_F(OraSessionTest, UnparsableTableNameIsNoTableAndKeepsTheTransaction)
     EXPECT_EQ(count(), "2");
 }
 
+// A table's lookup is kept for the session: a name that found nothing is asked again, and the session's own DDL
+// (a temporary table that hides the name included) makes every name be looked up anew.
+TEST_F(OraSessionTest, TableLookupsAreKeptUntilTheSessionsOwnDdl)
+{
+    EXPECT_EQ(session.tableOid("probe_look"), 0u);
+    db->exec("CREATE TABLE probe_look (id integer)");
+    const unsigned first = session.tableOid("probe_look");
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(session.tableOid("probe_look"), first);
+    session.execute("create temp table probe_look (id integer)");
+    const unsigned temporary = session.tableOid("probe_look");
+    EXPECT_NE(temporary, 0u);
+    EXPECT_NE(temporary, first);
+    session.execute("drop table probe_look");
+    EXPECT_EQ(session.tableOid("probe_look"), first);
+    session.execute("drop table probe_look");
+    EXPECT_EQ(session.tableOid("probe_look"), 0u);
+    session.execute("create table probe_look (id integer)");
+    QString quoted;
+    const unsigned again = session.tableOid("probe_look", &quoted);
+    EXPECT_NE(again, 0u);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(quoted, "probe_look");
+    session.execute("drop table probe_look");
+}
+
 TEST_F(OraSessionTest, TableColumnNamesFollowTheSessionsOwnDdl)
 {
     EXPECT_EQ(session.tableColumnNames("probe"), (QSet<QString> { "ID", "TXT" }));
