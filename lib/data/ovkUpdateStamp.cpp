@@ -48,6 +48,7 @@ public:
             named.m_list
                 = QLatin1Char(';') + strUpperSys(strTrimRightStr(Columns, QStringLiteral(";"))) + QLatin1Char(';');
             named.m_answers.clear();
+            named.m_byPosition.clear();
         }
         return named;
     }
@@ -58,11 +59,27 @@ public:
             return *found;
         return *m_answers.insert(FieldName, m_list.contains(searchText(FieldName)));
     }
+    // The same for the field at a position: a delta has the same fields at the same positions row after row, and
+    // comparing the name kept there is cheaper than hashing it. Another name at the position takes its place.
+    bool namesAt(qsizetype Position, const QString &FieldName)
+    {
+        if (Position >= m_byPosition.size())
+            m_byPosition.resize(Position + 1);
+        Answer &answer = m_byPosition[Position];
+        if (answer.name.isNull() || answer.name != FieldName)
+            answer = { FieldName, names(FieldName) };
+        return answer.names;
+    }
 
 private:
+    struct Answer {
+        QString name;
+        bool names = false;
+    };
     QString m_columns;
     QString m_list;
     QHash<QString, bool> m_answers;
+    QList<Answer> m_byPosition;
 };
 
 } // namespace
@@ -93,7 +110,7 @@ void setProviderFlags(TDataSet *Delta, const QString &Columns)
         for (int i = 0; i < Delta->FieldCount(); ++i) {
             TField *field = Delta->Fields(i);
             name = field->FieldName();
-            if (named.names(name))
+            if (named.namesAt(i, name))
                 field->setProviderFlags(TProviderFlag::pfInUpdate);
             else
                 field->setReadOnly(true);

@@ -346,7 +346,8 @@ bool SQLIsSelect(const QString &sql, bool stripComments)
     if (SQLHasHint(QStringLiteral("EXEC_SQL"), sql))
         return false;
     QString text = sql;
-    if (stripComments)
+    // Without comments stripping only drops blank lines, which moves no word before another.
+    if (stripComments && (sql.contains(QLatin1String("--")) || sql.contains(QLatin1String("/*"))))
         SQLStripCommentsEx(text, true, false, false);
     const int select = strPosWordEx(QStringLiteral("select"), text);
     if (select <= 0)

@@ -6,6 +6,9 @@
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/LineBreak.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/odac/OraSession.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -28,6 +31,12 @@ void setNumber(TDataSet *Row, const QString &Column, int Value)
     Row->FieldByName(Column)->setAsInteger(Value);
 }
 
+// The stamp an applied row gets from the log connection: the insert and update date of the moment it is written.
+QByteArray stampNow()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+}
+
 } // namespace
 
 TovkDBLogger::TovkDBLogger(QObject *Owner)
@@ -39,6 +48,13 @@ TovkDBLogger::TovkDBLogger(QObject *Owner)
 // caller's connection.
 TovkDBLogger::~TovkDBLogger()
 {
+    if (m_runSession)
+        m_runSession->removeAfterCommit(this);
+    // Rows still queued are written at the end, as a close would.
+    try {
+        flushQueue();
+    } catch (...) {
+    }
     if (bOwnsDatasource)
         delete dsProtokoll;
     else if (dsProtokoll && FLogConnection)
@@ -81,6 +97,7 @@ bool TovkDBLogger::openTable()
         // A connection of another kind cannot have a second session; its rows go with its own transaction.
         if (logConnection->logOnLike(Connection, error))
             FLogConnection = std::move(logConnection);
+        followCommitsOfTheRun();
     }
     TovkCustomConnection *connection = writingConnection();
     if (!connection)
@@ -139,6 +156,21 @@ TDataSet *TovkDBLogger::appendRow(
     return row;
 }
 
+bool TovkDBLogger::writesDirectly() const
+{
+    return bOwnsDatasource && FLogConnection && FLogConnection->Connected();
+}
+
+// The common columns of a row, in the queue's column order.
+RunLogRowQueue::Row TovkDBLogger::queuedRow(
+    const QString &ID, const QString &TV_OWN, const QString &RefCode, const QString &RefCode0)
+{
+    ++iLfdNr;
+    RunLogRowQueue::Row row;
+    row.text(ID).text(TV_OWN).text(RefCode).text(RefCode0).number(iLfdNr);
+    return row;
+}
+
 void TovkDBLogger::Log(int _level, const QString &_Code, const QString &_Bez, const QString &_RefCode,
     const QString &_RefCode0, const QString &_sID, const QString &_sTV_OWN, int _iStack, int _iLfdNr, int _iStep,
     QObject *_RefObj_1, QObject *, const QString &_Info1, const QString &_Info2, const QString &_Info3,
@@ -147,6 +179,22 @@ void TovkDBLogger::Log(int _level, const QString &_Code, const QString &_Bez, co
 {
     if (isSuspended())
         return;
+    if (writesDirectly()) {
+        checkReopen();
+        if (!openDataSet(QStringLiteral("Log")))
+            return;
+        RunLogRowQueue::Row row = queuedRow(_sID, _sTV_OWN, _RefCode, _RefCode0);
+        row.number(_iLfdNr).number(_iStack).text(_Code).text(_Bez).text(_sBem).number(_level).number(_iStep);
+        if (_RefObj_1)
+            row.text(QString::fromLatin1(_RefObj_1->metaObject()->className())).text(_RefObj_1->objectName());
+        else
+            row.null().null();
+        row.text(_sRefTable).text(_sRefID).text(_sRefObj).text(_Info1).text(_Info2).text(_Info3).text(_Info4);
+        row.number(_Count1).number(_Count2).number(_Count3).number(_Count4);
+        m_queue.add(std::move(row.timestamp(stampNow()).timestamp(stampNow())));
+        InternSave(false);
+        return;
+    }
     TDataSet *row = appendRow(_sID, _sTV_OWN, _RefCode, _RefCode0);
     if (!row)
         return;
@@ -181,6 +229,19 @@ void TovkDBLogger::WriteSumme(const TovkProtSumme &_Summe, const QString &_RefCo
 {
     if (isSuspended())
         return;
+    if (writesDirectly()) {
+        checkReopen();
+        if (!openDataSet(QStringLiteral("Log")))
+            return;
+        RunLogRowQueue::Row row = queuedRow(_sID, _sTV_OWN, _RefCode, _RefCode0);
+        row.null().null().text(_Summe.Code).text(_Summe.Ausgabe).null().number(1);
+        for (int i = 0; i < 6; ++i) // PROT_STEP to REF_OBJ
+            row.null();
+        row.text(QString::number(_Summe.Count)).null().null().null().null().null().null().null();
+        m_queue.add(std::move(row.timestamp(stampNow()).timestamp(stampNow())));
+        InternSave(false);
+        return;
+    }
     TDataSet *row = appendRow(_sID, _sTV_OWN, _RefCode, _RefCode0);
     if (!row)
         return;
@@ -204,10 +265,46 @@ void TovkDBLogger::WriteFooter(const QString &, const QString &, const QString &
         checkReopen();
 }
 
+void TovkDBLogger::flushQueue()
+{
+    if (m_queue.size() > 0 && writesDirectly())
+        m_queue.flush(*FLogConnection->Session());
+}
+
+void TovkDBLogger::saveQueue(bool Force)
+{
+    if (!Force && iApplyDelta >= 0 && m_queue.size() < iApplyDelta)
+        return;
+    try {
+        flushQueue();
+    } catch (const std::exception &) {
+        // The rows stay queued for the next save.
+        runLogIntWarn(QStringLiteral("TovkDBLogger.Log: Fehler beim apply_update"), QStringLiteral("InternSave"),
+            QString(), this);
+    }
+}
+
+void TovkDBLogger::followCommitsOfTheRun()
+{
+    auto *connection = qobject_cast<TovkODACConnection *>(Connection);
+    TOraSession *session = connection ? connection->Session() : nullptr;
+    if (!FLogConnection || !session || session == m_runSession)
+        return;
+    if (m_runSession)
+        m_runSession->removeAfterCommit(this);
+    m_runSession = session;
+    session->addAfterCommit(this, [this] {
+        if (m_queue.size() > 0)
+            saveQueue(true);
+    });
+}
+
 void TovkDBLogger::InternSave(bool Force)
 {
     if (!openDataSet(QStringLiteral("Save")))
         return;
+    if (m_queue.size() > 0)
+        return saveQueue(Force);
     if (dsProtokoll->DataMode() != dm_Default)
         return;
     if (!Force && iApplyDelta >= 0 && dsProtokoll->changeCount() < iApplyDelta)

@@ -4,6 +4,7 @@
 // through their owner IDs. It writes through a connection of its own with the caller's log-on, so that its rows
 // are committed as they are applied and outlive a rollback of the caller's work.
 
+#include "lib/runlog/RunLogRowQueue.h"
 #include "lib/runlog/RunLogger.h"
 #include "lib/source/ovkDatasource.h"
 
@@ -14,6 +15,7 @@
 class TDataSet;
 class TovkCustomConnection;
 class TovkLogConnection;
+class TOraSession;
 
 class TovkDBLogger : public TovkCustomLogger {
     Q_OBJECT
@@ -65,9 +67,20 @@ private:
     // Appends a row with the common columns; nullptr (reported) when the table is not open.
     TDataSet *appendRow(const QString &ID, const QString &TV_OWN, const QString &RefCode, const QString &RefCode0);
     void InternSave(bool Force);
+    // Rows go as COPY text through the log connection when the data source is the logger's own; a data source of
+    // the caller's gets them appended, as it may read them.
+    bool writesDirectly() const;
+    RunLogRowQueue::Row queuedRow(
+        const QString &ID, const QString &TV_OWN, const QString &RefCode, const QString &RefCode0);
+    void flushQueue();
+    void saveQueue(bool Force);
+    void followCommitsOfTheRun();
 
     int iLfdNr = 0;
     bool bCheckReopen = false;
     bool bOwnsDatasource = false;
     std::unique_ptr<TovkLogConnection> FLogConnection;
+    RunLogRowQueue m_queue;
+    // The caller's session, whose commits write the queued rows: the work they tell of is lasting then.
+    QPointer<TOraSession> m_runSession;
 };

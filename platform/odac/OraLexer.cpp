@@ -234,14 +234,31 @@ QString OraTokens::keyword(int i) const
     return word;
 }
 
+// Compared in place: the rules ask this of most tokens, and a text of its own for each question costs more than the
+// rest of the rewrite.
 bool OraTokens::isKeyword(int i, const char *word) const
 {
-    return keyword(i) == QLatin1String(word);
+    if (i < 0 || i >= size() || m_tokens.at(i).type != OraTokenType::Word)
+        return *word == '\0';
+    const OraToken &t = m_tokens.at(i);
+    const QChar *c = m_sql.constData() + t.start;
+    int k = 0;
+    for (; k < t.length && word[k] != '\0'; ++k) {
+        char16_t u = c[k].unicode();
+        if (u >= 'a' && u <= 'z')
+            u = char16_t(u - 32);
+        if (u != char16_t(static_cast<unsigned char>(word[k])))
+            return false;
+    }
+    return k == t.length && word[k] == '\0';
 }
 
 bool OraTokens::isSymbol(int i, const char *symbol) const
 {
-    return i >= 0 && i < size() && m_tokens.at(i).type == OraTokenType::Symbol && text(i) == QLatin1String(symbol);
+    if (i < 0 || i >= size() || m_tokens.at(i).type != OraTokenType::Symbol)
+        return false;
+    const OraToken &t = m_tokens.at(i);
+    return QStringView(m_sql).mid(t.start, t.length) == QLatin1String(symbol);
 }
 
 int OraTokens::matchingClose(int open) const

@@ -31,6 +31,7 @@ public:
     int nameCounter = 0;
     int transactionSerial = 0; // transactions begun on the connection
     std::function<void()> beforeNextStatement;
+    std::vector<std::pair<const void *, std::function<void()>>> afterCommit;
     // Cursors declared inside the open transaction, and those its rollback dropped.
     QSet<QString> cursorsOfTransaction;
     QSet<QString> droppedCursors;
@@ -313,6 +314,22 @@ void TOraSession::Commit()
         const QString cause = succeeded(r) ? QString() : oraErrorFromResult(r.get()).message().trimmed();
         throw EOraError(2091, oraMessage(2091, QStringLiteral("transaction rolled back"), { cause }));
     }
+    // A copy: a listener may remove itself.
+    const auto listeners = c.afterCommit;
+    for (const auto &listener : listeners)
+        listener.second();
+}
+
+void TOraSession::addAfterCommit(const void *owner, std::function<void()> listener)
+{
+    removeAfterCommit(owner);
+    core().afterCommit.emplace_back(owner, std::move(listener));
+}
+
+void TOraSession::removeAfterCommit(const void *owner)
+{
+    auto &listeners = core().afterCommit;
+    std::erase_if(listeners, [owner](const auto &listener) { return listener.first == owner; });
 }
 
 void TOraSession::Rollback()
@@ -401,8 +418,11 @@ OraResult TOraSession::runDdl(const OraPreparedStatement &statement, const TPara
     OraResult r = send(statement, params, false);
     if (sqlState(r) == indeterminateType)
         r = send(statement, params, true);
-    // What the catalogue cached may have changed.
-    core().catalog.drop();
+    // What the catalogue cached may have changed; a failed statement drops it all, as nothing is known of it.
+    if (PQresultStatus(r.get()) == PGRES_COMMAND_OK)
+        core().catalog.afterDdl(statement.sent);
+    else
+        core().catalog.drop();
     checkResult(r, statement);
     return r;
 }
@@ -590,6 +610,11 @@ QSet<QString> TOraSession::tableColumnNames(const QString &tableName)
 
 unsigned TOraSession::tableOid(const QString &tableName, QString *quotedName)
 {
+    if (const auto known = core().catalog.foundTable(tableName)) {
+        if (quotedName)
+            *quotedName = known->quotedName;
+        return known->oid;
+    }
     OraResult r;
     try {
         underSavepoint([&] {
@@ -606,5 +631,9 @@ unsigned TOraSession::tableOid(const QString &tableName, QString *quotedName)
     const bool found = r.rowCount() == 1 && !r.isNullAt(0, 0);
     if (quotedName)
         *quotedName = found ? r.textValue(0, 1) : QString();
-    return found ? r.textValue(0, 0).toUInt() : 0;
+    if (!found)
+        return 0;
+    const unsigned oid = r.textValue(0, 0).toUInt();
+    core().catalog.rememberTable(tableName, { oid, r.textValue(0, 1) });
+    return oid;
 }

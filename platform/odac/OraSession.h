@@ -97,6 +97,10 @@ public:
     // catalogue query, a cursor's fetch, a load, a commit), then is forgotten: lets the provider send its queued rows
     // before a handler's own work.
     void setBeforeNextStatement(std::function<void()> hook);
+    // Runs after each commit of the server connection that succeeded (of any session sharing it), until removed by
+    // the same owner; a second listener of an owner replaces its first. It must not throw.
+    void addAfterCommit(const void *owner, std::function<void()> listener);
+    void removeAfterCommit(const void *owner);
     // Tells the open transaction from an earlier one (0 when none is open): a savepoint ends with its transaction.
     int transactionSerial() const;
     // A name unique on the server connection ("ovk_c12").

@@ -55,6 +55,48 @@ QString qualifiedNameEndingAt(const OraTokens &t, int i)
     return name;
 }
 
+// The last significant token, before a closing ";".
+int lastTableToken(const OraTokens &t)
+{
+    int last = t.size() - 1;
+    if (last >= 0 && t.isSymbol(last, ";"))
+        --last;
+    return last;
+}
+
+bool mentions(const OraTokens &t, const char *word)
+{
+    for (int i = 0; i < t.size(); ++i)
+        if (t.isKeyword(i, word))
+            return true;
+    return false;
+}
+
+bool mentionsCommitDrop(const OraTokens &t)
+{
+    for (int i = 0; i + 2 < t.size(); ++i)
+        if (t.isKeyword(i, "ON") && t.isKeyword(i + 1, "COMMIT") && t.isKeyword(i + 2, "DROP"))
+            return true;
+    return false;
+}
+
+// The index of the table's name after TABLE [IF [NOT] EXISTS] starting at token i, when it is one plain word
+// (no schema, no quotes); else -1.
+int plainTableName(const OraTokens &t, int i)
+{
+    if (!t.isKeyword(i, "TABLE"))
+        return -1;
+    ++i;
+    if (t.isKeyword(i, "IF")) {
+        i += t.isKeyword(i + 1, "NOT") ? 3 : 2;
+        if (!t.isKeyword(i - 1, "EXISTS"))
+            return -1;
+    }
+    if (i >= t.size() || t.at(i).type != OraTokenType::Word || t.isSymbol(i + 1, ".") || t.isSymbol(i + 1, ","))
+        return -1;
+    return i;
+}
+
 bool isLockingClause(const OraTokens &t, int i)
 {
     return t.isKeyword(i, "FOR")
@@ -117,10 +159,66 @@ void OraSessionCatalog::drop()
     m_loaded = false;
     m_stillUnknown.clear();
     m_typeNames.clear();
+    m_translations.clear();
+    m_temporaryTables.clear();
+    dropTableCaches();
+}
+
+void OraSessionCatalog::dropTableCaches()
+{
     m_tableColumns.clear();
     m_columnNames.clear();
+    m_foundTables.clear();
     m_preparedWrites.clear();
-    m_translations.clear();
+}
+
+std::optional<OraSessionCatalog::FoundTable> OraSessionCatalog::foundTable(const QString &tableName) const
+{
+    const auto found = m_foundTables.constFind(tableName);
+    if (found == m_foundTables.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void OraSessionCatalog::afterDdl(const QString &sql)
+{
+    if (onlyTemporaryTable(sql))
+        dropTableCaches();
+    else
+        drop();
+}
+
+// CREATE [GLOBAL|LOCAL] TEMP[ORARY] TABLE name ..., and ALTER TABLE or DROP TABLE of a temporary table this session
+// created, each by its plain name. A table dropped at commit, a renamed one or a qualified name is not followed.
+bool OraSessionCatalog::onlyTemporaryTable(const QString &sql)
+{
+    const OraTokens t(sql);
+    const int last = lastTableToken(t);
+    int i = 1;
+    if (t.isKeyword(0, "CREATE")) {
+        if (t.isKeyword(i, "GLOBAL") || t.isKeyword(i, "LOCAL"))
+            ++i;
+        if (!t.isKeyword(i, "TEMP") && !t.isKeyword(i, "TEMPORARY"))
+            return false;
+        i = plainTableName(t, i + 1);
+        if (i < 0 || mentionsCommitDrop(t))
+            return false;
+        m_temporaryTables.insert(t.text(i).toLower());
+        return true;
+    }
+    const bool alter = t.isKeyword(0, "ALTER");
+    if (!alter && !t.isKeyword(0, "DROP"))
+        return false;
+    i = plainTableName(t, 1);
+    if (i < 0 || !m_temporaryTables.contains(t.text(i).toLower()))
+        return false;
+    if (alter)
+        return !mentions(t, "RENAME");
+    // DROP TABLE name [CASCADE | RESTRICT]: one table only.
+    if (i + 1 <= last && !(i + 1 == last && (t.isKeyword(last, "CASCADE") || t.isKeyword(last, "RESTRICT"))))
+        return false;
+    m_temporaryTables.remove(t.text(i).toLower());
+    return true;
 }
 
 void OraSessionCatalog::ensureLoaded(PGconn *conn)
@@ -132,6 +230,9 @@ void OraSessionCatalog::ensureLoaded(PGconn *conn)
 // False when the text names "schema.name" in a project schema that is neither a known routine nor a known table.
 bool OraSessionCatalog::knowsNamesOf(const QString &sql)
 {
+    // Without a dot the text names nothing qualified, and most texts of a script are such.
+    if (!sql.contains(QLatin1Char('.')))
+        return true;
     const OraTokens t(sql);
     bool known = true;
     for (int i = 0; i + 2 < t.size(); ++i) {

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 #include "platform/odac/PgHandles.h"
 
 // What a server connection knows of the database's catalogue: the names the rewrite needs, the routines and
@@ -26,6 +28,10 @@ public:
     void load(PGconn *conn);
     // Forgets everything; the next use loads again.
     void drop();
+    // After the session's own DDL that ran: a statement that only creates, alters or drops a temporary table of
+    // this session changes no name of the project's schemas, so the names stay and only what is kept per table
+    // goes; any other DDL drops everything.
+    void afterDdl(const QString &sql);
 
     // The names the rewrite takes; reloaded first when the text names a routine or table of a project schema
     // that is not known yet.
@@ -47,9 +53,19 @@ public:
     // The upper-cased column names of a table as the search path finds it (tableName a plain name, optionally
     // with its schema); empty when it names no table or view.
     QSet<QString> columnNames(PGconn *conn, const QString &tableName);
+    // The table a name finds (its oid and the name the server gives back), as asked for before; a name that found
+    // none is not kept, so a table created meanwhile is found.
+    struct FoundTable {
+        unsigned oid = 0;
+        QString quotedName;
+    };
+    std::optional<FoundTable> foundTable(const QString &tableName) const;
+    void rememberTable(const QString &tableName, const FoundTable &table) { m_foundTables.insert(tableName, table); }
 
 private:
     void ensureLoaded(PGconn *conn);
+    void dropTableCaches();
+    bool onlyTemporaryTable(const QString &sql);
     bool knowsNamesOf(const QString &sql);
     bool scanMayWrite(PGconn *conn, const OraPreparedStatement &statement);
     bool callsWritingRoutine(const QString &sent) const;
@@ -63,7 +79,9 @@ private:
     QHash<unsigned, QString> m_typeNames;
     QHash<unsigned, QHash<int, TableColumn>> m_tableColumns;
     QHash<QString, QSet<QString>> m_columnNames; // by the table name asked for
+    QHash<QString, FoundTable> m_foundTables; // by the table name asked for
     QHash<QString, QByteArray> m_preparedWrites;
+    QSet<QString> m_temporaryTables; // lower case: created by this session since the catalogue last dropped
     OraTranslationCache m_translations; // made with the names of this state: cleared when they load or drop
 };
 

@@ -10,15 +10,29 @@
 #include <algorithm>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
 using Rule = std::function<void(const OraTokens &, OraTextEdit &)>;
 
+// The tokens of a text. Most rules change nothing and hand the same text to the next one, which then is not lexed
+// again. The text kept holds its data, so the same data and size mean the same text.
+OraTokens lexedOnce(const QString &text)
+{
+    thread_local QString last;
+    thread_local std::optional<OraTokens> tokens;
+    if (!tokens || text.constData() != last.constData() || text.size() != last.size()) {
+        tokens.emplace(text);
+        last = text;
+    }
+    return *tokens;
+}
+
 // Runs one rewrite over the current text: lex it, collect edits, apply them with the offsets carried along.
 OraMappedText runRule(const OraMappedText &in, const Rule &rule)
 {
-    const OraTokens tokens(in.text);
+    const OraTokens tokens = lexedOnce(in.text);
     OraTextEdit edit;
     rule(tokens, edit);
     return edit.isEmpty() ? in : edit.apply(in);
@@ -653,7 +667,7 @@ OraPreparedStatement prepareOraStatement(const QString &sql, const OraCatalog &c
         text = numberParameters(text, prepared.paramNames);
     }
 
-    const OraTokens result(text.text);
+    const OraTokens result = lexedOnce(text.text);
     prepared.isSelect = !block && (result.isKeyword(0, "SELECT") || result.isKeyword(0, "WITH"));
     prepared.hasForUpdate = prepared.isSelect && endsWithForUpdate(result);
     prepared.sent = text.text;

@@ -38,4 +38,28 @@ TEST(UpdateStamp, EachListOfColumnsDecidesWhichFieldsAreWritten)
     }
 }
 
+// The answers kept by a field's position go when another field stands there: the same list for deltas whose
+// fields come in another order or number.
+TEST(UpdateStamp, AnotherFieldAtAPositionIsDecidedForItself)
+{
+    const struct {
+        QStringList names;
+        const char *written;
+    } cases[] = {
+        { { QStringLiteral("ID"), QStringLiteral("BEZ"), QStringLiteral("ORT") }, "wwr" },
+        { { QStringLiteral("ORT"), QStringLiteral("ID"), QStringLiteral("BEZ") }, "rww" },
+        { { QStringLiteral("ORT") }, "r" },
+        { { QStringLiteral("BEZ"), QStringLiteral("ORT"), QStringLiteral("NAME"), QStringLiteral("ID") }, "wrrw" },
+        { { QStringLiteral("ID"), QStringLiteral("BEZ"), QStringLiteral("ORT") }, "wwr" },
+    };
+    for (const auto &c : cases) {
+        const auto ds = dataSetOf(c.names);
+        setProviderFlags(ds.get(), QStringLiteral("ID;BEZ"));
+        QString written;
+        for (const QString &name : c.names)
+            written += ds->FieldByName(name)->ReadOnly() ? u'r' : u'w';
+        EXPECT_EQ(written, QString::fromLatin1(c.written)) << c.names.join(u',').toStdString();
+    }
+}
+
 } // namespace

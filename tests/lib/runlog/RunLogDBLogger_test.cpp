@@ -142,6 +142,33 @@ TEST_F(DBLog, TheApplyThresholdWritesInBatches)
     EXPECT_EQ(rows(), QStringLiteral("5"));
 }
 
+// Queued rows are written when the run commits its work (a crash after it cannot take the rows that tell of it)
+// and when the log goes without a close; a rollback of the run writes nothing early.
+TEST_F(DBLog, QueuedRowsAreWrittenAtEachCommitOfTheRunAndAtTheEnd)
+{
+    log->InitDBLog(conn.get(), nullptr, 30, false);
+    log->Open(QStringLiteral("RUN8"));
+    entry(QStringLiteral("A"));
+    conn->startTransaction();
+    EXPECT_EQ(conn->exec_sql(QStringLiteral("INSERT INTO t_work VALUES (1)")), QString());
+    entry(QStringLiteral("B"));
+    conn->rollBack();
+    EXPECT_EQ(rows(), QStringLiteral("0"));
+    conn->startTransaction();
+    EXPECT_EQ(conn->exec_sql(QStringLiteral("INSERT INTO t_work VALUES (2)")), QString());
+    conn->commit();
+    EXPECT_EQ(rows(), QStringLiteral("2"));
+    entry(QStringLiteral("C"));
+    EXPECT_EQ(rows(), QStringLiteral("2"));
+    log.reset();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(code || ref_lfdnr, ',' ORDER BY ref_lfdnr) FROM vis_d91")),
+        QStringLiteral("A1,B2,C3"));
+    conn->startTransaction();
+    EXPECT_EQ(conn->exec_sql(QStringLiteral("INSERT INTO t_work VALUES (3)")), QString());
+    EXPECT_NO_THROW(conn->commit()) << "the logger is gone: its listener too";
+    EXPECT_TRUE(io.messages().isEmpty());
+}
+
 TEST_F(DBLog, ASuspendedLoggerWritesNothingAndOpensTheTableAnewAfterwards)
 {
     log->InitDBLog(conn.get(), nullptr, 0, false);

@@ -291,6 +291,32 @@ TEST_F(OraSessionTest, UnparsableTableNameIsNoTableAndKeepsTheTransaction)
     EXPECT_EQ(count(), "2");
 }
 
+// A table's lookup is kept for the session: a name that found nothing is asked again, and the session's own DDL
+// (a temporary table that hides the name included) makes every name be looked up anew.
+TEST_F(OraSessionTest, TableLookupsAreKeptUntilTheSessionsOwnDdl)
+{
+    EXPECT_EQ(session.tableOid("probe_look"), 0u);
+    db->exec("CREATE TABLE probe_look (id integer)");
+    const unsigned first = session.tableOid("probe_look");
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(session.tableOid("probe_look"), first);
+    session.execute("create temp table probe_look (id integer)");
+    const unsigned temporary = session.tableOid("probe_look");
+    EXPECT_NE(temporary, 0u);
+    EXPECT_NE(temporary, first);
+    session.execute("drop table probe_look");
+    EXPECT_EQ(session.tableOid("probe_look"), first);
+    session.execute("drop table probe_look");
+    EXPECT_EQ(session.tableOid("probe_look"), 0u);
+    session.execute("create table probe_look (id integer)");
+    QString quoted;
+    const unsigned again = session.tableOid("probe_look", &quoted);
+    EXPECT_NE(again, 0u);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(quoted, "probe_look");
+    session.execute("drop table probe_look");
+}
+
 TEST_F(OraSessionTest, TableColumnNamesFollowTheSessionsOwnDdl)
 {
     EXPECT_EQ(session.tableColumnNames("probe"), (QSet<QString> { "ID", "TXT" }));
@@ -428,6 +454,59 @@ TEST_F(OraSessionTest, KeptTranslationsFollowTheCatalogue)
     session.Rollback();
     db->exec("DROP FUNCTION vorlin.kept_answer(); DROP FUNCTION vorlin.kept_other(); DROP FUNCTION vorlin.kept_third();"
              "DROP FUNCTION vorlin.kept_touch()");
+}
+
+// DDL on a temporary table of the session keeps the names it loaded (a loader block creates, alters and drops
+// one); the columns it keeps per table still follow, and DDL on any other table drops the names. A routine
+// created elsewhere after a reload did not find it shows which: it is found only once the names load again.
+TEST_F(OraSessionTest, TemporaryTableDdlKeepsTheCatalogueAndOtherDdlDropsIt)
+{
+    const QString later = "select vorlin.temp_later from dual";
+    int reloads = 0;
+    const auto createdAfterAReload = [&] {
+        db->exec("DROP FUNCTION IF EXISTS vorlin.temp_later()");
+        // A name nobody created makes the names load again, without the routine; naming it then remembers it
+        // as unknown.
+        EXPECT_ORA_ERROR(session.execute(QString("select vorlin.temp_none%1 from dual").arg(++reloads)), 942);
+        EXPECT_ORA_ERROR(session.execute(later), 942);
+        db->exec("CREATE FUNCTION vorlin.temp_later() RETURNS integer LANGUAGE sql AS $$ SELECT 48 $$");
+    };
+    createdAfterAReload();
+    session.execute("create temp table probe_tmp as select id from probe where 1 = 2");
+    EXPECT_EQ(session.tableColumnNames("probe_tmp"), QSet<QString> { "ID" });
+    session.execute("alter table probe_tmp add constraint probe_tmp_pk primary key (id)");
+    session.execute("alter table probe_tmp add txt varchar(20)");
+    EXPECT_EQ(session.tableColumnNames("probe_tmp"), (QSet<QString> { "ID", "TXT" }));
+    session.execute("drop table probe_tmp");
+    EXPECT_TRUE(session.tableColumnNames("probe_tmp").isEmpty());
+    EXPECT_ORA_ERROR(session.execute(later), 942);
+
+    struct Case {
+        const char *setup;
+        const char *ddl;
+        const char *cleanup;
+    };
+    const Case others[] = {
+        { "", "create table probe_tmp (id integer)", "" }, // the name a temporary table had
+        { "", "alter table probe_tmp add txt varchar(20)", "" },
+        { "", "drop table probe_tmp", "" },
+        { "", "create temp table probe_tmp (id integer) on commit drop", "" },
+        { "create temp table probe_tmp (id integer)", "alter table probe_tmp rename to probe_tmp2",
+            "drop table probe_tmp2" },
+        { "create temp table probe_tmp (id integer)", "drop table if exists probe_tmp, probe_none", "" },
+        { "", "create table vorlin.probe_tmp (id integer)", "drop table vorlin.probe_tmp" },
+    };
+    for (const Case &c : others) {
+        if (*c.setup)
+            session.execute(c.setup);
+        createdAfterAReload();
+        session.execute(c.ddl);
+        EXPECT_EQ(session.execute(later).textValue(0, 0), "48") << c.ddl;
+        if (*c.cleanup)
+            session.execute(c.cleanup);
+    }
+    session.execute("drop table if exists probe_tmp");
+    db->exec("DROP FUNCTION vorlin.temp_later()");
 }
 
 TEST_F(OraSessionTest, StartTransactionMarksAnExplicitTransaction)

@@ -281,6 +281,23 @@ TEST(PreparedStatement, SelectFlags)
     EXPECT_FALSE(prepareOraStatement("select * from (select * from t for update) q", {}).hasForUpdate);
 }
 
+// The rewrites pass their tokens on while the text stays the same: a text of the same length as the one before,
+// the same text again and a text that every rewrite changes in turn are each read afresh.
+TEST(PreparedStatement, EachTextIsReadForItself)
+{
+    EXPECT_EQ(prepareOraStatement("select a from t1 for update", {}).sent, "select a from t1 for update");
+    EXPECT_EQ(prepareOraStatement("update t1 set a = sysdate", {}).sent, "update t1 set a = sysdate()");
+    EXPECT_FALSE(prepareOraStatement("update t1 set a = sysdate", {}).isSelect);
+    EXPECT_TRUE(prepareOraStatement("select a from t1 for update", {}).hasForUpdate);
+    QString grown = QStringLiteral("select sysdate, listagg(x) within group (order by x) from t;");
+    EXPECT_EQ(
+        prepareOraStatement(grown, {}).sent, "select sysdate(), string_agg(CAST(x AS text), '' order by x) from t");
+    EXPECT_EQ(prepareOraStatement("select x, sysdate from t where rownum < 4", {}).sent,
+        "select x, sysdate() from t LIMIT 3");
+    grown[7] = u'S';
+    EXPECT_EQ(prepareOraStatement(grown, {}).sent.left(10), "select Sys");
+}
+
 TEST(PreparedStatement, PositionsMapBackToTheCallersText)
 {
     // The server reports 1-based positions in the text it received.
