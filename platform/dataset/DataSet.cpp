@@ -937,6 +937,17 @@ QVariant TDataSet::fieldValue(int ViewIndex, const TField *Field) const
     return Field->Value();
 }
 
+void TDataSet::readValues(
+    const TField *Field, const std::vector<int> &ViewIndexes, const std::function<void(const QVariant &)> &Visit) const
+{
+    // One scope for the pass: it gives the read row back however the pass ends.
+    const ReadRowScope scope(*this, m_readIndex);
+    for (const int row : ViewIndexes) {
+        m_readIndex = row;
+        Visit(Field->Value());
+    }
+}
+
 QString TDataSet::displayText(int ViewIndex, const TField *Field) const
 {
     const ReadRowScope scope(*this, ViewIndex);

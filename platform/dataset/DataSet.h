@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class FilterExpression;
 class TDataSource;
@@ -188,6 +189,9 @@ public:
     QVariant fieldValue(int ViewIndex, const TField *Field) const;
     QString displayText(int ViewIndex, const TField *Field) const;
     QString fieldText(int ViewIndex, const TField *Field) const;
+    // fieldValue() of many view rows in one pass, handed to Visit in the order of ViewIndexes.
+    void readValues(const TField *Field, const std::vector<int> &ViewIndexes,
+        const std::function<void(const QVariant &Value)> &Visit) const;
     TBookmark bookmarkAt(int ViewIndex) const;
     int viewIndexOf(const TBookmark &Bookmark) const;
 
