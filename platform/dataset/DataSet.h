@@ -339,6 +339,9 @@ private:
     bool m_defaultFields = false;
     bool m_creating = false;
     mutable int m_readIndex = -1; // a view row read by fieldValue()/displayText()
+    // The view row of the bookmark handed out last: a bookmark mostly comes back to it (a grid's cursor follows
+    // its current row that way), so it is looked at before the view is searched; its id tells whether it holds.
+    mutable int m_bookmarkRow = -1;
 
     QVariantList m_buffer; // values being edited
     std::unique_ptr<TRecord> m_pending; // the row being inserted (in the view, not in the store)
