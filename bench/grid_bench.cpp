@@ -158,7 +158,7 @@ public:
 
 // --- 1,000,000 rows: bind, first paint, Ctrl+End, last page ----------------------------------------------------
 
-constexpr double browseGoal = 2;
+constexpr double browseGoal = 1.3;
 
 void benchBrowse(int repetitions)
 {
@@ -205,7 +205,7 @@ void benchBrowse(int repetitions)
 
 // --- 100,000 rows, all loaded: data request to first paint -----------------------------------------------------
 
-constexpr double requestGoal = 1.5;
+constexpr double requestGoal = 1.1;
 
 // The plain model in a view of its own, shown.
 struct PlainSide {

@@ -1,5 +1,6 @@
 #include "lib/grid/GridGroupProxy.h"
 
+#include "lib/grid/GridColumnRead.h"
 #include "lib/grid/GridSortKeys.h"
 
 #include <QApplication>
@@ -279,9 +280,13 @@ void GridGroupProxy::computeLevelSummary(int level, int item) const
             for (int position = m_groups[group].first; position < m_groups[group].end; ++position)
                 groupOfBaseRow[size_t(baseRows[size_t(m_order[size_t(position)])])] = int(group);
     std::vector<GridSummaryAccumulator> totals(m_groups.size(), GridSummaryAccumulator(summary.kind));
+    std::vector<int> rowsRead;
     for (size_t row = 0; row < groupOfBaseRow.size(); ++row)
         if (groupOfBaseRow[row] >= 0)
-            totals[size_t(groupOfBaseRow[row])].add(base.data(base.index(int(row), summary.column), GridValueRole()));
+            rowsRead.push_back(int(row));
+    size_t next = 0;
+    GridReadColumn(base, summary.column, rowsRead,
+        [&](const QVariant &value) { totals[size_t(groupOfBaseRow[size_t(rowsRead[next++])])].add(value); });
     for (size_t group = 0; group < m_groups.size(); ++group)
         if (m_groups[group].level == level)
             m_groups[group].summaries[size_t(item)] = totals[group].result();

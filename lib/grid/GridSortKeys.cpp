@@ -1,6 +1,7 @@
 #include "lib/grid/GridSortKeys.h"
 
 #include "lib/grid/GridCollator.h"
+#include "lib/grid/GridColumnRead.h"
 #include "lib/grid/GridRowProxy.h"
 #include "platform/dataset/DataSetTableModel.h"
 
@@ -24,11 +25,6 @@ constexpr int maxBuckets = 1024;
 template <class T> int threeWay(const T &a, const T &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-QVariant cellValue(const QAbstractItemModel &model, int row, int column)
-{
-    return model.data(model.index(row, column), GridValueRole());
 }
 
 } // namespace
@@ -87,19 +83,19 @@ GridColumnKeys::GridColumnKeys(const QAbstractItemModel &model, int column)
     const int rows = model.rowCount();
     m_keys.resize(size_t(rows));
     const QAbstractItemModel *base = GridRowProxy::baseModelOf(&model);
-    const std::vector<int> baseRows = GridRowProxy::baseRowsOf(model);
     QHash<QString, int> indexOfText;
-    for (int row = 0; row < rows; ++row) {
-        const QVariant value = cellValue(*base, baseRows[size_t(row)], column);
+    int row = 0;
+    GridReadColumn(*base, column, GridRowProxy::baseRowsOf(model), [&](const QVariant &value) {
+        const int at = row++;
         if (value.isNull())
-            continue;
-        Key &key = m_keys[size_t(row)];
+            return;
+        Key &key = m_keys[size_t(at)];
         key = numericKey(value);
         if (key.kind == Kind::Text)
-            key.text = textIndex(value.toString(), indexOfText, size_t(rows - row));
+            key.text = textIndex(value.toString(), indexOfText, size_t(rows - at));
         m_mixed = m_mixed || (m_kind != Kind::Null && m_kind != key.kind);
         m_kind = key.kind;
-    }
+    });
 }
 
 int GridColumnKeys::textIndex(QString text, QHash<QString, int> &indexOfText, size_t rowsLeft)

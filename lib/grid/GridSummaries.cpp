@@ -1,6 +1,7 @@
 #include "lib/grid/GridSummaries.h"
 
 #include "lib/grid/GridCellText.h"
+#include "lib/grid/GridColumnRead.h"
 #include "lib/grid/GridSortKeys.h"
 
 #include <QAbstractItemModel>
@@ -14,11 +15,6 @@ bool isNumberValue(const QVariant &value)
 {
     return GridIsIntegerValue(value) || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float
         || value.typeId() == QMetaType::ULongLong;
-}
-
-QVariant cellValue(const QAbstractItemModel &model, int row, int column)
-{
-    return model.data(model.index(row, column), GridValueRole());
 }
 
 QString groupThousands(const QString &digits)
@@ -149,8 +145,7 @@ QVariant GridSummaryValue(const QAbstractItemModel &model, const GridSummaryItem
     if (item.kind == GridSummaryKind::Count)
         return int(rows.size());
     GridSummaryAccumulator acc(item.kind);
-    for (const int row : rows)
-        acc.add(cellValue(model, row, item.column));
+    GridReadColumn(model, item.column, rows, [&acc](const QVariant &value) { acc.add(value); });
     return acc.result();
 }
 

@@ -937,6 +937,17 @@ QVariant TDataSet::fieldValue(int ViewIndex, const TField *Field) const
     return Field->Value();
 }
 
+void TDataSet::readValues(
+    const TField *Field, const std::vector<int> &ViewIndexes, const std::function<void(const QVariant &)> &Visit) const
+{
+    // One scope for the pass: it gives the read row back however the pass ends.
+    const ReadRowScope scope(*this, m_readIndex);
+    for (const int row : ViewIndexes) {
+        m_readIndex = row;
+        Visit(Field->Value());
+    }
+}
+
 QString TDataSet::displayText(int ViewIndex, const TField *Field) const
 {
     const ReadRowScope scope(*this, ViewIndex);
@@ -955,6 +966,7 @@ TBookmark TDataSet::bookmarkAt(int ViewIndex) const
 {
     if (ViewIndex < 0 || ViewIndex >= m_view.size() || m_view.at(ViewIndex) == m_pending.get())
         return TBookmark();
+    m_bookmarkRow = ViewIndex;
     return QByteArray::number(m_view.at(ViewIndex)->id);
 }
 
@@ -964,8 +976,12 @@ int TDataSet::viewIndexOf(const TBookmark &Bookmark) const
     const quint64 id = Bookmark.toULongLong(&ok);
     if (!ok)
         return -1;
+    const auto holds = [&](int i) { return m_view.at(i)->id == id && m_view.at(i) != m_pending.get(); };
+    // A row id is in the view once at most: where it matches, it is the row.
+    if (m_bookmarkRow >= 0 && m_bookmarkRow < m_view.size() && holds(m_bookmarkRow))
+        return m_bookmarkRow;
     for (int i = 0; i < m_view.size(); ++i)
-        if (m_view.at(i)->id == id && m_view.at(i) != m_pending.get())
+        if (holds(i))
             return i;
     return -1;
 }

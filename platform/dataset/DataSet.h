@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class FilterExpression;
 class TDataSource;
@@ -188,6 +189,9 @@ public:
     QVariant fieldValue(int ViewIndex, const TField *Field) const;
     QString displayText(int ViewIndex, const TField *Field) const;
     QString fieldText(int ViewIndex, const TField *Field) const;
+    // fieldValue() of many view rows in one pass, handed to Visit in the order of ViewIndexes.
+    void readValues(const TField *Field, const std::vector<int> &ViewIndexes,
+        const std::function<void(const QVariant &Value)> &Visit) const;
     TBookmark bookmarkAt(int ViewIndex) const;
     int viewIndexOf(const TBookmark &Bookmark) const;
 
@@ -335,6 +339,9 @@ private:
     bool m_defaultFields = false;
     bool m_creating = false;
     mutable int m_readIndex = -1; // a view row read by fieldValue()/displayText()
+    // The view row of the bookmark handed out last: a bookmark mostly comes back to it (a grid's cursor follows
+    // its current row that way), so it is looked at before the view is searched; its id tells whether it holds.
+    mutable int m_bookmarkRow = -1;
 
     QVariantList m_buffer; // values being edited
     std::unique_ptr<TRecord> m_pending; // the row being inserted (in the view, not in the store)

@@ -4,6 +4,8 @@
 #include "platform/core/SystemCase.h"
 #include "platform/dataset/DataSource.h"
 
+#include <algorithm>
+
 DataSetTableModel::DataSetTableModel(TDataSource *Source, QObject *parent)
     : QAbstractTableModel(parent)
     , m_binding({ [this] { reset(); }, [this] { scrolled(); }, [this] { editingChanged(); },
@@ -121,6 +123,21 @@ QVariant DataSetTableModel::data(const QModelIndex &index, int role) const
     default:
         return QVariant();
     }
+}
+
+void DataSetTableModel::readValues(
+    int column, const std::vector<int> &rows, const std::function<void(const QVariant &)> &visit) const
+{
+    const TDataSet *ds = dataSet();
+    const TField *field = fieldAt(column);
+    const int count = ds ? ds->viewCount() : 0;
+    const bool inside = std::all_of(rows.begin(), rows.end(), [count](int row) { return row >= 0 && row < count; });
+    if (field && inside) {
+        ds->readValues(field, rows, visit);
+        return;
+    }
+    for (const int row : rows)
+        visit(field && row >= 0 && row < count ? ds->fieldValue(row, field) : QVariant());
 }
 
 QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class TDataSource;
 
@@ -44,6 +46,9 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // The value role of one column for many rows in one pass, handed to visit in the order of rows: what data()
+    // answers for each, without a model index and a look-up of the field per cell.
+    void readValues(int column, const std::vector<int> &rows, const std::function<void(const QVariant &)> &visit) const;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // A column caption of its own instead of the field's display name, kept by field name so that it outlives a
     // reopening of the data set; a null value returns the column to the field's name.

@@ -8,7 +8,7 @@
 #include <libpq-fe.h>
 
 #include <QDateTime>
-#include <QHash>
+#include <QStringList>
 
 #include <limits>
 #include <optional>
@@ -29,10 +29,12 @@ void modifierParts(const QString &typeName, int modifier, int &length, int &prec
     }
 }
 
-QString uniqueName(const QString &name, QHash<QString, int> &used)
+// The name with "_n" for its n-th repetition among the names before it. A result has few columns and is described
+// at every open (a short read by key too): a scan of them costs less than hashing each name.
+QString uniqueName(const QString &name, QStringList &before)
 {
-    const int n = used.value(name, 0);
-    used.insert(name, n + 1);
+    const qsizetype n = before.count(name);
+    before.append(name);
     return n == 0 ? name : name + QLatin1Char('_') + QString::number(n);
 }
 
@@ -141,7 +143,8 @@ void OraCursor::describe(const OraResult &result)
 {
     m_fields.clear();
     m_types.clear();
-    QHash<QString, int> used;
+    QStringList used;
+    used.reserve(result.columnCount());
     for (int c = 0; c < result.columnCount(); ++c) {
         const unsigned table = PQftable(result.get(), c);
         const int tableColumn = PQftablecol(result.get(), c);

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -126,18 +127,17 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Latin-1 pieces of the server's text into a text of their total length, in one allocation.
+// Latin-1 pieces of the server's text into one text, gathered on the stack first: the conversion then runs over
+// the whole text at once and allocates once. The pieces of a decimal or date stay far below the buffer's size.
 QString joinedLatin1(std::initializer_list<std::pair<const char *, int>> pieces)
 {
+    char buffer[64];
     int length = 0;
-    for (const auto &piece : pieces)
-        length += piece.second;
-    QString text(length, Qt::Uninitialized);
-    QChar *out = text.data();
-    for (const auto &[from, count] : pieces)
-        for (int i = 0; i < count; ++i)
-            *out++ = QLatin1Char(from[i]);
-    return text;
+    for (const auto &[from, count] : pieces) {
+        std::memcpy(buffer + length, from, size_t(count));
+        length += count;
+    }
+    return QString::fromLatin1(buffer, length);
 }
 
 bool digitsIn(const char *p, int from, int to)
@@ -197,6 +197,22 @@ std::optional<QString> decimalText(const char *p, int length)
     return joinedLatin1({ { p, point }, { ",", 1 }, { p + point + 1, fracLength } });
 }
 
+// QDate::isValid and QTime::isValid for the four-digit years and times the server writes, without a trip through
+// the calendar for every cell.
+bool isValidDate(int year, int month, int day)
+{
+    static constexpr int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return false;
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return day <= days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+bool isValidTime(int hour, int minute, int second)
+{
+    return hour < 24 && minute < 60 && second < 60;
+}
+
 // "yyyy-mm-dd" or "yyyy-mm-dd hh:mi:ss" (a fraction or zone after it) of a valid date and time, as
 // valueText() writes the date or date-time. Other forms (BC, years past 9999) go the long way.
 std::optional<QString> timestampText(const char *p, int length, TFieldType type)
@@ -208,12 +224,12 @@ std::optional<QString> timestampText(const char *p, int length, TFieldType type)
         return std::nullopt;
     if (!digitsIn(p, 0, 4) || p[4] != '-' || !digitsIn(p, 5, 7) || p[7] != '-' || !digitsIn(p, 8, 10))
         return std::nullopt;
-    if (!QDate::isValid(digitsAt(p, 4), digitsAt(p + 5, 2), digitsAt(p + 8, 2)))
+    if (!isValidDate(digitsAt(p, 4), digitsAt(p + 5, 2), digitsAt(p + 8, 2)))
         return std::nullopt;
     const bool withTime = !dateOnly && type == TFieldType::ftDateTime && qstrncmp(p + 11, "00:00:00", 8) != 0;
     if (!dateOnly
         && (p[10] != ' ' || !digitsIn(p, 11, 13) || p[13] != ':' || !digitsIn(p, 14, 16) || p[16] != ':'
-            || !digitsIn(p, 17, 19) || !QTime::isValid(digitsAt(p + 11, 2), digitsAt(p + 14, 2), digitsAt(p + 17, 2))))
+            || !digitsIn(p, 17, 19) || !isValidTime(digitsAt(p + 11, 2), digitsAt(p + 14, 2), digitsAt(p + 17, 2))))
         return std::nullopt;
     return joinedLatin1({ { p + 8, 2 }, { ".", 1 }, { p + 5, 2 }, { ".", 1 }, { p, 4 }, { " ", withTime ? 1 : 0 },
         { p + 11, withTime ? 8 : 0 } });
@@ -278,10 +294,12 @@ QString OraRowSource::text(int row, int column, TFieldType type) const
 {
     if (type != m_types.at(column))
         return TRowSource::text(row, column, type);
-    if (m_result.isNullAt(row, column))
-        return QString();
+    // A NULL reads as an empty value: only an empty one needs asking.
     const char *p = PQgetvalue(m_result.get(), row, column);
-    auto text = wireText(p, PQgetlength(m_result.get(), row, column), Kind(m_kinds.at(column)), type);
+    const int length = PQgetlength(m_result.get(), row, column);
+    if (length == 0 && m_result.isNullAt(row, column))
+        return QString();
+    auto text = wireText(p, length, Kind(m_kinds.at(column)), type);
     // Moved out: a copy would cost an atomic count up and down per value.
     return text ? std::move(*text) : TRowSource::text(row, column, type);
 }

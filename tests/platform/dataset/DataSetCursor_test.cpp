@@ -377,6 +377,31 @@ TEST(DataSetCursor, BookmarksSurviveFilterAndIndexChanges)
     EXPECT_FALSE(ds->BookmarkValid(TBookmark()));
 }
 
+// The row a bookmark was taken from is looked at first; once another record stands there, the bookmark still
+// finds its own.
+TEST(DataSetCursor, ABookmarkFindsItsRecordAfterAnotherTookItsRow)
+{
+    auto ds = makeNumbered(5);
+    ds->setRecNo(3);
+    const TBookmark three = ds->GetBookmark();
+    ds->setRecNo(1);
+    ds->Delete();
+    ds->setRecNo(4);
+    ds->GotoBookmark(three);
+    EXPECT_EQ(currentId(*ds), 3);
+    EXPECT_EQ(ds->RecNo(), 2);
+    ds->AddIndex(QStringLiteral("desc"), QStringLiteral("ID"), TIndexOption::ixDescending);
+    ds->setIndexName(QStringLiteral("desc"));
+    ds->GotoBookmark(three);
+    EXPECT_EQ(currentId(*ds), 3);
+    EXPECT_EQ(ds->RecNo(), 3);
+    const TBookmark last = ds->bookmarkAt(3);
+    ds->setIndexName(QString());
+    ds->GotoBookmark(last);
+    EXPECT_EQ(currentId(*ds), 2);
+    EXPECT_EQ(ds->RecNo(), 1);
+}
+
 class LoggingDataSet : public TDataSet {
 public:
     using TDataSet::Store;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 // A date field that shows a placeholder date as empty, as the framework's date fields do.
@@ -170,6 +172,34 @@ TEST(DataSetTableModel, ShowsThePendingRowAndFollowsPostAndCancel)
     f.ds.Cancel();
     EXPECT_EQ(f.model->rowCount(), 4);
     EXPECT_EQ(f.model->currentRow(), 3);
+}
+
+// A column read in one pass answers what data() answers cell by cell: the edit buffer of the row being edited,
+// no value outside the rows, and the fields read the cursor's row again afterwards, also when the reader raised.
+TEST(DataSetTableModel, AColumnReadInOnePassAnswersAsTheCellsDo)
+{
+    ModelFixture f;
+    f.ds.setRecNo(2);
+    f.ds.Edit();
+    f.ds.FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("geändert"));
+    const std::vector<int> rows = { 2, 0, 1, 7, -1, 1 };
+    for (const int column : { 0, 1, 2, 3 }) {
+        SCOPED_TRACE(column);
+        QVariantList read;
+        f.model->readValues(column, rows, [&read](const QVariant &value) { read << value; });
+        QVariantList cells;
+        for (const int row : rows)
+            cells << f.model->data(f.model->index(row, column), DataSetTableModel::ValueRole);
+        EXPECT_EQ(read, cells);
+    }
+    QVariantList names;
+    f.model->readValues(1, { 0, 1 }, [&names](const QVariant &value) { names << value; });
+    EXPECT_EQ(names, QVariantList({ QStringLiteral("eins"), QStringLiteral("geändert") }));
+
+    f.ds.Cancel();
+    EXPECT_THROW(f.model->readValues(0, { 2 }, [](const QVariant &) { throw std::runtime_error("Abbruch"); }),
+        std::runtime_error);
+    EXPECT_EQ(f.ds.FieldByName(QStringLiteral("ID"))->AsInteger(), 2) << "the fields read the cursor's row again";
 }
 
 TEST(DataSetTableModel, DisabledControlsFreezeTheModelUntilOneReset)

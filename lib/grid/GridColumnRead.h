@@ -1,0 +1,15 @@
+#pragma once
+
+// One column's values (the grid's value role) for many rows in one pass: a data-set model reads them straight from
+// its data set, any other model cell by cell.
+
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+class QAbstractItemModel;
+
+// Hands the value of each row in rows (rows of model) to visit, in that order.
+void GridReadColumn(const QAbstractItemModel &model, int column, const std::vector<int> &rows,
+    const std::function<void(const QVariant &value)> &visit);
