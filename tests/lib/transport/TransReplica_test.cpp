@@ -25,6 +25,7 @@
 #include <QHash>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -930,6 +931,116 @@ TEST_F(ReplicaGroupTest, TheLoaderTakesOnlyAFileOfLoaderModes)
     EXPECT_EQ(target->scalar(QStringLiteral(
                   "SELECT string_agg(sid || ' ' || s01_sid || code || deleted, '|' ORDER BY sid) FROM vis_s0101")),
         QStringLiteral("11 1a0|12 1b0|14 1extra-2"));
+}
+
+} // namespace
+
+namespace {
+
+const char *const GroupTables[] = { "vis_s01", "vis_s0101", "vis_s0102", "vis_s04", "vis_s0440", "vis_s06", "vis_s17",
+    "vis_s1710", "vis_s1711", "vis_s10", "vis_s1730", "vis_s1731", "vis_s5200", "vis_s5240", "vis_s5010", "vis_s30",
+    "vis_s301001", "vis_s52", "vis_s5201", "vis_a0088", "vis_a0089", "vis_a0107", "vis_a010701", "vis_a010702",
+    "vis_d0101", "vis_d010200", "vis_d010104", "vis_d010101", "vis_d010102", "vis_d010110" };
+
+// A row as text; a table without the column counts every row as live.
+const QString LiveRow = QStringLiteral("coalesce((to_jsonb(t)->>'deleted')::int, 0) = 0");
+
+// The replication's own import into the second database: its run log there, a text protocol beside the file and
+// the progress on the process-wide manager, unattended as a replication runs.
+class ReplicaImportTest : public ReplicaGroupTest {
+protected:
+    void SetUp() override
+    {
+        ReplicaGroupTest::SetUp();
+        emptyTarget();
+        MyProgressManager = &manager;
+        setGloBool(QStringLiteral("GloExecBatch"), true);
+        // The session number a log-on sets; the loader names its work tables by it.
+        setGlo("GloSSID", QStringLiteral("77"));
+    }
+    void TearDown() override
+    {
+        MyProgressManager = nullptr;
+        ReplicaGroupTest::TearDown();
+    }
+    static void emptyTarget()
+    {
+        QStringList truncate { QStringLiteral("TRUNCATE vis_d91") };
+        for (const char *table : GroupTables)
+            truncate << QStringLiteral("TRUNCATE ") + QString::fromLatin1(table);
+        target->exec(truncate.join(u';'));
+    }
+    bool exportReplica(const char *Table, const char *Sid, int Mode = 4, bool Append = false)
+    {
+        TTRP_Options options;
+        options.iImportMode = Mode;
+        TTransReplica replica;
+        return replica.init(conn.get(), QString::fromLatin1(Table))
+            && replica.transportExportReplica(nullptr, file, options, QString::fromLatin1(Sid),
+                QString::fromLatin1(Table), false, Append, true, false);
+    }
+    bool importReplica()
+    {
+        TovkODACConnection other;
+        logOnTo(other, target->conninfo(), user, dir.path());
+        TovkExProtokoll log;
+        log.InitDBLog(&other, nullptr, 0, false);
+        log.Open(QStringLiteral("RUN"));
+        TTransReplica replica;
+        replica.Prot = &log;
+        return replica.transportImportReplica(nullptr, &other, file, -2);
+    }
+    static int imports()
+    {
+        return target->scalar(QStringLiteral("SELECT count(*) FROM vis_d91 WHERE code = 'TRANSIMP_OK'")).toInt();
+    }
+    // Per table of the file: the source's rows its blocks select, and the live rows of the second database.
+    QHash<QString, std::pair<QString, QString>> sourceAndTarget() const
+    {
+        QHash<QString, QStringList> selects;
+        for (const QString &header : blockHeaders(file)) {
+            const QString sql = header.section(u'|', 4);
+            if (header.startsWith(QStringLiteral("5|")))
+                continue;
+            const QString table = sql.section(u' ', 3, 3).toLower();
+            selects[table] << QStringLiteral("SELECT t::text AS r FROM (%1) t").arg(sql);
+        }
+        QHash<QString, std::pair<QString, QString>> result;
+        const QString list = QStringLiteral("SELECT string_agg(r, '|' ORDER BY r) FROM (%1) rows");
+        for (auto it = selects.cbegin(); it != selects.cend(); ++it) {
+            result[it.key()] = { db->scalar(list.arg(it.value().join(QStringLiteral(" UNION ")))),
+                target->scalar(
+                    list.arg(QStringLiteral("SELECT t::text AS r FROM %1 t WHERE %2").arg(it.key(), LiveRow))) };
+        }
+        return result;
+    }
+
+    ScriptedManager manager;
+};
+
+// Every built-in group in each mode, into a second database without its rows: the rows the file's blocks select
+// arrive as the source holds them. A second run imports the file again, as the replication skips no file, and
+// changes nothing.
+TEST_F(ReplicaImportTest, EveryBuiltInGroupArrivesAsTheSourceHoldsIt)
+{
+    for (const GroupCase &group : Groups) {
+        for (const int mode : { 4, 6, 9 }) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(group.table)).arg(mode).toStdString());
+            emptyTarget();
+            QFile::remove(file);
+            ASSERT_TRUE(exportReplica(group.table, group.sid, mode)) << glo("GloError").toStdString();
+            ASSERT_TRUE(importReplica()) << glo("GloError").toStdString();
+            const auto first = sourceAndTarget();
+            for (auto it = first.cbegin(); it != first.cend(); ++it)
+                EXPECT_EQ(it.value().second, it.value().first) << it.key().toStdString();
+            EXPECT_TRUE(std::any_of(first.cbegin(), first.cend(), [](const auto &p) { return !p.first.isEmpty(); }));
+            EXPECT_EQ(imports(), 1);
+
+            ASSERT_TRUE(importReplica()) << glo("GloError").toStdString();
+            EXPECT_EQ(sourceAndTarget(), first);
+            EXPECT_EQ(imports(), 2);
+        }
+    }
 }
 
 } // namespace
