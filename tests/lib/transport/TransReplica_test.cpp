@@ -1043,4 +1043,82 @@ TEST_F(ReplicaImportTest, EveryBuiltInGroupArrivesAsTheSourceHoldsIt)
     }
 }
 
+// A second database holding a changed and an extra dependent of each group (rows replicated before carry the
+// source's id): the source's rows, the extras soft-deleted, a dependent of another main row untouched.
+TEST_F(ReplicaImportTest, ChangedAndExtraDependentsGiveWayToTheSourcesRows)
+{
+    ASSERT_TRUE(exportReplica("vis_s01", "1")) << glo("GloError").toStdString();
+    ASSERT_TRUE(exportReplica("vis_s1711", "1711", 4, true)) << glo("GloError").toStdString();
+    target->exec(QStringLiteral("INSERT INTO vis_s01 (sid, id, code) VALUES (1, '%1', 'ALT');"
+                                "INSERT INTO vis_s0101 (sid, id, s01_sid, code) VALUES (11, '%2', 1, 'alt'),"
+                                " (14, 'X14', 1, 'extra'), (15, 'X15', 2, 'fremd');"
+                                "INSERT INTO vis_s1730 (sid, id, s1711_sid, code) VALUES (1730, '%3', 1711, 'alt'),"
+                                " (1739, 'X1739', 1711, 'extra');")
+                     .arg(db->scalar(QStringLiteral("SELECT id FROM vis_s01 WHERE sid = 1")),
+                         db->scalar(QStringLiteral("SELECT id FROM vis_s0101 WHERE sid = 11")),
+                         db->scalar(QStringLiteral("SELECT id FROM vis_s1730 WHERE sid = 1730"))));
+    const QString dependents = QStringLiteral("SELECT string_agg(sid || ' ' || code || ' ' || deleted, '|' ORDER BY "
+                                              "sid) FROM %1");
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(importReplica()) << glo("GloError").toStdString();
+        EXPECT_EQ(target->scalar(dependents.arg(QStringLiteral("vis_s0101"))),
+            QStringLiteral("11 a 0|12 b 0|14 extra -2|15 fremd 0"));
+        EXPECT_EQ(target->scalar(dependents.arg(QStringLiteral("vis_s1730"))),
+            QStringLiteral("1730 p 0|1731 q 0|1739 extra -2"));
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT code FROM vis_s01")), QStringLiteral("S01"));
+        EXPECT_EQ(imports(), run);
+    }
+}
+
+// An import failing at the file's last block, or losing its backend there, leaves the second database as it was
+// and logs no success; the rerun brings the group whole, equal to an import that was never interrupted.
+TEST_F(ReplicaImportTest, AnInterruptedImportLeavesTheRowsAndTheRerunCompletes)
+{
+    db->exec(QStringLiteral("INSERT INTO vis_s0102 (sid, s01_sid, code) VALUES (21, 1, 'c')"));
+    ASSERT_TRUE(exportReplica("vis_s01", "1")) << glo("GloError").toStdString();
+    ASSERT_TRUE(importReplica()) << glo("GloError").toStdString();
+    const auto whole = sourceAndTarget();
+    const QString before = QStringLiteral(
+        "TRUNCATE vis_s01; TRUNCATE vis_s0101; TRUNCATE vis_s0102; TRUNCATE vis_d91;"
+        "INSERT INTO vis_s01 (sid, id, code) VALUES (1, '%1', 'ALT');"
+        "INSERT INTO vis_s0101 (sid, id, s01_sid, code) VALUES (11, '%2', 1, 'alt'), (14, 'X14', 1, 'extra');")
+                               .arg(db->scalar(QStringLiteral("SELECT id FROM vis_s01 WHERE sid = 1")),
+                                   db->scalar(QStringLiteral("SELECT id FROM vis_s0101 WHERE sid = 11")));
+    const QString all = QStringLiteral(
+        "SELECT (SELECT string_agg(sid || code || deleted, '|') FROM vis_s01) || ' / ' || (SELECT string_agg(sid || "
+        "code || deleted, '|' ORDER BY sid) FROM vis_s0101) || ' / ' || (SELECT count(*) FROM vis_s0102)");
+    struct Break {
+        const char *what;
+        const char *setUp;
+        const char *tearDown;
+    };
+    const Break breaks[] = {
+        { "Fehler im letzten Block", "ALTER TABLE vis_s0102 ADD CONSTRAINT kein_c CHECK (code <> 'c')",
+            "ALTER TABLE vis_s0102 DROP CONSTRAINT kein_c" },
+        { "Verbindung beendet",
+            "CREATE FUNCTION ende() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM "
+            "pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$;"
+            "CREATE TRIGGER ende AFTER INSERT ON vis_s0102 FOR EACH STATEMENT EXECUTE FUNCTION ende()",
+            "DROP TRIGGER ende ON vis_s0102; DROP FUNCTION ende()" },
+    };
+    for (const Break &b : breaks) {
+        SCOPED_TRACE(b.what);
+        target->exec(before + QString::fromLatin1(b.setUp));
+        const QString unchanged = target->scalar(all);
+        EXPECT_FALSE(importReplica());
+        EXPECT_FALSE(glo("GloError").isEmpty());
+        EXPECT_EQ(target->scalar(all), unchanged);
+        EXPECT_EQ(imports(), 0);
+
+        target->exec(QString::fromLatin1(b.tearDown));
+        ASSERT_TRUE(importReplica()) << glo("GloError").toStdString();
+        EXPECT_EQ(sourceAndTarget(), whole);
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT string_agg(sid || code || deleted, '|') FROM vis_s0101 WHERE "
+                                                "deleted <> 0")),
+            QStringLiteral("14extra-2"));
+        EXPECT_EQ(imports(), 1);
+    }
+}
+
 } // namespace
