@@ -837,6 +837,22 @@ TEST_F(ReplicaGroupTest, AnImportedGroupReplacesTheDependents)
         QStringLiteral("1739"));
 }
 
+// What breaks an import of the vis_s01 group at its last block (vis_s0102), and how it is mended for the rerun.
+struct ImportBreak {
+    const char *what;
+    const char *setUp;
+    const char *tearDown;
+};
+const ImportBreak ImportBreaks[] = {
+    { "Fehler im letzten Block", "ALTER TABLE vis_s0102 ADD CONSTRAINT kein_c CHECK (code <> 'c')",
+        "ALTER TABLE vis_s0102 DROP CONSTRAINT kein_c" },
+    { "Verbindung beendet",
+        "CREATE FUNCTION ende() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM "
+        "pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$;"
+        "CREATE TRIGGER ende AFTER INSERT ON vis_s0102 FOR EACH STATEMENT EXECUTE FUNCTION ende()",
+        "DROP TRIGGER ende ON vis_s0102; DROP FUNCTION ende()" },
+};
+
 // A replicated group whose import fails at its last block, or loses its backend there, leaves the second
 // database as it was and logs no success; the rerun then brings the group whole.
 TEST_F(ReplicaGroupTest, AnInterruptedImportAppliesNothingAndTheRerunCompletes)
@@ -858,23 +874,9 @@ TEST_F(ReplicaGroupTest, AnInterruptedImportAppliesNothingAndTheRerunCompletes)
                                .arg(db->scalar(QStringLiteral("SELECT id FROM vis_s01 WHERE sid = 1")),
                                    db->scalar(QStringLiteral("SELECT id FROM vis_s0101 WHERE sid = 11")));
     const QString unchanged = QStringLiteral("11 1alt0|14 1extra0");
-    struct Break {
-        const char *what;
-        const char *setUp;
-        const char *tearDown;
-    };
-    const Break breaks[] = {
-        { "Fehler im letzten Block", "ALTER TABLE vis_s0102 ADD CONSTRAINT kein_c CHECK (code <> 'c')",
-            "ALTER TABLE vis_s0102 DROP CONSTRAINT kein_c" },
-        { "Verbindung beendet",
-            "CREATE FUNCTION ende() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM "
-            "pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$;"
-            "CREATE TRIGGER ende AFTER INSERT ON vis_s0102 FOR EACH STATEMENT EXECUTE FUNCTION ende()",
-            "DROP TRIGGER ende ON vis_s0102; DROP FUNCTION ende()" },
-    };
     // Unattended, as a replication runs: a failing record ends the import without a question.
     setGloBool(QStringLiteral("GloExecBatch"), true);
-    for (const Break &b : breaks) {
+    for (const ImportBreak &b : ImportBreaks) {
         SCOPED_TRACE(b.what);
         target->exec(before + QString::fromLatin1(b.setUp));
         {
@@ -1088,21 +1090,7 @@ TEST_F(ReplicaImportTest, AnInterruptedImportLeavesTheRowsAndTheRerunCompletes)
     const QString all = QStringLiteral(
         "SELECT (SELECT string_agg(sid || code || deleted, '|') FROM vis_s01) || ' / ' || (SELECT string_agg(sid || "
         "code || deleted, '|' ORDER BY sid) FROM vis_s0101) || ' / ' || (SELECT count(*) FROM vis_s0102)");
-    struct Break {
-        const char *what;
-        const char *setUp;
-        const char *tearDown;
-    };
-    const Break breaks[] = {
-        { "Fehler im letzten Block", "ALTER TABLE vis_s0102 ADD CONSTRAINT kein_c CHECK (code <> 'c')",
-            "ALTER TABLE vis_s0102 DROP CONSTRAINT kein_c" },
-        { "Verbindung beendet",
-            "CREATE FUNCTION ende() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM "
-            "pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$;"
-            "CREATE TRIGGER ende AFTER INSERT ON vis_s0102 FOR EACH STATEMENT EXECUTE FUNCTION ende()",
-            "DROP TRIGGER ende ON vis_s0102; DROP FUNCTION ende()" },
-    };
-    for (const Break &b : breaks) {
+    for (const ImportBreak &b : ImportBreaks) {
         SCOPED_TRACE(b.what);
         target->exec(before + QString::fromLatin1(b.setUp));
         const QString unchanged = target->scalar(all);
