@@ -1109,4 +1109,35 @@ TEST_F(ReplicaImportTest, AnInterruptedImportLeavesTheRowsAndTheRerunCompletes)
     }
 }
 
+// The replication's import shows its progress: a cancel there, answered with finishing the block or stopping at
+// once, leaves the second database as it was; the rerun brings the group whole.
+TEST_F(ReplicaImportTest, ACancelOfTheImportLeavesTheRowsAndTheRerunCompletes)
+{
+    ASSERT_TRUE(exportReplica("vis_s01", "1")) << glo("GloError").toStdString();
+    ASSERT_TRUE(importReplica()) << glo("GloError").toStdString();
+    const auto whole = sourceAndTarget();
+    setGloBool(QStringLiteral("GloExecBatch"), false);
+    for (const qint32 answer : { ovkIO_AnswerNo, ovkIO_AnswerCancel }) {
+        SCOPED_TRACE(answer);
+        emptyTarget();
+        target->exec(QStringLiteral("INSERT INTO vis_s0101 (sid, id, s01_sid, code) VALUES (14, 'X14', 1, 'extra')"));
+        manager.positions.clear();
+        manager.cancelAt = 1;
+        io.clear();
+        io.answer(answer);
+        EXPECT_FALSE(importReplica());
+        ASSERT_EQ(io.questions().size(), 1);
+        EXPECT_TRUE(io.questions().at(0).text.startsWith(QStringLiteral("Wollen Sie den Import abbrechen?")));
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT string_agg(sid || code || deleted, '|') FROM vis_s0101")),
+            QStringLiteral("14extra0"));
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT count(*) FROM vis_s01")), QStringLiteral("0"));
+        EXPECT_EQ(imports(), 0);
+
+        manager.cancelAt = 0;
+        ASSERT_TRUE(importReplica()) << glo("GloError").toStdString();
+        EXPECT_EQ(sourceAndTarget(), whole);
+        EXPECT_EQ(imports(), 1);
+    }
+}
+
 } // namespace
