@@ -255,7 +255,7 @@ bool TrpFileImport::prepareBlock(int Mode)
         stop(error.isEmpty() ? m_statement.Error : error);
         return false;
     }
-    m_columns = targetColumns(*m_source);
+    m_columns = writableColumns(*m_session, *m_source, m_statement.Table);
     m_current = m_source.get();
     if (Mode == -1 || Mode == 5)
         return true;

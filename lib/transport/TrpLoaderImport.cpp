@@ -276,9 +276,13 @@ void TovkTransportImport::deleteBlock(TrpStatement &Statement)
 
 void TovkTransportImport::CreateTempTable()
 {
-    const QStringList columns = targetColumns(*m_record);
+    const QStringList present = targetColumns(*m_record);
+    const QStringList columns = writableColumns(*m_session, *m_record, m_table);
     m_kept.clear();
     for (const QString &name : m_header.FieldNames.split(u';', Qt::SkipEmptyParts)) {
+        // A generated column is there, but the server computes its value.
+        if (!columns.contains(name, Qt::CaseInsensitive) && present.contains(name, Qt::CaseInsensitive))
+            continue;
         if (columns.contains(name, Qt::CaseInsensitive) && isPlainIdentifier(name))
             m_kept << name.toUpper();
         else

@@ -57,6 +57,20 @@ QStringList targetColumns(const TDataSet &DataSet)
     return names;
 }
 
+QStringList writableColumns(TOraSession &Session, const TDataSet &Structure, const QString &Table)
+{
+    QStringList columns = targetColumns(Structure);
+    TParams params;
+    params.CreateParam(TFieldType::ftString, QStringLiteral("T")).setValue(Table);
+    const OraResult generated = Session.execute(
+        QStringLiteral("SELECT upper(attname) FROM pg_attribute WHERE attrelid = to_regclass(:T) AND attnum > 0 "
+                       "AND NOT attisdropped AND attgenerated <> ''"),
+        &params);
+    for (int row = 0; row < generated.rowCount(); ++row)
+        columns.removeAll(generated.textValue(row, 0));
+    return columns;
+}
+
 void bindConditionValues(TParams &Params, const QVariantList &Values)
 {
     for (int i = 0; i < Values.size(); ++i)

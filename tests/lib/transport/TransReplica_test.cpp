@@ -25,6 +25,7 @@
 #include <QHash>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -836,6 +837,22 @@ TEST_F(ReplicaGroupTest, AnImportedGroupReplacesTheDependents)
         QStringLiteral("1739"));
 }
 
+// What breaks an import of the vis_s01 group at its last block (vis_s0102), and how it is mended for the rerun.
+struct ImportBreak {
+    const char *what;
+    const char *setUp;
+    const char *tearDown;
+};
+const ImportBreak ImportBreaks[] = {
+    { "Fehler im letzten Block", "ALTER TABLE vis_s0102 ADD CONSTRAINT kein_c CHECK (code <> 'c')",
+        "ALTER TABLE vis_s0102 DROP CONSTRAINT kein_c" },
+    { "Verbindung beendet",
+        "CREATE FUNCTION ende() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM "
+        "pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$;"
+        "CREATE TRIGGER ende AFTER INSERT ON vis_s0102 FOR EACH STATEMENT EXECUTE FUNCTION ende()",
+        "DROP TRIGGER ende ON vis_s0102; DROP FUNCTION ende()" },
+};
+
 // A replicated group whose import fails at its last block, or loses its backend there, leaves the second
 // database as it was and logs no success; the rerun then brings the group whole.
 TEST_F(ReplicaGroupTest, AnInterruptedImportAppliesNothingAndTheRerunCompletes)
@@ -857,23 +874,9 @@ TEST_F(ReplicaGroupTest, AnInterruptedImportAppliesNothingAndTheRerunCompletes)
                                .arg(db->scalar(QStringLiteral("SELECT id FROM vis_s01 WHERE sid = 1")),
                                    db->scalar(QStringLiteral("SELECT id FROM vis_s0101 WHERE sid = 11")));
     const QString unchanged = QStringLiteral("11 1alt0|14 1extra0");
-    struct Break {
-        const char *what;
-        const char *setUp;
-        const char *tearDown;
-    };
-    const Break breaks[] = {
-        { "Fehler im letzten Block", "ALTER TABLE vis_s0102 ADD CONSTRAINT kein_c CHECK (code <> 'c')",
-            "ALTER TABLE vis_s0102 DROP CONSTRAINT kein_c" },
-        { "Verbindung beendet",
-            "CREATE FUNCTION ende() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM "
-            "pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$;"
-            "CREATE TRIGGER ende AFTER INSERT ON vis_s0102 FOR EACH STATEMENT EXECUTE FUNCTION ende()",
-            "DROP TRIGGER ende ON vis_s0102; DROP FUNCTION ende()" },
-    };
     // Unattended, as a replication runs: a failing record ends the import without a question.
     setGloBool(QStringLiteral("GloExecBatch"), true);
-    for (const Break &b : breaks) {
+    for (const ImportBreak &b : ImportBreaks) {
         SCOPED_TRACE(b.what);
         target->exec(before + QString::fromLatin1(b.setUp));
         {
@@ -930,6 +933,211 @@ TEST_F(ReplicaGroupTest, TheLoaderTakesOnlyAFileOfLoaderModes)
     EXPECT_EQ(target->scalar(QStringLiteral(
                   "SELECT string_agg(sid || ' ' || s01_sid || code || deleted, '|' ORDER BY sid) FROM vis_s0101")),
         QStringLiteral("11 1a0|12 1b0|14 1extra-2"));
+}
+
+} // namespace
+
+namespace {
+
+const char *const GroupTables[] = { "vis_s01", "vis_s0101", "vis_s0102", "vis_s04", "vis_s0440", "vis_s06", "vis_s17",
+    "vis_s1710", "vis_s1711", "vis_s10", "vis_s1730", "vis_s1731", "vis_s5200", "vis_s5240", "vis_s5010", "vis_s30",
+    "vis_s301001", "vis_s52", "vis_s5201", "vis_a0088", "vis_a0089", "vis_a0107", "vis_a010701", "vis_a010702",
+    "vis_d0101", "vis_d010200", "vis_d010104", "vis_d010101", "vis_d010102", "vis_d010110" };
+
+// A row as text; a table without the column counts every row as live.
+const QString LiveRow = QStringLiteral("coalesce((to_jsonb(t)->>'deleted')::int, 0) = 0");
+
+// The replication's own import into the second database: its run log there, a text protocol beside the file and
+// the progress on the process-wide manager, unattended as a replication runs.
+class ReplicaImportTest : public ReplicaGroupTest {
+protected:
+    void SetUp() override
+    {
+        ReplicaGroupTest::SetUp();
+        emptyTarget();
+        MyProgressManager = &manager;
+        setGloBool(QStringLiteral("GloExecBatch"), true);
+        // The session number a log-on sets; the loader names its work tables by it.
+        setGlo("GloSSID", QStringLiteral("77"));
+    }
+    void TearDown() override
+    {
+        MyProgressManager = nullptr;
+        ReplicaGroupTest::TearDown();
+    }
+    static void emptyTarget()
+    {
+        QStringList truncate { QStringLiteral("TRUNCATE vis_d91") };
+        for (const char *table : GroupTables)
+            truncate << QStringLiteral("TRUNCATE ") + QString::fromLatin1(table);
+        target->exec(truncate.join(u';'));
+    }
+    bool exportReplica(const char *Table, const char *Sid, int Mode = 4, bool Append = false)
+    {
+        TTRP_Options options;
+        options.iImportMode = Mode;
+        TTransReplica replica;
+        return replica.init(conn.get(), QString::fromLatin1(Table))
+            && replica.transportExportReplica(nullptr, file, options, QString::fromLatin1(Sid),
+                QString::fromLatin1(Table), false, Append, true, false);
+    }
+    bool importReplica()
+    {
+        TovkODACConnection other;
+        logOnTo(other, target->conninfo(), user, dir.path());
+        TovkExProtokoll log;
+        log.InitDBLog(&other, nullptr, 0, false);
+        log.Open(QStringLiteral("RUN"));
+        TTransReplica replica;
+        replica.Prot = &log;
+        return replica.transportImportReplica(nullptr, &other, file, -2);
+    }
+    static int imports()
+    {
+        return target->scalar(QStringLiteral("SELECT count(*) FROM vis_d91 WHERE code = 'TRANSIMP_OK'")).toInt();
+    }
+    // Per table of the file: the source's rows its blocks select, and the live rows of the second database.
+    QHash<QString, std::pair<QString, QString>> sourceAndTarget() const
+    {
+        QHash<QString, QStringList> selects;
+        for (const QString &header : blockHeaders(file)) {
+            const QString sql = header.section(u'|', 4);
+            if (header.startsWith(QStringLiteral("5|")))
+                continue;
+            const QString table = sql.section(u' ', 3, 3).toLower();
+            selects[table] << QStringLiteral("SELECT t::text AS r FROM (%1) t").arg(sql);
+        }
+        QHash<QString, std::pair<QString, QString>> result;
+        const QString list = QStringLiteral("SELECT string_agg(r, '|' ORDER BY r) FROM (%1) rows");
+        for (auto it = selects.cbegin(); it != selects.cend(); ++it) {
+            result[it.key()] = { db->scalar(list.arg(it.value().join(QStringLiteral(" UNION ")))),
+                target->scalar(
+                    list.arg(QStringLiteral("SELECT t::text AS r FROM %1 t WHERE %2").arg(it.key(), LiveRow))) };
+        }
+        return result;
+    }
+
+    ScriptedManager manager;
+};
+
+// Every built-in group in each mode, into a second database without its rows: the rows the file's blocks select
+// arrive as the source holds them. A second run imports the file again, as the replication skips no file, and
+// changes nothing.
+TEST_F(ReplicaImportTest, EveryBuiltInGroupArrivesAsTheSourceHoldsIt)
+{
+    for (const GroupCase &group : Groups) {
+        for (const int mode : { 4, 6, 9 }) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(group.table)).arg(mode).toStdString());
+            emptyTarget();
+            QFile::remove(file);
+            ASSERT_TRUE(exportReplica(group.table, group.sid, mode)) << glo("GloError").toStdString();
+            ASSERT_TRUE(importReplica()) << glo("GloError").toStdString();
+            const auto first = sourceAndTarget();
+            for (auto it = first.cbegin(); it != first.cend(); ++it)
+                EXPECT_EQ(it.value().second, it.value().first) << it.key().toStdString();
+            EXPECT_TRUE(std::any_of(first.cbegin(), first.cend(), [](const auto &p) { return !p.first.isEmpty(); }));
+            EXPECT_EQ(imports(), 1);
+
+            ASSERT_TRUE(importReplica()) << glo("GloError").toStdString();
+            EXPECT_EQ(sourceAndTarget(), first);
+            EXPECT_EQ(imports(), 2);
+        }
+    }
+}
+
+// A second database holding a changed and an extra dependent of each group (rows replicated before carry the
+// source's id): the source's rows, the extras soft-deleted, a dependent of another main row untouched.
+TEST_F(ReplicaImportTest, ChangedAndExtraDependentsGiveWayToTheSourcesRows)
+{
+    ASSERT_TRUE(exportReplica("vis_s01", "1")) << glo("GloError").toStdString();
+    ASSERT_TRUE(exportReplica("vis_s1711", "1711", 4, true)) << glo("GloError").toStdString();
+    target->exec(QStringLiteral("INSERT INTO vis_s01 (sid, id, code) VALUES (1, '%1', 'ALT');"
+                                "INSERT INTO vis_s0101 (sid, id, s01_sid, code) VALUES (11, '%2', 1, 'alt'),"
+                                " (14, 'X14', 1, 'extra'), (15, 'X15', 2, 'fremd');"
+                                "INSERT INTO vis_s1730 (sid, id, s1711_sid, code) VALUES (1730, '%3', 1711, 'alt'),"
+                                " (1739, 'X1739', 1711, 'extra');")
+                     .arg(db->scalar(QStringLiteral("SELECT id FROM vis_s01 WHERE sid = 1")),
+                         db->scalar(QStringLiteral("SELECT id FROM vis_s0101 WHERE sid = 11")),
+                         db->scalar(QStringLiteral("SELECT id FROM vis_s1730 WHERE sid = 1730"))));
+    const QString dependents = QStringLiteral("SELECT string_agg(sid || ' ' || code || ' ' || deleted, '|' ORDER BY "
+                                              "sid) FROM %1");
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(importReplica()) << glo("GloError").toStdString();
+        EXPECT_EQ(target->scalar(dependents.arg(QStringLiteral("vis_s0101"))),
+            QStringLiteral("11 a 0|12 b 0|14 extra -2|15 fremd 0"));
+        EXPECT_EQ(target->scalar(dependents.arg(QStringLiteral("vis_s1730"))),
+            QStringLiteral("1730 p 0|1731 q 0|1739 extra -2"));
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT code FROM vis_s01")), QStringLiteral("S01"));
+        EXPECT_EQ(imports(), run);
+    }
+}
+
+// An import failing at the file's last block, or losing its backend there, leaves the second database as it was
+// and logs no success; the rerun brings the group whole, equal to an import that was never interrupted.
+TEST_F(ReplicaImportTest, AnInterruptedImportLeavesTheRowsAndTheRerunCompletes)
+{
+    db->exec(QStringLiteral("INSERT INTO vis_s0102 (sid, s01_sid, code) VALUES (21, 1, 'c')"));
+    ASSERT_TRUE(exportReplica("vis_s01", "1")) << glo("GloError").toStdString();
+    ASSERT_TRUE(importReplica()) << glo("GloError").toStdString();
+    const auto whole = sourceAndTarget();
+    const QString before = QStringLiteral(
+        "TRUNCATE vis_s01; TRUNCATE vis_s0101; TRUNCATE vis_s0102; TRUNCATE vis_d91;"
+        "INSERT INTO vis_s01 (sid, id, code) VALUES (1, '%1', 'ALT');"
+        "INSERT INTO vis_s0101 (sid, id, s01_sid, code) VALUES (11, '%2', 1, 'alt'), (14, 'X14', 1, 'extra');")
+                               .arg(db->scalar(QStringLiteral("SELECT id FROM vis_s01 WHERE sid = 1")),
+                                   db->scalar(QStringLiteral("SELECT id FROM vis_s0101 WHERE sid = 11")));
+    const QString all = QStringLiteral(
+        "SELECT (SELECT string_agg(sid || code || deleted, '|') FROM vis_s01) || ' / ' || (SELECT string_agg(sid || "
+        "code || deleted, '|' ORDER BY sid) FROM vis_s0101) || ' / ' || (SELECT count(*) FROM vis_s0102)");
+    for (const ImportBreak &b : ImportBreaks) {
+        SCOPED_TRACE(b.what);
+        target->exec(before + QString::fromLatin1(b.setUp));
+        const QString unchanged = target->scalar(all);
+        EXPECT_FALSE(importReplica());
+        EXPECT_FALSE(glo("GloError").isEmpty());
+        EXPECT_EQ(target->scalar(all), unchanged);
+        EXPECT_EQ(imports(), 0);
+
+        target->exec(QString::fromLatin1(b.tearDown));
+        ASSERT_TRUE(importReplica()) << glo("GloError").toStdString();
+        EXPECT_EQ(sourceAndTarget(), whole);
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT string_agg(sid || code || deleted, '|') FROM vis_s0101 WHERE "
+                                                "deleted <> 0")),
+            QStringLiteral("14extra-2"));
+        EXPECT_EQ(imports(), 1);
+    }
+}
+
+// The replication's import shows its progress: a cancel there, answered with finishing the block or stopping at
+// once, leaves the second database as it was; the rerun brings the group whole.
+TEST_F(ReplicaImportTest, ACancelOfTheImportLeavesTheRowsAndTheRerunCompletes)
+{
+    ASSERT_TRUE(exportReplica("vis_s01", "1")) << glo("GloError").toStdString();
+    ASSERT_TRUE(importReplica()) << glo("GloError").toStdString();
+    const auto whole = sourceAndTarget();
+    setGloBool(QStringLiteral("GloExecBatch"), false);
+    for (const qint32 answer : { ovkIO_AnswerNo, ovkIO_AnswerCancel }) {
+        SCOPED_TRACE(answer);
+        emptyTarget();
+        target->exec(QStringLiteral("INSERT INTO vis_s0101 (sid, id, s01_sid, code) VALUES (14, 'X14', 1, 'extra')"));
+        manager.positions.clear();
+        manager.cancelAt = 1;
+        io.clear();
+        io.answer(answer);
+        EXPECT_FALSE(importReplica());
+        ASSERT_EQ(io.questions().size(), 1);
+        EXPECT_TRUE(io.questions().at(0).text.startsWith(QStringLiteral("Wollen Sie den Import abbrechen?")));
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT string_agg(sid || code || deleted, '|') FROM vis_s0101")),
+            QStringLiteral("14extra0"));
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT count(*) FROM vis_s01")), QStringLiteral("0"));
+        EXPECT_EQ(imports(), 0);
+
+        manager.cancelAt = 0;
+        ASSERT_TRUE(importReplica()) << glo("GloError").toStdString();
+        EXPECT_EQ(sourceAndTarget(), whole);
+        EXPECT_EQ(imports(), 1);
+    }
 }
 
 } // namespace

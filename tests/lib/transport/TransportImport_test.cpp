@@ -12,6 +12,8 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 class TransportImportTest : public ImportFixture {
@@ -111,6 +113,20 @@ TEST_F(TransportImportTest, EqualDatesCompareTheContent)
     EXPECT_EQ(import(), QString());
     EXPECT_EQ(rows(), QStringLiteral("1 alt|2 anders"));
     expectCounters(protocol, { 2, 0, 1, 1, 0, 1, 0, 0 }, "equal dates");
+}
+
+// A file from a database of the same schema carries a generated column's value: the server computes it anew, for
+// the updated row and the inserted one.
+TEST_F(TransportImportTest, AGeneratedColumnIsLeftToTheServer)
+{
+    db->exec(QStringLiteral("ALTER TABLE t_imp ADD COLUMN gross text GENERATED ALWAYS AS (upper(name)) STORED"));
+    const auto drop = qScopeGuard([this] { db->exec(QStringLiteral("ALTER TABLE t_imp DROP COLUMN gross")); });
+    appendBlock(file,
+        { QStringLiteral("select * from t_imp"), fields + QStringLiteral(";GROSS"), 6,
+            { { "1", "neu", "01.02.2024 00:00:00", "7", "FALSCH" }, { "3", "drei", "", "7", "FALSCH" } } });
+    EXPECT_EQ(import(), QString());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(id || ' ' || gross, '|' ORDER BY id) FROM t_imp")),
+        QStringLiteral("1 NEU|2 ZWEI|3 DREI"));
 }
 
 TEST_F(TransportImportTest, ARecordWithoutKeyIsIgnored)

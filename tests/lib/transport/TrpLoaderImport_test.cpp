@@ -24,7 +24,9 @@ protected:
                        " del_date timestamp(0), memo text, daten bytea, deleted integer, del_user varchar(32));"
                        "CREATE TABLE t_conv (id varchar(32) PRIMARY KEY, t1 timestamp(0), n1 numeric(20,4), i1 integer,"
                        " txt text);"
-                       "CREATE TABLE t_num (id varchar(32) PRIMARY KEY, n numeric);");
+                       "CREATE TABLE t_num (id varchar(32) PRIMARY KEY, n numeric);"
+                       "CREATE TABLE t_gen (id varchar(32) PRIMARY KEY, name varchar(10), upd_date timestamp(0),"
+                       " del_date timestamp(0), match_name text GENERATED ALWAYS AS (upper(name)) STORED);");
     }
     void SetUp() override
     {
@@ -74,6 +76,18 @@ TEST_F(LoaderImportTest, EachModeMergesByItsRule)
         EXPECT_EQ(load(), 0) << mode << lastError.toStdString();
         EXPECT_EQ(rows(), QString::fromLatin1(want)) << mode;
     }
+}
+
+// A file from a database of the same schema carries the generated column's value: the server computes it anew.
+TEST_F(LoaderImportTest, AGeneratedColumnIsLeftToTheServer)
+{
+    db->exec(QStringLiteral("TRUNCATE t_gen; INSERT INTO t_gen (id, name) VALUES ('1', 'alt')"));
+    appendBlock(file,
+        { QStringLiteral("select * from t_gen"), loadFields + QStringLiteral(";MATCH_NAME"), 9,
+            { { "1", "neu", "01.02.2024 00:00:00", "", "FALSCH" }, { "2", "zwei", "", "", "FALSCH" } } });
+    EXPECT_EQ(load(), 0) << lastError.toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(id || ' ' || match_name, '|' ORDER BY id) FROM t_gen")),
+        QStringLiteral("1 NEU|2 ZWEI"));
 }
 
 TEST_F(LoaderImportTest, ALaterDeletionDateUpdatesInModeEight)
