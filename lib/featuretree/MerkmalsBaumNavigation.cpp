@@ -380,7 +380,8 @@ bool TovkCustomMerkmalsBaum::KeyDown(int Key, Qt::KeyboardModifiers Modifiers)
         if (!ctrl)
             return false;
         focusCell(nextEditableCell(QModelIndex(), Key == Qt::Key_Home));
-        return true;
+        // The key goes on as a Tab from there, Shift held or not.
+        return KeyDown(Qt::Key_Tab, Modifiers & Qt::ShiftModifier);
     default:
         break;
     }
