@@ -724,8 +724,9 @@ TEST_F(MerkmalsBaum, writingAKeyFollowsTypeShownRowAndOpenEditorIntoValueTextAnd
             const QString expected = place == Hidden ? QString() : c.value;
             const bool keyless = c.type == etText || c.type == etMemo || c.type == etCheck;
             EXPECT_EQ(editor->AsString().left(c.type == etTime && place == Shown ? 5 : -1), expected) << what;
-            if (place != Hidden)
+            if (place != Hidden) {
                 EXPECT_EQ(tree->shownRows()->indexOf(editor).data().toString(), editor->AsString()) << what;
+            }
             EXPECT_EQ(editor->KeyValue().isNull(), keyless && place != Hidden) << what;
             EXPECT_EQ(GlobalContext->GetTraceParam(editor->TraceParam, QString()), place == Open ? c.trace : "")
                 << what;
