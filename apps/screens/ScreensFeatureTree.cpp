@@ -67,7 +67,10 @@ void fillInspection(TovkCustomMerkmalsBaum &Tree)
     cells.add(reinigung, ja, etCheck, "REIN_OK")->RadioGroup = 2;
     cells.add(reinigung, mangel, etCheck, "REIN_MANGEL")->RadioGroup = 2;
     cells.add(reinigung, wert, etInt, "REIN_ANZAHL", emRecommended)->SetValues(QVariant(), 3);
-    cells.add(reinigung, bemerkung, etMemo, "REIN_MEMO");
+    cells.add(reinigung, bemerkung, etMemo, "REIN_MEMO")
+        ->SetValues(QStringLiteral("Plan hängt aus, die Reinigung der Abzugshaube ist seit drei Wochen nicht "
+                                   "abgezeichnet.\nRücksprache mit der Küchenleitung."),
+            QVariant());
     TovkMerkmalItem *betrieb = Tree.AddItem(nullptr, QStringLiteral("2 Betriebsart"));
     betrieb->Key = 2;
     TovkMerkmalItem *art = Tree.AddItem(betrieb, QStringLiteral("2.1 Festgestellte Betriebsart"));

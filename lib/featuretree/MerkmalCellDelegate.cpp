@@ -2,13 +2,18 @@
 
 #include "lib/controls/EventGuard.h"
 #include "lib/featuretree/MerkmalCellHost.h"
+#include "lib/featuretree/MerkmalEditButtons.h"
 #include "lib/featuretree/MerkmalShownRows.h"
 #include "lib/featuretree/ovkMerkmalModel.h"
 #include "lib/foundation/ovkContext.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTreeView>
+
+#include <cmath>
 
 namespace {
 
@@ -35,6 +40,25 @@ bool conditionalGroupFilled(const TovkMerkmalItem *Item)
             return true;
     }
     return false;
+}
+
+// A cell grows with its text up to this many lines.
+constexpr int maxTextLines = 5;
+
+// The width the view gives the cell: its column, in the tree column less the indentation of the row's level.
+int cellWidth(const QStyleOptionViewItem &Option, const QModelIndex &Index)
+{
+    const auto *view = qobject_cast<const QTreeView *>(Option.widget);
+    if (!view)
+        return -1;
+    int width = view->columnWidth(Index.column());
+    if (Index.column() == view->header()->logicalIndex(view->treePosition())) {
+        int level = view->rootIsDecorated() ? 1 : 0;
+        for (QModelIndex parent = Index.parent(); parent.isValid(); parent = parent.parent())
+            ++level;
+        width -= level * view->indentation();
+    }
+    return width;
 }
 
 } // namespace
@@ -83,16 +107,13 @@ void MerkmalCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     runGuarded(this, QStringLiteral("TovkCustomMerkmalsBaum.DrawCell"), [&] {
         const MerkmalCellLook look = lookOf(index);
         const TovkMerkmalEditor *editor = editorOf(index);
-        QStyleOptionViewItem cell = option;
-        initStyleOption(&cell, index);
+        QStyleOptionViewItem cell = cellOption(option, index);
         cell.state &= ~QStyle::State_Selected;
         cell.state &= ~QStyle::State_HasFocus;
         // The cell's own colours; the style draws the text only.
         painter->fillRect(option.rect, colorToQColor(look.background));
         cell.backgroundBrush = Qt::NoBrush;
         cell.palette.setColor(QPalette::Text, colorToQColor(look.text));
-        if (editor)
-            cell.font = editor->Font;
         const auto kind = MerkmalTreeColumn::Kind(index.data(MerkmalShownRows::ColumnKindRole).toInt());
         if (kind == MerkmalTreeColumn::Image) {
             const QPixmap picture = index.data(Qt::DecorationRole).value<QPixmap>();
@@ -108,8 +129,40 @@ void MerkmalCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
             QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter);
             return;
         }
+        // The editor's buttons show in the cell while the editor is closed.
+        const MerkmalEditButtons &buttons = m_owner->editButtons(editor);
+        cell.rect = buttons.textRect(option.rect, cell.widget);
         cell.widget->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+        if (editor)
+            buttons.paint(painter, option.rect, cell.widget, editor->CanFocus() && m_owner->CanEdit());
     });
+}
+
+QStyleOptionViewItem MerkmalCellDelegate::cellOption(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    if (const TovkMerkmalEditor *editor = editorOf(index))
+        cell.font = editor->Font;
+    return cell;
+}
+
+int MerkmalCellDelegate::textHeight(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem cell = cellOption(option, index);
+    const int width = cellWidth(option, index);
+    if (width > 0)
+        cell.rect = m_owner->editButtons(editorOf(index)).textRect(QRect(0, 0, width, 1), cell.widget);
+    const QWidget *widget = cell.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    const int height = style->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), widget).height();
+    const int lines = int(std::ceil(maxTextLines * QFontMetricsF(cell.font).height()));
+    if (height <= lines)
+        return height;
+    // Beyond the last line: what the style adds to a line of text.
+    cell.text = QStringLiteral("X");
+    const int oneLine = style->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), widget).height();
+    return lines + qMax(0, oneLine - int(std::ceil(QFontMetricsF(cell.font).height())));
 }
 
 QSize MerkmalCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -118,6 +171,7 @@ QSize MerkmalCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
     const TovkMerkmalItem *item = itemOf(index);
     if (!item)
         return size;
+    size.setHeight(textHeight(option, index));
     size.setHeight(qMax(size.height(), QFontMetrics(item->Font).height() + 6));
     if (m_owner->showsImages() && !item->Picture().isNull())
         size.setHeight(qMax(size.height(), item->Picture().height()));

@@ -35,5 +35,10 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    // The style's option of the cell, in the font of its editor.
+    QStyleOptionViewItem cellOption(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    // The height of the cell's text wrapped in its width, at most five lines.
+    int textHeight(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
     MerkmalCellHost *m_owner;
 };

@@ -8,6 +8,7 @@
 #include <QModelIndex>
 #include <Qt>
 
+class MerkmalEditButtons;
 class QWidget;
 class TovkMerkmalEditor;
 
@@ -19,6 +20,9 @@ public:
     virtual int focusedColumn() const = 0;
     virtual TColor Color() const = 0;
     virtual bool showsImages() const = 0;
+    virtual bool CanEdit() const = 0;
+    // The buttons of the cell's in-place editor, which the cell shows while the editor is closed.
+    virtual const MerkmalEditButtons &editButtons(const TovkMerkmalEditor *AEditor) const = 0;
     virtual QWidget *createInplace(QWidget *Parent, TovkMerkmalEditor *AEditor) = 0;
     virtual void setUpInplace(QWidget *Widget, TovkMerkmalEditor *AEditor) = 0;
     virtual void inplaceClosed(QWidget *Widget) = 0;

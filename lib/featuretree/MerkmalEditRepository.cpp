@@ -10,6 +10,8 @@
 
 #include <QStyleOptionViewItem>
 
+#include <memory>
+
 MerkmalEditRepository::MerkmalEditRepository(QObject *parent)
     : QObject(parent)
     , Date(new TovkEditRepositoryDateItem(this))
@@ -43,4 +45,14 @@ QWidget *MerkmalEditRepository::create(const QString &Kind, QWidget *Parent) con
     if (Kind == QLatin1String("PopupMatch"))
         return PopupMatch->createEditor(Parent, option, none);
     return nullptr;
+}
+
+const MerkmalEditButtons &MerkmalEditRepository::buttonsOf(const QString &Kind) const
+{
+    auto known = m_buttons.constFind(Kind);
+    if (known == m_buttons.constEnd()) {
+        const std::unique_ptr<QWidget> editor(create(Kind, nullptr));
+        known = m_buttons.insert(Kind, MerkmalEditButtons(editor.get()));
+    }
+    return *known;
 }

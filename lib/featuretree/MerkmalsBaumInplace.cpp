@@ -78,6 +78,11 @@ QString TovkCustomMerkmalsBaum::cellEditorKind(const TovkMerkmalEditor *AEditor)
     return QStringLiteral("Match");
 }
 
+const MerkmalEditButtons &TovkCustomMerkmalsBaum::editButtons(const TovkMerkmalEditor *AEditor) const
+{
+    return m_repository->buttonsOf(cellEditorKind(AEditor));
+}
+
 QWidget *TovkCustomMerkmalsBaum::createInplace(QWidget *Parent, TovkMerkmalEditor *AEditor)
 {
     QWidget *widget = m_repository->create(cellEditorKind(AEditor), Parent);

@@ -7,6 +7,8 @@
 #include "lib/featuretree/ovkMerkmalMatchEdit.h"
 #include "lib/featuretree/ovkMerkmalsBaum.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,6 +30,8 @@ TTreeListHack::TTreeListHack(TovkCustomMerkmalsBaum *Owner, QWidget *parent)
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Fixed);
+    // Cells wrap their texts: a new column width gives new row heights.
+    connect(header(), &QHeaderView::sectionResized, this, [this] { scheduleDelayedItemsLayout(); });
 }
 
 void TTreeListHack::closeInplace()
@@ -62,8 +66,39 @@ void TTreeListHack::mousePressEvent(QMouseEvent *event)
 {
     QTreeView::mousePressEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid())
-        runGuarded(m_owner, QStringLiteral("TovkCustomMerkmalsBaum.Click"), [&] { m_owner->nodeClicked(index); });
+    if (!index.isValid())
+        return;
+    runGuarded(m_owner, QStringLiteral("TovkCustomMerkmalsBaum.Click"), [&] { m_owner->nodeClicked(index); });
+    if (event->button() == Qt::LeftButton)
+        pressEditorButton(event->position().toPoint());
+}
+
+void TTreeListHack::pressEditorButton(const QPoint &Position)
+{
+    QWidget *editor = inplaceWidget();
+    if (!editor || !editor->geometry().contains(Position))
+        return;
+    const QPoint inEditor = editor->mapFrom(viewport(), Position);
+    QWidget *part = editor->childAt(inEditor);
+    // The icon buttons of a line edit are child buttons; a spin box draws its own beside its line edit.
+    const bool onButton = qobject_cast<QAbstractButton *>(part) || (qobject_cast<QAbstractSpinBox *>(editor) && !part);
+    if (!onButton)
+        return;
+    QWidget *target = part ? part : editor;
+    const QPointF local = target->mapFrom(editor, inEditor);
+    const QPointF global = target->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+void TTreeListHack::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+    // A cell that grew with its text takes its open editor along.
+    if (inplaceWidget())
+        updateEditorGeometries();
 }
 
 void TTreeListHack::mouseDoubleClickEvent(QMouseEvent *event)
@@ -380,7 +415,8 @@ bool TovkCustomMerkmalsBaum::KeyDown(int Key, Qt::KeyboardModifiers Modifiers)
         if (!ctrl)
             return false;
         focusCell(nextEditableCell(QModelIndex(), Key == Qt::Key_Home));
-        return true;
+        // The key goes on as a Tab from there, Shift held or not.
+        return KeyDown(Qt::Key_Tab, Modifiers & Qt::ShiftModifier);
     default:
         break;
     }

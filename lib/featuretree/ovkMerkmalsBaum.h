@@ -62,8 +62,12 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &options, const QModelIndex &index) const override;
     void resizeEvent(QResizeEvent *event) override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) override;
 
 private:
+    // A press on a button that the cell showed goes on to that button of the editor just opened.
+    void pressEditorButton(const QPoint &Position);
+
     TovkCustomMerkmalsBaum *m_owner;
 };
 
@@ -126,7 +130,7 @@ public:
     virtual TovkMerkmalColumn *AddColumn(const QString &ABandName, const QString &ACaption);
     virtual TovkMerkmalEditor *AddEditor(TovkMerkmalItem *AItem, TovkMerkmalColumn *AColumn, TovkEditorType AType);
     virtual TovkMerkmalItem *AddItem(TovkMerkmalItem *AParent, const QString &ACaption);
-    virtual bool CanEdit() const;
+    bool CanEdit() const override;
     virtual void DoFocusedItemChanged(TovkMerkmalItem *ANewItem, TovkMerkmalItem *AOldItem);
     virtual void DoEditorValueChanged(TovkMerkmalEditor *AEditor, bool AInternal);
     virtual TovkMerkmalItem *GetItemClass(TovkMerkmalItems *AParent);
@@ -190,6 +194,7 @@ public:
     // The cell-editor choice: "Label", "Mask", "Check", "Spin", "Date", "Time", "Memo", "Match", "PopupMatch" or
     // blank for a cell without editor.
     QString cellEditorKind(const TovkMerkmalEditor *AEditor) const;
+    const MerkmalEditButtons &editButtons(const TovkMerkmalEditor *AEditor) const override;
     QWidget *createInplace(QWidget *Parent, TovkMerkmalEditor *AEditor) override;
     void setUpInplace(QWidget *Widget, TovkMerkmalEditor *AEditor) override;
     void inplaceClosed(QWidget *Widget) override;

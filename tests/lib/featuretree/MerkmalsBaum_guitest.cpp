@@ -8,6 +8,7 @@
 #include "lib/controls/ovkTimeEdit.h"
 #include "lib/featuretree/MerkmalBandHeader.h"
 #include "lib/featuretree/MerkmalCellDelegate.h"
+#include "lib/featuretree/MerkmalEditButtons.h"
 #include "lib/featuretree/MerkmalShownRows.h"
 #include "lib/featuretree/ovkMerkmalsBaum.h"
 #include "lib/foundation/ovkContext.h"
@@ -21,6 +22,7 @@
 #include "tests/support/ScriptedIO.h"
 
 #include <QAbstractItemModelTester>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -532,17 +534,31 @@ TEST_F(MerkmalsBaum, functionKeysOpenNoEditorAndF2DropsTheDateDown)
     EXPECT_TRUE(date->droppedDown());
 }
 
-TEST_F(MerkmalsBaum, ctrlHomeAndEndGoToTheFirstAndLastEditableCell)
+TEST_F(MerkmalsBaum, ctrlHomeAndEndGoToTheFirstAndLastEditableCellAndPassTheKeyOnAsTab)
 {
     fill();
     show();
-    focusOn(datum);
-    press(Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(focused(), text21);
-    EXPECT_EQ(tree->LastEditor(), text21);
-    press(Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(focused(), check11);
     EXPECT_EQ(tree->FirstEditor(), check11);
+    EXPECT_EQ(tree->LastEditor(), text21);
+    focusOn(text21);
+    press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(focused(), zahl11) << "the first editable cell, then a Tab";
+    EXPECT_EQ(tree->Mode(), mmNavigate);
+    press(Qt::Key_Return);
+    ASSERT_EQ(tree->inplaceCell(), zahl11);
+    press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(focused(), zahl11) << "from the open editor as well";
+    EXPECT_EQ(tree->inplaceCell(), zahl11);
+    press(Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before) << "Shift makes it a Shift+Tab before the first cell";
+    EXPECT_EQ(tree->Mode(), mmNavigate);
+    focusOn(check11);
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), after) << "a Tab after the last editable cell leaves the tree";
+    EXPECT_EQ(focused(), text21);
+    focusOn(check11);
+    press(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(focused(), check21) << "the last editable cell, then a Shift+Tab";
     tree->Tree()->collapse(tree->shownRows()->indexOf(kapitel2));
     EXPECT_EQ(tree->LastEditor(), datum) << "collapsed rows are passed over";
 }
@@ -708,8 +724,9 @@ TEST_F(MerkmalsBaum, writingAKeyFollowsTypeShownRowAndOpenEditorIntoValueTextAnd
             const QString expected = place == Hidden ? QString() : c.value;
             const bool keyless = c.type == etText || c.type == etMemo || c.type == etCheck;
             EXPECT_EQ(editor->AsString().left(c.type == etTime && place == Shown ? 5 : -1), expected) << what;
-            if (place != Hidden)
+            if (place != Hidden) {
                 EXPECT_EQ(tree->shownRows()->indexOf(editor).data().toString(), editor->AsString()) << what;
+            }
             EXPECT_EQ(editor->KeyValue().isNull(), keyless && place != Hidden) << what;
             EXPECT_EQ(GlobalContext->GetTraceParam(editor->TraceParam, QString()), place == Open ? c.trace : "")
                 << what;
@@ -770,6 +787,107 @@ TEST_F(MerkmalsBaum, theDelegateColoursDutyRecommendedDefaultReadOnlyViolationAn
     EXPECT_EQ(delegate->lookOf(rows->indexOf(detail, 0)).background, clHighlight);
     EXPECT_EQ(delegate->lookOf(rows->indexOf(detail, 0)).text, clHighlightText);
     EXPECT_EQ(look(datum).background, clWindow);
+}
+
+// --- Cell heights and edit buttons -------------------------------------------------------------------------------
+
+TEST_F(MerkmalsBaum, aCellsRowGrowsWithItsTextUpToFiveLines)
+{
+    fill();
+    TovkMerkmalEditor *notiz = cell(kapitel2, wert, etMemo, QStringLiteral("NOTIZ"));
+    show();
+    const auto rowHeight = [&] {
+        QApplication::processEvents();
+        return tree->Tree()->visualRect(tree->shownRows()->indexOf(notiz)).height();
+    };
+    const auto lines = [](int count) {
+        QStringList text;
+        for (int i = 1; i <= count; ++i)
+            text << QStringLiteral("Zeile %1").arg(i);
+        return text.join(QLatin1Char('\n'));
+    };
+    const int line = QFontMetrics(notiz->Font).height();
+    const int oneLine = rowHeight();
+    notiz->setValue(lines(3));
+    const int three = rowHeight();
+    EXPECT_GE(three, 3 * line);
+    EXPECT_GT(three, oneLine);
+    notiz->setValue(lines(5));
+    const int five = rowHeight();
+    EXPECT_GE(five, 5 * line);
+    EXPECT_LT(five, 6 * line);
+    notiz->setValue(lines(9));
+    EXPECT_EQ(rowHeight(), five) << "at most five lines";
+    EXPECT_EQ(tree->Tree()->visualRect(tree->shownRows()->indexOf(frage21)).height(), oneLine)
+        << "other rows keep their height";
+}
+
+TEST_F(MerkmalsBaum, aLongTextWrapsInItsColumnAndTheRowShrinksWhenTheColumnWidens)
+{
+    fill();
+    TovkMerkmalEditor *notiz = cell(kapitel2, wert, etMemo, QStringLiteral("NOTIZ"));
+    form.resize(360, 500);
+    show();
+    const auto rowHeight = [&] { return tree->Tree()->visualRect(tree->shownRows()->indexOf(notiz)).height(); };
+    QApplication::processEvents();
+    const int oneLine = rowHeight();
+    notiz->setValue(QStringLiteral("Die Lüftungsanlage der Küche war bei der Begehung verschmutzt"));
+    QApplication::processEvents();
+    const int wrapped = rowHeight();
+    EXPECT_GE(wrapped, 2 * QFontMetrics(notiz->Font).height());
+    EXPECT_GT(wrapped, oneLine);
+    form.resize(1800, 500);
+    QTRY_COMPARE(rowHeight(), oneLine);
+    form.resize(360, 500);
+    QTRY_COMPARE(rowHeight(), wrapped);
+}
+
+TEST_F(MerkmalsBaum, cellsShowTheButtonsOfTheirEditorsWhileNoEditorIsOpen)
+{
+    fill();
+    TovkMerkmalEditor *katalog = cell(kapitel2, wert, etMatch, QStringLiteral("KATALOG"));
+    show();
+    tree->Tree()->setCurrentIndex(tree->shownRows()->indexOf(kapitel1));
+    QApplication::processEvents();
+    ASSERT_EQ(tree->InplaceEditor(), nullptr);
+    const QImage shown = tree->Tree()->viewport()->grab().toImage();
+    // Pixels of the cell's right end that differ from its background.
+    const auto marksAtTheRightEnd = [&](TovkMerkmalEditor *editor) {
+        const QRect rect = tree->Tree()->visualRect(tree->shownRows()->indexOf(editor));
+        const QRgb background = shown.pixel(rect.left() + 1, rect.top() + 1);
+        int marks = 0;
+        for (int x = rect.right() - 30; x < rect.right(); ++x)
+            for (int y = rect.top() + 1; y < rect.bottom(); ++y)
+                marks += shown.pixel(x, y) != background;
+        return marks;
+    };
+    struct Case {
+        TovkMerkmalEditor *editor;
+        bool buttons;
+    };
+    const Case cases[] = { { zahl11, true }, { datum, true }, { katalog, true }, { text21, false } };
+    for (const Case &c : cases)
+        EXPECT_EQ(marksAtTheRightEnd(c.editor) > 0, c.buttons) << c.editor->Alias.toStdString();
+}
+
+TEST_F(MerkmalsBaum, aClickOnAButtonTheCellShowsOpensTheEditorAndPressesThatButton)
+{
+    fill();
+    zahl11->SetValues(QVariant(), 4);
+    show();
+    QTreeView *view = tree->Tree();
+    const auto buttonCentre = [&](TovkMerkmalEditor *editor, int index) {
+        const QRect cell = view->visualRect(tree->shownRows()->indexOf(editor));
+        return tree->editButtons(editor).buttonRect(cell, view, index).center();
+    };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, buttonCentre(zahl11, 0));
+    EXPECT_EQ(tree->inplaceCell(), zahl11);
+    EXPECT_EQ(zahl11->KeyValue(), qint64(5)) << "the up button of the spin edit";
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, buttonCentre(datum, 0));
+    EXPECT_EQ(tree->inplaceCell(), datum);
+    auto *date = qobject_cast<TovkDateEdit *>(tree->InplaceEditor());
+    ASSERT_NE(date, nullptr);
+    EXPECT_TRUE(date->droppedDown());
 }
 
 // --- Properties ---------------------------------------------------------------------------------------------------
