@@ -415,8 +415,7 @@ bool TovkCustomMerkmalsBaum::KeyDown(int Key, Qt::KeyboardModifiers Modifiers)
         if (!ctrl)
             return false;
         focusCell(nextEditableCell(QModelIndex(), Key == Qt::Key_Home));
-        // The key goes on as a Tab from there, Shift held or not.
-        return KeyDown(Qt::Key_Tab, Modifiers & Qt::ShiftModifier);
+        return true;
     default:
         break;
     }

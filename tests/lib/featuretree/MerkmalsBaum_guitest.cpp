@@ -534,31 +534,17 @@ TEST_F(MerkmalsBaum, functionKeysOpenNoEditorAndF2DropsTheDateDown)
     EXPECT_TRUE(date->droppedDown());
 }
 
-TEST_F(MerkmalsBaum, ctrlHomeAndEndGoToTheFirstAndLastEditableCellAndPassTheKeyOnAsTab)
+TEST_F(MerkmalsBaum, ctrlHomeAndEndGoToTheFirstAndLastEditableCell)
 {
     fill();
     show();
-    EXPECT_EQ(tree->FirstEditor(), check11);
-    EXPECT_EQ(tree->LastEditor(), text21);
-    focusOn(text21);
-    press(Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(focused(), zahl11) << "the first editable cell, then a Tab";
-    EXPECT_EQ(tree->Mode(), mmNavigate);
-    press(Qt::Key_Return);
-    ASSERT_EQ(tree->inplaceCell(), zahl11);
-    press(Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(focused(), zahl11) << "from the open editor as well";
-    EXPECT_EQ(tree->inplaceCell(), zahl11);
-    press(Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), before) << "Shift makes it a Shift+Tab before the first cell";
-    EXPECT_EQ(tree->Mode(), mmNavigate);
-    focusOn(check11);
+    focusOn(datum);
     press(Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::focusWidget(), after) << "a Tab after the last editable cell leaves the tree";
     EXPECT_EQ(focused(), text21);
-    focusOn(check11);
-    press(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(focused(), check21) << "the last editable cell, then a Shift+Tab";
+    EXPECT_EQ(tree->LastEditor(), text21);
+    press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(focused(), check11);
+    EXPECT_EQ(tree->FirstEditor(), check11);
     tree->Tree()->collapse(tree->shownRows()->indexOf(kapitel2));
     EXPECT_EQ(tree->LastEditor(), datum) << "collapsed rows are passed over";
 }
