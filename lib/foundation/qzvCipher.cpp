@@ -36,11 +36,16 @@ int uuValue(char c)
 
 // Lines of 45 bytes; the last group of a line is filled up with zero bytes. The text is written through a pointer
 // into room made once: transport files run every value through here.
-void uuEncodeLines(const char *data, qsizetype size, QByteArray &out)
+qsizetype uuLinesLength(qsizetype size)
 {
     const qsizetype fullLines = size / uuLineBytes;
     const qsizetype rest = size % uuLineBytes;
-    const qsizetype added = fullLines * (1 + uuLineBytes / 3 * 4 + 2) + (rest > 0 ? 1 + (rest + 2) / 3 * 4 + 2 : 0);
+    return fullLines * (1 + uuLineBytes / 3 * 4 + 2) + (rest > 0 ? 1 + (rest + 2) / 3 * 4 + 2 : 0);
+}
+
+void uuEncodeLines(const char *data, qsizetype size, QByteArray &out)
+{
+    const qsizetype added = uuLinesLength(size);
     const qsizetype start = out.size();
     out.resize(start + added);
     char *o = out.data() + start;
@@ -317,6 +322,17 @@ void UUDecodeStream(QIODevice &ASource, QIODevice &ADest, qint64 ACount)
 QString UUEncodeString(const QString &AText, bool AUTF8)
 {
     return QString::fromLatin1(uuEncodeAll(textBytes(AText, AUTF8)));
+}
+
+qsizetype UUEncodedLength(qsizetype ASize)
+{
+    return uuLinesLength(ASize) + uuEndLine.size();
+}
+
+void UUEncodeAppend(QByteArrayView ABytes, QByteArray &ADest)
+{
+    uuEncodeLines(ABytes.data(), ABytes.size(), ADest);
+    ADest.append(uuEndLine);
 }
 
 QString UUDecodeString(const QString &AText, bool AUTF8)
