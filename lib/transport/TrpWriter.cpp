@@ -2,6 +2,7 @@
 
 #include "lib/foundation/qzvMessages.h"
 #include "platform/core/Exception.h"
+#include "platform/crypto/BackgroundMd5.h"
 #include "platform/win/winAnsi.h"
 
 #include <QScopeGuard>
@@ -84,8 +85,11 @@ void TTRP_Writer::appendLengthPrefix(QByteArray &Out, qint64 Laenge)
 
 void TTRP_Writer::writeOut(const QByteArray &Bytes)
 {
-    if (Writer && Writer->write(Bytes) == Bytes.size())
+    if (Writer && Writer->write(Bytes) == Bytes.size()) {
+        if (digest)
+            digest->add(Bytes);
         return;
+    }
     const QString text = QStringLiteral("Fehler beim Schreiben des Puffers: ") + stringFromAnsi(Bytes.left(100));
     SetError(text);
     throw Exception(text);

@@ -11,6 +11,9 @@
 #include <memory>
 
 class QIODevice;
+namespace ovkCrypto {
+class BackgroundMd5;
+}
 
 class TTRP_Writer : public TovkCustomFile {
 public:
@@ -45,6 +48,8 @@ public:
     // Room in which a record's bytes and a value's bytes are put together, kept from record to record.
     QByteArray recordBytes;
     QByteArray valueBytes;
+    // When set, every byte written goes to it as well, for the file's digest.
+    ovkCrypto::BackgroundMd5 *digest = nullptr;
 
 private:
     void SetError(const QString &Text);
