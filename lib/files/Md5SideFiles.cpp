@@ -1,6 +1,7 @@
 #include "lib/files/Md5SideFiles.h"
 
 #include "lib/foundation/FileNames.h"
+#include "lib/foundation/HexText.h"
 #include "lib/foundation/qzvCipher.h"
 #include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvMessages.h"
@@ -18,11 +19,25 @@ QString md5FileName(const QString &FileName)
     return name + QStringLiteral(".md5");
 }
 
+namespace {
+
+bool writeMd5Text(const QString &FileName, const QByteArray &digest)
+{
+    QSaveFile side(md5FileName(FileName));
+    return side.open(QIODevice::WriteOnly) && side.write(digest) == digest.size() && side.commit();
+}
+
+} // namespace
+
 bool writeMd5File(const QString &FileName)
 {
     const QByteArray digest = MD5File(FileName).toLatin1();
-    QSaveFile side(md5FileName(FileName));
-    return side.open(QIODevice::WriteOnly) && side.write(digest) == digest.size() && side.commit();
+    return writeMd5Text(FileName, digest);
+}
+
+bool writeMd5Side(const QString &FileName, const QByteArray &Digest)
+{
+    return writeMd5Text(FileName, upperHex(Digest).toLatin1());
 }
 
 bool CheckFileMd5(const QString &FileName)

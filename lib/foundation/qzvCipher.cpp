@@ -36,26 +36,42 @@ int uuValue(char c)
 
 // Lines of 45 bytes; the last group of a line is filled up with zero bytes. The text is written through a pointer
 // into room made once: transport files run every value through here.
-void uuEncodeLines(const char *data, qsizetype size, QByteArray &out)
+qsizetype uuLinesLength(qsizetype size)
 {
     const qsizetype fullLines = size / uuLineBytes;
     const qsizetype rest = size % uuLineBytes;
-    const qsizetype added = fullLines * (1 + uuLineBytes / 3 * 4 + 2) + (rest > 0 ? 1 + (rest + 2) / 3 * 4 + 2 : 0);
+    return fullLines * (1 + uuLineBytes / 3 * 4 + 2) + (rest > 0 ? 1 + (rest + 2) / 3 * 4 + 2 : 0);
+}
+
+// The characters of the 64 values, "`" for zero.
+constexpr char uuChars[] = "`!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_";
+static_assert(sizeof(uuChars) == 65);
+
+char *uuEncodeGroup(uchar b0, uchar b1, uchar b2, char *o)
+{
+    o[0] = uuChars[b0 >> 2];
+    o[1] = uuChars[(b0 & 3) << 4 | b1 >> 4];
+    o[2] = uuChars[(b1 & 15) << 2 | b2 >> 6];
+    o[3] = uuChars[b2 & 63];
+    return o + 4;
+}
+
+void uuEncodeLines(const char *data, qsizetype size, QByteArray &out)
+{
+    const qsizetype added = uuLinesLength(size);
     const qsizetype start = out.size();
     out.resize(start + added);
     char *o = out.data() + start;
+    const auto *bytes = reinterpret_cast<const uchar *>(data);
     for (qsizetype lineStart = 0; lineStart < size; lineStart += uuLineBytes) {
         const qsizetype count = std::min<qsizetype>(uuLineBytes, size - lineStart);
+        const uchar *line = bytes + lineStart;
         *o++ = uuChar(int(count));
-        for (qsizetype g = 0; g < count; g += 3) {
-            const uchar b0 = uchar(data[lineStart + g]);
-            const uchar b1 = g + 1 < count ? uchar(data[lineStart + g + 1]) : 0;
-            const uchar b2 = g + 2 < count ? uchar(data[lineStart + g + 2]) : 0;
-            *o++ = uuChar(b0 >> 2);
-            *o++ = uuChar((b0 & 3) << 4 | b1 >> 4);
-            *o++ = uuChar((b1 & 15) << 2 | b2 >> 6);
-            *o++ = uuChar(b2 & 63);
-        }
+        qsizetype g = 0;
+        for (; g + 3 <= count; g += 3)
+            o = uuEncodeGroup(line[g], line[g + 1], line[g + 2], o);
+        if (g < count)
+            o = uuEncodeGroup(line[g], g + 1 < count ? line[g + 1] : 0, 0, o);
         *o++ = '\r';
         *o++ = '\n';
     }
@@ -317,6 +333,17 @@ void UUDecodeStream(QIODevice &ASource, QIODevice &ADest, qint64 ACount)
 QString UUEncodeString(const QString &AText, bool AUTF8)
 {
     return QString::fromLatin1(uuEncodeAll(textBytes(AText, AUTF8)));
+}
+
+qsizetype UUEncodedLength(qsizetype ASize)
+{
+    return uuLinesLength(ASize) + uuEndLine.size();
+}
+
+void UUEncodeAppend(QByteArrayView ABytes, QByteArray &ADest)
+{
+    uuEncodeLines(ABytes.data(), ABytes.size(), ADest);
+    ADest.append(uuEndLine);
 }
 
 QString UUDecodeString(const QString &AText, bool AUTF8)

@@ -31,6 +31,10 @@ void UUEncodeStream(QIODevice &ASource, QIODevice &ADest);
 void UUDecodeStream(QIODevice &ASource, QIODevice &ADest, qint64 ACount);
 // UU text of the text's bytes: UTF-8 when AUTF8, else the ANSI code page.
 QString UUEncodeString(const QString &AText, bool AUTF8);
+// The length of the UU text of that many bytes, its end line included.
+qsizetype UUEncodedLength(qsizetype ASize);
+// Appends the UU text of the bytes to ADest, for writers that gather a record's values in one buffer.
+void UUEncodeAppend(QByteArrayView ABytes, QByteArray &ADest);
 QString UUDecodeString(const QString &AText, bool AUTF8);
 // The bytes of a UU text, for callers that check them before they become text.
 QByteArray UUDecodeBytes(const QString &AText);

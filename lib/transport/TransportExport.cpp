@@ -114,7 +114,23 @@ public:
     {
     }
 
+    // The records gather in the writer and go out in large pieces, also those before a failure.
     QString run()
+    {
+        m_writer.hold();
+        QString error;
+        try {
+            error = loop();
+        } catch (...) {
+            m_writer.release();
+            throw;
+        }
+        m_writer.release();
+        return error;
+    }
+
+private:
+    QString loop()
     {
         TDataSet *ds = m_args.DataSource->DataSet();
         if (m_args.bCurrentOnly)
@@ -131,7 +147,6 @@ public:
         return QString();
     }
 
-private:
     QString writeRecord()
     {
         TDataSet *ds = m_args.DataSource->DataSet();

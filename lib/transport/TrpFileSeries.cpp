@@ -6,6 +6,7 @@
 #include "lib/foundation/qzvFileOps.h"
 #include "lib/foundation/qzvFiles.h"
 #include "platform/core/Exception.h"
+#include "platform/crypto/BackgroundMd5.h"
 #include "platform/win/winReplaceFile.h"
 #include "platform/win/winTempFiles.h"
 
@@ -51,6 +52,10 @@ bool TrpFileSeries::open(const QString &FileName, bool bAppend, TTRP_Version Ver
         drop();
         return false;
     }
+    if (!bAppend || !FileExists(m_work)) {
+        m_digest = std::make_unique<ovkCrypto::BackgroundMd5>();
+        m_writer.digest = m_digest.get();
+    }
     m_writer.setFileName(m_temp);
     m_writer.bAppend = true;
     setWriterVersion(m_writer, Version);
@@ -92,16 +97,27 @@ bool TrpFileSeries::commit(QString &Error)
         Error = QStringLiteral("Datei '%1' kann nicht zurückkopiert werden. %2").arg(m_target, LastWinErrorText());
         return false;
     }
-    if (!writeMd5File(finalName)) {
+    const bool sideWritten = m_digest ? writeMd5Side(finalName, takeDigest()) : writeMd5File(finalName);
+    if (!sideWritten) {
         Error = QStringLiteral("Die MD5-Datei zu '%1' kann nicht geschrieben werden").arg(finalName);
         return false;
     }
     return true;
 }
 
+QByteArray TrpFileSeries::takeDigest()
+{
+    m_writer.digest = nullptr;
+    const QByteArray digest = m_digest->result();
+    m_digest.reset();
+    return digest;
+}
+
 void TrpFileSeries::drop()
 {
     m_writer.Close();
+    m_writer.digest = nullptr;
+    m_digest.reset();
     if (!m_temp.isEmpty())
         QFile::remove(m_temp);
     m_temp.clear();

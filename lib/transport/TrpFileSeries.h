@@ -7,8 +7,11 @@
 
 #include "lib/transport/TrpFormat.h"
 #include "lib/transport/TrpWriter.h"
+#include "platform/crypto/BackgroundMd5.h"
 
 #include <QString>
+
+#include <memory>
 
 class TrpFileSeries {
 public:
@@ -29,10 +32,14 @@ public:
     void drop();
 
 private:
+    QByteArray takeDigest();
+
     TTRP_Writer m_writer;
     QString m_target; // the caller's name
     QString m_work; // the target, or its copy in the temporary path
     QString m_temp; // written beside m_work
+    // The digest of a new file, computed as it is written; an appended file is read back instead.
+    std::unique_ptr<ovkCrypto::BackgroundMd5> m_digest;
 };
 
 // The writer's encoding, prefix width and BLOB streams of the version.

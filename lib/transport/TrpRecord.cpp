@@ -14,6 +14,7 @@
 #include "platform/win/winTempFiles.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -128,25 +129,49 @@ void checkAnsi(const TField *Field, const QString &Text)
             + QStringLiteral(" enthält Zeichen, die der ANSI-Zeichensatz nicht darstellen kann"));
 }
 
+// The text's bytes in the block's encoding into Bytes, whose room is kept from value to value.
+void encodeText(const QString &Text, bool Utf8, QByteArray &Bytes)
+{
+    if (!Utf8) {
+        Bytes = ansiFromString(Text);
+        return;
+    }
+    // Stateless: a lone surrogate at the end goes out as toUtf8 writes it, not held back.
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    Bytes.resize(encoder.requiredSpace(Text.size()));
+    char *end = encoder.appendToBuffer(Bytes.data(), Text);
+    Bytes.resize(end - Bytes.data());
+}
+
+// A value: its length prefix and its UU text.
+void appendValue(TTRP_Writer &Writer, const QByteArray &Bytes, QByteArray &Record)
+{
+    Writer.appendLengthPrefix(Record, UUEncodedLength(Bytes.size()));
+    UUEncodeAppend(Bytes, Record);
+}
+
 // Text values of a record are gathered and written at once; a streamed blob writes what came before.
 void writeRecord(TDataSet *DataSet, int LastFieldIndex, TTRP_Writer &Writer)
 {
-    QString pending;
+    QByteArray &record = Writer.recordBytes;
+    QByteArray &bytes = Writer.valueBytes;
+    record.resize(0);
     for (int i = 0; i <= LastFieldIndex; ++i) {
         TField *field = DataSet->Fields(i);
         if (isStreamedBlob(field, Writer.bStreamBlobs) && !field->IsNull()) {
-            Writer.txtWrite(pending);
-            pending.clear();
+            Writer.writeBytes(record);
+            record.resize(0);
             writeBlobStream(DataSet, field, Writer);
             continue;
         }
         const QString text = exportText(field);
         if (!Writer.bUseUTF8 && !isByteText(field))
             checkAnsi(field, text);
-        const QString value = UUEncodeStr(text, Writer.bUseUTF8);
-        pending += Writer.GetLaengenPrefix(value.size()) + value;
+        encodeText(text, Writer.bUseUTF8, bytes);
+        appendValue(Writer, bytes, record);
     }
-    Writer.txtWrite(pending + CRLF);
+    record.append("\r\n", 2);
+    Writer.writeBytes(record);
 }
 
 } // namespace

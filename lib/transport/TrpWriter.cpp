@@ -2,7 +2,19 @@
 
 #include "lib/foundation/qzvMessages.h"
 #include "platform/core/Exception.h"
+#include "platform/crypto/BackgroundMd5.h"
 #include "platform/win/winAnsi.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+
+namespace {
+
+// Held bytes go out in pieces of about this size.
+constexpr qsizetype HeldBytes = 256 * 1024;
+
+} // namespace
 
 TTRP_Writer::~TTRP_Writer()
 {
@@ -28,6 +40,8 @@ int TTRP_Writer::DoInternOpen()
 
 void TTRP_Writer::Close()
 {
+    m_holding = false;
+    m_held.clear();
     Writer.reset();
 }
 
@@ -43,28 +57,78 @@ void TTRP_Writer::SetError(const QString &Text)
 
 QString TTRP_Writer::GetLaengenPrefix(qint64 Laenge)
 {
-    const QString digits = QString::number(Laenge);
-    const QString count = QStringLiteral("%1").arg(digits.size(), iTextLenLen, 10, QLatin1Char('0'));
-    if (count.size() != iTextLenLen) {
-        const QString detail = count + QLatin1Char('/') + QString::number(iTextLenLen);
+    QByteArray prefix;
+    appendLengthPrefix(prefix, Laenge);
+    return QString::fromLatin1(prefix);
+}
+
+void TTRP_Writer::appendLengthPrefix(QByteArray &Out, qint64 Laenge)
+{
+    // Every value's length passes here: digits without a text in between.
+    char digits[20];
+    int size = 0;
+    for (quint64 rest = quint64(std::max<qint64>(Laenge, 0)); size == 0 || rest > 0; rest /= 10)
+        digits[size++] = char('0' + rest % 10);
+    const int countSize = size < 10 ? 1 : 2;
+    if (countSize > iTextLenLen) {
+        const QString detail = QString::number(size) + QLatin1Char('/') + QString::number(iTextLenLen);
         SetError(QStringLiteral("ungueltige Laenge, Satz kann nicht exportiert werden: ") + detail);
         throw Exception(QStringLiteral("ungueltige Laenge, Feld kann nicht exportiert werden: ") + detail);
     }
-    return count + digits;
+    Out.append(iTextLenLen - countSize, '0');
+    if (countSize == 2)
+        Out.append(char('0' + size / 10));
+    Out.append(char('0' + size % 10));
+    while (size > 0)
+        Out.append(digits[--size]);
 }
 
-void TTRP_Writer::writeBytes(const QByteArray &Bytes, const QString &Shown)
+void TTRP_Writer::writeOut(const QByteArray &Bytes)
 {
-    if (Writer && Writer->write(Bytes) == Bytes.size())
+    if (Writer && Writer->write(Bytes) == Bytes.size()) {
+        if (digest)
+            digest->add(Bytes);
         return;
-    const QString text = QStringLiteral("Fehler beim Schreiben des Puffers: ") + Shown.left(100);
+    }
+    const QString text = QStringLiteral("Fehler beim Schreiben des Puffers: ") + stringFromAnsi(Bytes.left(100));
     SetError(text);
     throw Exception(text);
 }
 
+void TTRP_Writer::writeBytes(const QByteArray &Bytes)
+{
+    if (!m_holding) {
+        writeOut(Bytes);
+        return;
+    }
+    m_held.append(Bytes);
+    if (m_held.size() >= HeldBytes)
+        writeHeld();
+}
+
+void TTRP_Writer::writeHeld()
+{
+    // The room stays for the next piece; bytes that failed are not tried again.
+    const auto empty = qScopeGuard([this] { m_held.resize(0); });
+    writeOut(m_held);
+}
+
+void TTRP_Writer::hold()
+{
+    m_holding = true;
+}
+
+void TTRP_Writer::release()
+{
+    m_holding = false;
+    const auto drop = qScopeGuard([this] { m_held.clear(); });
+    if (!m_held.isEmpty())
+        writeHeld();
+}
+
 void TTRP_Writer::txtWrite(const QString &Text)
 {
-    writeBytes(ansiFromString(Text), Text);
+    writeBytes(ansiFromString(Text));
 }
 
 void TTRP_Writer::WriteStream(QIODevice &Source)
@@ -72,5 +136,5 @@ void TTRP_Writer::WriteStream(QIODevice &Source)
     Source.seek(0);
     QByteArray buffer;
     while (!(buffer = Source.read(64 * 1024)).isEmpty())
-        writeBytes(buffer, QString::fromLatin1(buffer.left(100)));
+        writeBytes(buffer);
 }

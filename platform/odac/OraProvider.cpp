@@ -241,13 +241,19 @@ void TOraProvider::queueWrite(int Change, TUpdateKind UpdateKind)
     const OraPreparedWrite &statement = statementFor(UpdateKind, write);
     if (statement.plan.empty)
         return;
-    QVariantList newValues(a.delta.FieldCount());
-    for (int k = 0; k < write.Fields.size(); ++k)
-        newValues[write.Fields.at(k)->Index()] = write.Values.at(k);
+    // A field's value is looked up in the write, not copied into a list of all fields first; null for one it leaves
+    // out.
+    static const QVariant none;
+    auto valueOfField = [&write](int Index) -> const QVariant & {
+        for (qsizetype k = 0; k < write.Fields.size(); ++k)
+            if (write.Fields.at(k)->Index() == Index)
+                return write.Values.at(k);
+        return none;
+    };
     QVariantList values;
     values.reserve(statement.plan.valueFields.size() + statement.plan.keyFields.size());
     for (int i : statement.plan.valueFields)
-        values << newValues.at(i);
+        values << valueOfField(i);
     for (int i : statement.plan.keyFields)
         values << a.delta.Fields(i)->OldValue();
     a.queue.push_back(OraQueuedWrite { Change, statement.name, statement.plan.sql, statement.plan.shown,
@@ -262,21 +268,21 @@ void TOraProvider::queueWrite(int Change, TUpdateKind UpdateKind)
 const OraPreparedWrite &TOraProvider::statementFor(TUpdateKind UpdateKind, const TRowWrite &Write)
 {
     Apply &a = *m_apply;
-    QByteArray id(1, char('0' + int(UpdateKind)));
-    id.reserve(1 + a.delta.FieldCount() + 8 * Write.KeyFields.size());
-    QList<bool> flags(a.delta.FieldCount(), false);
+    QByteArray id(1 + a.delta.FieldCount(), '0');
+    id[0] = char('0' + int(UpdateKind));
     for (const TField *field : Write.Fields)
-        flags[field->Index()] = true;
-    for (bool flag : flags)
-        id += flag ? '1' : '0';
-    QStringList keys;
-    for (const TField *field : Write.KeyFields) {
-        keys << field->FieldName();
+        id[1 + field->Index()] = '1';
+    for (const TField *field : Write.KeyFields)
         id += ',' + QByteArray::number(field->Index());
-    }
     const auto found = a.statements.constFind(id);
     if (found != a.statements.constEnd())
         return *found;
+    QList<bool> flags(a.delta.FieldCount(), false);
+    for (const TField *field : Write.Fields)
+        flags[field->Index()] = true;
+    QStringList keys;
+    for (const TField *field : Write.KeyFields)
+        keys << field->FieldName();
     // Finding the table and preparing are statements of their own.
     sendQueued();
     OraRowWriter &w = writer(&a.delta);

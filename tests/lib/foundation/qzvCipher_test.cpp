@@ -318,6 +318,26 @@ TEST(UUEncodeString, WritesLinesOfFortyFiveBytesAndTheEndLine)
     EXPECT_EQ(line45.size(), 63);
 }
 
+// Appended after what the buffer holds, as long as announced, and read back to the same bytes, every byte value and
+// every tail length included.
+TEST(UUEncodeAppend, AppendsTheAnnouncedLengthThatDecodesBack)
+{
+    for (int size = 0; size <= 100; ++size) {
+        QByteArray bytes;
+        for (int i = 0; i < size; ++i)
+            bytes += char((i * 37 + size) % 256);
+        QByteArray out = "prefix";
+        UUEncodeAppend(bytes, out);
+        ASSERT_EQ(out.size(), 6 + UUEncodedLength(size)) << size;
+        EXPECT_TRUE(out.startsWith("prefix"));
+        EXPECT_EQ(UUDecodeBytes(QByteArrayView(out).sliced(6)), bytes) << size;
+        EXPECT_EQ(QString::fromLatin1(out.sliced(6)), UUEncodeString(stringFromAnsi(bytes), false)) << size;
+    }
+    QByteArray two;
+    UUEncodeAppend("ab", two);
+    EXPECT_EQ(two, QByteArray("\"86(`\r\n`\r\n"));
+}
+
 TEST(UUEncodeString, CodesUtf8OrAnsiBytes)
 {
     const QString text = QStringLiteral("Grüße €");

@@ -7,6 +7,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,47 @@ TEST_F(TrpWriterTest, AFailedWriteRaisesWithTheTextsStart)
     const QString text = QString(150, u'x');
     EXPECT_EQ(exceptionMessageOf([&] { writer.txtWrite(text); }),
         QStringLiteral("Fehler beim Schreiben des Puffers: ") + text.left(100));
+    EXPECT_EQ(io.texts(QStringLiteral("IntWarn")).size(), 1);
+}
+
+// Held bytes reach the file in their order, in large pieces while held and the rest at the release.
+TEST_F(TrpWriterTest, HeldBytesReachTheFileInOrderAtTheRelease)
+{
+    TTRP_Writer writer;
+    writer.setFileName(path(QStringLiteral("held.trp")));
+    ASSERT_EQ(writer.Open(), 0);
+    writer.txtWrite(QStringLiteral("head;"));
+    writer.hold();
+    QByteArray expected = "head;";
+    for (int i = 0; i < 60000; ++i) {
+        const QByteArray record = QByteArray::number(i) + "\r\n";
+        writer.writeBytes(record);
+        expected += record;
+    }
+    const qint64 beforeRelease = QFileInfo(path(QStringLiteral("held.trp"))).size();
+    EXPECT_GT(beforeRelease, 5);
+    EXPECT_LT(beforeRelease, expected.size());
+    writer.release();
+    writer.txtWrite(QStringLiteral("end"));
+    writer.Close();
+    expected += "end";
+    QFile file(path(QStringLiteral("held.trp")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), expected);
+}
+
+// A failed write of held bytes raises at the release, and the bytes are not tried again.
+TEST_F(TrpWriterTest, AFailedReleaseRaisesOnce)
+{
+    TTRP_Writer writer;
+    writer.setFileName(QStringLiteral("/dev/full"));
+    writer.bAppend = true;
+    ASSERT_EQ(writer.Open(), 0);
+    writer.hold();
+    writer.writeBytes(QByteArray(150, 'x'));
+    EXPECT_EQ(exceptionMessageOf([&] { writer.release(); }),
+        QStringLiteral("Fehler beim Schreiben des Puffers: ") + QString(100, u'x'));
+    EXPECT_NO_THROW(writer.release());
     EXPECT_EQ(io.texts(QStringLiteral("IntWarn")).size(), 1);
 }
 
