@@ -147,9 +147,12 @@ void BatchRun::processLocked(const QString &Id)
 
     int documents = 0;
     if (code == 0) {
-        // The filing reads the notice's establishment back from the database.
-        m_row->post();
-        m_module.AddToDocumentManagement(documents);
+        // The filing reads the notice's establishment back from the database; without a filing the
+        // establishment and the confirmation go to the notice in one write.
+        if (m_module.addsDocuments()) {
+            m_row->post();
+            m_module.AddToDocumentManagement(documents);
+        }
         m_row->SetInactive();
     } else if (code == -2) {
         m_progress->setStatusCode(pscError);

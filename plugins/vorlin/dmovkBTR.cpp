@@ -121,12 +121,16 @@ void TdmovkBTR::AppendHints(TovkDatasource *Datasource, QString &Text)
     Text = Datasource->asString(field);
 }
 
+bool TdmovkBTR::addsDocuments() const
+{
+    return GlobalContext->GetParamBool(QStringLiteral("Formulare"), QStringLiteral("OVK_BTR_VORLIN"),
+               QStringLiteral("DokuVerw_hinzufuegen"), false)
+        && dsUsecase->asString(QStringLiteral("quelle")) == QLatin1String("VORLIN");
+}
+
 void TdmovkBTR::AddToDocumentManagement(int &Count)
 {
-    if (!GlobalContext->GetParamBool(QStringLiteral("Formulare"), QStringLiteral("OVK_BTR_VORLIN"),
-            QStringLiteral("DokuVerw_hinzufuegen"), false))
-        return;
-    if (dsUsecase->asString(QStringLiteral("quelle")) != QLatin1String("VORLIN"))
+    if (!addsDocuments())
         return;
     if (AddNoticeReportToDms(dsUsecase->getConnection(), dsUsecase->asString(QStringLiteral("id"))))
         ++Count;

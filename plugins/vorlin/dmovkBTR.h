@@ -33,6 +33,8 @@ public:
     void AppendHints(TovkDatasource *Datasource, QString &Text);
     // Files the report of the current notice of dsUsecase when the user asked for it; Count + 1 when filed.
     void AddToDocumentManagement(int &Count);
+    // Whether AddToDocumentManagement files anything for the current notice of dsUsecase.
+    bool addsDocuments() const;
     void SetCurrentEstablishment(const QString &D0101_ID);
 
     TovkDatasource *dsUsecase = nullptr;
