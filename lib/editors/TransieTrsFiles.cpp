@@ -1,6 +1,7 @@
 #include "lib/editors/TransieTrsFiles.h"
 
 #include "lib/foundation/FileNames.h"
+#include "lib/transport/TransReplicaLib.h"
 #include "platform/core/SqlQuote.h"
 #include "platform/core/SystemCase.h"
 #include "platform/ini/ovkIniFile.h"
@@ -42,7 +43,5 @@ void addTrsBatchEntry(TCustomIniFile &Batch, const QString &FileName, const QStr
 
 QString transieKeyLiteral(const QString &KeyField, const QString &Value)
 {
-    const bool sidKey = KeyField.compare(QLatin1String("sid"), Qt::CaseInsensitive) == 0
-        || KeyField.endsWith(QLatin1String("_sid"), Qt::CaseInsensitive);
-    return sidKey ? sqlNumber(Value) : sqlQuoted(Value);
+    return isNumericKey(KeyField) ? sqlNumber(Value) : sqlQuoted(Value);
 }

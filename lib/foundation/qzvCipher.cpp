@@ -80,9 +80,8 @@ void uuEncodeLines(const char *data, qsizetype size, QByteArray &out)
 QByteArray uuEncodeAll(const QByteArray &bytes)
 {
     QByteArray out;
-    out.reserve(bytes.size() / uuLineBytes * uuMaxLineChars + uuMaxLineChars + uuEndLine.size());
-    uuEncodeLines(bytes.constData(), bytes.size(), out);
-    out.append(uuEndLine);
+    out.reserve(UUEncodedLength(bytes.size()));
+    UUEncodeAppend(bytes, out);
     return out;
 }
 

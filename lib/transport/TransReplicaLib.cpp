@@ -82,13 +82,6 @@ bool fail(const QString &Text)
     return false;
 }
 
-// Keys named "sid" or "..._sid" hold numbers: their values travel unquoted.
-bool isNumericKey(const QString &Field)
-{
-    return Field.compare(QStringLiteral("sid"), Qt::CaseInsensitive) == 0
-        || Field.endsWith(QStringLiteral("_sid"), Qt::CaseInsensitive);
-}
-
 // Opens the rows of SQL with its one parameter bound to Value (none when Value is null). A numeric key's parameter
 // is marked numeric, so that the block's header writes it as a number. False with GloError set.
 bool requestRows(TovkCustomConnection *Connection, TovkDatasource *DataSource, const QString &SQL,
@@ -132,6 +125,12 @@ bool checkCondition(TovkCustomConnection *Connection, const QString &Table, cons
 }
 
 } // namespace
+
+bool isNumericKey(const QString &Field)
+{
+    return Field.compare(QStringLiteral("sid"), Qt::CaseInsensitive) == 0
+        || Field.endsWith(QStringLiteral("_sid"), Qt::CaseInsensitive);
+}
 
 QString getTransReplicaDef(
     const QString &Table, const QString &KeyField, bool bForce, bool bDefaultEntry, const QString &Default)

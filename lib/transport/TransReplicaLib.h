@@ -26,6 +26,9 @@ class TTRP_Writer;
 
 enum TTransReplicaWriteMode { trwm_UpdateAll, trwm_UpdateDate, trwm_AppendOnly };
 
+// Keys named "sid" or "..._sid" hold numbers: their values travel unquoted.
+bool isNumericKey(const QString &Field);
+
 // Default, unless Table is not blank and (bForce or Default is blank): then the built-in definition of the table,
 // or with bDefaultEntry table + " " + key (KeyField when given), else Default.
 QString getTransReplicaDef(const QString &Table, const QString &KeyField = QString(), bool bForce = false,
