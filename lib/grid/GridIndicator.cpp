@@ -20,6 +20,13 @@ void GridIndicator::setSelectionModel(QItemSelectionModel *selectionModel)
             Qt::UniqueConnection);
 }
 
+QSize GridIndicator::sizeHint() const
+{
+    if (minimumWidth() != maximumWidth())
+        return QHeaderView::sizeHint();
+    return { maximumWidth(), defaultSectionSize() };
+}
+
 void GridIndicator::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     QStyleOptionHeader option;

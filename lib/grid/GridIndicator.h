@@ -10,6 +10,9 @@ class GridIndicator : public QHeaderView {
 public:
     explicit GridIndicator(QWidget *parent = nullptr);
     void setSelectionModel(QItemSelectionModel *selectionModel) override;
+    // Held at a fixed width, the indicator is not measured: the base class would measure up to 200 row captions
+    // with the font at every geometry update of the view, only for the view to keep the fixed width.
+    QSize sizeHint() const override;
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;

@@ -99,6 +99,9 @@ void TovkDBGrid::setDataSource(TDataSource *Source)
         m_chain->setSourceModel(nullptr);
     } else {
         auto *m = new DataSetTableModel(Source, this);
+        // The indicator takes its fixed width (SetDefaultOptions) before the rows come, so that the view's reset does
+        // not first measure it by them.
+        m_view->verticalHeader()->setFixedWidth(INDICATOR_WIDTH);
         m_chain->setSourceModel(m);
         // The view follows the data set's cursor; a row the user focuses moves the cursor (createViewParts).
         connect(m, &DataSetTableModel::currentRowChanged, this, [this](int row) {

@@ -13,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,26 @@ TEST_F(Grid, modesAndOptionsMapToTheView)
         EXPECT_EQ(grid.view()->horizontalHeader()->sectionResizeMode(0), c.columns);
         EXPECT_TRUE(grid.view()->verticalHeader()->isVisible() || !grid.isVisible());
         EXPECT_EQ(grid.view()->verticalHeader()->maximumWidth(), 12);
+    }
+}
+
+// Row numbers up to four digits would want a wider header than the indicator's fixed width: whenever the rows
+// come, in either row-height mode, it stays a narrow strip before the cells.
+TEST_F(Grid, theIndicatorStaysNarrowWhateverTheRows)
+{
+    grid.resize(400, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    for (const bool autoHeight : { false, true }) {
+        SCOPED_TRACE(autoHeight);
+        grid.setDataSource(nullptr);
+        bind(1000);
+        grid.SetovkGridOptions(autoHeight ? TOvkGridOptions(ovkAutoHeight) : TOvkGridOptions());
+        QCoreApplication::processEvents();
+        const QHeaderView *indicator = grid.view()->verticalHeader();
+        EXPECT_EQ(indicator->width(), 12);
+        EXPECT_EQ(indicator->sizeHint().width(), 12);
+        EXPECT_EQ(grid.view()->viewport()->x(), indicator->x() + 12);
     }
 }
 
