@@ -408,7 +408,11 @@ void TfrmMatchDlg::InitDialog(
         tvMatch->setParentField(control.ParentField);
     } else {
         tvMatch->setDataSource(nullptr);
-        gMatch->setDataSource(dsMatch);
+        // An open data set is bound by BuildColumns once the captions are set: bound here too, the grid would take
+        // in all its rows twice.
+        const TDataSet *dataSet = dsMatch->DataSet();
+        if (!dataSet || !dataSet->Active())
+            gMatch->setDataSource(dsMatch);
     }
     // Widths of the definition stand; without them the columns fill the grid.
     gMatch->SetovkGridOptions(
