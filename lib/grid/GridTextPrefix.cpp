@@ -71,21 +71,33 @@ const RankTable &ranks()
 GridTextPrefix::GridTextPrefix(QStringView text)
 {
     const RankTable &table = ranks();
+    const char16_t *characters = text.utf16();
     const int length = int(std::min<qsizetype>(text.size(), Length));
+    // A word at a time, gathered in a register: a sort keys every row this way.
     int packed = 0;
-    for (; packed < length; ++packed) {
-        const char16_t code = text.at(packed).unicode();
-        const quint8 rank = code < 0x100 ? table[code] : 0;
-        if (rank == 0)
+    for (size_t word = 0; word < m_words.size(); ++word) {
+        const int start = packed;
+        const int end = std::min(length, start + WordBytes);
+        quint64 ranksOfWord = 0;
+        for (; packed < end; ++packed) {
+            const char16_t code = characters[packed];
+            const quint8 rank = code < 0x100 ? table[code] : 0;
+            if (rank == 0)
+                break;
+            ranksOfWord = ranksOfWord << 8 | rank;
+        }
+        if (packed > start)
+            m_words[word] = ranksOfWord << (8 * (WordBytes - (packed - start)));
+        if (packed < start + WordBytes)
             break;
-        m_words[size_t(packed / WordBytes)] |= quint64(rank) << (8 * (WordBytes - 1 - packed % WordBytes));
     }
     // The end of the text orders before every character, where a byte is left for it.
-    const int known = packed == text.size() ? packed + 1 : packed;
-    m_words[2] |= quint64(std::min(known, Length));
+    const bool ended = packed == text.size();
+    const int known = ended ? packed + 1 : packed;
+    m_words[2] |= quint64(std::min(known, Length)) | (ended || packed == Length ? Closed : 0);
 }
 
-int GridTextPrefix::compare(const GridTextPrefix &other) const
+int GridTextPrefix::compareOpen(const GridTextPrefix &other) const
 {
     const int holding = std::min(known(), other.known());
     for (size_t word = 0; word < m_words.size(); ++word) {

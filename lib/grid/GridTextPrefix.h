@@ -15,16 +15,35 @@ public:
     explicit GridTextPrefix(QStringView text);
 
     // <0 or >0 when the prefixes alone decide the order of their texts, 0 when only the collator can: the texts
-    // differ only in accents or after the prefix, or are equal.
-    int compare(const GridTextPrefix &other) const;
+    // differ only in accents or after the prefix, or are equal. Inline, as a sort calls it for nearly every pair.
+    int compare(const GridTextPrefix &other) const
+    {
+        return closed() && other.closed() ? compareWords(other) : compareOpen(other);
+    }
 
 private:
     static constexpr int WordBytes = 8;
     // The characters a prefix holds; the last byte of the last word counts the bytes that hold.
     static constexpr int Length = 3 * WordBytes - 1;
+    // Marks, in the count byte, a prefix that holds its whole text or all it has room for.
+    static constexpr quint64 Closed = 0x80;
 
     // The leading bytes that hold: the characters packed, plus the end when the text ended within the prefix.
-    int known() const { return int(m_words[2] & 0xFF); }
+    int known() const { return int(m_words[2] & (Closed - 1)); }
+    // No character the prefix does not know cut it short. Two such prefixes differ only where they hold, so
+    // their words order them alone.
+    bool closed() const { return (m_words[2] & Closed) != 0; }
+    int compareWords(const GridTextPrefix &other) const
+    {
+        for (size_t word = 0; word < 2; ++word)
+            if (m_words[word] != other.m_words[word])
+                return m_words[word] < other.m_words[word] ? -1 : 1;
+        const quint64 a = m_words[2] >> 8;
+        const quint64 b = other.m_words[2] >> 8;
+        return a == b ? 0 : (a < b ? -1 : 1);
+    }
+    // The order where a prefix ends at a character it does not know: it decides only within the bytes both hold.
+    int compareOpen(const GridTextPrefix &other) const;
 
     // One byte per character, its rank among the base letters; 0 after the end of the text.
     std::array<quint64, 3> m_words {};
