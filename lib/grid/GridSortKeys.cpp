@@ -136,10 +136,9 @@ int GridColumnKeys::compareKeys(const Key &ka, const Key &kb, bool &bothTexts)
     return 0;
 }
 
-int GridColumnKeys::compareTexts(const TextKey &a, const TextKey &b) const
+int GridColumnKeys::collateTexts(int a, int b) const
 {
-    const int c = a.prefix.compare(b.prefix);
-    return c != 0 ? c : GermanGridCollator().compare(m_texts[size_t(a.text)], m_texts[size_t(b.text)]);
+    return GermanGridCollator().compare(m_texts[size_t(a)], m_texts[size_t(b)]);
 }
 
 int GridColumnKeys::compare(int a, int b) const

@@ -51,7 +51,13 @@ private:
     // the rows left, this row included, once they are many).
     int textIndex(QString text, QHash<QString, int> &indexOfText, size_t rowsLeft);
     TextKey textKey(const Key &key) const { return { m_prefixes[size_t(key.text)], key.text }; }
-    int compareTexts(const TextKey &a, const TextKey &b) const;
+    // Inline: the prefixes decide nearly every comparison of a sort; the collator gets the rest.
+    int compareTexts(const TextKey &a, const TextKey &b) const
+    {
+        const int c = a.prefix.compare(b.prefix);
+        return c != 0 ? c : collateTexts(a.text, b.text);
+    }
+    int collateTexts(int a, int b) const;
     // The order of two keys unless both are texts; sets bothTexts then.
     static int compareKeys(const Key &a, const Key &b, bool &bothTexts);
     // The column's one kind besides Null; Null when the kinds are mixed or all are Null.
