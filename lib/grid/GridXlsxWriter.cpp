@@ -8,10 +8,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QVariant>
 
 #include <xlsxwriter.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -31,12 +33,47 @@ struct Sheet {
     bool fieldCells = false;
 };
 
-// One cell to write: where it is in the model and its value (the value role, read with its column).
+// Whether a date shows, by value, in one column of a data set's fields during one export: a field's text follows
+// from its value alone, and the dates of a column repeat (days), so most need no text made. Holds a bounded number.
+class ShownDates {
+public:
+    // The date's key: its day and time of day, and whether it is a date or a date-time; none for other values.
+    static std::optional<qint64> keyOf(const QVariant &value)
+    {
+        if (value.isNull())
+            return std::nullopt;
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate().toJulianDay() * 2;
+        if (value.typeId() != QMetaType::QDateTime)
+            return std::nullopt;
+        const QDateTime at = value.toDateTime();
+        return (at.date().toJulianDay() * msecsPerDay + at.time().msecsSinceStartOfDay()) * 2 + 1;
+    }
+    std::optional<bool> find(qint64 key) const
+    {
+        const auto found = m_shown.constFind(key);
+        return found == m_shown.constEnd() ? std::nullopt : std::optional<bool>(*found);
+    }
+    void remember(qint64 key, bool shown)
+    {
+        if (m_shown.size() < maxDates)
+            m_shown.insert(key, shown);
+    }
+
+private:
+    static constexpr qint64 msecsPerDay = 86400000;
+    static constexpr qsizetype maxDates = 4096;
+    QHash<qint64, bool> m_shown;
+};
+
+// One cell to write: where it is in the model, its value (the value role, read with its column) and, for a data
+// set's fields with cell formats, what its column knows of the dates it shows.
 struct Cell {
     const QAbstractItemModel &model;
     int row;
     int column;
     const QVariant &value;
+    ShownDates *shownDates;
 };
 
 lxw_datetime toLxw(const QDateTime &value)
@@ -103,7 +140,12 @@ lxw_error writeCell(const Sheet &out, lxw_row_t row, lxw_col_t col, const Cell &
 {
     if (shownAsHeld(out, cell.value))
         return writeTyped(out, row, col, cell.value, QString());
+    const std::optional<qint64> dateKey = cell.shownDates ? ShownDates::keyOf(cell.value) : std::nullopt;
+    if (const std::optional<bool> known = dateKey ? cell.shownDates->find(*dateKey) : std::nullopt)
+        return *known ? writeTyped(out, row, col, cell.value, QString()) : LXW_NO_ERROR;
     const QString shown = GridCellText(cell.model, cell.row, cell.column);
+    if (dateKey)
+        cell.shownDates->remember(*dateKey, !shown.isEmpty());
     if (shown.isEmpty())
         return LXW_NO_ERROR;
     if (!out.cellFormats)
@@ -136,6 +178,8 @@ lxw_error writeSheetCells(const GridExportSource &source, const Sheet &out)
     }
     const QVariant unread;
     std::vector<std::vector<QVariant>> values(size_t(source.columns.size()));
+    const bool rememberDates = out.cellFormats && out.fieldCells;
+    std::vector<ShownDates> shownDates(rememberDates ? size_t(source.columns.size()) : 0);
     for (qsizetype first = 0; first < source.rows.size(); first += blockRows) {
         const qsizetype count = std::min(blockRows, source.rows.size() - first);
         // Without cell formats every cell is its text: no values to read.
@@ -144,7 +188,8 @@ lxw_error writeSheetCells(const GridExportSource &source, const Sheet &out)
         for (qsizetype r = 0; r < count; ++r) {
             for (qsizetype c = 0; c < source.columns.size(); ++c) {
                 const QVariant &value = out.cellFormats ? values[size_t(c)][size_t(r)] : unread;
-                const Cell cell { *source.model, source.rows[first + r], source.columns[c].logicalIndex, value };
+                const Cell cell { *source.model, source.rows[first + r], source.columns[c].logicalIndex, value,
+                    rememberDates ? &shownDates[size_t(c)] : nullptr };
                 if (lxw_error error = writeCell(out, lxw_row_t(first + r + 1), lxw_col_t(c), cell))
                     return error;
             }

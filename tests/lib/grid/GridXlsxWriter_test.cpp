@@ -120,6 +120,8 @@ public:
         amount = add<TovkFloatField>("BETRAG", TFieldType::ftFloat);
         date = add<TovkDateTimeField>("DATUM", TFieldType::ftDateTime);
         flag = add<TovkBooleanField>("FLAG", TFieldType::ftBoolean);
+        // The data set's own date-time field shows every date, placeholders too.
+        stand = add<TDateTimeField>("STAND", TFieldType::ftDateTime);
         dataSet->CreateDataSet();
     }
 
@@ -149,7 +151,7 @@ public:
 
     QObject owner;
     TDataSet *dataSet;
-    TField *text, *number, *amount, *date, *flag;
+    TField *text, *number, *amount, *date, *flag, *stand;
 
 private:
     template <class F> TField *add(const char *name, TFieldType type, int size = 0)
@@ -204,6 +206,7 @@ TEST_F(GridXlsxWriterTest, FieldsReadBackTypedWithNullsAndPlaceholderDatesEmpty)
         { "C1", { "BETRAG", "s", "" } },
         { "D1", { "DATUM", "s", "" } },
         { "E1", { "FLAG", "s", "" } },
+        { "F1", { "STAND", "s", "" } },
         // The field shows its line break as CR LF.
         { "A2", { "Müller\r\nStraße", "s", "" } },
         { "B2", { "0", "n", "" } },
@@ -255,6 +258,35 @@ TEST_F(GridXlsxWriterTest, RowsAcrossReadBlocksKeepTheirOrder)
         4 + shown.size() * 4 - int(std::count_if(shown.begin(), shown.end(), [](int i) { return i % 3 == 0; })));
 }
 
+// The same dates in a column that hides placeholder dates and in one that shows every date, in one order and then
+// the other: each column of each export decides for itself, however often a date comes.
+TEST_F(GridXlsxWriterTest, EachColumnDecidesForItselfWhetherADateShows)
+{
+    for (int i = 0; i < 6; ++i) {
+        const QDateTime day = i % 2 ? at(9999, 1, 1) : at(2024, 3, 15);
+        grid.append({ QVariant(), QVariant(), QVariant(), day, QVariant(), day });
+    }
+    GridExportSource source = grid.source();
+    const GridShownColumn hiding = source.columns[3];
+    const GridShownColumn showing = source.columns[5];
+    for (const bool hidingFirst : { true, false }) {
+        source.columns
+            = hidingFirst ? QList<GridShownColumn> { hiding, showing } : QList<GridShownColumn> { showing, hiding };
+        const QMap<QString, ReadCell> cells = write(source);
+        const QString hidingColumn = hidingFirst ? "A" : "B";
+        const QString showingColumn = hidingFirst ? "B" : "A";
+        for (int i = 0; i < 6; ++i) {
+            const QString row = QString::number(i + 2);
+            const ReadCell shown { i % 2 ? "2958101" : "45366", "n", "dd.mm.yyyy" };
+            EXPECT_EQ(cells.value(showingColumn + row), shown) << row.toStdString();
+            if (i % 2)
+                EXPECT_FALSE(cells.contains(hidingColumn + row)) << row.toStdString();
+            else
+                EXPECT_EQ(cells.value(hidingColumn + row), shown) << row.toStdString();
+        }
+    }
+}
+
 // Without cell formats every cell is the text the grid shows.
 TEST_F(GridXlsxWriterTest, WithoutCellFormatsEveryCellIsTheShownText)
 {
@@ -263,7 +295,7 @@ TEST_F(GridXlsxWriterTest, WithoutCellFormatsEveryCellIsTheShownText)
     GridExportSource source = grid.source();
     source.cellFormats = false;
     const QMap<QString, ReadCell> cells = write(source);
-    EXPECT_EQ(cells.size(), 10);
+    EXPECT_EQ(cells.size(), 11);
     EXPECT_EQ(cells.value("A2"), (ReadCell { "Öl", "s", "" }));
     EXPECT_EQ(cells.value("B2"), (ReadCell { "5", "s", "" }));
     EXPECT_EQ(cells.value("C2"), (ReadCell { "2,5", "s", "" }));
