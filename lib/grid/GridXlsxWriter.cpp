@@ -37,17 +37,19 @@ struct Sheet {
 // from its value alone, and the dates of a column repeat (days), so most need no text made. Holds a bounded number.
 class ShownDates {
 public:
-    // The date's key: its day and time of day, and whether it is a date or a date-time; none for other values.
+    // The date's key: its day and time of day, and whether it is a date or a date-time; none for other values
+    // (and for days too far out to make a key of).
     static std::optional<qint64> keyOf(const QVariant &value)
     {
-        if (value.isNull())
+        if (value.isNull() || (value.typeId() != QMetaType::QDate && value.typeId() != QMetaType::QDateTime))
             return std::nullopt;
-        if (value.typeId() == QMetaType::QDate)
-            return value.toDate().toJulianDay() * 2;
-        if (value.typeId() != QMetaType::QDateTime)
+        const bool isDate = value.typeId() == QMetaType::QDate;
+        const QDateTime at = isDate ? QDateTime() : value.toDateTime();
+        const QDate date = isDate ? value.toDate() : at.date();
+        if (!date.isValid() || date.toJulianDay() < 0 || date.toJulianDay() > maxDay || (!isDate && !at.isValid()))
             return std::nullopt;
-        const QDateTime at = value.toDateTime();
-        return (at.date().toJulianDay() * msecsPerDay + at.time().msecsSinceStartOfDay()) * 2 + 1;
+        const qint64 msecs = isDate ? 0 : at.time().msecsSinceStartOfDay();
+        return (date.toJulianDay() * msecsPerDay + msecs) * 2 + (isDate ? 0 : 1);
     }
     std::optional<bool> find(qint64 key) const
     {
@@ -62,6 +64,7 @@ public:
 
 private:
     static constexpr qint64 msecsPerDay = 86400000;
+    static constexpr qint64 maxDay = 100000000;
     static constexpr qsizetype maxDates = 4096;
     QHash<qint64, bool> m_shown;
 };
