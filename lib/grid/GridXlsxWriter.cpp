@@ -1,0 +1,235 @@
+#include "lib/grid/GridXlsxWriter.h"
+
+#include "lib/grid/GridCellText.h"
+#include "lib/grid/GridColumnRead.h"
+#include "platform/dataset/DataSetTableModel.h"
+
+#include <QAbstractItemModel>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QVariant>
+
+#include <xlsxwriter.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Rows whose values are read per pass through a column: enough to spread a pass's set-up, few enough to keep the
+// values held small.
+constexpr qsizetype blockRows = 512;
+
+struct Sheet {
+    lxw_workbook *book = nullptr;
+    lxw_worksheet *sheet = nullptr;
+    lxw_format *dateFormat = nullptr;
+    lxw_format *dateTimeFormat = nullptr;
+    lxw_format *captionFormat = nullptr;
+    bool cellFormats = true;
+    // The model's cells are a data set's fields: a field shows every number and truth value it holds.
+    bool fieldCells = false;
+};
+
+// Whether a date shows, by value, in one column of a data set's fields during one export: a field's text follows
+// from its value alone, and the dates of a column repeat (days), so most need no text made. Holds a bounded number.
+class ShownDates {
+public:
+    // The date's key: its day and time of day, and whether it is a date or a date-time; none for other values
+    // (and for days too far out to make a key of).
+    static std::optional<qint64> keyOf(const QVariant &value)
+    {
+        if (value.isNull() || (value.typeId() != QMetaType::QDate && value.typeId() != QMetaType::QDateTime))
+            return std::nullopt;
+        const bool isDate = value.typeId() == QMetaType::QDate;
+        const QDateTime at = isDate ? QDateTime() : value.toDateTime();
+        const QDate date = isDate ? value.toDate() : at.date();
+        if (!date.isValid() || date.toJulianDay() < 0 || date.toJulianDay() > maxDay || (!isDate && !at.isValid()))
+            return std::nullopt;
+        const qint64 msecs = isDate ? 0 : at.time().msecsSinceStartOfDay();
+        return (date.toJulianDay() * msecsPerDay + msecs) * 2 + (isDate ? 0 : 1);
+    }
+    std::optional<bool> find(qint64 key) const
+    {
+        const auto found = m_shown.constFind(key);
+        return found == m_shown.constEnd() ? std::nullopt : std::optional<bool>(*found);
+    }
+    void remember(qint64 key, bool shown)
+    {
+        if (m_shown.size() < maxDates)
+            m_shown.insert(key, shown);
+    }
+
+private:
+    static constexpr qint64 msecsPerDay = 86400000;
+    static constexpr qint64 maxDay = 100000000;
+    static constexpr qsizetype maxDates = 4096;
+    QHash<qint64, bool> m_shown;
+};
+
+// One cell to write: where it is in the model, its value (the value role, read with its column) and, for a data
+// set's fields with cell formats, what its column knows of the dates it shows.
+struct Cell {
+    const QAbstractItemModel &model;
+    int row;
+    int column;
+    const QVariant &value;
+    ShownDates *shownDates;
+};
+
+lxw_datetime toLxw(const QDateTime &value)
+{
+    const QDate date = value.date();
+    const QTime time = value.time();
+    return lxw_datetime { date.year(), date.month(), date.day(), time.hour(), time.minute(),
+        time.second() + time.msec() / 1000.0 };
+}
+
+lxw_error writeString(const Sheet &out, lxw_row_t row, lxw_col_t col, const QString &text, lxw_format *format)
+{
+    if (text.isEmpty())
+        return LXW_NO_ERROR;
+    return worksheet_write_string(out.sheet, row, col, text.toUtf8().constData(), format);
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A field shows every number and truth value it holds: such a cell needs no text to know that it is shown.
+bool shownAsHeld(const Sheet &out, const QVariant &value)
+{
+    return out.cellFormats && out.fieldCells && !value.isNull()
+        && (isNumber(value) || value.typeId() == QMetaType::Bool);
+}
+
+// The value in the cell's type; a value of no such type as the text shown.
+lxw_error writeTyped(const Sheet &out, lxw_row_t row, lxw_col_t col, const QVariant &value, const QString &shown)
+{
+    if (isNumber(value))
+        return worksheet_write_number(out.sheet, row, col, value.toDouble(), nullptr);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return worksheet_write_boolean(out.sheet, row, col, value.toBool(), nullptr);
+    case QMetaType::QDate: {
+        lxw_datetime date = toLxw(value.toDate().startOfDay());
+        return worksheet_write_datetime(out.sheet, row, col, &date, out.dateFormat);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        lxw_datetime cell = toLxw(dateTime);
+        lxw_format *format = dateTime.time() == QTime(0, 0) ? out.dateFormat : out.dateTimeFormat;
+        return worksheet_write_datetime(out.sheet, row, col, &cell, format);
+    }
+    default:
+        return writeString(out, row, col, shown, nullptr);
+    }
+}
+
+lxw_error writeCell(const Sheet &out, lxw_row_t row, lxw_col_t col, const Cell &cell)
+{
+    if (shownAsHeld(out, cell.value))
+        return writeTyped(out, row, col, cell.value, QString());
+    const std::optional<qint64> dateKey = cell.shownDates ? ShownDates::keyOf(cell.value) : std::nullopt;
+    if (const std::optional<bool> known = dateKey ? cell.shownDates->find(*dateKey) : std::nullopt)
+        return *known ? writeTyped(out, row, col, cell.value, QString()) : LXW_NO_ERROR;
+    const QString shown = GridCellText(cell.model, cell.row, cell.column);
+    if (dateKey)
+        cell.shownDates->remember(*dateKey, !shown.isEmpty());
+    if (shown.isEmpty())
+        return LXW_NO_ERROR;
+    if (!out.cellFormats)
+        return writeString(out, row, col, shown, nullptr);
+    // The grid's data-set model gives its fields' texts as the edit role; the typed value has a role of its own.
+    if (!cell.value.isValid())
+        return writeTyped(out, row, col, cell.model.data(cell.model.index(cell.row, cell.column), Qt::EditRole), shown);
+    return writeTyped(out, row, col, cell.value, shown);
+}
+
+// The values of the shown columns for the rows first .. first + count - 1 of the source, a list per column.
+void readBlock(
+    const GridExportSource &source, qsizetype first, qsizetype count, std::vector<std::vector<QVariant>> &values)
+{
+    const std::vector<int> rows(source.rows.begin() + first, source.rows.begin() + first + count);
+    for (qsizetype c = 0; c < source.columns.size(); ++c) {
+        std::vector<QVariant> &column = values[size_t(c)];
+        column.clear();
+        column.reserve(rows.size());
+        GridReadColumn(*source.model, source.columns[c].logicalIndex, rows,
+            [&column](const QVariant &value) { column.push_back(value); });
+    }
+}
+
+lxw_error writeSheetCells(const GridExportSource &source, const Sheet &out)
+{
+    for (qsizetype c = 0; c < source.columns.size(); ++c) {
+        if (lxw_error error = writeString(out, 0, lxw_col_t(c), source.columns[c].caption, out.captionFormat))
+            return error;
+    }
+    const QVariant unread;
+    std::vector<std::vector<QVariant>> values(size_t(source.columns.size()));
+    const bool rememberDates = out.cellFormats && out.fieldCells;
+    std::vector<ShownDates> shownDates(rememberDates ? size_t(source.columns.size()) : 0);
+    for (qsizetype first = 0; first < source.rows.size(); first += blockRows) {
+        const qsizetype count = std::min(blockRows, source.rows.size() - first);
+        // Without cell formats every cell is its text: no values to read.
+        if (out.cellFormats)
+            readBlock(source, first, count, values);
+        for (qsizetype r = 0; r < count; ++r) {
+            for (qsizetype c = 0; c < source.columns.size(); ++c) {
+                const QVariant &value = out.cellFormats ? values[size_t(c)][size_t(r)] : unread;
+                const Cell cell { *source.model, source.rows[first + r], source.columns[c].logicalIndex, value,
+                    rememberDates ? &shownDates[size_t(c)] : nullptr };
+                if (lxw_error error = writeCell(out, lxw_row_t(first + r + 1), lxw_col_t(c), cell))
+                    return error;
+            }
+        }
+    }
+    return LXW_NO_ERROR;
+}
+
+QString xlsxError(lxw_error error)
+{
+    return QString::fromUtf8(lxw_strerror(error));
+}
+
+} // namespace
+
+QString WriteGridXlsx(const GridExportSource &source, const QString &fileName)
+{
+    Sheet out;
+    out.book = workbook_new(QFile::encodeName(fileName).constData());
+    if (!out.book)
+        return xlsxError(LXW_ERROR_CREATING_XLSX_FILE);
+    out.sheet = workbook_add_worksheet(out.book, "Tabelle1");
+    out.cellFormats = source.cellFormats;
+    // Through proxies a row may be a group row with texts of its own: only the data-set model itself counts.
+    out.fieldCells = qobject_cast<const DataSetTableModel *>(source.model) != nullptr;
+    out.dateFormat = workbook_add_format(out.book);
+    format_set_num_format(out.dateFormat, "dd.mm.yyyy");
+    out.dateTimeFormat = workbook_add_format(out.book);
+    format_set_num_format(out.dateTimeFormat, "dd.mm.yyyy hh:mm:ss");
+    out.captionFormat = workbook_add_format(out.book);
+    format_set_bold(out.captionFormat);
+    const lxw_error cellError = writeSheetCells(source, out);
+    // workbook_close also frees the book, whether or not the cells went in.
+    const lxw_error closeError = workbook_close(out.book);
+    if (cellError != LXW_NO_ERROR)
+        return xlsxError(cellError);
+    if (closeError != LXW_NO_ERROR)
+        return xlsxError(closeError);
+    return QString();
+}

@@ -1,0 +1,306 @@
+// The grid's spreadsheet read back: texts (umlauts, line breaks as the field shows them), numbers, truth values,
+// dates and date-times in their formats, null values and placeholder dates left empty, for a data set's fields and
+// across the blocks of rows the writer reads at a time.
+#include "lib/grid/GridExportWriter.h"
+
+#include "lib/data/ovkDBFields.h"
+#include "platform/core/DateTimeValue.h"
+#include "platform/dataset/DataSetTableModel.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/zip/ZipArchive.h"
+#include "tests/support/TestFiles.h"
+
+#include <QMap>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One cell as the sheet holds it: the text (shared strings resolved), its kind ("s" text, "n" number, "b" truth
+// value) and the number format of its style ("" without one).
+struct ReadCell {
+    QString value;
+    QString kind;
+    QString format;
+    bool operator==(const ReadCell &) const = default;
+};
+
+void PrintTo(const ReadCell &cell, std::ostream *out)
+{
+    *out << '{' << cell.value.toStdString() << ' ' << cell.kind.toStdString() << ' ' << cell.format.toStdString()
+         << '}';
+}
+
+// A shared string with the sheet's escapes of control characters ("_x000D_") undone.
+QString unescaped(QString text)
+{
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-F]{4})_"));
+    QRegularExpressionMatch match;
+    while ((match = escape.match(text)).hasMatch())
+        text.replace(match.capturedStart(), match.capturedLength(), QChar(match.captured(1).toUShort(nullptr, 16)));
+    return text;
+}
+
+// The texts of the elements named name, in order.
+QStringList elementTexts(const QByteArray &xml, QLatin1String name)
+{
+    QStringList texts;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == name)
+            texts << unescaped(reader.readElementText(QXmlStreamReader::IncludeChildElements));
+    }
+    return texts;
+}
+
+// The number format of each style index.
+QStringList styleFormats(const QByteArray &xml)
+{
+    QMap<QString, QString> codes { { QStringLiteral("0"), QString() } };
+    QStringList formats;
+    bool inCellStyles = false;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("cellXfs"))
+            inCellStyles = false;
+        if (!reader.isStartElement())
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (reader.name() == QLatin1String("numFmt"))
+            codes.insert(attributes.value(QLatin1String("numFmtId")).toString(),
+                attributes.value(QLatin1String("formatCode")).toString());
+        else if (reader.name() == QLatin1String("cellXfs"))
+            inCellStyles = true;
+        else if (inCellStyles && reader.name() == QLatin1String("xf"))
+            formats << codes.value(attributes.value(QLatin1String("numFmtId")).toString());
+    }
+    return formats;
+}
+
+// Every cell of the first sheet by its reference ("B3").
+QMap<QString, ReadCell> readSheet(const QString &book, const QString &folder)
+{
+    const ZipOutcome outcome = zipExtractAll(book, folder);
+    EXPECT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
+    const QStringList strings
+        = elementTexts(readFile(folder + QStringLiteral("/xl/sharedStrings.xml")), QLatin1String("si"));
+    const QStringList formats = styleFormats(readFile(folder + QStringLiteral("/xl/styles.xml")));
+    QMap<QString, ReadCell> cells;
+    QXmlStreamReader reader(readFile(folder + QStringLiteral("/xl/worksheets/sheet1.xml")));
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("c"))
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const QString reference = attributes.value(QLatin1String("r")).toString();
+        ReadCell cell;
+        cell.kind = attributes.hasAttribute(QLatin1String("t")) ? attributes.value(QLatin1String("t")).toString()
+                                                                : QStringLiteral("n");
+        cell.format = formats.value(attributes.value(QLatin1String("s")).toInt());
+        cell.value = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+        if (cell.kind == QLatin1String("s"))
+            cell.value = strings.value(cell.value.toInt());
+        cells.insert(reference, cell);
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return cells;
+}
+
+// A data set over the framework's field classes, shown through the data-set model as the grid shows it.
+class FieldGrid {
+public:
+    FieldGrid()
+    {
+        dataSet = new TDataSet(&owner);
+        text = add<TovkWideStringField>("TEXT", TFieldType::ftWideString, 60);
+        number = add<TovkIntegerField>("ZAHL", TFieldType::ftInteger);
+        amount = add<TovkFloatField>("BETRAG", TFieldType::ftFloat);
+        date = add<TovkDateTimeField>("DATUM", TFieldType::ftDateTime);
+        flag = add<TovkBooleanField>("FLAG", TFieldType::ftBoolean);
+        // The data set's own date-time field shows every date, placeholders too.
+        stand = add<TDateTimeField>("STAND", TFieldType::ftDateTime);
+        dataSet->CreateDataSet();
+    }
+
+    void append(const QVariantList &values)
+    {
+        dataSet->Append();
+        for (qsizetype i = 0; i < values.size(); ++i)
+            dataSet->Fields(int(i))->setValue(values[i]);
+        dataSet->Post();
+    }
+    // Every column in the model's order and the rows given (all without).
+    GridExportSource source(QList<int> rows = {})
+    {
+        source_.setDataSet(dataSet);
+        model = std::make_unique<DataSetTableModel>(&source_);
+        GridExportSource shown;
+        shown.model = model.get();
+        for (int c = 0; c < model->columnCount(); ++c)
+            shown.columns.append({ c, model->headerData(c, Qt::Horizontal).toString() });
+        if (rows.isEmpty()) {
+            for (int r = 0; r < model->rowCount(); ++r)
+                rows << r;
+        }
+        shown.rows = rows;
+        return shown;
+    }
+
+    QObject owner;
+    TDataSet *dataSet;
+    TField *text, *number, *amount, *date, *flag, *stand;
+
+private:
+    template <class F> TField *add(const char *name, TFieldType type, int size = 0)
+    {
+        auto *field = new F(&owner);
+        field->setFieldName(QString::fromLatin1(name));
+        field->setDataType(type);
+        field->setSize(size);
+        field->setDataSet(dataSet);
+        return field;
+    }
+
+    TDataSource source_;
+    std::unique_ptr<DataSetTableModel> model;
+};
+
+class GridXlsxWriterTest : public ::testing::Test {
+protected:
+    QMap<QString, ReadCell> write(const GridExportSource &source)
+    {
+        const QString book = dir.filePath(QStringLiteral("a.xlsx"));
+        QFile::remove(book);
+        const QString error = WriteGridExport(source, GridExportFormat::Excel, book);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        QDir(dir.filePath(QStringLiteral("x"))).removeRecursively();
+        return readSheet(book, dir.filePath(QStringLiteral("x")));
+    }
+
+    QTemporaryDir dir;
+    FieldGrid grid;
+};
+
+QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+}
+
+TEST_F(GridXlsxWriterTest, FieldsReadBackTypedWithNullsAndPlaceholderDatesEmpty)
+{
+    grid.append({ QStringLiteral("Müller\nStraße"), 0, -1.5, at(2024, 3, 15), true });
+    grid.append({ QVariant(), QVariant(), QVariant(), QVariant(), QVariant() });
+    grid.append({ QStringLiteral("Ärger & <Öl>"), 42, 1234.5, at(2024, 3, 15, 12, 30, 15), false });
+    grid.append({ QStringLiteral("ß"), -7, 0.0, at(1899, 1, 1), QVariant() });
+    grid.append({ QStringLiteral("x"), 2147483647, 1e-3, at(9999, 1, 1), QVariant() }); // 01.01.9999: no date
+    const QMap<QString, ReadCell> cells = write(grid.source());
+
+    const QString date = QStringLiteral("dd.mm.yyyy");
+    const QString dateTime = QStringLiteral("dd.mm.yyyy hh:mm:ss");
+    const QMap<QString, ReadCell> expected {
+        { "A1", { "TEXT", "s", "" } },
+        { "B1", { "ZAHL", "s", "" } },
+        { "C1", { "BETRAG", "s", "" } },
+        { "D1", { "DATUM", "s", "" } },
+        { "E1", { "FLAG", "s", "" } },
+        { "F1", { "STAND", "s", "" } },
+        // The field shows its line break as CR LF.
+        { "A2", { "Müller\r\nStraße", "s", "" } },
+        { "B2", { "0", "n", "" } },
+        { "C2", { "-1.5", "n", "" } },
+        { "D2", { "45366", "n", date } },
+        { "E2", { "1", "b", "" } },
+        { "A4", { "Ärger & <Öl>", "s", "" } },
+        { "B4", { "42", "n", "" } },
+        { "C4", { "1234.5", "n", "" } },
+        { "D4", { "45366.52100694444", "n", dateTime } },
+        { "E4", { "0", "b", "" } },
+        { "A5", { "ß", "s", "" } },
+        { "B5", { "-7", "n", "" } },
+        { "C5", { "0", "n", "" } },
+        { "A6", { "x", "s", "" } },
+        { "B6", { "2147483647", "n", "" } },
+        { "C6", { "0.001", "n", "" } },
+    };
+    EXPECT_EQ(cells, expected);
+}
+
+// More rows than one read takes, in an order of their own: each cell comes from its own row.
+TEST_F(GridXlsxWriterTest, RowsAcrossReadBlocksKeepTheirOrder)
+{
+    constexpr int rows = 1300;
+    for (int i = 0; i < rows; ++i)
+        grid.append({ QStringLiteral("Zeile %1").arg(i), i, i % 3 == 0 ? QVariant() : QVariant(i / 4.0),
+            at(2020, 1, 1).addDays(i), QVariant() });
+    QList<int> shown;
+    for (int i = rows - 1; i >= 0; i -= 2)
+        shown << i;
+    GridExportSource source = grid.source(shown);
+    source.columns = { source.columns[3], source.columns[1], source.columns[2], source.columns[0] };
+    const QMap<QString, ReadCell> cells = write(source);
+
+    for (int k = 0; k < shown.size(); ++k) {
+        const int i = shown[k];
+        const QString row = QString::number(k + 2);
+        SCOPED_TRACE(row.toStdString());
+        EXPECT_EQ(cells.value("A" + row).value, QString::number(QDate(2020, 1, 1).addDays(i).toJulianDay() - 2415019));
+        EXPECT_EQ(cells.value("B" + row).value, QString::number(i));
+        EXPECT_EQ(cells.contains("C" + row), i % 3 != 0);
+        if (i % 3 != 0) {
+            EXPECT_EQ(cells.value("C" + row).value, QString::number(i / 4.0, 'g', 16));
+        }
+        EXPECT_EQ(cells.value("D" + row).value, QStringLiteral("Zeile %1").arg(i));
+    }
+    EXPECT_EQ(cells.size(),
+        4 + shown.size() * 4 - int(std::count_if(shown.begin(), shown.end(), [](int i) { return i % 3 == 0; })));
+}
+
+// The same dates in a column that hides placeholder dates and in one that shows every date, in one order and then
+// the other: each column of each export decides for itself, however often a date comes.
+TEST_F(GridXlsxWriterTest, EachColumnDecidesForItselfWhetherADateShows)
+{
+    for (int i = 0; i < 6; ++i) {
+        const QDateTime day = i % 2 ? at(9999, 1, 1) : at(2024, 3, 15);
+        grid.append({ QVariant(), QVariant(), QVariant(), day, QVariant(), day });
+    }
+    GridExportSource source = grid.source();
+    const GridShownColumn hiding = source.columns[3];
+    const GridShownColumn showing = source.columns[5];
+    for (const bool hidingFirst : { true, false }) {
+        source.columns
+            = hidingFirst ? QList<GridShownColumn> { hiding, showing } : QList<GridShownColumn> { showing, hiding };
+        const QMap<QString, ReadCell> cells = write(source);
+        const QString hidingColumn = hidingFirst ? "A" : "B";
+        const QString showingColumn = hidingFirst ? "B" : "A";
+        for (int i = 0; i < 6; ++i) {
+            const QString row = QString::number(i + 2);
+            const ReadCell shown { i % 2 ? "2958101" : "45366", "n", "dd.mm.yyyy" };
+            EXPECT_EQ(cells.value(showingColumn + row), shown) << row.toStdString();
+            if (i % 2)
+                EXPECT_FALSE(cells.contains(hidingColumn + row)) << row.toStdString();
+            else
+                EXPECT_EQ(cells.value(hidingColumn + row), shown) << row.toStdString();
+        }
+    }
+}
+
+// Without cell formats every cell is the text the grid shows.
+TEST_F(GridXlsxWriterTest, WithoutCellFormatsEveryCellIsTheShownText)
+{
+    grid.append({ QStringLiteral("Öl"), 5, 2.5, at(2024, 3, 15, 8), true });
+    grid.append({ QVariant(), QVariant(), QVariant(), at(9999, 1, 1), QVariant() });
+    GridExportSource source = grid.source();
+    source.cellFormats = false;
+    const QMap<QString, ReadCell> cells = write(source);
+    EXPECT_EQ(cells.size(), 11);
+    EXPECT_EQ(cells.value("A2"), (ReadCell { "Öl", "s", "" }));
+    EXPECT_EQ(cells.value("B2"), (ReadCell { "5", "s", "" }));
+    EXPECT_EQ(cells.value("C2"), (ReadCell { "2,5", "s", "" }));
+    EXPECT_EQ(cells.value("D2"), (ReadCell { "15.03.2024 08:00:00", "s", "" }));
+    EXPECT_EQ(cells.value("E2"), (ReadCell { "True", "s", "" }));
+}
+
+} // namespace
