@@ -273,8 +273,8 @@ bool TovkExceSQLRunner::runsAsCommand(const QString &Statement) const
 
 void TovkExceSQLRunner::sendAheadFrom(int Index)
 {
-    // The connection takes a few hundred at most.
-    constexpr int offered = 256;
+    // The connection takes a few dozen at most.
+    constexpr int offered = 64;
     if (!conn || Index < m_offeredUntil || !runsAsCommand(s))
         return;
     QStringList statements { s };

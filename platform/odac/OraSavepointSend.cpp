@@ -63,8 +63,10 @@ bool readToSync(PGconn *conn)
     }
 }
 
-// Bounds of one sending ahead: the results and texts of a round trip stay well within the socket buffers.
-constexpr size_t maxSentAhead = 256;
+// Bounds of one sending ahead: the results and texts of a round trip stay well within the socket buffers, and the
+// nested savepoints hold no more locks (one per writing subtransaction, in the server's shared lock table) than the
+// server's default budget of one transaction.
+constexpr size_t maxSentAhead = 64;
 constexpr qsizetype maxSentAheadText = 64 * 1024;
 
 bool startsWithWord(const QString &sql, QLatin1StringView word)

@@ -186,6 +186,32 @@ TEST_F(SentAhead, OnlyPlainWritesInsideATransactionGoAhead)
     }
 }
 
+// Each write sent ahead holds the lock of its subtransaction in the server's shared lock table until the writes are
+// taken: a long script must not fill that table, which all sessions share.
+TEST_F(SentAhead, TheLocksOfTheSavepointsStayFewAndGoWithTheTakenWrites)
+{
+    session.execute("insert into ahead values (0, 'a')");
+    const QString pid = session.execute("select pg_backend_pid()").textValue(0, 0);
+    const auto transactionLocks = [&] {
+        return db->scalar("SELECT count(*) FROM pg_locks WHERE locktype = 'transactionid' AND pid = " + pid).toInt();
+    };
+    QStringList sqls;
+    for (int id = 1; id <= 1000; ++id)
+        sqls << QStringLiteral("insert into ahead values (%1, 'n')").arg(id);
+    int maxLocks = 0;
+    for (int i = 0, offeredUntil = 0; i < sqls.size(); ++i) {
+        if (i >= offeredUntil) {
+            offeredUntil = i + std::max(session.sendAhead(sqls.mid(i)), 1);
+            maxLocks = std::max(maxLocks, transactionLocks());
+        }
+        session.execute(sqls.at(i));
+    }
+    EXPECT_LE(maxLocks, 65);
+    EXPECT_EQ(transactionLocks(), 1) << "only the transaction's own";
+    session.Commit();
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM ahead"), "1001");
+}
+
 TEST_F(SentAhead, ALostConnectionIsReportedAndNothingIsCommitted)
 {
     for (const bool lostBeforeSending : { true, false }) {
