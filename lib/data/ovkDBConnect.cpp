@@ -267,6 +267,11 @@ QString TovkCustomConnection::exec_sql(const QString &)
     return QString();
 }
 
+int TovkCustomConnection::sendAhead(const QStringList &)
+{
+    return 0;
+}
+
 QString TovkCustomConnection::exec_script(const QString &)
 {
     return QString();

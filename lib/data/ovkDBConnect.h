@@ -163,6 +163,9 @@ public:
     // Each returns an empty text on success and the error text otherwise; open_sql also shows its error.
     virtual QString open_sql(const QString &SQL);
     virtual QString exec_sql(const QString &SQL);
+    // The statements that exec_sql is about to get one by one, in this order: a connection may send the first few
+    // of them ahead in one round trip; each still counts only when exec_sql gets it. How many it sent (0: none).
+    virtual int sendAhead(const QStringList &Statements);
     virtual QString exec_script(const QString &SQL);
     // 0 on success, -1 on failure.
     virtual int exec_script_file(const QString &FileName);
@@ -295,6 +298,7 @@ public:
     void AttachDataSet(QObject *DataSet) override;
 
     QString exec_sql(const QString &SQL) override;
+    int sendAhead(const QStringList &Statements) override;
     QString exec_script(const QString &SQL) override;
     int exec_script_file(const QString &FileName) override;
     QString storedProcWrite(const QString &Name, const QString &Param) override;

@@ -224,6 +224,16 @@ QString TovkODACConnection::exec_sql(const QString &SQL)
     return runStatement(kExecSql, SQL, work, place).text;
 }
 
+int TovkODACConnection::sendAhead(const QStringList &Statements)
+{
+    try {
+        return OraSession->sendAhead(Statements);
+    } catch (const Exception &) {
+        // The connection went: the statement itself reports that.
+        return 0;
+    }
+}
+
 QString TovkODACConnection::exec_script(const QString &SQL)
 {
     Row = 0;

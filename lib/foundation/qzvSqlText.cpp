@@ -341,13 +341,15 @@ QString SQLHintValue(const QString &name, const QString &sql)
 
 bool SQLIsSelect(const QString &sql, bool stripComments)
 {
-    if (SQLHasHint(QStringLiteral("SELECT"), sql) || SQLHasHint(QStringLiteral("REQUEST"), sql))
+    // Every hint opens with "/*": a text without one has none (most statements of a script).
+    const bool comment = sql.contains(QLatin1String("/*"));
+    if (comment && (SQLHasHint(QStringLiteral("SELECT"), sql) || SQLHasHint(QStringLiteral("REQUEST"), sql)))
         return true;
-    if (SQLHasHint(QStringLiteral("EXEC_SQL"), sql))
+    if (comment && SQLHasHint(QStringLiteral("EXEC_SQL"), sql))
         return false;
     QString text = sql;
     // Without comments stripping only drops blank lines, which moves no word before another.
-    if (stripComments && (sql.contains(QLatin1String("--")) || sql.contains(QLatin1String("/*"))))
+    if (stripComments && (comment || sql.contains(QLatin1String("--"))))
         SQLStripCommentsEx(text, true, false, false);
     const int select = strPosWordEx(QStringLiteral("select"), text);
     if (select <= 0)

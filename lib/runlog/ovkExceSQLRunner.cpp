@@ -2,6 +2,7 @@
 
 #include "lib/data/GloParams.h"
 #include "lib/data/SqlDialect.h"
+#include "lib/data/ovkDBConnect.h"
 #include "lib/foundation/ChoiceQuestion.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvMessages.h"
@@ -19,6 +20,8 @@
 #include "platform/odac/OraLexer.h"
 
 #include <QElapsedTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -146,6 +149,7 @@ bool TovkExceSQLRunner::stoppedByApplicationError() const
 int TovkExceSQLRunner::ExecFunction()
 {
     iFehlerCount = 0;
+    m_offeredUntil = 0;
     bDsInit = false;
     bCommitted = false;
     bAbfrage1 = true;
@@ -232,6 +236,7 @@ bool TovkExceSQLRunner::runOne(int Index, TProgress *Progress)
     if (!bForceExec && SQLIsSelect(s, true)) {
         bRet = openQuery();
     } else {
+        sendAheadFrom(Index);
         execCommand();
         if (stoppedByApplicationError()) {
             ++iFehlerCount;
@@ -241,6 +246,8 @@ bool TovkExceSQLRunner::runOne(int Index, TProgress *Progress)
     if (bRet)
         return true;
     ++iFehlerCount;
+    // The connection sent nothing after a failing statement: what follows may go ahead anew.
+    m_offeredUntil = Index + 1;
     return askAfterError(Index);
 }
 
@@ -255,6 +262,29 @@ bool TovkExceSQLRunner::openQuery()
     const bool opened = data_request_conn(conn, ds, s, QString(), true) == 0;
     log_statement_result(s, opened ? QString() : gloText(QStringLiteral("GloReconcileText")));
     return opened;
+}
+
+bool TovkExceSQLRunner::runsAsCommand(const QString &Statement) const
+{
+    return !Statement.isEmpty() && !Statement.startsWith(QLatin1String("--"))
+        && !Statement.contains(NoCommitMarker, Qt::CaseInsensitive) && (bForceExec || !SQLIsSelect(Statement, true))
+        && !isRunnerProcCall(Statement);
+}
+
+void TovkExceSQLRunner::sendAheadFrom(int Index)
+{
+    // The connection takes a few dozen at most.
+    constexpr int offered = 64;
+    if (!conn || Index < m_offeredUntil || !runsAsCommand(s))
+        return;
+    QStringList statements { s };
+    for (int i = Index + 1; i < ss.size() && statements.size() < offered; ++i) {
+        const QString statement = ss.at(i).trimmed();
+        if (!runsAsCommand(statement))
+            break;
+        statements << statement;
+    }
+    m_offeredUntil = Index + std::max(conn->sendAhead(statements), 1);
 }
 
 void TovkExceSQLRunner::execCommand()

@@ -61,6 +61,9 @@ private:
     bool runOne(int Index, TProgress *Progress);
     bool openQuery();
     void execCommand();
+    // Offers the connection the commands that follow from Index on, so that it can send several in one round trip.
+    void sendAheadFrom(int Index);
+    bool runsAsCommand(const QString &Statement) const;
     void correctFailedCommand();
     // False when the user stops the run.
     bool askAfterError(int Index);
@@ -68,6 +71,7 @@ private:
     bool stoppedByApplicationError() const;
 
     std::unique_ptr<TovkDatasource> m_ownDs;
+    int m_offeredUntil = 0; // statements before it were offered to the connection already
 };
 
 int exec_statements_ds(TovkCustomConnection *Connection, TovkDatasource *DataSource, const QString &Statements,

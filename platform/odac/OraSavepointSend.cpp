@@ -1,12 +1,15 @@
 // A statement inside a transaction runs under a savepoint of its own, so that its failure spoils nothing else.
 // The savepoint, the statement and the release go to the server as one pipeline: one round trip instead of three,
-// which is most of the time a script of many small statements takes.
+// which is most of the time a script of many small statements takes. A caller that knows the writes that follow
+// sends them ahead, many to one round trip.
 #include "platform/odac/OraBinding.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraResult.h"
 #include "platform/odac/OraSession.h"
 #include "platform/odac/OraSession_p.h"
 #include "platform/odac/OraStatement.h"
+
+#include "platform/core/Exception.h"
 
 #include <libpq-fe.h>
 
@@ -37,6 +40,50 @@ bool ran(const OraResult &r)
 {
     const ExecStatusType status = PQresultStatus(r.get());
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// Reads the results left up to the end of the pipeline; false when the connection went meanwhile.
+bool readToSync(PGconn *conn)
+{
+    bool previousEmpty = false;
+    for (;;) {
+        const OraResult r(PQgetResult(conn));
+        if (PQstatus(conn) != CONNECTION_OK)
+            return false;
+        if (r.isNull()) {
+            // Two empty results in a row: nothing more is coming.
+            if (previousEmpty)
+                return false;
+            previousEmpty = true;
+            continue;
+        }
+        previousEmpty = false;
+        if (PQresultStatus(r.get()) == PGRES_PIPELINE_SYNC)
+            return true;
+    }
+}
+
+// Bounds of one sending ahead: the results and texts of a round trip stay well within the socket buffers, and the
+// nested savepoints hold no more locks (one per writing subtransaction, in the server's shared lock table) than the
+// server's default budget of one transaction.
+constexpr size_t maxSentAhead = 64;
+constexpr qsizetype maxSentAheadText = 64 * 1024;
+
+bool startsWithWord(const QString &sql, QLatin1StringView word)
+{
+    return sql.startsWith(word, Qt::CaseInsensitive)
+        && (sql.size() == word.size() || !(sql.at(word.size()).isLetterOrNumber() || sql.at(word.size()) == u'_'));
+}
+
+// A write that changes rows only, never the session: nothing that follows it needs to wait for its answer.
+bool isPlainWrite(const OraPreparedStatement &statement)
+{
+    if (statement.kind != OraStatementKind::Plain || statement.isSelect || !statement.paramNames.isEmpty())
+        return false;
+    for (const char *word : { "insert", "update", "delete", "merge" })
+        if (startsWithWord(statement.sent, QLatin1StringView(word)))
+            return true;
+    return false;
 }
 
 // COPY cannot run in a pipeline.
@@ -85,4 +132,103 @@ OraResult TOraSession::sendUnderSavepoint(const OraPreparedStatement &statement,
     if (!ran(r))
         endSavepoint(savepoint, true);
     return r;
+}
+
+int TOraSession::sendAhead(const QStringList &sqls)
+{
+    auto &c = core();
+    if (!Connected() || c.transaction == OraSessionCore::Transaction::None || !c.sentAhead.empty())
+        return 0;
+    PGconn *conn = connection();
+    std::deque<OraSessionCore::SentAhead> batch;
+    qsizetype text = 0;
+    for (const QString &sql : sqls) {
+        if (batch.size() == maxSentAhead || text > maxSentAheadText)
+            break;
+        OraPreparedStatement statement;
+        try {
+            statement = c.catalog.translate(conn, sql);
+        } catch (const Exception &) {
+            // A refused form is reported when the statement runs.
+            break;
+        }
+        if (!isPlainWrite(statement))
+            break;
+        text += statement.sent.size();
+        batch.push_back({ sql, std::move(statement), QByteArray() });
+    }
+    // One alone gains nothing.
+    if (batch.size() < 2)
+        return 0;
+    if (!PQenterPipelineMode(conn))
+        connectionLost(conn);
+    for (auto &ahead : batch) {
+        ahead.savepoint = uniqueName("ovk_sp").toUtf8();
+        sendCommand(conn, "SAVEPOINT " + ahead.savepoint);
+        sendCommand(conn, ahead.statement.sent.toUtf8());
+    }
+    if (!PQpipelineSync(conn))
+        connectionLost(conn);
+    c.sentAheadOuter = batch.front().savepoint;
+    c.sentAhead = std::move(batch);
+    return int(c.sentAhead.size());
+}
+
+std::optional<OraResult> TOraSession::takeSentAhead(const OraPreparedStatement &statement)
+{
+    auto &c = core();
+    if (c.sentAhead.empty() || c.sentAhead.front().statement.sent != statement.sent)
+        return std::nullopt;
+    const QByteArray savepoint = std::move(c.sentAhead.front().savepoint);
+    c.sentAhead.pop_front();
+    OraResult begun;
+    OraResult r;
+    try {
+        begun = nextResult(c.conn);
+        r = nextResult(c.conn);
+    } catch (...) {
+        c.sentAhead.clear();
+        throw;
+    }
+    if (ran(begun) && ran(r)) {
+        if (c.sentAhead.empty())
+            endSentAhead(QByteArray());
+        return r;
+    }
+    // The server skipped the rest. A savepoint command fails only when something is badly wrong.
+    if (!ran(begun)) {
+        c.sentAhead.clear();
+        readToSync(c.conn);
+        PQexitPipelineMode(c.conn);
+        checkCommand(begun);
+    }
+    // As for a statement sent alone: undone back to its savepoint, and the transaction goes on.
+    endSentAhead(savepoint);
+    return r;
+}
+
+void TOraSession::dropSentAhead() const
+{
+    const auto &ahead = core().sentAhead;
+    if (!ahead.empty())
+        endSentAhead(ahead.front().savepoint);
+}
+
+void TOraSession::endSentAhead(const QByteArray &undoFrom) const
+{
+    auto &c = core();
+    const QByteArray outer = std::move(c.sentAheadOuter);
+    c.sentAhead.clear();
+    PGconn *conn = c.conn;
+    // A lost connection has taken the transaction with it.
+    if (!readToSync(conn) || !PQexitPipelineMode(conn))
+        return;
+    const auto run = [&](const QByteArray &sql) {
+        const OraResult r(PQexec(conn, sql.constData()));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK && PQstatus(conn) == CONNECTION_OK)
+            throw oraErrorFromResult(r.get());
+    };
+    if (!undoFrom.isEmpty())
+        run("ROLLBACK TO SAVEPOINT " + undoFrom);
+    run("RELEASE SAVEPOINT " + outer);
 }

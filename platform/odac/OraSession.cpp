@@ -9,43 +9,6 @@
 #include <QHash>
 #include <QRegularExpression>
 
-// The server connection and its transaction, shared by every session that works on it.
-class OraSessionCore {
-public:
-    enum class Transaction { None, Implicit, Explicit };
-
-    ~OraSessionCore()
-    {
-        if (conn)
-            PQfinish(conn);
-    }
-
-    PGconn *conn = nullptr;
-    Transaction transaction = Transaction::None;
-    OraSessionCatalog catalog;
-    QString serverVersion;
-    // The log-on the server connection was opened with, for a second connection of the same user (ConnectLike).
-    QString logOnServer;
-    QString logOnUser;
-    QString logOnPassword;
-    int nameCounter = 0;
-    int transactionSerial = 0; // transactions begun on the connection
-    std::function<void()> beforeNextStatement;
-    std::vector<std::pair<const void *, std::function<void()>>> afterCommit;
-    // Cursors declared inside the open transaction, and those its rollback dropped.
-    QSet<QString> cursorsOfTransaction;
-    QSet<QString> droppedCursors;
-
-    // The transaction has ended; its cursors survive a commit and go with a rollback.
-    void endTransaction(bool committed)
-    {
-        transaction = Transaction::None;
-        if (!committed)
-            droppedCursors.unite(cursorsOfTransaction);
-        cursorsOfTransaction.clear();
-    }
-};
-
 namespace {
 
 EOraError notConnected()
@@ -127,6 +90,7 @@ OraSessionCore &TOraSession::core() const
 
 PGconn *OraSessionAccess::handle(const TOraSession &session)
 {
+    session.dropSentAhead();
     return session.m_core->conn;
 }
 
@@ -171,6 +135,7 @@ void TOraSession::Connect()
     auto &c = core();
     c.conn = conn;
     c.transaction = OraSessionCore::Transaction::None;
+    c.sentAhead.clear();
     c.serverVersion = settings.textValue(0, 5);
     c.logOnServer = Server;
     c.logOnUser = Username;
@@ -197,6 +162,7 @@ void TOraSession::Disconnect()
     }
     PQfinish(c.conn);
     c.conn = nullptr;
+    c.sentAhead.clear();
     c.endTransaction(false);
     m_cursors.clear();
     if (failure)
@@ -347,6 +313,10 @@ OraPreparedStatement TOraSession::prepare(const QString &sql) const
 {
     if (!Connected())
         return prepareOraStatement(sql, {});
+    // The next write sent ahead is prepared already; asking the catalogue would end the sending ahead.
+    const auto &ahead = core().sentAhead;
+    if (!ahead.empty() && ahead.front().sql == sql)
+        return ahead.front().statement;
     return core().catalog.translate(connection(), sql);
 }
 
@@ -388,6 +358,10 @@ bool TOraSession::mayWrite(const OraPreparedStatement &statement)
 
 OraResult TOraSession::run(const OraPreparedStatement &statement, const TParams *params)
 {
+    if (std::optional<OraResult> ahead = takeSentAhead(statement)) {
+        checkResult(*ahead, statement);
+        return *std::move(ahead);
+    }
     // A read outside a transaction runs on its own and leaves no locks behind.
     if (mayWrite(statement))
         ensureTransaction();
@@ -449,6 +423,7 @@ pg_conn *TOraSession::writingConnection()
 
 void TOraSession::announceStatement() const
 {
+    dropSentAhead();
     if (!core().beforeNextStatement)
         return;
     const std::function<void()> hook = std::move(core().beforeNextStatement);

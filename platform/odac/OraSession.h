@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TParams;
 class OraSessionCore;
@@ -78,6 +79,13 @@ public:
     // Runs the statement wrapped in other text, such as "DECLARE c CURSOR FOR " + statement.
     OraResult executeWrapped(
         const OraPreparedStatement &statement, const QString &prefix, const QString &suffix, const TParams *params);
+    // Sends the plain writes (INSERT, UPDATE, DELETE or MERGE without parameters) that the caller is about to
+    // execute one by one in this order, the first few of the list up to the first that is none, in one round trip,
+    // each under a savepoint nested in the one before; only inside an open transaction. The server runs them at
+    // once, but each counts only when the caller executes it: execute then takes its result. The server skips those
+    // after a failing one, and anything else sent on the connection first undoes those not taken. Returns how many
+    // were sent (0 for none, then each runs as usual).
+    int sendAhead(const QStringList &sqls);
     // Sends a command of the layer itself (FETCH, CLOSE, COPY control); no savepoint, no rewrite.
     OraResult command(const QByteArray &sql);
     // The same under a savepoint of its own when a transaction is open, all in one round trip: a failure undoes
@@ -139,6 +147,13 @@ private:
     OraResult send(const OraPreparedStatement &statement, const TParams *params, bool textTyped);
     // Inside a transaction: the statement under a savepoint of its own, in one round trip (OraSavepointSend.cpp).
     OraResult sendUnderSavepoint(const OraPreparedStatement &statement, const TParams *params, bool textTyped);
+    // The result of the statement when it is the next one sent ahead (OraSavepointSend.cpp).
+    std::optional<OraResult> takeSentAhead(const OraPreparedStatement &statement);
+    // Undoes and forgets the writes sent ahead and not taken, before anything else goes to the server.
+    void dropSentAhead() const;
+    // Reads what is left of the writes sent ahead, leaves pipeline mode, undoes back to the savepoint named (none:
+    // nothing) and releases the savepoints of all of them.
+    void endSentAhead(const QByteArray &undoFrom) const;
     void checkCommand(const OraResult &result);
     // The server connection for anything this layer sends, after the hook that waits for it (setBeforeNextStatement).
     PGconn *connection() const;

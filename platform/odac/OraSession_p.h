@@ -7,6 +7,59 @@
 
 #include <libpq-fe.h>
 
+#include <QSet>
+
+#include <deque>
+#include <functional>
+#include <utility>
+#include <vector>
+
 struct OraSessionAccess {
     static PGconn *handle(const TOraSession &session);
+};
+
+// The server connection and its transaction, shared by every session that works on it.
+class OraSessionCore {
+public:
+    enum class Transaction { None, Implicit, Explicit };
+
+    ~OraSessionCore()
+    {
+        if (conn)
+            PQfinish(conn);
+    }
+
+    PGconn *conn = nullptr;
+    Transaction transaction = Transaction::None;
+    OraSessionCatalog catalog;
+    QString serverVersion;
+    // The log-on the server connection was opened with, for a second connection of the same user (ConnectLike).
+    QString logOnServer;
+    QString logOnUser;
+    QString logOnPassword;
+    int nameCounter = 0;
+    int transactionSerial = 0; // transactions begun on the connection
+    std::function<void()> beforeNextStatement;
+    std::vector<std::pair<const void *, std::function<void()>>> afterCommit;
+    // Cursors declared inside the open transaction, and those its rollback dropped.
+    QSet<QString> cursorsOfTransaction;
+    QSet<QString> droppedCursors;
+    // Writes sent ahead of their execution, in order, each under a savepoint nested in the one before
+    // (OraSavepointSend.cpp); the connection is in pipeline mode while any is left.
+    struct SentAhead {
+        QString sql; // the caller's text
+        OraPreparedStatement statement;
+        QByteArray savepoint;
+    };
+    std::deque<SentAhead> sentAhead;
+    QByteArray sentAheadOuter; // the first of their savepoints: releasing it releases the others
+
+    // The transaction has ended; its cursors survive a commit and go with a rollback.
+    void endTransaction(bool committed)
+    {
+        transaction = Transaction::None;
+        if (!committed)
+            droppedCursors.unite(cursorsOfTransaction);
+        cursorsOfTransaction.clear();
+    }
 };

@@ -247,4 +247,38 @@ TEST_F(Runner, WithoutWindowsTheServiceAnswersTheQuestionAfterAnError)
     }
 }
 
+// A long script goes to the server many statements at a time: each is still logged in order with its own result,
+// the question comes at the failing statement, and after a stop nothing of the statements behind it is left.
+TEST_F(Runner, LongScriptLogsEachStatementInOrderAndLeavesNothingAfterAStop)
+{
+    QStringList statements;
+    for (int id = 1; id <= 300; ++id)
+        statements << QStringLiteral("insert into t_run values (%1, 'x')").arg(id);
+    statements[99] = QStringLiteral("insert into t_run values (1, 'dup')");
+    statements[149] = QStringLiteral("select count(*) from t_run");
+    statements[150] = QStringLiteral("update t_run set txt = 'u' where id <= 3");
+    statements[199] = QStringLiteral("insert into t_fehlt values (1)");
+    io.answer(ovkIO_AnswerOkYes);
+    io.answer(ovkIO_AnswerCancel);
+    EXPECT_EQ(exec_statements(
+                  conn.get(), statements.join(QStringLiteral(";\r\n")), true, false, true, false, true, false, true),
+        2);
+    ASSERT_EQ(io.questions().size(), 2);
+    EXPECT_TRUE(io.questions().at(0).text.startsWith("Bei der Abarbeitung der SQL-Anweisung (100/300)"));
+    EXPECT_TRUE(io.questions().at(1).text.startsWith("Bei der Abarbeitung der SQL-Anweisung (200/300)"));
+    const QStringList logged = glo("GloError").split(QStringLiteral("\r\n\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(logged.size(), 200);
+    for (int i = 0; i < logged.size(); ++i) {
+        const QString result = i == 99 ? QStringLiteral("-- Fehler: ORA-00001")
+            : i == 199                 ? QStringLiteral("-- Fehler: ORA-00942")
+                                       : QStringLiteral("-- OK");
+        EXPECT_TRUE(logged.at(i).startsWith(statements.at(i) + QStringLiteral(";\r\n") + result))
+            << logged.at(i).toStdString();
+    }
+    conn->commit();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) || ' ' || max(id) || ' ' || count(*) FILTER (WHERE txt = 'u')"
+                                        " FROM t_run")),
+        "196 199 3");
+}
+
 } // namespace
