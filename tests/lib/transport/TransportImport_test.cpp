@@ -312,6 +312,39 @@ TEST_F(TransportImportTest, WithoutWindowsTheServiceAnswersAfterASaveError)
     EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|5 ok"));
 }
 
+// The records of a batch go to the server together: one refused among them is undone alone and asked about with
+// its own record and key, and the records before and after it are saved, inserts and updates alike.
+TEST_F(TransportImportTest, ARefusedRecordAmongOthersOfItsBatchIsUndoneAlone)
+{
+    appendBlock(file,
+        { QStringLiteral("select * from t_imp"), fields, 3,
+            { { "3", "drei", "", "" }, { "4", "verboten", "", "" }, fileRows.at(0), { "5", "fünf", "", "" } } });
+    io.answer(ovkIO_AnswerNo);
+    EXPECT_EQ(import(), QString());
+    ASSERT_EQ(io.questions().size(), 1);
+    const QString question = io.questions().at(0).text;
+    EXPECT_TRUE(question.contains(QStringLiteral("Record 2/4"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("id=4"))) << question.toStdString();
+    EXPECT_EQ(rows(), QStringLiteral("1 neu|2 zwei|3 drei|5 fünf"));
+    expectCounters(protocol, { 4, 2, 1, 0, 0, 0, 0, 1 }, "one refused in the batch");
+}
+
+// Each block writes its own fields: what the record loop works out once per block comes afresh with the next.
+TEST_F(TransportImportTest, EachBlockOfAFileWritesItsOwnFields)
+{
+    for (const int mode : { 0, 3 }) {
+        SCOPED_TRACE(mode);
+        freshTable();
+        appendBlock(file, { QStringLiteral("select * from t_imp"), fields, mode, { { "3", "drei", "", "7" } } });
+        appendBlock(file,
+            { QStringLiteral("select * from t_imp"), QStringLiteral("CODE;ID;NAME"), mode, { { "c4", "4", "vier" } } });
+        EXPECT_EQ(import(), QString());
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(name || ' ' || coalesce(ref_id, 0) || ' ' || "
+                                            "coalesce(code, '-'), '|' ORDER BY name) FROM t_imp WHERE id > 2")),
+            QStringLiteral("drei 7 -|vier 0 c4"));
+    }
+}
+
 // Byte data of a 2.2 block, the default version, arrives byte for byte.
 TEST_F(TransportImportTest, BytesOfAVersionTwoTwoBlockArriveWhole)
 {
