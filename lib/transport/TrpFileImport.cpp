@@ -62,20 +62,39 @@ void bindField(TParams &Params, const QString &Name, const TField *Field)
 
 // The value's type as a bound value of it has it (OraBinding); a NULL takes its field's. None for texts, which the
 // column types.
-QString boundTypeName(const TParam &Param)
+enum class BoundType : char { Text, Integer, Float, Timestamp, Bytes };
+
+BoundType boundType(const TParam &Param)
 {
     const QVariant &value = Param.Value();
     const TFieldType type = Param.DataType;
     const int valueType = value.isNull() ? QMetaType::UnknownType : value.typeId();
     if (valueType == QMetaType::Int || valueType == QMetaType::LongLong || valueType == QMetaType::UInt
         || valueType == QMetaType::ULongLong || (value.isNull() && isIntegerType(type)))
-        return QStringLiteral("bigint");
+        return BoundType::Integer;
     if (valueType == QMetaType::Double || (value.isNull() && isFloatFieldType(type)))
-        return QStringLiteral("double precision");
+        return BoundType::Float;
     if (valueType == QMetaType::QDateTime || valueType == QMetaType::QDate || (value.isNull() && isDateTimeType(type)))
-        return QStringLiteral("timestamp");
+        return BoundType::Timestamp;
     if (valueType == QMetaType::QByteArray || (value.isNull() && isBinaryFieldType(type)))
+        return BoundType::Bytes;
+    return BoundType::Text;
+}
+
+QString boundTypeName(BoundType Type)
+{
+    switch (Type) {
+    case BoundType::Integer:
+        return QStringLiteral("bigint");
+    case BoundType::Float:
+        return QStringLiteral("double precision");
+    case BoundType::Timestamp:
+        return QStringLiteral("timestamp");
+    case BoundType::Bytes:
         return QStringLiteral("bytea");
+    case BoundType::Text:
+        break;
+    }
     return QString();
 }
 
@@ -83,7 +102,7 @@ QString boundTypeName(const TParam &Param)
 // each value as the bound value of that type, converted to the column as before.
 QString typedParam(const QString &Name, const TParam &Param)
 {
-    const QString type = boundTypeName(Param);
+    const QString type = boundTypeName(boundType(Param));
     return type.isEmpty() ? u':' + Name : QStringLiteral("CAST(:%1 AS %2)").arg(Name, type);
 }
 
@@ -310,11 +329,10 @@ bool TrpFileImport::mayReadRecord(int Index, CancelQuestion Question, const std:
 std::optional<QString> TrpFileImport::readValues(int Index, const QStringList &Excluded)
 {
     // The source's fields of the block's names, resolved once per block.
-    const QString shape = Excluded.join(u';');
-    if (m_readNames.isEmpty() || shape != m_readShape) {
+    if (m_readNames.isEmpty() || Excluded != m_readExcluded) {
         m_readNames = m_header.FieldNames.split(u';');
         m_readFields = TransportRecordFields(m_source.get(), m_readNames, Excluded);
-        m_readShape = shape;
+        m_readExcluded = Excluded;
     }
     m_source->Edit();
     QString error;
@@ -858,20 +876,26 @@ TrpFileImport::Answer TrpFileImport::askAfterSaveError(const QString &Text)
 // for all records of a block: worked out once per block and set of excluded fields.
 const QList<std::pair<QString, QString>> &TrpFileImport::copiedFields(const QStringList &Excluded, bool MapNames) const
 {
-    const QString shape = Excluded.join(u';') + (MapNames ? u'+' : u'-');
-    auto found = m_copiedFields.constFind(shape);
-    if (found != m_copiedFields.cend())
-        return found.value();
-    QList<std::pair<QString, QString>> pairs;
+    return m_copiedFields.at(copiedFieldsEntry(Excluded, MapNames)).pairs;
+}
+
+size_t TrpFileImport::copiedFieldsEntry(const QStringList &Excluded, bool MapNames) const
+{
+    for (size_t i = 0; i < m_copiedFields.size(); ++i) {
+        if (m_copiedFields[i].mapNames == MapNames && m_copiedFields[i].excluded == Excluded)
+            return i;
+    }
+    CopiedFields entry { Excluded, MapNames, {} };
     for (const QString &name : m_fileFields) {
         const QString dest = MapNames ? destName(name) : name;
         if (Excluded.contains(dest, Qt::CaseInsensitive) || Excluded.contains(name, Qt::CaseInsensitive)
             || !m_current->FindField(name) || !m_columns.contains(dest, Qt::CaseInsensitive)
             || !isPlainIdentifier(dest))
             continue;
-        pairs.append({ name, dest });
+        entry.pairs.append({ name, dest });
     }
-    return m_copiedFields.insert(shape, pairs).value();
+    m_copiedFields.push_back(std::move(entry));
+    return m_copiedFields.size() - 1;
 }
 
 void TrpFileImport::bindCopied(TParams &Params, const QString &Name, const QString &Source, const QString &Dest) const
@@ -886,14 +910,15 @@ void TrpFileImport::bindCopied(TParams &Params, const QString &Name, const QStri
 
 TrpFileImport::Write TrpFileImport::insertWrite(const QStringList &Excluded, bool MapNames) const
 {
-    const QList<std::pair<QString, QString>> &fields = copiedFields(Excluded, MapNames);
+    const size_t entry = copiedFieldsEntry(Excluded, MapNames);
+    const QList<std::pair<QString, QString>> &fields = m_copiedFields.at(entry).pairs;
     Write write;
     // The text differs from record to record only by the bound types of the values.
-    QString shape = Excluded.join(u';') + (MapNames ? u'+' : u'-');
+    QByteArray shape(1, char(entry));
+    shape.reserve(fields.size() + 1);
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        const QString &param = paramName(i);
-        bindCopied(write.params, param, fields.at(i).first, fields.at(i).second);
-        shape += u';' + boundTypeName(write.params.Items(int(i)));
+        bindCopied(write.params, paramName(i), fields.at(i).first, fields.at(i).second);
+        shape += char(boundType(write.params.Items(int(i))));
     }
     auto found = m_insertTexts.constFind(shape);
     if (found == m_insertTexts.cend()) {

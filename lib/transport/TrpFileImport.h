@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -133,6 +134,7 @@ private:
     // D0101_ID, as the update of a replicated row does.
     Write insertWrite(const QStringList &Excluded, bool MapNames) const;
     const QList<std::pair<QString, QString>> &copiedFields(const QStringList &Excluded, bool MapNames) const;
+    size_t copiedFieldsEntry(const QStringList &Excluded, bool MapNames) const;
     const QString &paramName(qsizetype Index) const;
     // The source's value, or in catalogue mode the stamp of UPD_USER and UPD_DATE.
     void bindCopied(TParams &Params, const QString &Name, const QString &Source, const QString &Dest) const;
@@ -169,13 +171,18 @@ private:
     std::unique_ptr<TOraQuery> m_dest;
     QHash<QString, OraPreparedStatement> m_statements;
     // The block's copied fields and insert texts, by the excluded fields (and the values' bound types).
-    mutable QHash<QString, QList<std::pair<QString, QString>>> m_copiedFields;
-    mutable QHash<QString, QString> m_insertTexts;
+    struct CopiedFields {
+        QStringList excluded;
+        bool mapNames = false;
+        QList<std::pair<QString, QString>> pairs;
+    };
+    mutable std::deque<CopiedFields> m_copiedFields;
+    mutable QHash<QByteArray, QString> m_insertTexts;
     mutable QStringList m_paramNames;
-    // The block's field names and the source's field of each, for the excluded fields of m_readShape.
+    // The block's field names and the source's field of each, for the excluded fields of m_readExcluded.
     QStringList m_readNames;
     QList<TField *> m_readFields;
-    QString m_readShape;
+    QStringList m_readExcluded;
     QString m_keyField;
     QString m_error;
     bool m_stop = false;
