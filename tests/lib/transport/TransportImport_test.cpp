@@ -329,6 +329,27 @@ TEST_F(TransportImportTest, ARefusedRecordAmongOthersOfItsBatchIsUndoneAlone)
     expectCounters(protocol, { 4, 2, 1, 0, 0, 0, 0, 1 }, "one refused in the batch");
 }
 
+// The connection lost at a write of a batch: the import names the lost connection with a record of the batch,
+// asks nothing, and the block leaves nothing behind.
+TEST_F(TransportImportTest, ALostConnectionAtAWriteOfABatchLeavesNothing)
+{
+    db->exec(QStringLiteral("CREATE FUNCTION t_imp_ende() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM "
+                            "pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$;"
+                            "CREATE TRIGGER t_imp_ende AFTER INSERT ON t_imp FOR EACH ROW WHEN (NEW.id = 4) EXECUTE "
+                            "FUNCTION t_imp_ende()"));
+    const auto dropTrigger = qScopeGuard(
+        [&] { db->exec(QStringLiteral("DROP TRIGGER t_imp_ende ON t_imp; DROP FUNCTION t_imp_ende()")); });
+    setGlo("GloExecBatch", QStringLiteral("1"));
+    appendBlock(file,
+        { QStringLiteral("select * from t_imp"), fields, 3,
+            { { "3", "drei", "", "" }, { "4", "vier", "", "" }, { "5", "fünf", "", "" } } });
+    const QString error = import();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("ORA-03113"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Record "))) << error.toStdString();
+    EXPECT_TRUE(io.questions().isEmpty());
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
+}
+
 // Each block writes its own fields: what the record loop works out once per block comes afresh with the next.
 TEST_F(TransportImportTest, EachBlockOfAFileWritesItsOwnFields)
 {
