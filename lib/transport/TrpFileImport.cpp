@@ -62,20 +62,39 @@ void bindField(TParams &Params, const QString &Name, const TField *Field)
 
 // The value's type as a bound value of it has it (OraBinding); a NULL takes its field's. None for texts, which the
 // column types.
-QString boundTypeName(const TParam &Param)
+enum class BoundType : char { Text, Integer, Float, Timestamp, Bytes };
+
+BoundType boundType(const TParam &Param)
 {
     const QVariant &value = Param.Value();
     const TFieldType type = Param.DataType;
     const int valueType = value.isNull() ? QMetaType::UnknownType : value.typeId();
     if (valueType == QMetaType::Int || valueType == QMetaType::LongLong || valueType == QMetaType::UInt
         || valueType == QMetaType::ULongLong || (value.isNull() && isIntegerType(type)))
-        return QStringLiteral("bigint");
+        return BoundType::Integer;
     if (valueType == QMetaType::Double || (value.isNull() && isFloatFieldType(type)))
-        return QStringLiteral("double precision");
+        return BoundType::Float;
     if (valueType == QMetaType::QDateTime || valueType == QMetaType::QDate || (value.isNull() && isDateTimeType(type)))
-        return QStringLiteral("timestamp");
+        return BoundType::Timestamp;
     if (valueType == QMetaType::QByteArray || (value.isNull() && isBinaryFieldType(type)))
+        return BoundType::Bytes;
+    return BoundType::Text;
+}
+
+QString boundTypeName(BoundType Type)
+{
+    switch (Type) {
+    case BoundType::Integer:
+        return QStringLiteral("bigint");
+    case BoundType::Float:
+        return QStringLiteral("double precision");
+    case BoundType::Timestamp:
+        return QStringLiteral("timestamp");
+    case BoundType::Bytes:
         return QStringLiteral("bytea");
+    case BoundType::Text:
+        break;
+    }
     return QString();
 }
 
@@ -83,7 +102,7 @@ QString boundTypeName(const TParam &Param)
 // each value as the bound value of that type, converted to the column as before.
 QString typedParam(const QString &Name, const TParam &Param)
 {
-    const QString type = boundTypeName(Param);
+    const QString type = boundTypeName(boundType(Param));
     return type.isEmpty() ? u':' + Name : QStringLiteral("CAST(:%1 AS %2)").arg(Name, type);
 }
 
@@ -243,6 +262,9 @@ void TrpFileImport::importBlock()
 bool TrpFileImport::prepareBlock(int Mode)
 {
     m_fileFields = m_header.FieldNames.split(u';', Qt::SkipEmptyParts);
+    m_copiedFields.clear();
+    m_insertTexts.clear();
+    m_readNames.clear();
     if (!m_statement.parse(m_header.SQL)) {
         stop(m_statement.Error);
         return false;
@@ -306,9 +328,15 @@ bool TrpFileImport::mayReadRecord(int Index, CancelQuestion Question, const std:
 
 std::optional<QString> TrpFileImport::readValues(int Index, const QStringList &Excluded)
 {
+    // The source's fields of the block's names, resolved once per block.
+    if (m_readNames.isEmpty() || Excluded != m_readExcluded) {
+        m_readNames = m_header.FieldNames.split(u';');
+        m_readFields = TransportRecordFields(m_source.get(), m_readNames, Excluded);
+        m_readExcluded = Excluded;
+    }
     m_source->Edit();
     QString error;
-    TransportReadRecord(m_source.get(), m_header.FieldNames, Excluded, error, m_reader);
+    TransportReadRecord(m_source.get(), m_readNames, m_readFields, error, m_reader);
     m_source->Post();
     if (error.isEmpty())
         return std::nullopt;
@@ -581,6 +609,7 @@ std::vector<TrpFileImport::UpdateStep> TrpFileImport::decideBatch(
         }
     }
     std::vector<UpdateStep> steps;
+    steps.reserve(size_t(Records.size()));
     m_current = m_pending.get();
     int i = 0;
     for (m_pending->First(); !m_pending->Eof(); m_pending->Next()) {
@@ -655,12 +684,18 @@ TrpFileImport::UpdateStep TrpFileImport::decideRecord(bool SkipExisting, bool Al
     step.kind = UpdateStep::Kind::Write;
     step.appended = !exists;
     step.write = step.appended ? insertWrite({}, true) : updateWrite(&dest, fields);
-    step.text = recordText(m_record) + CRLF + m_keyField + u'=' + key->AsString();
-    if (step.appended)
-        step.text += CRLF
+    step.text = key->AsString();
+    return step;
+}
+
+QString TrpFileImport::writeText(const UpdateStep &Step) const
+{
+    QString text = recordText(Step.record) + CRLF + m_keyField + u'=' + Step.text;
+    if (Step.appended)
+        text += CRLF
             + QStringLiteral(
                 "Es wurden ggf. nicht alle Felder übertragen die für ein Einfügen des Datensatzes nötig sind.");
-    return step;
+    return text;
 }
 
 TDataSet *TrpFileImport::findRows(const TField *Key, const QString &DestKey, bool Looked, int &Count, QString &Error)
@@ -693,7 +728,8 @@ TDataSet *TrpFileImport::findRows(const TField *Key, const QString &DestKey, boo
 
 // The writes of the batch go to the server together, each under a savepoint of its own; the steps are then finished
 // in the records' order, as when each record went alone. A refused write stops the others after it: they go again
-// once its error is answered.
+// once its error is answered. The batch is first tried under one savepoint for all its writes; when the server
+// refuses one of them, that try is undone whole and the writes go again each under its own.
 void TrpFileImport::writeSteps(std::vector<UpdateStep> &Steps)
 {
     std::vector<OraQueuedWrite> queue;
@@ -702,7 +738,9 @@ void TrpFileImport::writeSteps(std::vector<UpdateStep> &Steps)
             step.queued = queueWrite(step, queue);
     }
     OraWritePipeline pipeline(*m_session);
-    OraPipelineOutcome outcome = sendFrom(pipeline, queue, 0);
+    OraPipelineOutcome outcome;
+    if (!sendWhole(queue))
+        outcome = sendFrom(pipeline, queue, 0);
     for (const UpdateStep &step : Steps) {
         m_record = step.record;
         if (step.kind != UpdateStep::Kind::Write) {
@@ -743,6 +781,20 @@ int TrpFileImport::queueWrite(const UpdateStep &Step, std::vector<OraQueuedWrite
     Queue.push_back(OraQueuedWrite {
         place, name, statement.sent, QString(), OraBinding(statement.paramNames, &Step.write.params), false, false });
     return place;
+}
+
+bool TrpFileImport::sendWhole(const std::vector<OraQueuedWrite> &Queue)
+{
+    if (Queue.size() < 2)
+        return false;
+    m_session->ensureTransaction();
+    try {
+        OraWritePipeline whole(*m_session, false);
+        return whole.send(Queue, 0).failed < 0;
+    } catch (const EOraError &) {
+        // A lost connection: the writes one by one report it as they always did.
+        return false;
+    }
 }
 
 OraPipelineOutcome TrpFileImport::sendFrom(
@@ -787,7 +839,7 @@ void TrpFileImport::finishStep(const UpdateStep &Step)
 void TrpFileImport::finishWrite(const UpdateStep &Step, std::optional<EOraError> Error)
 {
     while (Error) {
-        if (askAfterSaveError(Error->message() + Step.text) != Answer::Go)
+        if (askAfterSaveError(Error->message() + writeText(Step)) != Answer::Go)
             return;
         Error.reset();
         try {
@@ -820,19 +872,30 @@ TrpFileImport::Answer TrpFileImport::askAfterSaveError(const QString &Text)
     return Answer::Stop;
 }
 
-// Pairs of the file's field and the destination's column, in file order, that both sides have.
-QList<std::pair<QString, QString>> TrpFileImport::copiedFields(const QStringList &Excluded, bool MapNames) const
+// Pairs of the file's field and the destination's column, in file order, that both sides have. They stay the same
+// for all records of a block: worked out once per block and set of excluded fields.
+const QList<std::pair<QString, QString>> &TrpFileImport::copiedFields(const QStringList &Excluded, bool MapNames) const
 {
-    QList<std::pair<QString, QString>> pairs;
+    return m_copiedFields.at(copiedFieldsEntry(Excluded, MapNames)).pairs;
+}
+
+size_t TrpFileImport::copiedFieldsEntry(const QStringList &Excluded, bool MapNames) const
+{
+    for (size_t i = 0; i < m_copiedFields.size(); ++i) {
+        if (m_copiedFields[i].mapNames == MapNames && m_copiedFields[i].excluded == Excluded)
+            return i;
+    }
+    CopiedFields entry { Excluded, MapNames, {} };
     for (const QString &name : m_fileFields) {
         const QString dest = MapNames ? destName(name) : name;
         if (Excluded.contains(dest, Qt::CaseInsensitive) || Excluded.contains(name, Qt::CaseInsensitive)
             || !m_current->FindField(name) || !m_columns.contains(dest, Qt::CaseInsensitive)
             || !isPlainIdentifier(dest))
             continue;
-        pairs.append({ name, dest });
+        entry.pairs.append({ name, dest });
     }
-    return pairs;
+    m_copiedFields.push_back(std::move(entry));
+    return m_copiedFields.size() - 1;
 }
 
 void TrpFileImport::bindCopied(TParams &Params, const QString &Name, const QString &Source, const QString &Dest) const
@@ -847,17 +910,37 @@ void TrpFileImport::bindCopied(TParams &Params, const QString &Name, const QStri
 
 TrpFileImport::Write TrpFileImport::insertWrite(const QStringList &Excluded, bool MapNames) const
 {
-    QStringList columns, values;
+    const size_t entry = copiedFieldsEntry(Excluded, MapNames);
+    const QList<std::pair<QString, QString>> &fields = m_copiedFields.at(entry).pairs;
     Write write;
-    for (const auto &[source, dest] : copiedFields(Excluded, MapNames)) {
-        const QString param = QStringLiteral("TRP_P%1").arg(columns.size() + 1);
-        columns << dest;
-        bindCopied(write.params, param, source, dest);
-        values << typedParam(param, write.params.ParamByName(param));
+    // The text differs from record to record only by the bound types of the values.
+    QByteArray shape(1, char(entry));
+    shape.reserve(fields.size() + 1);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        bindCopied(write.params, paramName(i), fields.at(i).first, fields.at(i).second);
+        shape += char(boundType(write.params.Items(int(i))));
     }
-    write.sql = QStringLiteral("INSERT INTO ") + m_statement.Table + QStringLiteral(" (")
-        + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + u')';
+    auto found = m_insertTexts.constFind(shape);
+    if (found == m_insertTexts.cend()) {
+        QStringList columns, values;
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            columns << fields.at(i).second;
+            values << typedParam(paramName(i), write.params.Items(int(i)));
+        }
+        found = m_insertTexts.insert(shape,
+            QStringLiteral("INSERT INTO ") + m_statement.Table + QStringLiteral(" (")
+                + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + values.join(QStringLiteral(", "))
+                + u')');
+    }
+    write.sql = found.value();
     return write;
+}
+
+const QString &TrpFileImport::paramName(qsizetype Index) const
+{
+    while (m_paramNames.size() <= Index)
+        m_paramNames << QStringLiteral("TRP_P%1").arg(m_paramNames.size() + 1);
+    return m_paramNames.at(Index);
 }
 
 QStringList TrpFileImport::changedFields(TDataSet *Dest) const
@@ -901,7 +984,7 @@ TrpFileImport::Write TrpFileImport::updateWrite(TDataSet *Dest, const QStringLis
     Write write;
     for (const QString &source : Fields) {
         const QString dest = destName(source);
-        const QString param = QStringLiteral("TRP_P%1").arg(sets.size() + 1);
+        const QString &param = paramName(sets.size());
         bindCopied(write.params, param, source, dest);
         sets << dest + QStringLiteral(" = ") + typedParam(param, write.params.ParamByName(param));
     }

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,7 +77,7 @@ private:
         enum class Kind { Ignore, NoKey, OlderDate, Equal, Stop, Write };
         Kind kind = Kind::Ignore;
         int record = 0;
-        QString text; // Stop: the error; Write: what follows the server's error in a report
+        QString text; // Stop: the error; Write: the record's key, for writeText
         bool appended = false;
         Write write;
         int queued = -1; // its place among the writes sent together; -1 when it goes alone
@@ -120,15 +121,21 @@ private:
     TDataSet *findRows(const TField *Key, const QString &DestKey, bool Looked, int &Count, QString &Error);
     void writeSteps(std::vector<UpdateStep> &Steps);
     int queueWrite(const UpdateStep &Step, std::vector<OraQueuedWrite> &Queue);
+    // Sends all writes under one savepoint; false, with nothing of them left, when the server refused one.
+    bool sendWhole(const std::vector<OraQueuedWrite> &Queue);
     OraPipelineOutcome sendFrom(OraWritePipeline &Pipeline, const std::vector<OraQueuedWrite> &Queue, size_t From);
     void finishStep(const UpdateStep &Step);
+    // What follows the server's error in the report of a refused write.
+    QString writeText(const UpdateStep &Step) const;
     // The write's outcome: the error of its first attempt, if any; a retry the user asks for goes alone.
     void finishWrite(const UpdateStep &Step, std::optional<EOraError> Error);
 
     // Inserts the source record; Excluded fields stay out. MapNames writes MAIN_ID into ID and MAIN_D0101_ID into
     // D0101_ID, as the update of a replicated row does.
     Write insertWrite(const QStringList &Excluded, bool MapNames) const;
-    QList<std::pair<QString, QString>> copiedFields(const QStringList &Excluded, bool MapNames) const;
+    const QList<std::pair<QString, QString>> &copiedFields(const QStringList &Excluded, bool MapNames) const;
+    size_t copiedFieldsEntry(const QStringList &Excluded, bool MapNames) const;
+    const QString &paramName(qsizetype Index) const;
     // The source's value, or in catalogue mode the stamp of UPD_USER and UPD_DATE.
     void bindCopied(TParams &Params, const QString &Name, const QString &Source, const QString &Dest) const;
     // The fields whose values differ; empty when the row is the same.
@@ -163,6 +170,19 @@ private:
     std::unique_ptr<TrpKeyLookup> m_lookup;
     std::unique_ptr<TOraQuery> m_dest;
     QHash<QString, OraPreparedStatement> m_statements;
+    // The block's copied fields and insert texts, by the excluded fields (and the values' bound types).
+    struct CopiedFields {
+        QStringList excluded;
+        bool mapNames = false;
+        QList<std::pair<QString, QString>> pairs;
+    };
+    mutable std::deque<CopiedFields> m_copiedFields;
+    mutable QHash<QByteArray, QString> m_insertTexts;
+    mutable QStringList m_paramNames;
+    // The block's field names and the source's field of each, for the excluded fields of m_readExcluded.
+    QStringList m_readNames;
+    QList<TField *> m_readFields;
+    QStringList m_readExcluded;
     QString m_keyField;
     QString m_error;
     bool m_stop = false;

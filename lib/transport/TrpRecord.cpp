@@ -245,20 +245,34 @@ QString TransportFieldError(
     return Reader.txtGetError() + position;
 }
 
+QList<TField *> TransportRecordFields(TDataSet *DataSet, const QStringList &Names, const QStringList &Excluded)
+{
+    QList<TField *> fields;
+    fields.reserve(Names.size());
+    for (const QString &name : Names)
+        fields << (isExcluded(Excluded, name) ? nullptr : DataSet->FindField(name));
+    return fields;
+}
+
 void TransportReadRecord(
     TDataSet *DataSet, const QString &FieldNames, const QStringList &Excluded, QString &ErrorText, TTRP_Reader &Reader)
 {
-    ErrorText.clear();
     const QStringList names = FieldNames.split(u';');
-    const qsizetype count = names.size();
+    TransportReadRecord(DataSet, names, TransportRecordFields(DataSet, names, Excluded), ErrorText, Reader);
+}
+
+void TransportReadRecord(
+    TDataSet *DataSet, const QStringList &Names, const QList<TField *> &Fields, QString &ErrorText, TTRP_Reader &Reader)
+{
+    ErrorText.clear();
+    const qsizetype count = Names.size();
     for (qsizetype i = 0; i < count && ErrorText.isEmpty(); ++i) {
-        TField *field = isExcluded(Excluded, names.at(i)) ? nullptr : DataSet->FindField(names.at(i));
         QString refused;
-        if (!field)
+        if (!Fields.at(i))
             Reader.SkipFieldValue();
         else
-            TransportReadField(DataSet, field, Reader, refused);
-        ErrorText = TransportFieldError(names.at(i), refused, Reader, i, count);
+            TransportReadField(DataSet, Fields.at(i), Reader, refused);
+        ErrorText = TransportFieldError(Names.at(i), refused, Reader, i, count);
     }
     Reader.txtRead(2);
 }

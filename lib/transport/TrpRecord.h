@@ -25,6 +25,11 @@ bool TransportExportRecord(
 // cannot take raises.
 void TransportReadRecord(
     TDataSet *DataSet, const QString &FieldNames, const QStringList &Excluded, QString &ErrorText, TTRP_Reader &Reader);
+// The same with the field list resolved once per block: Names split at ";", Fields from TransportRecordFields.
+void TransportReadRecord(TDataSet *DataSet, const QStringList &Names, const QList<TField *> &Fields, QString &ErrorText,
+    TTRP_Reader &Reader);
+// The data set's field of each name, none for an excluded name or one the data set lacks.
+QList<TField *> TransportRecordFields(TDataSet *DataSet, const QStringList &Names, const QStringList &Excluded);
 
 // The pieces of TransportReadRecord, for readers that resolve the field list once per block.
 // The text a text field takes from a value's bytes; empty with Error set when the bytes are not valid in the block's

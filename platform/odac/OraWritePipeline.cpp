@@ -51,10 +51,11 @@ Outcome outcomeOf(PGconn *conn, const OraResult &r)
 
 } // namespace
 
-OraWritePipeline::OraWritePipeline(TOraSession &session)
+OraWritePipeline::OraWritePipeline(TOraSession &session, bool savepointPerWrite)
     : m_session(session)
     , m_begin(session.preparedWrite(QString::fromLatin1("SAVEPOINT " + savepoint())))
     , m_release(session.preparedWrite(QString::fromLatin1("RELEASE SAVEPOINT " + savepoint())))
+    , m_perWrite(savepointPerWrite)
 {
 }
 
@@ -70,13 +71,16 @@ void OraWritePipeline::add(const OraQueuedWrite &w)
         if (!m_session.Connected() || !PQenterPipelineMode(conn))
             connectionLost(conn);
         m_open = true;
+        if (!m_perWrite)
+            sendPrepared(conn, m_begin);
     }
-    if (!w.savepointHeld)
+    if (m_perWrite && !w.savepointHeld)
         sendPrepared(conn, m_begin);
     if (!PQsendQueryPrepared(conn, w.statement.constData(), w.values.count(), w.values.values(), w.values.lengths(),
             w.values.formats(), 0))
         connectionLost(conn);
-    sendPrepared(conn, m_release);
+    if (m_perWrite)
+        sendPrepared(conn, m_release);
 }
 
 OraPipelineOutcome OraWritePipeline::send(const std::vector<OraQueuedWrite> &writes, size_t from)
@@ -92,6 +96,8 @@ OraPipelineOutcome OraWritePipeline::finish(const std::vector<OraQueuedWrite> &w
     if (!m_open)
         return outcome;
     PGconn *conn = OraSessionAccess::handle(m_session);
+    if (!m_perWrite)
+        sendPrepared(conn, m_release);
     if (!PQpipelineSync(conn))
         connectionLost(conn);
     // A savepoint command fails only when something is badly wrong: the apply cannot go on, but the answers are
@@ -102,9 +108,11 @@ OraPipelineOutcome OraWritePipeline::finish(const std::vector<OraQueuedWrite> &w
         if (outcomeOf(conn, r) == Outcome::Failed && !broken)
             broken = oraErrorFromResult(r.get());
     };
+    if (!m_perWrite)
+        savepointCommand();
     for (size_t i = from; i < writes.size(); ++i) {
         const OraQueuedWrite &w = writes[i];
-        if (!w.savepointHeld)
+        if (m_perWrite && !w.savepointHeld)
             savepointCommand();
         const OraResult r = nextResult(conn);
         const Outcome written = outcomeOf(conn, r);
@@ -114,14 +122,18 @@ OraPipelineOutcome OraWritePipeline::finish(const std::vector<OraQueuedWrite> &w
         } else if (written == Outcome::Ran && w.mustTouchRow && r.rowsAffected() == 0) {
             outcome.missed << int(i);
         }
-        savepointCommand();
+        if (m_perWrite)
+            savepointCommand();
     }
+    if (!m_perWrite)
+        savepointCommand();
     if (PQresultStatus(nextResult(conn).get()) != PGRES_PIPELINE_SYNC || !PQexitPipelineMode(conn))
         connectionLost(conn);
     m_open = false;
     if (broken)
         throw *broken;
-    // The failed write's own savepoint is still there: undo back to it, and the transaction goes on.
+    // The failed write's own savepoint (or that of all writes) is still there: undo back to it, and the transaction
+    // goes on.
     if (outcome.failed >= 0)
         m_session.endSavepoint(savepoint(), true);
     return outcome;

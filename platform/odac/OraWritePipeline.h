@@ -42,9 +42,12 @@ struct OraPipelineOutcome {
 // after them: a single round trip for many rows, each of which can still fail alone. Writes are handed to libpq as
 // they are added (it sends them in pieces of 64 kB); no other statement may run on the connection until finish.
 // The transaction must be open.
+//
+// Without a savepoint per write, one savepoint holds all writes up to the sync: the server's work per row is then
+// that of the write alone, and a refused write undoes every write sent with it (the caller sends them again).
 class OraWritePipeline {
 public:
-    explicit OraWritePipeline(TOraSession &session);
+    explicit OraWritePipeline(TOraSession &session, bool savepointPerWrite = true);
 
     // The savepoint each row runs under.
     static QByteArray savepoint();
@@ -60,5 +63,6 @@ private:
     TOraSession &m_session;
     QByteArray m_begin; // prepared statements of the savepoint's commands
     QByteArray m_release;
+    bool m_perWrite = true;
     bool m_open = false;
 };

@@ -312,6 +312,60 @@ TEST_F(TransportImportTest, WithoutWindowsTheServiceAnswersAfterASaveError)
     EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|5 ok"));
 }
 
+// The records of a batch go to the server together: one refused among them is undone alone and asked about with
+// its own record and key, and the records before and after it are saved, inserts and updates alike.
+TEST_F(TransportImportTest, ARefusedRecordAmongOthersOfItsBatchIsUndoneAlone)
+{
+    appendBlock(file,
+        { QStringLiteral("select * from t_imp"), fields, 3,
+            { { "3", "drei", "", "" }, { "4", "verboten", "", "" }, fileRows.at(0), { "5", "fünf", "", "" } } });
+    io.answer(ovkIO_AnswerNo);
+    EXPECT_EQ(import(), QString());
+    ASSERT_EQ(io.questions().size(), 1);
+    const QString question = io.questions().at(0).text;
+    EXPECT_TRUE(question.contains(QStringLiteral("Record 2/4"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("id=4"))) << question.toStdString();
+    EXPECT_EQ(rows(), QStringLiteral("1 neu|2 zwei|3 drei|5 fünf"));
+    expectCounters(protocol, { 4, 2, 1, 0, 0, 0, 0, 1 }, "one refused in the batch");
+}
+
+// The connection lost at a write of a batch: the import names the lost connection with a record of the batch,
+// asks nothing, and the block leaves nothing behind.
+TEST_F(TransportImportTest, ALostConnectionAtAWriteOfABatchLeavesNothing)
+{
+    db->exec(QStringLiteral("CREATE FUNCTION t_imp_ende() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN PERFORM "
+                            "pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$;"
+                            "CREATE TRIGGER t_imp_ende AFTER INSERT ON t_imp FOR EACH ROW WHEN (NEW.id = 4) EXECUTE "
+                            "FUNCTION t_imp_ende()"));
+    const auto dropTrigger = qScopeGuard(
+        [&] { db->exec(QStringLiteral("DROP TRIGGER t_imp_ende ON t_imp; DROP FUNCTION t_imp_ende()")); });
+    setGlo("GloExecBatch", QStringLiteral("1"));
+    appendBlock(file,
+        { QStringLiteral("select * from t_imp"), fields, 3,
+            { { "3", "drei", "", "" }, { "4", "vier", "", "" }, { "5", "fünf", "", "" } } });
+    const QString error = import();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("ORA-03113"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Record "))) << error.toStdString();
+    EXPECT_TRUE(io.questions().isEmpty());
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
+}
+
+// Each block writes its own fields: what the record loop works out once per block comes afresh with the next.
+TEST_F(TransportImportTest, EachBlockOfAFileWritesItsOwnFields)
+{
+    for (const int mode : { 0, 3 }) {
+        SCOPED_TRACE(mode);
+        freshTable();
+        appendBlock(file, { QStringLiteral("select * from t_imp"), fields, mode, { { "3", "drei", "", "7" } } });
+        appendBlock(file,
+            { QStringLiteral("select * from t_imp"), QStringLiteral("CODE;ID;NAME"), mode, { { "c4", "4", "vier" } } });
+        EXPECT_EQ(import(), QString());
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(name || ' ' || coalesce(ref_id, 0) || ' ' || "
+                                            "coalesce(code, '-'), '|' ORDER BY name) FROM t_imp WHERE id > 2")),
+            QStringLiteral("drei 7 -|vier 0 c4"));
+    }
+}
+
 // Byte data of a 2.2 block, the default version, arrives byte for byte.
 TEST_F(TransportImportTest, BytesOfAVersionTwoTwoBlockArriveWhole)
 {

@@ -2,6 +2,7 @@
 #include "platform/dataset/Params.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraSession.h"
+#include "platform/odac/OraWritePipeline.h"
 #include "tests/support/ExpectOraError.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
@@ -533,3 +534,29 @@ TEST(OraSessionConnect, RefusedLogOnRaisesAnOracleError)
 }
 
 } // namespace
+
+// Writes sent together under one savepoint: all of them stay, or a refused one undoes them all and names itself
+// with the server's error; the transaction goes on either way.
+TEST_F(OraSessionTest, WritesUnderOneSavepointStayOrGoTogether)
+{
+    session.ensureTransaction();
+    const QString insert = QStringLiteral("insert into probe values ($1, $2)");
+    const QByteArray statement = session.preparedWrite(insert);
+    const QList<QVariantList> rows[] = { { { 1, "a" }, { 2, "b" } }, { { 3, "c" }, { 1, "dup" }, { 4, "d" } } };
+    std::vector<OraQueuedWrite> writes[2];
+    for (int batch = 0; batch < 2; ++batch) {
+        for (const QVariantList &row : rows[batch])
+            writes[batch].push_back(
+                { int(writes[batch].size()), statement, insert, QString(), OraBinding(row), false, false });
+    }
+    OraWritePipeline whole(session, false);
+    const OraPipelineOutcome kept = whole.send(writes[0], 0);
+    EXPECT_EQ(kept.failed, -1);
+    const OraPipelineOutcome undone = whole.send(writes[1], 0);
+    EXPECT_EQ(undone.failed, 1);
+    ASSERT_TRUE(undone.error);
+    EXPECT_EQ(undone.error->ErrorCode(), 1);
+    session.execute("insert into probe values (5, 'e')");
+    session.Commit();
+    EXPECT_EQ(db->scalar("SELECT string_agg(txt, '|' ORDER BY id) FROM probe"), "a|b|e");
+}
