@@ -6,7 +6,7 @@
 #include "BenchRatio.h"
 #include "BenchTransportTables.h"
 
-#include "host/ovkMemoryHost.h"
+#include "host/ProgramHost.h"
 #include "lib/files/Md5SideFiles.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/source/DataRequest.h"
@@ -87,7 +87,9 @@ void benchExport(const std::string &path, const QString &select, TTRP_Version ve
 
 int main()
 {
-    InterfacePtr<MemoryHost> host(new MemoryHost);
+    // The program's own host: a recording test double would bill its log to every parameter read.
+    QTemporaryDir config;
+    InterfacePtr<ProgramHost> host(new ProgramHost(config.path()));
     GlobalContext = std::make_unique<TovkContext>(host->rootInterface());
     const int rows = benchQuick() ? 20000 : 200000;
     createTransportTables(rows);

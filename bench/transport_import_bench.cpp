@@ -7,7 +7,7 @@
 #include "BenchRatio.h"
 #include "BenchTransportTables.h"
 
-#include "host/ovkMemoryHost.h"
+#include "host/ProgramHost.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/transport/TrpFileImport.h"
 #include "lib/transport/TrpFormat.h"
@@ -180,9 +180,11 @@ void benchRecordLoop(const std::string &path, int rows, int repetitions)
 int main()
 {
     // The import reads the session number and its counters from the global parameters.
-    InterfacePtr<MemoryHost> host(new MemoryHost);
+    // The program's own host: a recording test double would bill its log to every parameter read.
+    QTemporaryDir config;
+    InterfacePtr<ProgramHost> host(new ProgramHost(config.path()));
     GlobalContext = std::make_unique<TovkContext>(host->rootInterface());
-    host->setGloParam(QStringLiteral("GloSSID"), QStringLiteral("1"));
+    host->SetGloParam(QStringLiteral("GloSSID"), QStringLiteral("1"));
     benchLoader("transport_loader_import_20k", 20000, 7);
     benchRecordLoop("transport_import_mode3_2k", 2000, 7);
     if (!benchQuick())
