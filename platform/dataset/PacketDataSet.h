@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 // A read-only data set over the rows of a data packet (what a provider's OnGetData sees).
 class TPacketDataSet : public TDataSet {
     Q_OBJECT
@@ -20,6 +22,8 @@ protected:
     void InternalInitFields() override;
     bool LogsChanges() const override { return false; }
     bool GetCanModify() const override { return false; }
+    // The field definitions of the packet's fields.
+    void DefinePacketFields();
 
     // Fields and rows of the next open.
     TPacketFields m_packetFields;
@@ -48,7 +52,9 @@ public:
     int ChangeIndex() const;
     TUpdateKind UpdateKind() const;
     // The change records with every write so far.
-    const QList<TChangeRecord> &Changes() const { return m_changes; }
+    const QList<TChangeRecord> &Changes() const { return *m_changes; }
+    // The column of the change records that a field of this data set stands for; -1 for none.
+    int ColumnOf(const TField *Field) const { return columnOf(Field); }
 
 protected:
     void InternalOpen() override;
@@ -62,13 +68,16 @@ protected:
     void DoBeforeCancel() override;
 
 private:
+    class ChangeRows;
+
     int changeOf(const TRecord *Record) const;
     int columnOf(const TField *Field) const;
     void recordNewValue(const TField *Field, const QVariant &Stored);
 
-    QList<TChangeRecord> m_changes;
+    // Shared with the rows' source, which reads its values straight from the change records.
+    std::shared_ptr<QList<TChangeRecord>> m_changes;
     QList<QVariantList> m_curValues;
-    QHash<quint64, int> m_changeOfRecord; // record id -> change index
+    const TRowSource *m_rowsSource = nullptr; // row n of it is change n
     mutable QHash<const TField *, int> m_columnOfField; // found by name once per field and open
     QVariantList m_savedNewValues; // of the current change at Edit, back at Cancel
     bool m_readOnlyView = false;

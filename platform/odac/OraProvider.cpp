@@ -7,6 +7,8 @@
 #include "platform/odac/OraSession.h"
 #include "platform/odac/OraWritePipeline.h"
 
+#include <algorithm>
+
 namespace {
 
 // Rows per round trip: enough to hide the wire, few enough that the server's answers never fill the socket.
@@ -23,6 +25,12 @@ OraWriteKind writeKind(TUpdateKind kind)
         break;
     }
     return OraWriteKind::Delete;
+}
+
+const QVariant &noValue()
+{
+    static const QVariant none;
+    return none;
 }
 
 } // namespace
@@ -44,6 +52,16 @@ struct TOraProvider::Apply {
     std::vector<OraQueuedWrite> queue;
     QList<Failure> failures;
     QHash<QByteArray, OraPreparedWrite> statements; // by kind, written fields and key fields
+    QByteArray statementId; // of the write being queued
+    // The write being queued, decided from the delta's fields: its change record, the fields it writes (by
+    // index), their values (the inserted ones kept here) and its key fields. Kept for the whole apply.
+    const TChangeRecord *record = nullptr;
+    std::vector<int> columns; // of each field in the change records
+    std::vector<int> written;
+    std::vector<const QVariant *> valueOf; // by field
+    std::vector<QVariant> inserted; // by field
+    std::vector<int> keyFields;
+    std::vector<const QVariant *> values; // as the statement binds them
     QStringList keys; // the key fields the writer has
     bool savepointHeld = false; // the current change's savepoint, opened for its handler's statements
     int savepointTransaction = 0; // the transaction it belongs to
@@ -234,30 +252,73 @@ void TOraProvider::holdSavepoint()
     m_apply->savepointTransaction = session().transactionSerial();
 }
 
+// The item of a field in a list of the current change record, as the field's OldValue and NewValue read it.
+const QVariant &TOraProvider::itemOf(const QVariantList &Values, int Field) const
+{
+    const int column = m_apply->columns[size_t(Field)];
+    return column >= 0 && column < Values.size() ? Values.at(column) : noValue();
+}
+
+// What the change writes, decided as RowWriteOf does, but read from the change record in place: the fields and
+// their values are kept by position and pointer, none copied into lists.
+void TOraProvider::decideWrite(TUpdateKind UpdateKind)
+{
+    Apply &a = *m_apply;
+    TDeltaDataSet &delta = a.delta;
+    const int fields = delta.FieldCount();
+    if (a.columns.size() != size_t(fields)) {
+        a.columns.resize(size_t(fields));
+        for (int i = 0; i < fields; ++i)
+            a.columns[size_t(i)] = delta.ColumnOf(delta.Fields(i));
+        a.inserted.resize(size_t(fields));
+        a.valueOf.resize(size_t(fields));
+    }
+    static const TChangeRecord noChange;
+    const int change = delta.ChangeIndex();
+    a.record = change < 0 ? &noChange : &delta.Changes().at(change);
+    a.written.clear();
+    a.keyFields.clear();
+    for (int i = 0; i < fields; ++i) {
+        TField *field = delta.Fields(i);
+        if (field->FieldKind() != TFieldKind::fkData)
+            continue;
+        const TProviderFlags flags = field->ProviderFlags();
+        if (flags.testFlag(TProviderFlag::pfInKey))
+            a.keyFields.push_back(i);
+        if (UpdateKind == TUpdateKind::ukDelete || !flags.testFlag(TProviderFlag::pfInUpdate) || field->ReadOnly())
+            continue;
+        if (UpdateKind == TUpdateKind::ukInsert && !field->IsNull()) {
+            a.inserted[size_t(i)] = field->Value();
+            a.written.push_back(i);
+            a.valueOf[size_t(i)] = &a.inserted[size_t(i)];
+        } else if (UpdateKind == TUpdateKind::ukModify) {
+            const QVariant &newValue = itemOf(a.record->NewValues, i);
+            if (!newValue.isValid())
+                continue;
+            a.written.push_back(i);
+            // A written NULL goes as NULL.
+            a.valueOf[size_t(i)] = newValue.isNull() ? nullptr : &newValue;
+        }
+    }
+}
+
 void TOraProvider::queueWrite(int Change, TUpdateKind UpdateKind)
 {
     Apply &a = *m_apply;
-    const TRowWrite write = RowWriteOf(&a.delta, UpdateKind);
-    const OraPreparedWrite &statement = statementFor(UpdateKind, write);
+    decideWrite(UpdateKind);
+    const OraPreparedWrite &statement = statementFor(UpdateKind);
     if (statement.plan.empty)
         return;
-    // A field's value is looked up in the write, not copied into a list of all fields first; null for one it leaves
-    // out.
-    static const QVariant none;
-    auto valueOfField = [&write](int Index) -> const QVariant & {
-        for (qsizetype k = 0; k < write.Fields.size(); ++k)
-            if (write.Fields.at(k)->Index() == Index)
-                return write.Values.at(k);
-        return none;
-    };
-    QVariantList values;
-    values.reserve(statement.plan.valueFields.size() + statement.plan.keyFields.size());
-    for (int i : statement.plan.valueFields)
-        values << valueOfField(i);
+    // A field the statement names but the change does not write is NULL; the key by its old values.
+    a.values.clear();
+    for (int i : statement.plan.valueFields) {
+        const bool written = std::find(a.written.begin(), a.written.end(), i) != a.written.end();
+        a.values.push_back(written ? a.valueOf[size_t(i)] : nullptr);
+    }
     for (int i : statement.plan.keyFields)
-        values << a.delta.Fields(i)->OldValue();
+        a.values.push_back(&itemOf(a.record->OldValues, i));
     a.queue.push_back(OraQueuedWrite { Change, statement.name, statement.plan.sql, statement.plan.shown,
-        OraBinding(values), statement.plan.mustTouchRow, a.savepointHeld });
+        OraBinding(a.values), statement.plan.mustTouchRow, a.savepointHeld });
     a.savepointHeld = false;
     if (!a.pipeline->isOpen())
         session().ensureTransaction();
@@ -265,24 +326,26 @@ void TOraProvider::queueWrite(int Change, TUpdateKind UpdateKind)
 }
 
 // One prepared statement per kind, written fields and key of this apply.
-const OraPreparedWrite &TOraProvider::statementFor(TUpdateKind UpdateKind, const TRowWrite &Write)
+const OraPreparedWrite &TOraProvider::statementFor(TUpdateKind UpdateKind)
 {
     Apply &a = *m_apply;
-    QByteArray id(1 + a.delta.FieldCount(), '0');
+    const int fields = a.delta.FieldCount();
+    QByteArray &id = a.statementId;
+    id.fill('0', 1 + fields);
     id[0] = char('0' + int(UpdateKind));
-    for (const TField *field : Write.Fields)
-        id[1 + field->Index()] = '1';
-    for (const TField *field : Write.KeyFields)
-        id += ',' + QByteArray::number(field->Index());
+    for (int i : a.written)
+        id[1 + i] = '1';
+    for (int i : a.keyFields)
+        id += ',' + QByteArray::number(i);
     const auto found = a.statements.constFind(id);
     if (found != a.statements.constEnd())
         return *found;
-    QList<bool> flags(a.delta.FieldCount(), false);
-    for (const TField *field : Write.Fields)
-        flags[field->Index()] = true;
+    QList<bool> flags(fields, false);
+    for (int i : a.written)
+        flags[i] = true;
     QStringList keys;
-    for (const TField *field : Write.KeyFields)
-        keys << field->FieldName();
+    for (int i : a.keyFields)
+        keys << a.delta.Fields(i)->FieldName();
     // Finding the table and preparing are statements of their own.
     sendQueued();
     OraRowWriter &w = writer(&a.delta);

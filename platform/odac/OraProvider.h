@@ -51,7 +51,9 @@ private:
     void handlerDone();
     void holdSavepoint();
     void queueWrite(int Change, TUpdateKind UpdateKind);
-    const OraPreparedWrite &statementFor(TUpdateKind UpdateKind, const TRowWrite &Write);
+    void decideWrite(TUpdateKind UpdateKind);
+    const QVariant &itemOf(const QVariantList &Values, int Field) const;
+    const OraPreparedWrite &statementFor(TUpdateKind UpdateKind);
     void sendQueued();
     void recordFailure(int Change, const Exception &E, const QString &Context, bool RowNotFound);
     void recordFailures();
