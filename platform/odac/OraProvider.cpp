@@ -8,6 +8,7 @@
 #include "platform/odac/OraWritePipeline.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -62,6 +63,14 @@ struct TOraProvider::Apply {
     std::vector<QVariant> inserted; // by field
     std::vector<int> keyFields;
     std::vector<const QVariant *> values; // as the statement binds them
+    // The statement of the write queued last, with what it was chosen by.
+    struct LastStatement {
+        TUpdateKind kind;
+        std::vector<int> written;
+        std::vector<int> keyFields;
+        OraPreparedWrite statement;
+    };
+    std::optional<LastStatement> last;
     QStringList keys; // the key fields the writer has
     bool savepointHeld = false; // the current change's savepoint, opened for its handler's statements
     int savepointTransaction = 0; // the transaction it belongs to
@@ -327,6 +336,17 @@ void TOraProvider::queueWrite(int Change, TUpdateKind UpdateKind)
 
 // One prepared statement per kind, written fields and key of this apply.
 const OraPreparedWrite &TOraProvider::statementFor(TUpdateKind UpdateKind)
+{
+    Apply &a = *m_apply;
+    // Row after row mostly writes the same fields: the statement of the row before is taken without a look-up.
+    if (a.last && a.last->kind == UpdateKind && a.last->written == a.written && a.last->keyFields == a.keyFields)
+        return a.last->statement;
+    const OraPreparedWrite &statement = lookUpStatement(UpdateKind);
+    a.last = Apply::LastStatement { UpdateKind, a.written, a.keyFields, statement };
+    return a.last->statement;
+}
+
+const OraPreparedWrite &TOraProvider::lookUpStatement(TUpdateKind UpdateKind)
 {
     Apply &a = *m_apply;
     const int fields = a.delta.FieldCount();

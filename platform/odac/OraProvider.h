@@ -54,6 +54,7 @@ private:
     void decideWrite(TUpdateKind UpdateKind);
     const QVariant &itemOf(const QVariantList &Values, int Field) const;
     const OraPreparedWrite &statementFor(TUpdateKind UpdateKind);
+    const OraPreparedWrite &lookUpStatement(TUpdateKind UpdateKind);
     void sendQueued();
     void recordFailure(int Change, const Exception &E, const QString &Context, bool RowNotFound);
     void recordFailures();
