@@ -126,6 +126,7 @@ void TDeltaDataSet::InternalOpen()
     m_rowsSource = rows.get();
     AppendRows(rows);
     m_columnOfField.clear();
+    m_columnOfPosition.clear();
 }
 
 void TDeltaDataSet::GotoChange(int Index)
@@ -157,6 +158,22 @@ int TDeltaDataSet::columnOf(const TField *Field) const
     if (found != m_columnOfField.constEnd())
         return *found;
     return *m_columnOfField.insert(Field, FieldDefs().IndexOf(Field->FieldName()));
+}
+
+const QVariant &TDeltaDataSet::itemOf(QVariantList TChangeRecord::*List, int FieldIndex) const
+{
+    static const QVariant none;
+    if (m_columnOfPosition.size() != size_t(FieldCount())) {
+        m_columnOfPosition.resize(size_t(FieldCount()));
+        for (int i = 0; i < FieldCount(); ++i)
+            m_columnOfPosition[size_t(i)] = columnOf(Fields(i));
+    }
+    const int index = ChangeIndex();
+    if (index < 0 || FieldIndex < 0 || size_t(FieldIndex) >= m_columnOfPosition.size())
+        return none;
+    const QVariantList &items = m_changes->at(index).*List;
+    const int column = m_columnOfPosition[size_t(FieldIndex)];
+    return column >= 0 && column < items.size() ? items.at(column) : none;
 }
 
 void TDeltaDataSet::recordNewValue(const TField *Field, const QVariant &Stored)

@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <memory>
+#include <vector>
 
 // A read-only data set over the rows of a data packet (what a provider's OnGetData sees).
 class TPacketDataSet : public TDataSet {
@@ -53,8 +54,10 @@ public:
     TUpdateKind UpdateKind() const;
     // The change records with every write so far.
     const QList<TChangeRecord> &Changes() const { return *m_changes; }
-    // The column of the change records that a field of this data set stands for; -1 for none.
-    int ColumnOf(const TField *Field) const { return columnOf(Field); }
+    // The old and new value of the field at FieldIndex in the current change record, in place (OldValue and
+    // NewValue as references); an unassigned value where there is none.
+    const QVariant &OldItem(int FieldIndex) const { return itemOf(&TChangeRecord::OldValues, FieldIndex); }
+    const QVariant &NewItem(int FieldIndex) const { return itemOf(&TChangeRecord::NewValues, FieldIndex); }
 
 protected:
     void InternalOpen() override;
@@ -72,6 +75,7 @@ private:
 
     int changeOf(const TRecord *Record) const;
     int columnOf(const TField *Field) const;
+    const QVariant &itemOf(QVariantList TChangeRecord::*List, int FieldIndex) const;
     void recordNewValue(const TField *Field, const QVariant &Stored);
 
     // Shared with the rows' source, which reads its values straight from the change records.
@@ -79,6 +83,7 @@ private:
     QList<QVariantList> m_curValues;
     const TRowSource *m_rowsSource = nullptr; // row n of it is change n
     mutable QHash<const TField *, int> m_columnOfField; // found by name once per field and open
+    mutable std::vector<int> m_columnOfPosition; // the same by the field's position, made at the first item read
     QVariantList m_savedNewValues; // of the current change at Edit, back at Cancel
     bool m_readOnlyView = false;
 };

@@ -28,12 +28,6 @@ OraWriteKind writeKind(TUpdateKind kind)
     return OraWriteKind::Delete;
 }
 
-const QVariant &noValue()
-{
-    static const QVariant none;
-    return none;
-}
-
 } // namespace
 
 struct TOraProvider::Apply {
@@ -54,14 +48,12 @@ struct TOraProvider::Apply {
     QList<Failure> failures;
     QHash<QByteArray, OraPreparedWrite> statements; // by kind, written fields and key fields
     QByteArray statementId; // of the write being queued
-    // The write being queued, decided from the delta's fields: its change record, the fields it writes (by
-    // index), their values (the inserted ones kept here) and its key fields. Kept for the whole apply.
-    const TChangeRecord *record = nullptr;
-    std::vector<int> columns; // of each field in the change records
+    // The write being queued, decided from the delta's fields: the fields it writes and its key fields (by
+    // position), their values by position. Kept for the whole apply.
     std::vector<int> written;
-    std::vector<const QVariant *> valueOf; // by field
-    std::vector<QVariant> inserted; // by field
+    std::vector<QVariant> valueOf;
     std::vector<int> keyFields;
+    std::vector<QVariant> oldValueOf;
     std::vector<const QVariant *> values; // as the statement binds them
     // The statement of the write queued last, with what it was chosen by.
     struct LastStatement {
@@ -261,54 +253,25 @@ void TOraProvider::holdSavepoint()
     m_apply->savepointTransaction = session().transactionSerial();
 }
 
-// The item of a field in a list of the current change record, as the field's OldValue and NewValue read it.
-const QVariant &TOraProvider::itemOf(const QVariantList &Values, int Field) const
-{
-    const int column = m_apply->columns[size_t(Field)];
-    return column >= 0 && column < Values.size() ? Values.at(column) : noValue();
-}
-
-// What the change writes, decided as RowWriteOf does, but read from the change record in place: the fields and
-// their values are kept by position and pointer, none copied into lists.
+// What the change writes, without lists: the written fields by position with their values, and the key fields.
 void TOraProvider::decideWrite(TUpdateKind UpdateKind)
 {
     Apply &a = *m_apply;
-    TDeltaDataSet &delta = a.delta;
-    const int fields = delta.FieldCount();
-    if (a.columns.size() != size_t(fields)) {
-        a.columns.resize(size_t(fields));
-        for (int i = 0; i < fields; ++i)
-            a.columns[size_t(i)] = delta.ColumnOf(delta.Fields(i));
-        a.inserted.resize(size_t(fields));
-        a.valueOf.resize(size_t(fields));
-    }
-    static const TChangeRecord noChange;
-    const int change = delta.ChangeIndex();
-    a.record = change < 0 ? &noChange : &delta.Changes().at(change);
+    const size_t fields = size_t(a.delta.FieldCount());
+    a.valueOf.resize(fields);
+    a.oldValueOf.resize(fields);
     a.written.clear();
     a.keyFields.clear();
-    for (int i = 0; i < fields; ++i) {
-        TField *field = delta.Fields(i);
-        if (field->FieldKind() != TFieldKind::fkData)
-            continue;
-        const TProviderFlags flags = field->ProviderFlags();
-        if (flags.testFlag(TProviderFlag::pfInKey))
-            a.keyFields.push_back(i);
-        if (UpdateKind == TUpdateKind::ukDelete || !flags.testFlag(TProviderFlag::pfInUpdate) || field->ReadOnly())
-            continue;
-        if (UpdateKind == TUpdateKind::ukInsert && !field->IsNull()) {
-            a.inserted[size_t(i)] = field->Value();
-            a.written.push_back(i);
-            a.valueOf[size_t(i)] = &a.inserted[size_t(i)];
-        } else if (UpdateKind == TUpdateKind::ukModify) {
-            const QVariant &newValue = itemOf(a.record->NewValues, i);
-            if (!newValue.isValid())
-                continue;
-            a.written.push_back(i);
-            // A written NULL goes as NULL.
-            a.valueOf[size_t(i)] = newValue.isNull() ? nullptr : &newValue;
-        }
-    }
+    VisitRowWrite(
+        &a.delta, UpdateKind,
+        [&a](int Position, TField *, const QVariant &OldValue) {
+            a.keyFields.push_back(Position);
+            a.oldValueOf[size_t(Position)] = OldValue;
+        },
+        [&a](int Position, TField *, const QVariant &Value) {
+            a.written.push_back(Position);
+            a.valueOf[size_t(Position)] = Value;
+        });
 }
 
 void TOraProvider::queueWrite(int Change, TUpdateKind UpdateKind)
@@ -322,10 +285,12 @@ void TOraProvider::queueWrite(int Change, TUpdateKind UpdateKind)
     a.values.clear();
     for (int i : statement.plan.valueFields) {
         const bool written = std::find(a.written.begin(), a.written.end(), i) != a.written.end();
-        a.values.push_back(written ? a.valueOf[size_t(i)] : nullptr);
+        a.values.push_back(written ? &a.valueOf[size_t(i)] : nullptr);
     }
     for (int i : statement.plan.keyFields)
-        a.values.push_back(&itemOf(a.record->OldValues, i));
+        a.values.push_back(std::find(a.keyFields.begin(), a.keyFields.end(), i) != a.keyFields.end()
+                ? &a.oldValueOf[size_t(i)]
+                : &a.delta.OldItem(i));
     a.queue.push_back(OraQueuedWrite { Change, statement.name, statement.plan.sql, statement.plan.shown,
         OraBinding(a.values), statement.plan.mustTouchRow, a.savepointHeld });
     a.savepointHeld = false;

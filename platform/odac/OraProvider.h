@@ -52,7 +52,6 @@ private:
     void holdSavepoint();
     void queueWrite(int Change, TUpdateKind UpdateKind);
     void decideWrite(TUpdateKind UpdateKind);
-    const QVariant &itemOf(const QVariantList &Values, int Field) const;
     const OraPreparedWrite &statementFor(TUpdateKind UpdateKind);
     const OraPreparedWrite &lookUpStatement(TUpdateKind UpdateKind);
     void sendQueued();
