@@ -36,9 +36,6 @@ int skipQuotedOrComment(const QString &text, int i)
 
 bool valuesDiffer(const QVariant &a, const QVariant &b)
 {
-    // Texts, most columns of a row, are compared in place.
-    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-        return *static_cast<const QString *>(a.constData()) != *static_cast<const QString *>(b.constData());
     return a.isNull() != b.isNull() || compareFieldValues(a, b) != 0;
 }
 
