@@ -51,21 +51,28 @@ TUpdateKind updateKindOf(TUpdateStatus status)
     }
 }
 
+// A row's own lists go into the change record shared, not copied; only the values it writes are copied.
 TChangeRecord changeOf(const TRecord &record)
 {
     TChangeRecord change;
     change.UpdateKind = updateKindOf(record.status);
     const int columns = record.columnCount();
-    change.OldValues.reserve(columns);
-    change.NewValues.reserve(columns);
-    for (int i = 0; i < columns; ++i) {
-        const QVariant value = record.value(i);
-        const QVariant old = record.originalValue(i);
-        change.OldValues.append(old);
+    change.OldValues = record.originalValues();
+    if (change.OldValues.size() != columns) {
+        change.OldValues.resize(columns);
+        for (int i = 0; i < columns; ++i)
+            change.OldValues[i] = record.originalValue(i);
+    }
+    change.NewValues.resize(columns);
+    if (change.UpdateKind == TUpdateKind::ukDelete)
+        return change;
+    const QVariantList current = record.currentValues();
+    for (int i = 0; i < columns && i < current.size(); ++i) {
+        const QVariant &value = current.at(i);
         const bool written = change.UpdateKind == TUpdateKind::ukInsert ? !value.isNull()
-            : change.UpdateKind == TUpdateKind::ukModify                ? valuesDiffer(value, old)
-                                                                        : false;
-        change.NewValues.append(written ? assignedValue(value) : QVariant());
+                                                                        : valuesDiffer(value, change.OldValues.at(i));
+        if (written)
+            change.NewValues[i] = assignedValue(value);
     }
     return change;
 }

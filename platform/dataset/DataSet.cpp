@@ -178,8 +178,10 @@ void TDataSet::CheckCanModify() const
 
 TField *TDataSet::FindField(const QString &FieldName) const
 {
+    // Names of another length never match (case folding keeps the length): most fields are passed over at once.
     for (TField *field : m_fields)
-        if (field->FieldName().compare(FieldName, Qt::CaseInsensitive) == 0)
+        if (field->FieldName().size() == FieldName.size()
+            && field->FieldName().compare(FieldName, Qt::CaseInsensitive) == 0)
             return field;
     return nullptr;
 }

@@ -94,28 +94,16 @@ TDataPacket TDataSetProvider::GetRecords(const QString &CommandText, TParams &Pa
 TDataSetProvider::TRowWrite TDataSetProvider::RowWriteOf(TDataSet *Delta, TUpdateKind UpdateKind)
 {
     TRowWrite write;
-    for (int i = 0; i < Delta->FieldCount(); ++i) {
-        TField *field = Delta->Fields(i);
-        if (field->FieldKind() != TFieldKind::fkData)
-            continue;
-        if (field->ProviderFlags().testFlag(TProviderFlag::pfInKey)) {
-            write.KeyFields.append(field);
-            write.KeyValues.append(field->OldValue());
-        }
-        if (UpdateKind == TUpdateKind::ukDelete || !field->ProviderFlags().testFlag(TProviderFlag::pfInUpdate)
-            || field->ReadOnly())
-            continue;
-        if (UpdateKind == TUpdateKind::ukInsert && !field->IsNull()) {
-            write.Fields.append(field);
-            write.Values.append(field->Value());
-        } else if (UpdateKind == TUpdateKind::ukModify) {
-            const QVariant newValue = field->NewValue();
-            if (!newValue.isValid())
-                continue;
-            write.Fields.append(field);
-            write.Values.append(newValue.isNull() ? QVariant() : newValue);
-        }
-    }
+    VisitRowWrite(
+        Delta, UpdateKind,
+        [&write](int, TField *Field, const QVariant &OldValue) {
+            write.KeyFields.append(Field);
+            write.KeyValues.append(OldValue);
+        },
+        [&write](int, TField *Field, const QVariant &Value) {
+            write.Fields.append(Field);
+            write.Values.append(Value);
+        });
     return write;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/DataPacket.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/PacketDataSet.h"
 #include "platform/dataset/Params.h"
 
 #include <QFlags>
@@ -102,7 +103,44 @@ protected:
         QVariantList KeyValues;
     };
     static TRowWrite RowWriteOf(TDataSet *Delta, TUpdateKind UpdateKind);
+    // The same decision told field by field, with no list made: Key(position, field, old value) for each key field,
+    // Written(position, field, value) for each written field (a written NULL as an invalid value). The values live
+    // for the call only.
+    template <typename KeyFn, typename WrittenFn>
+    static void VisitRowWrite(TDataSet *Delta, TUpdateKind UpdateKind, KeyFn &&Key, WrittenFn &&Written);
 
 private:
     QPointer<TDataSet> m_dataSet;
 };
+
+template <typename KeyFn, typename WrittenFn>
+void TDataSetProvider::VisitRowWrite(TDataSet *Delta, TUpdateKind UpdateKind, KeyFn &&Key, WrittenFn &&Written)
+{
+    // The delta of an apply hands its items in place: the values are not copied out field by field.
+    const auto *delta = qobject_cast<const TDeltaDataSet *>(Delta);
+    static const QVariant null;
+    const auto written = [&](int Position, TField *Field, const QVariant &NewValue) {
+        if (NewValue.isValid())
+            Written(Position, Field, NewValue.isNull() ? null : NewValue);
+    };
+    for (int i = 0; i < Delta->FieldCount(); ++i) {
+        TField *field = Delta->Fields(i);
+        if (field->FieldKind() != TFieldKind::fkData)
+            continue;
+        const TProviderFlags flags = field->ProviderFlags();
+        if (flags.testFlag(TProviderFlag::pfInKey)) {
+            if (delta)
+                Key(i, field, delta->OldItem(i));
+            else
+                Key(i, field, field->OldValue());
+        }
+        if (UpdateKind == TUpdateKind::ukDelete || !flags.testFlag(TProviderFlag::pfInUpdate) || field->ReadOnly())
+            continue;
+        if (UpdateKind == TUpdateKind::ukInsert && !field->IsNull())
+            Written(i, field, field->Value());
+        else if (UpdateKind == TUpdateKind::ukModify && delta)
+            written(i, field, delta->NewItem(i));
+        else if (UpdateKind == TUpdateKind::ukModify)
+            written(i, field, field->NewValue());
+    }
+}

@@ -333,6 +333,25 @@ int compareFieldValues(const QVariant &a, const QVariant &b, Qt::CaseSensitivity
     if (aNull || bNull)
         return aNull == bNull ? 0 : aNull ? -1 : 1;
     const int ta = a.typeId(), tb = b.typeId();
+    // Mostly both are of one type: the common ones are compared in place, without conversions.
+    if (ta == tb) {
+        switch (ta) {
+        case QMetaType::Int:
+            return sign(*static_cast<const int *>(a.constData()), *static_cast<const int *>(b.constData()));
+        case QMetaType::LongLong:
+            return sign(*static_cast<const qlonglong *>(a.constData()), *static_cast<const qlonglong *>(b.constData()));
+        case QMetaType::Double:
+            return compareDoubles(
+                *static_cast<const double *>(a.constData()), *static_cast<const double *>(b.constData()));
+        case QMetaType::QString: {
+            const int c = QString::compare(
+                *static_cast<const QString *>(a.constData()), *static_cast<const QString *>(b.constData()), cs);
+            return c < 0 ? -1 : c > 0 ? 1 : 0;
+        }
+        default:
+            break;
+        }
+    }
     if (isIntegralVariant(ta) && isIntegralVariant(tb))
         return sign(a.toLongLong(), b.toLongLong());
     if (isNumberVariant(ta) && isNumberVariant(tb))

@@ -41,11 +41,16 @@ void TPacketDataSet::OpenPacket(const TDataPacket &Packet)
 
 void TPacketDataSet::InternalOpen()
 {
+    DefinePacketFields();
+    AppendRows(m_rows);
+    m_rows = TRowSet();
+}
+
+void TPacketDataSet::DefinePacketFields()
+{
     FieldDefs().Clear();
     for (const TPacketField &field : std::as_const(m_packetFields))
         FieldDefs().Add(field.Name, field.DataType, field.Size);
-    AppendRows(m_rows);
-    m_rows = TRowSet();
 }
 
 void TPacketDataSet::InternalInitFields()
@@ -62,8 +67,39 @@ void TPacketDataSet::InternalInitFields()
 
 // ---- TDeltaDataSet ---------------------------------------------------------------------------------------
 
+// The rows of the delta, one per change: the new value where one was written, else the old one. Read from the
+// change records as they are now, so that no row is copied; a row that is written takes values of its own.
+class TDeltaDataSet::ChangeRows : public TRowSource {
+public:
+    ChangeRows(std::shared_ptr<QList<TChangeRecord>> Changes, int Columns)
+        : m_changes(std::move(Changes))
+        , m_columns(Columns)
+    {
+    }
+    int rowCount() const override { return int(m_changes->size()); }
+    int columnCount() const override { return m_columns; }
+    QVariant value(int row, int column) const override
+    {
+        // A change record carries a value per old value; a new value beyond them is none.
+        const TChangeRecord &change = m_changes->at(row);
+        if (column >= change.OldValues.size())
+            return QVariant();
+        if (column < change.NewValues.size()) {
+            const QVariant &written = change.NewValues.at(column);
+            if (written.isValid())
+                return storedValue(written);
+        }
+        return change.OldValues.at(column);
+    }
+
+private:
+    std::shared_ptr<QList<TChangeRecord>> m_changes;
+    int m_columns;
+};
+
 TDeltaDataSet::TDeltaDataSet(QObject *Owner)
     : TPacketDataSet(Owner)
+    , m_changes(std::make_shared<QList<TChangeRecord>>())
 {
 }
 
@@ -77,27 +113,20 @@ void TDeltaDataSet::OpenDelta(const TDeltaPacket &Delta, const QList<QVariantLis
 {
     Close();
     m_packetFields = Delta.Fields;
-    m_changes = Delta.Changes;
+    // A source of an earlier open may still be kept by someone: it keeps the records it was opened on.
+    m_changes = std::make_shared<QList<TChangeRecord>>(Delta.Changes);
     m_curValues = CurValues;
     Open();
 }
 
 void TDeltaDataSet::InternalOpen()
 {
-    m_rows = TRowSet();
-    for (const TChangeRecord &change : std::as_const(m_changes)) {
-        QVariantList row = change.OldValues;
-        for (int i = 0; i < change.NewValues.size() && i < row.size(); ++i)
-            if (change.NewValues.at(i).isValid())
-                row[i] = storedValue(change.NewValues.at(i));
-        m_rows.appendValues(row);
-    }
-    TPacketDataSet::InternalOpen();
+    DefinePacketFields();
+    const auto rows = std::make_shared<const ChangeRows>(m_changes, int(m_packetFields.size()));
+    m_rowsSource = rows.get();
+    AppendRows(rows);
     m_columnOfField.clear();
-    m_changeOfRecord.clear();
-    int index = 0;
-    for (const auto &record : Store().records())
-        m_changeOfRecord.insert(record->id, index++);
+    m_columnOfPosition.clear();
 }
 
 void TDeltaDataSet::GotoChange(int Index)
@@ -108,7 +137,7 @@ void TDeltaDataSet::GotoChange(int Index)
 
 int TDeltaDataSet::changeOf(const TRecord *Record) const
 {
-    return Record ? m_changeOfRecord.value(Record->id, -1) : -1;
+    return Record && Record->source == m_rowsSource ? Record->row : -1;
 }
 
 int TDeltaDataSet::ChangeIndex() const
@@ -119,7 +148,7 @@ int TDeltaDataSet::ChangeIndex() const
 TUpdateKind TDeltaDataSet::UpdateKind() const
 {
     const int index = ChangeIndex();
-    return index < 0 ? TUpdateKind::ukModify : m_changes.at(index).UpdateKind;
+    return index < 0 ? TUpdateKind::ukModify : m_changes->at(index).UpdateKind;
 }
 
 // The provider asks for every field of every change: the search by name is done once per field.
@@ -131,12 +160,28 @@ int TDeltaDataSet::columnOf(const TField *Field) const
     return *m_columnOfField.insert(Field, FieldDefs().IndexOf(Field->FieldName()));
 }
 
+const QVariant &TDeltaDataSet::itemOf(QVariantList TChangeRecord::*List, int FieldIndex) const
+{
+    static const QVariant none;
+    if (m_columnOfPosition.size() != size_t(FieldCount())) {
+        m_columnOfPosition.resize(size_t(FieldCount()));
+        for (int i = 0; i < FieldCount(); ++i)
+            m_columnOfPosition[size_t(i)] = columnOf(Fields(i));
+    }
+    const int index = ChangeIndex();
+    if (index < 0 || FieldIndex < 0 || size_t(FieldIndex) >= m_columnOfPosition.size())
+        return none;
+    const QVariantList &items = m_changes->at(index).*List;
+    const int column = m_columnOfPosition[size_t(FieldIndex)];
+    return column >= 0 && column < items.size() ? items.at(column) : none;
+}
+
 void TDeltaDataSet::recordNewValue(const TField *Field, const QVariant &Stored)
 {
     const int index = ChangeIndex(), column = columnOf(Field);
     if (index < 0 || column < 0)
         return;
-    QVariantList &newValues = m_changes[index].NewValues;
+    QVariantList &newValues = (*m_changes)[index].NewValues;
     while (newValues.size() < FieldDefs().Count())
         newValues.append(QVariant());
     newValues[column] = Stored.isNull() ? QVariant::fromValue(nullptr) : Stored;
@@ -168,7 +213,7 @@ QVariant TDeltaDataSet::GetOldValue(const TField *Field) const
     const int index = ChangeIndex(), column = columnOf(Field);
     if (index < 0 || column < 0)
         return QVariant();
-    return m_changes.at(index).OldValues.value(column);
+    return m_changes->at(index).OldValues.value(column);
 }
 
 QVariant TDeltaDataSet::GetNewValue(const TField *Field) const
@@ -176,7 +221,7 @@ QVariant TDeltaDataSet::GetNewValue(const TField *Field) const
     const int index = ChangeIndex(), column = columnOf(Field);
     if (index < 0 || column < 0)
         return QVariant();
-    return m_changes.at(index).NewValues.value(column);
+    return m_changes->at(index).NewValues.value(column);
 }
 
 QVariant TDeltaDataSet::GetCurValue(const TField *Field) const
@@ -190,7 +235,7 @@ QVariant TDeltaDataSet::GetCurValue(const TField *Field) const
 void TDeltaDataSet::DoBeforeEdit()
 {
     const int index = ChangeIndex();
-    m_savedNewValues = index < 0 ? QVariantList() : m_changes.at(index).NewValues;
+    m_savedNewValues = index < 0 ? QVariantList() : m_changes->at(index).NewValues;
     TPacketDataSet::DoBeforeEdit();
 }
 
@@ -199,5 +244,5 @@ void TDeltaDataSet::DoBeforeCancel()
     TPacketDataSet::DoBeforeCancel();
     const int index = ChangeIndex();
     if (index >= 0 && State() == TDataSetState::dsEdit)
-        m_changes[index].NewValues = m_savedNewValues;
+        (*m_changes)[index].NewValues = m_savedNewValues;
 }

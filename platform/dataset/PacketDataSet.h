@@ -5,6 +5,9 @@
 
 #include <QHash>
 
+#include <memory>
+#include <vector>
+
 // A read-only data set over the rows of a data packet (what a provider's OnGetData sees).
 class TPacketDataSet : public TDataSet {
     Q_OBJECT
@@ -20,6 +23,8 @@ protected:
     void InternalInitFields() override;
     bool LogsChanges() const override { return false; }
     bool GetCanModify() const override { return false; }
+    // The field definitions of the packet's fields.
+    void DefinePacketFields();
 
     // Fields and rows of the next open.
     TPacketFields m_packetFields;
@@ -48,7 +53,11 @@ public:
     int ChangeIndex() const;
     TUpdateKind UpdateKind() const;
     // The change records with every write so far.
-    const QList<TChangeRecord> &Changes() const { return m_changes; }
+    const QList<TChangeRecord> &Changes() const { return *m_changes; }
+    // The old and new value of the field at FieldIndex in the current change record, in place (OldValue and
+    // NewValue as references); an unassigned value where there is none.
+    const QVariant &OldItem(int FieldIndex) const { return itemOf(&TChangeRecord::OldValues, FieldIndex); }
+    const QVariant &NewItem(int FieldIndex) const { return itemOf(&TChangeRecord::NewValues, FieldIndex); }
 
 protected:
     void InternalOpen() override;
@@ -62,14 +71,19 @@ protected:
     void DoBeforeCancel() override;
 
 private:
+    class ChangeRows;
+
     int changeOf(const TRecord *Record) const;
     int columnOf(const TField *Field) const;
+    const QVariant &itemOf(QVariantList TChangeRecord::*List, int FieldIndex) const;
     void recordNewValue(const TField *Field, const QVariant &Stored);
 
-    QList<TChangeRecord> m_changes;
+    // Shared with the rows' source, which reads its values straight from the change records.
+    std::shared_ptr<QList<TChangeRecord>> m_changes;
     QList<QVariantList> m_curValues;
-    QHash<quint64, int> m_changeOfRecord; // record id -> change index
+    const TRowSource *m_rowsSource = nullptr; // row n of it is change n
     mutable QHash<const TField *, int> m_columnOfField; // found by name once per field and open
+    mutable std::vector<int> m_columnOfPosition; // the same by the field's position, made at the first item read
     QVariantList m_savedNewValues; // of the current change at Edit, back at Cancel
     bool m_readOnlyView = false;
 };

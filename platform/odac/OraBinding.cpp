@@ -72,9 +72,27 @@ OraBinding::OraBinding(const QStringList &names, const TParams *params, bool tex
 
 OraBinding::OraBinding(const QVariantList &values)
 {
+    reserve(size_t(values.size()));
     for (const QVariant &value : values)
         add(&value, 0);
     finish();
+}
+
+OraBinding::OraBinding(const std::vector<const QVariant *> &values)
+{
+    reserve(values.size());
+    for (const QVariant *value : values)
+        add(value, 0);
+    finish();
+}
+
+void OraBinding::reserve(size_t count)
+{
+    m_values.reserve(count);
+    m_pointers.reserve(count);
+    m_types.reserve(count);
+    m_lengths.reserve(count);
+    m_formats.reserve(count);
 }
 
 void OraBinding::finish()
@@ -85,12 +103,17 @@ void OraBinding::finish()
 
 void OraBinding::add(const QVariant *value, Oid type)
 {
+    // Texts, the most values by far, go to UTF-8 straight from the variant.
+    const QString *string
+        = value && value->typeId() == QMetaType::QString ? static_cast<const QString *>(value->constData()) : nullptr;
     // Empty texts and empty bytes are NULL, as Oracle has it.
-    const bool isNull = !value || value->isNull()
-        || (value->typeId() == QMetaType::QString && value->toString().isEmpty())
+    const bool isNull = !value || value->isNull() || (string && string->isEmpty())
         || (value->typeId() == QMetaType::QByteArray && value->toByteArray().isEmpty());
     const bool binary = !isNull && value->typeId() == QMetaType::QByteArray;
-    QByteArray text = isNull ? QByteArray() : binary ? value->toByteArray() : serverText(*value);
+    QByteArray text = isNull ? QByteArray()
+        : binary             ? value->toByteArray()
+        : string             ? string->toUtf8()
+                             : serverText(*value);
     if (!isNull && text.isNull())
         text = QByteArray("");
     m_values.push_back(text);

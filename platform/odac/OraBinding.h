@@ -17,6 +17,8 @@ public:
     OraBinding(const QStringList &names, const TParams *params, bool textTyped = false);
     // Values by position, each typed by the server from where it stands (a prepared statement's parameters).
     explicit OraBinding(const QVariantList &values);
+    // The same from the values themselves, none copied; a null pointer is NULL.
+    explicit OraBinding(const std::vector<const QVariant *> &values);
 
     int count() const { return int(m_values.size()); }
     const Oid *types() const { return m_types.data(); }
@@ -25,6 +27,7 @@ public:
     const int *formats() const { return m_formats.data(); }
 
 private:
+    void reserve(size_t count);
     void add(const QVariant *value, Oid type);
     void finish();
 

@@ -7,6 +7,9 @@
 #include "platform/odac/OraSession.h"
 #include "platform/odac/OraWritePipeline.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 // Rows per round trip: enough to hide the wire, few enough that the server's answers never fill the socket.
@@ -44,6 +47,22 @@ struct TOraProvider::Apply {
     std::vector<OraQueuedWrite> queue;
     QList<Failure> failures;
     QHash<QByteArray, OraPreparedWrite> statements; // by kind, written fields and key fields
+    QByteArray statementId; // of the write being queued
+    // The write being queued, decided from the delta's fields: the fields it writes and its key fields (by
+    // position), their values by position. Kept for the whole apply.
+    std::vector<int> written;
+    std::vector<QVariant> valueOf;
+    std::vector<int> keyFields;
+    std::vector<QVariant> oldValueOf;
+    std::vector<const QVariant *> values; // as the statement binds them
+    // The statement of the write queued last, with what it was chosen by.
+    struct LastStatement {
+        TUpdateKind kind;
+        std::vector<int> written;
+        std::vector<int> keyFields;
+        OraPreparedWrite statement;
+    };
+    std::optional<LastStatement> last;
     QStringList keys; // the key fields the writer has
     bool savepointHeld = false; // the current change's savepoint, opened for its handler's statements
     int savepointTransaction = 0; // the transaction it belongs to
@@ -234,30 +253,46 @@ void TOraProvider::holdSavepoint()
     m_apply->savepointTransaction = session().transactionSerial();
 }
 
+// What the change writes, without lists: the written fields by position with their values, and the key fields.
+void TOraProvider::decideWrite(TUpdateKind UpdateKind)
+{
+    Apply &a = *m_apply;
+    const size_t fields = size_t(a.delta.FieldCount());
+    a.valueOf.resize(fields);
+    a.oldValueOf.resize(fields);
+    a.written.clear();
+    a.keyFields.clear();
+    VisitRowWrite(
+        &a.delta, UpdateKind,
+        [&a](int Position, TField *, const QVariant &OldValue) {
+            a.keyFields.push_back(Position);
+            a.oldValueOf[size_t(Position)] = OldValue;
+        },
+        [&a](int Position, TField *, const QVariant &Value) {
+            a.written.push_back(Position);
+            a.valueOf[size_t(Position)] = Value;
+        });
+}
+
 void TOraProvider::queueWrite(int Change, TUpdateKind UpdateKind)
 {
     Apply &a = *m_apply;
-    const TRowWrite write = RowWriteOf(&a.delta, UpdateKind);
-    const OraPreparedWrite &statement = statementFor(UpdateKind, write);
+    decideWrite(UpdateKind);
+    const OraPreparedWrite &statement = statementFor(UpdateKind);
     if (statement.plan.empty)
         return;
-    // A field's value is looked up in the write, not copied into a list of all fields first; null for one it leaves
-    // out.
-    static const QVariant none;
-    auto valueOfField = [&write](int Index) -> const QVariant & {
-        for (qsizetype k = 0; k < write.Fields.size(); ++k)
-            if (write.Fields.at(k)->Index() == Index)
-                return write.Values.at(k);
-        return none;
-    };
-    QVariantList values;
-    values.reserve(statement.plan.valueFields.size() + statement.plan.keyFields.size());
-    for (int i : statement.plan.valueFields)
-        values << valueOfField(i);
+    // A field the statement names but the change does not write is NULL; the key by its old values.
+    a.values.clear();
+    for (int i : statement.plan.valueFields) {
+        const bool written = std::find(a.written.begin(), a.written.end(), i) != a.written.end();
+        a.values.push_back(written ? &a.valueOf[size_t(i)] : nullptr);
+    }
     for (int i : statement.plan.keyFields)
-        values << a.delta.Fields(i)->OldValue();
+        a.values.push_back(std::find(a.keyFields.begin(), a.keyFields.end(), i) != a.keyFields.end()
+                ? &a.oldValueOf[size_t(i)]
+                : &a.delta.OldItem(i));
     a.queue.push_back(OraQueuedWrite { Change, statement.name, statement.plan.sql, statement.plan.shown,
-        OraBinding(values), statement.plan.mustTouchRow, a.savepointHeld });
+        OraBinding(a.values), statement.plan.mustTouchRow, a.savepointHeld });
     a.savepointHeld = false;
     if (!a.pipeline->isOpen())
         session().ensureTransaction();
@@ -265,24 +300,37 @@ void TOraProvider::queueWrite(int Change, TUpdateKind UpdateKind)
 }
 
 // One prepared statement per kind, written fields and key of this apply.
-const OraPreparedWrite &TOraProvider::statementFor(TUpdateKind UpdateKind, const TRowWrite &Write)
+const OraPreparedWrite &TOraProvider::statementFor(TUpdateKind UpdateKind)
 {
     Apply &a = *m_apply;
-    QByteArray id(1 + a.delta.FieldCount(), '0');
+    // Row after row mostly writes the same fields: the statement of the row before is taken without a look-up.
+    if (a.last && a.last->kind == UpdateKind && a.last->written == a.written && a.last->keyFields == a.keyFields)
+        return a.last->statement;
+    const OraPreparedWrite &statement = lookUpStatement(UpdateKind);
+    a.last = Apply::LastStatement { UpdateKind, a.written, a.keyFields, statement };
+    return a.last->statement;
+}
+
+const OraPreparedWrite &TOraProvider::lookUpStatement(TUpdateKind UpdateKind)
+{
+    Apply &a = *m_apply;
+    const int fields = a.delta.FieldCount();
+    QByteArray &id = a.statementId;
+    id.fill('0', 1 + fields);
     id[0] = char('0' + int(UpdateKind));
-    for (const TField *field : Write.Fields)
-        id[1 + field->Index()] = '1';
-    for (const TField *field : Write.KeyFields)
-        id += ',' + QByteArray::number(field->Index());
+    for (int i : a.written)
+        id[1 + i] = '1';
+    for (int i : a.keyFields)
+        id += ',' + QByteArray::number(i);
     const auto found = a.statements.constFind(id);
     if (found != a.statements.constEnd())
         return *found;
-    QList<bool> flags(a.delta.FieldCount(), false);
-    for (const TField *field : Write.Fields)
-        flags[field->Index()] = true;
+    QList<bool> flags(fields, false);
+    for (int i : a.written)
+        flags[i] = true;
     QStringList keys;
-    for (const TField *field : Write.KeyFields)
-        keys << field->FieldName();
+    for (int i : a.keyFields)
+        keys << a.delta.Fields(i)->FieldName();
     // Finding the table and preparing are statements of their own.
     sendQueued();
     OraRowWriter &w = writer(&a.delta);

@@ -51,7 +51,9 @@ private:
     void handlerDone();
     void holdSavepoint();
     void queueWrite(int Change, TUpdateKind UpdateKind);
-    const OraPreparedWrite &statementFor(TUpdateKind UpdateKind, const TRowWrite &Write);
+    void decideWrite(TUpdateKind UpdateKind);
+    const OraPreparedWrite &statementFor(TUpdateKind UpdateKind);
+    const OraPreparedWrite &lookUpStatement(TUpdateKind UpdateKind);
     void sendQueued();
     void recordFailure(int Change, const Exception &E, const QString &Context, bool RowNotFound);
     void recordFailures();

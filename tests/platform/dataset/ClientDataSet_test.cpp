@@ -325,6 +325,34 @@ TEST_F(ClientDataSetTest, ChangeCountCountsRowsWithANetChange)
     EXPECT_EQ(provider->deltas.size(), 1) << "nothing to apply: no call";
 }
 
+// A change record has an old and a new value per column, whether the row's originals are still those fetched or
+// the values of an apply before; an insert has no old values.
+TEST_F(ClientDataSetTest, AChangeRecordHasAnOldAndANewValuePerColumn)
+{
+    cds.Open();
+    const int columns = cds.FieldCount();
+    edit(1, QStringLiteral("A1"));
+    append(4, QStringLiteral("D"));
+    ASSERT_EQ(cds.ApplyUpdates(-1), 0);
+    edit(1, QStringLiteral("A2"));
+    ASSERT_EQ(cds.ApplyUpdates(-1), 0);
+
+    ASSERT_EQ(provider->deltas.size(), 2);
+    for (const TDeltaPacket &delta : provider->deltas)
+        for (const TChangeRecord &change : delta.Changes) {
+            EXPECT_EQ(change.OldValues.size(), columns);
+            EXPECT_EQ(change.NewValues.size(), columns);
+        }
+    const TChangeRecord &first = provider->deltas[0].Changes[0], &insert = provider->deltas[0].Changes[1];
+    EXPECT_EQ(first.OldValues, (QVariantList { 1, "A", 10.0 }));
+    EXPECT_EQ(first.NewValues, (QVariantList { QVariant(), "A1", QVariant() }));
+    EXPECT_EQ(insert.OldValues, (QVariantList { QVariant(), QVariant(), QVariant() }));
+    EXPECT_EQ(insert.NewValues, (QVariantList { 4, "D", QVariant() }));
+    const TChangeRecord &second = provider->deltas[1].Changes[0];
+    EXPECT_EQ(second.OldValues, (QVariantList { 1, "A1", 10.0 })) << "the applied values are the old ones";
+    EXPECT_EQ(second.NewValues, (QVariantList { QVariant(), "A2", QVariant() }));
+}
+
 // A cleared field of a fetched row is a written NULL in the delta, not an unchanged one; the provider writes it
 // and the applied NULL becomes the original.
 TEST_F(ClientDataSetTest, AClearedFieldIsAWrittenNull)

@@ -3,6 +3,7 @@
 #include "DataSetFixture.h"
 #include "platform/dataset/BlobFields.h"
 #include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/FieldValue.h"
 #include "platform/dataset/StdFields.h"
 #include "tests/support/TestFiles.h"
 
@@ -472,6 +473,41 @@ TEST(Field, PersistentFieldsSurviveCloseAndBindByName)
     id->setDataSet(detached);
     delete detached;
     EXPECT_EQ(id->DataSet(), nullptr);
+}
+
+// Stored values order alike whether both are of one type or of two: NULL first, numbers by value with NaN after
+// them and equal only to NaN, texts by code unit or without case.
+TEST(Field, StoredValuesCompareAlikeInOneTypeAndAcrossTypes)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        QVariant a, b;
+        Qt::CaseSensitivity cs;
+        int expected;
+    };
+    const QList<Case> cases {
+        { 1, 2, Qt::CaseSensitive, -1 },
+        { 7, 7, Qt::CaseSensitive, 0 },
+        { qlonglong(5), qlonglong(-5), Qt::CaseSensitive, 1 },
+        { qlonglong(3), 3, Qt::CaseSensitive, 0 },
+        { 1.25, 1.5, Qt::CaseSensitive, -1 },
+        { 2.0, 2, Qt::CaseSensitive, 0 },
+        { nan, nan, Qt::CaseSensitive, 0 },
+        { nan, 1e300, Qt::CaseSensitive, 1 },
+        { -1e300, nan, Qt::CaseSensitive, -1 },
+        { QStringLiteral("a"), QStringLiteral("B"), Qt::CaseSensitive, 1 },
+        { QStringLiteral("a"), QStringLiteral("B"), Qt::CaseInsensitive, -1 },
+        { QStringLiteral("Straße"), QStringLiteral("STRASSE"), Qt::CaseInsensitive, 1 },
+        { QStringLiteral("x"), QStringLiteral("X"), Qt::CaseInsensitive, 0 },
+        { QString(), QStringLiteral(""), Qt::CaseSensitive, 0 },
+        { QVariant(), 0, Qt::CaseSensitive, -1 },
+        { QVariant(), QVariant(), Qt::CaseSensitive, 0 },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(compareFieldValues(c.a, c.b, c.cs), c.expected)
+            << c.a.toString().toStdString() << " : " << c.b.toString().toStdString();
+        EXPECT_EQ(compareFieldValues(c.b, c.a, c.cs), -c.expected) << "the other way round";
+    }
 }
 
 } // namespace

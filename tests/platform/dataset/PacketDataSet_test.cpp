@@ -29,4 +29,54 @@ TEST(DeltaDataSet, AFieldReadsItsColumnAfterTheDeltaOpensAgain)
     EXPECT_EQ(delta.FieldByName(QStringLiteral("B"))->NewValue().toString(), QStringLiteral("b2"));
 }
 
+// Each row of the delta is read from its change record: the new value where one was written (a written NULL as
+// NULL), else the old one. A write in the handler goes to the row and its change record alike; a cancelled one
+// leaves both as they were, also on the rows after it.
+TEST(DeltaDataSet, RowsShowTheNewValueElseTheOldOneAndFollowTheirWrites)
+{
+    TDeltaPacket packet;
+    for (const char *name : { "ID", "NAME", "ORT" })
+        packet.Fields.append({ QLatin1String(name), TFieldType::ftWideString, 20 });
+    const QVariant unassigned;
+    const QVariant null = QVariant::fromValue(nullptr);
+    packet.Changes = {
+        { TUpdateKind::ukModify, { "1", "Alt", "Ort" }, { unassigned, "Neu", null } },
+        { TUpdateKind::ukInsert, { unassigned, unassigned, unassigned }, { "2", "Zwei", unassigned } },
+        { TUpdateKind::ukDelete, { "3", "Drei", "Dorf" }, { unassigned, unassigned, unassigned } },
+    };
+    TDeltaDataSet delta;
+    delta.OpenDelta(packet);
+    TField *name = delta.FieldByName(QStringLiteral("NAME"));
+    TField *ort = delta.FieldByName(QStringLiteral("ORT"));
+    const auto row = [&](int change) {
+        delta.GotoChange(change);
+        EXPECT_EQ(delta.ChangeIndex(), change);
+        QStringList values;
+        for (int i = 0; i < delta.FieldCount(); ++i)
+            values << (delta.Fields(i)->IsNull() ? QStringLiteral("-") : delta.Fields(i)->AsString());
+        return values.join(QLatin1Char('/'));
+    };
+    EXPECT_EQ(row(0), "1/Neu/-");
+    EXPECT_EQ(ort->OldValue().toString(), "Ort");
+    EXPECT_EQ(row(1), "2/Zwei/-");
+    EXPECT_EQ(delta.UpdateKind(), TUpdateKind::ukInsert);
+    EXPECT_EQ(row(2), "3/Drei/Dorf");
+    EXPECT_FALSE(name->NewValue().isValid());
+
+    delta.GotoChange(0);
+    delta.Edit();
+    ort->setAsString(QStringLiteral("Stadt"));
+    delta.Post();
+    delta.GotoChange(2);
+    delta.Edit();
+    name->setAsString(QStringLiteral("verworfen"));
+    delta.Cancel();
+    EXPECT_EQ(row(0), "1/Neu/Stadt");
+    EXPECT_EQ(delta.Changes().at(0).NewValues.at(2), QVariant("Stadt"));
+    EXPECT_EQ(row(1), "2/Zwei/-");
+    EXPECT_EQ(row(2), "3/Drei/Dorf");
+    EXPECT_FALSE(delta.Changes().at(2).NewValues.at(1).isValid());
+    EXPECT_EQ(packet.Changes.at(0).NewValues.at(2), null) << "the packet handed in stays as it was";
+}
+
 } // namespace

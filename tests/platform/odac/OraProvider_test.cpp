@@ -308,6 +308,38 @@ TEST_F(OraProviderTest, OnlyColumnsOfTheUpdatingTableThatAreNotReadOnlyAreWritte
         << seen[0].message.toStdString();
 }
 
+// Rows of one apply that write other fields than the row before, because their changes differ or because the
+// handler flags or writes fields for that row alone, each write exactly their own fields.
+TEST_F(OraProviderTest, EachRowWritesItsOwnFieldsWhateverTheRowBeforeWrote)
+{
+    openChildren();
+    const auto keyOnly = provider->BeforeUpdateRecord;
+    provider->BeforeUpdateRecord
+        = [keyOnly](TDataSetProvider *p, TDataSet *source, TDataSet *delta, TUpdateKind kind, bool &applied) {
+              keyOnly(p, source, delta, kind, applied);
+              const bool third = delta->FieldByName(QStringLiteral("ID"))->AsString() == QLatin1String("C3");
+              delta->FieldByName(QStringLiteral("BEZ"))->setReadOnly(third);
+              if (third) {
+                  delta->Edit();
+                  delta->FieldByName(QStringLiteral("BEM"))->setAsString(QStringLiteral("vom Handler"));
+                  delta->Post();
+              }
+          };
+    set("C1", "BEZ", QStringLiteral("eins neu"));
+    set("C2", "BETRAG", 20);
+    set("C3", "BEZ", QStringLiteral("drei neu"));
+    cds.Append();
+    cds.FieldByName("ID")->setAsString(QStringLiteral("C4"));
+    cds.FieldByName("PARENT_ID")->setAsString(QStringLiteral("P2"));
+    cds.FieldByName("BEZ")->setAsString(QStringLiteral("vier"));
+    cds.Post();
+    set("C2", "BEZ", QStringLiteral("zwei neu"));
+
+    EXPECT_EQ(cds.ApplyUpdates(-1), 0);
+    EXPECT_EQ(committed("select string_agg(concat_ws(':', id, bez, bem, betrag), ' ' order by id) from prv_child"),
+        "C1:eins neu:x:1.00 C2:zwei neu:x:20.00 C3:drei:vom Handler:3.00 C4:vier");
+}
+
 // Without an updating table the target is the first table of the outermost FROM: a sub-select in the select list
 // or in the FROM clause never becomes the table written.
 TEST_F(OraProviderTest, WithoutAnUpdatingTableTheOutermostFromIsWritten)
