@@ -24,13 +24,13 @@ QString lockSql()
         + CR + QStringLiteral("WHERE ein_d_usecase.deleted = 0 AND ein_d_usecase.id = :ID FOR UPDATE");
 }
 
-// A direct data source of the connection: forward-only and writable, no macros, no standard fields.
-TovkDatasource *newDirectDataSource(TovkCustomConnection *Connection)
+// A direct, writable data source of the connection: no macros, no standard fields.
+TovkDatasource *newDirectDataSource(TovkCustomConnection *Connection, TovkDataMode Mode)
 {
     TovkDatasource *ds = nullptr;
     DsInit(Connection, ds, QStringLiteral("p0"), true);
     ds->setConnection(Connection);
-    ds->SetDataMode(dm_UniDir_RW);
+    ds->SetDataMode(Mode);
     ds->setbParseSQL(false);
     return ds;
 }
@@ -47,8 +47,10 @@ QString connectionLostText()
 BatchRun::BatchRun(TdmovkBTR &Module, TProgress *Progress)
     : m_module(Module)
     , m_progress(Progress)
-    , m_row(newDirectDataSource(Module.Connection()))
-    , m_departments(newDirectDataSource(Module.Connection()))
+    , m_row(newDirectDataSource(Module.Connection(), dm_UniDir_RW))
+    // A notice has a few departments: read whole at once, they need no cursor held over the notice's statements
+    // (a declare, a fetch and a close more per notice).
+    , m_departments(newDirectDataSource(Module.Connection(), dm_BiDir_RW))
 {
 }
 

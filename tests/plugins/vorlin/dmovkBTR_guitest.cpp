@@ -406,6 +406,35 @@ TEST_F(VorlinModule, TheDepartmentsTakeRiskDutyAndFirstInspectionFromTheSettings
         QStringLiteral("-1/-1/null"));
 }
 
+// A business type of two departments: each department row of the notice takes its own settings, the last as the
+// first.
+TEST_F(VorlinModule, EveryDepartmentOfANoticeTakesItsOwnSettings)
+{
+    db->exec(QStringLiteral(
+        "INSERT INTO vis_a0101 (sid, skz, code, bez, kurzb, fb) VALUES "
+        " (602, 6, 'VT', 'Veterinär', 'VT', 'H'), (702, 1, 'P2', 'Pflicht zwei', 'P2', NULL);"
+        "INSERT INTO vis_a010108 (sid, skz, code, bez, fb) VALUES (1002, 1, '0102', 'Metzgerei', 'DH')"));
+    host->setSetting(QStringLiteral("Fristen"), QStringLiteral("LM"), QStringLiteral("RisikoArt"), QStringLiteral("7"));
+    host->setSetting(QStringLiteral("Fristen"), QStringLiteral("LM"), QStringLiteral("Pflicht"), QStringLiteral("P1"));
+    host->setSetting(QStringLiteral("Fristen"), QStringLiteral("VT"), QStringLiteral("RisikoArt"), QStringLiteral("8"));
+    host->setSetting(QStringLiteral("Fristen"), QStringLiteral("VT"), QStringLiteral("Pflicht"), QStringLiteral("P2"));
+    host->setSetting(
+        QStringLiteral("Termine"), QStringLiteral("VT"), QStringLiteral("Erstkontrolltermin_JN"), QStringLiteral("1"));
+    host->setSetting(QStringLiteral("Termine"), QStringLiteral("VT"), QStringLiteral("Erstkontrolltermin_Tage"),
+        QStringLiteral("30"));
+    stage({ { QStringLiteral("U1") } });
+    db->exec(QStringLiteral("UPDATE ein_d_betriebsart SET code = '0102' WHERE d_bts_id = 'B1'"));
+    const bool ran = run(QStringLiteral("vorlin_import_confirm_mark"));
+    const QString departments
+        = db->scalar(QStringLiteral("SELECT string_agg(code || ':' || a0115_sid || '/' || a0101_01_sid || '/' || "
+                                    "coalesce(CAST(erstkontrolle_tage AS text), 'null'), ',' ORDER BY code) "
+                                    "FROM ein_d_fachbereiche WHERE d_bts_id = 'B1'"));
+    db->exec(QStringLiteral("DELETE FROM ein_d_fachbereiche; DELETE FROM ein_d_betriebsart;"
+                            "DELETE FROM vis_a010108 WHERE sid = 1002; DELETE FROM vis_a0101 WHERE sid IN (602, 702)"));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(departments, QStringLiteral("D:7/701/null,H:8/702/30"));
+}
+
 // An establishment id with a quote reaches the package as one value.
 TEST_F(VorlinModule, AStagedIdWithAQuoteReachesThePackageAsOneValue)
 {
