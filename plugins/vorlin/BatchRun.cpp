@@ -160,6 +160,8 @@ void BatchRun::processLocked(const QString &Id)
         m_progress->setStatusCode(pscError);
     }
     m_row->post();
+    const bool leftOpen = code == -1 && vorlin;
+    const LeftOpen reason = leftOpen ? leftOpenAs(Id) : LeftOpen();
     if (!commitNotice(m_module.Connection())) {
         if (connected())
             ++m_statistics.errors;
@@ -171,16 +173,20 @@ void BatchRun::processLocked(const QString &Id)
     } else if (code == -2) {
         ++m_statistics.errors;
     }
-    if (code == -1 && vorlin) {
-        // The package's checks may have tied the notice or flagged it meanwhile.
-        QString d0101Id, parameter;
-        if (lock(Id)) {
-            d0101Id = m_row->asString(QStringLiteral("d0101_id"));
-            parameter = m_row->asString(QStringLiteral("parameter"));
-        }
-        release();
-        countOpenReason(m_statistics, Text, d0101Id, parameter);
+    if (leftOpen)
+        countOpenReason(m_statistics, Text, reason.d0101Id, reason.parameter);
+}
+
+// Read while the notice is still locked, the row is the one its commit leaves: the re-read needs no transaction
+// of its own.
+BatchRun::LeftOpen BatchRun::leftOpenAs(const QString &Id)
+{
+    LeftOpen reason;
+    if (lock(Id)) {
+        reason.d0101Id = m_row->asString(QStringLiteral("d0101_id"));
+        reason.parameter = m_row->asString(QStringLiteral("parameter"));
     }
+    return reason;
 }
 
 bool BatchRun::lock(const QString &Id)

@@ -326,6 +326,26 @@ TEST_F(VorlinModule, ARunCountsANoticeTiedByItsTradeNumberAsAnEstablishmentInThe
     EXPECT_EQ(
         db->scalar(QStringLiteral("SELECT d0101_id FROM ein_d_usecase WHERE id = 'R46'")), QStringLiteral("REG-T1"))
         << "the notice names the establishment, as committed";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT id FROM ein_d_usecase WHERE id = 'R46' FOR UPDATE NOWAIT")),
+        QStringLiteral("R46"))
+        << "the run holds no lock on the notice it left open";
+}
+
+// The package's checks flag a notice of a register establishment as a potential duplicate; the run counts it by
+// the flag its checks set.
+TEST_F(VorlinModule, ARunCountsANoticeFlaggedByItsChecksAsAPotentialDuplicate)
+{
+    // Two notices of one place (their numbers agree modulo 9); the first one comes into the register.
+    stageRegistration(QStringLiteral("R27"));
+    stageRegistration(QStringLiteral("R36"));
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm_mark"), QStringLiteral("ein_d_usecase.id = 'R27'")));
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm_mark"), QStringLiteral("ein_d_usecase.id = 'R36'")));
+    EXPECT_EQ(message().split(QStringLiteral("\r\n")),
+        QStringList({ "Meldungen gesamt: 1", "Meldungen verarbeitet: 0", "bereits bestätigte Meldungen: 0",
+            "offene Meldungen: 1", " davon potenzielle Dubletten: 1" }));
+    EXPECT_EQ(deletedOf(QStringLiteral("R36")), QStringLiteral("0"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT parameter FROM ein_d_protokoll WHERE d_bts_id = 'B36'")),
+        "VORLIN_DUBLETTE=1");
 }
 
 TEST_F(VorlinModule, ARunWhoseNoticesAreAllSkippedStillGivesTheFourTotals)
