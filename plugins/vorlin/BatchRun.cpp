@@ -24,13 +24,13 @@ QString lockSql()
         + CR + QStringLiteral("WHERE ein_d_usecase.deleted = 0 AND ein_d_usecase.id = :ID FOR UPDATE");
 }
 
-// A direct data source of the connection: forward-only and writable, no macros, no standard fields.
-TovkDatasource *newDirectDataSource(TovkCustomConnection *Connection)
+// A direct, writable data source of the connection: no macros, no standard fields.
+TovkDatasource *newDirectDataSource(TovkCustomConnection *Connection, TovkDataMode Mode)
 {
     TovkDatasource *ds = nullptr;
     DsInit(Connection, ds, QStringLiteral("p0"), true);
     ds->setConnection(Connection);
-    ds->SetDataMode(dm_UniDir_RW);
+    ds->SetDataMode(Mode);
     ds->setbParseSQL(false);
     return ds;
 }
@@ -47,8 +47,10 @@ QString connectionLostText()
 BatchRun::BatchRun(TdmovkBTR &Module, TProgress *Progress)
     : m_module(Module)
     , m_progress(Progress)
-    , m_row(newDirectDataSource(Module.Connection()))
-    , m_departments(newDirectDataSource(Module.Connection()))
+    , m_row(newDirectDataSource(Module.Connection(), dm_UniDir_RW))
+    // A notice has a few departments: read whole at once, they need no cursor held over the notice's statements
+    // (a declare, a fetch and a close more per notice).
+    , m_departments(newDirectDataSource(Module.Connection(), dm_BiDir_RW))
 {
 }
 
@@ -158,6 +160,8 @@ void BatchRun::processLocked(const QString &Id)
         m_progress->setStatusCode(pscError);
     }
     m_row->post();
+    const bool leftOpen = code == -1 && vorlin;
+    const LeftOpen reason = leftOpen ? leftOpenAs(Id) : LeftOpen();
     if (!commitNotice(m_module.Connection())) {
         if (connected())
             ++m_statistics.errors;
@@ -169,16 +173,20 @@ void BatchRun::processLocked(const QString &Id)
     } else if (code == -2) {
         ++m_statistics.errors;
     }
-    if (code == -1 && vorlin) {
-        // The package's checks may have tied the notice or flagged it meanwhile.
-        QString d0101Id, parameter;
-        if (lock(Id)) {
-            d0101Id = m_row->asString(QStringLiteral("d0101_id"));
-            parameter = m_row->asString(QStringLiteral("parameter"));
-        }
-        release();
-        countOpenReason(m_statistics, Text, d0101Id, parameter);
+    if (leftOpen)
+        countOpenReason(m_statistics, Text, reason.d0101Id, reason.parameter);
+}
+
+// Read while the notice is still locked, the row is the one its commit leaves: the re-read needs no transaction
+// of its own.
+BatchRun::LeftOpen BatchRun::leftOpenAs(const QString &Id)
+{
+    LeftOpen reason;
+    if (lock(Id)) {
+        reason.d0101Id = m_row->asString(QStringLiteral("d0101_id"));
+        reason.parameter = m_row->asString(QStringLiteral("parameter"));
     }
+    return reason;
 }
 
 bool BatchRun::lock(const QString &Id)

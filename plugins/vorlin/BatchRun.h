@@ -32,8 +32,16 @@ public:
     QString lastUsecaseId() const { return m_lastUsecaseId; }
 
 private:
+    // What a notice left open is tied to or flagged with.
+    struct LeftOpen {
+        QString d0101Id;
+        QString parameter;
+    };
+
     void confirmOne();
     void processLocked(const QString &Id);
+    // The locked notice as the package's checks left it: they may have tied it or flagged it meanwhile.
+    LeftOpen leftOpenAs(const QString &Id);
     // The open notice locked into m_row; false when it is confirmed or rejected meanwhile.
     bool lock(const QString &Id);
     // Releases the lock of a notice that is left as it is.

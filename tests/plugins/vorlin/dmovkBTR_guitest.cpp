@@ -326,6 +326,26 @@ TEST_F(VorlinModule, ARunCountsANoticeTiedByItsTradeNumberAsAnEstablishmentInThe
     EXPECT_EQ(
         db->scalar(QStringLiteral("SELECT d0101_id FROM ein_d_usecase WHERE id = 'R46'")), QStringLiteral("REG-T1"))
         << "the notice names the establishment, as committed";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT id FROM ein_d_usecase WHERE id = 'R46' FOR UPDATE NOWAIT")),
+        QStringLiteral("R46"))
+        << "the run holds no lock on the notice it left open";
+}
+
+// The package's checks flag a notice of a register establishment as a potential duplicate; the run counts it by
+// the flag its checks set.
+TEST_F(VorlinModule, ARunCountsANoticeFlaggedByItsChecksAsAPotentialDuplicate)
+{
+    // Two notices of one place (their numbers agree modulo 9); the first one comes into the register.
+    stageRegistration(QStringLiteral("R27"));
+    stageRegistration(QStringLiteral("R36"));
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm_mark"), QStringLiteral("ein_d_usecase.id = 'R27'")));
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm_mark"), QStringLiteral("ein_d_usecase.id = 'R36'")));
+    EXPECT_EQ(message().split(QStringLiteral("\r\n")),
+        QStringList({ "Meldungen gesamt: 1", "Meldungen verarbeitet: 0", "bereits bestätigte Meldungen: 0",
+            "offene Meldungen: 1", " davon potenzielle Dubletten: 1" }));
+    EXPECT_EQ(deletedOf(QStringLiteral("R36")), QStringLiteral("0"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT parameter FROM ein_d_protokoll WHERE d_bts_id = 'B36'")),
+        "VORLIN_DUBLETTE=1");
 }
 
 TEST_F(VorlinModule, ARunWhoseNoticesAreAllSkippedStillGivesTheFourTotals)
@@ -404,6 +424,35 @@ TEST_F(VorlinModule, TheDepartmentsTakeRiskDutyAndFirstInspectionFromTheSettings
                                         "coalesce(CAST(erstkontrolle_tage AS text), 'null') FROM ein_d_fachbereiche "
                                         "WHERE d_bts_id = 'B2'")),
         QStringLiteral("-1/-1/null"));
+}
+
+// A business type of two departments: each department row of the notice takes its own settings, the last as the
+// first.
+TEST_F(VorlinModule, EveryDepartmentOfANoticeTakesItsOwnSettings)
+{
+    db->exec(QStringLiteral(
+        "INSERT INTO vis_a0101 (sid, skz, code, bez, kurzb, fb) VALUES "
+        " (602, 6, 'VT', 'Veterinär', 'VT', 'H'), (702, 1, 'P2', 'Pflicht zwei', 'P2', NULL);"
+        "INSERT INTO vis_a010108 (sid, skz, code, bez, fb) VALUES (1002, 1, '0102', 'Metzgerei', 'DH')"));
+    host->setSetting(QStringLiteral("Fristen"), QStringLiteral("LM"), QStringLiteral("RisikoArt"), QStringLiteral("7"));
+    host->setSetting(QStringLiteral("Fristen"), QStringLiteral("LM"), QStringLiteral("Pflicht"), QStringLiteral("P1"));
+    host->setSetting(QStringLiteral("Fristen"), QStringLiteral("VT"), QStringLiteral("RisikoArt"), QStringLiteral("8"));
+    host->setSetting(QStringLiteral("Fristen"), QStringLiteral("VT"), QStringLiteral("Pflicht"), QStringLiteral("P2"));
+    host->setSetting(
+        QStringLiteral("Termine"), QStringLiteral("VT"), QStringLiteral("Erstkontrolltermin_JN"), QStringLiteral("1"));
+    host->setSetting(QStringLiteral("Termine"), QStringLiteral("VT"), QStringLiteral("Erstkontrolltermin_Tage"),
+        QStringLiteral("30"));
+    stage({ { QStringLiteral("U1") } });
+    db->exec(QStringLiteral("UPDATE ein_d_betriebsart SET code = '0102' WHERE d_bts_id = 'B1'"));
+    const bool ran = run(QStringLiteral("vorlin_import_confirm_mark"));
+    const QString departments
+        = db->scalar(QStringLiteral("SELECT string_agg(code || ':' || a0115_sid || '/' || a0101_01_sid || '/' || "
+                                    "coalesce(CAST(erstkontrolle_tage AS text), 'null'), ',' ORDER BY code) "
+                                    "FROM ein_d_fachbereiche WHERE d_bts_id = 'B1'"));
+    db->exec(QStringLiteral("DELETE FROM ein_d_fachbereiche; DELETE FROM ein_d_betriebsart;"
+                            "DELETE FROM vis_a010108 WHERE sid = 1002; DELETE FROM vis_a0101 WHERE sid IN (602, 702)"));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(departments, QStringLiteral("D:7/701/null,H:8/702/30"));
 }
 
 // An establishment id with a quote reaches the package as one value.
