@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -1034,8 +1035,10 @@ void TDataSet::DataEvent(TDataEvent Event, TField *Field, int Distance)
 {
     if (ControlsDisabled())
         return;
-    QList<QPointer<TDataSource>> sources;
-    for (TDataSource *source : m_dataSources)
+    // A scroll reaches here for every row a reader passes: the copy stays on the stack, and the list is read
+    // without a detach (which would allocate even for an empty one).
+    QVarLengthArray<QPointer<TDataSource>, 4> sources;
+    for (TDataSource *source : std::as_const(m_dataSources))
         sources.append(source);
     for (const QPointer<TDataSource> &source : sources)
         if (source && source->DataSet() == this)
