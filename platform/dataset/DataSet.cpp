@@ -877,12 +877,24 @@ QVariant TDataSet::GetFieldValue(const TField *Field) const
     return m_view.at(row)->value(Field->m_fieldNo);
 }
 
+namespace {
+
+// The value's text where the row has none of its own (an edited row, no row), kept out of the path every cell
+// takes.
+Q_NEVER_INLINE QString convertedText(const TField *Field)
+{
+    return valueText(Field->Value(), Field->DataType());
+}
+
+} // namespace
+
+// Read for every cell a reader shows: an unchanged row's text is asked of its record straight away.
 QString TDataSet::GetFieldText(const TField *Field) const
 {
     const int row = m_readIndex >= 0 ? m_readIndex : m_cursor;
     const bool fromRecord = Active() && row >= 0 && row < m_view.size() && !(row == m_cursor && isEditing(m_state));
     if (!fromRecord || Field->m_fieldNo < 0)
-        return valueText(GetFieldValue(Field), Field->DataType());
+        return convertedText(Field);
     return m_view.at(row)->text(Field->m_fieldNo, Field->DataType());
 }
 
