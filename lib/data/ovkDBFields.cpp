@@ -5,11 +5,29 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/win/winAnsi.h"
 
+#include <cstring>
+
 namespace {
 
-// One pass for both characters: most field texts hold neither.
+// Every text a text field reads passes here, and most hold no break. Both breaks lie below the first printable
+// character: four characters at a time are ruled out with one test for a character below it (a lane borrows
+// only from a lane that is below it); only a text with such a character is looked at one by one.
 bool hasLineBreak(QStringView text)
 {
+    constexpr quint64 lanes = 0x0001000100010001;
+    const char16_t *chars = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    bool control = false;
+    for (; i + 4 <= size && !control; i += 4) {
+        quint64 four;
+        std::memcpy(&four, chars + i, sizeof four);
+        control = ((four - lanes * 0x0e) & ~four & (lanes * 0x8000)) != 0;
+    }
+    for (; i < size && !control; ++i)
+        control = chars[i] < u'\x0e';
+    if (!control)
+        return false;
     for (const QChar ch : text)
         if (ch == u'\r' || ch == u'\n')
             return true;

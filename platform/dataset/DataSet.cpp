@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -878,12 +879,24 @@ QVariant TDataSet::GetFieldValue(const TField *Field) const
     return m_view.at(row)->value(Field->m_fieldNo);
 }
 
+namespace {
+
+// The value's text where the row has none of its own (an edited row, no row), kept out of the path every cell
+// takes.
+Q_NEVER_INLINE QString convertedText(const TField *Field)
+{
+    return valueText(Field->Value(), Field->DataType());
+}
+
+} // namespace
+
+// Read for every cell a reader shows: an unchanged row's text is asked of its record straight away.
 QString TDataSet::GetFieldText(const TField *Field) const
 {
     const int row = m_readIndex >= 0 ? m_readIndex : m_cursor;
     const bool fromRecord = Active() && row >= 0 && row < m_view.size() && !(row == m_cursor && isEditing(m_state));
     if (!fromRecord || Field->m_fieldNo < 0)
-        return valueText(GetFieldValue(Field), Field->DataType());
+        return convertedText(Field);
     return m_view.at(row)->text(Field->m_fieldNo, Field->DataType());
 }
 
@@ -1036,8 +1049,10 @@ void TDataSet::DataEvent(TDataEvent Event, TField *Field, int Distance)
 {
     if (ControlsDisabled())
         return;
-    QList<QPointer<TDataSource>> sources;
-    for (TDataSource *source : m_dataSources)
+    // A scroll reaches here for every row a reader passes: the copy stays on the stack, and the list is read
+    // without a detach (which would allocate even for an empty one).
+    QVarLengthArray<QPointer<TDataSource>, 4> sources;
+    for (TDataSource *source : std::as_const(m_dataSources))
         sources.append(source);
     for (const QPointer<TDataSource> &source : sources)
         if (source && source->DataSet() == this)

@@ -52,7 +52,9 @@ void TDataSource::Edit()
 
 void TDataSource::dataEvent(TDataEvent Event, TField *Field, int Distance)
 {
-    for (TDataLink *link : QList<TDataLink *>(m_links))
+    // A const copy shares the list; iterating a non-const one would copy it at every scroll.
+    const QList<TDataLink *> links = m_links;
+    for (TDataLink *link : links)
         if (m_links.contains(link))
             link->dataEvent(Event, Field, Distance);
 }

@@ -50,11 +50,9 @@ QVariantList TRecord::sourceValues() const
     return list;
 }
 
-QString TRecord::text(int column, TFieldType type) const
+QString TRecord::ownText(int column, TFieldType type) const
 {
-    if (ownValues || column < 0 || column >= source->columnCount())
-        return valueText(value(column), type);
-    return source->text(row, column, type);
+    return valueText(values.value(column), type);
 }
 
 QVariantList &TRecord::writableValues()

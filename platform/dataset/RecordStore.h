@@ -62,8 +62,12 @@ struct TRecord {
     // NULL (an invalid QVariant) outside the columns.
     QVariant value(int column) const { return ownValues ? values.value(column) : sourceValue(column); }
     QVariant originalValue(int column) const { return ownOriginal ? original.value(column) : sourceValue(column); }
-    // valueText() of the current value, from the source's own text while the row is unchanged.
-    QString text(int column, TFieldType type) const;
+    // valueText() of the current value, from the source's own text while the row is unchanged. Read for every
+    // cell a reader shows: the source is asked straight away, and answers columns it lacks itself.
+    QString text(int column, TFieldType type) const
+    {
+        return ownValues ? ownText(column, type) : source->text(row, column, type);
+    }
     QVariantList currentValues() const { return ownValues ? values.list() : sourceValues(); }
     QVariantList originalValues() const { return ownOriginal ? original.list() : sourceValues(); }
     // The lists of the row's own, taken from the source first.
@@ -71,6 +75,7 @@ struct TRecord {
     QVariantList &writableOriginal();
 
 private:
+    QString ownText(int column, TFieldType type) const;
     QVariant sourceValue(int column) const;
     QVariantList sourceValues() const;
 };

@@ -4,6 +4,8 @@
 
 QString TRowSource::text(int row, int column, TFieldType type) const
 {
+    if (column < 0 || column >= columnCount())
+        return QString();
     return valueText(value(row, column), type);
 }
 

@@ -18,8 +18,8 @@ public:
     virtual int columnCount() const = 0;
     // The value in the stored form of FieldValue.h for the column's type.
     virtual QVariant value(int row, int column) const = 0;
-    // valueText() of the value for a field of that type. A source may form it from its own text where that gives
-    // the same; this one converts the value first.
+    // valueText() of the value for a field of that type; the empty text for a column the source does not have.
+    // A source may form it from its own text where that gives the same; this one converts the value first.
     virtual QString text(int row, int column, TFieldType type) const;
 };
 

@@ -38,6 +38,22 @@ QString uniqueName(const QString &name, QStringList &before)
     return n == 0 ? name : name + QLatin1Char('_') + QString::number(n);
 }
 
+// What a result's description is made from besides the catalogue: per column its table and table column, its
+// type and type modifier and its name, and the session's options that choose the field types.
+QByteArray resultShape(const OraResult &result, bool useUnicode, bool clobAsWideMemo)
+{
+    QByteArray shape;
+    shape.reserve(2 + result.columnCount() * 32);
+    shape.append(char(useUnicode)).append(char(clobAsWideMemo));
+    for (int c = 0; c < result.columnCount(); ++c) {
+        const int numbers[] = { int(PQftable(result.get(), c)), PQftablecol(result.get(), c),
+            int(PQftype(result.get(), c)), PQfmod(result.get(), c) };
+        shape.append(reinterpret_cast<const char *>(numbers), qsizetype(sizeof numbers));
+        shape.append(PQfname(result.get(), c)).append('\0');
+    }
+    return shape;
+}
+
 } // namespace
 
 OraCursor::OraCursor(TOraSession *session)
@@ -141,6 +157,13 @@ TRowSourcePtr OraCursor::fetchSource()
 
 void OraCursor::describe(const OraResult &result)
 {
+    OraResultDescriptions &described = m_session->resultDescriptions();
+    const QByteArray shape = resultShape(result, m_session->Options.UseUnicode, m_session->ClobAsWideMemo);
+    if (const OraResultDescription *known = described.find(shape)) {
+        m_fields = known->fields;
+        m_types = known->types;
+        return;
+    }
     m_fields.clear();
     m_types.clear();
     QStringList used;
@@ -170,6 +193,7 @@ void OraCursor::describe(const OraResult &result)
         m_fields.append(field);
         m_types.append(type.type);
     }
+    described.insert(shape, { m_fields, m_types });
 }
 
 qint64 OraCursor::countRows(TOraSession *session, const OraPreparedStatement &statement, const TParams *params)

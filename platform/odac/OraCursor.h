@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/DbTypes.h"
+#include "platform/odac/OraFieldDesc.h"
 #include "platform/odac/OraResult.h"
 #include "platform/odac/OraRowSource.h"
 #include "platform/odac/OraStatement.h"
@@ -13,15 +14,6 @@
 
 class TOraSession;
 class TParams;
-
-// A result column as the data sets see it.
-struct OraFieldDesc {
-    QString name; // upper case; a repeated name gets "_1", "_2", ...
-    TFieldType type = TFieldType::ftUnknown;
-    int size = 0;
-    unsigned tableOid = 0; // the table the column comes from, 0 for an expression
-    QString columnName; // its name in that table (not the alias)
-};
 
 using OraRow = QVector<QVariant>;
 

@@ -9,7 +9,6 @@
 #include <QDateTime>
 
 #include <cstring>
-#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -127,17 +126,37 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Latin-1 pieces of the server's text into one text, gathered on the stack first: the conversion then runs over
-// the whole text at once and allocates once. The pieces of a decimal or date stay far below the buffer's size.
-QString joinedLatin1(std::initializer_list<std::pair<const char *, int>> pieces)
-{
-    char buffer[64];
-    int length = 0;
-    for (const auto &[from, count] : pieces) {
-        std::memcpy(buffer + length, from, size_t(count));
-        length += count;
+// The server's ASCII text of a number or date widened into a text of its own: one allocation, no copy between.
+// Every cell that is not a character column passes here, so the plain loop over a few characters is kept inline.
+class WireText {
+public:
+    explicit WireText(int length)
+        : m_text(length, Qt::Uninitialized)
+        , m_out(reinterpret_cast<char16_t *>(m_text.data()))
+    {
     }
-    return QString::fromLatin1(buffer, length);
+
+    WireText &put(const char *from, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            *m_out++ = static_cast<unsigned char>(from[i]);
+        return *this;
+    }
+    WireText &put(char16_t c)
+    {
+        *m_out++ = c;
+        return *this;
+    }
+    QString take() { return std::move(m_text); }
+
+private:
+    QString m_text;
+    char16_t *m_out;
+};
+
+QString latin1Text(const char *p, int length)
+{
+    return WireText(length).put(p, length).take();
 }
 
 bool digitsIn(const char *p, int from, int to)
@@ -154,7 +173,7 @@ std::optional<QString> integerText(const char *p, int length)
     const int start = length > 0 && p[0] == '-' ? 1 : 0;
     if (length == start || length - start > 18 || !digitsIn(p, start, length))
         return std::nullopt;
-    return QString::fromLatin1(p, length);
+    return latin1Text(p, length);
 }
 
 // A decimal as floatText() writes its double: trailing zeros dropped, a comma. Only where the double keeps
@@ -193,8 +212,8 @@ std::optional<QString> decimalText(const char *p, int length)
     if (significant > 15)
         return std::nullopt;
     if (fracLength == 0)
-        return QString::fromLatin1(p, point);
-    return joinedLatin1({ { p, point }, { ",", 1 }, { p + point + 1, fracLength } });
+        return latin1Text(p, point);
+    return WireText(point + 1 + fracLength).put(p, point).put(u',').put(p + point + 1, fracLength).take();
 }
 
 // QDate::isValid and QTime::isValid for the four-digit years and times the server writes, without a trip through
@@ -226,13 +245,16 @@ std::optional<QString> timestampText(const char *p, int length, TFieldType type)
         return std::nullopt;
     if (!isValidDate(digitsAt(p, 4), digitsAt(p + 5, 2), digitsAt(p + 8, 2)))
         return std::nullopt;
-    const bool withTime = !dateOnly && type == TFieldType::ftDateTime && qstrncmp(p + 11, "00:00:00", 8) != 0;
+    const bool withTime = !dateOnly && type == TFieldType::ftDateTime && std::memcmp(p + 11, "00:00:00", 8) != 0;
     if (!dateOnly
         && (p[10] != ' ' || !digitsIn(p, 11, 13) || p[13] != ':' || !digitsIn(p, 14, 16) || p[16] != ':'
             || !digitsIn(p, 17, 19) || !isValidTime(digitsAt(p + 11, 2), digitsAt(p + 14, 2), digitsAt(p + 17, 2))))
         return std::nullopt;
-    return joinedLatin1({ { p + 8, 2 }, { ".", 1 }, { p + 5, 2 }, { ".", 1 }, { p, 4 }, { " ", withTime ? 1 : 0 },
-        { p + 11, withTime ? 8 : 0 } });
+    WireText text(withTime ? 19 : 10);
+    text.put(p + 8, 2).put(u'.').put(p + 5, 2).put(u'.').put(p, 4);
+    if (withTime)
+        text.put(u' ').put(p + 11, 8);
+    return text.take();
 }
 
 std::optional<QString> wireText(const char *p, int length, Kind kind, TFieldType type)
@@ -292,6 +314,8 @@ QVariant OraRowSource::value(int row, int column) const
 
 QString OraRowSource::text(int row, int column, TFieldType type) const
 {
+    if (column < 0 || column >= m_types.size())
+        return QString();
     if (type != m_types.at(column))
         return TRowSource::text(row, column, type);
     // A NULL reads as an empty value: only an empty one needs asking.

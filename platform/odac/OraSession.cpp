@@ -578,6 +578,11 @@ TOraSession::TableColumn TOraSession::tableColumn(unsigned tableOid, int column)
     return core().catalog.tableColumn(connection(), tableOid, column);
 }
 
+OraResultDescriptions &TOraSession::resultDescriptions()
+{
+    return core().catalog.descriptions();
+}
+
 QSet<QString> TOraSession::tableColumnNames(const QString &tableName)
 {
     return core().catalog.columnNames(connection(), tableName);

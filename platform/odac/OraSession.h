@@ -130,6 +130,8 @@ public:
     using TableColumn = OraSessionCatalog::TableColumn;
     QString typeName(unsigned typeOid);
     TableColumn tableColumn(unsigned tableOid, int column);
+    // The results described from them, by shape (OraCursor).
+    OraResultDescriptions &resultDescriptions();
     // The upper-cased column names of a table named plainly (optionally with its schema); empty when there is none.
     // Forgotten with the rest of the catalogue after the session's own DDL.
     QSet<QString> tableColumnNames(const QString &tableName);

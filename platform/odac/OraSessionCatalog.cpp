@@ -167,6 +167,7 @@ void OraSessionCatalog::drop()
 void OraSessionCatalog::dropTableCaches()
 {
     m_tableColumns.clear();
+    m_descriptions.clear();
     m_columnNames.clear();
     m_foundTables.clear();
     m_preparedWrites.clear();
@@ -329,6 +330,8 @@ OraSessionCatalog::TableColumn OraSessionCatalog::tableColumn(PGconn *conn, unsi
     for (int i = 0; i < r.rowCount(); ++i)
         columns.insert(r.textValue(i, 0).toInt(), TableColumn { r.textValue(i, 1), r.textValue(i, 2) });
     m_tableColumns.insert(tableOid, columns);
+    // The table's other columns may have changed as well.
+    m_descriptions.clear();
     return columns.value(column);
 }
 

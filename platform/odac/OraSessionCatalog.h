@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/odac/OraResult.h"
+#include "platform/odac/OraResultDescriptions.h"
 #include "platform/odac/OraStatement.h"
 #include "platform/odac/OraTranslationCache.h"
 
@@ -50,6 +51,8 @@ public:
 
     QString typeName(PGconn *conn, unsigned typeOid);
     TableColumn tableColumn(PGconn *conn, unsigned tableOid, int column);
+    // Results described from these names and column types; they go whenever one of those is loaded again.
+    OraResultDescriptions &descriptions() { return m_descriptions; }
     // The upper-cased column names of a table as the search path finds it (tableName a plain name, optionally
     // with its schema); empty when it names no table or view.
     QSet<QString> columnNames(PGconn *conn, const QString &tableName);
@@ -78,6 +81,7 @@ private:
     QSet<QString> m_stillUnknown; // names that a reload did not find either
     QHash<unsigned, QString> m_typeNames;
     QHash<unsigned, QHash<int, TableColumn>> m_tableColumns;
+    OraResultDescriptions m_descriptions;
     QHash<QString, QSet<QString>> m_columnNames; // by the table name asked for
     QHash<QString, FoundTable> m_foundTables; // by the table name asked for
     QHash<QString, QByteArray> m_preparedWrites;

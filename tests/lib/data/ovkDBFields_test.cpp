@@ -88,6 +88,27 @@ TEST(ovkDBFields, textClassesReadEveryLineBreakAsCrLfAndStoreTheValueUnchanged)
         EXPECT_EQ(field->Value().toString(), stored);
 }
 
+// A break is found wherever it stands among four-character steps and the rest, beside other control characters
+// and characters above the Latin range.
+TEST(ovkDBFields, lineBreaksAreFoundAtEveryPlaceOfTheText)
+{
+    const struct {
+        QString text, normalized;
+    } cases[] = {
+        { QString(), QString() },
+        { QStringLiteral("abcd"), QStringLiteral("abcd") },
+        { QStringLiteral("\nabc"), QStringLiteral("\r\nabc") },
+        { QStringLiteral("abc\r"), QStringLiteral("abc\r\n") },
+        { QStringLiteral("abcd\nefg"), QStringLiteral("abcd\r\nefg") },
+        { QStringLiteral("abcdefgh\n"), QStringLiteral("abcdefgh\r\n") },
+        { QStringLiteral("a\tb\x0b\x0c\x0e\x1f"), QStringLiteral("a\tb\x0b\x0c\x0e\x1f") },
+        { QStringLiteral("Straße € 中文\uffff\u800d x"), QStringLiteral("Straße € 中文\uffff\u800d x") },
+        { QStringLiteral("\u800d\u800a\u000d\u000a"), QStringLiteral("\u800d\u800a\r\n") },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(normalizedLineBreaks(c.text), c.normalized) << c.text.toStdString();
+}
+
 TEST(ovkDBFields, memoDisplayTextIsNormalisedToo)
 {
     FieldHost host;

@@ -119,6 +119,8 @@ TEST(RecordStore, RowsOfASourceAreReadFromItUntilWrittenAndGoBackToItWhenReverte
     EXPECT_EQ(r->value(1), QVariant("Zeile 257"));
     EXPECT_EQ(r->value(2), QVariant());
     EXPECT_EQ(r->text(0, TFieldType::ftInteger), "257");
+    for (const int outside : { -1, 2 })
+        EXPECT_TRUE(r->text(outside, TFieldType::ftString).isNull()) << outside;
     EXPECT_EQ(store.records().at(300)->value(1), QVariant("eigene"));
 
     store.storeModified(r, { 257, QStringLiteral("neu") });

@@ -270,6 +270,46 @@ TEST_F(OraCursorTest, ColumnsAddedLaterAreTypedAndWritten)
     db->exec("DROP TABLE vis_later");
 }
 
+// A result read again takes the description kept for its shape; the field types follow the session's own DDL,
+// another session's change seen when the table's columns are read again, and the session's options.
+TEST_F(OraCursorTest, AKeptDescriptionGoesWhenWhatItWasMadeFromChanges)
+{
+    db->exec(
+        "CREATE DOMAIN kennzahl AS integer;"
+        "CREATE TABLE vis_kept (id integer PRIMARY KEY, k kennzahl, c clob); INSERT INTO vis_kept VALUES (1, 2, 'x')");
+    const auto typesOf = [&](const char *sql) {
+        OraCursor cursor(&session);
+        cursor.open(session.prepare(sql), nullptr, false, 0);
+        readAll(cursor);
+        QList<TFieldType> types;
+        for (const OraFieldDesc &field : cursor.fields())
+            types.append(field.type);
+        return types;
+    };
+    const char *read = "select k, c from vis_kept";
+    // A domain the type map does not know reads as a text.
+    const QList<TFieldType> before { TFieldType::ftString, TFieldType::ftOraClob };
+    EXPECT_EQ(typesOf(read), before);
+    EXPECT_EQ(typesOf(read), before);
+
+    session.execute("alter table vis_kept alter column k type integer");
+    session.Commit();
+    EXPECT_EQ(typesOf(read), (QList<TFieldType> { TFieldType::ftInteger, TFieldType::ftOraClob }));
+
+    db->exec("ALTER TABLE vis_kept ALTER COLUMN k TYPE kennzahl; ALTER TABLE vis_kept ADD COLUMN neu integer");
+    // The new column has the table's columns read again.
+    EXPECT_EQ(typesOf("select * from vis_kept").size(), 4);
+    EXPECT_EQ(typesOf(read), before);
+
+    session.Options.UseUnicode = true;
+    session.ClobAsWideMemo = true;
+    EXPECT_EQ(typesOf(read), (QList<TFieldType> { TFieldType::ftWideString, TFieldType::ftWideMemo }));
+    session.Options.UseUnicode = false;
+    session.ClobAsWideMemo = false;
+    EXPECT_EQ(typesOf(read), before);
+    db->exec("DROP TABLE vis_kept; DROP DOMAIN kennzahl");
+}
+
 // A column named with a letter that has no upper case of its own ("ß") keeps it in the field name.
 TEST_F(OraCursorTest, FieldNamesUseTheSystemsUpperCase)
 {

@@ -182,6 +182,18 @@ TEST_F(OraRowSourceTest, EveryTypeReadsBackAsTheEagerConversionInOneResultAndInB
     }
 }
 
+// A column the result does not have reads as no text, as a NULL does.
+TEST_F(OraRowSourceTest, AColumnTheResultLacksReadsAsNoText)
+{
+    OraCursor cursor(&session);
+    cursor.open(session.prepare(QStringLiteral("select id, t from lazy_edit order by id")), nullptr, false, 0);
+    const TRowSourcePtr rows = cursor.fetchSource();
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->text(0, 1, cursor.fields().at(1).type), "Zeile 1");
+    for (const int outside : { -1, 2 })
+        EXPECT_TRUE(rows->text(0, outside, TFieldType::ftString).isNull()) << outside;
+}
+
 // The packet shares the provider's result, batches of a held cursor in a sorted view too.
 TEST_F(OraRowSourceTest, AClientDataSetSharesTheProvidersResultAndReadsTheSame)
 {
