@@ -239,8 +239,9 @@ TEST_F(OraSessionTest, ConcatenationTakesNullAsAnEmptyTextAsOracleDoes)
     for (const auto &c : cases) {
         const OraResult r = session.execute(QStringLiteral("select %1 from dual").arg(QString::fromUtf8(c.expression)));
         EXPECT_EQ(r.isNullAt(0, 0), c.text == nullptr) << c.expression;
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(r.textValue(0, 0), QString::fromUtf8(c.text)) << c.expression;
+        }
     }
     TParams params;
     params.CreateParam(TFieldType::ftString, "A").setAsString("x");
