@@ -251,7 +251,8 @@ TEST_F(DBLog, AClonesLogRowsStayToo)
 
 // The server ends the log connection between two flushes: the failed flush is reported, the rows written before
 // stay and nothing is written twice.
-TEST_F(DBLog, ALostLogConnectionAtAFlushIsReported)
+// The server ending the log connection (an idle timeout, say) loses no row: the next row makes a new one.
+TEST_F(DBLog, ALostLogConnectionAtAFlushIsReportedAndItsRowsFollowOnANewOne)
 {
     log->InitDBLog(conn.get(), nullptr, 2, false);
     log->Open(QStringLiteral("RUN9"));
@@ -270,6 +271,11 @@ TEST_F(DBLog, ALostLogConnectionAtAFlushIsReported)
     EXPECT_EQ(io.messages().last().code, QStringLiteral("InternSave"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(code, ',' ORDER BY ref_lfdnr) FROM vis_d91")),
         QStringLiteral("A,B"));
+    entry(QStringLiteral("E"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(code, ',' ORDER BY ref_lfdnr) FROM vis_d91")),
+        QStringLiteral("A,B,C,D,E"));
+    EXPECT_TRUE(dbLogger()->writingConnection()->Connected());
+    EXPECT_NE(dbLogger()->writingConnection(), conn.get());
 }
 
 } // namespace
