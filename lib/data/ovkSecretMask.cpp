@@ -27,6 +27,10 @@ QString sqlWithoutSecrets(const QString &sql)
         QStringLiteral("\\b(PASSWORD\\s+)('(?:[^']|'')*'?|\"[^\"]*\"?)"), ci);
     static const QRegularExpression identifiedBy(QStringLiteral("\\b(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"?|[^\\s;]+)"), ci);
     static const QRegularExpression passwordColumn(QStringLiteral("\\b(\\w*PASSW\\w*\\s*=\\s*)'(?:[^']|'')*'?"), ci);
+    // Every pattern needs one of these words: most statements of a script hold none.
+    if (!sql.contains(QLatin1String("passw"), Qt::CaseInsensitive)
+        && !sql.contains(QLatin1String("identified"), Qt::CaseInsensitive) && !sql.contains(QLatin1String("://")))
+        return sql;
     QString text = aliasWithoutSecrets(sql);
     text = replaced(text, passwordClause, QStringLiteral("\\1***"));
     text = replaced(text, identifiedBy, QStringLiteral("\\1***"));

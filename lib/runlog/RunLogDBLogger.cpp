@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 namespace {
 
 const QString NotOpenText = QStringLiteral("TovkDBLogger.Log: DataSource nicht offen");
@@ -91,12 +93,14 @@ bool TovkDBLogger::openTable()
         return false;
     if (!Connection)
         Connection = dsProtokoll->getConnection();
+    // A lost log connection stays until the data source is bound anew below.
+    std::unique_ptr<TovkLogConnection> previous;
     if (!FLogConnection || !FLogConnection->Connected()) {
         auto logConnection = std::make_unique<TovkLogConnection>();
         QString error;
         // A connection of another kind cannot have a second session; its rows go with its own transaction.
         if (logConnection->logOnLike(Connection, error))
-            FLogConnection = std::move(logConnection);
+            previous = std::exchange(FLogConnection, std::move(logConnection));
         followCommitsOfTheRun();
     }
     TovkCustomConnection *connection = writingConnection();
@@ -128,6 +132,16 @@ void TovkDBLogger::checkReopen()
         return;
     bCheckReopen = false;
     openTable();
+}
+
+// A log connection the server ended (idle timeout, restart) is made anew, so the rows queued for it are written and
+// later rows do not wait behind them.
+void TovkDBLogger::reopenWhenLost()
+{
+    if (!bOwnsDatasource || !FLogConnection || FLogConnection->Connected())
+        return;
+    bCheckReopen = true;
+    checkReopen();
 }
 
 TDataSet *TovkDBLogger::openDataSet(const QString &Function) const
@@ -179,6 +193,7 @@ void TovkDBLogger::Log(int _level, const QString &_Code, const QString &_Bez, co
 {
     if (isSuspended())
         return;
+    reopenWhenLost();
     if (writesDirectly()) {
         checkReopen();
         if (!openDataSet(QStringLiteral("Log")))
@@ -229,6 +244,7 @@ void TovkDBLogger::WriteSumme(const TovkProtSumme &_Summe, const QString &_RefCo
 {
     if (isSuspended())
         return;
+    reopenWhenLost();
     if (writesDirectly()) {
         checkReopen();
         if (!openDataSet(QStringLiteral("Log")))
@@ -303,7 +319,7 @@ void TovkDBLogger::InternSave(bool Force)
 {
     if (!openDataSet(QStringLiteral("Save")))
         return;
-    if (m_queue.size() > 0)
+    if (m_queue.size() > 0 && writesDirectly())
         return saveQueue(Force);
     if (dsProtokoll->DataMode() != dm_Default)
         return;

@@ -63,6 +63,7 @@ public:
 private:
     bool openTable();
     void checkReopen();
+    void reopenWhenLost();
     TDataSet *openDataSet(const QString &Function) const;
     // Appends a row with the common columns; nullptr (reported) when the table is not open.
     TDataSet *appendRow(const QString &ID, const QString &TV_OWN, const QString &RefCode, const QString &RefCode0);

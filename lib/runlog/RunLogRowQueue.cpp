@@ -61,6 +61,8 @@ void RunLogRowQueue::flush(TOraSession &session)
     TOraLoader loader;
     loader.Session = &session;
     loader.TableName = QStringLiteral("VIS_D91");
+    // The log session has no transaction open between flushes: the COPY alone writes the rows.
+    loader.CommitsAlone = true;
     for (const QString &name : columnNames())
         loader.Columns.append(TDPColumn { name });
     loader.OnGetRowText = [this](TOraLoader *, int row, QByteArray &line, bool &isEOF) {

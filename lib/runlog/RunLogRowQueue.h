@@ -1,8 +1,8 @@
 #pragma once
 
 // The rows of VIS_D91 that the database logger has not written yet, each already in COPY's text form. A flush
-// sends them as one COPY through the logger's own session and commits, so a batch costs one load instead of one
-// statement per row.
+// sends them as one COPY through the logger's own session, which the server commits on its own, so a batch costs
+// one load instead of one statement per row.
 
 #include <QByteArray>
 #include <QList>

@@ -25,6 +25,14 @@
 
 namespace {
 
+// A stripped text without comment marks, quoted line breaks or dollar quotes (a removed comment may have joined
+// two dollar signs) stays as it is when stripped again.
+bool mayStripFurther(const QString &Stripped)
+{
+    return Stripped.contains(QLatin1String("--")) || Stripped.contains(QLatin1String("/*"))
+        || Stripped.contains(QLatin1Char('$'));
+}
+
 const QString NoCommitMarker = QStringLiteral("::no_commit::");
 
 bool isBeginLine(const QString &Text, const OraToken &Token)
@@ -134,10 +142,13 @@ void TovkExceSQLRunner::prepareText()
 {
     if (bDeleteComments)
         SQLStripCommentsEx(s, true, false, false);
+    const QString stripped = s;
     sql_dialect_sections(conn, s);
     if (const auto &expand = dataRequestHooks().expandScriptMacros)
         s = expand(s, bDeleteComments);
-    if (bDeleteComments)
+    // Stripping again only matters for what the sections and macros brought in, or for comment marks and quoted
+    // line breaks that the first pass put together ("-/**/-").
+    if (bDeleteComments && !(s == stripped && !mayStripFurther(s)))
         SQLStripCommentsEx(s, true, false, false);
 }
 

@@ -180,7 +180,8 @@ void TOraLoader::nextRow(int row, QByteArray &line, bool &isEOF)
 
 void TOraLoader::Load()
 {
-    Session->ensureTransaction();
+    if (!CommitsAlone)
+        Session->ensureTransaction();
     try {
         Session->underSavepoint([this] {
             Session->command(copyStatement());

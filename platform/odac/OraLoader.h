@@ -41,6 +41,9 @@ public:
     GetColumnData OnGetColumnData;
     GetRowText OnGetRowText;
     LoadError OnError;
+    // With no transaction open, the load runs on its own and the server commits it, all rows or none, with no
+    // round trips for a transaction of its own. Off: the load begins the session's transaction first.
+    bool CommitsAlone = false;
 
     // Fills Columns from the table, in column order.
     void CreateColumns();

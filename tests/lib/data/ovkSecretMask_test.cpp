@@ -32,6 +32,12 @@ TEST(SecretMask, Statements)
             "update vis_s50 set passwort = ***, name = 'x' where sid = 1" },
         { "select passwort, name from vis_s50", "select passwort, name from vis_s50" },
         { "select * from vis_d0101 where bez = 'Passwort'", "select * from vis_d0101 where bez = 'Passwort'" },
+        { "ALTER USER scott IDENTIFIED BY tiger", "ALTER USER scott IDENTIFIED BY ***" },
+        { "update t set user_PassWd = 'x'", "update t set user_PassWd = ***" },
+        { "alter user x pa\u017Fsword 'y'", "alter user x pa\u017Fsword ***" },
+        { "select 'postgresql://scott:tiger@db/tavek' from dual",
+            "select 'postgresql://scott:***@db/tavek' from dual" },
+        { "update t set n = n + 1 where id = 5", "update t set n = n + 1 where id = 5" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(sqlWithoutSecrets(c.text), QString::fromUtf8(c.shown)) << c.text;

@@ -2,7 +2,10 @@
 // that stay when the caller's transaction is rolled back.
 #include "lib/runlog/RunLogDBLogger.h"
 
+#include "lib/data/ovkDBConnect.h"
 #include "lib/source/ovkDatasource.h"
+#include "platform/odac/OraResult.h"
+#include "platform/odac/OraSession.h"
 #include "tests/lib/runlog/RunLogRecorder.h"
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/ExceptionMessage.h"
@@ -244,6 +247,35 @@ TEST_F(DBLog, AClonesLogRowsStayToo)
     log->Close();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_work")), QStringLiteral("0"));
     EXPECT_EQ(rows(), QStringLiteral("1"));
+}
+
+// The server ends the log connection between two flushes: the failed flush is reported, the rows written before
+// stay and nothing is written twice.
+// The server ending the log connection (an idle timeout, say) loses no row: the next row makes a new one.
+TEST_F(DBLog, ALostLogConnectionAtAFlushIsReportedAndItsRowsFollowOnANewOne)
+{
+    log->InitDBLog(conn.get(), nullptr, 2, false);
+    log->Open(QStringLiteral("RUN9"));
+    entry(QStringLiteral("A"));
+    entry(QStringLiteral("B"));
+    EXPECT_EQ(rows(), QStringLiteral("2"));
+    auto *logConnection = qobject_cast<TovkODACConnection *>(dbLogger()->writingConnection());
+    ASSERT_NE(logConnection, nullptr);
+    ASSERT_NE(logConnection, conn.get());
+    const QString pid = logConnection->Session()->execute(QStringLiteral("SELECT pg_backend_pid()")).textValue(0, 0);
+    db->exec(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid));
+    entry(QStringLiteral("C"));
+    entry(QStringLiteral("D"));
+    ASSERT_FALSE(io.messages().isEmpty());
+    EXPECT_EQ(io.messages().last().text, QStringLiteral("TovkDBLogger.Log: Fehler beim apply_update"));
+    EXPECT_EQ(io.messages().last().code, QStringLiteral("InternSave"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(code, ',' ORDER BY ref_lfdnr) FROM vis_d91")),
+        QStringLiteral("A,B"));
+    entry(QStringLiteral("E"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(code, ',' ORDER BY ref_lfdnr) FROM vis_d91")),
+        QStringLiteral("A,B,C,D,E"));
+    EXPECT_TRUE(dbLogger()->writingConnection()->Connected());
+    EXPECT_NE(dbLogger()->writingConnection(), conn.get());
 }
 
 } // namespace

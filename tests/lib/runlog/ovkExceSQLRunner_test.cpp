@@ -3,6 +3,7 @@
 #include "lib/runlog/ovkExceSQLRunner.h"
 
 #include "lib/data/GloParams.h"
+#include "lib/foundation/qzvSqlText.h"
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/QtPrinters.h"
 
@@ -279,6 +280,28 @@ TEST_F(Runner, LongScriptLogsEachStatementInOrderAndLeavesNothingAfterAStop)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) || ' ' || max(id) || ' ' || count(*) FILTER (WHERE txt = 'u')"
                                         " FROM t_run")),
         "196 199 3");
+}
+
+// With comments removed, each statement is run and logged as stripping the text twice gives it: also where the first
+// pass joins a comment mark anew or turns a quoted line break into a real one.
+TEST_F(Runner, StatementsAreLoggedAsTheStrippedText)
+{
+    const QString texts[] = {
+        QStringLiteral("insert into t_run values (1, 'a') -- Kommentar"),
+        QStringLiteral("insert into t_run values (2, 'a'#$D#$A'b')"),
+        QStringLiteral("insert into t_run values (3-/* weg */-1, 'c')"),
+        QStringLiteral("insert into t_run values (4, $$d$$)"),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        QString expected = text;
+        SQLStripCommentsEx(expected, true, false, false);
+        SQLStripCommentsEx(expected, true, false, false);
+        run(text);
+        EXPECT_TRUE(glo("GloError").startsWith(expected.trimmed() + QStringLiteral(";\r\n-- ")))
+            << glo("GloError").toStdString();
+    }
+    EXPECT_EQ(committed(), "1,2,4") << "the third lost its value to the joined comment mark";
 }
 
 } // namespace

@@ -119,4 +119,44 @@ TEST_F(OraLoaderTest, FailingRowSourceLeavesTheSessionUsable)
     EXPECT_EQ(session.execute("select count(*) from wkd_load").textValue(0, 0), "0");
 }
 
+// A load that may commit alone writes its rows with no transaction of the session's, all or none; inside an open
+// transaction it stays part of it.
+TEST_F(OraLoaderTest, ALoadThatCommitsAloneOutsideATransaction)
+{
+    struct Case {
+        const char *name;
+        bool openTransaction;
+        bool failing;
+        const char *rowsSeenBeforeTheSessionEnds;
+    };
+    const Case cases[] = {
+        { "alone", false, false, "1,2" },
+        { "alone, a failing row", false, true, "" },
+        { "inside a transaction", true, false, "" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec("TRUNCATE wkd_load");
+        if (c.openTransaction)
+            session.StartTransaction();
+        loader.CommitsAlone = true;
+        loader.Columns = loader.Columns.mid(0, 2);
+        loader.OnGetRowText = [&c](TOraLoader *, int row, QByteArray &line, bool &isEOF) {
+            isEOF = row > 2;
+            line = QByteArray::number(row) + (c.failing && row == 2 ? "\tviel zu lang" : "\tok");
+        };
+        if (c.failing)
+            EXPECT_ORA_ERROR(loader.Load(), 12899);
+        else
+            EXPECT_NO_THROW(loader.Load());
+        EXPECT_EQ(session.transactionSerial() != 0, c.openTransaction) << "no transaction of the load's own";
+        EXPECT_EQ(db->scalar("SELECT coalesce(string_agg(CAST(id AS text), ',' ORDER BY id), '') FROM wkd_load"),
+            QString::fromLatin1(c.rowsSeenBeforeTheSessionEnds));
+        if (c.openTransaction) {
+            session.Rollback();
+            EXPECT_EQ(db->scalar("SELECT count(*) FROM wkd_load"), "0") << "the rollback took the load";
+        }
+    }
+}
+
 } // namespace
