@@ -5,24 +5,56 @@
 
 #include <QAbstractItemModel>
 
-void GridReadColumn(const QAbstractItemModel &model, int column, const std::vector<int> &rows,
-    const std::function<void(const QVariant &value)> &visit)
+namespace {
+
+// The data-set model below a model and the rows of it that some rows of the model show.
+struct DataSetRows {
+    const DataSetTableModel *model = nullptr; // none below: another kind of model
+    std::vector<int> rows;
+};
+
+DataSetRows dataSetRows(const QAbstractItemModel &model, const std::vector<int> &rows)
 {
     // The grid's proxies pass the values of the model below them through unchanged.
     const QAbstractItemModel *base = GridRowProxy::baseModelOf(&model);
-    if (const auto *dataSetModel = qobject_cast<const DataSetTableModel *>(base)) {
-        if (base == &model) {
-            dataSetModel->readValues(column, rows, visit);
-            return;
-        }
-        const std::vector<int> baseRows = GridRowProxy::baseRowsOf(model);
-        std::vector<int> mapped;
-        mapped.reserve(rows.size());
-        for (const int row : rows)
-            mapped.push_back(row >= 0 && size_t(row) < baseRows.size() ? baseRows[size_t(row)] : -1);
-        dataSetModel->readValues(column, mapped, visit);
+    DataSetRows below { qobject_cast<const DataSetTableModel *>(base), {} };
+    if (!below.model)
+        return below;
+    if (base == &model) {
+        below.rows = rows;
+        return below;
+    }
+    const std::vector<int> baseRows = GridRowProxy::baseRowsOf(model);
+    below.rows.reserve(rows.size());
+    for (const int row : rows)
+        below.rows.push_back(row >= 0 && size_t(row) < baseRows.size() ? baseRows[size_t(row)] : -1);
+    return below;
+}
+
+} // namespace
+
+void GridReadColumn(const QAbstractItemModel &model, int column, const std::vector<int> &rows,
+    const std::function<void(const QVariant &value)> &visit)
+{
+    const DataSetRows below = dataSetRows(model, rows);
+    if (below.model) {
+        below.model->readValues(column, below.rows, visit);
         return;
     }
     for (const int row : rows)
         visit(model.data(model.index(row, column), DataSetTableModel::ValueRole));
+}
+
+void GridReadColumnCells(const QAbstractItemModel &model, int column, const std::vector<int> &rows,
+    const std::function<void(const TCellRead &cell)> &visit)
+{
+    const DataSetRows below = dataSetRows(model, rows);
+    if (below.model) {
+        below.model->readCells(column, below.rows, visit);
+        return;
+    }
+    for (const int row : rows) {
+        const QVariant value = model.data(model.index(row, column), DataSetTableModel::ValueRole);
+        visit(TCellRead { &value, {} });
+    }
 }

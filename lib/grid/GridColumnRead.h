@@ -3,6 +3,8 @@
 // One column's values (the grid's value role) for many rows in one pass: a data-set model reads them straight from
 // its data set, any other model cell by cell.
 
+#include "platform/dataset/RowSource.h"
+
 #include <QVariant>
 
 #include <functional>
@@ -13,3 +15,6 @@ class QAbstractItemModel;
 // Hands the value of each row in rows (rows of model) to visit, in that order.
 void GridReadColumn(const QAbstractItemModel &model, int column, const std::vector<int> &rows,
     const std::function<void(const QVariant &value)> &visit);
+// The same for a reader that takes texts as UTF-8: a data set's rows hand their fetched texts so (TCellRead).
+void GridReadColumnCells(const QAbstractItemModel &model, int column, const std::vector<int> &rows,
+    const std::function<void(const TCellRead &cell)> &visit);

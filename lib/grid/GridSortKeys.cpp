@@ -2,6 +2,7 @@
 
 #include "lib/grid/GridCollator.h"
 #include "lib/grid/GridColumnRead.h"
+#include "lib/grid/GridPrefixSort.h"
 #include "lib/grid/GridRowProxy.h"
 #include "platform/dataset/DataSetTableModel.h"
 
@@ -83,39 +84,83 @@ GridColumnKeys::GridColumnKeys(const QAbstractItemModel &model, int column)
     const int rows = model.rowCount();
     m_keys.resize(size_t(rows));
     const QAbstractItemModel *base = GridRowProxy::baseModelOf(&model);
-    QHash<QString, int> indexOfText;
+    TextIndexes indexes;
     int row = 0;
-    GridReadColumn(*base, column, GridRowProxy::baseRowsOf(model), [&](const QVariant &value) {
+    GridReadColumnCells(*base, column, GridRowProxy::baseRowsOf(model), [&](const TCellRead &cell) {
         const int at = row++;
-        if (value.isNull())
+        if (cell.value && cell.value->isNull())
             return;
         Key &key = m_keys[size_t(at)];
-        key = numericKey(value);
-        if (key.kind == Kind::Text)
-            key.text = textIndex(value.toString(), indexOfText, size_t(rows - at));
+        if (!cell.value) {
+            key.kind = Kind::Text;
+            key.text = textIndex(cell.utf8, indexes, size_t(rows - at));
+        } else {
+            key = numericKey(*cell.value);
+            if (key.kind == Kind::Text)
+                key.text = textIndex(cell.value->toString(), indexes, size_t(rows - at));
+        }
         m_mixed = m_mixed || (m_kind != Kind::Null && m_kind != key.kind);
         m_kind = key.kind;
     });
 }
 
-int GridColumnKeys::textIndex(QString text, QHash<QString, int> &indexOfText, size_t rowsLeft)
+bool GridColumnKeys::staysDistinct(TextIndexes &indexes, size_t rowsLeft)
 {
-    if (m_textsDistinct) {
-        const auto known = indexOfText.constFind(text);
-        if (known != indexOfText.cend())
-            return *known;
-        m_textsDistinct = indexOfText.size() < maxBuckets;
-        if (m_textsDistinct) {
-            indexOfText.insert(text, int(m_texts.size()));
-        } else {
-            indexOfText.clear();
+    m_textsDistinct = indexes.ofValue.size() + indexes.ofUtf8.size() < maxBuckets;
+    if (!m_textsDistinct) {
+        indexes = TextIndexes();
+        // Texts read as values keep the list of texts in step; fetched ones leave it for the collator.
+        if (m_texts.size() == m_prefixes.size())
             m_texts.reserve(m_texts.size() + rowsLeft);
-            m_prefixes.reserve(m_prefixes.size() + rowsLeft);
-        }
+        m_utf8.reserve(m_utf8.size() + rowsLeft);
+        m_prefixes.reserve(m_prefixes.size() + rowsLeft);
     }
+    return m_textsDistinct;
+}
+
+int GridColumnKeys::textIndex(QString text, TextIndexes &indexes, size_t rowsLeft)
+{
+    const int index = int(m_prefixes.size());
+    if (m_textsDistinct) {
+        const auto known = indexes.ofValue.constFind(text);
+        if (known != indexes.ofValue.cend())
+            return *known;
+        if (staysDistinct(indexes, rowsLeft))
+            indexes.ofValue.insert(text, index);
+    }
+    m_prefixes.emplace_back(text);
+    m_utf8.emplace_back();
+    m_texts.resize(size_t(index));
     m_texts.push_back(std::move(text));
-    m_prefixes.emplace_back(m_texts.back());
-    return int(m_texts.size()) - 1;
+    return index;
+}
+
+int GridColumnKeys::textIndex(QByteArrayView utf8, TextIndexes &indexes, size_t rowsLeft)
+{
+    const int index = int(m_prefixes.size());
+    if (m_textsDistinct) {
+        // The bytes stay in the data set for as long as the index is needed.
+        const QByteArray bytes = QByteArray::fromRawData(utf8.data(), utf8.size());
+        const auto known = indexes.ofUtf8.constFind(bytes);
+        if (known != indexes.ofUtf8.cend())
+            return *known;
+        if (staysDistinct(indexes, rowsLeft))
+            indexes.ofUtf8.insert(bytes, index);
+    }
+    m_prefixes.push_back(GridTextPrefix::fromUtf8(utf8));
+    m_utf8.push_back(utf8);
+    return index;
+}
+
+const QString &GridColumnKeys::textAt(int text) const
+{
+    if (m_texts.size() < m_prefixes.size())
+        m_texts.resize(m_prefixes.size());
+    QString &made = m_texts[size_t(text)];
+    const QByteArrayView utf8 = m_utf8[size_t(text)];
+    if (made.isNull() && !utf8.isEmpty())
+        made = QString::fromUtf8(utf8);
+    return made;
 }
 
 int GridColumnKeys::compareKeys(const Key &ka, const Key &kb, bool &bothTexts)
@@ -138,7 +183,7 @@ int GridColumnKeys::compareKeys(const Key &ka, const Key &kb, bool &bothTexts)
 
 int GridColumnKeys::collateTexts(int a, int b) const
 {
-    return GermanGridCollator().compare(m_texts[size_t(a)], m_texts[size_t(b)]);
+    return GermanGridCollator().compare(textAt(a), textAt(b));
 }
 
 int GridColumnKeys::compare(int a, int b) const
@@ -150,7 +195,7 @@ int GridColumnKeys::compare(int a, int b) const
     if (!bothTexts)
         return c;
     // Rows of one distinct text (a column of few of them) are equal without asking the collator.
-    return ka.text == kb.text ? 0 : compareTexts(textKey(ka), textKey(kb));
+    return ka.text == kb.text ? 0 : compareTexts(ka.text, kb.text);
 }
 
 int GridColumnKeys::compareValues(const QVariant &a, const QVariant &b)
@@ -162,6 +207,35 @@ int GridColumnKeys::compareValues(const QVariant &a, const QVariant &b)
     return bothTexts ? GermanGridCollator().compare(a.toString(), b.toString()) : c;
 }
 
+template <class Entry, class Make>
+std::vector<Entry> GridColumnKeys::entriesOf(Make make, std::vector<int> &nulls) const
+{
+    std::vector<Entry> entries;
+    entries.reserve(m_keys.size());
+    for (size_t row = 0; row < m_keys.size(); ++row) {
+        if (m_keys[row].kind == Kind::Null)
+            nulls.push_back(int(row));
+        else
+            entries.push_back(make(m_keys[row], int(row)));
+    }
+    return entries;
+}
+
+template <class Entry>
+std::vector<int> GridColumnKeys::rowsWithNulls(
+    const std::vector<Entry> &sorted, const std::vector<int> &nulls, bool ascending) const
+{
+    std::vector<int> rows;
+    rows.reserve(m_keys.size());
+    if (ascending)
+        rows.insert(rows.end(), nulls.begin(), nulls.end());
+    for (const Entry &entry : sorted)
+        rows.push_back(entry.row);
+    if (!ascending)
+        rows.insert(rows.end(), nulls.begin(), nulls.end());
+    return rows;
+}
+
 template <class Value, class Compare>
 std::vector<int> GridColumnKeys::sortedByEntries(Qt::SortOrder order, Value value, Compare compare) const
 {
@@ -170,14 +244,11 @@ std::vector<int> GridColumnKeys::sortedByEntries(Qt::SortOrder order, Value valu
         int row;
     };
     std::vector<int> nulls;
-    std::vector<Entry> entries;
-    entries.reserve(m_keys.size());
-    for (size_t row = 0; row < m_keys.size(); ++row) {
-        if (m_keys[row].kind == Kind::Null)
-            nulls.push_back(int(row));
-        else
-            entries.push_back({ value(m_keys[row]), int(row) });
-    }
+    std::vector<Entry> entries = entriesOf<Entry>(
+        [&value](const Key &key, int row) {
+            return Entry { value(key), row };
+        },
+        nulls);
     const bool ascending = order == Qt::AscendingOrder;
     std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
         const int c = compare(a.key, b.key);
@@ -185,15 +256,36 @@ std::vector<int> GridColumnKeys::sortedByEntries(Qt::SortOrder order, Value valu
             return ascending ? c < 0 : c > 0;
         return a.row < b.row;
     });
-    std::vector<int> rows;
-    rows.reserve(m_keys.size());
-    if (ascending)
-        rows.insert(rows.end(), nulls.begin(), nulls.end());
-    for (const Entry &entry : entries)
-        rows.push_back(entry.row);
-    if (!ascending)
-        rows.insert(rows.end(), nulls.begin(), nulls.end());
-    return rows;
+    return rowsWithNulls(entries, nulls, ascending);
+}
+
+std::vector<int> GridColumnKeys::sortedByPrefixes(Qt::SortOrder order) const
+{
+    struct Entry {
+        GridTextPrefix prefix;
+        int row;
+    };
+    std::vector<int> nulls;
+    std::vector<Entry> entries = entriesOf<Entry>(
+        [this](const Key &key, int row) {
+            return Entry { m_prefixes[size_t(key.text)], row };
+        },
+        nulls);
+    const bool ascending = order == Qt::AscendingOrder;
+    const auto less = [&](const Entry &a, const Entry &b) {
+        int c = a.prefix.compare(b.prefix);
+        if (c == 0) {
+            const int textA = m_keys[size_t(a.row)].text;
+            const int textB = m_keys[size_t(b.row)].text;
+            c = textA == textB ? 0 : collateTexts(textA, textB);
+        }
+        if (c != 0)
+            return ascending ? c < 0 : c > 0;
+        return a.row < b.row;
+    };
+    GridSortByPrefixes(
+        entries, ascending, [](const Entry &entry) -> const GridTextPrefix & { return entry.prefix; }, less);
+    return rowsWithNulls(entries, nulls, ascending);
 }
 
 namespace {
@@ -273,14 +365,13 @@ std::optional<std::vector<int>> GridColumnKeys::sortedByBuckets(Qt::SortOrder or
 std::vector<int> GridColumnKeys::sortedByTextBuckets(Qt::SortOrder order) const
 {
     // Each distinct text is its own bucket; texts the collator finds equal (differing in case only) share a rank.
-    std::vector<int> ranked(m_texts.size());
+    std::vector<int> ranked(m_prefixes.size());
     std::iota(ranked.begin(), ranked.end(), 0);
-    const auto keyOf = [this](int text) { return TextKey { m_prefixes[size_t(text)], text }; };
-    std::sort(ranked.begin(), ranked.end(), [&](int a, int b) { return compareTexts(keyOf(a), keyOf(b)) < 0; });
-    std::vector<int> rankOfBucket(m_texts.size());
+    std::sort(ranked.begin(), ranked.end(), [&](int a, int b) { return compareTexts(a, b) < 0; });
+    std::vector<int> rankOfBucket(m_prefixes.size());
     int ranks = 0;
     for (size_t i = 0; i < ranked.size(); ++i) {
-        if (i > 0 && compareTexts(keyOf(ranked[i - 1]), keyOf(ranked[i])) != 0)
+        if (i > 0 && compareTexts(ranked[i - 1], ranked[i]) != 0)
             ++ranks;
         rankOfBucket[size_t(ranked[i])] = ranks;
     }
@@ -299,9 +390,7 @@ std::vector<int> GridColumnKeys::sortedRows(Qt::SortOrder order) const
         return sortedByTextBuckets(order);
     switch (onlyKind()) {
     case Kind::Text:
-        return sortedByEntries(
-            order, [this](const Key &k) { return textKey(k); },
-            [this](const TextKey &a, const TextKey &b) { return compareTexts(a, b); });
+        return sortedByPrefixes(order);
     case Kind::Integer:
         return sortedByEntries(
             order, [](const Key &k) { return k.integer; }, [](qint64 a, qint64 b) { return threeWay(a, b); });

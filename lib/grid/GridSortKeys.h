@@ -6,6 +6,8 @@
 
 #include "lib/grid/GridTextPrefix.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -18,7 +20,9 @@ class QAbstractItemModel;
 
 class GridColumnKeys {
 public:
-    // Reads the column's value (the model's value role; no value is Null) of every source row.
+    // Reads the column's value (the model's value role; no value is Null) of every source row. A data set's
+    // fetched texts are read as it holds them: the keys are for one sort or grouping of rows that do not change
+    // meanwhile.
     GridColumnKeys(const QAbstractItemModel &model, int column);
 
     // <0, 0, >0 as row a orders before, with or after row b.
@@ -32,30 +36,33 @@ public:
 
 private:
     enum class Kind : unsigned char { Null, Number, Integer, Text };
-    // A text's prefix with its index into m_texts: what a sort entry holds.
-    struct TextKey {
-        GridTextPrefix prefix;
-        int text;
-    };
     struct Key {
         Kind kind = Kind::Null;
-        // The index into m_texts and m_prefixes for a text; equal texts share one while m_textsDistinct holds.
+        // The index of a text (into m_prefixes, m_utf8, m_texts); equal texts share one while m_textsDistinct holds.
         int text = -1;
         union {
             qint64 integer = 0;
             double number;
         };
     };
+    // The indexes of the texts while they are few: of texts read as values and of fetched texts.
+    struct TextIndexes {
+        QHash<QString, int> ofValue;
+        QHash<QByteArray, int> ofUtf8;
+    };
     static Key numericKey(const QVariant &value);
     // The index of a text: the one it already has while the texts are few, a new one otherwise (room made for
     // the rows left, this row included, once they are many).
-    int textIndex(QString text, QHash<QString, int> &indexOfText, size_t rowsLeft);
-    TextKey textKey(const Key &key) const { return { m_prefixes[size_t(key.text)], key.text }; }
+    int textIndex(QString text, TextIndexes &indexes, size_t rowsLeft);
+    int textIndex(QByteArrayView utf8, TextIndexes &indexes, size_t rowsLeft);
+    // Whether a new text still keeps the texts few enough to index.
+    bool staysDistinct(TextIndexes &indexes, size_t rowsLeft);
+    const QString &textAt(int text) const;
     // Inline: the prefixes decide nearly every comparison of a sort; the collator gets the rest.
-    int compareTexts(const TextKey &a, const TextKey &b) const
+    int compareTexts(int a, int b) const
     {
-        const int c = a.prefix.compare(b.prefix);
-        return c != 0 ? c : collateTexts(a.text, b.text);
+        const int c = m_prefixes[size_t(a)].compare(m_prefixes[size_t(b)]);
+        return c != 0 ? c : collateTexts(a, b);
     }
     int collateTexts(int a, int b) const;
     // The order of two keys unless both are texts; sets bothTexts then.
@@ -64,6 +71,15 @@ private:
     Kind onlyKind() const { return m_mixed ? Kind::Null : m_kind; }
     template <class Value, class Compare>
     std::vector<int> sortedByEntries(Qt::SortOrder order, Value value, Compare compare) const;
+    // A text column of many texts: entries of a text's prefix and row, split by the prefixes' bytes and compared
+    // only where those leave the order open.
+    std::vector<int> sortedByPrefixes(Qt::SortOrder order) const;
+    // An entry made of each non-Null row's key (make(key, row)); the Null rows go to nulls.
+    template <class Entry, class Make> std::vector<Entry> entriesOf(Make make, std::vector<int> &nulls) const;
+    // The rows of a sort: the non-Null rows in their order, the Null rows first when ascending, else last.
+    template <class Entry>
+    std::vector<int> rowsWithNulls(
+        const std::vector<Entry> &sorted, const std::vector<int> &nulls, bool ascending) const;
     // An integer column of few distinct values (a typical group column) sorted without comparing rows; nullopt
     // when the values are too many.
     std::optional<std::vector<int>> sortedByBuckets(Qt::SortOrder order) const;
@@ -72,8 +88,11 @@ private:
     std::vector<int> sortedByTextBuckets(Qt::SortOrder order) const;
 
     std::vector<Key> m_keys;
-    std::vector<QString> m_texts;
+    // Per text: its prefix, a fetched text's UTF-8 in the data set, and the text (a fetched one made on the
+    // collator's first need; the list grows to all texts then).
     std::vector<GridTextPrefix> m_prefixes;
+    std::vector<QByteArrayView> m_utf8;
+    mutable std::vector<QString> m_texts;
     // True while m_texts holds each text once (as long as they are few).
     bool m_textsDistinct = true;
     Kind m_kind = Kind::Null;

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <bit>
 #include <vector>
 
 namespace {
@@ -68,20 +67,20 @@ const RankTable &ranks()
 
 } // namespace
 
-GridTextPrefix::GridTextPrefix(QStringView text)
+template <class Next> void GridTextPrefix::pack(Next next)
 {
     const RankTable &table = ranks();
-    const char16_t *characters = text.utf16();
-    const int length = int(std::min<qsizetype>(text.size(), Length));
     // A word at a time, gathered in a register: a sort keys every row this way.
     int packed = 0;
-    for (size_t word = 0; word < m_words.size(); ++word) {
+    bool ended = false;
+    for (size_t word = 0; word < m_words.size() && !ended; ++word) {
         const int start = packed;
-        const int end = std::min(length, start + WordBytes);
+        const int end = std::min(Length, start + WordBytes);
         quint64 ranksOfWord = 0;
         for (; packed < end; ++packed) {
-            const char16_t code = characters[packed];
-            const quint8 rank = code < 0x100 ? table[code] : 0;
+            const int code = next();
+            ended = code < 0;
+            const quint8 rank = code >= 0 && code < 0x100 ? table[size_t(code)] : 0;
             if (rank == 0)
                 break;
             ranksOfWord = ranksOfWord << 8 | rank;
@@ -92,22 +91,43 @@ GridTextPrefix::GridTextPrefix(QStringView text)
             break;
     }
     // The end of the text orders before every character, where a byte is left for it.
-    const bool ended = packed == text.size();
     const int known = ended ? packed + 1 : packed;
     m_words[2] |= quint64(std::min(known, Length)) | (ended || packed == Length ? Closed : 0);
 }
 
+GridTextPrefix::GridTextPrefix(QStringView text)
+{
+    const char16_t *characters = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    pack([&]() -> int { return at < size ? int(characters[at++]) : -1; });
+}
+
+GridTextPrefix GridTextPrefix::fromUtf8(QByteArrayView text)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    GridTextPrefix prefix;
+    // Only ASCII and the two-byte forms of U+0080 .. U+00FF can be known; any other sequence (invalid ones
+    // included, which QString reads as a replacement character) stops the prefix as an unknown character does.
+    prefix.pack([&]() -> int {
+        if (at == size)
+            return -1;
+        const unsigned char lead = bytes[at++];
+        if (lead < 0x80)
+            return lead;
+        if ((lead == 0xC2 || lead == 0xC3) && at < size && (bytes[at] & 0xC0) == 0x80)
+            return (lead & 0x1F) << 6 | (bytes[at++] & 0x3F);
+        return 0x100;
+    });
+    return prefix;
+}
+
 int GridTextPrefix::compareOpen(const GridTextPrefix &other) const
 {
-    const int holding = std::min(known(), other.known());
-    for (size_t word = 0; word < m_words.size(); ++word) {
-        const quint64 count = word == 2 ? 0xFF : 0;
-        const quint64 a = m_words[word] & ~count;
-        const quint64 b = other.m_words[word] & ~count;
-        if (a != b) {
-            const int differsAt = int(word) * WordBytes + std::countl_zero(a ^ b) / 8;
-            return differsAt >= holding ? 0 : (a < b ? -1 : 1);
-        }
-    }
-    return 0;
+    const int differsAt = firstDifference(other);
+    if (differsAt >= std::min(known(), other.known()))
+        return 0;
+    return byteAt(differsAt) < other.byteAt(differsAt) ? -1 : 1;
 }

@@ -5,14 +5,21 @@
 // order open. Known are the printable ASCII characters and the Latin-1 letters that are an ASCII letter with an
 // accent; the prefix ends before the first other character (such as "ß", which the collator reads as "ss").
 
+#include <QByteArrayView>
 #include <QStringView>
 #include <QtGlobal>
 
 #include <array>
+#include <bit>
 
 class GridTextPrefix {
 public:
+    // The characters a prefix holds.
+    static constexpr int Length = 23;
+
     explicit GridTextPrefix(QStringView text);
+    // The same prefix from the text's UTF-8 bytes, without making the text.
+    static GridTextPrefix fromUtf8(QByteArrayView text);
 
     // <0 or >0 when the prefixes alone decide the order of their texts, 0 when only the collator can: the texts
     // differ only in accents or after the prefix, or are equal. Inline, as a sort calls it for nearly every pair.
@@ -21,10 +28,29 @@ public:
         return closed() && other.closed() ? compareWords(other) : compareOpen(other);
     }
 
+    // Where two prefixes hold the bytes before position alike, their bytes at position order them when both hold
+    // it (the byte of a closed prefix past its end is 0).
+    bool holds(int position) const { return closed() || known() > position; }
+    quint8 byteAt(int position) const
+    {
+        return quint8(m_words[size_t(position / WordBytes)] >> (8 * (WordBytes - 1 - position % WordBytes)));
+    }
+    // The first byte where the two differ; Length where none does.
+    int firstDifference(const GridTextPrefix &other) const
+    {
+        for (size_t word = 0; word < m_words.size(); ++word) {
+            const quint64 differ = (m_words[word] ^ other.m_words[word]) & (word == 2 ? ~quint64(0xFF) : ~quint64(0));
+            if (differ != 0)
+                return int(word) * WordBytes + std::countl_zero(differ) / 8;
+        }
+        return Length;
+    }
+    bool operator==(const GridTextPrefix &) const = default;
+
 private:
     static constexpr int WordBytes = 8;
-    // The characters a prefix holds; the last byte of the last word counts the bytes that hold.
-    static constexpr int Length = 3 * WordBytes - 1;
+    // The last byte of the last word counts the bytes that hold.
+    static_assert(Length == 3 * WordBytes - 1);
     // Marks, in the count byte, a prefix that holds its whole text or all it has room for.
     static constexpr quint64 Closed = 0x80;
 
@@ -44,6 +70,9 @@ private:
     }
     // The order where a prefix ends at a character it does not know: it decides only within the bytes both hold.
     int compareOpen(const GridTextPrefix &other) const;
+    GridTextPrefix() = default;
+    // Packs the characters next() hands, one at a time (-1 after the last).
+    template <class Next> void pack(Next next);
 
     // One byte per character, its rank among the base letters; 0 after the end of the text.
     std::array<quint64, 3> m_words {};

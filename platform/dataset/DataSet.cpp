@@ -963,6 +963,26 @@ void TDataSet::readValues(
     }
 }
 
+void TDataSet::readCells(
+    const TField *Field, const std::vector<int> &ViewIndexes, const std::function<void(const TCellRead &)> &Visit) const
+{
+    const int column = Field->m_fieldNo;
+    const bool editing = isEditing(m_state);
+    const ReadRowScope scope(*this, m_readIndex);
+    for (const int row : ViewIndexes) {
+        // GetFieldValue's rows that read their record's source: no edit buffer, no values of their own.
+        const TRecord *record = Active() && column >= 0 && row >= 0 && row < m_view.size() ? m_view.at(row) : nullptr;
+        if (record && !record->ownValues && !(editing && row == m_cursor) && column < record->source->columnCount())
+            if (const std::optional<QByteArrayView> text = record->source->utf8Text(record->row, column)) {
+                Visit(TCellRead { nullptr, *text });
+                continue;
+            }
+        m_readIndex = row;
+        const QVariant value = Field->Value();
+        Visit(TCellRead { &value, {} });
+    }
+}
+
 QString TDataSet::displayText(int ViewIndex, const TField *Field) const
 {
     const ReadRowScope scope(*this, ViewIndex);

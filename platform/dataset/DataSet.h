@@ -192,6 +192,10 @@ public:
     // fieldValue() of many view rows in one pass, handed to Visit in the order of ViewIndexes.
     void readValues(const TField *Field, const std::vector<int> &ViewIndexes,
         const std::function<void(const QVariant &Value)> &Visit) const;
+    // readValues() for a reader that takes texts as their UTF-8 bytes: a row that still holds its fetched text
+    // hands that text (see TCellRead) and makes no value for it.
+    void readCells(const TField *Field, const std::vector<int> &ViewIndexes,
+        const std::function<void(const TCellRead &Cell)> &Visit) const;
     TBookmark bookmarkAt(int ViewIndex) const;
     int viewIndexOf(const TBookmark &Bookmark) const;
 

@@ -125,19 +125,36 @@ QVariant DataSetTableModel::data(const QModelIndex &index, int role) const
     }
 }
 
+const TField *DataSetTableModel::passField(int column, const std::vector<int> &rows) const
+{
+    const TDataSet *ds = dataSet();
+    const int count = ds ? ds->viewCount() : 0;
+    const bool inside = std::all_of(rows.begin(), rows.end(), [count](int row) { return row >= 0 && row < count; });
+    return inside ? fieldAt(column) : nullptr;
+}
+
 void DataSetTableModel::readValues(
     int column, const std::vector<int> &rows, const std::function<void(const QVariant &)> &visit) const
 {
+    if (const TField *field = passField(column, rows)) {
+        dataSet()->readValues(field, rows, visit);
+        return;
+    }
     const TDataSet *ds = dataSet();
     const TField *field = fieldAt(column);
     const int count = ds ? ds->viewCount() : 0;
-    const bool inside = std::all_of(rows.begin(), rows.end(), [count](int row) { return row >= 0 && row < count; });
-    if (field && inside) {
-        ds->readValues(field, rows, visit);
-        return;
-    }
     for (const int row : rows)
         visit(field && row >= 0 && row < count ? ds->fieldValue(row, field) : QVariant());
+}
+
+void DataSetTableModel::readCells(
+    int column, const std::vector<int> &rows, const std::function<void(const TCellRead &)> &visit) const
+{
+    if (const TField *field = passField(column, rows)) {
+        dataSet()->readCells(field, rows, visit);
+        return;
+    }
+    readValues(column, rows, [&visit](const QVariant &value) { visit(TCellRead { &value, {} }); });
 }
 
 QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -9,6 +9,11 @@ QString TRowSource::text(int row, int column, TFieldType type) const
     return valueText(value(row, column), type);
 }
 
+std::optional<QByteArrayView> TRowSource::utf8Text(int, int) const
+{
+    return std::nullopt;
+}
+
 QVariantList TRowSet::values(int Index) const
 {
     const TRowRef &ref = Rows.at(size_t(Index));

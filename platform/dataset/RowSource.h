@@ -2,11 +2,13 @@
 
 #include "platform/dataset/DbTypes.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Fetched rows as their source holds them (a database result): a value is made when it is read, so that an open
@@ -21,6 +23,16 @@ public:
     // valueText() of the value for a field of that type; the empty text for a column the source does not have.
     // A source may form it from its own text where that gives the same; this one converts the value first.
     virtual QString text(int row, int column, TFieldType type) const;
+    // The cell's text as the source holds it, in UTF-8, where value() is that text made a QString: a reader that
+    // wants the bytes makes no value. None for a NULL, a column of another kind or a source that holds values.
+    virtual std::optional<QByteArrayView> utf8Text(int row, int column) const;
+};
+
+// A cell as a column read hands it: a text still as its source holds it (utf8, the value being
+// QString::fromUtf8 of it; value is null then), any other cell as its value.
+struct TCellRead {
+    const QVariant *value = nullptr;
+    QByteArrayView utf8;
 };
 
 using TRowSourcePtr = std::shared_ptr<const TRowSource>;

@@ -312,6 +312,14 @@ QVariant OraRowSource::value(int row, int column) const
     return cellValue(m_result, row, column, Kind(m_kinds.at(column)));
 }
 
+std::optional<QByteArrayView> OraRowSource::utf8Text(int row, int column) const
+{
+    // A text column's value is the server's UTF-8 made a QString (cellValue).
+    if (column < 0 || column >= m_kinds.size() || m_kinds.at(column) != Text || m_result.isNullAt(row, column))
+        return std::nullopt;
+    return QByteArrayView(PQgetvalue(m_result.get(), row, column), PQgetlength(m_result.get(), row, column));
+}
+
 QString OraRowSource::text(int row, int column, TFieldType type) const
 {
     if (column < 0 || column >= m_types.size())

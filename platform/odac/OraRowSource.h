@@ -20,6 +20,7 @@ public:
     int columnCount() const override { return int(m_types.size()); }
     QVariant value(int row, int column) const override;
     QString text(int row, int column, TFieldType type) const override;
+    std::optional<QByteArrayView> utf8Text(int row, int column) const override;
 
 private:
     void refuseNumbersThatAreNone() const;

@@ -71,9 +71,8 @@ TEST(GridTextPrefix, DecidesWhatTheBaseLettersDecideAndLeavesTheRestOpen)
     }
 }
 
-// Every text of one and two characters and random longer ones, in the collator's order: the prefixes, an order of
-// their own over these texts, never put a text after the next one.
-TEST(GridTextPrefix, NeverContradictsTheCollatorOverItsCharacters)
+// Every text of one and two characters and random longer ones.
+std::vector<QString> sampleTexts(std::mt19937 &random)
 {
     const QString characters = alphabet();
     std::vector<QString> texts;
@@ -82,7 +81,6 @@ TEST(GridTextPrefix, NeverContradictsTheCollatorOverItsCharacters)
         for (const QChar second : characters)
             texts.push_back(QString(first) + second);
     }
-    std::mt19937 random(41);
     std::uniform_int_distribution<qsizetype> pick(0, characters.size() - 1);
     std::uniform_int_distribution<int> length(3, 30);
     for (int i = 0; i < 20000; ++i) {
@@ -91,6 +89,15 @@ TEST(GridTextPrefix, NeverContradictsTheCollatorOverItsCharacters)
             text += characters.at(pick(random));
         texts.push_back(text);
     }
+    return texts;
+}
+
+// In the collator's order the prefixes, an order of their own over these texts, never put a text after the next
+// one.
+TEST(GridTextPrefix, NeverContradictsTheCollatorOverItsCharacters)
+{
+    std::mt19937 random(41);
+    std::vector<QString> texts = sampleTexts(random);
     const QCollator &collator = GermanGridCollator();
     std::stable_sort(
         texts.begin(), texts.end(), [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
@@ -107,6 +114,22 @@ TEST(GridTextPrefix, NeverContradictsTheCollatorOverItsCharacters)
             ASSERT_EQ(order, sign(collator.compare(a, b))) << a.toStdString() << " | " << b.toStdString();
         }
     }
+}
+
+// The prefix made from a text's UTF-8 bytes is the one made from the text, for bytes that are no UTF-8 as for the
+// text QString makes of them.
+TEST(GridTextPrefix, FromUtf8IsThePrefixOfTheText)
+{
+    std::vector<QByteArray> encoded;
+    std::mt19937 random(41);
+    for (const QString &text : sampleTexts(random))
+        encoded.push_back(text.toUtf8());
+    for (const char *bytes : { "\xC3", "a\xC3", "ab\xC3(", "\xC2\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80x",
+             "\xC0\x80", "\xFF", "M\xC3\xBCller\x80", "\xED\xA0\x80" })
+        encoded.emplace_back(bytes);
+    for (const QByteArray &bytes : encoded)
+        ASSERT_EQ(GridTextPrefix::fromUtf8(bytes), GridTextPrefix(QString::fromUtf8(bytes)))
+            << bytes.toHex().toStdString();
 }
 
 } // namespace

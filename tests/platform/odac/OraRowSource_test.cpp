@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 namespace {
 
 constexpr int TypeRows = 10000;
@@ -231,6 +235,61 @@ TEST_F(OraRowSourceTest, NaNInAWholeNumberColumnFailsTheOpen)
                  "from lazy_edit order by id");
     EXPECT_THROW(query.Open(), EConvertError);
     EXPECT_FALSE(query.Active());
+}
+
+// A column read that takes texts as their UTF-8 bytes reads every type as the values do: texts still in the
+// result as bytes, everything else (NULL, numbers, dates, a row posted with a change, the row being edited, the
+// rows of a client data set that share the result) as values.
+TEST_F(OraRowSourceTest, AColumnReadOfTextsAsBytesReadsWhatTheValuesRead)
+{
+    TOraQuery shared;
+    shared.Session = &session;
+    shared.setSQL(TypesSql);
+    TDataSetProvider provider;
+    provider.setDataSet(&shared);
+    TClientDataSet client;
+    client.SetProvider(&provider);
+    client.Open();
+
+    query.setSQL(TypesSql);
+    query.KeyFields = "ID";
+    query.CachedUpdates = true;
+    query.Open();
+    query.setRecNo(3);
+    query.Edit();
+    query.FieldByName("T")->setAsString("gepostet Ä");
+    query.Post();
+    query.setRecNo(4);
+    query.Edit();
+    query.FieldByName("T")->setAsString("in Bearbeitung Ö");
+    query.FieldByName("C")->setAsString("");
+    for (TDataSet *dataSet : { static_cast<TDataSet *>(&query), static_cast<TDataSet *>(&client) }) {
+        SCOPED_TRACE(dataSet == &query ? "query" : "client data set");
+        std::vector<int> rows(size_t(dataSet->viewCount()));
+        std::iota(rows.begin(), rows.end(), 0);
+        std::reverse(rows.begin(), rows.end());
+        for (int c = 0; c < dataSet->FieldCount(); ++c) {
+            const TField *field = dataSet->Fields(c);
+            SCOPED_TRACE(field->FieldName().toStdString());
+            int texts = 0;
+            int asBytes = 0;
+            int mismatches = 0;
+            size_t at = 0;
+            dataSet->readCells(field, rows, [&](const TCellRead &cell) {
+                const int row = rows[at++];
+                const QVariant read = cell.value ? *cell.value : QVariant(QString::fromUtf8(cell.utf8));
+                asBytes += cell.value ? 0 : 1;
+                texts += dataSet->fieldValue(row, field).typeId() == QMetaType::QString ? 1 : 0;
+                if (!sameValue(read, dataSet->fieldValue(row, field)) && ++mismatches < 5)
+                    ADD_FAILURE() << "row " << row << ": " << ::testing::PrintToString(read) << " instead of "
+                                  << ::testing::PrintToString(dataSet->fieldValue(row, field));
+            });
+            EXPECT_EQ(at, rows.size());
+            // Only the two rows with values of their own read their texts as values.
+            EXPECT_GE(asBytes, texts - 2);
+        }
+    }
+    EXPECT_EQ(query.FieldByName("T")->AsString(), "in Bearbeitung Ö") << "the cursor's row and its edit stay";
 }
 
 TEST_F(OraRowSourceTest, EditCancelRevertAndApplyOnRowsInTheResult)

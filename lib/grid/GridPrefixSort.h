@@ -1,0 +1,86 @@
+#pragma once
+
+// Sorting many texts by their packed prefixes a byte at a time, from the first byte on (a radix sort), instead of
+// comparing rows: a run of entries is split by the byte where their prefixes first differ, and only a run the
+// prefixes cannot split (few entries, equal prefixes, a prefix cut short before that byte) is sorted by comparing.
+// The comparison must be a strict total order (ties broken by row) that agrees with the prefixes: the result is
+// then exactly the order of sorting by it alone.
+
+#include "lib/grid/GridTextPrefix.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace GridPrefixSortDetail {
+
+// Runs this short are sorted by comparing.
+constexpr std::ptrdiff_t comparedRun = 48;
+
+// The first byte where some entry's prefix differs from the first one's; Length when none does.
+template <class Entry, class PrefixOf> int firstDifference(const Entry *first, const Entry *last, PrefixOf prefixOf)
+{
+    const GridTextPrefix &lead = prefixOf(*first);
+    int differs = GridTextPrefix::Length;
+    for (const Entry *entry = first + 1; entry != last; ++entry)
+        differs = std::min(differs, lead.firstDifference(prefixOf(*entry)));
+    return differs;
+}
+
+template <class Entry, class PrefixOf, class Less>
+void sortRun(Entry *first, Entry *last, bool ascending, PrefixOf prefixOf, Less less)
+{
+    if (last - first < comparedRun) {
+        std::sort(first, last, less);
+        return;
+    }
+    // The entries of a run share their bytes up to the one that split it, and maybe more: skip them all.
+    const int at = firstDifference(first, last, prefixOf);
+    bool split = at < GridTextPrefix::Length;
+    std::array<std::ptrdiff_t, 256> count {};
+    for (const Entry *entry = first; split && entry != last; ++entry) {
+        const GridTextPrefix &prefix = prefixOf(*entry);
+        split = prefix.holds(at);
+        ++count[prefix.byteAt(at)];
+    }
+    if (!split) {
+        std::sort(first, last, less);
+        return;
+    }
+    // The runs of the bytes in their order; each entry is swapped into its run in place.
+    std::array<std::ptrdiff_t, 256> start {};
+    std::ptrdiff_t next = 0;
+    for (int i = 0; i < 256; ++i) {
+        const size_t byte = size_t(ascending ? i : 255 - i);
+        start[byte] = next;
+        next += count[byte];
+    }
+    std::array<std::ptrdiff_t, 256> fill = start;
+    for (int i = 0; i < 256; ++i) {
+        const size_t byte = size_t(ascending ? i : 255 - i);
+        const std::ptrdiff_t end = start[byte] + count[byte];
+        while (fill[byte] < end) {
+            Entry &entry = first[fill[byte]];
+            const size_t belongs = prefixOf(entry).byteAt(at);
+            if (belongs == byte)
+                ++fill[byte];
+            else
+                std::swap(entry, first[fill[belongs]++]);
+        }
+    }
+    for (size_t byte = 0; byte < 256; ++byte)
+        if (count[byte] > 1)
+            sortRun(first + start[byte], first + start[byte] + count[byte], ascending, prefixOf, less);
+}
+
+} // namespace GridPrefixSortDetail
+
+// Sorts entries ascending or descending by their prefixes (prefixOf), ties and what the prefixes leave open by
+// less, which already orders that way.
+template <class Entry, class PrefixOf, class Less>
+void GridSortByPrefixes(std::vector<Entry> &entries, bool ascending, PrefixOf prefixOf, Less less)
+{
+    GridPrefixSortDetail::sortRun(entries.data(), entries.data() + entries.size(), ascending, prefixOf, less);
+}
