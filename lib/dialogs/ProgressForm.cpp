@@ -1,6 +1,7 @@
 #include "lib/dialogs/ProgressForm.h"
 
 #include "lib/foundation/MessageDlgCheck.h"
+#include "lib/foundation/ovkIOService.h"
 #include "lib/foundation/ovkProgressDlg.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/runlog/Progress.h"
@@ -196,6 +197,9 @@ void TfrmProgress::showEvent(QShowEvent *event)
     m_startTime = progressClockNow();
     applyLayout();
     m_runTimer.start();
+    // Unattended nobody watches the window: the work need not wait for the first tick.
+    if (IOServiceUnattended())
+        runTick();
 }
 
 // The work runs in a zero timer of its own rather than in this tick: Qt does not fire a timer again while its
@@ -244,7 +248,9 @@ void TfrmProgress::failed(std::exception_ptr failure)
 
 void TfrmProgress::finish(int statusCode)
 {
-    QThread::msleep(FinishPause);
+    // The pause lets the user see the full bar; an unattended run has nobody to see it.
+    if (!IOServiceUnattended())
+        QThread::msleep(FinishPause);
     if (statusCode == pscDone) {
         setResult(mrOk);
         m_shortText = DoneText;

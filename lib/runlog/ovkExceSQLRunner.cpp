@@ -295,6 +295,11 @@ void TovkExceSQLRunner::sendAheadFrom(int Index)
             break;
         statements << statement;
     }
+    // The connection sends none alone; asking it would translate the statement for nothing.
+    if (statements.size() < 2) {
+        m_offeredUntil = Index + 1;
+        return;
+    }
     m_offeredUntil = Index + std::max(conn->sendAhead(statements), 1);
 }
 

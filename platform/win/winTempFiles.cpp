@@ -15,9 +15,29 @@ bool isPrivateFolder(const QString &path)
         && (info.st_mode & 077) == 0;
 }
 
+namespace {
+
+// The system's temporary folder for the $TMPDIR it came from: resolving it walks the path's links, and the debug
+// channel asks for the folder with every line it might send.
+QString systemTempPath()
+{
+    thread_local QString forTmpDir;
+    thread_local QString resolved;
+    const QString tmpDir = qEnvironmentVariable("TMPDIR");
+    if (resolved.isEmpty() || tmpDir != forTmpDir) {
+        resolved = QDir::tempPath();
+        forTmpDir = tmpDir;
+    }
+    return resolved;
+}
+
+} // namespace
+
 QString privateTempFolder()
 {
-    const QString folder = QDir::tempPath() + QStringLiteral("/tavek-") + QString::number(getuid());
+    const QString folder = systemTempPath() + QStringLiteral("/tavek-") + QString::number(getuid());
+    if (isPrivateFolder(folder))
+        return folder;
     mkdir(QFile::encodeName(folder).constData(), 0700);
     return isPrivateFolder(folder) ? folder : QString();
 }

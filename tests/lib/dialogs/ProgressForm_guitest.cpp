@@ -107,6 +107,29 @@ TEST_F(ProgressWindow, countsFromMinToMaxInAModalWindowAndClosesWithOk)
     EXPECT_EQ(form(), nullptr);
 }
 
+// Unattended the work starts at once and the window closes without its pause; what it counts and how it closes
+// stay as in an attended run.
+TEST_F(ProgressWindow, anUnattendedRunCountsAndClosesAsAnAttendedOne)
+{
+    for (const bool unattended : { false, true }) {
+        if (unattended)
+            io.BatchStart();
+        QStringList percents;
+        auto progress = counting(1, 3, [&](TProgress *) {
+            if (percents.isEmpty())
+                watchClose();
+            percents.append(look().percent);
+        });
+        progress->Run();
+        EXPECT_EQ(percents, QStringList({ "0%", "33%", "66%" })) << unattended;
+        EXPECT_EQ(progress->StatusCode(), pscDone) << unattended;
+        EXPECT_EQ(closedWith, mrOk) << unattended;
+        EXPECT_EQ(closingText, "Vorgang erfolgreich abgeschlossen.") << unattended;
+        EXPECT_EQ(form(), nullptr) << unattended;
+    }
+    io.BatchEnd();
+}
+
 TEST_F(ProgressWindow, aProgressStartedInAStepRunsThereAndShowsInTheSecondBar)
 {
     QList<Seen> inner;

@@ -1,7 +1,9 @@
 #include "platform/win/winTempFiles.h"
 
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScopedEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -31,6 +33,24 @@ TEST(isPrivateFolder, onlyARealFolderThatNobodyElseCanEnter)
         ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), mode), 0);
         EXPECT_FALSE(isPrivateFolder(folder)) << std::oct << mode;
     }
+}
+
+TEST(privateTempFolder, followsTheTemporaryFolderNamedAtEachCall)
+{
+    const QString name = QStringLiteral("/tavek-") + QString::number(getuid());
+    QTemporaryDir first;
+    QTemporaryDir second;
+    ASSERT_TRUE(first.isValid() && second.isValid());
+    {
+        const ScopedEnv tmp("TMPDIR", QFile::encodeName(first.path()));
+        EXPECT_EQ(privateTempFolder(), QDir(first.path()).canonicalPath() + name);
+        EXPECT_EQ(privateTempFolder(), QDir(first.path()).canonicalPath() + name);
+    }
+    const ScopedEnv tmp("TMPDIR", QFile::encodeName(second.path()));
+    EXPECT_EQ(privateTempFolder(), QDir(second.path()).canonicalPath() + name);
+    // A folder that others can enter meanwhile is refused at the next call.
+    ASSERT_EQ(chmod(QFile::encodeName(privateTempFolder()).constData(), 0755), 0);
+    EXPECT_EQ(privateTempFolder(), "");
 }
 
 } // namespace
