@@ -10,8 +10,10 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestFiles.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,18 @@ protected:
                                     "WHERE datname = current_database() AND pid <> pg_backend_pid()"))
             .toInt();
     }
+    // The backend of a closed or refused session leaves pg_stat_activity shortly after the client has gone: the
+    // count is taken again until it is the expected one or five seconds have passed; a session left open stays.
+    static int sessionsSettlingTo(int expected)
+    {
+        const QDeadlineTimer deadline(5000);
+        int count = sessions();
+        while (count != expected && !deadline.hasExpired()) {
+            QThread::msleep(20);
+            count = sessions();
+        }
+        return count;
+    }
     static int entries(const char *code)
     {
         return db->scalar(QStringLiteral("SELECT count(*) FROM vis_d91 WHERE code = '%1'").arg(QLatin1String(code)))
@@ -175,7 +189,7 @@ TEST_F(OvksysExports, AFailedConnectIsTheStateUntilDisconnect)
     for (const Case &c : cases) {
         EXPECT_EQ(lib.Connect(marked(path(c.file)).constData(), "", ""), c.code) << c.file;
         EXPECT_EQ(stateAnswers(), QStringLiteral("%1 %1 %1 '' unberührt").arg(c.code)) << c.file;
-        EXPECT_EQ(sessions(), 0) << c.file;
+        EXPECT_EQ(sessionsSettlingTo(0), 0) << c.file;
         lib.Disconnect();
         EXPECT_EQ(stateAnswers(), QStringLiteral("-1 -1 -1 '' unberührt")) << c.file;
     }
@@ -239,7 +253,7 @@ TEST_F(OvksysExports, WhileConnectedTheParametersAndTheStateCodeAnswer)
     EXPECT_EQ(lib.ExecIniScript(ini("DB_Version=1").constData()), 0);
     EXPECT_GT(sessions(), 0);
     lib.Disconnect();
-    EXPECT_EQ(sessions(), 0);
+    EXPECT_EQ(sessionsSettlingTo(0), 0);
     EXPECT_EQ(entries("UPDATE_START"), 2);
     EXPECT_EQ(entries("UPDATE_END"), 1);
 }
@@ -249,10 +263,10 @@ TEST_F(OvksysExports, ASecondConnectClosesTheFirstSessionAndItsRunLog)
     ASSERT_EQ(connect(), 0);
     const int one = sessions();
     ASSERT_EQ(connect(), 0);
-    EXPECT_EQ(sessions(), one);
+    EXPECT_EQ(sessionsSettlingTo(one), one);
     EXPECT_EQ(entries("UPDATE_END"), 1);
     EXPECT_EQ(lib.Connect("fehlt.ini", "", ""), 110);
-    EXPECT_EQ(sessions(), 0);
+    EXPECT_EQ(sessionsSettlingTo(0), 0);
     EXPECT_EQ(entries("UPDATE_END"), 2);
 }
 
@@ -284,7 +298,8 @@ TEST_F(OvksysExports, StructUpdateRequiredAndExecNativeScriptWorkInEveryStateAnd
         EXPECT_EQ(lib.ExecNativeScript(conn().constData(), marked(path("native.sql")).constData()), 0) << state;
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT n FROM t_native")), QStringLiteral("7")) << state;
         EXPECT_EQ(lib.SetParams(""), state) << "the state stays";
-        EXPECT_EQ(sessions(), state == 0 ? connected : 0) << state;
+        const int expected = state == 0 ? connected : 0;
+        EXPECT_EQ(sessionsSettlingTo(expected), expected) << state;
         lib.Disconnect();
     }
 }
