@@ -300,7 +300,8 @@ void TDataSet::createFields()
         const TFieldClass fieldClass = GetFieldClass(def.DataType);
         if (!fieldClass)
             raise(QStringLiteral("Field '%1' is of an unknown type").arg(def.Name));
-        TField *field = fieldClass(this);
+        TField *field = fieldClass(nullptr);
+        field->joinOwnerQuietly(this);
         field->setFieldName(def.Name);
         field->setDataType(def.DataType);
         field->setSize(def.Size);

@@ -9,6 +9,12 @@ TField::TField(QObject *Owner)
 {
 }
 
+void TField::joinOwnerQuietly(QObject *Owner)
+{
+    d_ptr->sendChildEvents = false;
+    setParent(Owner);
+}
+
 TField::~TField()
 {
     if (m_dataSet)

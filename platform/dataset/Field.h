@@ -126,6 +126,10 @@ protected:
 private:
     friend class TDataSet;
 
+    // Makes Owner the parent without the child events Qt sends it on adding and removing: nothing watches a data
+    // set's children, and a short read by key makes and frees a field per column at every open.
+    void joinOwnerQuietly(QObject *Owner);
+
     TDataSet *m_dataSet = nullptr;
     int m_fieldNo = -1; // column in the data set's records
     QString m_fieldName;

@@ -4,6 +4,9 @@
 
 QStringList fieldNameList(const QString &Names)
 {
+    // Mostly empty (no index, no master fields), and asked at every open.
+    if (Names.isEmpty())
+        return {};
     QStringList list;
     for (const QString &item : Names.split(QLatin1Char(';')))
         if (!item.trimmed().isEmpty())

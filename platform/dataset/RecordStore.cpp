@@ -77,7 +77,13 @@ void TRecordStore::clear()
 {
     m_records.clear();
     m_sources.clear();
-    m_blocks.clear();
+    // The first block stays for the next rows, blank again: a short read opens and closes with one row.
+    if (!m_blocks.empty()) {
+        const size_t used = std::min<size_t>(m_fetched, BlockRows);
+        for (size_t i = 0; i < used; ++i)
+            m_blocks.front()[i] = TRecord();
+        m_blocks.resize(1);
+    }
     m_inserted.clear();
     m_firstFetchedId += m_fetched;
     m_fetched = 0;
@@ -90,7 +96,7 @@ TRecordStore::Records::iterator TRecordStore::position(const TRecord *record)
 
 TRecord *TRecordStore::nextFetched()
 {
-    if (m_fetched % BlockRows == 0)
+    if (m_fetched == m_blocks.size() * BlockRows)
         m_blocks.push_back(std::make_unique<TRecord[]>(BlockRows));
     TRecord *record = fetchedAt(m_fetched);
     record->id = m_firstFetchedId + m_fetched++;

@@ -56,6 +56,11 @@ QByteArray serverText(const QVariant &value)
         return serverNumberText(value.toDouble());
     case QMetaType::Bool:
         return value.toBool() ? "1" : "0";
+    // A key is mostly a number: its digits without a detour through a text.
+    case QMetaType::Int:
+        return QByteArray::number(value.toInt());
+    case QMetaType::LongLong:
+        return QByteArray::number(value.toLongLong());
     default:
         return value.toString().toUtf8();
     }
@@ -63,6 +68,7 @@ QByteArray serverText(const QVariant &value)
 
 OraBinding::OraBinding(const QStringList &names, const TParams *params, bool textTyped)
 {
+    reserve(size_t(names.size()));
     for (const QString &name : names) {
         const TParam *param = params ? params->FindParam(name) : nullptr;
         add(param ? &param->Value() : nullptr, param ? typeOf(*param, textTyped) : 0);

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -42,14 +43,22 @@ QString uniqueName(const QString &name, QStringList &before)
 // type and type modifier and its name, and the session's options that choose the field types.
 QByteArray resultShape(const OraResult &result, bool useUnicode, bool clobAsWideMemo)
 {
-    QByteArray shape;
-    shape.reserve(2 + result.columnCount() * 32);
-    shape.append(char(useUnicode)).append(char(clobAsWideMemo));
-    for (int c = 0; c < result.columnCount(); ++c) {
+    // Written in place: it is formed at every open, the catalogue's answer to a short read by key included.
+    const int columns = result.columnCount();
+    QByteArray shape(2, Qt::Uninitialized);
+    shape[0] = char(useUnicode);
+    shape[1] = char(clobAsWideMemo);
+    shape.reserve(2 + columns * 48);
+    for (int c = 0; c < columns; ++c) {
         const int numbers[] = { int(PQftable(result.get(), c)), PQftablecol(result.get(), c),
             int(PQftype(result.get(), c)), PQfmod(result.get(), c) };
-        shape.append(reinterpret_cast<const char *>(numbers), qsizetype(sizeof numbers));
-        shape.append(PQfname(result.get(), c)).append('\0');
+        const char *name = PQfname(result.get(), c);
+        const qsizetype nameSize = qsizetype(strlen(name)) + 1;
+        const qsizetype at = shape.size();
+        shape.resize(at + qsizetype(sizeof numbers) + nameSize);
+        char *out = shape.data() + at;
+        memcpy(out, numbers, sizeof numbers);
+        memcpy(out + sizeof numbers, name, size_t(nameSize));
     }
     return shape;
 }

@@ -7,6 +7,7 @@
 #include "platform/dataset/StdFields.h"
 #include "tests/support/TestFiles.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <limits>
@@ -432,6 +433,31 @@ TEST(Field, BlobFiles)
 
     EXPECT_THROW(blob->LoadFromFile(dir.filePath(QStringLiteral("missing"))), EFOpenError);
     EXPECT_THROW(blob->SaveToFile(dir.filePath(QStringLiteral("no/such/dir/x"))), EFOpenError);
+}
+
+TEST(Field, FieldsMadeAtOpenBelongToTheDataSetAndGoWithCloseOrWithIt)
+{
+    auto ds = std::make_unique<TDataSet>();
+    ds->FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds->FieldDefs().Add(QStringLiteral("NAME"), TFieldType::ftWideString, 20);
+    ds->CreateDataSet();
+    QPointer<TField> id = ds->Fields(0);
+    QPointer<TField> name = ds->Fields(1);
+    EXPECT_EQ(id->Owner(), ds.get());
+    EXPECT_EQ(ds->findChildren<TField *>(), (QList<TField *> { id.data(), name.data() }));
+
+    ds->Close();
+    EXPECT_TRUE(id.isNull());
+    EXPECT_TRUE(name.isNull());
+    EXPECT_EQ(ds->FieldCount(), 0);
+    EXPECT_TRUE(ds->findChildren<TField *>().isEmpty());
+
+    ds->Open();
+    id = ds->Fields(0);
+    EXPECT_EQ(id->Owner(), ds.get());
+    EXPECT_EQ(id->FieldName(), "ID");
+    ds.reset();
+    EXPECT_TRUE(id.isNull());
 }
 
 TEST(Field, PersistentFieldsSurviveCloseAndBindByName)

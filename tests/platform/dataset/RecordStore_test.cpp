@@ -106,6 +106,47 @@ TEST(RecordStore, ModifiedRowsRevertAndMergeAndClearStartsAfresh)
     EXPECT_EQ(store.find(fresh->id), fresh);
 }
 
+// The rows after a clear take the slots of the rows before it: nothing of those may show through.
+TEST(RecordStore, RowsAfterAClearCarryNothingOfTheRowsBefore)
+{
+    TRecordStore store;
+    QList<TRecord *> before;
+    for (int i = 0; i < 300; ++i)
+        before.append(store.appendFetched(row(i)));
+    store.storeModified(before.at(0), row(100));
+    store.storeDeleted(before.at(1));
+    const quint64 lastId = before.last()->id;
+    store.clear();
+
+    auto source = std::make_shared<CountingSource>(300);
+    store.appendSource(source);
+    const auto &after = store.records();
+    ASSERT_EQ(after.size(), 300u);
+    for (int i : { 0, 1, 255, 256, 299 }) {
+        const TRecord *r = after.at(i);
+        EXPECT_GT(r->id, lastId) << i;
+        EXPECT_EQ(store.find(r->id), r) << i;
+        EXPECT_EQ(r->status, TUpdateStatus::usUnmodified) << i;
+        EXPECT_EQ(r->changeSeq, 0u) << i;
+        EXPECT_FALSE(r->ownValues) << i;
+        EXPECT_FALSE(r->ownOriginal) << i;
+        EXPECT_TRUE(r->values.list().isEmpty()) << i;
+        EXPECT_TRUE(r->original.list().isEmpty()) << i;
+        EXPECT_EQ(r->value(0), QVariant(i)) << i;
+    }
+    EXPECT_LT(after.at(0)->physKey, after.at(1)->physKey);
+    EXPECT_EQ(store.changeCount(), 0);
+    EXPECT_EQ(store.find(lastId), nullptr);
+
+    store.clear();
+    TRecord *fetched = store.appendFetched(row(7));
+    EXPECT_TRUE(fetched->ownValues);
+    EXPECT_EQ(fetched->values, row(7));
+    EXPECT_EQ(fetched->original, row(7));
+    EXPECT_EQ(fetched->source, nullptr);
+    EXPECT_EQ(fetched->row, -1);
+}
+
 TEST(RecordStore, RowsOfASourceAreReadFromItUntilWrittenAndGoBackToItWhenReverted)
 {
     auto source = std::make_shared<CountingSource>(300);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -66,6 +67,31 @@ TEST_F(OraQueryTest, ParametersByNameAndIndex)
     EXPECT_EQ(query.FieldByName("bez")->AsString(), "Bez 3");
     query.Last();
     EXPECT_EQ(query.FieldByName("ID")->AsString(), "ID5");
+}
+
+TEST_F(OraQueryTest, WholeNumberParametersReachTheServerDigitForDigit)
+{
+    const struct {
+        QVariant value;
+        const char *text;
+    } cases[] = {
+        { QVariant(0), "0" },
+        { QVariant(-17), "-17" },
+        { QVariant(std::numeric_limits<int>::min()), "-2147483648" },
+        { QVariant(std::numeric_limits<int>::max()), "2147483647" },
+        { QVariant(qint64(-9007199254740993)), "-9007199254740993" },
+        { QVariant(std::numeric_limits<qint64>::max()), "9223372036854775807" },
+    };
+    query.setSQL("select CAST(:n AS varchar(30)) as t, CAST(:n AS numeric) + 1 as folgend from dual");
+    for (const auto &c : cases) {
+        query.Params.ParamByName("n").setValue(c.value);
+        query.Open();
+        EXPECT_EQ(query.FieldByName("T")->AsString(), c.text) << c.text;
+        query.Close();
+    }
+    query.Params.ParamByName("n").setValue(QVariant(41));
+    query.Open();
+    EXPECT_EQ(query.FieldByName("FOLGEND")->AsInteger(), 42);
 }
 
 TEST_F(OraQueryTest, UnidirectionalReadingSurvivesACommitAndCountsOnRequest)
