@@ -7,26 +7,51 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-// Every text a text field reads passes here, and most hold no break. Both breaks lie below the first printable
-// character: four characters at a time are ruled out with one test for a character below it (a lane borrows
-// only from a lane that is below it); only a text with such a character is looked at one by one.
-bool hasLineBreak(QStringView text)
+// Whether a character below 0x0e, the first printable one, is among the text's: both breaks lie below it.
+bool hasControlCharacter(const char16_t *chars, qsizetype size)
 {
-    constexpr quint64 lanes = 0x0001000100010001;
-    const char16_t *chars = text.utf16();
-    const qsizetype size = text.size();
     qsizetype i = 0;
-    bool control = false;
-    for (; i + 4 <= size && !control; i += 4) {
+#if defined(__SSE2__)
+    // Eight characters at a time: a saturating subtraction leaves zero exactly where a character is below 0x0e.
+    // A text of eight or more ends with its last eight, overlapping what was already looked at.
+    if (size >= 8) {
+        const __m128i limit = _mm_set1_epi16(0x0d);
+        const auto any = [&limit](const char16_t *at) {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+            return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(eight, limit), _mm_setzero_si128())) != 0;
+        };
+        for (; i + 8 <= size; i += 8)
+            if (any(chars + i))
+                return true;
+        return i < size && any(chars + size - 8);
+    }
+#endif
+    // Four characters at a time with one test for a character below 0x0e (a lane borrows only from a lane that
+    // is below it), the rest one by one.
+    constexpr quint64 lanes = 0x0001000100010001;
+    for (; i + 4 <= size; i += 4) {
         quint64 four;
         std::memcpy(&four, chars + i, sizeof four);
-        control = ((four - lanes * 0x0e) & ~four & (lanes * 0x8000)) != 0;
+        if (((four - lanes * 0x0e) & ~four & (lanes * 0x8000)) != 0)
+            return true;
     }
-    for (; i < size && !control; ++i)
-        control = chars[i] < u'\x0e';
-    if (!control)
+    for (; i < size; ++i)
+        if (chars[i] < u'\x0e')
+            return true;
+    return false;
+}
+
+// Every text a text field reads passes here, and most hold no break: only a text with a control character is
+// looked at one by one.
+bool hasLineBreak(QStringView text)
+{
+    if (!hasControlCharacter(text.utf16(), text.size()))
         return false;
     for (const QChar ch : text)
         if (ch == u'\r' || ch == u'\n')
