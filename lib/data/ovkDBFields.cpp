@@ -76,19 +76,20 @@ QString crlfLineBreaks(QStringView text)
     return result;
 }
 
-// The field's own text is moved through unchanged, without a copy, when it has no line break.
-QString withNormalizedLineBreaks(QString text)
+// Changes the text only where it has a line break: the text fields read theirs into the text they return.
+void normalizeLineBreaks(QString &text)
 {
-    if (!hasLineBreak(text))
-        return text;
-    return crlfLineBreaks(text);
+    if (hasLineBreak(text))
+        text = crlfLineBreaks(text);
 }
 
 } // namespace
 
 QString normalizedLineBreaks(const QString &text)
 {
-    return withNormalizedLineBreaks(text);
+    QString normalized = text;
+    normalizeLineBreaks(normalized);
+    return normalized;
 }
 
 namespace {
@@ -145,7 +146,9 @@ TovkStringField::TovkStringField(QObject *Owner)
 
 QString TovkStringField::GetAsString() const
 {
-    return withNormalizedLineBreaks(TStringField::GetAsString());
+    QString text = TStringField::GetAsString();
+    normalizeLineBreaks(text);
+    return text;
 }
 
 void TovkStringField::Change()
@@ -167,7 +170,9 @@ TovkWideStringField::TovkWideStringField(QObject *Owner)
 
 QString TovkWideStringField::GetAsString() const
 {
-    return withNormalizedLineBreaks(TWideStringField::GetAsString());
+    QString text = TWideStringField::GetAsString();
+    normalizeLineBreaks(text);
+    return text;
 }
 
 void TovkWideStringField::SetAsString(const QString &Text)
@@ -194,7 +199,9 @@ TovkMemoField::TovkMemoField(QObject *Owner)
 
 QString TovkMemoField::GetAsString() const
 {
-    return withNormalizedLineBreaks(TMemoField::GetAsString());
+    QString text = TMemoField::GetAsString();
+    normalizeLineBreaks(text);
+    return text;
 }
 
 void TovkMemoField::Change()
@@ -216,7 +223,9 @@ TovkWideMemoField::TovkWideMemoField(QObject *Owner)
 
 QString TovkWideMemoField::GetAsString() const
 {
-    return withNormalizedLineBreaks(TWideMemoField::GetAsString());
+    QString text = TWideMemoField::GetAsString();
+    normalizeLineBreaks(text);
+    return text;
 }
 
 void TovkWideMemoField::Change()
