@@ -8,7 +8,6 @@
 #include <QDate>
 #include <QDateTime>
 
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -194,20 +193,22 @@ Q_NEVER_INLINE QString decimalText(const char *p, int length)
     return text;
 }
 
-// QDate::isValid and QTime::isValid for the four-digit years and times the server writes, without a trip through
-// the calendar for every cell.
+// The value of two ASCII digits, -1 where either is none.
+int twoDigits(const char *p)
+{
+    const unsigned tens = unsigned(p[0] - '0'), ones = unsigned(p[1] - '0');
+    return tens < 10 && ones < 10 ? int(tens * 10 + ones) : -1;
+}
+
+// QDate::isValid for the four-digit years the server writes, without a trip through the calendar for every cell.
 bool isValidDate(int year, int month, int day)
 {
     static constexpr int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     if (year < 1 || month < 1 || month > 12 || day < 1)
         return false;
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    return day <= days[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
-bool isValidTime(int hour, int minute, int second)
-{
-    return hour < 24 && minute < 60 && second < 60;
+    if (day <= days[month - 1])
+        return true;
+    return month == 2 && day == 29 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
 // Writes count ASCII characters widened; returns the position after them.
@@ -227,15 +228,17 @@ Q_NEVER_INLINE QString timestampText(const char *p, int length, TFieldType type)
     const bool dateOnly = length == 10;
     if (!dateOnly && (length < 19 || (length > 19 && p[19] != '.' && p[19] != '+' && p[19] != '-')))
         return QString();
-    if (!digitsIn(p, 0, 4) || p[4] != '-' || !digitsIn(p, 5, 7) || p[7] != '-' || !digitsIn(p, 8, 10))
+    const int century = twoDigits(p), yearOf = twoDigits(p + 2), month = twoDigits(p + 5), day = twoDigits(p + 8);
+    if (century < 0 || yearOf < 0 || p[4] != '-' || p[7] != '-' || !isValidDate(century * 100 + yearOf, month, day))
         return QString();
-    if (!isValidDate(digitsAt(p, 4), digitsAt(p + 5, 2), digitsAt(p + 8, 2)))
-        return QString();
-    const bool withTime = !dateOnly && type == TFieldType::ftDateTime && std::memcmp(p + 11, "00:00:00", 8) != 0;
-    if (!dateOnly
-        && (p[10] != ' ' || !digitsIn(p, 11, 13) || p[13] != ':' || !digitsIn(p, 14, 16) || p[16] != ':'
-            || !digitsIn(p, 17, 19) || !isValidTime(digitsAt(p + 11, 2), digitsAt(p + 14, 2), digitsAt(p + 17, 2))))
-        return QString();
+    bool withTime = false;
+    if (!dateOnly) {
+        const int hour = twoDigits(p + 11), minute = twoDigits(p + 14), second = twoDigits(p + 17);
+        if (p[10] != ' ' || p[13] != ':' || p[16] != ':' || hour < 0 || hour > 23 || minute < 0 || minute > 59
+            || second < 0 || second > 59)
+            return QString();
+        withTime = type == TFieldType::ftDateTime && (hour | minute | second) != 0;
+    }
     QString text(withTime ? 19 : 10, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
     out = widened(out, p + 8, 2);
@@ -264,9 +267,10 @@ OraRowSource::OraRowSource(const OraResult &result, const QList<TFieldType> &typ
     m_columns.reserve(size_t(types.size()));
     for (int column = 0; column < types.size(); ++column) {
         const Kind kind = kindOf(types.at(column));
-        m_columns.push_back(
-            { types.at(column), kind, kind == Integer && isServerIntegerType(PQftype(m_result.get(), column)) });
+        m_columns.push_back({ types.at(column), quint8(kind),
+            kind == Integer && isServerIntegerType(PQftype(m_result.get(), column)) });
     }
+    m_columnCount = int(m_columns.size());
     refuseNumbersThatAreNone();
 }
 
@@ -274,7 +278,7 @@ OraRowSource::~OraRowSource() = default;
 
 int OraRowSource::columnCount() const
 {
-    return int(m_columns.size());
+    return m_columnCount;
 }
 
 // The server's NaN and infinities start with a letter; only whole-number columns refuse them. A column of an
@@ -300,7 +304,8 @@ QVariant OraRowSource::value(int row, int column) const
 // Read for every cell a reader shows: kept small, each kind's conversion out of line.
 QString OraRowSource::text(int row, int column, TFieldType type) const
 {
-    if (size_t(unsigned(column)) >= m_columns.size())
+    // Unsigned: a column before the first is outside as well.
+    if (unsigned(column) >= unsigned(m_columnCount))
         return QString();
     const ColumnText &how = m_columns[size_t(column)];
     if (type != how.type)

@@ -29,7 +29,7 @@ private:
     // How one column's cells become texts, worked out once per result.
     struct ColumnText {
         TFieldType type;
-        int kind;
+        quint8 kind;
         // An integer column of the server's own: it writes nothing but an optional minus and digits, the text
         // the value reads back as.
         bool serverInteger;
@@ -41,5 +41,6 @@ private:
 
     OraResult m_result;
     std::vector<ColumnText> m_columns;
+    int m_columnCount = 0;
     int m_rows = 0;
 };
