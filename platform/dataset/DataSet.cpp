@@ -890,14 +890,11 @@ Q_NEVER_INLINE QString convertedText(const TField *Field)
 
 } // namespace
 
-// Read for every cell a reader shows: a row's text is asked of its record straight away, unless the row is the
-// one being edited. Browsing, the common case, is told apart with one test.
-QString TDataSet::GetFieldText(const TField *Field) const
+// An unchanged row's text is still asked of its record; the row being edited converts its buffer's value.
+QString TDataSet::fieldTextOutsideBrowsing(const TField *Field) const
 {
     const int row = m_readIndex >= 0 ? m_readIndex : m_cursor;
-    const bool fromRecord
-        = m_state == TDataSetState::dsBrowse || (Active() && !(row == m_cursor && isEditing(m_state)));
-    // Unsigned: no row (-1) is outside the view as well.
+    const bool fromRecord = Active() && !(row == m_cursor && isEditing(m_state));
     if (!fromRecord || unsigned(row) >= unsigned(m_view.size()) || Field->m_fieldNo < 0)
         return convertedText(Field);
     return m_view.checkedAt(row)->text(Field->m_fieldNo, Field->DataType());
