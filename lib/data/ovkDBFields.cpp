@@ -47,18 +47,6 @@ bool hasControlCharacter(const char16_t *chars, qsizetype size)
     return false;
 }
 
-// Every text a text field reads passes here, and most hold no break: only a text with a control character is
-// looked at one by one.
-bool hasLineBreak(QStringView text)
-{
-    if (!hasControlCharacter(text.utf16(), text.size()))
-        return false;
-    for (const QChar ch : text)
-        if (ch == u'\r' || ch == u'\n')
-            return true;
-    return false;
-}
-
 QString crlfLineBreaks(QStringView text)
 {
     QString result;
@@ -76,11 +64,25 @@ QString crlfLineBreaks(QStringView text)
     return result;
 }
 
-// Changes the text only where it has a line break: the text fields read theirs into the text they return.
+// A text with a control character: looked at one by one, rewritten where it has a break. Kept out of the way of
+// the texts without one.
+Q_NEVER_INLINE void normalizeControlledText(QString &text)
+{
+    for (const QChar ch : std::as_const(text)) {
+        if (ch == u'\r' || ch == u'\n') {
+            text = crlfLineBreaks(text);
+            return;
+        }
+    }
+}
+
+// Every text a text field reads passes here, and most hold no break. The text is changed only where it has one:
+// the text fields read theirs into the text they return.
 void normalizeLineBreaks(QString &text)
 {
-    if (hasLineBreak(text))
-        text = crlfLineBreaks(text);
+    const QStringView chars(text);
+    if (hasControlCharacter(chars.utf16(), chars.size()))
+        normalizeControlledText(text);
 }
 
 } // namespace
