@@ -7,29 +7,42 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-// Every text a text field reads passes here, and most hold no break. Both breaks lie below the first printable
-// character: four characters at a time are ruled out with one test for a character below it (a lane borrows
-// only from a lane that is below it); only a text with such a character is looked at one by one.
-bool hasLineBreak(QStringView text)
+// Whether a character below 0x0e, the first printable one, is among the text's: both breaks lie below it.
+bool hasControlCharacter(const char16_t *chars, qsizetype size)
 {
-    constexpr quint64 lanes = 0x0001000100010001;
-    const char16_t *chars = text.utf16();
-    const qsizetype size = text.size();
     qsizetype i = 0;
-    bool control = false;
-    for (; i + 4 <= size && !control; i += 4) {
+#if defined(__SSE2__)
+    // Eight characters at a time: a saturating subtraction leaves zero exactly where a character is below 0x0e.
+    // A text of eight or more ends with its last eight, overlapping what was already looked at.
+    if (size >= 8) {
+        const __m128i limit = _mm_set1_epi16(0x0d);
+        const auto any = [&limit](const char16_t *at) {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+            return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(eight, limit), _mm_setzero_si128())) != 0;
+        };
+        for (; i + 8 <= size; i += 8)
+            if (any(chars + i))
+                return true;
+        return i < size && any(chars + size - 8);
+    }
+#endif
+    // Four characters at a time with one test for a character below 0x0e (a lane borrows only from a lane that
+    // is below it), the rest one by one.
+    constexpr quint64 lanes = 0x0001000100010001;
+    for (; i + 4 <= size; i += 4) {
         quint64 four;
         std::memcpy(&four, chars + i, sizeof four);
-        control = ((four - lanes * 0x0e) & ~four & (lanes * 0x8000)) != 0;
+        if (((four - lanes * 0x0e) & ~four & (lanes * 0x8000)) != 0)
+            return true;
     }
-    for (; i < size && !control; ++i)
-        control = chars[i] < u'\x0e';
-    if (!control)
-        return false;
-    for (const QChar ch : text)
-        if (ch == u'\r' || ch == u'\n')
+    for (; i < size; ++i)
+        if (chars[i] < u'\x0e')
             return true;
     return false;
 }
@@ -51,19 +64,34 @@ QString crlfLineBreaks(QStringView text)
     return result;
 }
 
-// The field's own text is moved through unchanged, without a copy, when it has no line break.
-QString withNormalizedLineBreaks(QString text)
+// A text with a control character: looked at one by one, rewritten where it has a break. Kept out of the way of
+// the texts without one.
+Q_NEVER_INLINE void normalizeControlledText(QString &text)
 {
-    if (!hasLineBreak(text))
-        return text;
-    return crlfLineBreaks(text);
+    for (const QChar ch : std::as_const(text)) {
+        if (ch == u'\r' || ch == u'\n') {
+            text = crlfLineBreaks(text);
+            return;
+        }
+    }
+}
+
+// Every text a text field reads passes here, and most hold no break. The text is changed only where it has one:
+// the text fields read theirs into the text they return.
+void normalizeLineBreaks(QString &text)
+{
+    const QStringView chars(text);
+    if (hasControlCharacter(chars.utf16(), chars.size()))
+        normalizeControlledText(text);
 }
 
 } // namespace
 
 QString normalizedLineBreaks(const QString &text)
 {
-    return withNormalizedLineBreaks(text);
+    QString normalized = text;
+    normalizeLineBreaks(normalized);
+    return normalized;
 }
 
 namespace {
@@ -120,7 +148,9 @@ TovkStringField::TovkStringField(QObject *Owner)
 
 QString TovkStringField::GetAsString() const
 {
-    return withNormalizedLineBreaks(TStringField::GetAsString());
+    QString text = TStringField::GetAsString();
+    normalizeLineBreaks(text);
+    return text;
 }
 
 void TovkStringField::Change()
@@ -142,7 +172,9 @@ TovkWideStringField::TovkWideStringField(QObject *Owner)
 
 QString TovkWideStringField::GetAsString() const
 {
-    return withNormalizedLineBreaks(TWideStringField::GetAsString());
+    QString text = TWideStringField::GetAsString();
+    normalizeLineBreaks(text);
+    return text;
 }
 
 void TovkWideStringField::SetAsString(const QString &Text)
@@ -169,7 +201,9 @@ TovkMemoField::TovkMemoField(QObject *Owner)
 
 QString TovkMemoField::GetAsString() const
 {
-    return withNormalizedLineBreaks(TMemoField::GetAsString());
+    QString text = TMemoField::GetAsString();
+    normalizeLineBreaks(text);
+    return text;
 }
 
 void TovkMemoField::Change()
@@ -191,7 +225,9 @@ TovkWideMemoField::TovkWideMemoField(QObject *Owner)
 
 QString TovkWideMemoField::GetAsString() const
 {
-    return withNormalizedLineBreaks(TWideMemoField::GetAsString());
+    QString text = TWideMemoField::GetAsString();
+    normalizeLineBreaks(text);
+    return text;
 }
 
 void TovkWideMemoField::Change()

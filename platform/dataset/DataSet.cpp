@@ -891,14 +891,14 @@ Q_NEVER_INLINE QString convertedText(const TField *Field)
 
 } // namespace
 
-// Read for every cell a reader shows: an unchanged row's text is asked of its record straight away.
-QString TDataSet::GetFieldText(const TField *Field) const
+// An unchanged row's text is still asked of its record; the row being edited converts its buffer's value.
+QString TDataSet::fieldTextOutsideBrowsing(const TField *Field) const
 {
     const int row = m_readIndex >= 0 ? m_readIndex : m_cursor;
-    const bool fromRecord = Active() && row >= 0 && row < m_view.size() && !(row == m_cursor && isEditing(m_state));
-    if (!fromRecord || Field->m_fieldNo < 0)
+    const bool fromRecord = Active() && !(row == m_cursor && isEditing(m_state));
+    if (!fromRecord || unsigned(row) >= unsigned(m_view.size()) || Field->m_fieldNo < 0)
         return convertedText(Field);
-    return m_view.at(row)->text(Field->m_fieldNo, Field->DataType());
+    return m_view.checkedAt(row)->text(Field->m_fieldNo, Field->DataType());
 }
 
 void TDataSet::SetFieldValue(TField *Field, const QVariant &Value)

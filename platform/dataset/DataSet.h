@@ -248,9 +248,10 @@ protected:
     virtual bool GetCanModify() const { return !m_readOnly; }
     // Field value access; a delta or reconcile data set supplies its own.
     virtual QVariant GetFieldValue(const TField *Field) const;
-    // valueText() of GetFieldValue, formed by the row's source where the row is unchanged; a data set that
-    // supplies its own values supplies this too.
-    virtual QString GetFieldText(const TField *Field) const;
+    // valueText() of GetFieldValue, formed by the row's source where the row is unchanged. Read for every cell a
+    // reader shows, so that no data set may override it and the fields' reads can take it in directly: a data
+    // set that supplies its own values would have to lift the final.
+    virtual QString GetFieldText(const TField *Field) const final;
     virtual void SetFieldValue(TField *Field, const QVariant &Value);
     virtual QVariant GetOldValue(const TField *Field) const;
     virtual QVariant GetNewValue(const TField *Field) const;
@@ -287,6 +288,8 @@ private:
 
     // fields
     const TField *columnFieldByName(const QString &FieldName) const;
+    // GetFieldText() where the row is not simply browsed: edited, pending, or none.
+    QString fieldTextOutsideBrowsing(const TField *Field) const;
     void attachField(TField *Field);
     void detachField(TField *Field);
     void createFields();
@@ -367,3 +370,13 @@ private:
     QList<int> m_rangeColumns; // columns compared with m_rangeValues
     bool m_rangeValid = false; // false while the master has no current row: the view is empty
 };
+
+// Browsing, the common case, is told apart with one test: the row's text is asked of its record straight away.
+inline QString TDataSet::GetFieldText(const TField *Field) const
+{
+    const int row = m_readIndex >= 0 ? m_readIndex : m_cursor;
+    // Unsigned: no row (-1) is outside the view as well.
+    if (m_state == TDataSetState::dsBrowse && unsigned(row) < unsigned(m_view.size()) && Field->m_fieldNo >= 0)
+        return m_view.checkedAt(row)->text(Field->m_fieldNo, Field->DataType());
+    return fieldTextOutsideBrowsing(Field);
+}

@@ -30,6 +30,8 @@ public:
     int size() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
     TRecord *at(int index) const { return m_rows.at(size_t(index)); }
+    // at() for an index the caller has checked against size(): read for every cell, so it checks no more.
+    TRecord *checkedAt(int index) const { return m_rows[size_t(index)]; }
     int indexOf(const TRecord *record) const;
     void insertAt(int index, TRecord *record) { m_rows.insert(m_rows.begin() + index, record); }
     void removeAt(int index) { m_rows.erase(m_rows.begin() + index); }

@@ -8,7 +8,6 @@
 #include <QDate>
 #include <QDateTime>
 
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -126,39 +125,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The server's ASCII text of a number or date widened into a text of its own: one allocation, no copy between.
-// Every cell that is not a character column passes here, so the plain loop over a few characters is kept inline.
-class WireText {
-public:
-    explicit WireText(int length)
-        : m_text(length, Qt::Uninitialized)
-        , m_out(reinterpret_cast<char16_t *>(m_text.data()))
-    {
-    }
-
-    WireText &put(const char *from, int count)
-    {
-        for (int i = 0; i < count; ++i)
-            *m_out++ = static_cast<unsigned char>(from[i]);
-        return *this;
-    }
-    WireText &put(char16_t c)
-    {
-        *m_out++ = c;
-        return *this;
-    }
-    QString take() { return std::move(m_text); }
-
-private:
-    QString m_text;
-    char16_t *m_out;
-};
-
-QString latin1Text(const char *p, int length)
-{
-    return WireText(length).put(p, length).take();
-}
-
 bool digitsIn(const char *p, int from, int to)
 {
     for (int i = from; i < to; ++i)
@@ -167,19 +133,28 @@ bool digitsIn(const char *p, int from, int to)
     return true;
 }
 
+// The server's ASCII text of a number as a text of its own: Qt widens it many characters at a time.
+QString latin1Text(const char *p, int length)
+{
+    return QString::fromLatin1(p, length);
+}
+
+// The converters below answer a null text where the wire text is not in the form they know: the caller then goes
+// the long way through the value. None of them forms an empty text from a cell that is not NULL.
+
 // An integer as the server writes it; up to 18 digits always fit.
-std::optional<QString> integerText(const char *p, int length)
+Q_NEVER_INLINE QString integerText(const char *p, int length)
 {
     const int start = length > 0 && p[0] == '-' ? 1 : 0;
     if (length == start || length - start > 18 || !digitsIn(p, start, length))
-        return std::nullopt;
+        return QString();
     return latin1Text(p, length);
 }
 
 // A decimal as floatText() writes its double: trailing zeros dropped, a comma. Only where the double keeps
 // every digit and floatText() writes no exponent: at most 15 significant digits, no more than 15 before the
 // point, no more than three zeros right after "0.". Exponents, NaN and "-0" go the long way.
-std::optional<QString> decimalText(const char *p, int length)
+Q_NEVER_INLINE QString decimalText(const char *p, int length)
 {
     const int start = length > 0 && p[0] == '-' ? 1 : 0;
     int point = start;
@@ -187,11 +162,11 @@ std::optional<QString> decimalText(const char *p, int length)
         ++point;
     const int intLength = point - start;
     if (intLength == 0 || intLength > 15 || (intLength > 1 && p[start] == '0'))
-        return std::nullopt;
+        return QString();
     int fracEnd = point;
     if (point < length) {
         if (p[point] != '.' || !digitsIn(p, point + 1, length))
-            return std::nullopt;
+            return QString();
         fracEnd = length;
         while (fracEnd > point + 1 && p[fracEnd - 1] == '0')
             --fracEnd;
@@ -201,78 +176,81 @@ std::optional<QString> decimalText(const char *p, int length)
     int significant = intLength + fracLength;
     if (intZero) {
         if (fracLength == 0)
-            return start == 0 ? std::optional<QString>(QStringLiteral("0")) : std::nullopt;
+            return start == 0 ? QStringLiteral("0") : QString();
         int zeros = 0;
         while (zeros < fracLength && p[point + 1 + zeros] == '0')
             ++zeros;
         if (zeros > 3)
-            return std::nullopt;
+            return QString();
         significant = fracLength - zeros;
     }
     if (significant > 15)
-        return std::nullopt;
+        return QString();
     if (fracLength == 0)
         return latin1Text(p, point);
-    return WireText(point + 1 + fracLength).put(p, point).put(u',').put(p + point + 1, fracLength).take();
+    QString text = latin1Text(p, fracEnd);
+    text.data()[point] = u',';
+    return text;
 }
 
-// QDate::isValid and QTime::isValid for the four-digit years and times the server writes, without a trip through
-// the calendar for every cell.
+// The value of two ASCII digits, -1 where either is none.
+int twoDigits(const char *p)
+{
+    const unsigned tens = unsigned(p[0] - '0'), ones = unsigned(p[1] - '0');
+    return tens < 10 && ones < 10 ? int(tens * 10 + ones) : -1;
+}
+
+// QDate::isValid for the four-digit years the server writes, without a trip through the calendar for every cell.
 bool isValidDate(int year, int month, int day)
 {
     static constexpr int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     if (year < 1 || month < 1 || month > 12 || day < 1)
         return false;
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    return day <= days[month - 1] + (month == 2 && leap ? 1 : 0);
+    if (day <= days[month - 1])
+        return true;
+    return month == 2 && day == 29 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
-bool isValidTime(int hour, int minute, int second)
+// Writes count ASCII characters widened; returns the position after them.
+char16_t *widened(char16_t *out, const char *from, int count)
 {
-    return hour < 24 && minute < 60 && second < 60;
+    for (int i = 0; i < count; ++i)
+        *out++ = static_cast<unsigned char>(from[i]);
+    return out;
 }
 
 // "yyyy-mm-dd" or "yyyy-mm-dd hh:mi:ss" (a fraction or zone after it) of a valid date and time, as
 // valueText() writes the date or date-time. Other forms (BC, years past 9999) go the long way.
-std::optional<QString> timestampText(const char *p, int length, TFieldType type)
+Q_NEVER_INLINE QString timestampText(const char *p, int length, TFieldType type)
 {
     if (type != TFieldType::ftDate && type != TFieldType::ftDateTime)
-        return std::nullopt;
+        return QString();
     const bool dateOnly = length == 10;
     if (!dateOnly && (length < 19 || (length > 19 && p[19] != '.' && p[19] != '+' && p[19] != '-')))
-        return std::nullopt;
-    if (!digitsIn(p, 0, 4) || p[4] != '-' || !digitsIn(p, 5, 7) || p[7] != '-' || !digitsIn(p, 8, 10))
-        return std::nullopt;
-    if (!isValidDate(digitsAt(p, 4), digitsAt(p + 5, 2), digitsAt(p + 8, 2)))
-        return std::nullopt;
-    const bool withTime = !dateOnly && type == TFieldType::ftDateTime && std::memcmp(p + 11, "00:00:00", 8) != 0;
-    if (!dateOnly
-        && (p[10] != ' ' || !digitsIn(p, 11, 13) || p[13] != ':' || !digitsIn(p, 14, 16) || p[16] != ':'
-            || !digitsIn(p, 17, 19) || !isValidTime(digitsAt(p + 11, 2), digitsAt(p + 14, 2), digitsAt(p + 17, 2))))
-        return std::nullopt;
-    WireText text(withTime ? 19 : 10);
-    text.put(p + 8, 2).put(u'.').put(p + 5, 2).put(u'.').put(p, 4);
-    if (withTime)
-        text.put(u' ').put(p + 11, 8);
-    return text.take();
-}
-
-std::optional<QString> wireText(const char *p, int length, Kind kind, TFieldType type)
-{
-    switch (kind) {
-    case Text:
-        return QString::fromUtf8(p, length);
-    case Integer:
-        return integerText(p, length);
-    case Float:
-        return decimalText(p, length);
-    case Timestamp:
-        return timestampText(p, length, type);
-    case Flag:
-        return *p == 't' ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return std::nullopt;
+        return QString();
+    const int century = twoDigits(p), yearOf = twoDigits(p + 2), month = twoDigits(p + 5), day = twoDigits(p + 8);
+    if (century < 0 || yearOf < 0 || p[4] != '-' || p[7] != '-' || !isValidDate(century * 100 + yearOf, month, day))
+        return QString();
+    bool withTime = false;
+    if (!dateOnly) {
+        const int hour = twoDigits(p + 11), minute = twoDigits(p + 14), second = twoDigits(p + 17);
+        if (p[10] != ' ' || p[13] != ':' || p[16] != ':' || hour < 0 || hour > 23 || minute < 0 || minute > 59
+            || second < 0 || second > 59)
+            return QString();
+        withTime = type == TFieldType::ftDateTime && (hour | minute | second) != 0;
     }
+    QString text(withTime ? 19 : 10, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    out = widened(out, p + 8, 2);
+    *out++ = u'.';
+    out = widened(out, p + 5, 2);
+    *out++ = u'.';
+    out = widened(out, p, 4);
+    if (withTime) {
+        *out++ = u' ';
+        widened(out, p + 11, 8);
+    }
+    return text;
 }
 
 } // namespace
@@ -284,12 +262,23 @@ QVariant oraCellValue(const OraResult &result, int row, int column, TFieldType t
 
 OraRowSource::OraRowSource(const OraResult &result, const QList<TFieldType> &types)
     : m_result(result)
-    , m_types(types)
     , m_rows(result.rowCount())
 {
-    for (const TFieldType type : types)
-        m_kinds.append(kindOf(type));
+    m_columns.reserve(size_t(types.size()));
+    for (int column = 0; column < types.size(); ++column) {
+        const Kind kind = kindOf(types.at(column));
+        m_columns.push_back({ types.at(column), quint8(kind),
+            kind == Integer && isServerIntegerType(PQftype(m_result.get(), column)) });
+    }
+    m_columnCount = int(m_columns.size());
     refuseNumbersThatAreNone();
+}
+
+OraRowSource::~OraRowSource() = default;
+
+int OraRowSource::columnCount() const
+{
+    return m_columnCount;
 }
 
 // The server's NaN and infinities start with a letter; only whole-number columns refuse them. A column of an
@@ -297,7 +286,7 @@ OraRowSource::OraRowSource(const OraResult &result, const QList<TFieldType> &typ
 void OraRowSource::refuseNumbersThatAreNone() const
 {
     for (int column = 0; column < columnCount(); ++column) {
-        if (m_kinds.at(column) != Integer || isServerIntegerType(PQftype(m_result.get(), column)))
+        if (Kind(m_columns[size_t(column)].kind) != Integer || m_columns[size_t(column)].serverInteger)
             continue;
         for (int row = 0; row < m_rows; ++row) {
             const char *p = PQgetvalue(m_result.get(), row, column);
@@ -309,29 +298,52 @@ void OraRowSource::refuseNumbersThatAreNone() const
 
 QVariant OraRowSource::value(int row, int column) const
 {
-    return cellValue(m_result, row, column, Kind(m_kinds.at(column)));
+    return cellValue(m_result, row, column, Kind(m_columns.at(size_t(column)).kind));
 }
 
 std::optional<QByteArrayView> OraRowSource::utf8Text(int row, int column) const
 {
     // A text column's value is the server's UTF-8 made a QString (cellValue).
-    if (column < 0 || column >= m_kinds.size() || m_kinds.at(column) != Text || m_result.isNullAt(row, column))
+    if (unsigned(column) >= unsigned(m_columnCount) || m_columns[size_t(column)].kind != Text
+        || m_result.isNullAt(row, column))
         return std::nullopt;
     return QByteArrayView(PQgetvalue(m_result.get(), row, column), PQgetlength(m_result.get(), row, column));
 }
 
+// Read for every cell a reader shows: kept small, each kind's conversion out of line.
 QString OraRowSource::text(int row, int column, TFieldType type) const
 {
-    if (column < 0 || column >= m_types.size())
+    // Unsigned: a column before the first is outside as well.
+    if (unsigned(column) >= unsigned(m_columnCount))
         return QString();
-    if (type != m_types.at(column))
+    const ColumnText &how = m_columns[size_t(column)];
+    if (type != how.type)
         return TRowSource::text(row, column, type);
     // A NULL reads as an empty value: only an empty one needs asking.
     const char *p = PQgetvalue(m_result.get(), row, column);
     const int length = PQgetlength(m_result.get(), row, column);
     if (length == 0 && m_result.isNullAt(row, column))
         return QString();
-    auto text = wireText(p, length, Kind(m_kinds.at(column)), type);
+    switch (Kind(how.kind)) {
+    case Text:
+        return QString::fromUtf8(p, length);
+    case Integer:
+        if (how.serverInteger)
+            return latin1Text(p, length);
+        return orConverted(integerText(p, length), row, column, type);
+    case Float:
+        return orConverted(decimalText(p, length), row, column, type);
+    case Timestamp:
+        return orConverted(timestampText(p, length, type), row, column, type);
+    case Flag:
+        return *p == 't' ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return TRowSource::text(row, column, type);
+    }
+}
+
+QString OraRowSource::orConverted(QString &&text, int row, int column, TFieldType type) const
+{
     // Moved out: a copy would cost an atomic count up and down per value.
-    return text ? std::move(*text) : TRowSource::text(row, column, type);
+    return text.isNull() ? TRowSource::text(row, column, type) : std::move(text);
 }

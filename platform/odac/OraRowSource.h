@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <vector>
+
 // The value of one result cell in the field's type.
 QVariant oraCellValue(const OraResult &result, int row, int column, TFieldType type);
 
@@ -16,17 +18,30 @@ public:
     // EConvertError here, as it would have when every cell was converted at the fetch.
     OraRowSource(const OraResult &result, const QList<TFieldType> &types);
 
+    ~OraRowSource() override;
+
     int rowCount() const override { return m_rows; }
-    int columnCount() const override { return int(m_types.size()); }
+    int columnCount() const override;
     QVariant value(int row, int column) const override;
     QString text(int row, int column, TFieldType type) const override;
     std::optional<QByteArrayView> utf8Text(int row, int column) const override;
 
 private:
+    // How one column's cells become texts, worked out once per result.
+    struct ColumnText {
+        TFieldType type;
+        quint8 kind;
+        // An integer column of the server's own: it writes nothing but an optional minus and digits, the text
+        // the value reads back as.
+        bool serverInteger;
+    };
+
     void refuseNumbersThatAreNone() const;
+    // The converted text, or the value's text where the conversion answered none.
+    QString orConverted(QString &&text, int row, int column, TFieldType type) const;
 
     OraResult m_result;
-    QList<TFieldType> m_types;
-    QList<int> m_kinds; // how each column converts, worked out once
+    std::vector<ColumnText> m_columns;
+    int m_columnCount = 0;
     int m_rows = 0;
 };

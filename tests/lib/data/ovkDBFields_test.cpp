@@ -107,6 +107,20 @@ TEST(ovkDBFields, lineBreaksAreFoundAtEveryPlaceOfTheText)
     };
     for (const auto &c : cases)
         EXPECT_EQ(normalizedLineBreaks(c.text), c.normalized) << c.text.toStdString();
+    // Texts of 1 to 20 characters with one break or other control character at each place: the longer ones are
+    // looked at in steps of eight and end with their last eight.
+    for (int size = 1; size <= 20; ++size) {
+        for (int at = 0; at < size; ++at) {
+            for (const char16_t control : { u'\n', u'\r', u'\x0c', u'\x0e', u'\x01' }) {
+                QString text(size, u'\u800d');
+                text[at] = QChar(control);
+                QString expected = text;
+                if (control == u'\n' || control == u'\r')
+                    expected.replace(at, 1, QStringLiteral("\r\n"));
+                EXPECT_EQ(normalizedLineBreaks(text), expected) << size << " " << at << " " << int(control);
+            }
+        }
+    }
 }
 
 TEST(ovkDBFields, memoDisplayTextIsNormalisedToo)

@@ -5,6 +5,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSetProvider.h"
 #include "platform/dataset/FieldValue.h"
+#include "platform/dataset/StdFields.h"
 #include "platform/odac/OraCursor.h"
 #include "platform/odac/OraQuery.h"
 #include "platform/odac/OraSession.h"
@@ -225,6 +226,102 @@ TEST_F(OraRowSourceTest, AClientDataSetSharesTheProvidersResultAndReadsTheSame)
         EXPECT_FALSE(query.Active());
         expectSameRows(client, eager);
     }
+}
+
+// A field that shows its text in brackets, as a GetText handler of a form would.
+class BracketedField : public TStringField {
+public:
+    using TStringField::TStringField;
+
+protected:
+    QString GetText(bool DisplayText) const override { return QLatin1Char('[') + GetAsString() + QLatin1Char(']'); }
+};
+
+// The text a field shows for the text of its value: its handler's where it has one.
+QString shownText(const TField *field, const QString &text)
+{
+    return dynamic_cast<const BracketedField *>(field) ? QLatin1Char('[') + text + QLatin1Char(']') : text;
+}
+
+// Every field's texts of the row the data set reads, against the text of its value: the general path.
+void expectTextsOfValues(const TDataSet &dataSet, const char *where)
+{
+    for (int c = 0; c < dataSet.FieldCount(); ++c) {
+        const TField *field = dataSet.Fields(c);
+        const QString expected = valueText(field->Value(), field->DataType());
+        ASSERT_EQ(field->AsString(), expected) << where << " " << field->FieldName().toStdString();
+        ASSERT_EQ(field->DisplayText(), shownText(field, expected)) << where << " " << field->FieldName().toStdString();
+    }
+}
+
+// The texts a view reads of every step-th row without moving, against the texts of the values it reads.
+void expectViewTextsOfValues(const TDataSet &dataSet, int step, const char *where)
+{
+    for (int row = 0; row < dataSet.viewCount(); row += step)
+        for (int c = 0; c < dataSet.FieldCount(); ++c) {
+            const TField *field = dataSet.Fields(c);
+            ASSERT_EQ(dataSet.fieldText(row, field),
+                shownText(field, valueText(dataSet.fieldValue(row, field), field->DataType())))
+                << "row " << row << " " << where << ", " << field->FieldName().toStdString();
+        }
+}
+
+// The texts read straight from the result give what converting the value gives, for every column type (NULL,
+// dates, decimals, whole numbers of the server and of numeric columns), for a field of another type than its
+// column, a calculated field and a field with a text handler of its own: while browsing, for the row being edited
+// and for the other rows a view reads meanwhile, and beside a pending insert.
+TEST_F(OraRowSourceTest, FieldTextsAreTheTextsOfTheirValuesWhileBrowsingAndEditing)
+{
+    QObject owner;
+    const QStringList columns { "ID", "T", "C", "N", "BIG", "WHOLE", "I", "S", "K", "F", "D", "DT", "B", "FLAG", "TM",
+        "FIX" };
+    query.Close();
+    query.setSQL(TypesSql);
+    query.Open();
+    QList<TFieldType> types;
+    for (const QString &name : columns)
+        types.append(query.FieldByName(name)->DataType());
+    query.Close();
+    for (int c = 0; c < columns.size(); ++c) {
+        TField *field = nullptr;
+        if (columns.at(c) == "T") {
+            field = new BracketedField(&owner);
+        } else if (columns.at(c) == "I") {
+            field = new TStringField(&owner);
+        } else {
+            field = new TField(&owner);
+            field->setDataType(types.at(c));
+        }
+        field->setFieldName(columns.at(c));
+        field->setDataSet(&query);
+    }
+    TField *calculated = new TStringField(&owner);
+    calculated->setFieldName("CALC");
+    calculated->setFieldKind(TFieldKind::fkCalculated);
+    calculated->setDataSet(&query);
+
+    query.Open();
+    ASSERT_EQ(query.FieldByName("I")->DataType(), TFieldType::ftString);
+    for (query.First(); !query.Eof(); query.Next())
+        expectTextsOfValues(query, "browsing");
+
+    query.LocalUpdate = true;
+    query.setRecNo(3);
+    query.Edit();
+    query.FieldByName("N")->setAsString("12,5");
+    query.FieldByName("D")->Clear();
+    expectTextsOfValues(query, "the edited row");
+    EXPECT_EQ(query.FieldByName("N")->AsString(), "12,5");
+    EXPECT_EQ(query.FieldByName("D")->AsString(), "");
+    expectViewTextsOfValues(query, 1, "while editing");
+    query.Cancel();
+
+    query.Insert();
+    expectTextsOfValues(query, "the pending row");
+    expectViewTextsOfValues(query, 997, "beside an insert");
+    query.Cancel();
+    // The fields go with their owner, after the data set has let them go.
+    query.Close();
 }
 
 // NaN in a column of whole numbers fails the open, as converting every cell at open did, rather than the first
