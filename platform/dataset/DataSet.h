@@ -249,9 +249,8 @@ protected:
     // Field value access; a delta or reconcile data set supplies its own.
     virtual QVariant GetFieldValue(const TField *Field) const;
     // valueText() of GetFieldValue, formed by the row's source where the row is unchanged. Read for every cell a
-    // reader shows, so that no data set may override it and the fields' reads can take it in directly: a data
-    // set that supplies its own values would have to lift the final.
-    virtual QString GetFieldText(const TField *Field) const final;
+    // reader shows, so it is not virtual: a data set that supplies its own values would have to make it so.
+    QString GetFieldText(const TField *Field) const;
     virtual void SetFieldValue(TField *Field, const QVariant &Value);
     virtual QVariant GetOldValue(const TField *Field) const;
     virtual QVariant GetNewValue(const TField *Field) const;
