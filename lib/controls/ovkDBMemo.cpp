@@ -16,8 +16,8 @@ int textLimitOf(const TField *Field)
 
 TovkDBMemo::TovkDBMemo(QWidget *parent)
     : TovkMemoBasic(parent)
-    , m_editControl(new TovkEditControl(this))
     , FieldBoundControl(this)
+    , m_editControl(new TovkEditControl(this))
 {
     m_editControl->init(this);
     m_binding.OnShow = [this](const TField *field) { setText(field ? field->AsString() : QString()); };

@@ -118,7 +118,7 @@ void addNumberCondition(FilterRowCondition &Result, const FilterRowCell &Cell)
         appendCondition(Result.Where, condition);
         return;
     }
-    for (const QString op : { QStringLiteral(">="), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral("<") }) {
+    for (const QString &op : { QStringLiteral(">="), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral("<") }) {
         if (!text.startsWith(op))
             continue;
         if (const std::optional<QString> number = plainNumber(text.mid(op.size()))) {
