@@ -970,14 +970,23 @@ void TDataSet::readCells(
     const int column = Field->m_fieldNo;
     const bool editing = isEditing(m_state);
     const ReadRowScope scope(*this, m_readIndex);
+    // Rows of one result share their source: whether it hands texts is asked once per source.
+    const TRowSource *asked = nullptr;
+    bool holdsTexts = false;
     for (const int row : ViewIndexes) {
         // GetFieldValue's rows that read their record's source: no edit buffer, no values of their own.
         const TRecord *record = Active() && column >= 0 && row >= 0 && row < m_view.size() ? m_view.at(row) : nullptr;
-        if (record && !record->ownValues && !(editing && row == m_cursor) && column < record->source->columnCount())
-            if (const std::optional<QByteArrayView> text = record->source->utf8Text(record->row, column)) {
-                Visit(TCellRead { nullptr, *text });
-                continue;
+        if (record && !record->ownValues && !(editing && row == m_cursor)) {
+            if (record->source != asked) {
+                asked = record->source;
+                holdsTexts = asked->holdsUtf8Texts(column, Field->DataType());
             }
+            if (holdsTexts)
+                if (const std::optional<QByteArrayView> text = asked->utf8Text(record->row, column)) {
+                    Visit(TCellRead { nullptr, *text });
+                    continue;
+                }
+        }
         m_readIndex = row;
         const QVariant value = Field->Value();
         Visit(TCellRead { &value, {} });

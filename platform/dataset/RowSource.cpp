@@ -14,6 +14,11 @@ std::optional<QByteArrayView> TRowSource::utf8Text(int, int) const
     return std::nullopt;
 }
 
+bool TRowSource::holdsUtf8Texts(int, TFieldType) const
+{
+    return false;
+}
+
 QVariantList TRowSet::values(int Index) const
 {
     const TRowRef &ref = Rows.at(size_t(Index));

@@ -26,6 +26,9 @@ public:
     // The cell's text as the source holds it, in UTF-8, where value() is that text made a QString: a reader that
     // wants the bytes makes no value. None for a NULL, a column of another kind or a source that holds values.
     virtual std::optional<QByteArrayView> utf8Text(int row, int column) const;
+    // Whether utf8Text() hands the column's texts, and they are what a field of that type reads: asked once per
+    // column read, so that columns of other kinds cost no call per cell.
+    virtual bool holdsUtf8Texts(int column, TFieldType type) const;
 };
 
 // A cell as a column read hands it: a text still as its source holds it (utf8, the value being

@@ -310,6 +310,13 @@ std::optional<QByteArrayView> OraRowSource::utf8Text(int row, int column) const
     return QByteArrayView(PQgetvalue(m_result.get(), row, column), PQgetlength(m_result.get(), row, column));
 }
 
+bool OraRowSource::holdsUtf8Texts(int column, TFieldType type) const
+{
+    // A field of another type than its column reads a converted value, not the text.
+    return unsigned(column) < unsigned(m_columnCount) && m_columns[size_t(column)].kind == Text
+        && m_columns[size_t(column)].type == type;
+}
+
 // Read for every cell a reader shows: kept small, each kind's conversion out of line.
 QString OraRowSource::text(int row, int column, TFieldType type) const
 {

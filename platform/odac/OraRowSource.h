@@ -25,6 +25,7 @@ public:
     QVariant value(int row, int column) const override;
     QString text(int row, int column, TFieldType type) const override;
     std::optional<QByteArrayView> utf8Text(int row, int column) const override;
+    bool holdsUtf8Texts(int column, TFieldType type) const override;
 
 private:
     // How one column's cells become texts, worked out once per result.

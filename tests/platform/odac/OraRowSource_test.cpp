@@ -389,6 +389,30 @@ TEST_F(OraRowSourceTest, AColumnReadOfTextsAsBytesReadsWhatTheValuesRead)
     EXPECT_EQ(query.FieldByName("T")->AsString(), "in Bearbeitung Ö") << "the cursor's row and its edit stay";
 }
 
+// A field of another type than its text column reads converted values: a column read hands it values, not the
+// column's texts (a sort would otherwise order "10" before "5").
+TEST_F(OraRowSourceTest, AColumnReadHandsAFieldOfAnotherTypeThanItsTextColumnItsValues)
+{
+    QObject owner;
+    query.Close();
+    query.setSQL("select CAST(id * 5 AS varchar(10)) AS t from lazy_edit order by id");
+    auto *field = new TIntegerField(&owner);
+    field->setFieldName("T");
+    field->setDataSet(&query);
+    query.Open();
+    std::vector<int> rows(size_t(query.viewCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    ASSERT_EQ(rows.size(), 5u);
+    size_t at = 0;
+    query.readCells(field, rows, [&](const TCellRead &cell) {
+        const int row = rows[at++];
+        ASSERT_NE(cell.value, nullptr) << row;
+        EXPECT_TRUE(sameValue(*cell.value, query.fieldValue(row, field)))
+            << row << ": " << ::testing::PrintToString(*cell.value);
+    });
+    EXPECT_EQ(at, rows.size());
+}
+
 TEST_F(OraRowSourceTest, EditCancelRevertAndApplyOnRowsInTheResult)
 {
     query.setSQL("select id, t, n from lazy_edit order by id");
