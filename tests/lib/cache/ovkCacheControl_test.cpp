@@ -182,8 +182,9 @@ TEST_F(CacheControl, NotUniqueModesTakeOrBlankTheValuesAndReportAsTheySay)
                                                     "\r\ncode = 'dup'")),
             c.raises)
             << message.toStdString();
-        if (!c.raises)
+        if (!c.raises) {
             EXPECT_EQ(values, c.values);
+        }
         EXPECT_EQ(io.texts(QStringLiteral("IntWarn")).size(), c.intWarnings);
         EXPECT_EQ(io.texts(QStringLiteral("Error")).size(), c.errors);
         if (c.raises)

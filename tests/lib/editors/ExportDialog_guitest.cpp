@@ -591,8 +591,9 @@ TEST_F(ExportDialog, AfterTheExportTheFileIsOpenedOrZipped)
         ASSERT_TRUE(form->bResult) << c.ticked;
         EXPECT_EQ(files(), c.files) << c.ticked;
         EXPECT_EQ(!io.texts("Info").isEmpty(), c.told) << c.ticked;
-        if (c.opened)
+        if (c.opened) {
             EXPECT_EQ(awaitRecordOf(record), QStringList({ path("export.csv") }));
+        }
     }
     setShellPrograms(QStringLiteral("xdg-open"), QStringLiteral("lp"));
 }

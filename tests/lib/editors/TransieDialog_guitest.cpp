@@ -282,8 +282,9 @@ TEST_F(TransieDialog, TheControlRulesFollowEachAction)
         } });
         EXPECT_EQ(seen, c.states) << c.maker << " "
                                   << QStringList(c.clicks.begin(), c.clicks.end()).join(u' ').toStdString();
-        if (c.clicks.contains("chkTRS_Modus") && c.clicks.size() == 2 && c.clicks.first() == QByteArray("chkAppend"))
+        if (c.clicks.contains("chkTRS_Modus") && c.clicks.size() == 2 && c.clicks.first() == QByteArray("chkAppend")) {
             EXPECT_EQ(fileAfter, "");
+        }
     }
 }
 

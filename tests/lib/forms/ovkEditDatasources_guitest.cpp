@@ -35,8 +35,9 @@ protected:
         auto ds = std::make_unique<TovkDatasource>();
         ds->setConnection(conn.get());
         ds->SetDataMode(dm_Default);
-        if (!Closed)
+        if (!Closed) {
             EXPECT_EQ(data_request_conn(conn.get(), ds.get(), SQL, QString(), false), 0);
+        }
         sources.push_back(std::move(ds));
         return sources.back().get();
     }

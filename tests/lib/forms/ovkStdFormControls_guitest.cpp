@@ -90,8 +90,9 @@ TEST_F(StdFormControls, eachClassGetsWhatItNeedsOfTheForm)
     EXPECT_EQ(named->RemoteServer(), conn.get());
     EXPECT_EQ(named->ProviderName(), QStringLiteral("p0"));
     for (const TovkClientDataSet *dataSet : form.findChildren<TovkClientDataSet *>(QString())) {
-        if (dataSet->objectName().isEmpty())
+        if (dataSet->objectName().isEmpty()) {
             EXPECT_EQ(dataSet->RemoteServer(), nullptr) << "an unnamed data set is left alone";
+        }
     }
 }
 

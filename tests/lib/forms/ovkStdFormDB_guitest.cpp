@@ -261,8 +261,9 @@ TEST_F(StdFormDB, aSaveSucceedsFailsInApplyOrRaises)
         EXPECT_FALSE(form->cds0->ControlsDisabled()) << c.name;
         EXPECT_FALSE(form->bSaveInProgress) << c.name;
         EXPECT_EQ(bezOf("A1"), QString::fromUtf8(c.saved)) << c.name;
-        if (c.raises)
+        if (c.raises) {
             EXPECT_TRUE(io.texts(QStringLiteral("Error")).join(u'|').contains(QStringLiteral("from dosave()")));
+        }
     }
 }
 

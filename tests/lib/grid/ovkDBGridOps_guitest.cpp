@@ -81,7 +81,8 @@ TEST_F(GridOps, save2FileWritesAllShownRowsOrTheSelectedOnes)
         selectRows(c.selected);
         ASSERT_EQ(grid.save2File(target, gsm_HTML, c.all), 0);
         const QString html = QString::fromUtf8(readFile(target));
-        for (const QString &name : { "A", "B", "C", "D" })
+        for (const QString &name :
+            { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D") })
             EXPECT_EQ(html.contains(QStringLiteral("<td>") + name + QStringLiteral("</td>")), c.written.contains(name))
                 << name.toStdString();
     }
@@ -121,7 +122,7 @@ TEST_F(GridOps, outputFollowsTheViewOrderAndTakesRecordsOfCollapsedGroups)
     ASSERT_EQ(grid.save2File(target, gsm_HTML, true), 0);
     const QString html = QString::fromUtf8(readFile(target));
     QList<qsizetype> positions;
-    for (const QString &name : { "D", "C", "B", "A" })
+    for (const QString &name : { QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A") })
         positions << html.indexOf(QStringLiteral("<td>") + name + QStringLiteral("</td>"));
     EXPECT_GE(positions.first(), 0);
     EXPECT_TRUE(std::is_sorted(positions.cbegin(), positions.cend())) << html.toStdString();
@@ -170,7 +171,7 @@ TEST_F(GridOps, previewPrintsTheSelectionOnlyWhenMoreThanOneRecordIsSelected)
         grid.Preview();
         const QStringList lines = pdfPageText(pdf, 1).split(u'\n', Qt::SkipEmptyParts);
         EXPECT_EQ(lines.value(0), c.shownTitle);
-        for (const QString &name : { "A", "B", "C" })
+        for (const QString &name : { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") })
             EXPECT_EQ(lines.contains(name), c.printed.contains(name)) << name.toStdString();
         EXPECT_EQ(monitor.lines(),
             QStringList({ QStringLiteral("1#PRINT_REFRESH_DX Printer Refresh (DevExpress) gestartet"),
@@ -316,8 +317,9 @@ TEST_F(GridOps, doDelEntryDeletesHardOrFlagsTheRecord)
         deleting.SetFocusedRow(2);
         deleting.DoDelEntry(c.hard);
         EXPECT_EQ(names(), c.names);
-        if (!c.deletedOfB.isEmpty())
+        if (!c.deletedOfB.isEmpty()) {
             EXPECT_EQ(ds->fieldText(1, ds->FindField(QStringLiteral("DELETED"))), c.deletedOfB);
+        }
     }
 }
 

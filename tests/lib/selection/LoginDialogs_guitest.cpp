@@ -41,8 +41,9 @@ TfrmLoginNew *loginNew(QDialog *Dialog)
 {
     auto *dialog = qobject_cast<TfrmLoginNew *>(Dialog);
     EXPECT_NE(dialog, nullptr);
-    if (dialog)
+    if (dialog) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    }
     return dialog;
 }
 
@@ -86,11 +87,13 @@ TEST_F(LoginDialogs, EachModeShowsItsCaptionFieldsHeightAndFocus)
             EXPECT_EQ(form->height(), c.height) << label;
             QTRY_VERIFY(QApplication::focusWidget());
             EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focus)) << label;
-            if (QByteArray(c.mode) == "M")
+            if (QByteArray(c.mode) == "M") {
                 EXPECT_EQ(form->lblName->text(), QStringLiteral("Mandant..............................")) << label;
-            if (QByteArray(c.mode) == "C")
+            }
+            if (QByteArray(c.mode) == "C") {
                 EXPECT_TRUE(
                     form->edText->toPlainText().startsWith(QStringLiteral("Geben Sie bitte den Loginname ein")));
+            }
             form->reject();
         });
         QString name = QStringLiteral("MEIER");

@@ -65,8 +65,9 @@ TEST_F(UserContextTest, CheckTable)
                     EXPECT_EQ(io.texts(QStringLiteral("Info")),
                         expectedInfo.isEmpty() ? QStringList() : QStringList { expectedInfo })
                         << label;
-                    if (!result)
+                    if (!result) {
                         EXPECT_EQ(glo("GloError"), expectedInfo) << label;
+                    }
                     EXPECT_EQ(userSID, result ? QStringLiteral("12") : QString()) << label;
                     EXPECT_EQ(mandantSID, result ? QStringLiteral("10") : QString()) << label;
                 }

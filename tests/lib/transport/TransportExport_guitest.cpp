@@ -223,7 +223,7 @@ TEST_F(TransportExportTest, EdgeCasesOfABlock)
     EXPECT_EQ(bytes.size(), blockSize(bytes));
 
     // The current record alone, by a key the header writes as a literal; the import takes exactly that row.
-    for (const QString key : { QStringLiteral("O'Brien"), QStringLiteral("a::b") }) {
+    for (const QString &key : { QStringLiteral("O'Brien"), QStringLiteral("a::b") }) {
         SetUp();
         db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('O''Brien', 'b'), ('a::b', 'b'), ('z', 'c')"));
         open(QStringLiteral("select * from t_exp order by id"));
@@ -377,8 +377,9 @@ TEST_F(TransportExportTest, AFailedExportLeavesTheFileAsItWas)
             EXPECT_EQ(QFile::exists(md5FileName(file)) ? readFile(md5FileName(file)) : QByteArray(), sideBefore)
                 << what;
             EXPECT_TRUE(leftovers().isEmpty()) << what;
-            if (c.version == trp_2_2 && !fullDisk)
+            if (c.version == trp_2_2 && !fullDisk) {
                 EXPECT_EQ(bar.value(), 500) << what;
+            }
         }
     }
 }

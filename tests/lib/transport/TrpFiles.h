@@ -20,12 +20,12 @@ struct TrpBlock {
     QString fields; // ";"-separated; UPD_DATE is a date-time field, every other a text
     int mode = 3;
     QList<QStringList> rows; // values in field order; an empty text is null
-    QString keyField;
-    QString refField;
-    QString refValue;
+    QString keyField {};
+    QString refField {};
+    QString refValue {};
     bool version23 = false; // DATEN is then a BLOB streamed as raw bytes, given as hex digits
     bool byteData = false; // DATEN is a BLOB, given as hex digits, also before version 2.3
-    QString countField; // instead of the true record count
+    QString countField {}; // instead of the true record count
 };
 
 // DATEN is a text like the others unless the block says otherwise.
