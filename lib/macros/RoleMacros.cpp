@@ -56,7 +56,7 @@ std::optional<QString> roleMacroValue(const QString &Name, const QString &Option
     const QString roles = active ? activeRole() : allRoles();
     if (alias.isEmpty() || roles.isEmpty())
         return QString();
-    return roleCondition(alias,
-        active ? QStringLiteral(".id and s52_sid = ") + roles + QStringLiteral(" AND DELETED = 0) ")
-               : QStringLiteral(".id and s52_sid in (") + roles + QStringLiteral(") AND DELETED = 0) "));
+    const QString condition = active ? QStringLiteral(".id and s52_sid = %1 AND DELETED = 0) ")
+                                     : QStringLiteral(".id and s52_sid in (%1) AND DELETED = 0) ");
+    return roleCondition(alias, condition.arg(roles));
 }
