@@ -128,8 +128,9 @@ TEST(DesignerProtocol, theControlsWithoutCompanionReportWithTheirParent)
             EXPECT_EQ(sender, &form);
             EXPECT_EQ(reported, control);
         }
-        if (qobject_cast<QAbstractButton *>(control))
+        if (qobject_cast<QAbstractButton *>(control)) {
             EXPECT_EQ(clicks > 0, c.clicked);
+        }
 
         designable->ResetDesignerMode();
         report = None;

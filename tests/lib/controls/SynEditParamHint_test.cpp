@@ -27,8 +27,9 @@ TEST(ParamHintScan, findsTheFunctionAndCountsItsParameters)
         const TSynParamHintPosition at
             = scanParamHint(QString::fromLatin1(r.line), r.caret, u'(', u')', u',', functions);
         EXPECT_EQ(at.function, r.function) << r.line;
-        if (r.function >= 0)
+        if (r.function >= 0) {
             EXPECT_EQ(at.parameter, r.parameter) << r.line;
+        }
     }
 }
 

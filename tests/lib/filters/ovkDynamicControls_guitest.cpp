@@ -196,7 +196,7 @@ TEST_F(DynamicControls, TheStoredInputRestoresValuesPositionsAndVisibility)
     auto *date = add<TDynamicDateEditFrame>("Fa01.Datum", QStringLiteral("Datum"), false);
     auto *compare = add<TDynamicCompareEditFrame>("Fa01.Anzahl", QStringLiteral("Anzahl"));
     auto *spin = add<TDynamicSpinEdit>("Fa01.Menge");
-    auto *label = add<TDynamicLabel>("Fa01.Hinweis", QStringLiteral("Hinweis"));
+    add<TDynamicLabel>("Fa01.Hinweis", QStringLiteral("Hinweis"));
     edit->setProperty(QStringLiteral("value"), QStringLiteral("Zeile 1\nZeile 2"));
     password->setProperty(QStringLiteral("value"), QStringLiteral("geheim"));
     check->setProperty(QStringLiteral("value"), 1);

@@ -232,8 +232,9 @@ TEST_F(ZeitraumTest, SetLaengeMovesTheEndFromTheStart)
         const TovkZeitraumPtr z = TovkZeitraum::Zeitraum(c.start, c.value, c.unit, false);
         expectSpan(z, c.span, text(c.start) + u' ' + QString::number(c.value) + u' ' + QString::number(c.unit));
         // A whole length reads back in the same unit.
-        if (c.value > 0 && c.unit >= zeTage)
+        if (c.value > 0 && c.unit >= zeTage) {
             EXPECT_DOUBLE_EQ(z->GetLaenge(c.unit), c.value) << text(c.start).toStdString();
+        }
     }
 }
 

@@ -478,7 +478,7 @@ TEST(AbfrageDlg, aLongTextWidensTheDialogAndTheGroupGoesBelowTheMemo)
 
 TEST(AbfrageDlg, theMemoIsHighEnoughForItsWholeText)
 {
-    for (const QString text : { QStringLiteral("Zu der Meldung wurden zwei mögliche Betriebe gefunden."),
+    for (const QString &text : { QStringLiteral("Zu der Meldung wurden zwei mögliche Betriebe gefunden."),
              QStringLiteral("Erste Zeile\r\nzweite, etwas längere Zeile der Frage\r\n\r\nletzte Zeile") }) {
         onNextDialog([&](QWidget *dialog) {
             auto *dlg = qobject_cast<TfrmAbfrageDlg *>(dialog);

@@ -80,8 +80,9 @@ TEST(TrpFormat, IntegersAreDecimalWithinThirtyTwoBits)
     for (const auto &c : cases) {
         int value = 0;
         EXPECT_EQ(TRP_ToInt(QLatin1String(c.text), value), c.valid) << c.text;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 

@@ -34,8 +34,9 @@ TEST(WizardNavigation, DisabledPagesAndADistrictsPageWithoutNewDepartmentsArePas
         SCOPED_TRACE(c.name);
         const WizardPages state { c.enabled, c.newDepartments };
         EXPECT_EQ(pageAfter(c.from, c.direction, state), c.to);
-        if (c.direction < 0)
+        if (c.direction < 0) {
             EXPECT_EQ(canGoBack(c.from, state), c.to.has_value());
+        }
     }
 }
 
