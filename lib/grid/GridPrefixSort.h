@@ -78,11 +78,20 @@ void sortRun(
 } // namespace GridPrefixSortDetail
 
 // Sorts entries ascending or descending by their prefixes (prefixOf), ties and what the prefixes leave open by
-// less, which already orders that way.
+// less, which already orders that way. other is the room of a second copy of the entries: what it holds does not
+// matter, and a caller that sorts often may keep it (and its pages) from one sort to the next.
+template <class Entry, class PrefixOf, class Less>
+void GridSortByPrefixes(
+    std::vector<Entry> &entries, std::vector<Entry> &other, bool ascending, PrefixOf prefixOf, Less less)
+{
+    other.assign(entries.begin(), entries.end());
+    GridPrefixSortDetail::sortRun(
+        entries.data(), other.data(), std::ptrdiff_t(entries.size()), false, ascending, prefixOf, less);
+}
+
 template <class Entry, class PrefixOf, class Less>
 void GridSortByPrefixes(std::vector<Entry> &entries, bool ascending, PrefixOf prefixOf, Less less)
 {
-    std::vector<Entry> other = entries;
-    GridPrefixSortDetail::sortRun(
-        entries.data(), other.data(), std::ptrdiff_t(entries.size()), false, ascending, prefixOf, less);
+    std::vector<Entry> other;
+    GridSortByPrefixes(entries, other, ascending, prefixOf, less);
 }
