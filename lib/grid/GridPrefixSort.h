@@ -79,12 +79,13 @@ void sortRun(
 
 // Sorts entries ascending or descending by their prefixes (prefixOf), ties and what the prefixes leave open by
 // less, which already orders that way. other is the room of a second copy of the entries: what it holds does not
-// matter, and a caller that sorts often may keep it (and its pages) from one sort to the next.
+// matter, it only grows, and a caller that sorts often may keep it (and its pages) from one sort to the next.
 template <class Entry, class PrefixOf, class Less>
 void GridSortByPrefixes(
     std::vector<Entry> &entries, std::vector<Entry> &other, bool ascending, PrefixOf prefixOf, Less less)
 {
-    other.assign(entries.begin(), entries.end());
+    if (other.size() < entries.size())
+        other.assign(entries.begin(), entries.end());
     GridPrefixSortDetail::sortRun(
         entries.data(), other.data(), std::ptrdiff_t(entries.size()), false, ascending, prefixOf, less);
 }

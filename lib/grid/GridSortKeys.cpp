@@ -141,6 +141,9 @@ int GridColumnKeys::textIndex(QByteArrayView utf8, TextIndexes &indexes, size_t 
 {
     const int index = int(m_prefixes.size());
     if (m_textsDistinct) {
+        // Room for all the texts the index may take: growing it step by step rehashes them again and again.
+        if (indexes.ofUtf8.isEmpty())
+            indexes.ofUtf8.reserve(qsizetype(std::min(rowsLeft, size_t(maxBuckets))));
         // The bytes stay in the data set for as long as the index is needed.
         const QByteArray bytes = QByteArray::fromRawData(utf8.data(), utf8.size());
         const auto known = indexes.ofUtf8.constFind(bytes);
