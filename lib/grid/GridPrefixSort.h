@@ -29,27 +29,36 @@ template <class Entry, class PrefixOf> int firstDifference(const Entry *first, c
     return differs;
 }
 
+// Sorts the entries at data; the result ends in other (of the same size) when intoOther, else in data. A split
+// moves each entry into its byte's run in the other buffer, reading and writing in order: swapping entries into
+// their runs in place waits on a scattered read for nearly every entry.
 template <class Entry, class PrefixOf, class Less>
-void sortRun(Entry *first, Entry *last, bool ascending, PrefixOf prefixOf, Less less)
+void sortRun(
+    Entry *data, Entry *other, std::ptrdiff_t size, bool intoOther, bool ascending, PrefixOf prefixOf, Less less)
 {
-    if (last - first < comparedRun) {
-        std::sort(first, last, less);
+    const auto sortHere = [&] {
+        std::sort(data, data + size, less);
+        if (intoOther)
+            std::copy(data, data + size, other);
+    };
+    if (size < comparedRun) {
+        sortHere();
         return;
     }
     // The entries of a run share their bytes up to the one that split it, and maybe more: skip them all.
-    const int at = firstDifference(first, last, prefixOf);
+    const int at = firstDifference(data, data + size, prefixOf);
     bool split = at < GridTextPrefix::Length;
     std::array<std::ptrdiff_t, 256> count {};
-    for (const Entry *entry = first; split && entry != last; ++entry) {
+    for (const Entry *entry = data; split && entry != data + size; ++entry) {
         const GridTextPrefix &prefix = prefixOf(*entry);
         split = prefix.holds(at);
         ++count[prefix.byteAt(at)];
     }
     if (!split) {
-        std::sort(first, last, less);
+        sortHere();
         return;
     }
-    // The runs of the bytes in their order; each entry is swapped into its run in place.
+    // The runs of the bytes in their order.
     std::array<std::ptrdiff_t, 256> start {};
     std::ptrdiff_t next = 0;
     for (int i = 0; i < 256; ++i) {
@@ -58,29 +67,32 @@ void sortRun(Entry *first, Entry *last, bool ascending, PrefixOf prefixOf, Less 
         next += count[byte];
     }
     std::array<std::ptrdiff_t, 256> fill = start;
-    for (int i = 0; i < 256; ++i) {
-        const size_t byte = size_t(ascending ? i : 255 - i);
-        const std::ptrdiff_t end = start[byte] + count[byte];
-        while (fill[byte] < end) {
-            Entry &entry = first[fill[byte]];
-            const size_t belongs = prefixOf(entry).byteAt(at);
-            if (belongs == byte)
-                ++fill[byte];
-            else
-                std::swap(entry, first[fill[belongs]++]);
-        }
-    }
+    for (const Entry *entry = data; entry != data + size; ++entry)
+        other[fill[prefixOf(*entry).byteAt(at)]++] = *entry;
+    // The runs now lie in other: sorting each from there ends it where this run's result belongs.
     for (size_t byte = 0; byte < 256; ++byte)
-        if (count[byte] > 1)
-            sortRun(first + start[byte], first + start[byte] + count[byte], ascending, prefixOf, less);
+        if (count[byte] > 0)
+            sortRun(other + start[byte], data + start[byte], count[byte], !intoOther, ascending, prefixOf, less);
 }
 
 } // namespace GridPrefixSortDetail
 
 // Sorts entries ascending or descending by their prefixes (prefixOf), ties and what the prefixes leave open by
-// less, which already orders that way.
+// less, which already orders that way. other is the room of a second copy of the entries: what it holds does not
+// matter, it only grows, and a caller that sorts often may keep it (and its pages) from one sort to the next.
+template <class Entry, class PrefixOf, class Less>
+void GridSortByPrefixes(
+    std::vector<Entry> &entries, std::vector<Entry> &other, bool ascending, PrefixOf prefixOf, Less less)
+{
+    if (other.size() < entries.size())
+        other.assign(entries.begin(), entries.end());
+    GridPrefixSortDetail::sortRun(
+        entries.data(), other.data(), std::ptrdiff_t(entries.size()), false, ascending, prefixOf, less);
+}
+
 template <class Entry, class PrefixOf, class Less>
 void GridSortByPrefixes(std::vector<Entry> &entries, bool ascending, PrefixOf prefixOf, Less less)
 {
-    GridPrefixSortDetail::sortRun(entries.data(), entries.data() + entries.size(), ascending, prefixOf, less);
+    std::vector<Entry> other;
+    GridSortByPrefixes(entries, other, ascending, prefixOf, less);
 }

@@ -22,6 +22,8 @@ namespace {
 
 // The most distinct values a column sorts by buckets.
 constexpr int maxBuckets = 1024;
+// The most memory the buffers of a text sort stay with between sorts.
+constexpr size_t keptSortBytes = size_t(8) << 20;
 
 template <class T> int threeWay(const T &a, const T &b)
 {
@@ -139,6 +141,9 @@ int GridColumnKeys::textIndex(QByteArrayView utf8, TextIndexes &indexes, size_t 
 {
     const int index = int(m_prefixes.size());
     if (m_textsDistinct) {
+        // Room for all the texts the index may take: growing it step by step rehashes them again and again.
+        if (indexes.ofUtf8.isEmpty())
+            indexes.ofUtf8.reserve(qsizetype(std::min(rowsLeft, size_t(maxBuckets))));
         // The bytes stay in the data set for as long as the index is needed.
         const QByteArray bytes = QByteArray::fromRawData(utf8.data(), utf8.size());
         const auto known = indexes.ofUtf8.constFind(bytes);
@@ -208,9 +213,9 @@ int GridColumnKeys::compareValues(const QVariant &a, const QVariant &b)
 }
 
 template <class Entry, class Make>
-std::vector<Entry> GridColumnKeys::entriesOf(Make make, std::vector<int> &nulls) const
+void GridColumnKeys::entriesOf(std::vector<Entry> &entries, Make make, std::vector<int> &nulls) const
 {
-    std::vector<Entry> entries;
+    entries.clear();
     entries.reserve(m_keys.size());
     for (size_t row = 0; row < m_keys.size(); ++row) {
         if (m_keys[row].kind == Kind::Null)
@@ -218,7 +223,6 @@ std::vector<Entry> GridColumnKeys::entriesOf(Make make, std::vector<int> &nulls)
         else
             entries.push_back(make(m_keys[row], int(row)));
     }
-    return entries;
 }
 
 template <class Entry>
@@ -244,7 +248,9 @@ std::vector<int> GridColumnKeys::sortedByEntries(Qt::SortOrder order, Value valu
         int row;
     };
     std::vector<int> nulls;
-    std::vector<Entry> entries = entriesOf<Entry>(
+    std::vector<Entry> entries;
+    entriesOf(
+        entries,
         [&value](const Key &key, int row) {
             return Entry { value(key), row };
         },
@@ -265,8 +271,13 @@ std::vector<int> GridColumnKeys::sortedByPrefixes(Qt::SortOrder order) const
         GridTextPrefix prefix;
         int row;
     };
+    // Kept from one sort of the thread to the next while they are not large: the pages of fresh buffers cost
+    // about as much as the sort itself.
+    thread_local std::vector<Entry> entries;
+    thread_local std::vector<Entry> other;
     std::vector<int> nulls;
-    std::vector<Entry> entries = entriesOf<Entry>(
+    entriesOf(
+        entries,
         [this](const Key &key, int row) {
             return Entry { m_prefixes[size_t(key.text)], row };
         },
@@ -284,8 +295,13 @@ std::vector<int> GridColumnKeys::sortedByPrefixes(Qt::SortOrder order) const
         return a.row < b.row;
     };
     GridSortByPrefixes(
-        entries, ascending, [](const Entry &entry) -> const GridTextPrefix & { return entry.prefix; }, less);
-    return rowsWithNulls(entries, nulls, ascending);
+        entries, other, ascending, [](const Entry &entry) -> const GridTextPrefix & { return entry.prefix; }, less);
+    std::vector<int> rows = rowsWithNulls(entries, nulls, ascending);
+    if ((entries.capacity() + other.capacity()) * sizeof(Entry) > keptSortBytes) {
+        entries = {};
+        other = {};
+    }
+    return rows;
 }
 
 namespace {

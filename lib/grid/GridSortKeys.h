@@ -74,8 +74,9 @@ private:
     // A text column of many texts: entries of a text's prefix and row, split by the prefixes' bytes and compared
     // only where those leave the order open.
     std::vector<int> sortedByPrefixes(Qt::SortOrder order) const;
-    // An entry made of each non-Null row's key (make(key, row)); the Null rows go to nulls.
-    template <class Entry, class Make> std::vector<Entry> entriesOf(Make make, std::vector<int> &nulls) const;
+    // Fills entries with an entry made of each non-Null row's key (make(key, row)); the Null rows go to nulls.
+    template <class Entry, class Make>
+    void entriesOf(std::vector<Entry> &entries, Make make, std::vector<int> &nulls) const;
     // The rows of a sort: the non-Null rows in their order, the Null rows first when ascending, else last.
     template <class Entry>
     std::vector<int> rowsWithNulls(

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -65,9 +66,23 @@ const RankTable &ranks()
     return table;
 }
 
+constexpr quint64 everyByte = 0x0101010101010101;
+
+bool allAscii(const unsigned char *eightBytes)
+{
+    quint64 word = 0;
+    std::memcpy(&word, eightBytes, sizeof word);
+    return (word & 0x80 * everyByte) == 0;
+}
+
+bool hasZeroByte(quint64 word)
+{
+    return ((word - everyByte) & ~word & 0x80 * everyByte) != 0;
+}
+
 } // namespace
 
-template <class Next> void GridTextPrefix::pack(Next next)
+template <class Next, class WholeWord> void GridTextPrefix::pack(Next next, WholeWord wholeWord)
 {
     const RankTable &table = ranks();
     // A word at a time, gathered in a register: a sort keys every row this way.
@@ -76,6 +91,10 @@ template <class Next> void GridTextPrefix::pack(Next next)
     for (size_t word = 0; word < m_words.size() && !ended; ++word) {
         const int start = packed;
         const int end = std::min(Length, start + WordBytes);
+        if (end - start == WordBytes && wholeWord(table, m_words[word])) {
+            packed = end;
+            continue;
+        }
         quint64 ranksOfWord = 0;
         for (; packed < end; ++packed) {
             const int code = next();
@@ -100,7 +119,8 @@ GridTextPrefix::GridTextPrefix(QStringView text)
     const char16_t *characters = text.utf16();
     const qsizetype size = text.size();
     qsizetype at = 0;
-    pack([&]() -> int { return at < size ? int(characters[at++]) : -1; });
+    pack([&]() -> int { return at < size ? int(characters[at++]) : -1; },
+        [](const RankTable &, quint64 &) { return false; });
 }
 
 GridTextPrefix GridTextPrefix::fromUtf8(QByteArrayView text)
@@ -109,18 +129,33 @@ GridTextPrefix GridTextPrefix::fromUtf8(QByteArrayView text)
     const qsizetype size = text.size();
     qsizetype at = 0;
     GridTextPrefix prefix;
+    // Eight ASCII characters the prefix knows fill a word at once: most texts start that way.
+    const auto wholeWord = [&](const RankTable &table, quint64 &word) {
+        if (size - at < WordBytes || !allAscii(bytes + at))
+            return false;
+        quint64 ranksOfWord = 0;
+        for (int i = 0; i < WordBytes; ++i)
+            ranksOfWord = ranksOfWord << 8 | table[bytes[at + i]];
+        if (hasZeroByte(ranksOfWord))
+            return false;
+        word = ranksOfWord;
+        at += WordBytes;
+        return true;
+    };
     // Only ASCII and the two-byte forms of U+0080 .. U+00FF can be known; any other sequence (invalid ones
     // included, which QString reads as a replacement character) stops the prefix as an unknown character does.
-    prefix.pack([&]() -> int {
-        if (at == size)
-            return -1;
-        const unsigned char lead = bytes[at++];
-        if (lead < 0x80)
-            return lead;
-        if ((lead == 0xC2 || lead == 0xC3) && at < size && (bytes[at] & 0xC0) == 0x80)
-            return (lead & 0x1F) << 6 | (bytes[at++] & 0x3F);
-        return 0x100;
-    });
+    prefix.pack(
+        [&]() -> int {
+            if (at == size)
+                return -1;
+            const unsigned char lead = bytes[at++];
+            if (lead < 0x80)
+                return lead;
+            if ((lead == 0xC2 || lead == 0xC3) && at < size && (bytes[at] & 0xC0) == 0x80)
+                return (lead & 0x1F) << 6 | (bytes[at++] & 0x3F);
+            return 0x100;
+        },
+        wholeWord);
     return prefix;
 }
 

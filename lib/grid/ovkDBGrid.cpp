@@ -143,12 +143,22 @@ void TovkDBGrid::SetDefaultOptions()
     // The record indicator.
     m_view->verticalHeader()->setVisible(true);
     m_view->verticalHeader()->setFixedWidth(INDICATOR_WIDTH);
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    setIndicatorResizeMode(QHeaderView::Interactive);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     applyCellTextMaxLineCount();
     setViewPartDefaults();
     m_view->setUpdatesEnabled(true);
+}
+
+// Setting the mode walks every section of the record indicator, one per row. The rows it gets later take the mode
+// it was given, and nothing else gives a row one of its own: Interactive once given stays.
+void TovkDBGrid::setIndicatorResizeMode(int Mode)
+{
+    if (Mode == QHeaderView::Interactive && m_indicatorResizeMode == Mode)
+        return;
+    m_indicatorResizeMode = Mode;
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeMode(Mode));
 }
 
 void TovkDBGrid::applyOptions()
@@ -169,8 +179,7 @@ void TovkDBGrid::applyOptions()
     m_view->setEditTriggers(triggers);
     m_view->horizontalHeader()->setSectionResizeMode(
         o.testFlag(ovkFitColumnsInGridActive) ? QHeaderView::Stretch : QHeaderView::Interactive);
-    m_view->verticalHeader()->setSectionResizeMode(
-        o.testFlag(ovkAutoHeight) ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
+    setIndicatorResizeMode(o.testFlag(ovkAutoHeight) ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
     m_view->setWordWrap(o.testFlag(ovkAutoHeight));
     applyFilterRowIndicator();
 }

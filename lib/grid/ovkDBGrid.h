@@ -486,6 +486,8 @@ private:
     bool checkOk(const char *op) const;
     void SetDefaultOptions();
     void applyOptions();
+    // The record indicator's resize mode (a QHeaderView::ResizeMode), set only when it changes.
+    void setIndicatorResizeMode(int Mode);
     void focusPosition(int position);
     // The focused record's position among the view's records; -1 without one.
     int focusedPosition() const;
@@ -546,6 +548,7 @@ private:
     GridDragState m_drag;
 
     QTableView *m_view;
+    int m_indicatorResizeMode = -1;
     GridProxyChain *m_chain = nullptr;
     GridGroupPanel *m_groupPanel = nullptr;
     GridBandHeader *m_bandHeader = nullptr;

@@ -39,9 +39,8 @@ std::vector<QString> awkwardTexts(int count)
     return texts;
 }
 
-TEST(GridPrefixSort, GivesTheOrderOfComparingTheTexts)
+void expectOrderOfComparing(const std::vector<QString> &texts)
 {
-    const std::vector<QString> texts = awkwardTexts(20000);
     const QCollator &collator = GermanGridCollator();
     for (const bool ascending : { true, false }) {
         SCOPED_TRACE(ascending ? "ascending" : "descending");
@@ -66,6 +65,21 @@ TEST(GridPrefixSort, GivesTheOrderOfComparingTheTexts)
                 << i << ": " << texts[size_t(entries[i].row)].toStdString() << " instead of "
                 << texts[size_t(compared[i].row)].toStdString();
     }
+}
+
+TEST(GridPrefixSort, GivesTheOrderOfComparingTheTexts)
+{
+    expectOrderOfComparing(awkwardTexts(20000));
+}
+
+// Texts that differ only in a number: runs split again at every digit, down to single entries, so that results
+// come back from both buffers of the sort.
+TEST(GridPrefixSort, GivesTheOrderOfNumberedTexts)
+{
+    std::vector<QString> texts;
+    for (int number = 1; number <= 30000; ++number)
+        texts.push_back(QStringLiteral("Betrieb Nr. %1 Müller").arg((number * 7919) % 30011));
+    expectOrderOfComparing(texts);
 }
 
 } // namespace

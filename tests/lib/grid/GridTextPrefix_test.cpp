@@ -122,8 +122,12 @@ TEST(GridTextPrefix, FromUtf8IsThePrefixOfTheText)
 {
     std::vector<QByteArray> encoded;
     std::mt19937 random(41);
+    // Leads of eight and more ASCII characters, known ones and not (a tab, DEL), before every sample text.
+    const QString leads[] = { QString(), QStringLiteral("abcdefgh"), QStringLiteral("Betrieb Nr. "),
+        QStringLiteral("0123456789ABCDEFG"), QStringLiteral("abc\tdefghijk"), QStringLiteral("abcdefghij\x7Fkl") };
     for (const QString &text : sampleTexts(random))
-        encoded.push_back(text.toUtf8());
+        for (const QString &lead : leads)
+            encoded.push_back((lead + text).toUtf8());
     for (const char *bytes : { "\xC3", "a\xC3", "ab\xC3(", "\xC2\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80x",
              "\xC0\x80", "\xFF", "M\xC3\xBCller\x80", "\xED\xA0\x80" })
         encoded.emplace_back(bytes);

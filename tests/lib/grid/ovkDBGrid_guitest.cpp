@@ -137,6 +137,38 @@ TEST_F(Grid, theIndicatorStaysNarrowWhateverTheRows)
     }
 }
 
+// The rows of the indicator take the grid's row-height mode, the rows that come after the mode was set as those
+// that were there, as the mode goes to fitting the contents and back.
+TEST_F(Grid, theIndicatorsRowsTakeTheRowHeightModeWhateverTheRows)
+{
+    struct Step {
+        const char *name;
+        int rows;
+        bool autoHeight;
+        QHeaderView::ResizeMode mode;
+    };
+    const Step steps[] = {
+        { "a few rows", 3, false, QHeaderView::Interactive },
+        { "more rows come", 1000, false, QHeaderView::Interactive },
+        { "heights fit the contents", 1000, true, QHeaderView::ResizeToContents },
+        { "other rows come", 20, true, QHeaderView::ResizeToContents },
+        { "heights free again", 20, false, QHeaderView::Interactive },
+        { "many rows come", 2000, false, QHeaderView::Interactive },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (grid.Count() != step.rows) {
+            grid.setDataSource(nullptr);
+            bind(step.rows);
+        }
+        grid.SetovkGridOptions(step.autoHeight ? TOvkGridOptions(ovkAutoHeight) : TOvkGridOptions());
+        const QHeaderView *indicator = grid.view()->verticalHeader();
+        ASSERT_EQ(indicator->count(), step.rows);
+        for (const int row : { 0, step.rows / 2, step.rows - 1 })
+            EXPECT_EQ(indicator->sectionResizeMode(row), step.mode) << row;
+    }
+}
+
 TEST_F(Grid, aModeThatIsNoneRaises)
 {
     bind(1);
