@@ -746,7 +746,8 @@ bool StringsStripMarkedLines(QStringList &list, const QString &tag, const QStrin
         } else if (IsEmptyText(line) || isMarked(line)) {
             list.removeAt(i);
             changed = true;
-        } else if (!keepTail && !tag.isEmpty()) {
+        } else if (!keepTail && !tag.isEmpty() && line.contains(tag, Qt::CaseInsensitive)) {
+            // The outside search finds no more than the plain one.
             const int pos = strPosOutsideQuotesFrom(tag, line, 1);
             if (pos > 0) {
                 list[i] = line.left(pos - 1);
