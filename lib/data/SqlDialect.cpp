@@ -69,6 +69,9 @@ QString oracleGuids(const QString &SQL)
 
 QString applyDialectSections(const QString &SQL, SqlDialectKind Kind, const QString &VersionMain)
 {
+    // Every section marker opens with "::": most texts hold none.
+    if (!SQL.contains(QStringView(u"::")))
+        return SQL;
     const SectionChoice choice = sectionsFor(Kind, VersionMain);
     QString text = SQL;
     for (const QString &name : choice.kept)

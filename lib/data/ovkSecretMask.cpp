@@ -1,5 +1,7 @@
 #include "lib/data/ovkSecretMask.h"
 
+#include "platform/core/SystemCase.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -28,8 +30,8 @@ QString sqlWithoutSecrets(const QString &sql)
     static const QRegularExpression identifiedBy(QStringLiteral("\\b(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"?|[^\\s;]+)"), ci);
     static const QRegularExpression passwordColumn(QStringLiteral("\\b(\\w*PASSW\\w*\\s*=\\s*)'(?:[^']|'')*'?"), ci);
     // Every pattern needs one of these words: most statements of a script hold none.
-    if (!sql.contains(QLatin1String("passw"), Qt::CaseInsensitive)
-        && !sql.contains(QLatin1String("identified"), Qt::CaseInsensitive) && !sql.contains(QLatin1String("://")))
+    if (!containsAsciiCaseless(sql, QLatin1StringView("passw"))
+        && !containsAsciiCaseless(sql, QLatin1StringView("identified")) && !sql.contains(QLatin1String("://")))
         return sql;
     QString text = aliasWithoutSecrets(sql);
     text = replaced(text, passwordClause, QStringLiteral("\\1***"));

@@ -3,6 +3,7 @@
 
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "platform/core/SystemCase.h"
 #include "platform/ini/ovkIniFile.h"
 #include "platform/win/winSystem.h"
 
@@ -60,6 +61,11 @@ const QChar MarkKept(0xFDD0);
 const QChar MarkDollar(0xFDD1);
 const QChar MarkEnd(0xFDD2);
 
+bool isMarkerChar(QChar ch)
+{
+    return ch == MarkKept || ch == MarkDollar || ch == MarkEnd;
+}
+
 class MaskedSql {
 public:
     QString mark(const QString &part, bool dollar)
@@ -71,10 +77,12 @@ public:
     // Text that stays as it is, its marker characters masked.
     QString plain(const QString &text)
     {
+        if (std::none_of(text.cbegin(), text.cend(), isMarkerChar))
+            return text;
         QString out;
         out.reserve(text.size());
         for (const QChar ch : text) {
-            if (ch == MarkKept || ch == MarkDollar || ch == MarkEnd)
+            if (isMarkerChar(ch))
                 out += mark(QString(ch), false);
             else
                 out += ch;
@@ -92,7 +100,16 @@ public:
         qsizetype i = 0;
         while (i < text.size()) {
             const QChar ch = text.at(i);
-            const qsizetype end = ch == MarkKept || ch == MarkDollar ? text.indexOf(MarkEnd, i) : -1;
+            if (ch != MarkKept && ch != MarkDollar) {
+                // A stretch without markers goes over whole.
+                const auto stretchEnd = std::find_if(
+                    text.cbegin() + i + 1, text.cend(), [](QChar c) { return c == MarkKept || c == MarkDollar; });
+                const qsizetype next = stretchEnd - text.cbegin();
+                run += QStringView(text).mid(i, next - i);
+                i = next;
+                continue;
+            }
+            const qsizetype end = text.indexOf(MarkEnd, i);
             bool ok = false;
             const qsizetype index = end < 0 ? -1 : text.mid(i + 1, end - i - 1).toLongLong(&ok);
             if (!ok || index < 0 || index >= m_parts.size()) {
@@ -342,15 +359,18 @@ QString SQLHintValue(const QString &name, const QString &sql)
 bool SQLIsSelect(const QString &sql, bool stripComments)
 {
     // Every hint opens with "/*": a text without one has none (most statements of a script).
-    const bool comment = sql.contains(QLatin1String("/*"));
+    const bool comment = sql.contains(QStringView(u"/*"));
     if (comment && (SQLHasHint(QStringLiteral("SELECT"), sql) || SQLHasHint(QStringLiteral("REQUEST"), sql)))
         return true;
     if (comment && SQLHasHint(QStringLiteral("EXEC_SQL"), sql))
         return false;
     QString text = sql;
     // Without comments stripping only drops blank lines, which moves no word before another.
-    if (stripComments && (comment || sql.contains(QLatin1String("--"))))
+    if (stripComments && (comment || sql.contains(QStringView(u"--"))))
         SQLStripCommentsEx(text, true, false, false);
+    // The word search lower-cases character by character: without the letters anywhere there is no word.
+    if (!containsAsciiCaseless(text, QLatin1StringView("select")))
+        return false;
     const int select = strPosWordEx(QStringLiteral("select"), text);
     if (select <= 0)
         return false;

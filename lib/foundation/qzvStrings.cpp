@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -733,6 +734,11 @@ int StringsIndexOfPrefix(const QStringList &list, const QString &text, int minLe
 bool StringsStripMarkedLines(QStringList &list, const QString &tag, const QString &replacement, bool keepTail)
 {
     const bool replace = !IsEmptyText(replacement);
+    // A tag of ASCII signs only ("--") is found as it is written: no other character folds to one of them.
+    const Qt::CaseSensitivity tagCase
+        = std::all_of(tag.cbegin(), tag.cend(), [](QChar ch) { return ch.unicode() < 0x80 && !ch.isLetter(); })
+        ? Qt::CaseSensitive
+        : Qt::CaseInsensitive;
     const auto isMarked
         = [&tag](const QString &line) { return !tag.isEmpty() && sameTextAZ(strTrim(line).left(tag.size()), tag); };
     bool changed = false;
@@ -746,7 +752,8 @@ bool StringsStripMarkedLines(QStringList &list, const QString &tag, const QStrin
         } else if (IsEmptyText(line) || isMarked(line)) {
             list.removeAt(i);
             changed = true;
-        } else if (!keepTail && !tag.isEmpty()) {
+        } else if (!keepTail && !tag.isEmpty() && line.contains(tag, tagCase)) {
+            // The outside search finds no more than the plain one.
             const int pos = strPosOutsideQuotesFrom(tag, line, 1);
             if (pos > 0) {
                 list[i] = line.left(pos - 1);

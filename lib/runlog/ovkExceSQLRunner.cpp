@@ -17,6 +17,7 @@
 #include "lib/source/ThrowAwayDataSource.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/LineBreak.h"
+#include "platform/core/SystemCase.h"
 #include "platform/odac/OraLexer.h"
 
 #include <QElapsedTimer>
@@ -33,7 +34,12 @@ bool mayStripFurther(const QString &Stripped)
         || Stripped.contains(QLatin1Char('$'));
 }
 
-const QString NoCommitMarker = QStringLiteral("::no_commit::");
+constexpr QLatin1StringView NoCommitMarker("::no_commit::");
+
+bool holdsNoCommitMarker(const QString &Statement)
+{
+    return containsAsciiCaseless(Statement, NoCommitMarker);
+}
 
 bool isBeginLine(const QString &Text, const OraToken &Token)
 {
@@ -235,7 +241,7 @@ bool TovkExceSQLRunner::runOne(int Index, TProgress *Progress)
             return false;
         }
     }
-    if (s.contains(NoCommitMarker, Qt::CaseInsensitive)) {
+    if (holdsNoCommitMarker(s)) {
         bDoCommit = false;
         s.remove(NoCommitMarker, Qt::CaseInsensitive);
         s = s.trimmed();
@@ -277,9 +283,8 @@ bool TovkExceSQLRunner::openQuery()
 
 bool TovkExceSQLRunner::runsAsCommand(const QString &Statement) const
 {
-    return !Statement.isEmpty() && !Statement.startsWith(QLatin1String("--"))
-        && !Statement.contains(NoCommitMarker, Qt::CaseInsensitive) && (bForceExec || !SQLIsSelect(Statement, true))
-        && !isRunnerProcCall(Statement);
+    return !Statement.isEmpty() && !Statement.startsWith(QLatin1String("--")) && !holdsNoCommitMarker(Statement)
+        && (bForceExec || !SQLIsSelect(Statement, true)) && !isRunnerProcCall(Statement);
 }
 
 void TovkExceSQLRunner::sendAheadFrom(int Index)

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 EOraError notConnected()
@@ -136,6 +138,7 @@ void TOraSession::Connect()
     c.conn = conn;
     c.transaction = OraSessionCore::Transaction::None;
     c.sentAhead.clear();
+    c.lossUnreported = false;
     c.serverVersion = settings.textValue(0, 5);
     c.logOnServer = Server;
     c.logOnUser = Username;
@@ -328,7 +331,7 @@ OraResult TOraSession::execute(const QString &sql, const TParams *params)
 OraResult TOraSession::execute(const OraPreparedStatement &statement, const TParams *params)
 {
     if (!Connected())
-        throw notConnected();
+        throw std::exchange(core().lossUnreported, false) ? oraConnectionLost(core().conn) : notConnected();
     switch (statement.kind) {
     case OraStatementKind::Commit:
         Commit();

@@ -80,11 +80,13 @@ public:
     OraResult executeWrapped(
         const OraPreparedStatement &statement, const QString &prefix, const QString &suffix, const TParams *params);
     // Sends the plain writes (INSERT, UPDATE, DELETE or MERGE without parameters) that the caller is about to
-    // execute one by one in this order, the first few of the list up to the first that is none, in one round trip,
-    // each under a savepoint nested in the one before; only inside an open transaction. The server runs them at
-    // once, but each counts only when the caller executes it: execute then takes its result. The server skips those
-    // after a failing one, and anything else sent on the connection first undoes those not taken. Returns how many
-    // were sent (0 for none, then each runs as usual).
+    // execute one by one in this order, the first few of the list up to the first that is none, as one query string,
+    // each under a savepoint nested in the one before, all under one more; only inside an open transaction. The
+    // server runs them at once, but each counts only when the caller executes it: execute then takes its result.
+    // The server skips those after a failing one, and anything else sent on the connection first undoes those not
+    // taken. A string the server refuses whole, and an error it places in a statement's text, leave the statement to
+    // run alone, so that every error reads as for the statement sent by itself. Returns how many were sent (0 for
+    // none, then each runs as usual).
     int sendAhead(const QStringList &sqls);
     // Sends a command of the layer itself (FETCH, CLOSE, COPY control); no savepoint, no rewrite.
     OraResult command(const QByteArray &sql);

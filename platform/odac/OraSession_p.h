@@ -44,15 +44,19 @@ public:
     // Cursors declared inside the open transaction, and those its rollback dropped.
     QSet<QString> cursorsOfTransaction;
     QSet<QString> droppedCursors;
-    // Writes sent ahead of their execution, in order, each under a savepoint nested in the one before
-    // (OraSavepointSend.cpp); the connection is in pipeline mode while any is left.
+    // Writes sent ahead of their execution, in order, each under a savepoint nested in the one before, as one query
+    // string (OraSavepointSend.cpp); its results are still to be read while any is left.
     struct SentAhead {
         QString sql; // the caller's text
         OraPreparedStatement statement;
         QByteArray savepoint;
+        bool first = false; // the first of the string
     };
     std::deque<SentAhead> sentAhead;
-    QByteArray sentAheadOuter; // the first of their savepoints: releasing it releases the others
+    QByteArray sentAheadOuter; // the savepoint around them all: releasing it releases the others
+    // The connection went while writes were about to be sent ahead: the statement that runs next reports the loss,
+    // as it would have found it itself.
+    bool lossUnreported = false;
 
     // The transaction has ended; its cursors survive a commit and go with a rollback.
     void endTransaction(bool committed)

@@ -124,6 +124,60 @@ TEST_F(SentAhead, EachWriteGivesWhatItGivesAloneAndAFailureStopsOnlyItself)
     EXPECT_EQ(committed(), committedAlone);
 }
 
+// The writes go to the server as one text: a statement that would read differently there (an open literal, a
+// comment, a separator), a text the server refuses whole for one statement's syntax, and an error placed in a
+// statement's text each still give what the statement gives alone, and nothing else runs.
+TEST_F(SentAhead, WritesThatReadDifferentlyTogetherGiveWhatTheyGiveAlone)
+{
+    const QString insert = QStringLiteral("insert into ahead values (%1, 'n')");
+    const struct {
+        const char *name;
+        QStringList middle;
+    } cases[] = {
+        // Joined, the two open literals would make one valid statement that changes every row.
+        { "open literals", { "update ahead set txt = 'x", "update ahead set txt = ' where id = 1" } },
+        { "syntax", { "update ahead set txt = 'a' wher id = 1" } },
+        { "end of input", { "update ahead set txt =" } },
+        { "comment at the end", { "update ahead set txt = 'c' where id = 2 -- the second" } },
+        { "separator in a literal", { "update ahead set txt = 'a;b' where id = 3" } },
+        { "two statements", { "update ahead set txt = 'p' where id = 4; delete from ahead" } },
+        { "backslash", { "update ahead set txt = E'\\'' where id = 5" } },
+        { "dollar quote", { "update ahead set txt = $$d$$ where id = 6" } },
+        { "unknown column", { "update ahead set txt = 'q' where idx = 7" } },
+        { "unknown table", { "update ahead_none set txt = 'q'" } },
+    };
+    for (const auto &c : cases) {
+        QStringList sqls;
+        for (int id = 1; id <= 10; ++id)
+            sqls << insert.arg(id);
+        sqls << c.middle;
+        for (int id = 11; id <= 20; ++id)
+            sqls << insert.arg(id);
+        db->exec("TRUNCATE ahead, ahead_child");
+        const auto [alone, noneAhead] = runAll(sqls, false);
+        const QString committedAlone = committed();
+        db->exec("TRUNCATE ahead, ahead_child");
+        const auto [withAhead, sentAhead] = runAll(sqls, true);
+        EXPECT_GT(sentAhead, 0) << c.name;
+        EXPECT_EQ(withAhead, alone) << c.name;
+        for (int i = 0; i < alone.size(); ++i)
+            EXPECT_EQ(withAhead[i].message, alone[i].message) << c.name << ": " << sqls[i].toStdString();
+        EXPECT_EQ(committed(), committedAlone) << c.name;
+        EXPECT_TRUE(committed().startsWith("1:")) << c.name;
+    }
+}
+
+// A text the server refused whole and nobody took from is undone before what comes next, as any other.
+TEST_F(SentAhead, ARefusedTextNotTakenFromLeavesNothing)
+{
+    session.execute("insert into ahead values (1, 'a')");
+    ASSERT_EQ(session.sendAhead({ "insert into ahead values (2, 'b')", "insert into ahead valus (3, 'c')" }), 2);
+    EXPECT_EQ(session.execute("select count(*) from ahead").textValue(0, 0), "1");
+    session.execute("insert into ahead values (4, 'd')");
+    session.Commit();
+    EXPECT_EQ(committed(), "1:a,4:d");
+}
+
 // A caller that stops (a cancel) or does something else first never executes the rest: it is undone before the
 // next thing reaches the server, so a commit, a read or another statement never sees it.
 TEST_F(SentAhead, WritesNotExecutedAreUndoneBeforeAnythingElse)
