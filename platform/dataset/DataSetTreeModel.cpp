@@ -3,17 +3,9 @@
 #include "platform/core/Exception.h"
 #include "platform/dataset/DataSource.h"
 
-#include <QHash>
-
 #include <algorithm>
 
 namespace {
-
-// Keys compare by their text, so that an integer parent finds a key read as a larger integer or a number text.
-QString keyText(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
 
 bool isText(const QVariant &value)
 {
@@ -132,16 +124,13 @@ QList<int> DataSetTreeModel::parentsOfRows(const TDataSet &ds)
     for (int row = 0; row < count; ++row) {
         m_keys.append(ds.fieldValue(row, key));
         m_parentValues.append(ds.fieldValue(row, parent));
-        const QString text = keyText(m_keys.last());
-        if (!text.isNull() && !m_rowOfKey.contains(text))
-            m_rowOfKey.insert(text, row);
+        m_rowOfKey.addFirst(TreeRowKey::of(m_keys.last()), row);
     }
-    const QString root = keyText(m_rootValue);
+    const TreeRowKey root = TreeRowKey::of(m_rootValue);
     for (int row = 0; row < count; ++row) {
-        const QString text = keyText(m_parentValues.at(row));
-        if (text.isNull() || (!root.isNull() && text == root))
-            continue;
-        parents[row] = m_rowOfKey.value(text, -1);
+        const TreeRowKey parentKey = TreeRowKey::of(m_parentValues.at(row));
+        if (parentKey.isValid() && parentKey != root)
+            parents[row] = m_rowOfKey.rowOf(parentKey);
     }
     m_viewRowOfKey = m_rowOfKey;
     return parents;
@@ -273,24 +262,24 @@ QModelIndex DataSetTreeModel::indexOfViewRow(int viewRow, int column) const
 
 QModelIndex DataSetTreeModel::indexOfKey(const QVariant &key) const
 {
-    const QString text = keyText(key);
-    return text.isNull() ? QModelIndex() : indexOfViewRow(m_rowOfKey.value(text, -1));
+    return indexOfViewRow(m_rowOfKey.rowOf(TreeRowKey::of(key)));
 }
 
 int DataSetTreeModel::viewRowOfKeyNow(const QVariant &key) const
 {
     const TDataSet *ds = dataSet();
     const TField *field = ds ? ds->FindField(m_keyFieldName) : nullptr;
-    const QString text = keyText(key);
-    if (!field || text.isNull())
+    const TreeRowKey wanted = TreeRowKey::of(key);
+    if (!field || !wanted.isValid())
         return -1;
-    const auto holds
-        = [&](int row) { return row >= 0 && row < ds->viewCount() && keyText(ds->fieldValue(row, field)) == text; };
-    const int row = m_viewRowOfKey.value(text, -1);
+    const auto holds = [&](int row) {
+        return row >= 0 && row < ds->viewCount() && TreeRowKey::of(ds->fieldValue(row, field)) == wanted;
+    };
+    const int row = m_viewRowOfKey.rowOf(wanted);
     if (holds(row))
         return row;
     indexViewRows();
-    const int moved = m_viewRowOfKey.value(text, -1);
+    const int moved = m_viewRowOfKey.rowOf(wanted);
     return holds(moved) ? moved : -1;
 }
 
@@ -301,11 +290,8 @@ void DataSetTreeModel::indexViewRows() const
     const TField *field = ds->FindField(m_keyFieldName);
     m_viewRowOfKey.clear();
     m_viewRowOfKey.reserve(ds->viewCount());
-    for (int row = 0; row < ds->viewCount(); ++row) {
-        const QString text = keyText(ds->fieldValue(row, field));
-        if (!text.isNull() && !m_viewRowOfKey.contains(text))
-            m_viewRowOfKey.insert(text, row);
-    }
+    for (int row = 0; row < ds->viewCount(); ++row)
+        m_viewRowOfKey.addFirst(TreeRowKey::of(ds->fieldValue(row, field)), row);
 }
 
 int DataSetTreeModel::viewRowOf(const QModelIndex &index) const

@@ -2,9 +2,9 @@
 
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetBinding.h"
+#include "platform/dataset/TreeRowKey.h"
 
 #include <QAbstractItemModel>
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QVariant>
@@ -128,8 +128,8 @@ private:
     QList<int> m_topLevel;
     QList<QVariant> m_keys; // per node, read at the build
     QList<QVariant> m_parentValues;
-    QHash<QString, int> m_rowOfKey;
-    mutable QHash<QString, int> m_viewRowOfKey; // the same for the data set's rows as they are now
+    TreeKeyRows m_rowOfKey;
+    mutable TreeKeyRows m_viewRowOfKey; // the same for the data set's rows as they are now
     bool m_hadCycle = false;
     bool m_editable = true;
     QString m_lastError;

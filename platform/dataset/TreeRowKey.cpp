@@ -1,0 +1,92 @@
+#include "platform/dataset/TreeRowKey.h"
+
+namespace {
+
+// Up to 18 digits: every such text is the text of exactly one qint64 and the other way round.
+constexpr qint64 plainLimit = 1000000000000000000LL;
+
+// "0" or an optional minus and digits without a leading zero: the text QString::number writes.
+bool plainNumber(const QString &text, qint64 &number)
+{
+    const qsizetype start = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype digits = text.size() - start;
+    if (digits < 1 || digits > 18 || (text[start] == u'0' && (digits > 1 || start == 1)))
+        return false;
+    qint64 value = 0;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + (c - u'0');
+    }
+    number = start ? -value : value;
+    return true;
+}
+
+bool integerValue(const QVariant &value, qint64 &number)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        number = value.toLongLong();
+        return number > -plainLimit && number < plainLimit;
+    case QMetaType::ULongLong: {
+        const qulonglong unsignedValue = value.toULongLong();
+        number = qint64(unsignedValue);
+        return unsignedValue < qulonglong(plainLimit);
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TreeRowKey TreeRowKey::of(const QVariant &value)
+{
+    TreeRowKey key;
+    if (value.isNull())
+        return key;
+    qint64 number = 0;
+    QString text;
+    // An integer beyond the plain numbers is held as its text, as a text of it is.
+    if (integerValue(value, number) || plainNumber(text = value.toString(), number)) {
+        key.m_kind = Kind::Number;
+        key.m_number = number;
+    } else if (!text.isNull()) {
+        key.m_kind = Kind::Text;
+        key.m_text = std::move(text);
+    }
+    return key;
+}
+
+void TreeKeyRows::clear()
+{
+    m_numbers.clear();
+    m_texts.clear();
+}
+
+void TreeKeyRows::reserve(qsizetype count)
+{
+    m_numbers.reserve(count);
+}
+
+void TreeKeyRows::addFirst(const TreeRowKey &key, int row)
+{
+    if (key.m_kind == TreeRowKey::Kind::Number && !m_numbers.contains(key.m_number))
+        m_numbers.insert(key.m_number, row);
+    else if (key.m_kind == TreeRowKey::Kind::Text && !m_texts.contains(key.m_text))
+        m_texts.insert(key.m_text, row);
+}
+
+int TreeKeyRows::rowOf(const TreeRowKey &key) const
+{
+    if (key.m_kind == TreeRowKey::Kind::Number)
+        return m_numbers.value(key.m_number, -1);
+    if (key.m_kind == TreeRowKey::Kind::Text)
+        return m_texts.value(key.m_text, -1);
+    return -1;
+}

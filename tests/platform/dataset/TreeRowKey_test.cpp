@@ -1,0 +1,64 @@
+// Tree keys are the same exactly where their texts are: numbers held as numbers find number texts and the other
+// way round, while texts that only read as the same number ("05", "-0") stay apart.
+#include "platform/dataset/TreeRowKey.h"
+
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+// The keys of every kind the data sets hand, with texts that read as numbers and some that only nearly do.
+const QList<QVariant> &keyValues()
+{
+    static const QList<QVariant> values { 5, qlonglong(5), QStringLiteral("5"), 5.0, QStringLiteral("05"),
+        QStringLiteral(" 5"), QStringLiteral("+5"), 0, QStringLiteral("0"), QStringLiteral("-0"), 0.0, -0.0, -7,
+        QStringLiteral("-7"), short(-3), QStringLiteral("-3"), 5U, qlonglong(999999999999999999),
+        QStringLiteral("999999999999999999"), qlonglong(-999999999999999999), QStringLiteral("-999999999999999999"),
+        qlonglong(1000000000000000000), QStringLiteral("1000000000000000000"), std::numeric_limits<qlonglong>::min(),
+        QString::number(std::numeric_limits<qlonglong>::min()), std::numeric_limits<qulonglong>::max(),
+        QString::number(std::numeric_limits<qulonglong>::max()), 2.5, QStringLiteral("2.5"), 1e20,
+        QStringLiteral("1e+20"), true, QStringLiteral("true"), QStringLiteral("abc"), QStringLiteral("ABC"),
+        QStringLiteral(""), QString(), QVariant() };
+    return values;
+}
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+} // namespace
+
+TEST(TreeRowKeyTest, KeysAreTheSameWhereTheirTextsAre)
+{
+    for (const QVariant &a : keyValues()) {
+        const TreeRowKey keyA = TreeRowKey::of(a);
+        EXPECT_EQ(keyA.isValid(), !textOf(a).isNull()) << ::testing::PrintToString(a);
+        for (const QVariant &b : keyValues()) {
+            if (textOf(a).isNull() || textOf(b).isNull())
+                continue;
+            EXPECT_EQ(keyA == TreeRowKey::of(b), textOf(a) == textOf(b))
+                << ::testing::PrintToString(a) << " and " << ::testing::PrintToString(b);
+        }
+    }
+}
+
+TEST(TreeRowKeyTest, TheRowsOfKeysAreTheFirstRowsOfTheirTexts)
+{
+    TreeKeyRows rows;
+    const QList<QVariant> &values = keyValues();
+    for (int row = 0; row < values.size(); ++row)
+        rows.addFirst(TreeRowKey::of(values.at(row)), row);
+    for (const QVariant &value : values) {
+        int first = -1;
+        for (int row = 0; row < values.size() && first < 0 && !textOf(value).isNull(); ++row)
+            if (textOf(values.at(row)) == textOf(value))
+                first = row;
+        EXPECT_EQ(rows.rowOf(TreeRowKey::of(value)), first) << ::testing::PrintToString(value);
+    }
+    rows.clear();
+    EXPECT_EQ(rows.rowOf(TreeRowKey::of(5)), -1);
+}
