@@ -167,7 +167,7 @@ void TovkDBTreeList::setRootValue(const QVariant &Value)
     m_model->setRootValue(Value);
 }
 
-bool TovkDBTreeList::locateKey(const QVariant &key) const
+bool TovkDBTreeList::locateKey(const QVariant &key, int likelyRow) const
 {
     TDataSet *ds = dataSet();
     if (!ds || key.isNull() || KeyField().isEmpty())
@@ -177,7 +177,7 @@ bool TovkDBTreeList::locateKey(const QVariant &key) const
         return true;
     // Posted first: a post may move the row. The model's index finds fetched rows; a search takes the rest.
     ds->CheckBrowseMode();
-    const int row = m_model->viewRowOfKeyNow(key);
+    const int row = m_model->viewRowOfKeyNow(key, likelyRow);
     if (row < 0)
         return ds->Locate(KeyField(), key, {});
     ds->setRecNo(row + 1);

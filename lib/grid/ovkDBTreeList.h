@@ -282,6 +282,11 @@ private:
         bool hasChildren = false;
         int position = 0;
         int siblingCount = 0;
+        // The node's row when the model was built: where its key is looked for first.
+        int viewRow = -1;
+        // The parent's TV_CODE as a walk of parents before children has just left it, so that no one goes back
+        // to the parent's row for it.
+        std::optional<QString> parentCode;
     };
     struct Visit {
         QPersistentModelIndex node;
@@ -301,7 +306,8 @@ private:
     TDataSet *dataSet() const;
     TovkDatasource *ovkSource() const;
     bool hasRecord() const;
-    bool locateKey(const QVariant &key) const;
+    // The cursor to the row of the key; likelyRow, when known, is tried first.
+    bool locateKey(const QVariant &key, int likelyRow = -1) const;
     NodeFacts factsOf(const QModelIndex &node) const;
     // The same for a node whose level the caller knows.
     NodeFacts factsOf(const QModelIndex &node, int level) const;
@@ -331,7 +337,8 @@ private:
     void recalcAfterMove(const MovePlan &plan);
     void recalcSiblings(const QModelIndex &node);
     bool writeSequence(const QVariant &key, int value);
-    void calcNodeFields(const NodeFacts &facts, const TovkTreeFieldCodeSet &set);
+    // False when the node's row was not found (nothing written).
+    bool calcNodeFields(const NodeFacts &facts, const TovkTreeFieldCodeSet &set);
     void writeTreeFields(const NodeFacts &facts, const TovkTreeFieldCodeSet &set);
     QString treeCodeOf(const NodeFacts &facts);
     void setFieldIfDiffers(const QString &fieldName, const QVariant &value);
