@@ -111,8 +111,13 @@ private:
     QList<int> parentsOfRows(const TDataSet &ds);
     void cutCycles(QList<int> &parents);
     void linkChildren(const QList<int> &parents);
+    // The sort keys' fields that the data set has, with their orders.
+    using SortFields = QList<std::pair<const TField *, Qt::SortOrder>>;
+    SortFields sortFields() const;
     void sortChildren();
-    void sortAndRenumber(QList<int> &nodes);
+    // Every list of children sorted by the sort keys (none: left as they are) and numbered.
+    void sortAndRenumberAll();
+    void sortAndRenumber(QList<int> &nodes, const SortFields &fields);
     void recordChanged(TField *field);
     void scrolled();
     bool editCell(const QModelIndex &index, const QVariant &value);

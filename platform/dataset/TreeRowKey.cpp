@@ -1,5 +1,8 @@
 #include "platform/dataset/TreeRowKey.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // Up to 18 digits: every such text is the text of exactly one qint64 and the other way round.
@@ -65,28 +68,58 @@ TreeRowKey TreeRowKey::of(const QVariant &value)
 
 void TreeKeyRows::clear()
 {
+    m_rowOfNumber.clear();
     m_numbers.clear();
     m_texts.clear();
 }
 
-void TreeKeyRows::reserve(qsizetype count)
+void TreeKeyRows::build(int count, const std::function<TreeRowKey(int row)> &keyAt)
 {
-    m_numbers.reserve(count);
+    clear();
+    std::vector<std::pair<qint64, int>> numbers;
+    numbers.reserve(size_t(count));
+    qint64 lowest = std::numeric_limits<qint64>::max();
+    qint64 highest = std::numeric_limits<qint64>::min();
+    for (int row = 0; row < count; ++row) {
+        const TreeRowKey key = keyAt(row);
+        if (key.m_kind == TreeRowKey::Kind::Number) {
+            numbers.emplace_back(key.m_number, row);
+            lowest = std::min(lowest, key.m_number);
+            highest = std::max(highest, key.m_number);
+        } else if (key.m_kind == TreeRowKey::Kind::Text && !m_texts.contains(key.m_text)) {
+            m_texts.insert(key.m_text, row);
+        }
+    }
+    indexNumbers(numbers, lowest, highest);
 }
 
-void TreeKeyRows::addFirst(const TreeRowKey &key, int row)
+void TreeKeyRows::indexNumbers(const std::vector<std::pair<qint64, int>> &numbers, qint64 lowest, qint64 highest)
 {
-    if (key.m_kind == TreeRowKey::Kind::Number && !m_numbers.contains(key.m_number))
-        m_numbers.insert(key.m_number, row);
-    else if (key.m_kind == TreeRowKey::Kind::Text && !m_texts.contains(key.m_text))
-        m_texts.insert(key.m_text, row);
+    if (numbers.empty())
+        return;
+    // Plain numbers stay below 10^18 either way: the span cannot overflow.
+    if (highest - lowest < qint64(numbers.size()) * 4 + 64) {
+        m_lowest = lowest;
+        m_rowOfNumber.assign(size_t(highest - lowest + 1), -1);
+        for (const auto &[number, row] : numbers)
+            if (int &first = m_rowOfNumber[size_t(number - lowest)]; first < 0)
+                first = row;
+        return;
+    }
+    m_numbers.reserve(qsizetype(numbers.size()));
+    for (const auto &[number, row] : numbers)
+        if (!m_numbers.contains(number))
+            m_numbers.insert(number, row);
 }
 
 int TreeKeyRows::rowOf(const TreeRowKey &key) const
 {
-    if (key.m_kind == TreeRowKey::Kind::Number)
-        return m_numbers.value(key.m_number, -1);
     if (key.m_kind == TreeRowKey::Kind::Text)
         return m_texts.value(key.m_text, -1);
-    return -1;
+    if (key.m_kind != TreeRowKey::Kind::Number)
+        return -1;
+    if (m_rowOfNumber.empty())
+        return m_numbers.value(key.m_number, -1);
+    const qint64 at = key.m_number - m_lowest;
+    return at >= 0 && at < qint64(m_rowOfNumber.size()) ? m_rowOfNumber[size_t(at)] : -1;
 }

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 class TreeRowKey {
 public:
     // No key: Null, or a value whose text is null.
@@ -25,17 +29,22 @@ private:
     QString m_text;
 };
 
-// The first row of each key.
+// The first row of each key. Numbers that lie close together (a table's running keys) are found in an array
+// indexed by the number, the others through hashes.
 class TreeKeyRows {
 public:
     void clear();
-    void reserve(qsizetype count);
-    // Keeps the row of a key that is there already.
-    void addFirst(const TreeRowKey &key, int row);
+    // The rows 0 .. count - 1, keyAt giving each row's key.
+    void build(int count, const std::function<TreeRowKey(int row)> &keyAt);
     // -1 for no key and an unknown one.
     int rowOf(const TreeRowKey &key) const;
 
 private:
+    // The first row of each number in numbers (pairs of number and row, in the order of the rows).
+    void indexNumbers(const std::vector<std::pair<qint64, int>> &numbers, qint64 lowest, qint64 highest);
+
+    qint64 m_lowest = 0;
+    std::vector<int> m_rowOfNumber; // the row of m_lowest + i, -1 for none
     QHash<qint64, int> m_numbers;
     QHash<QString, int> m_texts;
 };

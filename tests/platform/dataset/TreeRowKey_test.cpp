@@ -30,6 +30,15 @@ QString textOf(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
+// The first row whose key has the value's text; -1 for none.
+int firstRowOfText(const QList<QVariant> &values, const QVariant &value)
+{
+    for (int row = 0; row < values.size() && !textOf(value).isNull(); ++row)
+        if (textOf(values.at(row)) == textOf(value))
+            return row;
+    return -1;
+}
+
 } // namespace
 
 TEST(TreeRowKeyTest, KeysAreTheSameWhereTheirTextsAre)
@@ -48,17 +57,23 @@ TEST(TreeRowKeyTest, KeysAreTheSameWhereTheirTextsAre)
 
 TEST(TreeRowKeyTest, TheRowsOfKeysAreTheFirstRowsOfTheirTexts)
 {
-    TreeKeyRows rows;
-    const QList<QVariant> &values = keyValues();
-    for (int row = 0; row < values.size(); ++row)
-        rows.addFirst(TreeRowKey::of(values.at(row)), row);
-    for (const QVariant &value : values) {
-        int first = -1;
-        for (int row = 0; row < values.size() && first < 0 && !textOf(value).isNull(); ++row)
-            if (textOf(values.at(row)) == textOf(value))
-                first = row;
-        EXPECT_EQ(rows.rowOf(TreeRowKey::of(value)), first) << ::testing::PrintToString(value);
+    // Running keys as a table holds them (with repeats and number texts among them), and keys far apart.
+    QList<QVariant> running;
+    for (int key = 1; key <= 300; ++key)
+        running << (key % 7 == 0 ? QVariant(QString::number(key)) : QVariant(key % 50 == 0 ? key / 2 : key));
+    running << QStringLiteral("abc") << QVariant() << -1;
+    QList<QVariant> apart = keyValues();
+    for (int key = 1; key <= 300; ++key)
+        apart << qlonglong(key) * 1000000007LL;
+    const QList<QVariant> looked = QList<QVariant>(running) << 0 << 301 << 1000000007 << QStringLiteral("x");
+    for (const QList<QVariant> *values : { &running, &apart }) {
+        TreeKeyRows rows;
+        rows.build(int(values->size()), [&](int row) { return TreeRowKey::of(values->at(row)); });
+        for (const QList<QVariant> *keys : { values, &looked })
+            for (const QVariant &value : *keys)
+                EXPECT_EQ(rows.rowOf(TreeRowKey::of(value)), firstRowOfText(*values, value))
+                    << ::testing::PrintToString(value);
+        rows.clear();
+        EXPECT_EQ(rows.rowOf(TreeRowKey::of(1)), -1);
     }
-    rows.clear();
-    EXPECT_EQ(rows.rowOf(TreeRowKey::of(5)), -1);
 }
