@@ -167,7 +167,7 @@ void TovkDBTreeList::setRootValue(const QVariant &Value)
     m_model->setRootValue(Value);
 }
 
-bool TovkDBTreeList::locateKey(const QVariant &key, int likelyRow) const
+bool TovkDBTreeList::locateKey(const QVariant &key) const
 {
     TDataSet *ds = dataSet();
     if (!ds || key.isNull() || KeyField().isEmpty())
@@ -177,7 +177,7 @@ bool TovkDBTreeList::locateKey(const QVariant &key, int likelyRow) const
         return true;
     // Posted first: a post may move the row. The model's index finds fetched rows; a search takes the rest.
     ds->CheckBrowseMode();
-    const int row = m_model->viewRowOfKeyNow(key, likelyRow);
+    const int row = m_model->viewRowOfKeyNow(key);
     if (row < 0)
         return ds->Locate(KeyField(), key, {});
     ds->setRecNo(row + 1);

@@ -282,8 +282,6 @@ private:
         bool hasChildren = false;
         int position = 0;
         int siblingCount = 0;
-        // The node's row when the model was built: where its key is looked for first.
-        int viewRow = -1;
         // The parent's TV_CODE as a walk of parents before children has just left it, so that no one goes back
         // to the parent's row for it.
         std::optional<QString> parentCode;
@@ -306,8 +304,7 @@ private:
     TDataSet *dataSet() const;
     TovkDatasource *ovkSource() const;
     bool hasRecord() const;
-    // The cursor to the row of the key; likelyRow, when known, is tried first.
-    bool locateKey(const QVariant &key, int likelyRow = -1) const;
+    bool locateKey(const QVariant &key) const;
     NodeFacts factsOf(const QModelIndex &node) const;
     // The same for a node whose level the caller knows.
     NodeFacts factsOf(const QModelIndex &node, int level) const;

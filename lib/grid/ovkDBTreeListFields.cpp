@@ -40,7 +40,6 @@ TovkDBTreeList::NodeFacts TovkDBTreeList::factsOf(const QModelIndex &node, int l
     facts.hasChildren = m_model->hasChildren(node);
     facts.position = node.row();
     facts.siblingCount = m_model->rowCount(node.parent());
-    facts.viewRow = m_model->viewRowOf(node);
     return facts;
 }
 
@@ -52,7 +51,7 @@ void TovkDBTreeList::CalcTreeFields(const QModelIndex &_Node, const TovkTreeFiel
 
 bool TovkDBTreeList::calcNodeFields(const NodeFacts &facts, const TovkTreeFieldCodeSet &_FieldCodeSet)
 {
-    if (!locateKey(facts.key, facts.viewRow)) {
+    if (!locateKey(facts.key)) {
         IntWarning(QStringLiteral("TovkDBTreeList.CalcTreeFields : Datensatz nicht gefunden (Hinweis : LoadAllRecords "
                                   "evtl. setzen \?\?)"),
             this);

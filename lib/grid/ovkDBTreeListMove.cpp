@@ -279,8 +279,8 @@ void TovkDBTreeList::recalcSiblings(const QModelIndex &node)
 {
     if (!node.isValid() || !dataSet())
         return;
-    // Each node's level is its parent's plus one, not a walk up to the top per node; its code is the parent's,
-    // read where the parent's fields were just written.
+    // Each node's level is its parent's plus one, not a walk up to the top per node; its code begins with the
+    // parent's, read where the parent's fields were just written.
     struct Pending {
         QModelIndex node;
         int level;
@@ -290,7 +290,9 @@ void TovkDBTreeList::recalcSiblings(const QModelIndex &node)
     const int level = m_model->levelOf(node);
     for (int row = m_model->rowCount(node.parent()) - 1; row >= 0; --row)
         pending.push_back({ m_model->index(row, 0, node.parent()), level, std::nullopt });
-    const TField *code = dataSet()->FindField(QStringLiteral("TV_CODE"));
+    // Where two rows share a key, each goes to the first row of it: the parent's row then holds what was last
+    // written there, so the code is read there as ever.
+    const TField *code = m_model->keysAreUnique() ? dataSet()->FindField(QStringLiteral("TV_CODE")) : nullptr;
     while (!pending.empty()) {
         Pending current = std::move(pending.back());
         pending.pop_back();

@@ -286,7 +286,7 @@ QModelIndex DataSetTreeModel::indexOfKey(const QVariant &key) const
     return indexOfViewRow(m_rowOfKey.rowOf(TreeRowKey::of(key)));
 }
 
-int DataSetTreeModel::viewRowOfKeyNow(const QVariant &key, int likelyRow) const
+int DataSetTreeModel::viewRowOfKeyNow(const QVariant &key) const
 {
     const TDataSet *ds = dataSet();
     const TField *field = ds ? ds->FindField(m_keyFieldName) : nullptr;
@@ -296,8 +296,6 @@ int DataSetTreeModel::viewRowOfKeyNow(const QVariant &key, int likelyRow) const
     const auto holds = [&](int row) {
         return row >= 0 && row < ds->viewCount() && TreeRowKey::of(ds->fieldValue(row, field)) == wanted;
     };
-    if (likelyRow >= 0 && holds(likelyRow))
-        return likelyRow;
     const int row = m_viewRowOfKey.rowOf(wanted);
     if (holds(row))
         return row;

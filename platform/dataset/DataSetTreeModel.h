@@ -68,9 +68,10 @@ public:
     QVariant parentValueOf(const QModelIndex &index) const;
     // The data set's view row that holds the key now; -1 when no fetched row holds it. Rows may have changed below
     // a frozen model: the rows are found through an index of keys that is built with the model and built again
-    // from the data set when the row it names holds another key by now. A caller that knows the row likely to
-    // hold the key (a node's row of the build) names it: found there, no index is asked.
-    int viewRowOfKeyNow(const QVariant &key, int likelyRow = -1) const;
+    // from the data set when the row it names holds another key by now.
+    int viewRowOfKeyNow(const QVariant &key) const;
+    // True when no two rows had the same key at the last build.
+    bool keysAreUnique() const { return !m_rowOfKey.hasRepeatedKeys(); }
     // Depth below the top level (top-level nodes 0).
     int levelOf(const QModelIndex &index) const;
     bool isAncestorOf(const QModelIndex &ancestor, const QModelIndex &index) const;

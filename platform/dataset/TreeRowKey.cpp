@@ -71,6 +71,15 @@ void TreeKeyRows::clear()
     m_rowOfNumber.clear();
     m_numbers.clear();
     m_texts.clear();
+    m_repeated = false;
+}
+
+template <class Key> void TreeKeyRows::addFirst(QHash<Key, int> &rows, const Key &key, int row)
+{
+    if (rows.contains(key))
+        m_repeated = true;
+    else
+        rows.insert(key, row);
 }
 
 void TreeKeyRows::build(int count, const std::function<TreeRowKey(int row)> &keyAt)
@@ -86,8 +95,8 @@ void TreeKeyRows::build(int count, const std::function<TreeRowKey(int row)> &key
             numbers.emplace_back(key.m_number, row);
             lowest = std::min(lowest, key.m_number);
             highest = std::max(highest, key.m_number);
-        } else if (key.m_kind == TreeRowKey::Kind::Text && !m_texts.contains(key.m_text)) {
-            m_texts.insert(key.m_text, row);
+        } else if (key.m_kind == TreeRowKey::Kind::Text) {
+            addFirst(m_texts, key.m_text, row);
         }
     }
     indexNumbers(numbers, lowest, highest);
@@ -101,15 +110,17 @@ void TreeKeyRows::indexNumbers(const std::vector<std::pair<qint64, int>> &number
     if (highest - lowest < qint64(numbers.size()) * 4 + 64) {
         m_lowest = lowest;
         m_rowOfNumber.assign(size_t(highest - lowest + 1), -1);
-        for (const auto &[number, row] : numbers)
-            if (int &first = m_rowOfNumber[size_t(number - lowest)]; first < 0)
+        for (const auto &[number, row] : numbers) {
+            int &first = m_rowOfNumber[size_t(number - lowest)];
+            m_repeated = m_repeated || first >= 0;
+            if (first < 0)
                 first = row;
+        }
         return;
     }
     m_numbers.reserve(qsizetype(numbers.size()));
     for (const auto &[number, row] : numbers)
-        if (!m_numbers.contains(number))
-            m_numbers.insert(number, row);
+        addFirst(m_numbers, number, row);
 }
 
 int TreeKeyRows::rowOf(const TreeRowKey &key) const

@@ -38,13 +38,18 @@ public:
     void build(int count, const std::function<TreeRowKey(int row)> &keyAt);
     // -1 for no key and an unknown one.
     int rowOf(const TreeRowKey &key) const;
+    // True when two of the rows had the same key.
+    bool hasRepeatedKeys() const { return m_repeated; }
 
 private:
     // The first row of each number in numbers (pairs of number and row, in the order of the rows).
     void indexNumbers(const std::vector<std::pair<qint64, int>> &numbers, qint64 lowest, qint64 highest);
+    // The row of a key not in rows yet; a key there already is a repeated one.
+    template <class Key> void addFirst(QHash<Key, int> &rows, const Key &key, int row);
 
     qint64 m_lowest = 0;
     std::vector<int> m_rowOfNumber; // the row of m_lowest + i, -1 for none
     QHash<qint64, int> m_numbers;
     QHash<QString, int> m_texts;
+    bool m_repeated = false;
 };

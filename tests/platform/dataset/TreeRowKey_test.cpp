@@ -73,7 +73,31 @@ TEST(TreeRowKeyTest, TheRowsOfKeysAreTheFirstRowsOfTheirTexts)
             for (const QVariant &value : *keys)
                 EXPECT_EQ(rows.rowOf(TreeRowKey::of(value)), firstRowOfText(*values, value))
                     << ::testing::PrintToString(value);
+        EXPECT_TRUE(rows.hasRepeatedKeys());
         rows.clear();
         EXPECT_EQ(rows.rowOf(TreeRowKey::of(1)), -1);
+    }
+}
+
+TEST(TreeRowKeyTest, KeysOfOneTextInTwoRowsAreRepeatedOnes)
+{
+    struct Case {
+        const char *name;
+        QList<QVariant> keys;
+        bool repeated;
+    };
+    const QList<Case> cases {
+        { "running numbers", { 1, 2, 3, QVariant(), QVariant() }, false },
+        { "numbers apart", { 1, qlonglong(1) << 40, -(qlonglong(1) << 40) }, false },
+        { "texts", { QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("05"), 5 }, false },
+        { "a running number twice", { 1, 2, 3, 2 }, true },
+        { "a number apart twice", { 1, qlonglong(1) << 40, qlonglong(1) << 40 }, true },
+        { "a number and its text", { 7, QStringLiteral("7") }, true },
+        { "a text twice", { QStringLiteral("a"), QStringLiteral("a") }, true },
+    };
+    for (const Case &c : cases) {
+        TreeKeyRows rows;
+        rows.build(int(c.keys.size()), [&](int row) { return TreeRowKey::of(c.keys.at(row)); });
+        EXPECT_EQ(rows.hasRepeatedKeys(), c.repeated) << c.name;
     }
 }
