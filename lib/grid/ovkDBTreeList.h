@@ -282,6 +282,9 @@ private:
         bool hasChildren = false;
         int position = 0;
         int siblingCount = 0;
+        // The parent's TV_CODE as a walk of parents before children has just left it, so that no one goes back
+        // to the parent's row for it.
+        std::optional<QString> parentCode;
     };
     struct Visit {
         QPersistentModelIndex node;
@@ -331,7 +334,8 @@ private:
     void recalcAfterMove(const MovePlan &plan);
     void recalcSiblings(const QModelIndex &node);
     bool writeSequence(const QVariant &key, int value);
-    void calcNodeFields(const NodeFacts &facts, const TovkTreeFieldCodeSet &set);
+    // False when the node's row was not found (nothing written).
+    bool calcNodeFields(const NodeFacts &facts, const TovkTreeFieldCodeSet &set);
     void writeTreeFields(const NodeFacts &facts, const TovkTreeFieldCodeSet &set);
     QString treeCodeOf(const NodeFacts &facts);
     void setFieldIfDiffers(const QString &fieldName, const QVariant &value);

@@ -49,17 +49,18 @@ void TovkDBTreeList::CalcTreeFields(const QModelIndex &_Node, const TovkTreeFiel
         calcNodeFields(factsOf(_Node), _FieldCodeSet);
 }
 
-void TovkDBTreeList::calcNodeFields(const NodeFacts &facts, const TovkTreeFieldCodeSet &_FieldCodeSet)
+bool TovkDBTreeList::calcNodeFields(const NodeFacts &facts, const TovkTreeFieldCodeSet &_FieldCodeSet)
 {
     if (!locateKey(facts.key)) {
         IntWarning(QStringLiteral("TovkDBTreeList.CalcTreeFields : Datensatz nicht gefunden (Hinweis : LoadAllRecords "
                                   "evtl. setzen \?\?)"),
             this);
-        return;
+        return false;
     }
     writeTreeFields(facts,
         _FieldCodeSet.isEmpty() ? TovkTreeFieldCodeSet { tbtfc_TV_LVL, tbtfc_TV_HC, tbtfc_TV_POS, tbtfc_TV_CODE }
                                 : _FieldCodeSet);
+    return true;
 }
 
 void TovkDBTreeList::writeTreeFields(const NodeFacts &facts, const TovkTreeFieldCodeSet &set)
@@ -86,6 +87,8 @@ QString TovkDBTreeList::treeCodeOf(const NodeFacts &facts)
     const QString own = treePositionCode(ds->FieldByName(TV_POS)->AsInteger(), facts.siblingCount);
     if (facts.key.toString() == facts.parentKey.toString() || isRootValue(facts.parentKey))
         return own;
+    if (facts.parentCode)
+        return *facts.parentCode + own;
     const bool found = locateKey(facts.parentKey);
     const QString parentCode = found ? ds->FieldByName(TV_CODE)->AsString() : QString();
     if (found)

@@ -13,6 +13,7 @@
 #include <QTreeView>
 
 #include <optional>
+#include <vector>
 
 // What the move operation reads from the tree before it writes a row.
 struct TovkDBTreeList::MovePlan {
@@ -278,16 +279,31 @@ void TovkDBTreeList::recalcSiblings(const QModelIndex &node)
 {
     if (!node.isValid() || !dataSet())
         return;
-    // Each node's level is its parent's plus one, not a walk up to the top per node.
-    QList<std::pair<QModelIndex, int>> pending;
+    // Each node's level is its parent's plus one, not a walk up to the top per node; its code begins with the
+    // parent's, read where the parent's fields were just written.
+    struct Pending {
+        QModelIndex node;
+        int level;
+        std::optional<QString> parentCode;
+    };
+    std::vector<Pending> pending;
     const int level = m_model->levelOf(node);
     for (int row = m_model->rowCount(node.parent()) - 1; row >= 0; --row)
-        pending.append({ m_model->index(row, 0, node.parent()), level });
-    while (!pending.isEmpty()) {
-        const auto [current, currentLevel] = pending.takeLast();
-        calcNodeFields(factsOf(current, currentLevel), {});
-        for (int row = m_model->rowCount(current) - 1; row >= 0; --row)
-            pending.append({ m_model->index(row, 0, current), currentLevel + 1 });
+        pending.push_back({ m_model->index(row, 0, node.parent()), level, std::nullopt });
+    // Where two rows share a key, each goes to the first row of it: the parent's row then holds what was last
+    // written there, so the code is read there as ever.
+    const TField *code = m_model->keysAreUnique() ? dataSet()->FindField(QStringLiteral("TV_CODE")) : nullptr;
+    while (!pending.empty()) {
+        Pending current = std::move(pending.back());
+        pending.pop_back();
+        NodeFacts facts = factsOf(current.node, current.level);
+        facts.parentCode = std::move(current.parentCode);
+        const bool written = calcNodeFields(facts, {});
+        std::optional<QString> ownCode;
+        if (written && code && facts.hasChildren)
+            ownCode = code->AsString();
+        for (int row = m_model->rowCount(current.node) - 1; row >= 0; --row)
+            pending.push_back({ m_model->index(row, 0, current.node), current.level + 1, ownCode });
     }
 }
 

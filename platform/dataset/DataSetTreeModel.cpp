@@ -3,17 +3,11 @@
 #include "platform/core/Exception.h"
 #include "platform/dataset/DataSource.h"
 
-#include <QHash>
-
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace {
-
-// Keys compare by their text, so that an integer parent finds a key read as a larger integer or a number text.
-QString keyText(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
 
 bool isText(const QVariant &value)
 {
@@ -128,20 +122,16 @@ QList<int> DataSetTreeModel::parentsOfRows(const TDataSet &ds)
         return parents;
     m_keys.reserve(count);
     m_parentValues.reserve(count);
-    m_rowOfKey.reserve(count);
     for (int row = 0; row < count; ++row) {
         m_keys.append(ds.fieldValue(row, key));
         m_parentValues.append(ds.fieldValue(row, parent));
-        const QString text = keyText(m_keys.last());
-        if (!text.isNull() && !m_rowOfKey.contains(text))
-            m_rowOfKey.insert(text, row);
     }
-    const QString root = keyText(m_rootValue);
+    m_rowOfKey.build(count, [this](int row) { return TreeRowKey::of(m_keys.at(row)); });
+    const TreeRowKey root = TreeRowKey::of(m_rootValue);
     for (int row = 0; row < count; ++row) {
-        const QString text = keyText(m_parentValues.at(row));
-        if (text.isNull() || (!root.isNull() && text == root))
-            continue;
-        parents[row] = m_rowOfKey.value(text, -1);
+        const TreeRowKey parentKey = TreeRowKey::of(m_parentValues.at(row));
+        if (parentKey.isValid() && parentKey != root)
+            parents[row] = m_rowOfKey.rowOf(parentKey);
     }
     m_viewRowOfKey = m_rowOfKey;
     return parents;
@@ -184,31 +174,55 @@ void DataSetTreeModel::linkChildren(const QList<int> &parents)
     }
 }
 
-void DataSetTreeModel::sortChildren()
-{
-    if (m_sortKeys.isEmpty())
-        return;
-    sortAndRenumber(m_topLevel);
-    for (Node &node : m_nodes)
-        sortAndRenumber(node.children);
-}
-
-void DataSetTreeModel::sortAndRenumber(QList<int> &nodes)
+DataSetTreeModel::SortFields DataSetTreeModel::sortFields() const
 {
     const TDataSet *ds = dataSet();
-    QList<std::pair<const TField *, Qt::SortOrder>> keys;
+    SortFields fields;
     for (const SortKey &key : std::as_const(m_sortKeys))
         if (const TField *field = ds ? ds->FindField(key.fieldName) : nullptr)
-            keys.append({ field, key.order });
-    if (!keys.isEmpty())
-        std::stable_sort(nodes.begin(), nodes.end(), [&](int a, int b) {
-            for (const auto &[field, order] : keys) {
-                const int c = compareValues(ds->fieldValue(a, field), ds->fieldValue(b, field));
+            fields.append({ field, key.order });
+    return fields;
+}
+
+void DataSetTreeModel::sortChildren()
+{
+    if (!m_sortKeys.isEmpty())
+        sortAndRenumberAll();
+}
+
+void DataSetTreeModel::sortAndRenumberAll()
+{
+    const SortFields fields = sortFields();
+    sortAndRenumber(m_topLevel, fields);
+    for (Node &node : m_nodes)
+        sortAndRenumber(node.children, fields);
+}
+
+void DataSetTreeModel::sortAndRenumber(QList<int> &nodes, const SortFields &fields)
+{
+    if (!fields.isEmpty() && nodes.size() > 1) {
+        // Each row's values are read once, not at every comparison.
+        const TDataSet *ds = dataSet();
+        const size_t width = size_t(fields.size());
+        std::vector<QVariant> values;
+        values.reserve(size_t(nodes.size()) * width);
+        for (const int node : std::as_const(nodes))
+            for (const auto &[field, order] : fields)
+                values.push_back(ds->fieldValue(node, field));
+        std::vector<int> order(size_t(nodes.size()));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            for (size_t k = 0; k < width; ++k) {
+                const int c = compareValues(values[size_t(a) * width + k], values[size_t(b) * width + k]);
                 if (c != 0)
-                    return order == Qt::AscendingOrder ? c < 0 : c > 0;
+                    return fields.at(qsizetype(k)).second == Qt::AscendingOrder ? c < 0 : c > 0;
             }
             return false;
         });
+        const QList<int> unsorted = nodes;
+        for (size_t i = 0; i < order.size(); ++i)
+            nodes[qsizetype(i)] = unsorted.at(order[i]);
+    }
     for (int i = 0; i < nodes.size(); ++i)
         m_nodes[nodes.at(i)].row = i;
 }
@@ -228,12 +242,8 @@ void DataSetTreeModel::setSortKeys(const QList<SortKey> &keys)
         std::sort(m_topLevel.begin(), m_topLevel.end());
         for (Node &node : m_nodes)
             std::sort(node.children.begin(), node.children.end());
-        sortAndRenumber(m_topLevel);
-        for (Node &node : m_nodes)
-            sortAndRenumber(node.children);
-    } else {
-        sortChildren();
     }
+    sortAndRenumberAll();
     QModelIndexList after;
     for (int i = 0; i < before.size(); ++i)
         after.append(nodes.at(i) < 0
@@ -273,24 +283,24 @@ QModelIndex DataSetTreeModel::indexOfViewRow(int viewRow, int column) const
 
 QModelIndex DataSetTreeModel::indexOfKey(const QVariant &key) const
 {
-    const QString text = keyText(key);
-    return text.isNull() ? QModelIndex() : indexOfViewRow(m_rowOfKey.value(text, -1));
+    return indexOfViewRow(m_rowOfKey.rowOf(TreeRowKey::of(key)));
 }
 
 int DataSetTreeModel::viewRowOfKeyNow(const QVariant &key) const
 {
     const TDataSet *ds = dataSet();
     const TField *field = ds ? ds->FindField(m_keyFieldName) : nullptr;
-    const QString text = keyText(key);
-    if (!field || text.isNull())
+    const TreeRowKey wanted = TreeRowKey::of(key);
+    if (!field || !wanted.isValid())
         return -1;
-    const auto holds
-        = [&](int row) { return row >= 0 && row < ds->viewCount() && keyText(ds->fieldValue(row, field)) == text; };
-    const int row = m_viewRowOfKey.value(text, -1);
+    const auto holds = [&](int row) {
+        return row >= 0 && row < ds->viewCount() && TreeRowKey::of(ds->fieldValue(row, field)) == wanted;
+    };
+    const int row = m_viewRowOfKey.rowOf(wanted);
     if (holds(row))
         return row;
     indexViewRows();
-    const int moved = m_viewRowOfKey.value(text, -1);
+    const int moved = m_viewRowOfKey.rowOf(wanted);
     return holds(moved) ? moved : -1;
 }
 
@@ -299,13 +309,7 @@ void DataSetTreeModel::indexViewRows() const
 {
     const TDataSet *ds = dataSet();
     const TField *field = ds->FindField(m_keyFieldName);
-    m_viewRowOfKey.clear();
-    m_viewRowOfKey.reserve(ds->viewCount());
-    for (int row = 0; row < ds->viewCount(); ++row) {
-        const QString text = keyText(ds->fieldValue(row, field));
-        if (!text.isNull() && !m_viewRowOfKey.contains(text))
-            m_viewRowOfKey.insert(text, row);
-    }
+    m_viewRowOfKey.build(ds->viewCount(), [ds, field](int row) { return TreeRowKey::of(ds->fieldValue(row, field)); });
 }
 
 int DataSetTreeModel::viewRowOf(const QModelIndex &index) const

@@ -2,9 +2,9 @@
 
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetBinding.h"
+#include "platform/dataset/TreeRowKey.h"
 
 #include <QAbstractItemModel>
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QVariant>
@@ -70,6 +70,8 @@ public:
     // a frozen model: the rows are found through an index of keys that is built with the model and built again
     // from the data set when the row it names holds another key by now.
     int viewRowOfKeyNow(const QVariant &key) const;
+    // True when no two rows had the same key at the last build.
+    bool keysAreUnique() const { return !m_rowOfKey.hasRepeatedKeys(); }
     // Depth below the top level (top-level nodes 0).
     int levelOf(const QModelIndex &index) const;
     bool isAncestorOf(const QModelIndex &ancestor, const QModelIndex &index) const;
@@ -110,8 +112,13 @@ private:
     QList<int> parentsOfRows(const TDataSet &ds);
     void cutCycles(QList<int> &parents);
     void linkChildren(const QList<int> &parents);
+    // The sort keys' fields that the data set has, with their orders.
+    using SortFields = QList<std::pair<const TField *, Qt::SortOrder>>;
+    SortFields sortFields() const;
     void sortChildren();
-    void sortAndRenumber(QList<int> &nodes);
+    // Every list of children sorted by the sort keys (none: left as they are) and numbered.
+    void sortAndRenumberAll();
+    void sortAndRenumber(QList<int> &nodes, const SortFields &fields);
     void recordChanged(TField *field);
     void scrolled();
     bool editCell(const QModelIndex &index, const QVariant &value);
@@ -128,8 +135,8 @@ private:
     QList<int> m_topLevel;
     QList<QVariant> m_keys; // per node, read at the build
     QList<QVariant> m_parentValues;
-    QHash<QString, int> m_rowOfKey;
-    mutable QHash<QString, int> m_viewRowOfKey; // the same for the data set's rows as they are now
+    TreeKeyRows m_rowOfKey;
+    mutable TreeKeyRows m_viewRowOfKey; // the same for the data set's rows as they are now
     bool m_hadCycle = false;
     bool m_editable = true;
     QString m_lastError;

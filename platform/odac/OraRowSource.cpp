@@ -3,6 +3,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/dataset/FieldValue.h"
+#include "platform/odac/OraWireNumbers.h"
 #include <libpq-fe.h>
 
 #include <QDate>
@@ -69,8 +70,11 @@ std::optional<double> specialNumber(const QByteArray &text)
     return std::nullopt;
 }
 
+// A column's summing or grouping reads every cell's value: the plain forms skip the general parser.
 QVariant integerCell(const QByteArray &text)
 {
+    if (const std::optional<qint64> plain = plainWireInteger(text))
+        return qlonglong(*plain);
     if (specialNumber(text))
         throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(text)));
     return text.toLongLong();
@@ -78,6 +82,8 @@ QVariant integerCell(const QByteArray &text)
 
 QVariant floatCell(const QByteArray &text)
 {
+    if (const std::optional<double> plain = plainWireDecimal(text))
+        return *plain;
     if (const auto special = specialNumber(text))
         return *special;
     return text.toDouble();
