@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -78,6 +79,13 @@ protected:
         });
         return control.Match(nullptr, nullptr, QString(), true);
     }
+    // Through the window, as a desktop delivers it: press, release, press and double click.
+    static void doubleClick(TfrmMatchDlg &dlg, QAbstractItemView *view, const QModelIndex &index)
+    {
+        const QPoint at = view->viewport()->mapTo(&dlg, view->visualRect(index).center());
+        QTest::mouseDClick(dlg.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+    }
     static void focusCode(TfrmMatchDlg &dlg, const char *Code)
     {
         dlg.dsMatch->DataSet()->Locate(QStringLiteral("CODE"), QString::fromLatin1(Code), {});
@@ -105,6 +113,19 @@ TEST_F(MatchDlgWalk, singleChoiceReturnsTheFocusedRow)
     }),
         0);
     EXPECT_EQ(control.ResultValues, QStringLiteral("2"));
+}
+
+TEST_F(MatchDlgWalk, aDoubleClickTakesTheRowClicked)
+{
+    EXPECT_EQ(matchWith([](TfrmMatchDlg &dlg) {
+        activateWindow(&dlg);
+        focusCode(dlg, "D");
+        const QModelIndex delta = dlg.gMatch->view()->currentIndex();
+        focusCode(dlg, "B");
+        doubleClick(dlg, dlg.gMatch->view(), delta);
+    }),
+        0);
+    EXPECT_EQ(control.ResultValues, QStringLiteral("4"));
 }
 
 TEST_F(MatchDlgWalk, theFilterRowAboveTheListFiltersItsRows)
@@ -347,6 +368,17 @@ TEST_F(MatchDlgTreeWalk, theOpenModesExpandTheTree)
         EXPECT_EQ(land, c.landOpen);
         EXPECT_EQ(kreis, c.kreisOpen);
     }
+}
+
+TEST_F(MatchDlgTreeWalk, aDoubleClickOnANodeTakesIt)
+{
+    control.InitValues = QStringLiteral("3");
+    EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
+        activateWindow(&dlg);
+        doubleClick(dlg, dlg.tvMatch->view(), nodeOf(dlg, 3));
+    }),
+        0);
+    EXPECT_EQ(control.ResultValues, QStringLiteral("3"));
 }
 
 TEST_F(MatchDlgTreeWalk, aMultipleChoiceInTheTree)
