@@ -37,6 +37,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLineEdit>
 #include <QMetaObject>
 
@@ -59,6 +60,20 @@ void sendEditCommand(QWidget *Control, const char *Command)
         return;
     if (auto *inner = Control->findChild<QLineEdit *>())
         invokeEditCommand(inner, Command);
+}
+
+// The actions by name, the first of a name as action() finds it: the form takes about eighty of them by name while
+// it is built, each a walk through the whole list otherwise.
+QHash<QString, QAction *> actionsByName(const QList<QAction *> &Actions)
+{
+    QHash<QString, QAction *> byName;
+    byName.reserve(Actions.size());
+    for (QAction *a : Actions) {
+        const QString name = a->objectName();
+        if (!byName.contains(name))
+            byName.insert(name, a);
+    }
+    return byName;
 }
 
 } // namespace
@@ -120,7 +135,9 @@ void TfrmovkStdFormDBCustom::createActions()
     Actionlist1 = new TovkActionList(this);
     Actionlist1->setObjectName(QStringLiteral("Actionlist1"));
     createStdFormActions(Actionlist1);
-    const auto bind = [this](QAction *&Member, const char *Name) { Member = action(QString::fromLatin1(Name)); };
+    const QHash<QString, QAction *> byName = actionsByName(Actionlist1->Actions());
+    const auto bind
+        = [&byName](QAction *&Member, const char *Name) { Member = byName.value(QString::fromLatin1(Name)); };
     bind(actNew, "actNew");
     bind(actDel, "actDel");
     bind(actEdit, "actEdit");
@@ -189,10 +206,11 @@ void TfrmovkStdFormDBCustom::createPopupMenus()
         return m;
     };
     // Items are actions by name; nullptr is a separator.
-    const auto fill = [this](QMenu *Menu, std::initializer_list<const char *> Items) {
+    const QHash<QString, QAction *> byName = actionsByName(Actionlist1->Actions());
+    const auto fill = [&byName](QMenu *Menu, std::initializer_list<const char *> Items) {
         for (const char *item : Items) {
             if (item)
-                Menu->addAction(action(QString::fromLatin1(item)));
+                Menu->addAction(byName.value(QString::fromLatin1(item)));
             else
                 Menu->addSeparator();
         }
@@ -216,7 +234,7 @@ void TfrmovkStdFormDBCustom::createPopupMenus()
     QAction *restore = popLayout->addAction(QStringLiteral("Standard-Tabellenansicht wiederherstellen"));
     restore->setObjectName(QStringLiteral("popLayoutUserRestore"));
     restore->setToolTip(restore->text());
-    QAction *restoreAction = action(QStringLiteral("actLayoutUserRestore"));
+    QAction *restoreAction = byName.value(QStringLiteral("actLayoutUserRestore"));
     connect(restore, &QAction::triggered, restoreAction, &QAction::trigger);
     popFilter = menu("popFilter");
     fill(popFilter,
