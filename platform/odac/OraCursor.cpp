@@ -88,15 +88,25 @@ void OraCursor::open(const OraPreparedStatement &statement, const TParams *param
     const bool cursor = uniDirectional && statement.isSelect && !statement.hasForUpdate;
     if (cursor) {
         m_cursorName = m_session->uniqueName("ovk_c");
-        m_session->executeWrapped(statement,
-            QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR ").arg(m_cursorName), QString(), params);
-        m_session->registerCursor(m_cursorName);
-        m_pending = fetchBatch();
+        const bool reader = m_session->beginReader(statement);
+        try {
+            m_session->executeWrapped(statement,
+                QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR ").arg(m_cursorName), QString(), params);
+            m_session->registerCursor(m_cursorName);
+            m_pending = m_session->fetchCursor(m_cursorName, m_fetchRows);
+            describe(m_pending);
+        } catch (...) {
+            if (reader)
+                m_session->abandonReader(m_cursorName);
+            throw;
+        }
+        if (reader)
+            m_session->holdReader(m_cursorName, m_pending.rowCount() < m_fetchRows);
     } else {
         m_pending = m_session->execute(statement, params);
         m_exhausted = true;
+        describe(m_pending);
     }
-    describe(m_pending);
     // Rows a held cursor hands out are counted as they are fetched.
     m_rowsAffected = cursor ? 0 : m_pending.rowsAffected();
     m_open = true;
@@ -114,14 +124,6 @@ void OraCursor::close()
         m_session->closeCursor(name);
 }
 
-// A failing batch (a division by zero in a later row) must not take the caller's transaction with it.
-OraResult OraCursor::fetchBatch()
-{
-    m_session->checkCursor(m_cursorName);
-    return m_session->commandUnderSavepoint(
-        QStringLiteral("FETCH FORWARD %1 FROM %2").arg(m_fetchRows).arg(m_cursorName).toUtf8());
-}
-
 OraResult OraCursor::nextBatch()
 {
     if (!m_open)
@@ -129,7 +131,7 @@ OraResult OraCursor::nextBatch()
     if (m_pending.isNull()) {
         if (m_exhausted || m_cursorName.isEmpty())
             return {};
-        m_pending = fetchBatch();
+        m_pending = m_session->fetchCursor(m_cursorName, m_fetchRows);
     }
     const OraResult batch = m_pending;
     m_pending = OraResult();

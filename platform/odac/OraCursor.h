@@ -43,7 +43,6 @@ public:
     static qint64 countRows(TOraSession *session, const OraPreparedStatement &statement, const TParams *params);
 
 private:
-    OraResult fetchBatch();
     void describe(const OraResult &result);
     OraResult nextBatch();
 

@@ -92,6 +92,7 @@ OraSessionCore &TOraSession::core() const
 
 PGconn *OraSessionAccess::handle(const TOraSession &session)
 {
+    session.endReader(TOraSession::ReaderEnd::Keep);
     session.dropSentAhead();
     return session.m_core->conn;
 }
@@ -138,6 +139,8 @@ void TOraSession::Connect()
     c.conn = conn;
     c.transaction = OraSessionCore::Transaction::None;
     c.sentAhead.clear();
+    c.readerCursor.clear();
+    c.cursorErrors.clear();
     c.lossUnreported = false;
     c.serverVersion = settings.textValue(0, 5);
     c.logOnServer = Server;
@@ -163,6 +166,7 @@ void TOraSession::Disconnect()
     } catch (const EOraError &e) {
         failure = std::make_unique<EOraError>(e);
     }
+    endReader(ReaderEnd::Close);
     PQfinish(c.conn);
     c.conn = nullptr;
     c.sentAhead.clear();
@@ -426,6 +430,7 @@ pg_conn *TOraSession::writingConnection()
 
 void TOraSession::announceStatement() const
 {
+    endReader(ReaderEnd::Keep);
     dropSentAhead();
     if (!core().beforeNextStatement)
         return;
@@ -554,7 +559,13 @@ void TOraSession::registerCursor(const QString &name)
 
 void TOraSession::checkCursor(const QString &name) const
 {
-    if (core().droppedCursors.contains(name))
+    auto &c = core();
+    if (const auto failed = c.cursorErrors.find(name); failed != c.cursorErrors.end()) {
+        const EOraError error = failed->second;
+        c.cursorErrors.erase(failed);
+        throw error;
+    }
+    if (c.droppedCursors.contains(name))
         throw EOraError(1002, oraMessage(1002, QStringLiteral("fetch out of sequence")));
 }
 
@@ -562,6 +573,12 @@ void TOraSession::closeCursor(const QString &name)
 {
     m_cursors.remove(name);
     core().cursorsOfTransaction.remove(name);
+    core().cursorErrors.erase(name);
+    if (core().readerCursor == name) {
+        endReader(ReaderEnd::Close);
+        core().droppedCursors.remove(name);
+        return;
+    }
     if (core().droppedCursors.remove(name) || !Connected())
         return;
     try {

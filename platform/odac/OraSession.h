@@ -22,9 +22,10 @@ struct pg_conn;
 //
 // Transactions behave as on Oracle: a transaction begins lazily before the first statement that may write
 // (DML, DDL, blocks, procedure calls, locking queries, queries calling a writing routine of our schemas); a
-// plain read with no transaction open runs on its own and holds nothing afterwards, inside an open transaction
-// it stays in it. Inside a transaction every statement runs under a savepoint, so a failed statement is undone
-// alone; DDL commits before and after; logging off commits.
+// plain read with no transaction open runs on its own and holds nothing afterwards (a unidirectional read once its
+// rows are read or something else is sent, see beginReader), inside an open transaction it stays in it. Inside a
+// transaction every statement runs under a savepoint, so a failed statement is undone alone; DDL commits before
+// and after; logging off commits.
 class TOraSession : public QObject {
     Q_OBJECT
 public:
@@ -122,6 +123,19 @@ public:
     void checkCursor(const QString &name) const;
     // Closes a registered cursor; one that a rollback has dropped already is no error.
     void closeCursor(const QString &name);
+    // A unidirectional read outside any transaction declares its cursor in a transaction of the server that stays
+    // open while its rows are fetched: a cursor declared outside has its whole result written out on the server at
+    // once. Anything else sent on the connection, and the event loop's next turn, commit that transaction; the cursor
+    // then keeps the rows not yet fetched, as one declared outside does (OraSessionReader.cpp).
+    // Begins the server's transaction when the statement would run outside one; true then.
+    bool beginReader(const OraPreparedStatement &statement);
+    // After beginReader, the cursor declared and its first rows fetched: the transaction stays open for the cursor's
+    // further fetches. Once they are exhausted, the cursor is closed and the transaction committed.
+    void holdReader(const QString &cursor, bool exhausted);
+    // After beginReader, the open failed: the transaction is rolled back and the cursor goes with it.
+    void abandonReader(const QString &cursor);
+    // The next rows of a registered cursor, at most `rows`.
+    OraResult fetchCursor(const QString &cursor, int rows);
 
     void ensureTransaction();
     // The server connection for a library of its own that writes in this session's transaction (the document
@@ -162,6 +176,12 @@ private:
     // The server connection for anything this layer sends, after the hook that waits for it (setBeforeNextStatement).
     PGconn *connection() const;
     void announceStatement() const;
+    // Ends the transaction kept open for a cursor's read: committed with the cursor keeping its rows left, or with the
+    // cursor closed first, or rolled back with the cursor. Raises nothing: an error is the cursor's, for its next
+    // fetch.
+    enum class ReaderEnd { Keep, Close, Drop };
+    void endReader(ReaderEnd end) const;
+    void endReaderAtLastRow();
     void checkResult(const OraResult &result, const OraPreparedStatement &statement);
     void detach();
     OraSessionCore &core() const;

@@ -3,6 +3,7 @@
 // The server connection behind a session, for the components of this layer only: libpq stays out of the headers
 // that the layers above include.
 
+#include "platform/odac/OraError.h"
 #include "platform/odac/OraSession.h"
 
 #include <libpq-fe.h>
@@ -11,6 +12,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,11 @@ public:
     // Cursors declared inside the open transaction, and those its rollback dropped.
     QSet<QString> cursorsOfTransaction;
     QSet<QString> droppedCursors;
+    // The cursor whose read keeps the server's transaction open while no transaction of the session is
+    // (OraSessionReader.cpp); empty when none does.
+    QString readerCursor;
+    // The errors of cursors whose rows left failed when their read's transaction was committed, for their next fetch.
+    std::map<QString, EOraError> cursorErrors;
     // Writes sent ahead of their execution, in order, each under a savepoint nested in the one before, as one query
     // string (OraSavepointSend.cpp); its results are still to be read while any is left.
     struct SentAhead {

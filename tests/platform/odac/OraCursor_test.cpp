@@ -9,6 +9,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <cmath>
@@ -165,18 +166,89 @@ TEST_F(OraCursorTest, UnidirectionalReadAcrossTheEndOfATransaction)
     }
 }
 
-TEST_F(OraCursorTest, AFinishedReadHoldsNoLock)
+// Outside a transaction a unidirectional read keeps the server's transaction open only while its rows are fetched
+// and nothing else needs the connection. Read to the end, closed half-read, or left half-read while the program waits
+// or sends something else, it holds no lock afterwards, and the rows left still come, all of them.
+TEST_F(OraCursorTest, AReadOutsideATransactionHoldsNoLockOnceItLetsGo)
 {
-    OraCursor cursor(&session);
-    cursor.open(session.prepare("select sid from vis_probe"), nullptr, true, 100);
-    readAll(cursor);
-    cursor.close();
+    enum class Then { ReadToEnd, Close, TurnEventLoop, SendOtherStatement };
     TOraSession other;
     other.Server = db->conninfo();
     other.Connect();
     other.execute("select set_config('lock_timeout', '300', false) from dual");
-    EXPECT_NO_THROW(other.execute("alter table vis_probe alter column bez set default 'x'"));
-    other.execute("alter table vis_probe alter column bez drop default");
+    const struct {
+        Then then;
+        int fetchRows; // 5000: every row comes with the open
+    } cases[] = {
+        { Then::ReadToEnd, 100 },
+        { Then::ReadToEnd, 5000 },
+        { Then::Close, 100 },
+        { Then::TurnEventLoop, 100 },
+        { Then::SendOtherStatement, 100 },
+    };
+    for (const auto &[then, fetchRows] : cases) {
+        SCOPED_TRACE(testing::Message() << int(then) << ", " << fetchRows << " rows a fetch");
+        OraCursor cursor(&session);
+        cursor.open(session.prepare("select sid from vis_probe order by sid"), nullptr, true, fetchRows);
+        QList<OraRow> rows;
+        ASSERT_TRUE(cursor.fetch(rows));
+        switch (then) {
+        case Then::ReadToEnd:
+            while (cursor.fetch(rows)) { }
+            break;
+        case Then::Close:
+            cursor.close();
+            break;
+        case Then::TurnEventLoop:
+            QCoreApplication::processEvents();
+            break;
+        case Then::SendOtherStatement:
+            session.execute("select 1 from dual");
+            break;
+        }
+        EXPECT_NO_THROW(other.execute("alter table vis_probe alter column bez set default 'x'"));
+        other.execute("alter table vis_probe alter column bez drop default");
+        if (then == Then::Close)
+            continue;
+        while (cursor.fetch(rows)) { }
+        ASSERT_EQ(rows.size(), 1203);
+        EXPECT_EQ(rows.last()[0].toInt(), 1203);
+        EXPECT_EQ(cursor.rowsAffected(), 1203);
+    }
+}
+
+// Outside a transaction the rows also come as they are fetched: a division by zero further on is raised by the
+// fetch of its batch, or by the next fetch when the rows left were stored because something else took the
+// connection first. The cursor is gone then, and the session holds nothing and goes on.
+TEST_F(OraCursorTest, AnErrorFurtherOnInAReadOutsideATransaction)
+{
+    int divisionError = 0;
+    try {
+        session.execute("select 1 / 0 from dual");
+    } catch (const EOraError &e) {
+        divisionError = e.ErrorCode();
+    }
+    enum class Then { Fetch, TurnEventLoop, SendOtherStatement };
+    for (const Then then : { Then::Fetch, Then::TurnEventLoop, Then::SendOtherStatement }) {
+        SCOPED_TRACE(int(then));
+        OraCursor cursor(&session);
+        cursor.open(session.prepare("select 100 / (150 - i) from generate_series(1, 300) i"), nullptr, true, 100);
+        QList<OraRow> rows;
+        ASSERT_TRUE(cursor.fetch(rows));
+        if (then == Then::TurnEventLoop)
+            QCoreApplication::processEvents();
+        if (then == Then::SendOtherStatement)
+            EXPECT_EQ(session.execute("select 7 from dual").textValue(0, 0), "7");
+        EXPECT_ORA_ERROR(
+            [&] {
+                while (cursor.fetch(rows)) { }
+            }(),
+            divisionError);
+        EXPECT_EQ(rows.size(), 100);
+        EXPECT_ORA_ERROR(cursor.fetch(rows), 1002);
+        EXPECT_NO_THROW(cursor.close());
+        expectPendingWorkSurvives([] {});
+    }
 }
 
 // timestamp(0) holds wall-clock times: the hour the local clock skips in spring is a time like any other.
@@ -336,8 +408,21 @@ TEST_F(OraCursorTest, FieldNamesUseTheSystemsUpperCase)
     db->exec("DROP TABLE vis_mass");
 }
 
-// Inside a transaction the cursor runs as it is fetched (outside one it is read whole at open, as its own
-// transaction), so the error comes with a later batch.
+// A connection lost while a read outside a transaction keeps it open: the next fetch says so, closing is no error.
+TEST_F(OraCursorTest, AConnectionLostDuringAReadOutsideATransaction)
+{
+    const QString pid = session.execute("select pg_backend_pid() from dual").textValue(0, 0);
+    OraCursor cursor(&session);
+    cursor.open(session.prepare("select sid from vis_probe order by sid"), nullptr, true, 100);
+    QList<OraRow> rows;
+    ASSERT_TRUE(cursor.fetch(rows));
+    db->exec("SELECT pg_terminate_backend(" + pid + ", 10000)");
+    EXPECT_ORA_ERROR(readAll(cursor), 3113);
+    EXPECT_FALSE(session.Connected());
+    EXPECT_NO_THROW(cursor.close());
+}
+
+// Inside a transaction the cursor runs as it is fetched, so the error comes with a later batch.
 TEST_F(OraCursorTest, ErrorInALaterBatchKeepsTheTransaction)
 {
     OraCursor cursor(&session);
