@@ -237,8 +237,9 @@ TEST_F(OraCursorTest, AnErrorFurtherOnInAReadOutsideATransaction)
         ASSERT_TRUE(cursor.fetch(rows));
         if (then == Then::TurnEventLoop)
             QCoreApplication::processEvents();
-        if (then == Then::SendOtherStatement)
+        if (then == Then::SendOtherStatement) {
             EXPECT_EQ(session.execute("select 7 from dual").textValue(0, 0), "7");
+        }
         EXPECT_ORA_ERROR(
             [&] {
                 while (cursor.fetch(rows)) { }
