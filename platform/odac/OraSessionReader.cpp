@@ -96,7 +96,7 @@ void TOraSession::endReader(ReaderEnd end) const
     const bool committed
         = PQresultStatus(r.get()) == PGRES_COMMAND_OK && std::strcmp(PQcmdStatus(r.get()), "COMMIT") == 0;
     if (end == ReaderEnd::Drop || !committed) {
-        if (PQtransactionStatus(c.conn) == PQTRANS_INERROR || PQtransactionStatus(c.conn) == PQTRANS_INTRANS)
+        if (PQtransactionStatus(c.conn) != PQTRANS_IDLE)
             PQclear(PQexec(c.conn, "ROLLBACK"));
         c.droppedCursors.insert(cursor);
     }
