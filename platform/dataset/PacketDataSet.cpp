@@ -2,6 +2,8 @@
 
 #include "platform/dataset/FieldValue.h"
 
+#include <QScopeGuard>
+
 // A stored NULL is the invalid QVariant(), which in a NewValue would read as unassigned.
 QVariant assignedValue(const QVariant &Value)
 {
@@ -35,15 +37,17 @@ void TPacketDataSet::OpenPacket(const TDataPacket &Packet)
 {
     Close();
     m_packetFields = Packet.Fields;
-    m_rows = Packet.Rows;
+    // The rows are read by the open only: pointed at while it runs, not copied.
+    m_openingRows = &Packet.Rows;
+    const auto forget = qScopeGuard([this] { m_openingRows = nullptr; });
     Open();
 }
 
 void TPacketDataSet::InternalOpen()
 {
     DefinePacketFields();
-    AppendRows(m_rows);
-    m_rows = TRowSet();
+    if (m_openingRows)
+        AppendRows(*m_openingRows);
 }
 
 void TPacketDataSet::DefinePacketFields()

@@ -26,9 +26,9 @@ protected:
     // The field definitions of the packet's fields.
     void DefinePacketFields();
 
-    // Fields and rows of the next open.
+    // Fields of the next open, and its rows while OpenPacket runs.
     TPacketFields m_packetFields;
-    TRowSet m_rows;
+    const TRowSet *m_openingRows = nullptr;
 };
 
 // A view of change records, one row per change: Value is the new value where one was written, else the old

@@ -75,7 +75,8 @@ QVariantList &TRecord::writableOriginal()
 
 void TRecordStore::clear()
 {
-    m_records.clear();
+    // The room of a large read goes back with it; a short read's next open makes its array again.
+    m_records = Records();
     m_sources.clear();
     // The first block stays for the next rows, blank again: a short read opens and closes with one row.
     if (!m_blocks.empty()) {

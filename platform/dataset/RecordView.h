@@ -25,7 +25,8 @@ public:
     void rebuild(const TRecordStore &store, const Accept &accept);
     // Without an order: appends the stored rows from position `first` on that pass `accept`.
     void appendFrom(const TRecordStore &store, int first, const Accept &accept);
-    void clear() { m_rows.clear(); }
+    // Gives the room back too: a closed data set keeps no array the size of its last open.
+    void clear() { m_rows = {}; }
 
     int size() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
