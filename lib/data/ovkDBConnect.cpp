@@ -406,8 +406,9 @@ void TovkCustomConnection::setupProvider(TDataSetProvider *Provider)
         return QVariant(doDataRequest(Sender, Input.toString()));
     };
     Provider->OnGetData = [this](TDataSetProvider *Sender, TDataSet *DataSet) { doGetData(Sender, DataSet); };
-    // The log line is all doGetData writes: without it, no view of the rows is built for it.
-    Provider->GetDataWanted = [this](TDataSetProvider *) { return oIni->bShowAfterOpenSql; };
+    // The log line is all doGetData writes, and the log takes lines only while it is in use: without both, no view
+    // of the rows is built for it.
+    Provider->GetDataWanted = [this](TDataSetProvider *) { return oIni->bShowAfterOpenSql && oIni->bProtUse; };
     Provider->BeforeUpdateRecord
         = [this](TDataSetProvider *Sender, TDataSet *, TDataSet *DeltaDS, TUpdateKind UpdateKind, bool &) {
               doBeforeUpdateRecord(Sender, DeltaDS, UpdateKind);

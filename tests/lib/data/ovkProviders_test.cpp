@@ -407,6 +407,7 @@ TEST_F(Providers, RequestAndHandlersWriteTheirLogLines)
     conn.Ini()->bShowDatarequestSql = true;
     conn.Ini()->bShowBeforeOpenSql = true;
     conn.Ini()->bShowAfterOpenSql = true;
+    conn.Ini()->bProtUse = true;
     conn.lines.clear();
     TClientDataSet cds;
     bind(conn, cds);
@@ -459,12 +460,15 @@ TEST_F(Providers, PoolHandsOutAndTakesBackProviders)
             TProviderOptions(TProviderOption::poAllowCommandText) | TProviderOption::poRetainServerOrder);
         EXPECT_TRUE(
             provider->OnDataRequest && provider->OnGetData && provider->BeforeUpdateRecord && provider->BeforeExecute);
-        // The get-data handler only writes the after-open log line: it wants its view only while that is on.
+        // The get-data handler only writes the after-open log line: it wants its view only while that line is
+        // on and the log is in use.
         ASSERT_TRUE(provider->GetDataWanted);
-        conn.Ini()->bShowAfterOpenSql = false;
-        EXPECT_FALSE(provider->GetDataWanted(provider));
-        conn.Ini()->bShowAfterOpenSql = true;
-        EXPECT_TRUE(provider->GetDataWanted(provider));
+        for (const auto &[afterOpen, protUse] :
+            { std::pair(false, false), { false, true }, { true, false }, { true, true } }) {
+            conn.Ini()->bShowAfterOpenSql = afterOpen;
+            conn.Ini()->bProtUse = protUse;
+            EXPECT_EQ(provider->GetDataWanted(provider), afterOpen && protUse) << afterOpen << protUse;
+        }
         auto *query = qobject_cast<TovkOdacProviderQuery *>(provider->DataSet());
         ASSERT_TRUE(query);
         EXPECT_EQ(query->Session, conn.Session());
