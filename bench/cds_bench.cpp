@@ -250,7 +250,7 @@ std::vector<MemoryWork> memoryWorks()
 void benchMemory(int repetitions)
 {
     const std::vector<double> peaks = measurePeaks("memory_100k", { memoryDataSet, memoryRawResult }, repetitions);
-    printRatio("memory_100k", peaks[1] > 0 ? peaks[0] / peaks[1] : 0, 1.2);
+    printRatio("memory_100k", peaks[1] > 0 ? peaks[0] / peaks[1] : 0, 1.15);
 }
 
 } // namespace

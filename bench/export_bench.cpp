@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int rows = 100000;
-constexpr double goal = 1.5;
+constexpr double goal = 1.3;
 
 // An in-memory data set whose rows come in as fetched at the open.
 class BenchRows : public TDataSet {
