@@ -1,10 +1,47 @@
-// The delta data set of an apply: each field reads the old and new values of its own column.
+// The data set a provider's OnGetData reads, and the delta data set of an apply: each field reads the old and new
+// values of its own column.
 #include "platform/dataset/Field.h"
 #include "platform/dataset/PacketDataSet.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Rows of a source shared with the packet, as a database result hands them.
+class NumberedRows : public TRowSource {
+public:
+    int rowCount() const override { return 2; }
+    int columnCount() const override { return 2; }
+    QVariant value(int row, int column) const override
+    {
+        return column == 0 ? QVariant(QString::number(row + 1)) : QVariant(QStringLiteral("Quelle %1").arg(row + 1));
+    }
+};
+
+// A packet of two fields: the rows of a shared source and one row of its own.
+TDataPacket numberedPacket()
+{
+    TDataPacket packet;
+    packet.Fields = { { QStringLiteral("ID"), TFieldType::ftWideString, 20 },
+        { QStringLiteral("NAME"), TFieldType::ftWideString, 20 } };
+    packet.Rows.Sources.append(std::make_shared<NumberedRows>());
+    packet.Rows.Rows = { { 0, 0 }, { 0, 1 } };
+    packet.Rows.appendValues({ QStringLiteral("3"), QStringLiteral("Eigene") });
+    return packet;
+}
+
+// The packet is read while the data set opens: its rows stay readable once the packet is gone.
+TEST(PacketDataSet, KeepsItsRowsWhenThePacketIsGone)
+{
+    TPacketDataSet view;
+    view.OpenPacket(numberedPacket());
+    QStringList rows;
+    for (view.First(); !view.Eof(); view.Next())
+        rows << view.FieldByName(QStringLiteral("ID"))->AsString() + QLatin1Char('=')
+                + view.FieldByName(QStringLiteral("NAME"))->AsString();
+    EXPECT_EQ(rows, QStringList({ "1=Quelle 1", "2=Quelle 2", "3=Eigene" }));
+    EXPECT_FALSE(view.CanModify());
+}
 
 TDeltaPacket deltaOf(const QStringList &Names, const QVariantList &NewValues)
 {
