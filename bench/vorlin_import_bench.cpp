@@ -1,10 +1,10 @@
 // The batch confirm of 500 staged trade notices: the plug-in vorlin called in-process as the program tavek-host
 // calls it (Command=vorlin_import_confirm_mark) against the package calls of its run issued raw through libpq, one
 // commit per notice. Before each round the notices are staged afresh and the register rows of the round before
-// go (the demo's staging: scripts/match-notices.d/load.sql after db/demo/forget-import.sql), so that every round
-// does the same work. While the plug-in is not built only the raw side runs and no ratio is printed. The raw side
-// reads the older notices without the client responsible for their district (the plug-in's text of that query
-// comes from its macros) and assigns no codes: what the plug-in spends on those shows in the ratio.
+// go (the demo's staging: scripts/match-notices.d/load.sql after db/demo/forget-import.sql) and the database is
+// vacuumed, so that every round does the same work. While the plug-in is not built only the raw side runs and no ratio
+// is printed. The raw side reads the older notices without the client responsible for their district (the plug-in's
+// text of that query comes from its macros) and assigns no codes: what the plug-in spends on those shows in the ratio.
 #include "BenchDatabase.h"
 #include "BenchRatio.h"
 
@@ -70,6 +70,8 @@ void restage()
 {
     static const QString sql = sourceFile("db/demo/forget-import.sql") + sourceFile("scripts/match-notices.d/load.sql");
     benchExec(sql);
+    // The rows of the round before leave dead versions behind in the register and the staging tables.
+    benchExec(QStringLiteral("VACUUM ANALYZE"));
 }
 
 // --- Raw side: the statements of the plug-in's run, sent one by one through libpq ------------------------------
