@@ -953,13 +953,38 @@ QVariant TDataSet::fieldValue(int ViewIndex, const TField *Field) const
     return Field->Value();
 }
 
+namespace {
+
+// A column read hints its rows to their sources this many at a time before it reads them. A fetched row's cells
+// lie hundreds of bytes apart from the next row's: read one after the other, each row waits for its memory alone.
+constexpr size_t prefetchedRows = 64;
+
+} // namespace
+
+void TDataSet::prefetchBlock(const std::vector<int> &ViewIndexes, size_t First, int Column) const
+{
+    if (Column < 0)
+        return;
+    const size_t end = std::min(ViewIndexes.size(), First + prefetchedRows);
+    for (size_t i = First; i < end; ++i) {
+        const int row = ViewIndexes[i];
+        if (unsigned(row) >= unsigned(m_view.size()))
+            continue;
+        const TRecord *record = m_view.at(row);
+        if (!record->ownValues)
+            record->source->prefetch(record->row, Column);
+    }
+}
+
 void TDataSet::readValues(
     const TField *Field, const std::vector<int> &ViewIndexes, const std::function<void(const QVariant &)> &Visit) const
 {
     // One scope for the pass: it gives the read row back however the pass ends.
     const ReadRowScope scope(*this, m_readIndex);
-    for (const int row : ViewIndexes) {
-        m_readIndex = row;
+    for (size_t i = 0; i < ViewIndexes.size(); ++i) {
+        if (i % prefetchedRows == 0)
+            prefetchBlock(ViewIndexes, i, Field->m_fieldNo);
+        m_readIndex = ViewIndexes[i];
         Visit(Field->Value());
     }
 }
@@ -973,7 +998,10 @@ void TDataSet::readCells(
     // Rows of one result share their source: whether it hands texts is asked once per source.
     const TRowSource *asked = nullptr;
     bool holdsTexts = false;
-    for (const int row : ViewIndexes) {
+    for (size_t i = 0; i < ViewIndexes.size(); ++i) {
+        if (i % prefetchedRows == 0)
+            prefetchBlock(ViewIndexes, i, column);
+        const int row = ViewIndexes[i];
         // GetFieldValue's rows that read their record's source: no edit buffer, no values of their own.
         const TRecord *record = Active() && column >= 0 && row >= 0 && row < m_view.size() ? m_view.at(row) : nullptr;
         if (record && !record->ownValues && !(editing && row == m_cursor)) {

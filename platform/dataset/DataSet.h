@@ -289,6 +289,8 @@ private:
     const TField *columnFieldByName(const QString &FieldName) const;
     // GetFieldText() where the row is not simply browsed: edited, pending, or none.
     QString fieldTextOutsideBrowsing(const TField *Field) const;
+    // Hints the column's cells of the block of view rows that starts at ViewIndexes[First] to their sources.
+    void prefetchBlock(const std::vector<int> &ViewIndexes, size_t First, int Column) const;
     void attachField(TField *Field);
     void detachField(TField *Field);
     void createFields();

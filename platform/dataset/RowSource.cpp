@@ -31,3 +31,5 @@ QVariantList TRowSet::values(int Index) const
         list.append(source.value(ref.Row, c));
     return list;
 }
+
+void TRowSource::prefetch(int, int) const { }

@@ -29,6 +29,9 @@ public:
     // Whether utf8Text() hands the column's texts, and they are what a field of that type reads: asked once per
     // column read, so that columns of other kinds cost no call per cell.
     virtual bool holdsUtf8Texts(int column, TFieldType type) const;
+    // A hint that the cell is read soon; it changes nothing. A source whose rows lie apart in memory starts
+    // fetching the cell's, so that a pass hinting many rows first waits for their memory side by side.
+    virtual void prefetch(int row, int column) const;
 };
 
 // A cell as a column read hands it: a text still as its source holds it (utf8, the value being

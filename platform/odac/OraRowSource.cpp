@@ -323,6 +323,14 @@ bool OraRowSource::holdsUtf8Texts(int column, TFieldType type) const
         && m_columns[size_t(column)].type == type;
 }
 
+// Asking libpq for the value's address loads the row's entry in the result, the first of the row's memory a read
+// touches; the value's bytes are then asked for as well.
+void OraRowSource::prefetch(int row, int column) const
+{
+    if (unsigned(row) < unsigned(m_rows) && unsigned(column) < unsigned(m_columnCount))
+        __builtin_prefetch(PQgetvalue(m_result.get(), row, column));
+}
+
 // Read for every cell a reader shows: kept small, each kind's conversion out of line.
 QString OraRowSource::text(int row, int column, TFieldType type) const
 {

@@ -26,6 +26,7 @@ public:
     QString text(int row, int column, TFieldType type) const override;
     std::optional<QByteArrayView> utf8Text(int row, int column) const override;
     bool holdsUtf8Texts(int column, TFieldType type) const override;
+    void prefetch(int row, int column) const override;
 
 private:
     // How one column's cells become texts, worked out once per result.

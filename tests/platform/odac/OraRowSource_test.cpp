@@ -334,10 +334,10 @@ TEST_F(OraRowSourceTest, NaNInAWholeNumberColumnFailsTheOpen)
     EXPECT_FALSE(query.Active());
 }
 
-// A column read that takes texts as their UTF-8 bytes reads every type as the values do: texts still in the
-// result as bytes, everything else (NULL, numbers, dates, a row posted with a change, the row being edited, the
-// rows of a client data set that share the result) as values.
-TEST_F(OraRowSourceTest, AColumnReadOfTextsAsBytesReadsWhatTheValuesRead)
+// A column read reads every type as the values do, over 10,000 rows in reverse order: one that takes texts as
+// their UTF-8 bytes hands texts still in the result as bytes, everything else (NULL, numbers, dates, a row posted
+// with a change, the row being edited, the rows of a client data set that share the result) as values.
+TEST_F(OraRowSourceTest, AColumnReadReadsWhatTheValuesReadAsValuesOrAsBytes)
 {
     TOraQuery shared;
     shared.Session = &session;
@@ -384,6 +384,14 @@ TEST_F(OraRowSourceTest, AColumnReadOfTextsAsBytesReadsWhatTheValuesRead)
             EXPECT_EQ(at, rows.size());
             // Only the two rows with values of their own read their texts as values.
             EXPECT_GE(asBytes, texts - 2);
+            at = 0;
+            dataSet->readValues(field, rows, [&](const QVariant &value) {
+                const int row = rows[at++];
+                if (!sameValue(value, dataSet->fieldValue(row, field)) && ++mismatches < 5)
+                    ADD_FAILURE() << "row " << row << ": " << ::testing::PrintToString(value) << " instead of "
+                                  << ::testing::PrintToString(dataSet->fieldValue(row, field));
+            });
+            EXPECT_EQ(at, rows.size());
         }
     }
     EXPECT_EQ(query.FieldByName("T")->AsString(), "in Bearbeitung Ö") << "the cursor's row and its edit stay";
