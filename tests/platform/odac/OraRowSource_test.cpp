@@ -372,25 +372,23 @@ TEST_F(OraRowSourceTest, AColumnReadReadsWhatTheValuesReadAsValuesOrAsBytes)
             int asBytes = 0;
             int mismatches = 0;
             size_t at = 0;
-            dataSet->readCells(field, rows, [&](const TCellRead &cell) {
+            // The next row of the pass reads what its value reads.
+            const auto expectNext = [&](const QVariant &read) {
                 const int row = rows[at++];
-                const QVariant read = cell.value ? *cell.value : QVariant(QString::fromUtf8(cell.utf8));
-                asBytes += cell.value ? 0 : 1;
-                texts += dataSet->fieldValue(row, field).typeId() == QMetaType::QString ? 1 : 0;
                 if (!sameValue(read, dataSet->fieldValue(row, field)) && ++mismatches < 5)
                     ADD_FAILURE() << "row " << row << ": " << ::testing::PrintToString(read) << " instead of "
                                   << ::testing::PrintToString(dataSet->fieldValue(row, field));
+            };
+            dataSet->readCells(field, rows, [&](const TCellRead &cell) {
+                asBytes += cell.value ? 0 : 1;
+                texts += dataSet->fieldValue(rows[at], field).typeId() == QMetaType::QString ? 1 : 0;
+                expectNext(cell.value ? *cell.value : QVariant(QString::fromUtf8(cell.utf8)));
             });
             EXPECT_EQ(at, rows.size());
             // Only the two rows with values of their own read their texts as values.
             EXPECT_GE(asBytes, texts - 2);
             at = 0;
-            dataSet->readValues(field, rows, [&](const QVariant &value) {
-                const int row = rows[at++];
-                if (!sameValue(value, dataSet->fieldValue(row, field)) && ++mismatches < 5)
-                    ADD_FAILURE() << "row " << row << ": " << ::testing::PrintToString(value) << " instead of "
-                                  << ::testing::PrintToString(dataSet->fieldValue(row, field));
-            });
+            dataSet->readValues(field, rows, expectNext);
             EXPECT_EQ(at, rows.size());
         }
     }
