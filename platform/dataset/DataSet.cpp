@@ -880,6 +880,16 @@ QVariant TDataSet::GetFieldValue(const TField *Field) const
     return m_view.at(row)->value(Field->m_fieldNo);
 }
 
+bool TDataSet::IsFieldNull(const TField *Field) const
+{
+    const int row = m_readIndex >= 0 ? m_readIndex : m_cursor;
+    if (!Active() || Field->m_fieldNo < 0 || row < 0 || row >= m_view.size())
+        return true;
+    if (row == m_cursor && isEditing(m_state))
+        return m_buffer.value(Field->m_fieldNo).isNull();
+    return m_view.at(row)->isNull(Field->m_fieldNo);
+}
+
 namespace {
 
 // The value's text where the row has none of its own (an edited row, no row), kept out of the path every cell

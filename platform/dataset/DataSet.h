@@ -248,6 +248,8 @@ protected:
     virtual bool GetCanModify() const { return !m_readOnly; }
     // Field value access; a delta or reconcile data set supplies its own.
     virtual QVariant GetFieldValue(const TField *Field) const;
+    // Whether GetFieldValue is NULL, without making the value. Not virtual, as GetFieldText.
+    bool IsFieldNull(const TField *Field) const;
     // valueText() of GetFieldValue, formed by the row's source where the row is unchanged. Read for every cell a
     // reader shows, so it is not virtual: a data set that supplies its own values would have to make it so.
     QString GetFieldText(const TField *Field) const;

@@ -53,6 +53,11 @@ QVariant TField::Value() const
     return m_dataSet ? m_dataSet->GetFieldValue(this) : QVariant();
 }
 
+bool TField::IsNull() const
+{
+    return !m_dataSet || m_dataSet->IsFieldNull(this);
+}
+
 void TField::setValue(const QVariant &Value)
 {
     if (!m_dataSet)

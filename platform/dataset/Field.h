@@ -78,7 +78,7 @@ public:
     bool CanModify() const;
 
     // Values of the current record (or the row a view is reading). Writes need Edit or Insert.
-    bool IsNull() const { return Value().isNull(); }
+    bool IsNull() const;
     QVariant Value() const;
     void setValue(const QVariant &Value);
     QVariant AsVariant() const { return Value(); }

@@ -41,6 +41,11 @@ QVariant TRecord::sourceValue(int column) const
     return column >= 0 && column < source->columnCount() ? source->value(row, column) : QVariant();
 }
 
+bool TRecord::sourceIsNull(int column) const
+{
+    return column < 0 || column >= source->columnCount() || source->isNull(row, column);
+}
+
 QVariantList TRecord::sourceValues() const
 {
     QVariantList list;

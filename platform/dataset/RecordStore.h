@@ -61,6 +61,8 @@ struct TRecord {
     int columnCount() const { return ownValues ? int(values.size()) : source->columnCount(); }
     // NULL (an invalid QVariant) outside the columns.
     QVariant value(int column) const { return ownValues ? values.value(column) : sourceValue(column); }
+    // Whether value() is NULL; an unchanged row asks its source, which need not make the value (a large blob).
+    bool isNull(int column) const { return ownValues ? values.value(column).isNull() : sourceIsNull(column); }
     QVariant originalValue(int column) const { return ownOriginal ? original.value(column) : sourceValue(column); }
     // valueText() of the current value, from the source's own text while the row is unchanged. Read for every
     // cell a reader shows: the source is asked straight away, and answers columns it lacks itself.
@@ -77,6 +79,7 @@ struct TRecord {
 private:
     QString ownText(int column, TFieldType type) const;
     QVariant sourceValue(int column) const;
+    bool sourceIsNull(int column) const;
     QVariantList sourceValues() const;
 };
 

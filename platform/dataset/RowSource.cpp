@@ -9,6 +9,11 @@ QString TRowSource::text(int row, int column, TFieldType type) const
     return valueText(value(row, column), type);
 }
 
+bool TRowSource::isNull(int row, int column) const
+{
+    return value(row, column).isNull();
+}
+
 std::optional<QByteArrayView> TRowSource::utf8Text(int, int) const
 {
     return std::nullopt;

@@ -20,6 +20,8 @@ public:
     virtual int columnCount() const = 0;
     // The value in the stored form of FieldValue.h for the column's type.
     virtual QVariant value(int row, int column) const = 0;
+    // Whether value() is NULL; a source that can tell from the cell itself makes no value for it.
+    virtual bool isNull(int row, int column) const;
     // valueText() of the value for a field of that type; the empty text for a column the source does not have.
     // A source may form it from its own text where that gives the same; this one converts the value first.
     virtual QString text(int row, int column, TFieldType type) const;

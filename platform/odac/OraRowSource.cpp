@@ -307,6 +307,12 @@ QVariant OraRowSource::value(int row, int column) const
     return cellValue(m_result, row, column, Kind(m_columns.at(size_t(column)).kind));
 }
 
+// Every cell the server sent is a value (a text, a number, bytes), so only its NULL reads as none.
+bool OraRowSource::isNull(int row, int column) const
+{
+    return m_result.isNullAt(row, column);
+}
+
 std::optional<QByteArrayView> OraRowSource::utf8Text(int row, int column) const
 {
     // A text column's value is the server's UTF-8 made a QString (cellValue).

@@ -23,6 +23,7 @@ public:
     int rowCount() const override { return m_rows; }
     int columnCount() const override;
     QVariant value(int row, int column) const override;
+    bool isNull(int row, int column) const override;
     QString text(int row, int column, TFieldType type) const override;
     std::optional<QByteArrayView> utf8Text(int row, int column) const override;
     bool holdsUtf8Texts(int column, TFieldType type) const override;

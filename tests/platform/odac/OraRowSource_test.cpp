@@ -1,5 +1,5 @@
 // Rows read lazily from the query's result: every type reads back as the eager conversion of every cell reads
-// it (values, texts, display texts; in one result, in batches, through a provider to a client data set), and
+// it (values, NULLs, texts, display texts; in one result, in batches, through a provider to a client data set), and
 // editing, sorting, filtering and indexes work on rows that still live in the result.
 #include "platform/core/Exception.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -88,7 +88,7 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a.typeId() == b.typeId() && a.isNull() == b.isNull() && compareFieldValues(a, b) == 0;
 }
 
-// Walks both data sets row by row and compares every field's value and texts.
+// Walks both data sets row by row and compares every field's value, whether it is NULL, and its texts.
 void expectSameRows(TDataSet &lazy, TDataSet &eager)
 {
     ASSERT_EQ(lazy.FieldCount(), eager.FieldCount());
@@ -100,7 +100,7 @@ void expectSameRows(TDataSet &lazy, TDataSet &eager)
             const TField *e = eager.Fields(c);
             ASSERT_EQ(l->DataType(), e->DataType()) << e->FieldName().toStdString();
             const QString where = e->FieldName() + QStringLiteral(" of row ") + QString::number(rows + 1);
-            if (!sameValue(l->Value(), e->Value())) {
+            if (!sameValue(l->Value(), e->Value()) || l->IsNull() != e->IsNull()) {
                 ADD_FAILURE() << where.toStdString() << ": " << ::testing::PrintToString(l->Value()) << " instead of "
                               << ::testing::PrintToString(e->Value());
                 ++mismatches;
@@ -243,12 +243,13 @@ QString shownText(const TField *field, const QString &text)
     return dynamic_cast<const BracketedField *>(field) ? QLatin1Char('[') + text + QLatin1Char(']') : text;
 }
 
-// Every field's texts of the row the data set reads, against the text of its value: the general path.
+// Every field's texts and NULL of the row the data set reads, against its value: the general path.
 void expectTextsOfValues(const TDataSet &dataSet, const char *where)
 {
     for (int c = 0; c < dataSet.FieldCount(); ++c) {
         const TField *field = dataSet.Fields(c);
         const QString expected = valueText(field->Value(), field->DataType());
+        ASSERT_EQ(field->IsNull(), field->Value().isNull()) << where << " " << field->FieldName().toStdString();
         ASSERT_EQ(field->AsString(), expected) << where << " " << field->FieldName().toStdString();
         ASSERT_EQ(field->DisplayText(), shownText(field, expected)) << where << " " << field->FieldName().toStdString();
     }
