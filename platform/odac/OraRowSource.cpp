@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <array>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -89,8 +90,41 @@ QVariant floatCell(const QByteArray &text)
     return text.toDouble();
 }
 
-QByteArray unescapeBytea(const char *text)
+// The value of each hex digit; 0xFF for every other character.
+constexpr std::array<quint8, 256> hexDigitValues = [] {
+    std::array<quint8, 256> values {};
+    values.fill(0xFF);
+    for (int i = 0; i < 10; ++i)
+        values[size_t('0' + i)] = quint8(i);
+    for (int i = 0; i < 6; ++i)
+        values[size_t('a' + i)] = values[size_t('A' + i)] = quint8(10 + i);
+    return values;
+}();
+
+// The server's hex form ("\x" and two digits per byte) straight into the bytes, a large blob without a copy made
+// by libpq first. Empty where the text is not in that form.
+std::optional<QByteArray> bytesOfHex(const char *text, int length)
 {
+    if (length < 2 || text[0] != '\\' || text[1] != 'x' || length % 2 != 0)
+        return std::nullopt;
+    QByteArray bytes((length - 2) / 2, Qt::Uninitialized);
+    const auto *digits = reinterpret_cast<const quint8 *>(text + 2);
+    char *out = bytes.data();
+    // A character that is no digit is noticed once at the end, so that the loop has no branch.
+    quint8 stray = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const quint8 high = hexDigitValues[digits[2 * i]];
+        const quint8 low = hexDigitValues[digits[2 * i + 1]];
+        stray |= high | low;
+        out[i] = char(high << 4 | low);
+    }
+    return stray & 0xF0 ? std::nullopt : std::optional<QByteArray>(std::move(bytes));
+}
+
+QByteArray unescapeBytea(const char *text, int textLength)
+{
+    if (std::optional<QByteArray> bytes = bytesOfHex(text, textLength))
+        return std::move(*bytes);
     size_t length = 0;
     unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &length);
     QByteArray bytes(reinterpret_cast<const char *>(raw), qsizetype(length));
@@ -112,7 +146,7 @@ QVariant cellValue(const OraResult &result, int row, int column, Kind kind)
     case Timestamp:
         return parseTimestamp(p, length);
     case Bytes:
-        return unescapeBytea(p);
+        return unescapeBytea(p, length);
     case Flag:
         return *p == 't';
     default:

@@ -317,6 +317,32 @@ TEST_F(OraCursorTest, NumbersThatAreNone)
     }
 }
 
+// Bytes read back as they were stored in either form the server may write them: every byte value, no byte, and
+// bytes that spell the start of the hex form.
+TEST_F(OraCursorTest, BytesReadBackInEitherOutputForm)
+{
+    QByteArray everyByte(256, Qt::Uninitialized);
+    for (int i = 0; i < everyByte.size(); ++i)
+        everyByte[i] = char(i);
+    for (const char *form : { "hex", "escape" }) {
+        SCOPED_TRACE(form);
+        session.execute(QStringLiteral("set bytea_output = ") + QLatin1String(form));
+        OraCursor cursor(&session);
+        cursor.open(
+            session.prepare("select (select string_agg(set_byte(CAST('\\x00' AS bytea), 0, i), CAST('' AS bytea)"
+                            " ORDER BY i) from generate_series(0, 255) i) as every_byte,"
+                            " CAST('' AS bytea) as no_byte, decode('5c783431', 'hex') as hex_like from dual"),
+            nullptr, false, 0);
+        const auto rows = readAll(cursor);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0][0].toByteArray(), everyByte);
+        EXPECT_FALSE(rows[0][1].isNull());
+        EXPECT_EQ(rows[0][1].toByteArray(), QByteArray());
+        EXPECT_EQ(rows[0][2].toByteArray(), QByteArray("\\x41"));
+    }
+    session.execute(QStringLiteral("set bytea_output = hex"));
+}
+
 // Columns added after the table was first read: by another session, and by the session's own DDL.
 TEST_F(OraCursorTest, ColumnsAddedLaterAreTypedAndWritten)
 {
