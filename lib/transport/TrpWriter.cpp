@@ -97,7 +97,10 @@ void TTRP_Writer::writeOut(const QByteArray &Bytes)
 
 void TTRP_Writer::writeBytes(const QByteArray &Bytes)
 {
-    if (!m_holding) {
+    // A piece as large as a held write goes out as it is, after what is held: copying it would gain nothing.
+    if (!m_holding || Bytes.size() >= HeldBytes) {
+        if (!m_held.isEmpty())
+            writeHeld();
         writeOut(Bytes);
         return;
     }
@@ -135,6 +138,6 @@ void TTRP_Writer::WriteStream(QIODevice &Source)
 {
     Source.seek(0);
     QByteArray buffer;
-    while (!(buffer = Source.read(64 * 1024)).isEmpty())
+    while (!(buffer = Source.read(HeldBytes)).isEmpty())
         writeBytes(buffer);
 }
