@@ -102,7 +102,8 @@ TEST_F(TrpWriterTest, AFailedWriteRaisesWithTheTextsStart)
     EXPECT_EQ(io.texts(QStringLiteral("IntWarn")).size(), 1);
 }
 
-// Held bytes reach the file in their order, in large pieces while held and the rest at the release.
+// Held bytes reach the file in their order, in large pieces while held and the rest at the release; a piece larger
+// than those goes out after what is held before it.
 TEST_F(TrpWriterTest, HeldBytesReachTheFileInOrderAtTheRelease)
 {
     TTRP_Writer writer;
@@ -115,6 +116,11 @@ TEST_F(TrpWriterTest, HeldBytesReachTheFileInOrderAtTheRelease)
         const QByteArray record = QByteArray::number(i) + "\r\n";
         writer.writeBytes(record);
         expected += record;
+        if (i == 30000) {
+            const QByteArray large(300 * 1024, 'L');
+            writer.writeBytes(large);
+            expected += large;
+        }
     }
     const qint64 beforeRelease = QFileInfo(path(QStringLiteral("held.trp"))).size();
     EXPECT_GT(beforeRelease, 5);
