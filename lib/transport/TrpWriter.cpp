@@ -64,7 +64,7 @@ QString TTRP_Writer::GetLaengenPrefix(qint64 Laenge)
 
 void TTRP_Writer::appendLengthPrefix(QByteArray &Out, qint64 Laenge)
 {
-    // Every value's length passes here: digits without a text in between.
+    // Every value's length passes here: the count and the digits are put together in place and appended at once.
     char digits[20];
     int size = 0;
     for (quint64 rest = quint64(std::max<qint64>(Laenge, 0)); size == 0 || rest > 0; rest /= 10)
@@ -75,12 +75,16 @@ void TTRP_Writer::appendLengthPrefix(QByteArray &Out, qint64 Laenge)
         SetError(QStringLiteral("ungueltige Laenge, Satz kann nicht exportiert werden: ") + detail);
         throw Exception(QStringLiteral("ungueltige Laenge, Feld kann nicht exportiert werden: ") + detail);
     }
-    Out.append(iTextLenLen - countSize, '0');
+    if (iTextLenLen > countSize)
+        Out.append(iTextLenLen - countSize, '0');
+    char prefix[2 + sizeof digits];
+    int at = 0;
     if (countSize == 2)
-        Out.append(char('0' + size / 10));
-    Out.append(char('0' + size % 10));
+        prefix[at++] = char('0' + size / 10);
+    prefix[at++] = char('0' + size % 10);
     while (size > 0)
-        Out.append(digits[--size]);
+        prefix[at++] = digits[--size];
+    Out.append(prefix, at);
 }
 
 void TTRP_Writer::writeOut(const QByteArray &Bytes)
