@@ -870,24 +870,30 @@ void TDataSet::CheckBrowseMode()
 
 // ---- field values ----------------------------------------------------------------------------------------
 
-QVariant TDataSet::GetFieldValue(const TField *Field) const
+TDataSet::FieldPlace TDataSet::fieldPlace(const TField *Field) const
 {
     const int row = m_readIndex >= 0 ? m_readIndex : m_cursor;
     if (!Active() || Field->m_fieldNo < 0 || row < 0 || row >= m_view.size())
-        return QVariant();
+        return {};
     if (row == m_cursor && isEditing(m_state))
+        return { true, nullptr };
+    return { false, m_view.at(row) };
+}
+
+QVariant TDataSet::GetFieldValue(const TField *Field) const
+{
+    const FieldPlace place = fieldPlace(Field);
+    if (place.buffered)
         return m_buffer.value(Field->m_fieldNo);
-    return m_view.at(row)->value(Field->m_fieldNo);
+    return place.record ? place.record->value(Field->m_fieldNo) : QVariant();
 }
 
 bool TDataSet::IsFieldNull(const TField *Field) const
 {
-    const int row = m_readIndex >= 0 ? m_readIndex : m_cursor;
-    if (!Active() || Field->m_fieldNo < 0 || row < 0 || row >= m_view.size())
-        return true;
-    if (row == m_cursor && isEditing(m_state))
+    const FieldPlace place = fieldPlace(Field);
+    if (place.buffered)
         return m_buffer.value(Field->m_fieldNo).isNull();
-    return m_view.at(row)->isNull(Field->m_fieldNo);
+    return !place.record || place.record->isNull(Field->m_fieldNo);
 }
 
 namespace {

@@ -291,6 +291,13 @@ private:
     const TField *columnFieldByName(const QString &FieldName) const;
     // GetFieldText() where the row is not simply browsed: edited, pending, or none.
     QString fieldTextOutsideBrowsing(const TField *Field) const;
+    // Where the value of a field in the row being read lives: the edit buffer, the row's record, or nowhere (no row
+    // is read, and the value is NULL).
+    struct FieldPlace {
+        bool buffered = false;
+        const TRecord *record = nullptr;
+    };
+    FieldPlace fieldPlace(const TField *Field) const;
     // Hints the column's cells of the block of view rows that starts at ViewIndexes[First] to their sources.
     void prefetchBlock(const std::vector<int> &ViewIndexes, size_t First, int Column) const;
     void attachField(TField *Field);

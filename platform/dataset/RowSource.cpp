@@ -24,6 +24,8 @@ bool TRowSource::holdsUtf8Texts(int, TFieldType) const
     return false;
 }
 
+void TRowSource::prefetch(int, int) const { }
+
 QVariantList TRowSet::values(int Index) const
 {
     const TRowRef &ref = Rows.at(size_t(Index));
@@ -36,5 +38,3 @@ QVariantList TRowSet::values(int Index) const
         list.append(source.value(ref.Row, c));
     return list;
 }
-
-void TRowSource::prefetch(int, int) const { }
