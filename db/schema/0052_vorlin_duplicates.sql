@@ -189,25 +189,52 @@ CREATE OR REPLACE FUNCTION vorlin.number_key(p_hausnr text, p_zusatz text) RETUR
 $$;
 
 
--- The register's keys, kept with each row: the search compares every notice with many rows.
-ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_name text
-    GENERATED ALWAYS AS (vorlin.party_key(bez_art, bezeichnung, vorname, name)) STORED;
-ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_core text
-    GENERATED ALWAYS AS (vorlin.core_key(vorlin.party_key(bez_art, bezeichnung, vorname, name))) STORED;
-ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_street text
-    GENERATED ALWAYS AS (vorlin.street_key(strasse)) STORED;
-ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_nr text
-    GENERATED ALWAYS AS (vorlin.number_key(hausnr, hausnr_zusatz)) STORED;
-ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_ort text
-    GENERATED ALWAYS AS (vorlin.norm_text(ort)) STORED;
-ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_ortsteil text
-    GENERATED ALWAYS AS (vorlin.norm_text(ortsteil)) STORED;
+-- The register's keys, kept with each row: the search compares every notice with many rows. A trigger keeps them
+-- rather than generated columns: the table's trigger for empty texts (a BEFORE ROW trigger) makes the server compute
+-- every generated column again on each update, also of the code or the deletion mark alone, and the keys are the
+-- dearest part of a write. Registers built with generated keys get plain columns with the same values.
+ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_name text;
+ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_core text;
+ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_street text;
+ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_nr text;
+ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_ort text;
+ALTER TABLE vis_d0101 ADD COLUMN IF NOT EXISTS match_ortsteil text;
+ALTER TABLE vis_d0101 ALTER COLUMN match_name DROP EXPRESSION IF EXISTS,
+                      ALTER COLUMN match_core DROP EXPRESSION IF EXISTS,
+                      ALTER COLUMN match_street DROP EXPRESSION IF EXISTS,
+                      ALTER COLUMN match_nr DROP EXPRESSION IF EXISTS,
+                      ALTER COLUMN match_ort DROP EXPRESSION IF EXISTS,
+                      ALTER COLUMN match_ortsteil DROP EXPRESSION IF EXISTS;
 CREATE INDEX IF NOT EXISTS vis_d0101_match_name ON vis_d0101 USING gin (match_name public.gin_trgm_ops);
 CREATE INDEX IF NOT EXISTS vis_d0101_match_ortsteil ON vis_d0101 (match_ortsteil);
--- Keys kept from an older form of the key functions are made anew: an update computes the stored keys again.
-UPDATE vis_d0101 SET id = id
+
+-- Every key from the row's own columns; a key written directly is replaced, as a generated one could not be written.
+CREATE OR REPLACE FUNCTION vorlin.d0101_match_keys() RETURNS trigger
+    LANGUAGE plpgsql AS $body$
+BEGIN
+    NEW.match_name := vorlin.party_key(NEW.bez_art, NEW.bezeichnung, NEW.vorname, NEW.name);
+    NEW.match_core := vorlin.core_key(NEW.match_name);
+    NEW.match_street := vorlin.street_key(NEW.strasse);
+    NEW.match_nr := vorlin.number_key(NEW.hausnr, NEW.hausnr_zusatz);
+    NEW.match_ort := vorlin.norm_text(NEW.ort);
+    NEW.match_ortsteil := vorlin.norm_text(NEW.ortsteil);
+    RETURN NEW;
+END
+$body$;
+-- Fires after vis_d0101_empty_null (triggers fire in the order of their names), so that an empty text counts as
+-- NULL; on an update only when it sets a column that a key is made of, or a key.
+CREATE OR REPLACE TRIGGER vis_d0101_match_keys
+    BEFORE INSERT OR UPDATE OF bez_art, bezeichnung, vorname, name, strasse, hausnr, hausnr_zusatz, ort, ortsteil,
+                               match_name, match_core, match_street, match_nr, match_ort, match_ortsteil
+    ON vis_d0101 FOR EACH ROW EXECUTE FUNCTION vorlin.d0101_match_keys();
+-- Keys kept from an older form of the key functions, or not yet computed, are made anew.
+UPDATE vis_d0101 SET match_name = NULL
 WHERE match_name IS DISTINCT FROM vorlin.party_key(bez_art, bezeichnung, vorname, name)
-   OR match_core IS DISTINCT FROM vorlin.core_key(vorlin.party_key(bez_art, bezeichnung, vorname, name));
+   OR match_core IS DISTINCT FROM vorlin.core_key(vorlin.party_key(bez_art, bezeichnung, vorname, name))
+   OR match_street IS DISTINCT FROM vorlin.street_key(strasse)
+   OR match_nr IS DISTINCT FROM vorlin.number_key(hausnr, hausnr_zusatz)
+   OR match_ort IS DISTINCT FROM vorlin.norm_text(ort)
+   OR match_ortsteil IS DISTINCT FROM vorlin.norm_text(ortsteil);
 
 -- The staged establishment with its site address.
 CREATE OR REPLACE VIEW vorlin.notice_site AS
