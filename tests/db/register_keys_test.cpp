@@ -73,8 +73,8 @@ TEST(RegisterKeys, GeneratedKeysOfAnOlderRegisterBecomePlainColumnsWithTheirValu
         "ALTER TABLE vis_d0101 DROP COLUMN match_name, DROP COLUMN match_core, DROP COLUMN match_street,"
         " DROP COLUMN match_nr, DROP COLUMN match_ort, DROP COLUMN match_ortsteil;"
         "ALTER TABLE vis_d0101"
-        " ADD COLUMN match_name text GENERATED ALWAYS AS (vorlin.party_key(bez_art, bezeichnung, vorname, name)) "
-        "STORED,"
+        " ADD COLUMN match_name text"
+        "  GENERATED ALWAYS AS (vorlin.party_key(bez_art, bezeichnung, vorname, name)) STORED,"
         " ADD COLUMN match_core text"
         "  GENERATED ALWAYS AS (vorlin.core_key(vorlin.party_key(bez_art, bezeichnung, vorname, name))) STORED,"
         " ADD COLUMN match_street text GENERATED ALWAYS AS (vorlin.street_key(strasse)) STORED,"
@@ -86,8 +86,9 @@ TEST(RegisterKeys, GeneratedKeysOfAnOlderRegisterBecomePlainColumnsWithTheirValu
 
     db.exec(QString::fromUtf8(readFile(sourcePath(QStringLiteral("db/schema/0052_vorlin_duplicates.sql")))));
 
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = 'vis_d0101'::regclass "
-                                       "AND attname LIKE 'match%' AND attgenerated = ''")),
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("SELECT count(*) FROM pg_attribute WHERE attrelid = CAST('vis_d0101' AS regclass) "
+                                 "AND attname LIKE 'match%' AND attgenerated = ''")),
         QStringLiteral("6"));
     EXPECT_EQ(db.scalar(Keys), generated);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE tablename = 'vis_d0101' "
