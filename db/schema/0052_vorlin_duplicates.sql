@@ -208,17 +208,25 @@ ALTER TABLE vis_d0101 ALTER COLUMN match_name DROP EXPRESSION IF EXISTS,
 CREATE INDEX IF NOT EXISTS vis_d0101_match_name ON vis_d0101 USING gin (match_name public.gin_trgm_ops);
 CREATE INDEX IF NOT EXISTS vis_d0101_match_ortsteil ON vis_d0101 (match_ortsteil);
 
--- Every key from the row's own columns; a key written directly is replaced, as a generated one could not be written.
+-- The row with every key made from its own columns.
+CREATE OR REPLACE FUNCTION vorlin.d0101_with_keys(p vis_d0101) RETURNS vis_d0101
+    LANGUAGE plpgsql IMMUTABLE AS $body$
+BEGIN
+    p.match_name := vorlin.party_key(p.bez_art, p.bezeichnung, p.vorname, p.name);
+    p.match_core := vorlin.core_key(p.match_name);
+    p.match_street := vorlin.street_key(p.strasse);
+    p.match_nr := vorlin.number_key(p.hausnr, p.hausnr_zusatz);
+    p.match_ort := vorlin.norm_text(p.ort);
+    p.match_ortsteil := vorlin.norm_text(p.ortsteil);
+    RETURN p;
+END
+$body$;
+
+-- A key written directly is replaced, as a generated one could not be written.
 CREATE OR REPLACE FUNCTION vorlin.d0101_match_keys() RETURNS trigger
     LANGUAGE plpgsql AS $body$
 BEGIN
-    NEW.match_name := vorlin.party_key(NEW.bez_art, NEW.bezeichnung, NEW.vorname, NEW.name);
-    NEW.match_core := vorlin.core_key(NEW.match_name);
-    NEW.match_street := vorlin.street_key(NEW.strasse);
-    NEW.match_nr := vorlin.number_key(NEW.hausnr, NEW.hausnr_zusatz);
-    NEW.match_ort := vorlin.norm_text(NEW.ort);
-    NEW.match_ortsteil := vorlin.norm_text(NEW.ortsteil);
-    RETURN NEW;
+    RETURN vorlin.d0101_with_keys(NEW);
 END
 $body$;
 -- Fires after vis_d0101_empty_null (triggers fire in the order of their names), so that an empty text counts as
@@ -227,14 +235,9 @@ CREATE OR REPLACE TRIGGER vis_d0101_match_keys
     BEFORE INSERT OR UPDATE OF bez_art, bezeichnung, vorname, name, strasse, hausnr, hausnr_zusatz, ort, ortsteil,
                                match_name, match_core, match_street, match_nr, match_ort, match_ortsteil
     ON vis_d0101 FOR EACH ROW EXECUTE FUNCTION vorlin.d0101_match_keys();
--- Keys kept from an older form of the key functions, or not yet computed, are made anew.
-UPDATE vis_d0101 SET match_name = NULL
-WHERE match_name IS DISTINCT FROM vorlin.party_key(bez_art, bezeichnung, vorname, name)
-   OR match_core IS DISTINCT FROM vorlin.core_key(vorlin.party_key(bez_art, bezeichnung, vorname, name))
-   OR match_street IS DISTINCT FROM vorlin.street_key(strasse)
-   OR match_nr IS DISTINCT FROM vorlin.number_key(hausnr, hausnr_zusatz)
-   OR match_ort IS DISTINCT FROM vorlin.norm_text(ort)
-   OR match_ortsteil IS DISTINCT FROM vorlin.norm_text(ortsteil);
+-- Keys kept from an older form of the key functions, or not yet computed, are made anew: the row differs from
+-- itself with its keys made again only in them.
+UPDATE vis_d0101 d SET match_name = NULL WHERE d IS DISTINCT FROM vorlin.d0101_with_keys(d);
 
 -- The staged establishment with its site address.
 CREATE OR REPLACE VIEW vorlin.notice_site AS
