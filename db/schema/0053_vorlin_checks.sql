@@ -158,6 +158,7 @@ CREATE OR REPLACE FUNCTION vorlin.dublettenbtr(pids tb_bez) RETURNS void
 DECLARE
     v_id  varchar;
     v_prt ein_d_protokoll;
+    v_btr varchar[];
 BEGIN
     PERFORM vorlin.lock_register();
     FOR v_id IN SELECT vorlin.ids_of(pids) LOOP
@@ -165,16 +166,17 @@ BEGIN
         DELETE FROM ein_d_usecase
         WHERE d_bts_id = v_id AND deleted = -1 AND usecase IN (vorlin.const_dubl_btr(), vorlin.const_dubl_bts());
         CONTINUE WHEN v_prt.d0101_id <> '-1';
+        -- Searched once: both lists need the operators, and the search is most of a notice's check.
+        v_btr := ARRAY(SELECT c.d0101_id FROM vorlin.btr_candidates(v_id) c LIMIT 10);
         INSERT INTO ein_d_usecase (d_bts_id, usecase, deleted, d0101_id)
-        SELECT v_id, vorlin.const_dubl_btr(), -1, c.d0101_id
-        FROM vorlin.btr_candidates(v_id) c
-        LIMIT 10;
+        SELECT v_id, vorlin.const_dubl_btr(), -1, b.d0101_id
+        FROM unnest(v_btr) WITH ORDINALITY b(d0101_id, n)
+        ORDER BY b.n;
         INSERT INTO ein_d_usecase (d_bts_id, usecase, deleted, d0101_id)
         SELECT v_id, vorlin.const_dubl_bts(), -1, c.d0101_id
         FROM vorlin.bts_candidates(v_id) c
         JOIN vis_d0101 d ON d.id = c.d0101_id
-        WHERE d.d0101_id3 IS NULL
-           OR d.d0101_id3 NOT IN (SELECT b.d0101_id FROM vorlin.btr_candidates(v_id) b LIMIT 10)
+        WHERE d.d0101_id3 IS NULL OR d.d0101_id3 <> ALL (v_btr)
         LIMIT 10;
     END LOOP;
 END
