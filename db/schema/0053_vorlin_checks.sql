@@ -166,12 +166,11 @@ BEGIN
         DELETE FROM ein_d_usecase
         WHERE d_bts_id = v_id AND deleted = -1 AND usecase IN (vorlin.const_dubl_btr(), vorlin.const_dubl_bts());
         CONTINUE WHEN v_prt.d0101_id <> '-1';
-        -- Searched once: both lists need the operators, and the search is most of a notice's check.
+        -- Searched once: both lists need the operators, and each search rates the register's operators.
         v_btr := ARRAY(SELECT c.d0101_id FROM vorlin.btr_candidates(v_id) c LIMIT 10);
         INSERT INTO ein_d_usecase (d_bts_id, usecase, deleted, d0101_id)
         SELECT v_id, vorlin.const_dubl_btr(), -1, b.d0101_id
-        FROM unnest(v_btr) WITH ORDINALITY b(d0101_id, n)
-        ORDER BY b.n;
+        FROM unnest(v_btr) AS b(d0101_id);
         INSERT INTO ein_d_usecase (d_bts_id, usecase, deleted, d0101_id)
         SELECT v_id, vorlin.const_dubl_bts(), -1, c.d0101_id
         FROM vorlin.bts_candidates(v_id) c
