@@ -75,8 +75,7 @@ void TTRP_Writer::appendLengthPrefix(QByteArray &Out, qint64 Laenge)
         SetError(QStringLiteral("ungueltige Laenge, Satz kann nicht exportiert werden: ") + detail);
         throw Exception(QStringLiteral("ungueltige Laenge, Feld kann nicht exportiert werden: ") + detail);
     }
-    if (iTextLenLen > countSize)
-        Out.append(iTextLenLen - countSize, '0');
+    Out.append(iTextLenLen - countSize, '0');
     char prefix[2 + sizeof digits];
     int at = 0;
     if (countSize == 2)
