@@ -93,7 +93,7 @@ void OraCursor::open(const OraPreparedStatement &statement, const TParams *param
             m_session->executeWrapped(statement,
                 QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR ").arg(m_cursorName), QString(), params);
             m_session->registerCursor(m_cursorName);
-            m_pending = m_session->fetchCursor(m_cursorName, m_fetchRows);
+            takeFetched(m_session->fetchCursor(m_cursorName, m_fetchRows));
             describe(m_pending);
         } catch (...) {
             if (reader)
@@ -101,7 +101,7 @@ void OraCursor::open(const OraPreparedStatement &statement, const TParams *param
             throw;
         }
         if (reader)
-            m_session->holdReader(m_cursorName, m_pending.rowCount() < m_fetchRows);
+            m_session->holdReader(m_cursorName, m_exhausted);
     } else {
         m_pending = m_session->execute(statement, params);
         m_exhausted = true;
@@ -131,17 +131,21 @@ OraResult OraCursor::nextBatch()
     if (m_pending.isNull()) {
         if (m_exhausted || m_cursorName.isEmpty())
             return {};
-        m_pending = m_session->fetchCursor(m_cursorName, m_fetchRows);
+        takeFetched(m_session->fetchCursor(m_cursorName, m_fetchRows));
     }
     const OraResult batch = m_pending;
     m_pending = OraResult();
-    if (!m_cursorName.isEmpty() && batch.rowCount() < m_fetchRows)
-        m_exhausted = true;
     if (batch.rowCount() == 0)
         return {};
     if (!m_cursorName.isEmpty())
         m_rowsAffected += batch.rowCount();
     return batch;
+}
+
+void OraCursor::takeFetched(const OraFetched &fetched)
+{
+    m_pending = fetched.rows;
+    m_exhausted = fetched.last;
 }
 
 bool OraCursor::fetch(QList<OraRow> &rows)

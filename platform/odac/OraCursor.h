@@ -13,6 +13,7 @@
 #include <QVector>
 
 class TOraSession;
+struct OraFetched;
 class TParams;
 
 using OraRow = QVector<QVariant>;
@@ -45,6 +46,7 @@ public:
 private:
     void describe(const OraResult &result);
     OraResult nextBatch();
+    void takeFetched(const OraFetched &fetched);
 
     // A query may outlive its session; its held cursor then went with the session's connection.
     QPointer<TOraSession> m_session;

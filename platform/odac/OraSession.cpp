@@ -140,6 +140,7 @@ void TOraSession::Connect()
     c.transaction = OraSessionCore::Transaction::None;
     c.sentAhead.clear();
     c.readerCursor.clear();
+    c.fetchAhead = OraSessionCore::FetchAhead();
     c.cursorErrors.clear();
     c.lossUnreported = false;
     c.serverVersion = settings.textValue(0, 5);
@@ -170,6 +171,7 @@ void TOraSession::Disconnect()
     PQfinish(c.conn);
     c.conn = nullptr;
     c.sentAhead.clear();
+    c.fetchAhead = OraSessionCore::FetchAhead();
     c.endTransaction(false);
     m_cursors.clear();
     if (failure)
@@ -574,6 +576,8 @@ void TOraSession::closeCursor(const QString &name)
     m_cursors.remove(name);
     core().cursorsOfTransaction.remove(name);
     core().cursorErrors.erase(name);
+    if (core().fetchAhead.cursor == name && !core().fetchAhead.inFlight)
+        core().fetchAhead = OraSessionCore::FetchAhead();
     if (core().readerCursor == name) {
         endReader(ReaderEnd::Close);
         core().droppedCursors.remove(name);

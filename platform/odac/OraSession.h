@@ -16,6 +16,12 @@ class TParams;
 class OraSessionCore;
 struct pg_conn;
 
+// Rows fetched from a cursor, and whether the cursor has no more.
+struct OraFetched {
+    OraResult rows;
+    bool last = false;
+};
+
 // The database session of the Oracle access components, on libpq. Several sessions can share one server
 // connection (`AssignConnect`): they then share its transaction, and only the session that logged on
 // ends it.
@@ -134,8 +140,9 @@ public:
     void holdReader(const QString &cursor, bool exhausted);
     // After beginReader, the open failed: the transaction is rolled back and the cursor goes with it.
     void abandonReader(const QString &cursor);
-    // The next rows of a registered cursor, at most `rows`.
-    OraResult fetchCursor(const QString &cursor, int rows);
+    // The next rows of a registered cursor, at most `rows`: fewer while a read streams, so that the server fetches
+    // the rows after them meanwhile.
+    OraFetched fetchCursor(const QString &cursor, int rows);
 
     void ensureTransaction();
     // The server connection for a library of its own that writes in this session's transaction (the document
@@ -182,6 +189,9 @@ private:
     enum class ReaderEnd { Keep, Close, Drop };
     void endReader(ReaderEnd end) const;
     void endReaderAtLastRow();
+    // A batch the reader's fetch answered (`asked` rows asked for, at most `rows` wanted): a failed one ends the read
+    // and raises its error; the last one ends the read, any other has the next batch asked for at once.
+    OraFetched readerBatch(const OraResult &r, int asked, int rows);
     void checkResult(const OraResult &result, const OraPreparedStatement &statement);
     void detach();
     OraSessionCore &core() const;

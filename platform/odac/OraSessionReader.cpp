@@ -1,6 +1,8 @@
 // A cursor declared WITH HOLD outside a transaction block has its whole result computed and stored on the server
 // before its first row comes back. Declared in a transaction of its own, it streams; only the rows still unread
 // when something else needs the connection are stored then, at the commit, and the cursor goes on from there.
+// While it streams, each full batch has the next one asked for at once: the server fetches it while the caller
+// reads the batch before, instead of each waiting for the other.
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraResult.h"
 #include "platform/odac/OraSession.h"
@@ -10,6 +12,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -51,23 +54,72 @@ void TOraSession::abandonReader(const QString &cursor)
     endReader(ReaderEnd::Drop);
 }
 
-OraResult TOraSession::fetchCursor(const QString &cursor, int rows)
+namespace {
+
+QByteArray fetchStatement(const QString &cursor, int rows)
 {
-    checkCursor(cursor);
-    const QByteArray sql = "FETCH FORWARD " + QByteArray::number(rows) + " FROM " + cursor.toUtf8();
+    return "FETCH FORWARD " + QByteArray::number(rows) + " FROM " + cursor.toUtf8();
+}
+
+// The answer to the query in flight, with the empty result that ends it read too.
+OraResult answerInFlight(PGconn *conn)
+{
+    OraResult r(PQgetResult(conn));
+    while (PGresult *more = PQgetResult(conn))
+        PQclear(more);
+    return r;
+}
+
+// The rows to ask for ahead, sized by the answer before: an answer the socket's buffer holds whole (a local socket's
+// holds about 200 KB) the server writes while the caller is still reading; a bigger one only as fast as the caller
+// takes it. A result takes about twice its size on the wire in memory.
+int rowsAhead(const OraResult &answer, int rows)
+{
+    constexpr size_t answerMemory = 256 * 1024;
+    const size_t bytes = PQresultMemorySize(answer.get());
+    if (bytes == 0)
+        return rows;
+    return int(std::clamp<size_t>(answerMemory * size_t(answer.rowCount()) / bytes, 1, size_t(rows)));
+}
+
+} // namespace
+
+OraFetched TOraSession::fetchCursor(const QString &cursor, int rows)
+{
     auto &c = core();
+    if (c.fetchAhead.cursor == cursor) {
+        auto ahead = std::exchange(c.fetchAhead, OraSessionCore::FetchAhead());
+        if (!ahead.inFlight)
+            return { ahead.kept, ahead.kept.rowCount() < ahead.rows };
+        return readerBatch(answerInFlight(c.conn), ahead.rows, rows);
+    }
+    checkCursor(cursor);
+    const QByteArray sql = fetchStatement(cursor, rows);
     // A failing batch (a division by zero in a later row) must not take the caller's transaction with it; a read
     // that keeps the server's transaction open for itself loses only its own.
-    if (c.readerCursor != cursor || c.beforeNextStatement)
-        return commandUnderSavepoint(sql);
-    const OraResult r(PQexec(c.conn, sql.constData()));
+    if (c.readerCursor != cursor || c.beforeNextStatement) {
+        const OraResult r = commandUnderSavepoint(sql);
+        return { r, r.rowCount() < rows };
+    }
+    return readerBatch(OraResult(PQexec(c.conn, sql.constData())), rows, rows);
+}
+
+OraFetched TOraSession::readerBatch(const OraResult &r, int asked, int rows)
+{
+    auto &c = core();
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
         endReader(ReaderEnd::Drop);
         checkCommand(r);
     }
-    if (r.rowCount() < rows)
+    if (r.rowCount() < asked) {
         endReaderAtLastRow();
-    return r;
+        return { r, true };
+    }
+    // Whatever waits for the connection goes first.
+    const int next = rowsAhead(r, rows);
+    if (!c.beforeNextStatement && PQsendQuery(c.conn, fetchStatement(c.readerCursor, next).constData()))
+        c.fetchAhead = { c.readerCursor, next, true, OraResult() };
+    return { r, false };
 }
 
 void TOraSession::endReaderAtLastRow()
@@ -84,6 +136,10 @@ void TOraSession::endReader(ReaderEnd end) const
     if (c.readerCursor.isEmpty())
         return;
     const QString cursor = std::exchange(c.readerCursor, QString());
+    const bool aheadInFlight = c.fetchAhead.inFlight;
+    const int aheadRows = c.fetchAhead.rows;
+    const OraResult ahead = aheadInFlight ? answerInFlight(c.conn) : OraResult();
+    c.fetchAhead = OraSessionCore::FetchAhead();
     // A lost connection has ended the transaction; the cursor's next fetch finds the loss.
     if (!Connected())
         return;
@@ -100,7 +156,14 @@ void TOraSession::endReader(ReaderEnd end) const
             PQclear(PQexec(c.conn, "ROLLBACK"));
         c.droppedCursors.insert(cursor);
     }
-    // The rows left failed as the server stored them (a division by zero further on): the error is the read's.
-    if (end == ReaderEnd::Keep && PQresultStatus(r.get()) == PGRES_FATAL_ERROR)
+    if (end != ReaderEnd::Keep)
+        return;
+    // The batch fetched ahead, or the rows left as the server stored them, failed (a division by zero further on):
+    // the error is the read's.
+    if (aheadInFlight && PQresultStatus(ahead.get()) != PGRES_TUPLES_OK)
+        c.cursorErrors.insert_or_assign(cursor, oraErrorFromResult(ahead.get()));
+    else if (PQresultStatus(r.get()) == PGRES_FATAL_ERROR)
         c.cursorErrors.insert_or_assign(cursor, oraErrorFromResult(r.get()));
+    else if (aheadInFlight && committed)
+        c.fetchAhead = { cursor, aheadRows, false, ahead };
 }

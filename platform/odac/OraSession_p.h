@@ -51,6 +51,16 @@ public:
     QString readerCursor;
     // The errors of cursors whose rows left failed when their read's transaction was committed, for their next fetch.
     std::map<QString, EOraError> cursorErrors;
+    // The reader's next batch, asked for as soon as the batch before came so that the server fetches it while the
+    // caller reads that one (OraSessionReader.cpp). In flight, its answer is the next thing read from the connection;
+    // kept when the reader let go of the connection and its transaction committed.
+    struct FetchAhead {
+        QString cursor; // empty: none
+        int rows = 0; // asked for: fewer are the cursor's last
+        bool inFlight = false;
+        OraResult kept;
+    };
+    FetchAhead fetchAhead;
     // Writes sent ahead of their execution, in order, each under a savepoint nested in the one before, as one query
     // string (OraSavepointSend.cpp); its results are still to be read while any is left.
     struct SentAhead {

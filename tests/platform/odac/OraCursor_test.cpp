@@ -217,6 +217,36 @@ TEST_F(OraCursorTest, AReadOutsideATransactionHoldsNoLockOnceItLetsGo)
     }
 }
 
+// A read that streams asks for the next rows ahead, fewer than a batch when the rows are wide. Each row comes once
+// and in order, also when another statement takes the connection while rows asked for ahead are on their way, and
+// no batch is larger than asked for.
+TEST_F(OraCursorTest, AStreamingReadHandsOutEveryRowOnce)
+{
+    for (const bool otherStatement : { false, true }) {
+        SCOPED_TRACE(otherStatement);
+        OraCursor cursor(&session);
+        cursor.open(session.prepare(
+                        "select sid, cast(repeat('x', 20000) as clob) from vis_probe where sid <= 300 order by sid"),
+            nullptr, true, 100);
+        QList<OraRow> rows;
+        int batches = 0;
+        for (qsizetype before = 0; cursor.fetch(rows); before = rows.size()) {
+            ++batches;
+            EXPECT_LE(rows.size() - before, 100);
+            if (otherStatement && batches == 3) {
+                EXPECT_EQ(session.execute("select 7 from dual").textValue(0, 0), "7");
+            }
+        }
+        ASSERT_EQ(rows.size(), 300);
+        for (int i = 0; i < rows.size(); ++i)
+            ASSERT_EQ(rows[i][0].toInt(), i + 1);
+        EXPECT_EQ(rows.last()[1].toString().size(), 20000);
+        EXPECT_GT(batches, 3) << "wide rows come in smaller batches while the read streams";
+        EXPECT_EQ(cursor.rowsAffected(), 300);
+        expectPendingWorkSurvives([] {});
+    }
+}
+
 // Outside a transaction the rows also come as they are fetched: a division by zero further on is raised by the
 // fetch of its batch, or by the next fetch when the rows left were stored because something else took the
 // connection first. The cursor is gone then, and the session holds nothing and goes on.
