@@ -5,6 +5,7 @@
 #include "platform/odac/OraError.h"
 #include "platform/win/winSystem.h"
 #include <libpq-fe.h>
+#include <sys/socket.h>
 
 #include <QHash>
 #include <QRegularExpression>
@@ -12,6 +13,14 @@
 #include <utility>
 
 namespace {
+
+bool isLocalSocket(PGconn *conn)
+{
+    sockaddr_storage address {};
+    socklen_t size = sizeof address;
+    return getsockname(PQsocket(conn), reinterpret_cast<sockaddr *>(&address), &size) == 0
+        && address.ss_family == AF_UNIX;
+}
 
 EOraError notConnected()
 {
@@ -144,6 +153,7 @@ void TOraSession::Connect()
     c.cursorErrors.clear();
     c.lossUnreported = false;
     c.serverVersion = settings.textValue(0, 5);
+    c.localSocket = isLocalSocket(conn);
     c.logOnServer = Server;
     c.logOnUser = Username;
     c.logOnPassword = Password;

@@ -70,14 +70,15 @@ OraResult answerInFlight(PGconn *conn)
     return r;
 }
 
-// The rows to ask for ahead, sized by the answer before: an answer the socket's buffer holds whole (a local socket's
-// holds about 200 KB) the server writes while the caller is still reading; a bigger one only as fast as the caller
-// takes it. A result takes about twice its size on the wire in memory.
-int rowsAhead(const OraResult &answer, int rows)
+// The rows to ask for ahead. An answer a local socket's buffer (about 200 KB) holds whole, the server writes while
+// the caller is still reading; a bigger one only as fast as the caller takes it. So there the answer is sized by the
+// one before (a result takes about twice its size on the wire in memory). Over the network the buffers grow with the
+// stream and every round trip costs: the batch stays as asked.
+int rowsAhead(const OraResult &answer, int rows, bool localSocket)
 {
     constexpr size_t answerMemory = 256 * 1024;
     const size_t bytes = PQresultMemorySize(answer.get());
-    if (bytes == 0)
+    if (!localSocket || bytes == 0)
         return rows;
     return int(std::clamp<size_t>(answerMemory * size_t(answer.rowCount()) / bytes, 1, size_t(rows)));
 }
@@ -116,7 +117,7 @@ OraFetched TOraSession::readerBatch(const OraResult &r, int asked, int rows)
         return { r, true };
     }
     // Whatever waits for the connection goes first.
-    const int next = rowsAhead(r, rows);
+    const int next = rowsAhead(r, rows, c.localSocket);
     if (!c.beforeNextStatement && PQsendQuery(c.conn, fetchStatement(c.readerCursor, next).constData()))
         c.fetchAhead = { c.readerCursor, next, true, OraResult() };
     return { r, false };

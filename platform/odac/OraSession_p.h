@@ -35,6 +35,7 @@ public:
     Transaction transaction = Transaction::None;
     OraSessionCatalog catalog;
     QString serverVersion;
+    bool localSocket = false; // a Unix-domain socket: its buffer is small and a round trip costs next to nothing
     // The log-on the server connection was opened with, for a second connection of the same user (ConnectLike).
     QString logOnServer;
     QString logOnUser;
