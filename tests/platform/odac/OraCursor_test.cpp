@@ -465,18 +465,24 @@ TEST_F(OraCursorTest, FieldNamesUseTheSystemsUpperCase)
     db->exec("DROP TABLE vis_mass");
 }
 
-// A connection lost while a read outside a transaction keeps it open: the next fetch says so, closing is no error.
+// A connection lost while a read outside a transaction keeps it open, also while its next rows are asked for ahead:
+// the next fetch says so, closing is no error.
 TEST_F(OraCursorTest, AConnectionLostDuringAReadOutsideATransaction)
 {
-    const QString pid = session.execute("select pg_backend_pid() from dual").textValue(0, 0);
-    OraCursor cursor(&session);
-    cursor.open(session.prepare("select sid from vis_probe order by sid"), nullptr, true, 100);
-    QList<OraRow> rows;
-    ASSERT_TRUE(cursor.fetch(rows));
-    db->exec("SELECT pg_terminate_backend(" + pid + ", 10000)");
-    EXPECT_ORA_ERROR(readAll(cursor), 3113);
-    EXPECT_FALSE(session.Connected());
-    EXPECT_NO_THROW(cursor.close());
+    for (const int batchesRead : { 1, 2 }) {
+        SCOPED_TRACE(batchesRead);
+        session.Connect();
+        const QString pid = session.execute("select pg_backend_pid() from dual").textValue(0, 0);
+        OraCursor cursor(&session);
+        cursor.open(session.prepare("select sid from vis_probe order by sid"), nullptr, true, 100);
+        QList<OraRow> rows;
+        for (int batch = 0; batch < batchesRead; ++batch)
+            ASSERT_TRUE(cursor.fetch(rows));
+        db->exec("SELECT pg_terminate_backend(" + pid + ", 10000)");
+        EXPECT_ORA_ERROR(readAll(cursor), 3113);
+        EXPECT_FALSE(session.Connected());
+        EXPECT_NO_THROW(cursor.close());
+    }
 }
 
 // Inside a transaction the cursor runs as it is fetched, so the error comes with a later batch.
