@@ -116,7 +116,7 @@ OraFetched TOraSession::readerBatch(const OraResult &r, int asked, int rows)
         endReaderAtLastRow();
         return { r, true };
     }
-    // Whatever waits for the connection goes first.
+    // Not while something waits to go first on the connection (setBeforeNextStatement).
     const int next = rowsAhead(r, rows, c.localSocket);
     if (!c.beforeNextStatement && PQsendQuery(c.conn, fetchStatement(c.readerCursor, next).constData()))
         c.fetchAhead = { c.readerCursor, next, true, OraResult() };
