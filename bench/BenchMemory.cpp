@@ -1,12 +1,12 @@
 #include "BenchMemory.h"
 
+#include "BenchChild.h"
 #include "BenchDatabase.h"
 #include "BenchRatio.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -23,21 +23,6 @@ long long statusBytes(const char *key)
         if (line.compare(0, keyLength, key) == 0 && line.size() > keyLength && line[keyLength] == ':')
             return std::atoll(line.c_str() + keyLength + 1) * 1024;
     benchFail(QStringLiteral("no %1 in /proc/self/status").arg(QLatin1String(key)));
-}
-
-double measureOnce(const std::string &name)
-{
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = "'" + self + "' " + childOption + " " + name;
-    FILE *child = popen(command.c_str(), "r");
-    if (!child)
-        benchFail(QString::fromStdString("cannot start " + command));
-    long long bytes = -1;
-    if (std::fscanf(child, "%lld", &bytes) != 1)
-        bytes = -1;
-    if (pclose(child) != 0 || bytes < 0)
-        benchFail(QString::fromStdString("the memory child " + name + " failed"));
-    return double(bytes);
 }
 
 } // namespace
@@ -73,7 +58,7 @@ std::vector<double> measurePeaks(const std::string &path, const std::vector<std:
     std::vector<std::vector<double>> bytes(names.size());
     for (int round = 0; round < repetitions; ++round)
         for (size_t i = 0; i < names.size(); ++i)
-            bytes[i].push_back(measureOnce(names[i]));
+            bytes[i].push_back(runChild(childOption, names[i]));
     std::vector<double> medians;
     for (size_t i = 0; i < names.size(); ++i) {
         medians.push_back(median(bytes[i]));

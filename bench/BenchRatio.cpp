@@ -34,12 +34,21 @@ std::vector<double> runInterleaved(const std::string &path, const std::vector<Be
         for (size_t i = 0; i < variants.size(); ++i)
             seconds[i].push_back(timed(variants[i]));
 
+    std::vector<std::string> names;
+    for (const BenchVariant &variant : variants)
+        names.push_back(variant.name);
+    return reportMedians(path, names, seconds);
+}
+
+std::vector<double> reportMedians(
+    const std::string &path, const std::vector<std::string> &names, const std::vector<std::vector<double>> &seconds)
+{
     std::vector<double> medians;
-    for (size_t i = 0; i < variants.size(); ++i) {
+    for (size_t i = 0; i < names.size(); ++i) {
         const auto [low, high] = std::minmax_element(seconds[i].begin(), seconds[i].end());
         medians.push_back(median(seconds[i]));
-        std::printf("# %s: %s median %.1f ms (%.1f .. %.1f) of %d\n", path.c_str(), variants[i].name.c_str(),
-            medians.back() * 1e3, *low * 1e3, *high * 1e3, repetitions);
+        std::printf("# %s: %s median %.1f ms (%.1f .. %.1f) of %zu\n", path.c_str(), names[i].c_str(),
+            medians.back() * 1e3, *low * 1e3, *high * 1e3, seconds[i].size());
     }
     std::fflush(stdout);
     return medians;

@@ -17,6 +17,10 @@ struct BenchVariant {
 // The median seconds of each variant, in the order given; prints each side's median and spread for a reader.
 std::vector<double> runInterleaved(const std::string &path, const std::vector<BenchVariant> &variants, int repetitions);
 
+// The median of each side's seconds, in the order given; prints each side's median and spread for a reader.
+std::vector<double> reportMedians(
+    const std::string &path, const std::vector<std::string> &names, const std::vector<std::vector<double>> &seconds);
+
 // The line a script reads: "<path> ratio <r> goal <g>".
 void printRatio(const std::string &path, double ratio, double goal);
 

@@ -3,8 +3,12 @@
 // The rows the benchmarks read and write, and the plain libpq reading they are measured against.
 
 #include "BenchDatabase.h"
+#include "BenchRatio.h"
 
 #include <libpq-fe.h>
+
+#include <functional>
+#include <memory>
 
 // Table with count rows of 20 columns: texts (some with umlauts), numbers, timestamps and integers; id is 1..count;
 // vacuumed and analysed.
@@ -38,4 +42,12 @@ inline qint64 fetchAsTexts(PGconn *conn, const char *sql)
             chars += QString::fromUtf8(PQgetvalue(r, row, column), PQgetlength(r, row, column)).size();
     PQclear(r);
     return chars;
+}
+
+// fetchAsTexts of the statement, on a connection of its own.
+inline std::function<void()> rawReadAsTexts(const QString &sql)
+{
+    const std::shared_ptr<PGconn> raw(benchConnect(), PQfinish);
+    const QByteArray statement = sql.toUtf8();
+    return [raw, statement] { benchSink = benchSink + fetchAsTexts(raw.get(), statement.constData()); };
 }

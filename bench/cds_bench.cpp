@@ -1,9 +1,10 @@
 // The client data set on the connection's provider p0, each figure against a plain libpq loop doing the same work:
-// a data request of 100,000 (and 1,000,000) rows of 20 columns, the apply of 10,000 changed rows (against the apply's
-// own wire pattern in raw libpq, and beside it a loop of prepared updates), and the peak memory of an open
-// 100,000-row data set against the raw result.
+// a data request of 100,000 (and 1,000,000, each round in a process of its own) rows of 20 columns, the apply of
+// 10,000 changed rows (against the apply's own wire pattern in raw libpq, and beside it a loop of prepared updates),
+// and the peak memory of an open 100,000-row data set against the raw result.
 #include "BenchConnection.h"
 #include "BenchDatabase.h"
+#include "BenchIsolated.h"
 #include "BenchMemory.h"
 #include "BenchRatio.h"
 #include "BenchReference.h"
@@ -14,6 +15,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -65,37 +68,41 @@ qint64 readAllAsTexts(TovkClientDataSet &cds)
     return chars;
 }
 
-void benchRequest(const std::string &path, const char *table, int rows, int repetitions)
-{
-    PGconn *raw = benchConnect();
-    const QByteArray sql = selectAll(table).toUtf8();
+// A client data set on p0 of a connection of its own.
+struct RequestDataSet {
+    RequestDataSet() { bind(cds, connection.conn); }
+
     BenchConnection connection;
     TovkClientDataSet cds;
-    bind(cds, connection.conn);
-    const auto open = [&] {
-        request(connection.conn, cds, selectAll(table));
-        cds.Open();
-        if (cds.RecordCount() != rows)
+};
+
+// The data request of every row of the table; every field of every row then becomes a text unless openOnly.
+std::function<void()> dataRequest(const char *table, int rows, bool openOnly)
+{
+    auto set = std::make_shared<RequestDataSet>();
+    return [set, table, rows, openOnly] {
+        request(set->connection.conn, set->cds, selectAll(table));
+        set->cds.Open();
+        if (set->cds.RecordCount() != rows)
             benchFail(QStringLiteral("the data set does not hold every row"));
+        if (!openOnly)
+            benchSink = benchSink + readAllAsTexts(set->cds);
+        set->cds.Close();
     };
-    // Like the floor, every field of every row becomes a text; the open alone is shown beside it.
-    const std::vector<double> medians = runInterleaved(path,
-        { { "client data set, every field as text",
-              [&] {
-                  open();
-                  benchSink = benchSink + readAllAsTexts(cds);
-                  cds.Close();
-              } },
-            { "raw libpq as texts", [&] { benchSink = benchSink + fetchAsTexts(raw, sql.constData()); } },
-            { "client data set, open only",
-                [&] {
-                    open();
-                    cds.Close();
-                } } },
-        repetitions);
+}
+
+// Like the floor, every field of every row becomes a text; the open alone is shown beside it.
+std::vector<BenchWork> requests(const char *table, int rows)
+{
+    return { { "client data set, every field as text", [=] { return dataRequest(table, rows, false); } },
+        { "raw libpq as texts", [=] { return rawReadAsTexts(selectAll(table)); } },
+        { "client data set, open only", [=] { return dataRequest(table, rows, true); } } };
+}
+
+void printRequestRatios(const std::string &path, const std::vector<double> &medians)
+{
     printRatio(path, medians[0] / medians[1], requestGoal);
     printRatio(path + "_open_only", medians[2] / medians[1], requestGoal);
-    PQfinish(raw);
 }
 
 // --- Apply of changed rows -----------------------------------------------------------------------------------
@@ -259,15 +266,17 @@ int main(int argc, char **argv)
 {
     // The framework finds its folders through the application.
     QCoreApplication app(argc, argv);
-    if (runMemoryChild(argc, argv, memoryWorks()))
+    if (runMemoryChild(argc, argv, memoryWorks()) || runIsolatedChild(argc, argv, requests(millionTable, millionRows)))
         return 0;
     createBenchRows(QLatin1String(requestTable), requestRows);
     createBenchRows(QLatin1String(changedTable), changedRows);
-    benchRequest("data_request_100k", requestTable, requestRows, 7);
+    printRequestRatios(
+        "data_request_100k", runInterleaved("data_request_100k", variantsOf(requests(requestTable, requestRows)), 7));
     benchApply(7);
     benchMemory(5);
     createBenchRows(QLatin1String(millionTable), millionRows);
-    benchRequest("data_request_1m", millionTable, millionRows, 3);
+    // A million rows: each round in a process of its own (BenchIsolated.h).
+    printRequestRatios("data_request_1m", runIsolated("data_request_1m", requests(millionTable, millionRows), 3));
     benchExec(QStringLiteral("DROP TABLE ") + QLatin1String(millionTable));
     return 0;
 }

@@ -1,13 +1,16 @@
-// Opening and reading 100,000 (and 1,000,000) rows of 20 columns through the query component, against a plain
-// libpq loop; both sides turn every value into a text. Then a unidirectional read through a held cursor, and many
-// short reads by key (a read outside a transaction is one round trip, no BEGIN or savepoint).
+// Opening and reading 100,000 (and 1,000,000, each round in a process of its own) rows of 20 columns through the
+// query component, against a plain libpq loop; both sides turn every value into a text. Then a unidirectional read
+// through a held cursor, and many short reads by key (a read outside a transaction is one round trip, no BEGIN or
+// savepoint).
 #include "BenchDatabase.h"
+#include "BenchIsolated.h"
 #include "BenchRatio.h"
 #include "BenchReference.h"
 
 #include "platform/odac/OraQuery.h"
 #include "platform/odac/OraSession.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -49,21 +52,22 @@ public:
     TOraQuery query;
 };
 
-// The query component against the raw fetch; uniDirectional reads through a cursor held across commits, in
-// batches.
-void benchRead(const std::string &path, const char *from, int repetitions, bool uniDirectional)
+// The query component's read of every row as texts, on a session of its own; uniDirectional reads through a cursor
+// held across commits, in batches.
+std::function<void()> queryRead(const char *from, bool uniDirectional)
 {
-    PGconn *raw = benchConnect();
-    const QByteArray sql = selectAll(from).toUtf8();
-    BenchSession bench;
-    bench.query.UniDirectional = uniDirectional;
-    bench.query.FetchAll = !uniDirectional;
-    bench.query.setSQL(selectAll(from));
-    benchRatio(path,
-        { { "query component", [&] { benchSink = benchSink + readAsTexts(bench.query); } },
-            { "raw libpq as texts", [&] { benchSink = benchSink + fetchAsTexts(raw, sql.constData()); } } },
-        repetitions, queryGoal);
-    PQfinish(raw);
+    auto bench = std::make_shared<BenchSession>();
+    bench->query.UniDirectional = uniDirectional;
+    bench->query.FetchAll = !uniDirectional;
+    bench->query.setSQL(selectAll(from));
+    return [bench] { benchSink = benchSink + readAsTexts(bench->query); };
+}
+
+// The query component against the raw fetch.
+std::vector<BenchWork> reads(const char *from, bool uniDirectional)
+{
+    return { { "query component", [=] { return queryRead(from, uniDirectional); } },
+        { "raw libpq as texts", [=] { return rawReadAsTexts(selectAll(from)); } } };
 }
 
 constexpr int shortReads = 2000;
@@ -107,14 +111,18 @@ void benchShortReads(int repetitions)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    if (runIsolatedChild(argc, argv, reads(millionTable, false)))
+        return 0;
     createBenchRows(QLatin1String(table), rows);
-    benchRead("query_read_100k", table, 7, false);
-    benchRead("query_read_unidirectional_100k", table, 7, true);
+    benchRatio("query_read_100k", variantsOf(reads(table, false)), 7, queryGoal);
+    benchRatio("query_read_unidirectional_100k", variantsOf(reads(table, true)), 7, queryGoal);
     benchShortReads(7);
     createBenchRows(QLatin1String(millionTable), millionRows);
-    benchRead("query_read_1m", millionTable, 3, false);
+    // A million rows: each round in a process of its own (BenchIsolated.h).
+    const std::vector<double> medians = runIsolated("query_read_1m", reads(millionTable, false), 3);
+    printRatio("query_read_1m", medians[0] / medians[1], queryGoal);
     benchExec(QStringLiteral("DROP TABLE ") + QLatin1String(millionTable));
     return 0;
 }
