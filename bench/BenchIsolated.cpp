@@ -39,12 +39,8 @@ bool runIsolatedChild(int argc, char **argv, const std::vector<BenchWork> &works
 
 std::vector<double> runIsolated(const std::string &path, const std::vector<BenchWork> &works, int repetitions)
 {
-    std::vector<std::vector<double>> seconds(works.size());
     std::vector<std::string> names;
     for (const BenchWork &work : works)
         names.push_back(work.name);
-    for (int round = 0; round < repetitions; ++round)
-        for (size_t i = 0; i < works.size(); ++i)
-            seconds[i].push_back(runChild(childOption, names[i]));
-    return reportMedians(path, names, seconds);
+    return reportMedians(path, names, runChildrenInTurns(childOption, names, repetitions));
 }

@@ -55,10 +55,7 @@ bool runMemoryChild(int argc, char **argv, const std::vector<MemoryWork> &works)
 
 std::vector<double> measurePeaks(const std::string &path, const std::vector<std::string> &names, int repetitions)
 {
-    std::vector<std::vector<double>> bytes(names.size());
-    for (int round = 0; round < repetitions; ++round)
-        for (size_t i = 0; i < names.size(); ++i)
-            bytes[i].push_back(runChild(childOption, names[i]));
+    const std::vector<std::vector<double>> bytes = runChildrenInTurns(childOption, names, repetitions);
     std::vector<double> medians;
     for (size_t i = 0; i < names.size(); ++i) {
         medians.push_back(median(bytes[i]));
