@@ -586,7 +586,7 @@ void TOraSession::closeCursor(const QString &name)
     m_cursors.remove(name);
     core().cursorsOfTransaction.remove(name);
     core().cursorErrors.erase(name);
-    if (core().fetchAhead.cursor == name && !core().fetchAhead.inFlight)
+    if (core().fetchAhead.cursor == name && !core().fetchAhead.inFlight())
         core().fetchAhead = OraSessionCore::FetchAhead();
     if (core().readerCursor == name) {
         endReader(ReaderEnd::Close);

@@ -90,7 +90,7 @@ OraFetched TOraSession::fetchCursor(const QString &cursor, int rows)
     auto &c = core();
     if (c.fetchAhead.cursor == cursor) {
         auto ahead = std::exchange(c.fetchAhead, OraSessionCore::FetchAhead());
-        if (!ahead.inFlight)
+        if (!ahead.inFlight())
             return { ahead.kept, ahead.kept.rowCount() < ahead.rows };
         return readerBatch(answerInFlight(c.conn), ahead.rows, rows);
     }
@@ -119,7 +119,7 @@ OraFetched TOraSession::readerBatch(const OraResult &r, int asked, int rows)
     // Not while something waits to go first on the connection (setBeforeNextStatement).
     const int next = rowsAhead(r, rows, c.localSocket);
     if (!c.beforeNextStatement && PQsendQuery(c.conn, fetchStatement(c.readerCursor, next).constData()))
-        c.fetchAhead = { c.readerCursor, next, true, OraResult() };
+        c.fetchAhead = { c.readerCursor, next, OraResult() };
     return { r, false };
 }
 
@@ -137,7 +137,7 @@ void TOraSession::endReader(ReaderEnd end) const
     if (c.readerCursor.isEmpty())
         return;
     const QString cursor = std::exchange(c.readerCursor, QString());
-    const bool aheadInFlight = c.fetchAhead.inFlight;
+    const bool aheadInFlight = c.fetchAhead.inFlight();
     const int aheadRows = c.fetchAhead.rows;
     const OraResult ahead = aheadInFlight ? answerInFlight(c.conn) : OraResult();
     c.fetchAhead = OraSessionCore::FetchAhead();
@@ -166,5 +166,5 @@ void TOraSession::endReader(ReaderEnd end) const
     else if (PQresultStatus(r.get()) == PGRES_FATAL_ERROR)
         c.cursorErrors.insert_or_assign(cursor, oraErrorFromResult(r.get()));
     else if (aheadInFlight && committed)
-        c.fetchAhead = { cursor, aheadRows, false, ahead };
+        c.fetchAhead = { cursor, aheadRows, ahead };
 }

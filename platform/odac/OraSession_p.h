@@ -58,8 +58,8 @@ public:
     struct FetchAhead {
         QString cursor; // empty: none
         int rows = 0; // asked for: fewer are the cursor's last
-        bool inFlight = false;
-        OraResult kept;
+        OraResult kept; // the answer, once read; none while it is in flight
+        bool inFlight() const { return !cursor.isEmpty() && kept.isNull(); }
     };
     FetchAhead fetchAhead;
     // Writes sent ahead of their execution, in order, each under a savepoint nested in the one before, as one query
