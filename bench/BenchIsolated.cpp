@@ -3,7 +3,6 @@
 #include "BenchChild.h"
 #include "BenchDatabase.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -27,11 +26,9 @@ bool runIsolatedChild(int argc, char **argv, const std::vector<BenchWork> &works
         return false;
     for (const BenchWork &work : works)
         if (work.name == argv[2]) {
-            const std::function<void()> run = work.setUp();
-            run();
-            const auto start = std::chrono::steady_clock::now();
-            run();
-            std::printf("%.6f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            const BenchVariant variant { work.name, work.setUp() };
+            timed(variant);
+            std::printf("%.6f\n", timed(variant));
             return true;
         }
     benchFail(QString::fromStdString(std::string("no timed work named ") + argv[2]));

@@ -13,8 +13,6 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-namespace {
-
 double timed(const BenchVariant &variant)
 {
     variant.prepare();
@@ -22,8 +20,6 @@ double timed(const BenchVariant &variant)
     variant.run();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-
-} // namespace
 
 std::vector<double> runInterleaved(const std::string &path, const std::vector<BenchVariant> &variants, int repetitions)
 {

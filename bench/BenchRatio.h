@@ -14,6 +14,9 @@ struct BenchVariant {
     std::function<void()> prepare = [] {}; // untimed, before every call of run (warm-up included)
 };
 
+// The seconds of one call of the variant's run, after its prepare.
+double timed(const BenchVariant &variant);
+
 // The median seconds of each variant, in the order given; prints each side's median and spread for a reader.
 std::vector<double> runInterleaved(const std::string &path, const std::vector<BenchVariant> &variants, int repetitions);
 
