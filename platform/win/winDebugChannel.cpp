@@ -6,7 +6,10 @@
 #include <QLocalSocket>
 #include <QtEndian>
 
+#include <chrono>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -53,6 +56,42 @@ void drop(Connection &c)
     c.handle = 0;
 }
 
+// The debug channel asks before every line it might send; working out the folder costs a few system calls, so
+// the answer is kept for a second and for the environment it came from. A monitor started meanwhile is still
+// found by the next line: only the socket file is looked for then.
+struct SocketPathCache {
+    bool known = false;
+    QByteArray runtimeDir;
+    QByteArray tmpDir;
+    QString title;
+    QString path;
+    std::chrono::steady_clock::time_point workedOut;
+};
+
+const QString &socketPathNow(const QString &title)
+{
+    thread_local SocketPathCache cache;
+    const auto now = std::chrono::steady_clock::now();
+    QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    QByteArray tmpDir = qgetenv("TMPDIR");
+    if (!cache.known || now - cache.workedOut >= std::chrono::seconds(1) || runtimeDir != cache.runtimeDir
+        || tmpDir != cache.tmpDir || title != cache.title) {
+        cache.path = debugMonitorSocketPath(title);
+        cache.runtimeDir = std::move(runtimeDir);
+        cache.tmpDir = std::move(tmpDir);
+        cache.title = title;
+        cache.workedOut = now;
+        cache.known = true;
+    }
+    return cache.path;
+}
+
+bool socketFileExists(const QString &path)
+{
+    struct stat info { };
+    return lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
 } // namespace
 
 QString debugMonitorSocketPath(const QString &title)
@@ -65,11 +104,12 @@ qint64 findDebugMonitor(const QString &title)
 {
     static qint64 lastHandle = 0;
     Connection &c = connection();
-    const QString path = debugMonitorSocketPath(title);
+    const QString &path = socketPathNow(title);
     if (c.socket && c.path == path && isAlive(*c.socket))
         return c.handle;
     drop(c);
-    if (path.isEmpty() || !QFile::exists(path))
+    // The folder's privacy is checked afresh before anything is sent there.
+    if (path.isEmpty() || !socketFileExists(path) || debugMonitorSocketPath(title) != path)
         return 0;
     auto socket = std::make_unique<QLocalSocket>();
     socket->connectToServer(path, QIODevice::ReadWrite);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,16 @@ TEST_F(WithoutRuntimeDir, theRuntimeFolderIsUsedOnlyWhenNobodyElseCanReachIt)
         const QString folder = c.used ? runtime.path() : privateFolder();
         EXPECT_EQ(debugMonitorSocketPath("TAVEK Debug Log"), folder + "/TAVEK Debug Log") << std::oct << c.mode;
     }
+}
+
+TEST_F(WithoutRuntimeDir, aMonitorStartedAfterALookupIsFoundByTheNextOne)
+{
+    const QString title = "TAVEK Debug Log";
+    EXPECT_EQ(findDebugMonitor(title), 0);
+    QLocalServer monitor;
+    ASSERT_TRUE(monitor.listen(debugMonitorSocketPath(title)));
+    EXPECT_GT(findDebugMonitor(title), 0);
+    monitor.close();
 }
 
 TEST(winDebugChannel, framesAreTakenWholeAndInOrder)
