@@ -8,6 +8,10 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -114,6 +118,48 @@ QString EIniFileException::message() const
     return QString::fromStdString(what());
 }
 
+// What stat tells of a file, enough to see that it was written since: a rewrite through a new file changes the
+// inode, a write in place the change time, which no program can set back.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+    timespec changed {};
+
+    static FileStamp of(const QString &fileName)
+    {
+        FileStamp stamp;
+        struct stat info { };
+        if (fileName.isEmpty() || stat(QFile::encodeName(fileName).constData(), &info) != 0)
+            return stamp;
+        stamp = { true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim };
+        return stamp;
+    }
+
+    bool operator==(const FileStamp &other) const
+    {
+        return exists == other.exists && device == other.device && inode == other.inode && size == other.size
+            && sameTime(modified, other.modified) && sameTime(changed, other.changed);
+    }
+
+    // File times advance in clock ticks of a few milliseconds: a file written in the tick we read it may be
+    // written again in the same tick without a visible change. Such a stamp is not trusted.
+    bool settled() const
+    {
+        timespec now {};
+        clock_gettime(CLOCK_REALTIME, &now);
+        return !exists || (now.tv_sec - modified.tv_sec >= 2 && now.tv_sec - changed.tv_sec >= 2);
+    }
+
+private:
+    static bool sameTime(const timespec &a, const timespec &b)
+    {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    }
+};
+
 // The lines of one ini file and how it is stored.
 class IniDocument {
 public:
@@ -128,6 +174,8 @@ public:
     QString lineEnd = CRLF;
     // An existing file that could not be read is never written over.
     bool unreadable = false;
+    // The file as it was before its lines were read, when that is safe to compare with; none after a change.
+    std::optional<FileStamp> readStamp;
 
     void clear()
     {
@@ -135,6 +183,7 @@ public:
         utf8 = false;
         lineEnd = CRLF;
         unreadable = false;
+        readStamp.reset();
     }
 
     void setText(const QString &text)
@@ -152,6 +201,17 @@ public:
         }
         if (start < text.size())
             lines.append(text.mid(start));
+    }
+
+    // Reads the file again unless it is as it was when last read.
+    void reload(const QString &fileName)
+    {
+        const FileStamp stamp = FileStamp::of(fileName);
+        if (readStamp && *readStamp == stamp)
+            return;
+        load(fileName);
+        if (stamp.settled())
+            readStamp = stamp;
     }
 
     void load(const QString &fileName)
@@ -188,6 +248,8 @@ public:
 
     void save(const QString &fileName)
     {
+        // The lines now differ from the file until it is read again, also when writing fails.
+        readStamp.reset();
         if (unreadable)
             throw EIniFileException(QStringLiteral("Unable to write to ") + fileName);
         QSaveFile file(fileName);
@@ -398,7 +460,7 @@ TIniFile::TIniFile(const QString &fileName)
 
 void TIniFile::beforeAccess() const
 {
-    loadFromFile();
+    document().reload(FileName());
 }
 
 void TIniFile::afterChange()

@@ -65,7 +65,7 @@ public:
     virtual void UpdateFile() = 0;
 
 protected:
-    // TIniFile reads its file again before each access and writes it after each change.
+    // TIniFile reads its file again before each access when the file has changed, and writes it after each change.
     virtual void beforeAccess() const { }
     virtual void afterChange() { }
 

@@ -5,8 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -226,6 +235,69 @@ TEST_F(IniFileTest, iniFileSeesChangesOfOtherWriters)
     second.WriteString(QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("2"));
     EXPECT_EQ(first.ReadString(QStringLiteral("A"), QStringLiteral("y"), QString()), QStringLiteral("2"));
     EXPECT_EQ(readBytes(), QByteArray("[A]\r\nx=1\r\ny=2\r\n"));
+}
+
+// A file read more than a clock tick after it was written is read again only when it changed; every way of
+// changing it must show, also one that keeps its size and sets its modification time back.
+TEST_F(IniFileTest, iniFileSeesEveryChangeOfAFileItHasRead)
+{
+    const auto setBack = [](const QString &file) {
+        const timespec times[2] = { { 1000000000, 0 }, { 1000000000, 0 } };
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+    };
+    const struct {
+        const char *name;
+        std::function<void(const QString &)> change;
+        QString expected;
+    } cases[] = {
+        { "written in place, same size, time set back",
+            [&](const QString &file) {
+                writeFile(file, "[A]\r\nx=2\r\n");
+                setBack(file);
+            },
+            "2" },
+        { "replaced by another file",
+            [&](const QString &file) {
+                writeFile(file + ".new", "[A]\r\nx=3\r\n");
+                setBack(file + ".new");
+                ASSERT_EQ(rename(QFile::encodeName(file + ".new").constData(), QFile::encodeName(file).constData()), 0);
+            },
+            "3" },
+        { "removed", [](const QString &file) { QFile::remove(file); }, "-" },
+    };
+    std::vector<std::unique_ptr<TIniFile>> inis;
+    for (const auto &c : cases) {
+        const QString file = path(QString::fromLatin1(c.name) + ".ini");
+        writeFile(file, "[A]\r\nx=1\r\n");
+        setBack(file);
+        inis.push_back(std::make_unique<TIniFile>(file));
+    }
+    // A directory where the file should be: it cannot be read, so a write fails and must leave nothing behind.
+    const QString folder = path(QStringLiteral("folder.ini"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    TIniFile unwritable(folder);
+    // Older than a clock tick, so that the first read is trusted.
+    QThread::msleep(2100);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_EQ(inis[i]->ReadString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("-")), "1");
+        cases[i].change(inis[i]->FileName());
+        EXPECT_EQ(inis[i]->ReadString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("-")), cases[i].expected)
+            << cases[i].name;
+    }
+    EXPECT_EQ(unwritable.ReadString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("-")), "-");
+    EXPECT_THROW(
+        unwritable.WriteString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1")), EIniFileException);
+    EXPECT_EQ(unwritable.ReadString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("-")), "-");
+}
+
+// A file written again within the clock tick it was read in keeps its times: it is read again all the same.
+TEST_F(IniFileTest, iniFileSeesAChangeWithinTheTickItWasRead)
+{
+    TIniFile ini(path());
+    for (const char *value : { "1", "2", "3" }) {
+        writeBytes(QByteArray("[A]\r\nx=") + value + "\r\n");
+        EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("x"), QString()), QLatin1String(value));
+    }
 }
 
 TEST_F(IniFileTest, memIniFileWritesOnlyOnUpdateFile)
