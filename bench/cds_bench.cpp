@@ -271,7 +271,7 @@ int main(int argc, char **argv)
     createBenchRows(QLatin1String(requestTable), requestRows);
     createBenchRows(QLatin1String(changedTable), changedRows);
     printRequestRatios(
-        "data_request_100k", runInterleaved("data_request_100k", variantsOf(requests(requestTable, requestRows)), 7));
+        "data_request_100k", runInterleaved("data_request_100k", variantsOf(requests(requestTable, requestRows)), 15));
     benchApply(7);
     benchMemory(5);
     createBenchRows(QLatin1String(millionTable), millionRows);

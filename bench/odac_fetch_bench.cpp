@@ -118,7 +118,7 @@ int main(int argc, char **argv)
     createBenchRows(QLatin1String(table), rows);
     benchRatio("query_read_100k", variantsOf(reads(table, false)), 7, queryGoal);
     benchRatio("query_read_unidirectional_100k", variantsOf(reads(table, true)), 7, queryGoal);
-    benchShortReads(7);
+    benchShortReads(15);
     createBenchRows(QLatin1String(millionTable), millionRows);
     // A million rows: each round in a process of its own (BenchIsolated.h).
     const std::vector<double> medians = runIsolated("query_read_1m", reads(millionTable, false), 3);

@@ -3,8 +3,9 @@
 // commit per notice. Before each round the notices are staged afresh and the register rows of the round before
 // go (the demo's staging: scripts/match-notices.d/load.sql after db/demo/forget-import.sql) and the database is
 // vacuumed, so that every round does the same work. While the plug-in is not built only the raw side runs and no ratio
-// is printed. The raw side reads the older notices without the client responsible for their district (the plug-in's
-// text of that query comes from its macros) and assigns no codes: what the plug-in spends on those shows in the ratio.
+// is printed. The raw side sends the statements the plug-in's run sends, in their order and in the text the server
+// gets from the plug-in (its macros and Oracle forms resolved), so that the ratio shows what the plug-in costs
+// around them; its savepoints and the checks' one block are the plug-in's own way of sending them.
 #include "BenchDatabase.h"
 #include "BenchRatio.h"
 
@@ -13,6 +14,7 @@
 #include "lib/macros/PluginFolder.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -86,6 +88,9 @@ public:
     // Returns the number of confirmed notices.
     int run()
     {
+        PGresult *user = exec("SELECT sid FROM vis_s50 WHERE id = 'S50-BENCH'", {}, false);
+        m_userSid = PQntuples(user) == 1 ? QByteArray(PQgetvalue(user, 0, 0)) : QByteArray("-1");
+        PQclear(user);
         exec("SELECT vorlin.set_mandant_fb(string_agg(fb, '' ORDER BY fb)) FROM vis_a0101 "
              "WHERE skz = 6 AND deleted = 0",
             {});
@@ -132,18 +137,39 @@ private:
             { id });
     }
 
+    // A register record's code from its community, as the run builds it where the community has no number format
+    // and no vehicle letters: the community and " ?".
+    void assignCode(const char *d0101Id)
+    {
+        PGresult *r = exec("SELECT ID, deleted, ZB FROM VIS_D0101 WHERE ID = $1", { d0101Id }, false);
+        const QByteArray code = QByteArray(PQgetvalue(r, 0, 2)) + " ?";
+        PQclear(r);
+        exec("UPDATE vis_d0101 SET code = $1 WHERE id = $2", { code.constData(), d0101Id });
+    }
+
+    static QByteArray now()
+    {
+        return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+    }
+
     int confirm(const char *id, const char *btsId)
     {
         exec("BEGIN", {});
         lock(id);
         exec("SELECT vorlin.insert_ein_d_fachbereich($1, -1)", { btsId });
         exec("SELECT * FROM ein_d_fachbereiche WHERE d_bts_id = $1", { btsId });
-        exec("SELECT prt.quelle_datum FROM ein_d_protokoll prt "
-             "JOIN ein_d_protokoll prt0 ON prt0.gewerbe_betrieb_id = prt.gewerbe_betrieb_id AND prt0.d_bts_id = $1 "
+        exec("SELECT to_char(prt.quelle_datum, 'dd.mm.yyyy hh24:mi:ss') OPERATOR(ora_concat.||) "
+             "CASE WHEN NOT ((1=2)) THEN ' für ' OPERATOR(ora_concat.||) vorlin.responsible_client(BTS.zb) "
+             "ELSE ' ' OPERATOR(ora_concat.||) BTS.zb END bez "
+             "FROM ein_d_protokoll prt0 "
+             "JOIN ein_d_protokoll prt ON prt.gewerbe_betrieb_id = prt0.gewerbe_betrieb_id "
              "JOIN ein_d_usecase uc ON uc.d_bts_id = prt.d_bts_id "
-             "WHERE prt.quelle_datum < prt0.quelle_datum AND uc.deleted = 0 AND uc.usecase NOT LIKE 'DUBLETTE%' "
-             "AND uc.id <> $2 ORDER BY prt.quelle_datum",
+             "JOIN ein_d_betriebsstaette BTS ON BTS.id = prt.d_bts_id "
+             "WHERE prt0.d_bts_id = $1 AND prt.quelle_datum < prt0.quelle_datum AND uc.deleted = 0 "
+             "AND uc.usecase NOT LIKE 'DUBLETTE%' AND uc.id <> $2 ORDER BY prt.quelle_datum",
             { btsId, id });
+        exec("SELECT vorlin.lock_register()", {});
+        exec("SELECT id FROM ein_d_usecase WHERE id = $1 AND deleted = 0", { id });
         exec("SELECT vorlin.vorlincheck(tb_bez(t_bez($1)), 2)", { btsId });
         exec("SELECT vorlin.dublettenbtr(tb_bez(t_bez($1)))", { btsId });
         exec("SELECT vorlin.vorlincheck(tb_bez(t_bez($1)), 1)", { btsId });
@@ -165,21 +191,26 @@ private:
                 {}, false);
             const QByteArray d0101Id = PQgetvalue(r, 0, 0);
             confirmed = QByteArray(PQgetvalue(r, 0, 4)) == "0";
+            if (confirmed) {
+                // The new register records without a code: the establishment, its operator, the second operator.
+                for (const auto &[idColumn, codeColumn] : { std::pair { 0, 5 }, { 2, 6 }, { 3, 7 } })
+                    if (PQgetlength(r, 0, idColumn) > 0 && PQgetlength(r, 0, codeColumn) == 0)
+                        assignCode(PQgetvalue(r, 0, idColumn));
+                exec("UPDATE ein_d_usecase SET d0101_id = $1, deleted = -1, del_user = $2, del_date = $3, "
+                     "upd_user = $2, upd_date = $3 WHERE id = $4",
+                    { d0101Id.constData(), m_userSid.constData(), now().constData(), id });
+            }
             PQclear(r);
-            if (confirmed)
-                exec("UPDATE ein_d_usecase SET deleted = -1, d0101_id = $2 WHERE id = $1", { id, d0101Id.constData() });
+        } else {
+            // The run reads the refused notice again for its statistics.
+            lock(id);
         }
         exec("COMMIT", {});
-        if (!ok) {
-            // The run reads the refused notice again for its statistics and releases the lock.
-            exec("BEGIN", {});
-            lock(id);
-            exec("ROLLBACK", {});
-        }
         return confirmed ? 1 : 0;
     }
 
     PGconn *m_conn;
+    QByteArray m_userSid;
 };
 
 // --- Plug-in side: tavek-host's call, in this process -------------------------------------------------------
