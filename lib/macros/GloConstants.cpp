@@ -14,6 +14,7 @@
 #include "platform/core/DateTimeValue.h"
 
 #include <QDate>
+#include <QSet>
 
 #include <functional>
 
@@ -107,18 +108,42 @@ QList<Constant> constants(bool Pad)
     return list;
 }
 
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// The names that stand between Open and Close in the text, case-folded: one pass over the text, where looking for
+// each constant's form would take one pass per constant.
+QSet<QString> namesBetween(const QString &Text, const QString &Open, const QString &Close)
+{
+    QSet<QString> names;
+    for (qsizetype at = Text.indexOf(Open); at >= 0; at = Text.indexOf(Open, at + 1)) {
+        const qsizetype start = at + Open.size();
+        qsizetype end = start;
+        while (end < Text.size() && isNameChar(Text.at(end)))
+            ++end;
+        if (end > start && QStringView(Text).sliced(end).startsWith(Close))
+            names.insert(Text.mid(start, end - start).toCaseFolded());
+    }
+    return names;
+}
+
 QString replaceConstants(
     const QString &Text, const QString &Open, const QString &Close, bool Escape, const QList<Constant> &List)
 {
-    if (!Text.contains(Open))
+    QSet<QString> present = namesBetween(Text, Open, Close);
+    if (present.isEmpty())
         return Text;
     QString result = Text;
     for (const Constant &constant : List) {
         const QString name = QString::fromLatin1(constant.name);
-        if (!result.contains(Open + name + Close, Qt::CaseInsensitive))
+        if (!present.contains(name.toCaseFolded()))
             continue;
         const QString value = strEscapeAll(constant.value(), Escape && constant.escaped);
         result = replaceMacro(result, Open, name, Close, value, MacroValueKind::Sql);
+        // A value may itself hold the form of a constant further down the list.
+        present = namesBetween(result, Open, Close);
     }
     return result;
 }
@@ -182,6 +207,10 @@ QString replaceUserCodes(const QString &Text, const QString &Key, bool Escape, M
 
 QString replaceBothForms(const QString &Text, bool Escape, bool Pad)
 {
+    // Most texts hold no constant: the list, with its dates worked out, is made only for one that may.
+    if (namesBetween(Text, QStringLiteral("::"), QStringLiteral("::")).isEmpty()
+        && namesBetween(Text, QStringLiteral("<:"), QStringLiteral(":>")).isEmpty())
+        return Text;
     const QList<Constant> list = constants(Pad);
     const QString result = replaceConstants(Text, QStringLiteral("::"), QStringLiteral("::"), Escape, list);
     return replaceConstants(result, QStringLiteral("<:"), QStringLiteral(":>"), Escape, list);

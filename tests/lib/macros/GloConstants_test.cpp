@@ -45,6 +45,27 @@ TEST_F(GloConstants, EscapeMarksEveryCharacterOfTheFlaggedConstants)
     EXPECT_EQ(strReplaceGloConst(QStringLiteral("::TODAY:: ::Nix::"), false, false), TodayStr() + " ::Nix::");
 }
 
+TEST_F(GloConstants, FormsAreFoundBesideCastsAndOtherFormsAndInsideValues)
+{
+    setGlo("GloUser", QStringLiteral("U"));
+    const struct {
+        const char *text;
+        const char *mandant;
+        const char *expected;
+    } cases[] = {
+        { "x::text = '::GloUser::'", "M", "x::text = 'U'" },
+        { "::::gloUSER::::", "M", "::U::" },
+        // The list's order decides which of two forms that share their colons is replaced.
+        { "::GloUser::GloMandant::", "M", "::GloUserM" },
+        { "[::GloMandant::]", "::GloUser::", "[U]" },
+        { "<:GloUser:>::nix::", "M", "U::nix::" },
+    };
+    for (const auto &c : cases) {
+        setGlo("GloMandant", QString::fromUtf8(c.mandant));
+        EXPECT_EQ(strReplaceGloConst(QString::fromUtf8(c.text), false, false), QString::fromUtf8(c.expected)) << c.text;
+    }
+}
+
 TEST_F(GloConstants, PadCutsOrFillsTheCarSignToThreeCharacters)
 {
     setGlo("GloKfz", QStringLiteral("AB"));
