@@ -4,8 +4,9 @@
 // go (the demo's staging: scripts/match-notices.d/load.sql after db/demo/forget-import.sql) and the database is
 // vacuumed, so that every round does the same work. While the plug-in is not built only the raw side runs and no ratio
 // is printed. The raw side sends the statements the plug-in's run sends, in their order and in the text the server
-// gets from the plug-in (its macros and Oracle forms resolved), so that the ratio shows what the plug-in costs
-// around them; its savepoints and the checks' one block are the plug-in's own way of sending them.
+// gets from the plug-in (its macros and Oracle forms resolved), on a connection of its own per run as the plug-in's
+// run has, so that the ratio shows what the plug-in costs around them; its log-on, its savepoints and the checks'
+// one block are the plug-in's own way of sending them.
 #include "BenchDatabase.h"
 #include "BenchRatio.h"
 
@@ -78,12 +79,16 @@ void restage()
 
 // --- Raw side: the statements of the plug-in's run, sent one by one through libpq ------------------------------
 
+// Each run on a connection of its own, as the plug-in's run has: the server's session starts cold on both sides.
 class RawBatch {
 public:
-    explicit RawBatch(PGconn *Conn)
-        : m_conn(Conn)
+    RawBatch()
+        : m_conn(benchConnect())
     {
     }
+    ~RawBatch() { PQfinish(m_conn); }
+    RawBatch(const RawBatch &) = delete;
+    RawBatch &operator=(const RawBatch &) = delete;
 
     // Returns the number of confirmed notices.
     int run()
@@ -91,6 +96,9 @@ public:
         PGresult *user = exec("SELECT sid FROM vis_s50 WHERE id = 'S50-BENCH'", {}, false);
         m_userSid = PQntuples(user) == 1 ? QByteArray(PQgetvalue(user, 0, 0)) : QByteArray("-1");
         PQclear(user);
+        // The session's context as the host's log-on sets it, with the history of the register's changes on.
+        exec("SELECT ovk_sys.init_globalvars(-1, $1::integer)", { m_userSid.constData() });
+        exec("SELECT ovk_sys.set_enabledhisttrigger(1)", {});
         exec("SELECT vorlin.set_mandant_fb(string_agg(fb, '' ORDER BY fb)) FROM vis_a0101 "
              "WHERE skz = 6 AND deleted = 0",
             {});
@@ -272,7 +280,7 @@ int main(int argc, char **argv)
     createNoticeFiles();
 
     PGconn *raw = benchConnect();
-    BenchVariant rawSide { "raw libpq", [&] { benchSink = benchSink + RawBatch(raw).run(); }, restage };
+    BenchVariant rawSide { "raw libpq", [] { benchSink = benchSink + RawBatch().run(); }, restage };
     if (!QFile::exists(plugInFile())) {
         std::printf("# vorlin_confirm_500: %s is not built; raw side only\n", qPrintable(plugInFile()));
         runInterleaved("vorlin_confirm_500", { rawSide }, 5);
@@ -284,7 +292,7 @@ int main(int argc, char **argv)
     // The host program keeps its files where the program does: the folder of this program's name.
     writeHostLogin(raw, connectionFile, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     benchRatio(
-        "vorlin_confirm_500", { { "plug-in batch", [&] { runPlugIn(connectionFile); }, restage }, rawSide }, 5, 1.2);
+        "vorlin_confirm_500", { { "plug-in batch", [&] { runPlugIn(connectionFile); }, restage }, rawSide }, 7, 1.2);
     PQfinish(raw);
     return 0;
 }
