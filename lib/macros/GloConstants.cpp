@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -129,14 +130,17 @@ QSet<QString> namesBetween(const QString &Text, const QString &Open, const QStri
     return names;
 }
 
-QString replaceConstants(
-    const QString &Text, const QString &Open, const QString &Close, bool Escape, const QList<Constant> &List)
+// List is made on first need: most texts hold no constant, and making it works out today's dates.
+QString replaceConstants(const QString &Text, const QString &Open, const QString &Close, bool Escape, bool Pad,
+    std::optional<QList<Constant>> &List)
 {
     QSet<QString> present = namesBetween(Text, Open, Close);
     if (present.isEmpty())
         return Text;
+    if (!List)
+        List = constants(Pad);
     QString result = Text;
-    for (const Constant &constant : List) {
+    for (const Constant &constant : *List) {
         const QString name = QString::fromLatin1(constant.name);
         if (!present.contains(name.toCaseFolded()))
             continue;
@@ -207,13 +211,9 @@ QString replaceUserCodes(const QString &Text, const QString &Key, bool Escape, M
 
 QString replaceBothForms(const QString &Text, bool Escape, bool Pad)
 {
-    // Most texts hold no constant: the list, with its dates worked out, is made only for one that may.
-    if (namesBetween(Text, QStringLiteral("::"), QStringLiteral("::")).isEmpty()
-        && namesBetween(Text, QStringLiteral("<:"), QStringLiteral(":>")).isEmpty())
-        return Text;
-    const QList<Constant> list = constants(Pad);
-    const QString result = replaceConstants(Text, QStringLiteral("::"), QStringLiteral("::"), Escape, list);
-    return replaceConstants(result, QStringLiteral("<:"), QStringLiteral(":>"), Escape, list);
+    std::optional<QList<Constant>> list;
+    const QString result = replaceConstants(Text, QStringLiteral("::"), QStringLiteral("::"), Escape, Pad, list);
+    return replaceConstants(result, QStringLiteral("<:"), QStringLiteral(":>"), Escape, Pad, list);
 }
 
 } // namespace
