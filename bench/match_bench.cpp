@@ -116,7 +116,7 @@ int main(int argc, char *argv[])
                 showPlain(plain, sql);
             } },
     };
-    benchRatio("match/table_match_50k_first_paint", variants, 7, 1.5);
+    benchRatio("match/table_match_50k_first_paint", variants, 15, 1.5);
     FreeMatchDialog();
     PQfinish(plain);
     return 0;

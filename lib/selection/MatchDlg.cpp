@@ -140,6 +140,16 @@ void TfrmMatchDlg::createComponents()
     gMatch->view()->installEventFilter(this);
     gMatch->view()->viewport()->installEventFilter(this);
 
+    connectDoubleClick(gMatch->view());
+    createFilterRow();
+    createPanels();
+}
+
+// Made for the first tree match only: a table match, by far the most frequent, never shows it.
+void TfrmMatchDlg::createTreeList()
+{
+    if (tvMatch)
+        return;
     tvMatch = new TovkDBTreeList(this);
     tvMatch->setObjectName(QStringLiteral("tvMatch"));
     tvMatch->SetovkTreeOptions(ovkSortable | ovkSortActive | ovkIncSearchable | ovkSortOnIncSearch | ovkSortGotoTop
@@ -151,12 +161,13 @@ void TfrmMatchDlg::createComponents()
     tvMatch->OnSelectAll = gMatch->OnSelectAll;
     setControlAlign(tvMatch, alClient);
     tvMatch->hide();
-    for (QAbstractItemView *view :
-        { static_cast<QAbstractItemView *>(gMatch->view()), static_cast<QAbstractItemView *>(tvMatch->view()) })
-        connect(view, &QAbstractItemView::doubleClicked, this,
-            [this] { guarded(this, "MatchDblClick", [this] { listDoubleClicked(); }); });
-    createFilterRow();
-    createPanels();
+    connectDoubleClick(tvMatch->view());
+}
+
+void TfrmMatchDlg::connectDoubleClick(QAbstractItemView *View)
+{
+    connect(View, &QAbstractItemView::doubleClicked, this,
+        [this] { guarded(this, "MatchDblClick", [this] { listDoubleClicked(); }); });
 }
 
 void TfrmMatchDlg::listDoubleClicked()
@@ -400,14 +411,18 @@ void TfrmMatchDlg::InitDialog(
     m_searchColumn = m_multiSelColumn = m_selectableColumn = -1;
     setDataSource(dsMatch);
     const bool tree = IsTreeSelect();
+    if (tree)
+        createTreeList();
     gMatch->setVisible(!tree);
-    tvMatch->setVisible(tree);
+    if (tvMatch)
+        tvMatch->setVisible(tree);
     if (tree) {
         gMatch->setDataSource(nullptr);
         tvMatch->setKeyField(control.RefKeyField);
         tvMatch->setParentField(control.ParentField);
     } else {
-        tvMatch->setDataSource(nullptr);
+        if (tvMatch)
+            tvMatch->setDataSource(nullptr);
         // An open data set is bound by BuildColumns once the captions are set: bound here too, the grid would take
         // in all its rows twice.
         const TDataSet *dataSet = dsMatch->DataSet();
@@ -647,7 +662,7 @@ bool TfrmMatchDlg::IsTreeSelect() const
 
 QAbstractItemView *TfrmMatchDlg::listView() const
 {
-    if (IsTreeSelect())
+    if (IsTreeSelect() && tvMatch)
         return tvMatch->view();
     return gMatch->view();
 }
@@ -958,7 +973,7 @@ bool TfrmMatchDlg::GotoInitValue()
 void TfrmMatchDlg::refreshRecnoCount()
 {
     TfrmovkStdFormDB::refreshRecnoCount();
-    setStatusMessage(0, tvMatch->isVisible() ? tvMatch->strRecnoCount() : RecordPosText(dsMatch->DataSet()));
+    setStatusMessage(0, tvMatch && tvMatch->isVisible() ? tvMatch->strRecnoCount() : RecordPosText(dsMatch->DataSet()));
     resizeMatchFilterPanel();
 }
 
@@ -1146,7 +1161,7 @@ void TfrmMatchDlg::ResetDialog()
         gMatch->DeleteColumns();
         gMatch->setDataSource(nullptr);
     }
-    if (tvMatch->boundSource()) {
+    if (tvMatch && tvMatch->boundSource()) {
         tvMatch->DeleteColumns();
         tvMatch->setDataSource(nullptr);
     }

@@ -67,6 +67,7 @@ public:
 
     TovkDatasource *dsMatch = nullptr;
     TovkDBGrid *gMatch = nullptr;
+    // Made by the first tree match; null while the dialog has shown only tables.
     TovkDBTreeList *tvMatch = nullptr;
     TovkPanel *panelButtons = nullptr;
     TovkPanel *panelMatchFilterGrid = nullptr;
@@ -111,6 +112,8 @@ protected:
 
 private:
     void createComponents();
+    void createTreeList();
+    void connectDoubleClick(QAbstractItemView *View);
     void createFilterRow();
     void createPanels();
     void listDoubleClicked();
