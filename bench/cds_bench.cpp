@@ -272,7 +272,7 @@ int main(int argc, char **argv)
     createBenchRows(QLatin1String(changedTable), changedRows);
     printRequestRatios(
         "data_request_100k", runInterleaved("data_request_100k", variantsOf(requests(requestTable, requestRows)), 15));
-    benchApply(7);
+    benchApply(11);
     benchMemory(5);
     createBenchRows(QLatin1String(millionTable), millionRows);
     // A million rows: each round in a process of its own (BenchIsolated.h).

@@ -513,7 +513,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     createBenchRows(QLatin1String(requestTable), requestRows);
-    benchRequest(7);
+    benchRequest(11);
     benchGroupingRequestRows(7);
     benchSorting(7);
     benchTreeRecalc(5);

@@ -116,8 +116,8 @@ int main(int argc, char **argv)
     if (runIsolatedChild(argc, argv, reads(millionTable, false)))
         return 0;
     createBenchRows(QLatin1String(table), rows);
-    benchRatio("query_read_100k", variantsOf(reads(table, false)), 7, queryGoal);
-    benchRatio("query_read_unidirectional_100k", variantsOf(reads(table, true)), 7, queryGoal);
+    benchRatio("query_read_100k", variantsOf(reads(table, false)), 11, queryGoal);
+    benchRatio("query_read_unidirectional_100k", variantsOf(reads(table, true)), 11, queryGoal);
     benchShortReads(15);
     createBenchRows(QLatin1String(millionTable), millionRows);
     // A million rows: each round in a process of its own (BenchIsolated.h).

@@ -93,8 +93,9 @@ int main()
     GlobalContext = std::make_unique<TovkContext>(host->rootInterface());
     const int rows = benchQuick() ? 20000 : 200000;
     createTransportTables(rows);
+    // A quick round takes some 20 ms: a few more rounds hold its median still on a busy machine.
     benchExport("transport_export_" + std::to_string(rows / 1000) + "k",
-        QStringLiteral("select id, name, upd_date, betrag, memo from bench_trp_src"), trp_2_2, 5);
+        QStringLiteral("select id, name, upd_date, betrag, memo from bench_trp_src"), trp_2_2, benchQuick() ? 25 : 7);
     createBlobTable(200);
     benchExport("transport_export_blob_256k", QStringLiteral("select id, daten from bench_trp_blob"), trp_2_3, 5);
     GlobalContext.reset();
