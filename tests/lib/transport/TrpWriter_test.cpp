@@ -1,5 +1,6 @@
 // The writer never replaces a file, and refuses lengths its prefix width cannot carry.
 #include "lib/transport/TrpWriter.h"
+#include "platform/crypto/BackgroundMd5.h"
 #include "tests/support/ExceptionMessage.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedDebugMode.h"
@@ -7,6 +8,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -103,35 +105,45 @@ TEST_F(TrpWriterTest, AFailedWriteRaisesWithTheTextsStart)
 }
 
 // Held bytes reach the file in their order, in large pieces while held and the rest at the release; a piece larger
-// than those goes out after what is held before it.
+// than those goes out after what is held before it. A digest that reads the pieces in the background sees the
+// bytes of the file, also when the writer gathers the next piece meanwhile.
 TEST_F(TrpWriterTest, HeldBytesReachTheFileInOrderAtTheRelease)
 {
-    TTRP_Writer writer;
-    writer.setFileName(path(QStringLiteral("held.trp")));
-    ASSERT_EQ(writer.Open(), 0);
-    writer.txtWrite(QStringLiteral("head;"));
-    writer.hold();
-    QByteArray expected = "head;";
-    for (int i = 0; i < 60000; ++i) {
-        const QByteArray record = QByteArray::number(i) + "\r\n";
-        writer.writeBytes(record);
-        expected += record;
-        if (i == 30000) {
-            const QByteArray large(300 * 1024, 'L');
-            writer.writeBytes(large);
-            expected += large;
+    for (const bool withDigest : { false, true }) {
+        SCOPED_TRACE(withDigest);
+        const QString name = path(withDigest ? QStringLiteral("digest.trp") : QStringLiteral("held.trp"));
+        ovkCrypto::BackgroundMd5 md5;
+        TTRP_Writer writer;
+        writer.setFileName(name);
+        writer.digest = withDigest ? &md5 : nullptr;
+        ASSERT_EQ(writer.Open(), 0);
+        writer.txtWrite(QStringLiteral("head;"));
+        writer.hold();
+        QByteArray expected = "head;";
+        for (int i = 0; i < 60000; ++i) {
+            const QByteArray record = QByteArray::number(i) + "\r\n";
+            writer.writeBytes(record);
+            expected += record;
+            if (i == 30000) {
+                const QByteArray large(300 * 1024, 'L');
+                writer.writeBytes(large);
+                expected += large;
+            }
+        }
+        const qint64 beforeRelease = QFileInfo(name).size();
+        EXPECT_GT(beforeRelease, 5);
+        EXPECT_LT(beforeRelease, expected.size());
+        writer.release();
+        writer.txtWrite(QStringLiteral("end"));
+        writer.Close();
+        expected += "end";
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), expected);
+        if (withDigest) {
+            EXPECT_EQ(md5.result(), QCryptographicHash::hash(expected, QCryptographicHash::Md5));
         }
     }
-    const qint64 beforeRelease = QFileInfo(path(QStringLiteral("held.trp"))).size();
-    EXPECT_GT(beforeRelease, 5);
-    EXPECT_LT(beforeRelease, expected.size());
-    writer.release();
-    writer.txtWrite(QStringLiteral("end"));
-    writer.Close();
-    expected += "end";
-    QFile file(path(QStringLiteral("held.trp")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), expected);
 }
 
 // A failed write of held bytes raises at the release, and the bytes are not tried again.
