@@ -161,6 +161,9 @@ void TfrmMatchDlg::createTreeList()
     tvMatch->OnSelectAll = gMatch->OnSelectAll;
     setControlAlign(tvMatch, alClient);
     tvMatch->hide();
+    // Made after the rest, it would come last in the keyboard's order: Tab leads from the list to the buttons. The
+    // views, as the lists themselves take no focus.
+    QWidget::setTabOrder(gMatch->view(), tvMatch->view());
     connectDoubleClick(tvMatch->view());
 }
 

@@ -370,6 +370,25 @@ TEST_F(MatchDlgTreeWalk, theOpenModesExpandTheTree)
     }
 }
 
+// The tree stands where the grid does in the order of the keyboard: Tab leads from it to the buttons and back.
+TEST_F(MatchDlgTreeWalk, tabLeadsFromTheTreeToOkAndBack)
+{
+    QWidget *forth = nullptr;
+    bool back = false;
+    matchWith([&](TfrmMatchDlg &dlg) {
+        activateWindow(&dlg);
+        dlg.tvMatch->view()->setFocus();
+        QApplication::processEvents();
+        typeWindowKey(QApplication::focusWidget(), Qt::Key_Tab, Qt::NoModifier);
+        forth = QApplication::focusWidget();
+        typeWindowKey(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back = QApplication::focusWidget() == dlg.tvMatch->view();
+        dlg.btnCancel->click();
+    });
+    EXPECT_EQ(forth ? forth->objectName() : QString(), QStringLiteral("btnOk"));
+    EXPECT_TRUE(back);
+}
+
 TEST_F(MatchDlgTreeWalk, aDoubleClickOnANodeTakesIt)
 {
     control.InitValues = QStringLiteral("3");
