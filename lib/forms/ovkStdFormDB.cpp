@@ -180,6 +180,8 @@ void TfrmovkStdFormDB::createToolBars()
     edDummy->setFrame(false);
     edDummy->setGeometry(0, 0, 1, 1);
     edDummy->lower();
+    // Hidden from the keyboard too: Tab would leave the focus in a field no one can see.
+    edDummy->setFocusPolicy(Qt::NoFocus);
     tbLinks = button(toolBarForm, actLinks, "tbLinks", popLinks);
     separator(toolBarForm, "tbSplitter8");
     tbHelp = button(toolbarExit, actHelp, "tbHelp");

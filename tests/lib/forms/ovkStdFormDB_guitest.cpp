@@ -20,6 +20,7 @@
 #include "tests/lib/forms/StdFormDatabase.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,6 +53,25 @@ public:
         resize(700, 400);
     }
     int refreshes = 0;
+};
+
+// Counts the focus-in events of the widget it watches.
+class FocusInCounter : public QObject {
+public:
+    explicit FocusInCounter(int &Count)
+        : m_count(Count)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        m_count += event->type() == QEvent::FocusIn ? 1 : 0;
+        return false;
+    }
+
+private:
+    int &m_count;
 };
 
 class StdFormDB : public StdFormDatabase {
@@ -506,6 +526,29 @@ TEST_F(StdFormDB, ctrlAltKeysDropDownTheMenusOfTheToolButtons)
     QApplication::sendEvent(form.get(), &press);
     EXPECT_EQ(dropped, QStringLiteral("popReport"));
     EXPECT_TRUE(press.isAccepted());
+}
+
+// The hidden edit under the tool bars only takes the focus for a moment on saving: Tab never stops in it.
+TEST_F(StdFormDB, tabPassesTheHiddenEditAndASaveStillMovesTheFocusThroughIt)
+{
+    auto form = makeForm(true);
+    auto *bez = new QLineEdit(form.get());
+    setControlAlign(bez, alBottom);
+    activateWindow(form.get());
+    bez->setFocus();
+    QStringList reached;
+    for (int i = 0; i < 4; ++i) {
+        typeWindowKey(QApplication::focusWidget(), Qt::Key_Tab, Qt::NoModifier);
+        reached << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    EXPECT_FALSE(reached.contains(QStringLiteral("edDummy"))) << reached.join(u',').toStdString();
+    bez->setFocus();
+    int passes = 0;
+    FocusInCounter counter(passes);
+    form->edDummy->installEventFilter(&counter);
+    form->doSave(QStringLiteral("j"), false);
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(QApplication::focusWidget(), bez);
 }
 
 TEST_F(StdFormDB, theMemoButtonEditsTheFocusedCellInTheTextEditor)
