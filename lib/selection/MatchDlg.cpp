@@ -802,6 +802,25 @@ bool TfrmMatchDlg::CloseQuery()
     return true;
 }
 
+bool TfrmMatchDlg::pressDialogButton(const QKeyEvent &Key)
+{
+    if (m_isDropDown || (Key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    QPushButton *button = nullptr;
+    if (Key.key() == Qt::Key_Return || Key.key() == Qt::Key_Enter) {
+        // A focused button is the one Return means.
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        button = focused ? focused : btnOK;
+    } else if (Key.key() == Qt::Key_Escape)
+        button = btnCancel;
+    if (!button)
+        return false;
+    // A hidden or disabled button takes no key, as it takes no click.
+    if (button->isVisibleTo(this) && button->isEnabled())
+        button->click();
+    return true;
+}
+
 void TfrmMatchDlg::closeWith(bool bOk)
 {
     if (bOk && !CloseQuery())
@@ -1130,6 +1149,9 @@ bool TfrmMatchDlg::eventFilter(QObject *watched, QEvent *event)
             } else if (m_isDropDown && (enter || key->key() == Qt::Key_Escape)) {
                 closeDropDown(enter);
                 handled = true;
+            } else {
+                // Before the list: it would take Return as a step to the next row.
+                handled = pressDialogButton(*key);
             }
         } else if (event->type() == QEvent::MouseButtonRelease && watched == gMatch->view()->viewport() && m_isDropDown
             && !IsMultiSelect()) {
@@ -1152,6 +1174,15 @@ bool TfrmMatchDlg::eventFilter(QObject *watched, QEvent *event)
         }
     });
     return handled || TfrmovkStdFormDB::eventFilter(watched, event);
+}
+
+// The keys the focused control leaves.
+void TfrmMatchDlg::keyPressEvent(QKeyEvent *event)
+{
+    bool handled = false;
+    guarded(this, "keyPressEvent", [&] { handled = pressDialogButton(*event); });
+    if (!handled)
+        TfrmovkStdFormDB::keyPressEvent(event);
 }
 
 void TfrmMatchDlg::ResetDialog()

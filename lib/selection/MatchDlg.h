@@ -109,6 +109,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createComponents();
@@ -127,6 +128,9 @@ private:
     void setChosenCount(int Count);
     void showSelectedOnly(bool bOnly);
     void closeWith(bool bOk);
+    // Return and Enter press the focused button, else OK, the default button; Escape presses Cancel. False for other
+    // keys and in a drop-down.
+    bool pressDialogButton(const QKeyEvent &Key);
     // Closes the match edit's drop-down: Enter takes the focused row, else cancelled.
     void closeDropDown(bool bEnter);
     void placeGrid(bool bDropDown, int MinDropDownWidth);

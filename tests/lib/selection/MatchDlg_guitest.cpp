@@ -115,6 +115,39 @@ TEST_F(MatchDlgWalk, singleChoiceReturnsTheFocusedRow)
     EXPECT_EQ(control.ResultValues, QStringLiteral("2"));
 }
 
+// OK is the default button and Cancel answers Escape: the keys reach them from the list, which would otherwise take
+// Return as a step to the next row. Return on a focused button presses that one.
+TEST_F(MatchDlgWalk, returnTakesTheFocusedRowAndEscapeCancels)
+{
+    const struct {
+        const char *name;
+        bool onCancel;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int result;
+        const char *values;
+    } cases[] = {
+        { "Return", false, Qt::Key_Return, Qt::NoModifier, 0, "2" },
+        { "Enter of the number pad", false, Qt::Key_Enter, Qt::KeypadModifier, 0, "2" },
+        { "Escape", false, Qt::Key_Escape, Qt::NoModifier, -1, "" },
+        { "Return on Abbrechen", true, Qt::Key_Return, Qt::NoModifier, -1, "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        control.ResultValues.clear();
+        EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
+            activateWindow(&dlg);
+            focusCode(dlg, "B");
+            c.onCancel ? dlg.btnCancel->setFocus() : dlg.gMatch->view()->setFocus();
+            QApplication::processEvents();
+            typeWindowKey(QApplication::focusWidget(), c.key, c.modifiers);
+            QApplication::processEvents();
+        }),
+            c.result);
+        EXPECT_EQ(control.ResultValues, QString::fromLatin1(c.values));
+    }
+}
+
 TEST_F(MatchDlgWalk, aDoubleClickTakesTheRowClicked)
 {
     EXPECT_EQ(matchWith([](TfrmMatchDlg &dlg) {
