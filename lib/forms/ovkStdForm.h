@@ -35,6 +35,7 @@ class QTimer;
 class QAbstractButton;
 class QMenu;
 class QPixmap;
+class QPushButton;
 class TLocalConnection;
 class TovkCustomConnection;
 class TovkImageList;
@@ -424,6 +425,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // The keys of a dialog's buttons on a form that is no Qt dialog: Return and Enter press the focused button of
+    // the form, else Default; Escape presses Cancel. True where the key means one of them (pressed when it is shown
+    // and enabled); either button may be null.
+    bool pressButtonForKey(const QKeyEvent &Key, QPushButton *Default, QPushButton *Cancel);
 
     QString callBackComponentName() const override { return objectName(); }
     QString callBackObjektCode() const override { return stdFormParamsObj->sObjektCode; }

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
 
 #include <exception>
@@ -202,6 +203,25 @@ void TfrmovkStdForm::keyPressEvent(QKeyEvent *event)
         event->accept();
     else
         TovkForm::keyPressEvent(event);
+}
+
+bool TfrmovkStdForm::pressButtonForKey(const QKeyEvent &Key, QPushButton *Default, QPushButton *Cancel)
+{
+    if ((Key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    QPushButton *button = nullptr;
+    if (Key.key() == Qt::Key_Return || Key.key() == Qt::Key_Enter) {
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        button = focused ? focused : Default;
+    } else if (Key.key() == Qt::Key_Escape) {
+        button = Cancel;
+    }
+    if (!button)
+        return false;
+    // A hidden or disabled button takes no key, as it takes no click.
+    if (button->isVisibleTo(this) && button->isEnabled())
+        button->click();
+    return true;
 }
 
 bool TfrmovkStdForm::handleFormKey(const QKeyEvent *event)

@@ -804,21 +804,7 @@ bool TfrmMatchDlg::CloseQuery()
 
 bool TfrmMatchDlg::pressDialogButton(const QKeyEvent &Key)
 {
-    if (m_isDropDown || (Key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    QPushButton *button = nullptr;
-    if (Key.key() == Qt::Key_Return || Key.key() == Qt::Key_Enter) {
-        // A focused button is the one Return means.
-        auto *focused = qobject_cast<QPushButton *>(focusWidget());
-        button = focused ? focused : btnOK;
-    } else if (Key.key() == Qt::Key_Escape)
-        button = btnCancel;
-    if (!button)
-        return false;
-    // A hidden or disabled button takes no key, as it takes no click.
-    if (button->isVisibleTo(this) && button->isEnabled())
-        button->click();
-    return true;
+    return !m_isDropDown && pressButtonForKey(Key, btnOK, btnCancel);
 }
 
 void TfrmMatchDlg::closeWith(bool bOk)

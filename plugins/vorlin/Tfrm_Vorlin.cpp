@@ -202,12 +202,6 @@ QWidget *firstInput(const QWidget *Page)
     return nullptr;
 }
 
-bool isReturn(const QKeyEvent *Event)
-{
-    return (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)
-        && (Event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
 } // namespace
 
 Tfrm_Vorlin::Tfrm_Vorlin(QWidget *AOwner)
@@ -755,12 +749,9 @@ void Tfrm_Vorlin::closeEvent(QCloseEvent *event)
 
 void Tfrm_Vorlin::keyPressEvent(QKeyEvent *event)
 {
-    // As in a dialog, a focused button stands in for the default one.
-    auto *focused = qobject_cast<QPushButton *>(focusWidget());
-    QPushButton *pressed = focused && isAncestorOf(focused) ? focused : btnAhead1;
-    if (isReturn(event) && pressed->isVisible() && pressed->isEnabled()) {
+    // Abbrechen is no cancel button: Escape does not end the wizard.
+    if (pressButtonForKey(*event, btnAhead1, nullptr)) {
         event->accept();
-        pressed->click();
         return;
     }
     TfrmovkStdForm::keyPressEvent(event);

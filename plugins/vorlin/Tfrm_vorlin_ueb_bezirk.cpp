@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,6 +125,15 @@ void Tfrm_vorlin_ueb_bezirk::chooseDistrict()
     CatalogueMatchRequest request;
     MatchA0150BeforeMatch(request);
     MatchA0150AfterMatch(matchCatalogue(Connection(), request));
+}
+
+// Weiter is the default button, Abbrechen the cancel button.
+void Tfrm_vorlin_ueb_bezirk::keyPressEvent(QKeyEvent *event)
+{
+    if (pressButtonForKey(*event, btnAhead1, btnCancel))
+        event->accept();
+    else
+        TfrmovkStdForm::keyPressEvent(event);
 }
 
 void Tfrm_vorlin_ueb_bezirk::finish(int Result)

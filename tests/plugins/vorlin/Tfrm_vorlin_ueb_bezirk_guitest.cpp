@@ -8,6 +8,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedHost.h"
 #include "tests/support/ScriptedIO.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -104,6 +106,39 @@ TEST_F(DistrictDialog, TheInstallationCanLockTheDocumentManagementChoice)
     });
     EXPECT_TRUE(checked);
     EXPECT_FALSE(enabled);
+}
+
+TEST_F(DistrictDialog, ReturnPressesWeiterOrTheFocusedButtonAndEscapePressesAbbrechen)
+{
+    const struct {
+        const char *focus;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool accepted;
+    } cases[] = {
+        { "MatchA0150", Qt::Key_Return, Qt::NoModifier, true },
+        { "chkDokuverwaltung", Qt::Key_Enter, Qt::KeypadModifier, true },
+        { "btnCancel", Qt::Key_Return, Qt::NoModifier, false },
+        { "MatchA0150", Qt::Key_Escape, Qt::NoModifier, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.focus) + " " + std::to_string(c.key));
+        bool focused = false, closedByKey = false;
+        const DistrictChoice choice = answer([&](Tfrm_vorlin_ueb_bezirk &d) {
+            activateWindow(&d);
+            d.findChild<QWidget *>(QLatin1String(c.focus))->setFocus();
+            QApplication::processEvents();
+            focused = QApplication::focusWidget() == d.findChild<QWidget *>(QLatin1String(c.focus));
+            typeWindowKey(QApplication::focusWidget(), c.key, c.modifiers);
+            QApplication::processEvents();
+            closedByKey = !d.isVisible();
+            if (!closedByKey)
+                d.btnCancel->click();
+        });
+        EXPECT_TRUE(focused);
+        EXPECT_TRUE(closedByKey);
+        EXPECT_EQ(choice.accepted, c.accepted);
+    }
 }
 
 TEST_F(DistrictDialog, UnattendedTheRunGoesOnWithoutADistrictAndWithoutAWindow)
