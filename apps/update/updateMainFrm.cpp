@@ -84,6 +84,9 @@ TUpdateMain_Frm::TUpdateMain_Frm(const QString &ProgramDir, QWidget *Parent)
 
     btnStart = new QPushButton(QStringLiteral("Start"), this);
     btnClose = new QPushButton(QStringLiteral("Beenden"), this);
+    // Return presses the focused button, as in a dialog: the form is none.
+    btnStart->setAutoDefault(true);
+    btnClose->setAutoDefault(true);
     connect(btnStart, &QPushButton::clicked, this, &TUpdateMain_Frm::btnStartClick);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 

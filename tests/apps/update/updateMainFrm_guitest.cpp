@@ -4,6 +4,7 @@
 #include "tests/support/MessageBoxAnswer.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,21 @@ TEST_F(UpdateRun, WithoutUpdateIniTheOnlyLineNamesTheMissingFile)
     form.btnStart->click();
     EXPECT_EQ(log(), QStringList(u"Die Ini-Datei \"" + path("update.ini") + u"\" wurde nicht gefunden"));
     EXPECT_TRUE(calls().isEmpty());
+}
+
+TEST_F(UpdateRun, ReturnAndEnterPressTheFocusedButton)
+{
+    QFile::remove(path("update.ini"));
+    activateWindow(&form);
+    form.btnStart->setFocus();
+    QApplication::processEvents();
+    typeWindowKey(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(log(), QStringList(u"Die Ini-Datei \"" + path("update.ini") + u"\" wurde nicht gefunden"));
+    form.btnClose->setFocus();
+    QApplication::processEvents();
+    typeWindowKey(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(UpdateRun, AMissingConnectionFileIsAskedForAndNoEndsTheRun)
