@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -509,6 +510,15 @@ bool TfrmovkMemoEditForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == Editor && (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease))
         refreshStatus();
     return TfrmovkStdForm::eventFilter(watched, event);
+}
+
+// OK is the default button; Abbrechen is no cancel button. The editor keeps Return for its line breaks.
+void TfrmovkMemoEditForm::keyPressEvent(QKeyEvent *event)
+{
+    if (pressButtonForKey(*event, btnOk, nullptr))
+        event->accept();
+    else
+        TfrmovkStdForm::keyPressEvent(event);
 }
 
 // --- Entry routines --------------------------------------------------------------------------------------------------

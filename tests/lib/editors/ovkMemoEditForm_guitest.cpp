@@ -14,6 +14,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedDebugMode.h"
 #include "tests/support/ScopedHost.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <functional>
@@ -106,6 +108,47 @@ TEST_F(MemoEditForm, OkReturnsTheEditedText)
     EXPECT_TRUE(MemoEditText(
         QStringLiteral("Texteingabe"), QStringLiteral("alt"), result, true, false, false, QStringLiteral("frmD0101")));
     EXPECT_EQ(result, "neu\r\nzweite Zeile");
+}
+
+TEST_F(MemoEditForm, ReturnIsALineBreakInTheTextAndPressesTheFocusedButtonOrOk)
+{
+    const struct {
+        const char *focus;
+        bool closedByKey;
+        bool saved;
+        const char *result;
+    } cases[] = {
+        { "btnCancel", true, false, "alt" },
+        { "btnOk", true, true, "neu" },
+        { "Editor", false, true, "neu\r\n" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.focus);
+        bool closedByKey = false;
+        onNextEditor([&](TfrmovkMemoEditForm *form) {
+            activateWindow(form);
+            form->Editor->setText(QStringLiteral("neu"));
+            form->findChild<QWidget *>(QLatin1String(c.focus))->setFocus();
+            QApplication::processEvents();
+            if (QString::fromLatin1(c.focus) == "Editor")
+                form->Editor->moveCursor(QTextCursor::End);
+            typeWindowKey(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier);
+            QApplication::processEvents();
+            closedByKey = !form->isVisible();
+            // Where Return stayed in the text as a line break, OK saves it.
+            if (!closedByKey)
+                form->btnOk->click();
+        });
+        // Abbrechen of a changed text asks whether to drop it.
+        if (!c.saved)
+            io.answer(ovkIO_AnswerOkYes);
+        QString result;
+        EXPECT_EQ(MemoEditText(QStringLiteral("Texteingabe"), QStringLiteral("alt"), result, true, false, false,
+                      QStringLiteral("frmD0101")),
+            c.saved);
+        EXPECT_EQ(closedByKey, c.closedByKey);
+        EXPECT_EQ(result, QString::fromLatin1(c.result));
+    }
 }
 
 TEST_F(MemoEditForm, CancellingAChangedTextAsksAndNoKeepsTheEditorOpen)
