@@ -21,7 +21,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -130,7 +129,8 @@ void TfrmovkMemoEditForm::buildControls()
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     btnOk = new QPushButton(QStringLiteral("OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
+    // Abbrechen is no cancel button. The text keeps Return for its line breaks.
+    setDialogButtons(btnOk, nullptr);
     btnCancel = new QPushButton(QStringLiteral("A&bbrechen"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(BitBtn1);
@@ -510,15 +510,6 @@ bool TfrmovkMemoEditForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == Editor && (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease))
         refreshStatus();
     return TfrmovkStdForm::eventFilter(watched, event);
-}
-
-// OK is the default button; Abbrechen is no cancel button. The editor keeps Return for its line breaks.
-void TfrmovkMemoEditForm::keyPressEvent(QKeyEvent *event)
-{
-    if (pressButtonForKey(*event, btnOk, nullptr))
-        event->accept();
-    else
-        TfrmovkStdForm::keyPressEvent(event);
 }
 
 // --- Entry routines --------------------------------------------------------------------------------------------------

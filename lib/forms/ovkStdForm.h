@@ -425,10 +425,12 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    // The keys of a dialog's buttons on a form that is no Qt dialog: Return and Enter press the focused button of
-    // the form, else Default; Escape presses Cancel. True where the key means one of them (pressed when it is shown
-    // and enabled); either button may be null.
-    bool pressButtonForKey(const QKeyEvent &Key, QPushButton *Default, QPushButton *Cancel);
+    // The buttons a form that is no Qt dialog presses as a dialog would: Default becomes the default button, and
+    // Escape presses Cancel. Either may be null.
+    void setDialogButtons(QPushButton *Default, QPushButton *Cancel);
+    // Return and Enter press the focused button, else the default one; Escape presses the cancel button. True where
+    // the key means one of them (pressed when it is shown and enabled).
+    virtual bool pressDialogButton(const QKeyEvent &Key);
 
     QString callBackComponentName() const override { return objectName(); }
     QString callBackObjektCode() const override { return stdFormParamsObj->sObjektCode; }
@@ -491,6 +493,8 @@ private:
     bool handleFormKey(const QKeyEvent *event);
 
     QEventLoop *m_modalLoop = nullptr;
+    QPointer<QPushButton> m_defaultButton;
+    QPointer<QPushButton> m_cancelButton;
     QPointer<QWidget> m_designControl;
     void togglePanelHidden(TovkPanel *panel);
     void pickPanel(TovkPanel *panel);

@@ -326,11 +326,12 @@ void TfrmovkStdFormDB::closeEvent(QCloseEvent *event)
     TfrmovkStdFormDBCustom::closeEvent(event);
 }
 
-// Only the drop-down keys; the base form's keys are not active in data forms.
+// Only the drop-down keys and those of the dialog buttons; the base form's own keys are not active in data forms.
 void TfrmovkStdFormDB::keyPressEvent(QKeyEvent *event)
 {
     bool handled = false;
-    runGuarded(this, QStringLiteral("keyPressEvent"), [this, event, &handled] { handled = handleDataFormKey(event); });
+    runGuarded(this, QStringLiteral("keyPressEvent"),
+        [this, event, &handled] { handled = handleDataFormKey(event) || pressDialogButton(*event); });
     if (handled)
         event->accept();
     else

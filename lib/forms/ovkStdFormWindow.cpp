@@ -198,23 +198,33 @@ void TfrmovkStdForm::runDeferredNew()
 void TfrmovkStdForm::keyPressEvent(QKeyEvent *event)
 {
     bool handled = false;
-    guarded(this, "keyPressEvent", [this, event, &handled] { handled = handleFormKey(event); });
+    guarded(this, "keyPressEvent",
+        [this, event, &handled] { handled = handleFormKey(event) || pressDialogButton(*event); });
     if (handled)
         event->accept();
     else
         TovkForm::keyPressEvent(event);
 }
 
-bool TfrmovkStdForm::pressButtonForKey(const QKeyEvent &Key, QPushButton *Default, QPushButton *Cancel)
+void TfrmovkStdForm::setDialogButtons(QPushButton *Default, QPushButton *Cancel)
 {
-    if ((Key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    m_defaultButton = Default;
+    m_cancelButton = Cancel;
+    if (Default)
+        Default->setDefault(true);
+}
+
+bool TfrmovkStdForm::pressDialogButton(const QKeyEvent &Key)
+{
+    // A form without dialog buttons keeps its keys.
+    if ((!m_defaultButton && !m_cancelButton) || (Key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     QPushButton *button = nullptr;
     if (Key.key() == Qt::Key_Return || Key.key() == Qt::Key_Enter) {
         auto *focused = qobject_cast<QPushButton *>(focusWidget());
-        button = focused ? focused : Default;
+        button = focused ? focused : m_defaultButton.data();
     } else if (Key.key() == Qt::Key_Escape) {
-        button = Cancel;
+        button = m_cancelButton;
     }
     if (!button)
         return false;

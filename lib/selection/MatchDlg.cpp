@@ -231,9 +231,9 @@ void TfrmMatchDlg::createPanels()
     options->addWidget(rbAlleEintraege);
     btnOK = new QPushButton(QStringLiteral("OK"), panelButtons);
     btnOK->setObjectName(QStringLiteral("btnOk"));
-    btnOK->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Abbrechen"), panelButtons);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    setDialogButtons(btnOK, btnCancel);
     row->addWidget(btnBeschreibung);
     row->addWidget(panel_Optionen);
     row->addStretch();
@@ -804,7 +804,7 @@ bool TfrmMatchDlg::CloseQuery()
 
 bool TfrmMatchDlg::pressDialogButton(const QKeyEvent &Key)
 {
-    return !m_isDropDown && pressButtonForKey(Key, btnOK, btnCancel);
+    return !m_isDropDown && TfrmovkStdFormDB::pressDialogButton(Key);
 }
 
 void TfrmMatchDlg::closeWith(bool bOk)
@@ -1160,15 +1160,6 @@ bool TfrmMatchDlg::eventFilter(QObject *watched, QEvent *event)
         }
     });
     return handled || TfrmovkStdFormDB::eventFilter(watched, event);
-}
-
-// The keys the focused control leaves.
-void TfrmMatchDlg::keyPressEvent(QKeyEvent *event)
-{
-    bool handled = false;
-    guarded(this, "keyPressEvent", [&] { handled = pressDialogButton(*event); });
-    if (!handled)
-        TfrmovkStdFormDB::keyPressEvent(event);
 }
 
 void TfrmMatchDlg::ResetDialog()

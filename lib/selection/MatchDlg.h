@@ -109,7 +109,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    // A drop-down keeps its own keys.
+    bool pressDialogButton(const QKeyEvent &Key) override;
 
 private:
     void createComponents();
@@ -128,9 +129,6 @@ private:
     void setChosenCount(int Count);
     void showSelectedOnly(bool bOnly);
     void closeWith(bool bOk);
-    // Return and Enter press the focused button, else OK, the default button; Escape presses Cancel. False for other
-    // keys and in a drop-down.
-    bool pressDialogButton(const QKeyEvent &Key);
     // Closes the match edit's drop-down: Enter takes the focused row, else cancelled.
     void closeDropDown(bool bEnter);
     void placeGrid(bool bDropDown, int MinDropDownWidth);

@@ -36,7 +36,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -230,7 +229,8 @@ Tfrm_Vorlin::Tfrm_Vorlin(QWidget *AOwner)
     btnHelp = button(this, "btnHelp", QStringLiteral("&Beschreibung"));
     btnBack = button(this, "btnBack", QStringLiteral("« &Zurück"));
     btnAhead1 = button(this, "btnAhead1", QStringLiteral("&Weiter »"));
-    btnAhead1->setDefault(true);
+    // Abbrechen is no cancel button: Escape does not end the wizard.
+    setDialogButtons(btnAhead1, nullptr);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnHelp);
     buttons->addStretch();
@@ -745,16 +745,6 @@ void Tfrm_Vorlin::closeEvent(QCloseEvent *event)
         return;
     }
     TfrmovkStdForm::closeEvent(event);
-}
-
-void Tfrm_Vorlin::keyPressEvent(QKeyEvent *event)
-{
-    // Abbrechen is no cancel button: Escape does not end the wizard.
-    if (pressButtonForKey(*event, btnAhead1, nullptr)) {
-        event->accept();
-        return;
-    }
-    TfrmovkStdForm::keyPressEvent(event);
 }
 
 void Tfrm_Vorlin::storeChoices()

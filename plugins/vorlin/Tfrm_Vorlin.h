@@ -60,7 +60,6 @@ protected:
     // The title bar's close asks as "Abbrechen" does, unless the wizard already decided to end.
     void closeEvent(QCloseEvent *event) override;
     // Return that no control used presses the default button, as in a dialog.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // "Abbrechen"'s question; Yes stores the check boxes and ends with Cancel.

@@ -12,7 +12,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,7 +57,7 @@ Tfrm_vorlin_ueb_bezirk::Tfrm_vorlin_ueb_bezirk(QWidget *AOwner)
     btnAhead1 = button(this, "btnAhead1", QStringLiteral("&Weiter »"));
     btnHelp->setVisible(false);
     btnBack->setVisible(false);
-    btnAhead1->setDefault(true);
+    setDialogButtons(btnAhead1, btnCancel);
 
     auto *district = new QHBoxLayout;
     district->addWidget(MatchA0150, 1);
@@ -125,15 +124,6 @@ void Tfrm_vorlin_ueb_bezirk::chooseDistrict()
     CatalogueMatchRequest request;
     MatchA0150BeforeMatch(request);
     MatchA0150AfterMatch(matchCatalogue(Connection(), request));
-}
-
-// Weiter is the default button, Abbrechen the cancel button.
-void Tfrm_vorlin_ueb_bezirk::keyPressEvent(QKeyEvent *event)
-{
-    if (pressButtonForKey(*event, btnAhead1, btnCancel))
-        event->accept();
-    else
-        TfrmovkStdForm::keyPressEvent(event);
 }
 
 void Tfrm_vorlin_ueb_bezirk::finish(int Result)
