@@ -163,6 +163,7 @@ private:
     int confirm(const char *id, const char *btsId)
     {
         exec("BEGIN", {});
+        exec("SELECT vorlin.lock_register()", {});
         lock(id);
         exec("SELECT vorlin.insert_ein_d_fachbereich($1, -1)", { btsId });
         exec("SELECT * FROM ein_d_fachbereiche WHERE d_bts_id = $1", { btsId });

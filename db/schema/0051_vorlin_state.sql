@@ -23,9 +23,11 @@ CREATE OR REPLACE FUNCTION vorlin.set_state(p_name text, p_value text) RETURNS v
 
 -- The duplicate search and the creation of register rows run one session at a time, and the lock is held until the
 -- notice's transaction ends: a search must see the operators and establishments that another session's notice has
--- just created, or two runs would each create the same new operator.
+-- just created, or two runs would each create the same new operator. A clerk in the wizard holds it while thinking,
+-- so another session waits for it a few seconds only and then fails with SQLSTATE 55P03, rather than hanging until
+-- that clerk is done.
 CREATE OR REPLACE FUNCTION vorlin.lock_register() RETURNS void
-    LANGUAGE sql AS $$ SELECT pg_advisory_xact_lock(hashtext('vorlin.register')) $$;
+    LANGUAGE sql SET lock_timeout = '5s' AS $$ SELECT pg_advisory_xact_lock(hashtext('vorlin.register')) $$;
 
 -- The letters of the departments the user may work in; departments of other letters are not created.
 CREATE OR REPLACE FUNCTION vorlin.set_mandant_fb(vfb varchar) RETURNS void

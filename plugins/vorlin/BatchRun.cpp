@@ -11,6 +11,8 @@
 #include "plugins/vorlin/dmovkBTR.h"
 #include "plugins/vorlin/vorlinProcess.h"
 
+#include <optional>
+
 namespace {
 
 const QString Vorlin = QStringLiteral("VORLIN");
@@ -35,7 +37,11 @@ TovkDatasource *newDirectDataSource(TovkCustomConnection *Connection, TovkDataMo
     return ds;
 }
 
-} // namespace
+QString runStoppedText(const QString &Reason)
+{
+    return QStringLiteral("Die Bestätigung wurde angehalten. ") + Reason
+        + QStringLiteral(" Die bis dahin bestätigten Meldungen sind gespeichert, die übrigen sind unverändert.");
+}
 
 QString connectionLostText()
 {
@@ -43,6 +49,8 @@ QString connectionLostText()
                           "bestätigten Meldungen sind gespeichert, die übrigen sind unverändert. Bitte bestätigen "
                           "Sie die übrigen Meldungen erneut.");
 }
+
+} // namespace
 
 BatchRun::BatchRun(TdmovkBTR &Module, TProgress *Progress)
     : m_module(Module)
@@ -81,9 +89,11 @@ void BatchRun::walk()
         }
         m_row->close();
         if (!connected()) {
-            m_connectionLost = true;
+            m_brokenOff = connectionLostText();
             return;
         }
+        if (!m_brokenOff.isEmpty())
+            return;
         selection->next();
         if (m_progress->IncPos() == pscCancel)
             return;
@@ -108,7 +118,15 @@ void BatchRun::confirmOne()
         return;
     }
     const QString id = selection->asString(QStringLiteral("id"));
+    // The register before the notice's row, as every session takes them.
+    if (const std::optional<QString> refused = lockRegister(m_module.Connection())) {
+        release();
+        m_brokenOff = runStoppedText(*refused);
+        return;
+    }
     if (!lock(id)) {
+        // Nothing of the notice to keep: the register is free again before its filing.
+        release();
         ++m_statistics.alreadyConfirmed;
         addDocument();
         return;

@@ -19,13 +19,15 @@ public:
     BatchRun(const BatchRun &) = delete;
     BatchRun &operator=(const BatchRun &) = delete;
 
-    // Walks the selection from its first notice until its end, the user's cancel or the loss of the connection.
+    // Walks the selection from its first notice until its end, the user's cancel, the loss of the connection or a
+    // register that another session keeps.
     void walk();
     // Marks the open notice inactive and commits it; false when it is no longer open.
     bool confirmAgain(const QString &UsecaseID);
 
     BatchStatistics &statistics() { return m_statistics; }
-    bool connectionLost() const { return m_connectionLost; }
+    // Why the run ended before the end of its selection, for the user; empty after its end or the user's cancel.
+    const QString &brokenOffText() const { return m_brokenOff; }
     // The code, text and id of the notice processed last; code 1 while none was.
     int lastCode() const { return m_lastCode; }
     QString lastText() const { return m_lastText; }
@@ -54,11 +56,8 @@ private:
     TovkDatasource *m_row = nullptr;
     TovkDatasource *m_departments = nullptr;
     BatchStatistics m_statistics;
-    bool m_connectionLost = false;
+    QString m_brokenOff;
     int m_lastCode = 1;
     QString m_lastText;
     QString m_lastUsecaseId;
 };
-
-// The result text of a run that lost its connection.
-QString connectionLostText();

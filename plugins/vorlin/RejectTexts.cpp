@@ -23,6 +23,15 @@ QString rejectResultText(int Selected, int Deleted)
                                      "werden."));
 }
 
+QString rejectStoppedText(int Selected, int Deleted, const QString &Reason)
+{
+    if (Selected == 1)
+        return QStringLiteral("Die Gewerbemeldung wurde nicht gelöscht. ") + Reason;
+    return QStringLiteral("Das Löschen wurde angehalten. ") + Reason + u' ' + QString::number(Deleted)
+        + QStringLiteral(" von ") + QString::number(Selected)
+        + QStringLiteral(" Gewerbemeldungen wurden gelöscht, die übrigen sind unverändert.");
+}
+
 QString rejectQuestion(int Selected)
 {
     return Selected > 1

@@ -52,10 +52,11 @@ private:
     // Rolls back what a command that raised left uncommitted.
     void dropUnfinishedWork();
     void handDepartmentsToPackage();
-    // Rejects every open notice of the selection, each committed by itself; the number rejected.
-    int rejectOpenNotices();
-    // False when the run lost its connection.
+    // Rejects every open notice of the selection, each committed by itself; the number rejected. Stops when the
+    // register cannot be had, with the reason in Stopped.
+    int rejectOpenNotices(QString &Stopped);
+    // False when the run stopped before its end: the connection lost, or the register kept by another session.
     bool runBatch();
 
-    bool FConnectionLost = false;
+    bool FRunBrokenOff = false;
 };

@@ -36,10 +36,10 @@ void TdmovkBTR::ConfirmBatchStep(TProgress *Progress)
 
     BatchRun run(*this, Progress);
     run.walk();
-    FConnectionLost = run.connectionLost();
+    FRunBrokenOff = !run.brokenOffText().isEmpty();
     QString message;
-    if (FConnectionLost) {
-        message = connectionLostText() + CRLF + run.statistics().text();
+    if (FRunBrokenOff) {
+        message = run.brokenOffText() + CRLF + run.statistics().text();
     } else {
         // The notice was committed as it stood; a yes confirms it after all.
         QString said;

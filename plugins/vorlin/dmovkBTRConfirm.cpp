@@ -82,9 +82,9 @@ bool TdmovkBTR::runBatch()
     TProgress progress;
     progress.Init(QStringLiteral("Meldung verarbeiten"), QStringLiteral("Meldung verarbeiten"), count,
         [this](TProgress *Progress) { ConfirmBatchStep(Progress); });
-    FConnectionLost = false;
+    FRunBrokenOff = false;
     progress.Run();
-    return !FConnectionLost;
+    return !FRunBrokenOff;
 }
 
 bool TdmovkBTR::ConfirmSingleUsecase()

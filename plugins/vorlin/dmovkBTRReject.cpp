@@ -12,8 +12,11 @@
 #include "plugins/vorlin/NoticeStatements.h"
 #include "plugins/vorlin/RejectTexts.h"
 #include "plugins/vorlin/VorlinResult.h"
+#include "plugins/vorlin/vorlinProcess.h"
 
 #include <QScopeGuard>
+
+#include <optional>
 
 bool TdmovkBTR::RejectUsecases()
 {
@@ -30,18 +33,22 @@ bool TdmovkBTR::RejectUsecases()
         return false;
 
     const int count = dsUsecase->recordcount();
-    QString text;
-    if (count == 1 && dsUsecase->asInteger(QStringLiteral("deleted")) != 0)
-        text = QStringLiteral("Die Gewerbemeldung wurde bereits verarbeitet und kann deshalb nicht gelöscht werden.");
-    else if (!AskYesNo(rejectQuestion(count)))
-        text = QStringLiteral("Die Gewerbemeldung wurde nicht gelöscht.");
-    else
-        text = rejectResultText(count, rejectOpenNotices());
-    setResultMessage(text);
-    return true;
+    if (count == 1 && dsUsecase->asInteger(QStringLiteral("deleted")) != 0) {
+        setResultMessage(
+            QStringLiteral("Die Gewerbemeldung wurde bereits verarbeitet und kann deshalb nicht gelöscht werden."));
+        return true;
+    }
+    if (!AskYesNo(rejectQuestion(count))) {
+        setResultMessage(QStringLiteral("Die Gewerbemeldung wurde nicht gelöscht."));
+        return true;
+    }
+    QString stopped;
+    const int deleted = rejectOpenNotices(stopped);
+    setResultMessage(stopped.isEmpty() ? rejectResultText(count, deleted) : rejectStoppedText(count, deleted, stopped));
+    return stopped.isEmpty();
 }
 
-int TdmovkBTR::rejectOpenNotices()
+int TdmovkBTR::rejectOpenNotices(QString &Stopped)
 {
     TovkDatasource *locked = nullptr;
     DsInit(Connection(), locked, QStringLiteral("p0"), true);
@@ -50,12 +57,20 @@ int TdmovkBTR::rejectOpenNotices()
     for (dsUsecase->first(); !dsUsecase->eof(); dsUsecase->next()) {
         if (dsUsecase->asInteger(QStringLiteral("deleted")) != 0)
             continue;
+        // The register before the notice's rows, as every session takes them.
+        if (const std::optional<QString> refused = lockRegister(Connection())) {
+            rollbackNotice(Connection());
+            Stopped = *refused;
+            break;
+        }
         // Confirmed or rejected by someone else since the selection was read: not found.
         if (!data_request_found_params(locked,
                 QStringLiteral("SELECT id,deleted, del_date, del_user FROM ein_d_usecase WHERE deleted = 0 AND id = "
                                ":ID FOR UPDATE"),
-                QStringLiteral("Usecaseprüfung vor dem Löschen"), dsUsecase->asString(QStringLiteral("id")), true))
+                QStringLiteral("Usecaseprüfung vor dem Löschen"), dsUsecase->asString(QStringLiteral("id")), true)) {
+            rollbackNotice(Connection());
             continue;
+        }
         // The protocol row and the notice go together or not at all.
         const bool done = runNoticeStatement(Connection(),
                               QStringLiteral("UPDATE ein_d_protokoll SET deleted = -2 WHERE d_bts_id = ")

@@ -1,6 +1,7 @@
 #include "plugins/vorlin/vorlinProcess.h"
 
 #include "lib/data/GloParams.h"
+#include "lib/data/OraErrorText.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/runlog/ovkExceSQLRunner.h"
@@ -78,10 +79,17 @@ std::optional<int> olderNotices(TovkDatasource *Work, const QString &BtsId, cons
     return -1;
 }
 
-// The package serialises the work on the register; a second clerk on the same notice waits here until the first
-// one's notice is done.
+// The package serialises the work on the register; a second clerk waits here a few seconds for the first one's
+// notice (the server's lock timeout, ORA-00054).
 const QString LockBlock
     = QStringLiteral("BEGIN ") + CR + QStringLiteral(" vorlin.lock_register();") + CR + QStringLiteral("END;");
+constexpr int ResourceBusy = 54;
+
+QString registerBusyText()
+{
+    return QStringLiteral(
+        "Eine andere Sitzung bestätigt gerade eine Gewerbemeldung. Bitte versuchen Sie es in einigen Minuten erneut.");
+}
 
 // Once the lock is held: -2 with the package's text when the notice was confirmed or removed meanwhile, so that
 // nobody settles it in the wizard again; nullopt to go on.
@@ -220,6 +228,14 @@ int ProcessUsecase(TovkDatasource *Datasource, QString &Text, bool Batch)
     return ProcessRegistration(Datasource, work.get(), Text, Batch);
 }
 
+std::optional<QString> lockRegister(TovkCustomConnection *Connection)
+{
+    const std::optional<QString> failed = runPackageCall(Connection, LockBlock);
+    if (failed && ora_error_code(gloText(QStringLiteral("GloReconcileTextLast"))) == ResourceBusy)
+        return registerBusyText();
+    return failed;
+}
+
 int ProcessRegistration(TovkDatasource *Datasource, TovkDatasource *WorkDatasource, QString &Text, bool Batch)
 {
     Text.clear();
@@ -236,7 +252,7 @@ int ProcessRegistration(TovkDatasource *Datasource, TovkDatasource *WorkDatasour
     if (const std::optional<int> refused = olderNotices(WorkDatasource, btsId, id, Text))
         return *refused;
 
-    if (const std::optional<QString> failed = runPackageCall(connection, LockBlock)) {
+    if (const std::optional<QString> failed = lockRegister(connection)) {
         Text = *failed;
         return -2;
     }

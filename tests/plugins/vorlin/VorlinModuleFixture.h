@@ -54,9 +54,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        db->exec(
-            QStringLiteral("DELETE FROM ein_d_usecase; DELETE FROM ein_d_protokoll; DELETE FROM ein_d_fachbereiche;"
-                           "DELETE FROM ein_d_betriebsart; DELETE FROM ein_d_betriebsstaette"));
+        clearNotices();
         logOn();
         io.clear();
         // The user goes on without a district unless a test answers otherwise.
@@ -139,6 +137,20 @@ protected:
     QString deletedOf(const QString &id) const
     {
         return db->scalar(QStringLiteral("SELECT deleted FROM ein_d_usecase WHERE id = '%1'").arg(id));
+    }
+    // No notice staged: as each test starts, and again for each case of a table.
+    static void clearNotices()
+    {
+        db->exec(
+            QStringLiteral("DELETE FROM ein_d_usecase; DELETE FROM ein_d_protokoll; DELETE FROM ein_d_fachbereiche;"
+                           "DELETE FROM ein_d_betriebsart; DELETE FROM ein_d_betriebsstaette"));
+    }
+    // The advisory locks that sessions of the database hold, the register's among them.
+    static QString advisoryLocksHeld()
+    {
+        return db->scalar(
+            QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                           "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"));
     }
 
     static TestDatabase *db;

@@ -506,6 +506,7 @@ TEST_F(VorlinModule, ANoticeConfirmedOrRejectedElsewhereDuringTheRunCountsAsAlre
         QStringList({ "Meldungen gesamt: 3", "Meldungen verarbeitet: 1", "bereits bestätigte Meldungen: 2",
             "offene Meldungen: 0" }));
     EXPECT_EQ(deletedOf(QStringLiteral("U3")), QStringLiteral("-2")) << "the other connection's rejection stands";
+    EXPECT_EQ(advisoryLocksHeld(), QStringLiteral("0")) << "the register is free after a last notice found gone";
 }
 
 TEST_F(VorlinModule, ARunThatLosesItsConnectionKeepsWhatItCommittedAndASecondRunDoesTheRest)
