@@ -11,11 +11,16 @@
 
 namespace {
 
+// A party's name: a natural person's may stand in its first and last name alone.
+QString partyName(const QString &Alias)
+{
+    return QStringLiteral("coalesce(nullif(%1.bezeichnung, ''), concat_ws(' ', %1.vorname, %1.name))").arg(Alias);
+}
+
 // The notice's operator with its postal address.
-const QString OperatorSql
-    = QStringLiteral("SELECT CAST(NULL AS varchar) code, "
-                     "       concat(coalesce(p.bezeichnung, concat_ws(' ', p.vorname, p.name)), "
-                     "              CASE WHEN p.geburtsdatum IS NOT NULL THEN ' (Geb.-Datum: ' || "
+const QString OperatorSql = QStringLiteral("SELECT CAST(NULL AS varchar) code, concat(")
+    + partyName(QStringLiteral("p"))
+    + QStringLiteral(", CASE WHEN p.geburtsdatum IS NOT NULL THEN ' (Geb.-Datum: ' || "
                      "to_char(p.geburtsdatum, 'dd.mm.yyyy') || ')' END) "
                      "bezeichnung, "
                      "       CAST(NULL AS varchar) bezeichnung2, p.rechtsform, p.a0101_03_sid, pa.iso_nr land, pa.plz, "
@@ -70,14 +75,13 @@ const QString CandidateColumns = QStringLiteral(
 
 // Operators named by the notice's duplicate use cases, their establishments in the user's districts, and
 // establishments named on their own. An operator of another client is read-only when the installation says so.
-const QString CandidatesSql
-    = QStringLiteral("SELECT 'Betreiber' typ, CAST('-1' AS varchar) d0101_id3, "
-                     "       concat(d0101.bezeichnung, CASE WHEN d0101.bez_art = 'N' AND d0101.geburtsdatum IS NOT "
-                     "NULL THEN ' (Geb.-Datum: ' "
+const QString CandidatesSql = QStringLiteral("SELECT 'Betreiber' typ, CAST('-1' AS varchar) d0101_id3, concat(")
+    + partyName(QStringLiteral("d0101"))
+    + QStringLiteral(", CASE WHEN d0101.bez_art = 'N' AND d0101.geburtsdatum IS NOT NULL THEN ' (Geb.-Datum: ' "
                      "              || to_char(d0101.geburtsdatum, 'dd.mm.yyyy') || ')' END, "
-                     "              CASE WHEN parent.id IS NOT NULL THEN chr(13) || chr(10) || 'vertreten durch ' || "
-                     "parent.bezeichnung END) "
-                     "bez, "
+                     "              CASE WHEN parent.id IS NOT NULL THEN chr(13) || chr(10) || 'vertreten durch ' || ")
+    + partyName(QStringLiteral("parent"))
+    + QStringLiteral(" END) bez, "
                      "       1 IsBtr, 1 bold, "
                      "       CASE WHEN :OwnOnly = 1 AND d0101.mandant <> :Mandant THEN 1 ELSE 0 END ReadOnly, "
                      "       (SELECT count(*) FROM vis_d0101 b WHERE b.d0101_id3 = d0101.id AND b.skz = 1 AND "

@@ -327,6 +327,32 @@ TEST_F(WizardWindow, ADepartmentOfTheRegisterEstablishmentRefusesItsBox)
     EXPECT_EQ(io.texts("Info"), QStringList { "Der Fachbereich kann nicht abgewählt werden." });
 }
 
+// A natural person in the register may have no name of its own beside its first and last name; the candidates name
+// it by them, as operator and as the parent an operator is represented by.
+TEST_F(WizardWindow, TheCandidatesNameANaturalPersonByItsFirstAndLastName)
+{
+    QStringList operators;
+    walk(QStringLiteral("WW-PERSON"),
+        candidatesOf("WW-PERSON")
+            + QStringLiteral(";INSERT INTO vis_d0101 (id, skz, bez_art, vorname, name, geburtsdatum) VALUES "
+                             "('BTR-P', 3, 'N', 'Jutta', 'König', DATE '1984-09-28');"
+                             "UPDATE vis_d0101 SET d0101_id3 = 'BTR-P' WHERE id = 'BTR-2';"
+                             "INSERT INTO ein_d_usecase (d_bts_id, usecase, deleted, d0101_id) VALUES "
+                             "('WW-PERSON', 'DUBLETTE_BTR', -1, 'BTR-P')"),
+        [&](Tfrm_Vorlin &f) {
+            const QAbstractItemModel *model = f.DBTreeBtrDub->view()->model();
+            const int bez = f.DBTreeBtrDub->FindColumnByFieldName("bez");
+            ASSERT_GE(bez, 0);
+            for (int row = 0; row < model->rowCount(); ++row)
+                operators << model->index(row, bez).data().toString();
+            io.answer(ovkIO_AnswerOkYes);
+            f.btnCancel->click();
+        });
+    operators.sort();
+    EXPECT_EQ(operators,
+        (QStringList { "Jutta König (Geb.-Datum: 28.09.1984)", "Nord Gastro KG\r\nvertreten durch Jutta König" }));
+}
+
 TEST_F(WizardWindow, TheDuplicateBoxOnlyShowsTheChoice)
 {
     QString dublette;
