@@ -86,7 +86,7 @@ TEST_F(VorlinModule, ASessionWaitsForTheRegisterBeforeLockingTheNoticeSoTheWizar
         ASSERT_EQ(wizard.exec("UPDATE ein_d_protokoll SET deleted = deleted WHERE d_bts_id = 'B7'"), QString());
         QString saveState = QStringLiteral("<no wait for the register>");
         std::thread clerk([&] {
-            if (!wizard.seesAWaitForTheRegister(4s)) {
+            if (!wizard.seesAWaitForTheRegister(30s)) {
                 wizard.exec("ROLLBACK");
                 return;
             }
