@@ -177,7 +177,6 @@ private:
              "WHERE prt0.d_bts_id = $1 AND prt.quelle_datum < prt0.quelle_datum AND uc.deleted = 0 "
              "AND uc.usecase NOT LIKE 'DUBLETTE%' AND uc.id <> $2 ORDER BY prt.quelle_datum",
             { btsId, id });
-        exec("SELECT vorlin.lock_register()", {});
         exec("SELECT id FROM ein_d_usecase WHERE id = $1 AND deleted = 0", { id });
         exec("SELECT vorlin.vorlincheck(tb_bez(t_bez($1)), 2)", { btsId });
         exec("SELECT vorlin.dublettenbtr(tb_bez(t_bez($1)))", { btsId });

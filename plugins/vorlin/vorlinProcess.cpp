@@ -252,9 +252,12 @@ int ProcessRegistration(TovkDatasource *Datasource, TovkDatasource *WorkDatasour
     if (const std::optional<int> refused = olderNotices(WorkDatasource, btsId, id, Text))
         return *refused;
 
-    if (const std::optional<QString> failed = lockRegister(connection)) {
-        Text = *failed;
-        return -2;
+    // A batch run took the register before it locked the notice.
+    if (!Batch) {
+        if (const std::optional<QString> failed = lockRegister(connection)) {
+            Text = *failed;
+            return -2;
+        }
     }
     if (const std::optional<int> gone = noLongerOpen(WorkDatasource, id, Text))
         return *gone;

@@ -20,7 +20,8 @@ class TovkDatasource;
 // message).
 int ProcessUsecase(TovkDatasource *Datasource, QString &Text, bool Batch);
 
-// The kinds "ANMELD_BTR" and "ANMELD_BS"; WorkDatasource is a scratch data source on the same connection.
+// The kinds "ANMELD_BTR" and "ANMELD_BS"; WorkDatasource is a scratch data source on the same connection. A batch's
+// caller holds the register lock (lockRegister) already; one notice takes it here.
 int ProcessRegistration(TovkDatasource *Datasource, TovkDatasource *WorkDatasource, QString &Text, bool Batch);
 
 // The register lock of the notice's transaction, held until it ends: nullopt when taken; otherwise the text why
