@@ -86,6 +86,9 @@ GridColumnKeys::GridColumnKeys(const QAbstractItemModel &model, int column)
     const int rows = model.rowCount();
     m_keys.resize(size_t(rows));
     const QAbstractItemModel *base = GridRowProxy::baseModelOf(&model);
+    // Proxies that have lost their model below (a grid between two data sources) hold no rows.
+    if (!base)
+        return;
     TextIndexes indexes;
     int row = 0;
     GridReadColumnCells(*base, column, GridRowProxy::baseRowsOf(model), [&](const TCellRead &cell) {
