@@ -46,6 +46,9 @@ TovkSynEditWrapper::TovkSynEditWrapper(QWidget *Parent)
 // The editor lives on the container, so it goes first, while the lexers and the runner it uses are still there.
 TovkSynEditWrapper::~TovkSynEditWrapper()
 {
+    // The events of the editor's own destruction are not ours: by then it is no longer an editor.
+    if (FEditor)
+        FEditor->removeEventFilter(this);
     delete FEditor;
 }
 
