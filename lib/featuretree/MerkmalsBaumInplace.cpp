@@ -90,7 +90,7 @@ QWidget *TovkCustomMerkmalsBaum::createInplace(QWidget *Parent, TovkMerkmalEdito
         return nullptr;
     m_inplace = widget;
     m_inplaceCell = AEditor;
-    connect(widget, &QObject::destroyed, this, [this, widget] {
+    connect(widget, &QObject::destroyed, &m_signalContext, [this, widget] {
         if (m_inplace == widget || !m_inplace) {
             m_inplace = nullptr;
             m_inplaceCell = nullptr;
@@ -124,16 +124,16 @@ void TovkCustomMerkmalsBaum::connectInplace(QWidget *Widget, TovkMerkmalEditor *
             [&] { DoEditorValueChanged(AEditor, false); });
     };
     if (auto *check = qobject_cast<TovkCheckEdit *>(Widget))
-        connect(check, &QCheckBox::toggled, this, report);
+        connect(check, &QCheckBox::toggled, &m_signalContext, report);
     else if (auto *memo = qobject_cast<TovkMemo *>(Widget))
-        connect(memo, &QPlainTextEdit::textChanged, this, report);
+        connect(memo, &QPlainTextEdit::textChanged, &m_signalContext, report);
     else if (qobject_cast<TovkMerkmalMatchEdit *>(Widget))
         return; // a selection reports through InplaceAfterMatch
     else if (auto *date = qobject_cast<TovkDateEdit *>(Widget)) {
-        connect(date, &TovkDateEdit::dateChanged, this, report);
-        connect(date, &QLineEdit::textEdited, this, report);
+        connect(date, &TovkDateEdit::dateChanged, &m_signalContext, report);
+        connect(date, &QLineEdit::textEdited, &m_signalContext, report);
     } else if (QLineEdit *line = lineEditOf(Widget))
-        connect(line, &QLineEdit::textChanged, this, report);
+        connect(line, &QLineEdit::textChanged, &m_signalContext, report);
 }
 
 void TovkCustomMerkmalsBaum::setUpInplace(QWidget *Widget, TovkMerkmalEditor *AEditor)

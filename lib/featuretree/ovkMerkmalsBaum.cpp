@@ -106,7 +106,7 @@ void TovkCustomMerkmalsBaum::buildParts()
     });
 
     setColor(m_backgroundColor);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    connect(qApp, &QApplication::focusChanged, &m_signalContext, [this](QWidget *, QWidget *now) {
         // Leaving the control (not into one of its own windows, such as a selection) ends the edit mode.
         if (now && !isAncestorOf(now) && now->window() == window() && m_mode == mmEdit)
             runGuarded(this, QStringLiteral("TovkCustomMerkmalsBaum.Exit"), [this] { setMode(mmNavigate); });

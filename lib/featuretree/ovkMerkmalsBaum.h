@@ -267,4 +267,8 @@ private:
     TColor m_backgroundColor = clBtnFace;
     QPointer<QWidget> m_inplace;
     TovkMerkmalEditor *m_inplaceCell = nullptr;
+    // The receiver of signals that may come while the base widget is destroyed: the inplace editors' (one closed
+    // but not yet deleted goes with the base widget) and the application's focus change. Declared last, it goes
+    // first, so that none of them reaches the members above once they are gone.
+    QObject m_signalContext;
 };

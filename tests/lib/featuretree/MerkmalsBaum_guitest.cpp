@@ -499,6 +499,25 @@ TEST_F(MerkmalsBaum, enterEditsAndMovesOnEscapeEndsTheEditMode)
     EXPECT_EQ(tree->InplaceEditor(), nullptr);
 }
 
+// A form closes while a cell is edited: the editor that the tree's own widget deletes last, and the focus that
+// leaves it, must not reach the tree's parts, which are gone by then (the sanitizer builds see it).
+TEST_F(MerkmalsBaum, aTreeClosedWhileACellIsEditedGoesWithItsEditors)
+{
+    fill();
+    show();
+    focusOn(zahl11);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    ASSERT_EQ(tree->inplaceCell(), datum) << "the first editor closed, the second one open";
+    tester.reset();
+    delete tree;
+    tree = nullptr;
+    QApplication::processEvents();
+    after->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(after->hasFocus());
+}
+
 TEST_F(MerkmalsBaum, aDigitOnANumberCellOpensItsEditorWithThatDigit)
 {
     fill();
