@@ -45,7 +45,6 @@ TEST_F(TreeList, OptionsAndModes)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         int events = 0;
-        t->tree.AfterSetovkOptions = nullptr;
         t->tree.SetovkGridModus(ovkUnspecified);
         t->tree.SetovkTreeOptions(c.options);
         t->tree.AfterSetovkOptions = [&](QObject *, bool &) { ++events; };
@@ -54,6 +53,8 @@ TEST_F(TreeList, OptionsAndModes)
         EXPECT_EQ(t->model().isEditable(), c.editable);
         EXPECT_EQ(t->tree.view()->dragDropMode(), c.drag);
         EXPECT_EQ(events, c.events);
+        // The handler counts into this case's variable only.
+        t->tree.AfterSetovkOptions = nullptr;
     }
     t->tree.SetovkGridModus(ovkEditGrid);
     EXPECT_EQ(t->tree.view()->editTriggers(), QAbstractItemView::AllEditTriggers) << "the immediate editor";
