@@ -503,7 +503,7 @@ TField *TovkClientDataSet::AddField(TFieldType FieldType, const QString &FieldNa
     const TFieldClass fieldClass = GetFieldClass(FieldType);
     if (!fieldClass)
         throw EDatabaseError(QStringLiteral("Field '%1' is of an unknown type").arg(FieldName));
-    TField *field = fieldClass(Owner());
+    TField *field = fieldClass(Owner() ? Owner() : this);
     field->setName(Name() + QStringLiteral("ovkField_") + FieldName);
     field->setFieldName(FieldName);
     field->setFieldKind(TFieldKind::fkData);

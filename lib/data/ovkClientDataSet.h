@@ -106,7 +106,8 @@ public:
     void StartCreateFields();
     void AddFieldDef(TFieldType FieldType, const QString &FieldName, int Size);
     void FinishCreateFields();
-    // A persistent field of the framework class for FieldType, owned by the data set's owner.
+    // A persistent field of the framework class for FieldType, owned by the data set's owner; a data set without
+    // one owns the field itself, so that the field goes with it.
     TField *AddField(TFieldType FieldType, const QString &FieldName, int Size);
 
     // --- Other

@@ -8,7 +8,10 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedIO.h"
 
+#include <QPointer>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -188,6 +191,24 @@ TEST_F(ClientDataSet, addFieldMakesAPersistentFrameworkFieldOwnedByTheDataSetsOw
     name->setAsString("Meier  ");
     cds->Post();
     EXPECT_EQ(cds->FieldByName("NAME")->Value(), QVariant("Meier"));
+}
+
+TEST_F(ClientDataSet, addedFieldsOfADataSetWithoutOwnerGoWithIt)
+{
+    auto loose = std::make_unique<TovkClientDataSet>();
+    const QPointer<TField> field = loose->AddField(TFieldType::ftWideString, "NAME", 40);
+    loose->FinishCreateFields();
+    EXPECT_EQ(field->DataSet(), loose.get());
+    loose.reset();
+    EXPECT_TRUE(field.isNull());
+
+    // With an owner they stay its fields after the data set has gone.
+    const QPointer<TField> kept = cds->AddField(TFieldType::ftInteger, "NR", 0);
+    delete cds;
+    cds = nullptr;
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(kept->Owner(), &owner);
+    EXPECT_EQ(kept->DataSet(), nullptr);
 }
 
 TEST_F(ClientDataSet, internalRecordCountIsWhatTheLastFetchDelivered)
