@@ -158,15 +158,18 @@ TEST_F(InfoBox, showingTheInternalWarningsDoesNothingWithoutAWindowService)
     box.InternalWarning1->trigger();
     EXPECT_EQ(DebugDlg(), nullptr) << "the scripted service is no window service";
 
+    const InterfacePtr<IovkIOService> scripted = GetGlobalIOService();
     ClearIOService();
     box.InternalWarning1->trigger();
     EXPECT_EQ(DebugDlg(), nullptr) << "no service at all";
 
-    SetIOService(new TovkWinIO);
+    TovkWinIO windowService;
+    SetIOService(&windowService);
     box.InternalWarning1->trigger();
-    ASSERT_NE(DebugDlg(), nullptr);
-    EXPECT_TRUE(DebugDlg()->isVisible());
+    EXPECT_NE(DebugDlg(), nullptr);
+    EXPECT_TRUE(DebugDlg() && DebugDlg()->isVisible());
     delete DebugDlg();
+    SetIOService(scripted.get());
 }
 
 TEST_F(InfoBox, theFileListingWithoutAUserFolderListsTheProgramFolderOnly)
