@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -165,11 +166,11 @@ TEST_F(InfoBox, showingTheInternalWarningsDoesNothingWithoutAWindowService)
 
     TovkWinIO windowService;
     SetIOService(&windowService);
+    const auto restore = qScopeGuard([&scripted] { SetIOService(scripted.get()); });
     box.InternalWarning1->trigger();
-    EXPECT_NE(DebugDlg(), nullptr);
-    EXPECT_TRUE(DebugDlg() && DebugDlg()->isVisible());
+    ASSERT_NE(DebugDlg(), nullptr);
+    EXPECT_TRUE(DebugDlg()->isVisible());
     delete DebugDlg();
-    SetIOService(scripted.get());
 }
 
 TEST_F(InfoBox, theFileListingWithoutAUserFolderListsTheProgramFolderOnly)
