@@ -17,6 +17,16 @@ QString partyName(const QString &Alias)
     return QStringLiteral("coalesce(nullif(%1.bezeichnung, ''), concat_ws(' ', %1.vorname, %1.name))").arg(Alias);
 }
 
+// A register party's name as the wizard shows it, in the candidates and in the panel of a chosen one: a natural
+// person with its birth date.
+QString registerPartyName(const QString &Alias)
+{
+    return QStringLiteral("concat(") + partyName(Alias)
+        + QStringLiteral(", CASE WHEN %1.bez_art = 'N' AND %1.geburtsdatum IS NOT NULL THEN ' (Geb.-Datum: ' "
+                         "|| to_char(%1.geburtsdatum, 'dd.mm.yyyy') || ')' END)")
+              .arg(Alias);
+}
+
 // The notice's operator with its postal address.
 const QString OperatorSql = QStringLiteral("SELECT CAST(NULL AS varchar) code, concat(")
     + partyName(QStringLiteral("p"))
@@ -76,10 +86,8 @@ const QString CandidateColumns = QStringLiteral(
 // Operators named by the notice's duplicate use cases, their establishments in the user's districts, and
 // establishments named on their own. An operator of another client is read-only when the installation says so.
 const QString CandidatesSql = QStringLiteral("SELECT 'Betreiber' typ, CAST('-1' AS varchar) d0101_id3, concat(")
-    + partyName(QStringLiteral("d0101"))
-    + QStringLiteral(", CASE WHEN d0101.bez_art = 'N' AND d0101.geburtsdatum IS NOT NULL THEN ' (Geb.-Datum: ' "
-                     "              || to_char(d0101.geburtsdatum, 'dd.mm.yyyy') || ')' END, "
-                     "              CASE WHEN parent.id IS NOT NULL THEN chr(13) || chr(10) || 'vertreten durch ' || ")
+    + registerPartyName(QStringLiteral("d0101"))
+    + QStringLiteral(", CASE WHEN parent.id IS NOT NULL THEN chr(13) || chr(10) || 'vertreten durch ' || ")
     + partyName(QStringLiteral("parent"))
     + QStringLiteral(" END) bez, "
                      "       1 IsBtr, 1 bold, "
@@ -129,15 +137,17 @@ const QString BusinessTypesSql = QStringLiteral(
     " WHERE ba.d_bts_id = :ID "
     " ORDER BY ba.haupt DESC, ba.id");
 
-// One register record; the trade number from its numbers.
-const QString RegisterRecordSql = QStringLiteral(
-    "SELECT d0101.id, d0101.code, d0101.zusatzbez, d0101.bezeichnung, d0101.gueltig_von, d0101.land, d0101.plz, "
-    "       concat(d0101.ort, CASE WHEN d0101.ortsteil IS NOT NULL THEN ' / ' || d0101.ortsteil END) ort, "
-    "       concat_ws(' ', d0101.strasse, nullif(concat(d0101.hausnr, d0101.hausnr_zusatz), '')) strasse, "
-    "       d0101.d0101_id3, d0101.fb d0101_fb, "
-    "       (SELECT max(n.nummer) FROM vis_d010102 n WHERE n.d0101_id = d0101.id AND n.a010145_sid = 550001 "
-    "           AND n.deleted = 0) gewerbe_nr "
-    "  FROM vis_d0101 d0101 WHERE d0101.id = :ID");
+// One register record, named as the candidates name it; the trade number from its numbers.
+const QString RegisterRecordSql = QStringLiteral("SELECT d0101.id, d0101.code, d0101.zusatzbez, ")
+    + registerPartyName(QStringLiteral("d0101"))
+    + QStringLiteral(
+        " bezeichnung, d0101.gueltig_von, d0101.land, d0101.plz, "
+        "       concat(d0101.ort, CASE WHEN d0101.ortsteil IS NOT NULL THEN ' / ' || d0101.ortsteil END) ort, "
+        "       concat_ws(' ', d0101.strasse, nullif(concat(d0101.hausnr, d0101.hausnr_zusatz), '')) strasse, "
+        "       d0101.d0101_id3, d0101.fb d0101_fb, "
+        "       (SELECT max(n.nummer) FROM vis_d010102 n WHERE n.d0101_id = d0101.id AND n.a010145_sid = 550001 "
+        "           AND n.deleted = 0) gewerbe_nr "
+        "  FROM vis_d0101 d0101 WHERE d0101.id = :ID");
 
 const QString RegisterBusinessTypesSql
     = QStringLiteral("SELECT a.bez A010108_bez, d1.angemeldet, d1.abgemeldet, d1.hauptn "

@@ -225,6 +225,27 @@ TEST_F(Wizard, LinkingAnEstablishmentLeavesTheDuplicateKindsTheirCandidates)
     EXPECT_EQ(value("SELECT ref_id v FROM ein_d_betriebsstaette WHERE id = 'WZ-LINK'"), "BTS-3");
 }
 
+// A natural person in the register may have no name of its own: the panel of the chosen operator names it as its
+// candidate row does, not with an empty name.
+TEST_F(Wizard, AChosenNaturalPersonIsNamedInThePanelAsInTheCandidates)
+{
+    const auto wizard = loaded(notice(QStringLiteral("WZ-PERSON")),
+        "INSERT INTO vis_d0101 (id, skz, bez_art, vorname, name, geburtsdatum, strasse, hausnr, plz, ort) VALUES "
+        "('BTR-P', 3, 'N', 'Jutta', 'König', DATE '1984-09-28', 'Lübecker Straße', '45', '25524', 'Itzehoe');"
+        "INSERT INTO ein_d_usecase (d_bts_id, usecase, deleted, d0101_id) VALUES "
+        "('WZ-PERSON', 'DUBLETTE_BTR', -1, 'BTR-P')");
+    ASSERT_TRUE(locate(wizard->dsBtrDub.get(), "ID", "BTR-P"));
+    const QString candidateName = wizard->dsBtrDub->asString("bez");
+    EXPECT_EQ(candidateName, "Jutta König (Geb.-Datum: 28.09.1984)");
+    io.answer(ovkIO_AnswerOkYes);
+    wizard->ChooseDuplicate();
+    const WizardPanels panels = wizard->ShowDubletten(WizardPage::tsBA);
+    EXPECT_EQ(panels.operatorHeader, "vorhandener Betreiber");
+    ASSERT_NE(panels.operatorSource, nullptr);
+    EXPECT_EQ(panels.operatorSource->asString("bezeichnung"), candidateName);
+    EXPECT_EQ(panels.operatorSource->asString("strasse"), "Lübecker Straße 45");
+}
+
 TEST_F(Wizard, ChoosingAnEstablishmentLocksItsDepartmentsAndChoosingItsOperatorReleasesThem)
 {
     const QString candidates = "UPDATE vis_d0101 SET zb = '01055' WHERE id IN ('BTS-2', 'BTS-3');"
