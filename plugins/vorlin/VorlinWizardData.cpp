@@ -17,22 +17,27 @@ QString partyName(const QString &Alias)
     return QStringLiteral("coalesce(nullif(%1.bezeichnung, ''), concat_ws(' ', %1.vorname, %1.name))").arg(Alias);
 }
 
+// " (Geb.-Datum: dd.mm.yyyy)" after a person's name; NULL without a birth date.
+QString birthDateSuffix(const QString &Alias)
+{
+    return QStringLiteral("CASE WHEN %1.geburtsdatum IS NOT NULL THEN ' (Geb.-Datum: ' "
+                          "|| to_char(%1.geburtsdatum, 'dd.mm.yyyy') || ')' END")
+        .arg(Alias);
+}
+
 // A register party's name as the wizard shows it, in the candidates and in the panel of a chosen one: a natural
 // person with its birth date.
 QString registerPartyName(const QString &Alias)
 {
     return QStringLiteral("concat(") + partyName(Alias)
-        + QStringLiteral(", CASE WHEN %1.bez_art = 'N' AND %1.geburtsdatum IS NOT NULL THEN ' (Geb.-Datum: ' "
-                         "|| to_char(%1.geburtsdatum, 'dd.mm.yyyy') || ')' END)")
-              .arg(Alias);
+        + QStringLiteral(", CASE WHEN %1.bez_art = 'N' THEN ").arg(Alias) + birthDateSuffix(Alias)
+        + QStringLiteral(" END)");
 }
 
 // The notice's operator with its postal address.
 const QString OperatorSql = QStringLiteral("SELECT CAST(NULL AS varchar) code, concat(")
-    + partyName(QStringLiteral("p"))
-    + QStringLiteral(", CASE WHEN p.geburtsdatum IS NOT NULL THEN ' (Geb.-Datum: ' || "
-                     "to_char(p.geburtsdatum, 'dd.mm.yyyy') || ')' END) "
-                     "bezeichnung, "
+    + partyName(QStringLiteral("p")) + QStringLiteral(", ") + birthDateSuffix(QStringLiteral("p"))
+    + QStringLiteral(") bezeichnung, "
                      "       CAST(NULL AS varchar) bezeichnung2, p.rechtsform, p.a0101_03_sid, pa.iso_nr land, pa.plz, "
                      "       concat(pa.ort, CASE WHEN pa.ortsteil IS NOT NULL THEN ' / ' || pa.ortsteil END, CASE WHEN "
                      "pa.iso_nr <> '276' THEN ' (' || pa.iso_nr || ')' END) ort, "
