@@ -17,8 +17,10 @@
 
 QList<int> TovkDBGrid::shownRecordRows() const
 {
+    const int count = m_chain->recordCount();
     QList<int> rows;
-    for (int position = 0; position < m_chain->recordCount(); ++position)
+    rows.reserve(count);
+    for (int position = 0; position < count; ++position)
         rows << m_chain->sourceRowAtPosition(position);
     return rows;
 }
