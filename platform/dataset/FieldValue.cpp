@@ -297,13 +297,48 @@ QDateTime wallClockDateTime(const QDateTime &value)
     return QDateTime(value.date(), value.time(), Qt::UTC);
 }
 
+namespace {
+
+char16_t *twoDigits(char16_t *out, int value)
+{
+    *out++ = char16_t(u'0' + value / 10);
+    *out++ = char16_t(u'0' + value % 10);
+    return out;
+}
+
+// "dd.MM.yyyy", with " hh:mm:ss" where withTime, written digit by digit: QDateTime::toString reads its format
+// anew for every value, and a grid or an export asks for many. Years without four digits go Qt's way.
+QString germanDateTimeText(const QDateTime &value, bool withTime)
+{
+    const QDate date = value.date();
+    if (date.year() < 1000 || date.year() > 9999)
+        return value.toString(withTime ? QStringLiteral("dd.MM.yyyy hh:mm:ss") : QStringLiteral("dd.MM.yyyy"));
+    QString text(withTime ? 19 : 10, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    out = twoDigits(out, date.day());
+    *out++ = u'.';
+    out = twoDigits(out, date.month());
+    *out++ = u'.';
+    out = twoDigits(twoDigits(out, date.year() / 100), date.year() % 100);
+    if (withTime) {
+        const QTime time = value.time();
+        *out++ = u' ';
+        out = twoDigits(out, time.hour());
+        *out++ = u':';
+        out = twoDigits(out, time.minute());
+        *out++ = u':';
+        twoDigits(out, time.second());
+    }
+    return text;
+}
+
+} // namespace
+
 QString dateTimeText(const QDateTime &value)
 {
     if (!value.isValid())
         return QString();
-    if (value.time() == QTime(0, 0))
-        return value.toString(QStringLiteral("dd.MM.yyyy"));
-    return value.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    return germanDateTimeText(value, value.time() != QTime(0, 0));
 }
 
 QString valueText(const QVariant &value, TFieldType type)
@@ -312,7 +347,7 @@ QString valueText(const QVariant &value, TFieldType type)
         return QString();
     switch (type) {
     case TFieldType::ftDate:
-        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy"));
+        return germanDateTimeText(value.toDateTime(), false);
     case TFieldType::ftTime:
         return value.toDateTime().toString(QStringLiteral("hh:mm:ss"));
     case TFieldType::ftDateTime:

@@ -133,6 +133,28 @@ TEST(Field, NullReadsAsEmptyAndZero)
     }
 }
 
+// Every digit place of the German date forms, at the edges of the years written digit by digit.
+TEST(Field, DateTextsHaveEveryDigitInPlace)
+{
+    const struct {
+        TFieldType type;
+        QDateTime value;
+        const char *text;
+    } cases[] = {
+        { TFieldType::ftDateTime, QDateTime(QDate(2024, 2, 29), QTime(0, 0), Qt::UTC), "29.02.2024" },
+        { TFieldType::ftDateTime, QDateTime(QDate(2024, 2, 29), QTime(0, 0, 0, 500), Qt::UTC), "29.02.2024 00:00:00" },
+        { TFieldType::ftDateTime, QDateTime(QDate(1899, 12, 30), QTime(23, 59, 59), Qt::UTC), "30.12.1899 23:59:59" },
+        { TFieldType::ftDateTime, QDateTime(QDate(1000, 1, 1), QTime(1, 2, 3), Qt::UTC), "01.01.1000 01:02:03" },
+        { TFieldType::ftDateTime, QDateTime(QDate(999, 12, 31), QTime(10, 20, 30), Qt::UTC), "31.12.0999 10:20:30" },
+        { TFieldType::ftDateTime, QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC), "01.01.10000" },
+        { TFieldType::ftDate, QDateTime(QDate(9999, 12, 31), QTime(0, 0), Qt::UTC), "31.12.9999" },
+        { TFieldType::ftDate, QDateTime(QDate(2026, 10, 25), QTime(2, 30), Qt::UTC), "25.10.2026" },
+        { TFieldType::ftDate, QDateTime(), "" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(valueText(c.value, c.type), QString::fromLatin1(c.text)) << c.text;
+}
+
 TEST(Field, TypedAccessorsConvert)
 {
     auto ds = singleField(TFieldType::ftDateTime);
