@@ -306,39 +306,46 @@ char16_t *twoDigits(char16_t *out, int value)
     return out;
 }
 
-// "dd.MM.yyyy", with " hh:mm:ss" where withTime, written digit by digit: QDateTime::toString reads its format
-// anew for every value, and a grid or an export asks for many. Years without four digits go Qt's way.
-QString germanDateTimeText(const QDateTime &value, bool withTime)
+// A data set's date-time as its text shows it; years without four digits go Qt's way.
+QString shownDateTimeText(const QDateTime &value, bool withTime)
 {
     const QDate date = value.date();
     if (date.year() < 1000 || date.year() > 9999)
         return value.toString(withTime ? QStringLiteral("dd.MM.yyyy hh:mm:ss") : QStringLiteral("dd.MM.yyyy"));
-    QString text(withTime ? 19 : 10, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    out = twoDigits(out, date.day());
-    *out++ = u'.';
-    out = twoDigits(out, date.month());
-    *out++ = u'.';
-    out = twoDigits(twoDigits(out, date.year() / 100), date.year() % 100);
-    if (withTime) {
-        const QTime time = value.time();
-        *out++ = u' ';
-        out = twoDigits(out, time.hour());
-        *out++ = u':';
-        out = twoDigits(out, time.minute());
-        *out++ = u':';
-        twoDigits(out, time.second());
-    }
-    return text;
+    const QTime time = withTime ? value.time() : QTime();
+    return germanDateTimeText(
+        date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), withTime);
 }
 
 } // namespace
+
+// Written digit by digit: QDateTime::toString reads its format anew for every value, and a grid or an export asks
+// for many.
+QString germanDateTimeText(int year, int month, int day, int hour, int minute, int second, bool withTime)
+{
+    QString text(withTime ? 19 : 10, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    out = twoDigits(out, day);
+    *out++ = u'.';
+    out = twoDigits(out, month);
+    *out++ = u'.';
+    out = twoDigits(twoDigits(out, year / 100), year % 100);
+    if (withTime) {
+        *out++ = u' ';
+        out = twoDigits(out, hour);
+        *out++ = u':';
+        out = twoDigits(out, minute);
+        *out++ = u':';
+        twoDigits(out, second);
+    }
+    return text;
+}
 
 QString dateTimeText(const QDateTime &value)
 {
     if (!value.isValid())
         return QString();
-    return germanDateTimeText(value, value.time() != QTime(0, 0));
+    return shownDateTimeText(value, value.time() != QTime(0, 0));
 }
 
 QString valueText(const QVariant &value, TFieldType type)
@@ -347,7 +354,7 @@ QString valueText(const QVariant &value, TFieldType type)
         return QString();
     switch (type) {
     case TFieldType::ftDate:
-        return germanDateTimeText(value.toDateTime(), false);
+        return shownDateTimeText(value.toDateTime(), false);
     case TFieldType::ftTime:
         return value.toDateTime().toString(QStringLiteral("hh:mm:ss"));
     case TFieldType::ftDateTime:

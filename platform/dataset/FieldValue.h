@@ -27,6 +27,8 @@ QString floatText(double value);
 // The wall-clock time of a date-time as the data sets hold it: its own date and time, in Qt::UTC.
 QDateTime wallClockDateTime(const QDateTime &value);
 QString dateTimeText(const QDateTime &value);
+// "dd.MM.yyyy", with " hh:mm:ss" where withTime, of a valid date of the years 1 to 9999 and a valid time.
+QString germanDateTimeText(int year, int month, int day, int hour, int minute, int second, bool withTime);
 
 // Orders two stored values: NULL first, numbers by value (NaN after them), texts by code unit (optionally
 // without case).

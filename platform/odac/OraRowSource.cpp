@@ -251,14 +251,6 @@ bool isValidDate(int year, int month, int day)
     return month == 2 && day == 29 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
-// Writes count ASCII characters widened; returns the position after them.
-char16_t *widened(char16_t *out, const char *from, int count)
-{
-    for (int i = 0; i < count; ++i)
-        *out++ = static_cast<unsigned char>(from[i]);
-    return out;
-}
-
 // "yyyy-mm-dd" or "yyyy-mm-dd hh:mi:ss" (a fraction or zone after it) of a valid date and time, as
 // valueText() writes the date or date-time. Other forms (BC, years past 9999) go the long way.
 Q_NEVER_INLINE QString timestampText(const char *p, int length, TFieldType type)
@@ -271,26 +263,17 @@ Q_NEVER_INLINE QString timestampText(const char *p, int length, TFieldType type)
     const int century = twoDigits(p), yearOf = twoDigits(p + 2), month = twoDigits(p + 5), day = twoDigits(p + 8);
     if (century < 0 || yearOf < 0 || p[4] != '-' || p[7] != '-' || !isValidDate(century * 100 + yearOf, month, day))
         return QString();
-    bool withTime = false;
+    int hour = 0, minute = 0, second = 0;
     if (!dateOnly) {
-        const int hour = twoDigits(p + 11), minute = twoDigits(p + 14), second = twoDigits(p + 17);
+        hour = twoDigits(p + 11);
+        minute = twoDigits(p + 14);
+        second = twoDigits(p + 17);
         if (p[10] != ' ' || p[13] != ':' || p[16] != ':' || hour < 0 || hour > 23 || minute < 0 || minute > 59
             || second < 0 || second > 59)
             return QString();
-        withTime = type == TFieldType::ftDateTime && (hour | minute | second) != 0;
     }
-    QString text(withTime ? 19 : 10, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    out = widened(out, p + 8, 2);
-    *out++ = u'.';
-    out = widened(out, p + 5, 2);
-    *out++ = u'.';
-    out = widened(out, p, 4);
-    if (withTime) {
-        *out++ = u' ';
-        widened(out, p + 11, 8);
-    }
-    return text;
+    const bool withTime = type == TFieldType::ftDateTime && (hour | minute | second) != 0;
+    return germanDateTimeText(century * 100 + yearOf, month, day, hour, minute, second, withTime);
 }
 
 } // namespace
