@@ -133,10 +133,19 @@ void TRecordStore::keepSource(const TRowSourcePtr &source)
         m_sources.push_back(source);
 }
 
+// Room for that many more rows. A read in batches appends again and again: growing to the exact size each time
+// would copy all earlier rows at every batch.
+void TRecordStore::reserveMore(size_t rows)
+{
+    const size_t needed = m_records.size() + rows;
+    if (needed > m_records.capacity())
+        m_records.reserve(std::max(needed, 2 * m_records.capacity()));
+}
+
 void TRecordStore::appendSource(const TRowSourcePtr &source)
 {
     keepSource(source);
-    m_records.reserve(m_records.size() + size_t(source->rowCount()));
+    reserveMore(size_t(source->rowCount()));
     for (int row = 0; row < source->rowCount(); ++row)
         appendSourceRow(source.get(), row);
 }
@@ -145,7 +154,7 @@ void TRecordStore::appendRows(const TRowSet &rows)
 {
     for (const TRowSourcePtr &source : rows.Sources)
         keepSource(source);
-    m_records.reserve(m_records.size() + rows.Rows.size());
+    reserveMore(rows.Rows.size());
     for (const TRowRef &ref : rows.Rows) {
         if (ref.Source >= 0)
             appendSourceRow(rows.Sources.at(ref.Source).get(), ref.Row);

@@ -130,6 +130,7 @@ private:
     Records::iterator position(const TRecord *record);
     TRecord *fetchedAt(size_t index) const { return &m_blocks[index / BlockRows][index % BlockRows]; }
     TRecord *nextFetched();
+    void reserveMore(size_t rows);
     void appendSourceRow(const TRowSource *source, int row);
     void keepSource(const TRowSourcePtr &source);
     void logChange(TRecord *record);
