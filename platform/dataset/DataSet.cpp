@@ -520,15 +520,20 @@ bool TDataSet::fetchMore()
     const int before = m_store.size();
     if (!FetchMoreRows() || m_store.size() == before)
         return false;
+    showFetched(before);
+    return true;
+}
+
+void TDataSet::showFetched(int Before)
+{
     if (m_view.order().isEmpty()) {
         // New rows come last in physical order: the view grows at its end and the cursor keeps its place.
-        m_view.appendFrom(m_store, before, [this](const TRecord &record) { return accepts(record); });
-        return true;
+        m_view.appendFrom(m_store, Before, [this](const TRecord &record) { return accepts(record); });
+        return;
     }
     const TRecord *current = CurrentRecord();
     rebuildView();
     m_cursor = current ? m_view.indexOf(current) : -1;
-    return true;
 }
 
 bool TDataSet::fetchUntilVisible(int ViewIndex)
@@ -540,9 +545,15 @@ bool TDataSet::fetchUntilVisible(int ViewIndex)
     return true;
 }
 
+// All batches first, then the view once: a sorted view would otherwise be sorted anew after every batch.
 void TDataSet::FetchAllRows()
 {
-    while (fetchMore()) { }
+    if (m_state != TDataSetState::dsBrowse)
+        return;
+    const int before = m_store.size();
+    for (int had = before; FetchMoreRows() && m_store.size() != had; had = m_store.size()) { }
+    if (m_store.size() != before)
+        showFetched(before);
 }
 
 TRowSet TDataSet::ViewRows(const QList<const TField *> &Fields)

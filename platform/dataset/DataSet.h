@@ -322,6 +322,8 @@ private:
     void moveTo(int ViewIndex);
     void scrolledFrom(const TRecord *Previous, int PreviousIndex);
     bool fetchMore();
+    // Puts the rows fetched since the store held `Before` rows into the view.
+    void showFetched(int Before);
     bool fetchUntilVisible(int ViewIndex);
     // editing
     void beginInsert(bool Append);

@@ -120,6 +120,23 @@ TEST_F(OraQueryTest, UnidirectionalReadingSurvivesACommitAndCountsOnRequest)
     EXPECT_EQ(query.RecordCount(), 1250);
 }
 
+// Reading all batches at once sorts the view once: every row comes in, the cursor keeps its row.
+TEST_F(OraQueryTest, ASortedUnidirectionalQueryTakesInAllBatchesAndKeepsItsRow)
+{
+    query.setSQL("select sid, bez from vis_q order by sid");
+    query.UniDirectional = true;
+    query.FetchAll = false;
+    query.FetchRows = 100;
+    query.Open();
+    query.setIndexFieldNames("BEZ");
+    query.Next();
+    ASSERT_EQ(query.FieldByName("BEZ")->AsString(), "Bez 10");
+    EXPECT_EQ(query.Lookup("SID", 1250, "BEZ").toString(), "Bez 1250");
+    EXPECT_EQ(query.FieldByName("BEZ")->AsString(), "Bez 10");
+    query.Last();
+    EXPECT_EQ(query.FieldByName("BEZ")->AsString(), "Bez 999");
+}
+
 TEST_F(OraQueryTest, AQueryWithAHeldCursorOutlivesItsSession)
 {
     auto own = std::make_unique<TOraSession>();
