@@ -38,6 +38,16 @@ protected:
         query.Session = &session;
     }
 
+    // A read through a held cursor, in batches of 100 rows.
+    static void openInBatches(TOraQuery &Query, const char *Sql)
+    {
+        Query.setSQL(Sql);
+        Query.UniDirectional = true;
+        Query.FetchAll = false;
+        Query.FetchRows = 100;
+        Query.Open();
+    }
+
     // The first three rows with cached updates, BEZ of the first changed to "eins".
     void openCachedAndChangeFirstRow()
     {
@@ -96,11 +106,7 @@ TEST_F(OraQueryTest, WholeNumberParametersReachTheServerDigitForDigit)
 
 TEST_F(OraQueryTest, UnidirectionalReadingSurvivesACommitAndCountsOnRequest)
 {
-    query.setSQL("select sid from vis_q order by sid");
-    query.UniDirectional = true;
-    query.FetchAll = false;
-    query.FetchRows = 100;
-    query.Open();
+    openInBatches(query, "select sid from vis_q order by sid");
     EXPECT_EQ(query.RecordCount(), -1);
     int rows = 0, last = 0;
     while (!query.Eof()) {
@@ -123,11 +129,7 @@ TEST_F(OraQueryTest, UnidirectionalReadingSurvivesACommitAndCountsOnRequest)
 // Reading all batches at once sorts the view once: every row comes in, the cursor keeps its row.
 TEST_F(OraQueryTest, ASortedUnidirectionalQueryTakesInAllBatchesAndKeepsItsRow)
 {
-    query.setSQL("select sid, bez from vis_q order by sid");
-    query.UniDirectional = true;
-    query.FetchAll = false;
-    query.FetchRows = 100;
-    query.Open();
+    openInBatches(query, "select sid, bez from vis_q order by sid");
     query.setIndexFieldNames("BEZ");
     query.Next();
     ASSERT_EQ(query.FieldByName("BEZ")->AsString(), "Bez 10");
@@ -144,11 +146,7 @@ TEST_F(OraQueryTest, AQueryWithAHeldCursorOutlivesItsSession)
     own->Connect();
     TOraQuery reader;
     reader.Session = own.get();
-    reader.setSQL("select sid from vis_q order by sid");
-    reader.UniDirectional = true;
-    reader.FetchAll = false;
-    reader.FetchRows = 100;
-    reader.Open();
+    openInBatches(reader, "select sid from vis_q order by sid");
     EXPECT_EQ(reader.Fields(0)->AsInteger(), 1);
     own.reset();
     // The held cursor went with the session's connection; closing must not reach the freed session.
