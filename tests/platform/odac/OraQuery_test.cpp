@@ -126,11 +126,12 @@ TEST_F(OraQueryTest, UnidirectionalReadingSurvivesACommitAndCountsOnRequest)
     EXPECT_EQ(query.RecordCount(), 1250);
 }
 
-// Reading all batches at once sorts the view once: every row comes in, the cursor keeps its row.
+// An order set before the open sorts the first batch alone; reading all batches then sorts the view once, with
+// every row in it and the cursor on its row.
 TEST_F(OraQueryTest, ASortedUnidirectionalQueryTakesInAllBatchesAndKeepsItsRow)
 {
-    openInBatches(query, "select sid, bez from vis_q order by sid");
     query.setIndexFieldNames("BEZ");
+    openInBatches(query, "select sid, bez from vis_q order by sid");
     query.Next();
     ASSERT_EQ(query.FieldByName("BEZ")->AsString(), "Bez 10");
     EXPECT_EQ(query.Lookup("SID", 1250, "BEZ").toString(), "Bez 1250");
