@@ -551,9 +551,18 @@ void TDataSet::FetchAllRows()
     if (m_state != TDataSetState::dsBrowse)
         return;
     const int before = m_store.size();
-    for (int had = before; FetchMoreRows() && m_store.size() != had; had = m_store.size()) { }
-    if (m_store.size() != before)
-        showFetched(before);
+    const auto show = [this, before] {
+        if (m_store.size() != before)
+            showFetched(before);
+    };
+    try {
+        for (int had = before; FetchMoreRows() && m_store.size() != had; had = m_store.size()) { }
+    } catch (...) {
+        // The batches read before a failure (a lost connection) are in the store: the view shows them too.
+        show();
+        throw;
+    }
+    show();
 }
 
 TRowSet TDataSet::ViewRows(const QList<const TField *> &Fields)

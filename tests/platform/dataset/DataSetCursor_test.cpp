@@ -500,11 +500,12 @@ TEST(DataSetCursor, SubclassWritesRowsAndFailuresKeepTheState)
     EXPECT_EQ(ds.written, QStringList({ "->1", "1->2", "delete 2" }));
 }
 
-// A cursor that fetches two rows at a time.
+// A cursor that fetches two rows at a time; the connection breaks once failAt rows are in, if set.
 class OnDemandDataSet : public TDataSet {
 public:
     int fetched = 0;
     int total = 5;
+    int failAt = -1;
 
 protected:
     void InternalOpen() override
@@ -516,6 +517,8 @@ protected:
     }
     bool FetchMoreRows() override
     {
+        if (fetched == failAt)
+            throw EDatabaseError(QStringLiteral("server closed the connection unexpectedly"));
         for (int i = 0; i < 2 && fetched < total; ++i)
             AppendRecord({ ++fetched });
         return fetched <= total;
@@ -561,6 +564,15 @@ TEST(DataSetCursor, RowsAreFetchedOnDemand)
     ds.Close();
     ds.Open();
     EXPECT_TRUE(ds.Locate(QStringLiteral("ID"), 5, {}));
+}
+
+TEST(DataSetCursor, RowsFetchedBeforeALostConnectionStayInTheView)
+{
+    OnDemandDataSet ds;
+    ds.failAt = 4;
+    ds.Open();
+    EXPECT_THROW(ds.Last(), EDatabaseError);
+    EXPECT_EQ(ds.RecordCount(), 4);
 }
 
 class FailingOpen : public TDataSet {
