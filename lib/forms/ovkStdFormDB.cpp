@@ -68,7 +68,24 @@ TfrmovkStdFormDB::TfrmovkStdFormDB(QWidget *AOwner, bool CreateContainer)
     };
     connect(timerScroll, &QTimer::timeout, this,
         [this] { runGuarded(this, QStringLiteral("timerScroll"), [this] { doAfterScroll(false); }); });
+    followRowChanges();
     wireDataActions();
+}
+
+// A filter or a refresh changes the rows without a scroll: the counter follows, once the grids have taken the new
+// rows and once for a burst of changes (a loop of posts). The details wait for a change of record.
+void TfrmovkStdFormDB::followRowChanges()
+{
+    auto *counter = new QTimer(this);
+    counter->setSingleShot(true);
+    counter->setInterval(0);
+    connect(counter, &QTimer::timeout, this, [this] {
+        runGuarded(this, QStringLiteral("refreshRecnoCount"), [this] {
+            if (dataSourceActive())
+                refreshRecnoCount();
+        });
+    });
+    datalink->OnDataSetChanged = [counter](TovkDataLink *) { counter->start(); };
 }
 
 TfrmovkStdFormDB::~TfrmovkStdFormDB()

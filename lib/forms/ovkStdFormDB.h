@@ -136,6 +136,8 @@ private:
     void createToolBars();
     void createMainMenu();
     void wireDataActions();
+    // The record counter after the rows change without a change of record (a filter, a refresh).
+    void followRowChanges();
     void initStandAlone(TovkCallParams &CallParams);
     void setDataControlsEnabled(bool bEnable);
     bool dataSourceActive() const;

@@ -168,6 +168,25 @@ TEST_F(StdFormDB, withAListTheNavigationIsOnUnlessBlockedOrEmpty)
     EXPECT_EQ(navigation(*empty), QList<bool>({ false, false, false, false })) << "empty";
 }
 
+// A filter changes the rows but not the record: no scroll, yet the counter must not keep the old count.
+TEST_F(StdFormDB, theRecordCounterFollowsAFilterThatKeepsTheRecord)
+{
+    for (const bool withGrid : { false, true }) {
+        auto form = makeForm(withGrid);
+        form->show();
+        QApplication::processEvents();
+        EXPECT_EQ(form->statusSections()->text(0), QStringLiteral("1/4 Sätze")) << withGrid;
+        form->cds0->setFilter(QStringLiteral("BEZ <> 'zwei'"));
+        form->cds0->setFiltered(true);
+        QApplication::processEvents();
+        EXPECT_EQ(form->cds0->FieldByName(QStringLiteral("ID"))->AsString(), QStringLiteral("A1")) << withGrid;
+        EXPECT_EQ(form->statusSections()->text(0), QStringLiteral("1/3 Sätze")) << withGrid;
+        form->cds0->setFiltered(false);
+        QApplication::processEvents();
+        EXPECT_EQ(form->statusSections()->text(0), QStringLiteral("1/4 Sätze")) << withGrid;
+    }
+}
+
 TEST_F(StdFormDB, theNavigationActionsMoveAndAnInvalidDirectionRaises)
 {
     for (const bool withGrid : { false, true }) {

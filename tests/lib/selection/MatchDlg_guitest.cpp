@@ -164,6 +164,7 @@ TEST_F(MatchDlgWalk, aDoubleClickTakesTheRowClicked)
 TEST_F(MatchDlgWalk, theFilterRowAboveTheListFiltersItsRows)
 {
     int shown = -1;
+    QString counter;
     bool rowAbove = false;
     EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
         ASSERT_TRUE(dlg.gMatchFilterGrid->isFilterGrid());
@@ -173,12 +174,15 @@ TEST_F(MatchDlgWalk, theFilterRowAboveTheListFiltersItsRows)
         DataSetTableModel *rows = dlg.gMatchFilterGrid->dataModel();
         const int bez = dlg.gMatchFilterGrid->FindColumnByFieldName(QStringLiteral("BEZ"), true);
         ASSERT_TRUE(rows->setData(rows->index(0, bez), QStringLiteral("Del")));
+        QApplication::processEvents();
+        counter = dlg.statusSections()->text(0);
         shown = dlg.dsMatch->DataSet()->RecordCount();
         dlg.btnOK->click();
     }),
         0);
     EXPECT_TRUE(rowAbove);
     EXPECT_EQ(shown, 1);
+    EXPECT_EQ(counter, QStringLiteral("1/1 Sätze")) << "the counter follows the filter";
     EXPECT_EQ(control.ResultValues, QStringLiteral("4"));
 }
 
