@@ -47,8 +47,10 @@ void sql_search_condition(const QString &SQL, const QString &Fields, const QStri
     if (!IsEmptyText(SearchText) && !isSingleWildcard(SearchText.trimmed())) {
         bool exact = false;
         const QString value = searchValue(SearchText, Like, exact);
-        const QString literal = sqlQuoted(Upper ? strUpperSys(value) : value);
-        const QString op = Like && !exact ? QStringLiteral(" LIKE ") : QStringLiteral(" = ");
+        const bool like = Like && !exact;
+        const QString compared = Upper ? strUpperSys(value) : value;
+        const QString literal = like ? sqlLikeQuoted(compared) : sqlQuoted(compared);
+        const QString op = like ? QStringLiteral(" LIKE ") : QStringLiteral(" = ");
         const QString prefix = fieldPrefix(SQL, Alias);
         QStringList fields;
         strSplit(&fields, Fields, QStringLiteral(";"), true, true);

@@ -96,7 +96,7 @@ QString TStringFilterCriteria::columnTerm(const QString &Item) const
         term = QStringLiteral("<:upper(") + asText + QStringLiteral("):>");
     const QString value = FCaseSensitive ? Item : strUpperSys(Item);
     if (FUseLikeStatement)
-        return term + QStringLiteral(" LIKE ") + sqlQuoted(withSqlWildcards(value) + u'%');
+        return term + QStringLiteral(" LIKE ") + sqlLikeQuoted(withSqlWildcards(value) + u'%');
     return term + QStringLiteral(" = ") + sqlQuoted(value);
 }
 

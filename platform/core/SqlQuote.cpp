@@ -33,6 +33,11 @@ QString sqlQuoted(const QString &value)
     return split ? u'(' + literal + u')' : literal;
 }
 
+QString sqlLikeQuoted(const QString &pattern)
+{
+    return sqlQuoted(QString(pattern).replace(u'\\', QLatin1String("\\\\")));
+}
+
 QString sqlQuotedIdentifier(const QString &name)
 {
     return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';

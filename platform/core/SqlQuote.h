@@ -10,6 +10,10 @@
 // literal is split between its two characters and joined again with "||", so that no macro can form.
 QString sqlQuoted(const QString &value);
 
+// A LIKE pattern as an SQL string literal (sqlQuoted). The server reads a backslash in a pattern as the escape of
+// the character after it, where Oracle's LIKE has no escape of its own; doubled, a backslash stands for itself.
+QString sqlLikeQuoted(const QString &pattern);
+
 // The name as a quoted SQL identifier: enclosed in double quotes, every double quote doubled. The name keeps its
 // case and may hold any character.
 QString sqlQuotedIdentifier(const QString &name);

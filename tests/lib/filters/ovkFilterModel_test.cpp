@@ -311,7 +311,7 @@ protected:
             "INSERT INTO t VALUES (1, 'O''Brien', 5, '31.01.2011 23:59', 'J'),"
             " (2, 'a::b', 7.5, '01.02.2011 00:00', 'N'), (3, 'x'' or 1=1', 50, '28.02.2011 15:00', 'J'),"
             " (4, '1) or (1=1', 5.5, '01.03.2011 00:00', 'N'), (5, 'M' || chr(252) || 'ller', 12, '15.02.2011 08:00', "
-            "NULL);");
+            "NULL), (6, 'C:\\Daten\\', NULL, NULL, NULL);");
     }
     // The statements' macros are expanded as in a plug-in call.
     void SetUp() override
@@ -372,6 +372,8 @@ TEST_F(FilterModelOnDatabase, EnteredTextsSelectTheirOwnRowsOnly)
         { "num", "5.00", false, "1" },
         { "num", "5*", true, "1,3,4" },
         { "ts", "2011-02-28*", true, "3" },
+        { "txt", "c:\\daten\\", true, "6" },
+        { "txt", "c:\\d*", true, "6" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(selected(onColumn(c.column, c.values, c.like).release()), QString::fromUtf8(c.ids)) << c.values;

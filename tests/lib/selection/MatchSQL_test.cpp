@@ -17,7 +17,8 @@ protected:
             "CREATE TABLE t_match (sid integer, code varchar(20), bez varchar(60), suchb varchar(60),"
             " mandant integer, deleted integer);"
             "INSERT INTO t_match VALUES (1, '12', 'Eins', 'ZWOELF', 7, 0), (2, 'a''b', 'Apostroph', NULL, 7, 0),"
-            " (3, 'x', 'X''::A::Z', NULL, 8, 0), (4, 'old', 'Alt', NULL, 7, -2);");
+            " (3, 'x', 'X''::A::Z', NULL, 8, 0), (4, 'old', 'Alt', NULL, 7, -2),"
+            " (5, 'pfad', 'C:\\Daten\\', NULL, 7, 0);");
     }
     void SetUp() override
     {
@@ -102,6 +103,12 @@ TEST_F(MatchSQL, ConditionsComeInTheirOrder)
 TEST_F(MatchSQL, ASearchTextWithQuotesAndMacroDelimitersStaysData)
 {
     EXPECT_EQ(matched(QStringLiteral("x'::a::")), "0|3");
+}
+
+TEST_F(MatchSQL, ASearchTextWithBackslashesFindsTheTextAsTyped)
+{
+    EXPECT_EQ(matched(QStringLiteral("c:\\daten\\")), "0|5");
+    EXPECT_EQ(matched(QStringLiteral("c:\\d")), "0|5");
 }
 
 TEST_F(MatchSQL, TheParametersOfAnSqlMatchAreBound)
