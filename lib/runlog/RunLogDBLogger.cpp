@@ -6,6 +6,7 @@
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/LineBreak.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/Field.h"
 #include "platform/odac/OraSession.h"
 
 #include <QDateTime>
@@ -23,9 +24,27 @@ QString tableSql()
         + QStringLiteral("WHERE ID = '-99999' ") + CRLF;
 }
 
+// A text longer than its column is cut, as a string field cuts what it is given: a row that the table refuses
+// would keep the rows after it from being written.
+QString fitted(const TDataSet *Table, const QString &Column, const QString &Value)
+{
+    const TField *field = Table->FindField(Column);
+    if (!field || field->Size() <= 0 || Value.size() <= field->Size())
+        return Value;
+    switch (field->DataType()) {
+    case TFieldType::ftString:
+    case TFieldType::ftWideString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftFixedWideChar:
+        return Value.left(field->Size());
+    default:
+        return Value;
+    }
+}
+
 void setText(TDataSet *Row, const QString &Column, const QString &Value)
 {
-    Row->FieldByName(Column)->setAsString(Value);
+    Row->FieldByName(Column)->setAsString(fitted(Row, Column, Value));
 }
 
 void setNumber(TDataSet *Row, const QString &Column, int Value)
@@ -196,15 +215,22 @@ void TovkDBLogger::Log(int _level, const QString &_Code, const QString &_Bez, co
     reopenWhenLost();
     if (writesDirectly()) {
         checkReopen();
-        if (!openDataSet(QStringLiteral("Log")))
+        const TDataSet *table = openDataSet(QStringLiteral("Log"));
+        if (!table)
             return;
+        const auto fit
+            = [table](const char *Column, const QString &Value) { return fitted(table, QLatin1String(Column), Value); };
         RunLogRowQueue::Row row = queuedRow(_sID, _sTV_OWN, _RefCode, _RefCode0);
-        row.number(_iLfdNr).number(_iStack).text(_Code).text(_Bez).text(_sBem).number(_level).number(_iStep);
+        row.number(_iLfdNr).number(_iStack).text(fit("CODE", _Code)).text(fit("BEZ", _Bez)).text(_sBem);
+        row.number(_level).number(_iStep);
         if (_RefObj_1)
-            row.text(QString::fromLatin1(_RefObj_1->metaObject()->className())).text(_RefObj_1->objectName());
+            row.text(fit("CLASSNAME", QString::fromLatin1(_RefObj_1->metaObject()->className())))
+                .text(fit("NAME", _RefObj_1->objectName()));
         else
             row.null().null();
-        row.text(_sRefTable).text(_sRefID).text(_sRefObj).text(_Info1).text(_Info2).text(_Info3).text(_Info4);
+        row.text(fit("REF_TABLE", _sRefTable)).text(fit("REF_ID", _sRefID)).text(fit("REF_OBJ", _sRefObj));
+        row.text(fit("INFO_1", _Info1)).text(fit("INFO_2", _Info2)).text(fit("INFO_3", _Info3));
+        row.text(fit("INFO_4", _Info4));
         row.number(_Count1).number(_Count2).number(_Count3).number(_Count4);
         m_queue.add(std::move(row.timestamp(stampNow()).timestamp(stampNow())));
         InternSave(false);

@@ -222,6 +222,34 @@ TEST_F(DBLog, ATableThatCannotBeOpenedIsReportedAndEveryEntryAfterIt)
     EXPECT_EQ(rows(), QStringLiteral("0"));
 }
 
+// A failing statement written on one long line gives an entry whose texts exceed their columns: they are cut, so
+// that the table takes the row and the rows after it.
+TEST_F(DBLog, TextsLongerThanTheirColumnsAreCutAndTheRowsAfterThemWritten)
+{
+    for (const bool ownDataSource : { true, false }) {
+        SetUp();
+        TovkDatasource ds;
+        ds.setConnection(conn.get());
+        ds.SetDataMode(dm_Default);
+        log->InitDBLog(conn.get(), ownDataSource ? nullptr : &ds, 0, true);
+        log->Open(QStringLiteral("RUN8"));
+        const QString line = QStringLiteral("insert into t_fehlt values ('") + QString(2100, u'ä') + u'\'';
+        log->Log(4, QStringLiteral("EXEC_SCRIPT"), line, QStringLiteral("Fehler"), line, QString(), QString(), 0, 0, 0,
+            0, line, QString(), QString(), QString());
+        entry(QStringLiteral("B"));
+        log->Close();
+        EXPECT_EQ(column(QStringLiteral("EXEC_SCRIPT"),
+                      QStringLiteral("concat_ws('|', length(bez), length(info_2), length(bem), left(info_2, 30))")),
+            QString::fromUtf8("2000|2000|2130|insert into t_fehlt values ('ä"))
+            << ownDataSource;
+        EXPECT_EQ(rows(), QStringLiteral("2")) << ownDataSource;
+        EXPECT_TRUE(io.messages().isEmpty()) << ownDataSource;
+        log.reset();
+        TearDown();
+    }
+    SetUp();
+}
+
 TEST_F(DBLog, TheRowCounterCanOnlyRise)
 {
     log->InitDBLog(conn.get(), nullptr, 0, true);
