@@ -98,8 +98,13 @@ public:
     }
     ~UpdateLockHolder()
     {
-        if (m_held)
+        if (!m_held)
+            return;
+        // A session that the server ended took its lock with it; the run's own outcome stands.
+        try {
             ReleaseUpdateLock(m_conn);
+        } catch (const std::exception &) {
+        }
     }
     bool held() const { return m_held; }
 

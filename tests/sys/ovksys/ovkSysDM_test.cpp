@@ -2,12 +2,15 @@
 // right, one run at a time and a run whose session is terminated in the middle of a script.
 #include "sys/ovksys/ovkSysDM.h"
 
+#include "lib/foundation/qzvMessages.h"
 #include "lib/runlog/ovkProtokollEx.h"
 #include "platform/win/winAnsi.h"
 #include "sys/ovksys/UpdateGuards.h"
 #include "tests/lib/data/ConnectionTestSupport.h"
 #include "tests/lib/source/RequestFixture.h"
+#include "tests/support/ScriptedIO.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestZip.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -401,6 +404,42 @@ TEST_F(ovkSysDMTest, ARunWhoseSessionIsTerminatedKeepsTheVersionAndTheNextRunCom
     EXPECT_EQ(nextSys.ExecScript(name), 0);
     EXPECT_EQ(s00("db_version"), QStringLiteral("2"));
     EXPECT_EQ(rows(), QStringLiteral("1"));
+}
+
+// Shows each error message while the server ends the session that holds the update lock, as a restart or an
+// administrator's pg_terminate_backend does while the message waits for its reader.
+class SessionEndingIO : public ScriptedIO {
+public:
+    explicit SessionEndingIO(QByteArray Conninfo)
+        : m_conninfo(std::move(Conninfo))
+    {
+    }
+    void Error(
+        const QString &Message, const QString &Code, const QString &Function, QObject *Sender, bool RaiseEx) override
+    {
+        PGconn *pg = PQconnectdb(m_conninfo.constData());
+        PQclear(PQexec(pg,
+            "SELECT pg_terminate_backend(pid, 60000) FROM pg_locks "
+            "WHERE locktype = 'advisory' AND objid = 1331058517 AND granted"));
+        PQfinish(pg);
+        ScriptedIO::Error(Message, Code, Function, Sender, RaiseEx);
+    }
+
+private:
+    QByteArray m_conninfo;
+};
+
+// The session is gone with its lock: the run ends with the code of its failing line, and the program goes on.
+TEST_F(ovkSysDMTest, ASessionEndedWhileAMessageIsShownEndsTheRunWithItsCode)
+{
+    writeTestZip(dir.filePath(QStringLiteral("leer.zip")), { { "liesmich.txt", "x" } });
+    SessionEndingIO endingIO(db->conninfo().toUtf8());
+    SetIOService(&endingIO);
+    endingIO.answer(ovkIO_AnswerNo);
+    EXPECT_EQ(sys->ExecScript(ini("DB_Version=1", "[COMMON]\r\na=T;leer.zip\r\nb=S;ok1.sql\r\n")), -12);
+    SetIOService(&io);
+    EXPECT_EQ(endingIO.texts(QStringLiteral("Error")).size(), 1);
+    EXPECT_TRUE(rows().isNull());
 }
 
 } // namespace
