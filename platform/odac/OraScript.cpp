@@ -3,6 +3,7 @@
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraSession.h"
 #include "platform/odac/OraStatement.h"
+#include "platform/win/winAnsi.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -16,9 +17,13 @@ QString readScriptFile(const QString &fileName)
         throw EOraError(
             0, QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2").arg(fileName, file.errorString()));
     const QByteArray bytes = file.readAll();
-    auto encoding = QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
-    return decoder(bytes);
+    if (const auto marked = QStringConverter::encodingForData(bytes))
+        return QStringDecoder(*marked).decode(bytes);
+    // Without a mark a script is UTF-8 or, saved by an older editor, the ANSI code page: its umlauts are no valid
+    // UTF-8 and would else reach the database as replacement characters.
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? stringFromAnsi(bytes) : text;
 }
 
 } // namespace

@@ -98,14 +98,28 @@ TEST_F(OraComponents, ScriptErrorActionContinueRunsTheRest)
     EXPECT_EQ(db->scalar("select count(*) from probe"), "2");
 }
 
-TEST_F(OraComponents, ScriptFileWithByteOrderMark)
+TEST_F(OraComponents, ScriptFileKeepsItsUmlautsInEachEncoding)
 {
-    QTemporaryDir dir;
-    const QString fileName = dir.filePath("s.sql");
-    writeFile(fileName, "\xEF\xBB\xBFinsert into probe values (1, 'Grüße');\n");
-    script.ExecuteFile(fileName);
-    session.Commit();
-    EXPECT_EQ(db->scalar("select txt from probe"), "Grüße");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        { "UTF-8 with a byte-order mark", "\xEF\xBB\xBFinsert into probe values (1, 'Grüße');\n" },
+        { "UTF-8", "insert into probe values (1, 'Grüße');\n" },
+        { "Windows-1252",
+            "insert into probe values (1, 'Gr\xFC\xDF"
+            "e');\n" },
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        const QString fileName = dir.filePath("s.sql");
+        writeFile(fileName, c.bytes);
+        script.ExecuteFile(fileName);
+        session.Commit();
+        EXPECT_EQ(db->scalar("select txt from probe"), "Grüße") << c.name;
+        session.execute("delete from probe");
+        session.Commit();
+    }
 }
 
 TEST_F(OraComponents, StoredProcedureWithOneParameter)
