@@ -138,19 +138,20 @@ bool TdmovkBTR::ConfirmSingleUsecase()
     }
     dsUsecase->post();
 
-    // The notice counts as confirmed only when its row was saved; otherwise its work is dropped with it.
-    const bool saved = apply_updates_ds(dsUsecase->getConnection(), dsUsecase, false) == 0;
+    // The notice counts as confirmed only when its row was saved and committed; otherwise its work is dropped with
+    // it (a lost connection has dropped it already).
+    bool saved = apply_updates_ds(dsUsecase->getConnection(), dsUsecase, false) == 0;
+    int added = 0;
+    if (saved && code == 0)
+        AddToDocumentManagement(added);
+    saved = saved && commitNotice(Connection());
     if (saved) {
-        if (code == 0) {
-            int added = 0;
-            AddToDocumentManagement(added);
-            if (added > 0)
-                result += CRLF + QStringLiteral("Der Bericht wurde in die Dokumentenverwaltung übernommen.");
-        }
-        commitNotice(Connection());
+        if (added > 0)
+            result += CRLF + QStringLiteral("Der Bericht wurde in die Dokumentenverwaltung übernommen.");
     } else {
         const QString reason = gloText(QStringLiteral("GloReconcileText"));
-        rollbackNotice(Connection());
+        if (Connection()->Connected())
+            rollbackNotice(Connection());
         result = QStringLiteral("Fehler traten auf.");
         Text = reason;
     }

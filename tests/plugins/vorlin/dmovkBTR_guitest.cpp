@@ -548,6 +548,30 @@ TEST_F(VorlinModule, ARunThatLosesItsConnectionKeepsWhatItCommittedAndASecondRun
     EXPECT_EQ(establishmentsOf(QStringLiteral("B7")) + establishmentsOf(QStringLiteral("B8")), QStringLiteral("11"));
 }
 
+// The connection is lost as the one notice's work is committed: the register rows are gone with it, and the user
+// is not told that the notice was confirmed.
+TEST_F(VorlinModule, OneNoticeWhoseCommitIsLostIsNotReportedConfirmed)
+{
+    const vorlin::WizardHook beforeWizard
+        = vorlin::setWizardHook([](TovkCustomConnection *, const QString &) { return true; });
+    stageRegistration(QStringLiteral("R29"));
+    bool result = true;
+    {
+        CommitHook hook(1, [] {
+            db->exec(QStringLiteral("SELECT pg_terminate_backend(pid, 60000) FROM pg_stat_activity "
+                                    "WHERE datname = current_database() AND pid <> pg_backend_pid() "
+                                    "AND backend_type = 'client backend'"));
+        });
+        result = run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = 'R29'"));
+    }
+    vorlin::setWizardHook(beforeWizard);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(message().startsWith(QStringLiteral("Fehler traten auf.\r\n"))) << message().toStdString();
+    EXPECT_EQ(deletedOf(QStringLiteral("R29")), QStringLiteral("0"));
+    EXPECT_EQ(establishmentsOf(QStringLiteral("B29")), QStringLiteral("0"));
+    logOn();
+}
+
 // A run whose last notice ends with hints asks whether to confirm that notice after all. Nobody can answer an
 // unattended run: the question takes its default, yes, and the run's lines say so with the notice's hints.
 TEST_F(VorlinModule, ARunWhoseLastNoticeEndsWithHintsConfirmsItAfterAllOnAYesOrUnattended)
