@@ -14,8 +14,9 @@ BEGIN
         UPDATE ein_d_person SET ref_id = v_id WHERE id = p_party.pers_id AND ref_id IS DISTINCT FROM v_id;
         RETURN v_id;
     END IF;
-    -- A nameless operator would be found by nobody; take_registration turns this into a counted error.
-    IF coalesce(trim(p_party.vorname), trim(p_party.name), trim(p_party.bezeichnung), '') = '' THEN
+    -- A nameless operator would be found by nobody; take_registration turns this into a counted error. A part of
+    -- blanks only names nothing, but hides none of the others.
+    IF concat(trim(p_party.vorname), trim(p_party.name), trim(p_party.bezeichnung)) = '' THEN
         RAISE EXCEPTION USING ERRCODE = 'O2004',
             MESSAGE = format('Der %s der Gewerbemeldung hat weder Vorname, Name noch Firma; die Meldung wurde nicht '
                              'übernommen.', p_party.typ);

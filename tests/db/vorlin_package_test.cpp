@@ -450,6 +450,34 @@ TEST_F(VorlinPackage, ANoticeWithANamelessOperatorIsRefusedWithACountedError)
     }
 }
 
+// A name part of blanks only is no name, as an empty one; the other parts still name the operator.
+TEST_F(VorlinPackage, AnOperatorNamedBesideABlankNamePartIsTakenOver)
+{
+    struct Case {
+        const char *id;
+        const char *after; // SQL run after staging
+        QString name;
+    } const cases[] = {
+        { "BLANK-1",
+            "UPDATE ein_d_person SET bez_art = 'N', bezeichnung = NULL, vorname = '  ', name = 'Berger' "
+            "WHERE id = 'PBLANK-1'",
+            "Berger" },
+        { "BLANK-2", "UPDATE ein_d_person SET vorname = ' ', name = ' ' WHERE id = 'PBLANK-2'",
+            "Seeblick Gastro GmbH" },
+    };
+    for (const Case &c : cases) {
+        stage(plainNotice(c.id));
+        db->exec(QString::fromUtf8(c.after));
+        assignDepartments(c.id, -1);
+        start("UC-" + QString::fromUtf8(c.id));
+        const Results r = results();
+        EXPECT_EQ(r.errCnt, "0") << c.id << ": " << r.text.toStdString();
+        EXPECT_EQ(value("SELECT coalesce(bezeichnung, name) FROM vis_d0101 WHERE skz = 3 AND imp_id = " + quoted(c.id)),
+            c.name)
+            << c.id;
+    }
+}
+
 TEST_F(VorlinPackage, DataFaultsAreCountedInTheMessage)
 {
     Notice n = plainNotice("FAULT");
