@@ -1,6 +1,7 @@
 // The reject command: notices of the trade-register interface are flagged deleted with their protocol rows.
 #include "plugins/vorlin/dmovkBTR.h"
 
+#include "lib/data/GloParams.h"
 #include "lib/data/ovkDBConnect.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/source/ApplyUpdates.h"
@@ -53,6 +54,14 @@ int TdmovkBTR::rejectOpenNotices(QString &Stopped)
     TovkDatasource *locked = nullptr;
     DsInit(Connection(), locked, QStringLiteral("p0"), true);
     const auto free = qScopeGuard([&locked] { DsFree(locked); });
+    // A lost connection stops the run: the user hears why the rest stays open, also at the last notice.
+    const auto stopWhenLost = [this, &Stopped] {
+        if (Connection()->Connected())
+            return false;
+        const QString reason = gloText(QStringLiteral("GloReconcileText")).trimmed();
+        Stopped = reason.isEmpty() ? QStringLiteral("Die Verbindung zur Datenbank ist abgebrochen.") : reason;
+        return true;
+    };
     int deleted = 0;
     for (dsUsecase->first(); !dsUsecase->eof(); dsUsecase->next()) {
         if (dsUsecase->asInteger(QStringLiteral("deleted")) != 0)
@@ -68,6 +77,8 @@ int TdmovkBTR::rejectOpenNotices(QString &Stopped)
                 QStringLiteral("SELECT id,deleted, del_date, del_user FROM ein_d_usecase WHERE deleted = 0 AND id = "
                                ":ID FOR UPDATE"),
                 QStringLiteral("Usecaseprüfung vor dem Löschen"), dsUsecase->asString(QStringLiteral("id")), true)) {
+            if (stopWhenLost())
+                break;
             rollbackNotice(Connection());
             continue;
         }
@@ -79,7 +90,9 @@ int TdmovkBTR::rejectOpenNotices(QString &Stopped)
             && (locked->SetDeleted(), apply_updates_ds(Connection(), locked, false) == 0) && commitNotice(Connection());
         if (done)
             ++deleted;
-        else if (Connection()->Connected())
+        else if (stopWhenLost())
+            break;
+        else
             rollbackNotice(Connection());
     }
     return deleted;

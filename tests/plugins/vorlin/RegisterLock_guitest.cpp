@@ -42,12 +42,21 @@ public:
     // Whether some other session of the database waits for an advisory lock, asked until Limit has passed.
     bool seesAWaitForTheRegister(std::chrono::milliseconds Limit)
     {
+        return seesAWait("wait_event = 'advisory'", Limit);
+    }
+    // Whether some other session of the database waits for a row that a transaction keeps.
+    bool seesAWaitForARow(std::chrono::milliseconds Limit) { return seesAWait("wait_event = 'transactionid'", Limit); }
+
+private:
+    bool seesAWait(const char *Event, std::chrono::milliseconds Limit)
+    {
+        const QByteArray sql = QByteArray("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                          "AND pid <> pg_backend_pid() AND wait_event_type = 'Lock' AND ")
+            + Event;
         const auto end = std::chrono::steady_clock::now() + Limit;
         while (std::chrono::steady_clock::now() < end) {
             QString waiting;
-            exec("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                 "AND pid <> pg_backend_pid() AND wait_event_type = 'Lock' AND wait_event = 'advisory'",
-                &waiting);
+            exec(sql.constData(), &waiting);
             if (waiting != QLatin1String("0"))
                 return true;
             std::this_thread::sleep_for(20ms);
@@ -55,7 +64,6 @@ public:
         return false;
     }
 
-private:
     PGconn *m_conn;
 };
 
@@ -148,6 +156,34 @@ TEST_F(VorlinModule, WhileAnotherSessionKeepsTheRegisterNothingIsConfirmedAndThe
         wizard.exec("ROLLBACK");
         EXPECT_EQ(advisoryLocksHeld(), QStringLiteral("0"));
     }
+}
+
+// The connection is lost while a reject waits for its last notice, which another session keeps: that notice stays
+// open, and the user is told that the rejection stopped, not that the notice was processed already.
+TEST_F(VorlinModule, ARejectThatLosesItsConnectionAtItsLastNoticeSaysItStopped)
+{
+    stage({ { QStringLiteral("U1") }, { QStringLiteral("U2") } });
+    OtherSession other(db->conninfo());
+    ASSERT_EQ(other.exec("BEGIN"), QString());
+    ASSERT_EQ(other.exec("SELECT id FROM ein_d_usecase WHERE id = 'U2' FOR UPDATE"), QString());
+    std::thread ending([&] {
+        if (other.seesAWaitForARow(30s))
+            other.exec("SELECT pg_terminate_backend(pid, 60000) FROM pg_stat_activity "
+                       "WHERE datname = current_database() AND wait_event_type = 'Lock'");
+        other.exec("ROLLBACK");
+    });
+    io.answer(ovkIO_AnswerOkYes);
+    const bool result = run(QStringLiteral("vorlin_import_reject"));
+    ending.join();
+
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(message().startsWith(QStringLiteral("Das Löschen wurde angehalten. "))) << message().toStdString();
+    EXPECT_TRUE(
+        message().endsWith(QStringLiteral(" 1 von 2 Gewerbemeldungen wurden gelöscht, die übrigen sind unverändert.")))
+        << message().toStdString();
+    EXPECT_EQ(deletedOf(QStringLiteral("U1")), QStringLiteral("-2"));
+    EXPECT_EQ(deletedOf(QStringLiteral("U2")), QStringLiteral("0"));
+    logOn();
 }
 
 } // namespace

@@ -469,26 +469,37 @@ TEST_F(VorlinModule, AStagedIdWithAQuoteReachesThePackageAsOneValue)
 
 // --- Runs that meet other connections ----------------------------------------------------------------------------
 
-// Calls Action the Nth time the statement runner is handed "commit;", before the commit is sent.
-class CommitHook {
+// Calls Action the Nth time the statement runner is handed a script that begins with Statement, before it is sent.
+class StatementHook {
 public:
-    CommitHook(int N, std::function<void()> Action)
+    StatementHook(const QString &Statement, int N, std::function<void()> Action)
         : m_previous(dataRequestHooks())
     {
         DataRequestHooks hooks = m_previous;
         hooks.expandScriptMacros
-            = [this, N, Action, expand = m_previous.expandScriptMacros](const QString &SQL, bool Strip) {
-                  if (SQL.trimmed().compare(QStringLiteral("commit;"), Qt::CaseInsensitive) == 0 && ++m_commits == N)
+            = [this, Statement, N, Action, expand = m_previous.expandScriptMacros](const QString &SQL, bool Strip) {
+                  if (SQL.trimmed().startsWith(Statement, Qt::CaseInsensitive) && ++m_count == N)
                       Action();
                   return expand ? expand(SQL, Strip) : SQL;
               };
         installDataRequestHooks(hooks);
     }
-    ~CommitHook() { installDataRequestHooks(m_previous); }
+    ~StatementHook() { installDataRequestHooks(m_previous); }
+    StatementHook(const StatementHook &) = delete;
+    StatementHook &operator=(const StatementHook &) = delete;
 
 private:
     DataRequestHooks m_previous;
-    int m_commits = 0;
+    int m_count = 0;
+};
+
+// Calls Action the Nth time the statement runner is handed "commit;", before the commit is sent.
+class CommitHook : public StatementHook {
+public:
+    CommitHook(int N, std::function<void()> Action)
+        : StatementHook(QStringLiteral("commit;"), N, std::move(Action))
+    {
+    }
 };
 
 TEST_F(VorlinModule, ANoticeConfirmedOrRejectedElsewhereDuringTheRunCountsAsAlreadyConfirmed)
@@ -705,6 +716,32 @@ TEST_F(VorlinModule, ANoticeRejectedElsewhereIsNotCountedAsRejectedHere)
     EXPECT_EQ(message(),
         QStringLiteral("1 von 2 Gewerbemeldungen wurden gelöscht.\r\n"
                        "Eine Gewerbemeldung wurde bereits verarbeitet und kann deshalb nicht gelöscht werden."));
+}
+
+// The connection is lost while the last notice is rejected: that notice stays open, and the user is told that the
+// rejection stopped, not that the notice was processed already.
+TEST_F(VorlinModule, ARejectionThatLosesItsConnectionAtItsLastNoticeSaysItStopped)
+{
+    stage({ { QStringLiteral("U1") }, { QStringLiteral("U2") } });
+    io.answer(ovkIO_AnswerOkYes);
+    bool result = true;
+    {
+        // Before the second notice's protocol row is written.
+        StatementHook hook(QStringLiteral("UPDATE ein_d_protokoll"), 2, [] {
+            db->exec(QStringLiteral("SELECT pg_terminate_backend(pid, 60000) FROM pg_stat_activity "
+                                    "WHERE datname = current_database() AND pid <> pg_backend_pid() "
+                                    "AND backend_type = 'client backend'"));
+        });
+        result = run(QStringLiteral("vorlin_import_reject"));
+    }
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(message().startsWith(QStringLiteral("Das Löschen wurde angehalten. "))) << message().toStdString();
+    EXPECT_TRUE(
+        message().endsWith(QStringLiteral(" 1 von 2 Gewerbemeldungen wurden gelöscht, die übrigen sind unverändert.")))
+        << message().toStdString();
+    EXPECT_EQ(deletedOf(QStringLiteral("U1")), QStringLiteral("-2"));
+    EXPECT_EQ(deletedOf(QStringLiteral("U2")), QStringLiteral("0"));
+    logOn();
 }
 
 } // namespace
