@@ -2,6 +2,7 @@
 
 #include "lib/featuretree/MerkmalTreeHost.h"
 #include "lib/foundation/ovkContext.h"
+#include "lib/foundation/qzvTextPos.h"
 #include "lib/selection/MatchControl.h"
 #include "lib/source/ValueLookup.h"
 #include "platform/core/EditNullDate.h"
@@ -198,7 +199,8 @@ bool TovkMerkmalEditor::IsEmpty() const
         return date == 0 || date == EditNullDate;
     }
     case etMatch:
-        return isNullOrUnassigned(m_keyValue);
+        // A selection cleared in place leaves the empty key "-1" and no text: nothing was chosen.
+        return isNullOrUnassigned(m_keyValue) || (IsEmptyID(variantText(m_keyValue)) && AsString().trimmed().isEmpty());
     default:
         return false;
     }

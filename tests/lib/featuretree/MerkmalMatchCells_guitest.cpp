@@ -111,6 +111,29 @@ TEST_F(MerkmalMatchCells, aSearchTextTypedIntoTheCellIsMatchedWhenTabLeavesIt)
     EXPECT_EQ(mangel->RiskPoints(), 4);
 }
 
+TEST_F(MerkmalMatchCells, aRequiredCellWhoseTextTheUserClearedFailsTheDutyCheck)
+{
+    mangel->Mode = emRequired;
+    show();
+    chooseSid(1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QApplication::processEvents();
+    ASSERT_EQ(mangel->KeyValue(), qint64(1));
+    auto *edit = qobject_cast<TovkMerkmalMatchEdit *>(tree->InplaceEditor());
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_TRUE(edit->isModified());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(mangel->AsString(), "");
+    EXPECT_TRUE(mangel->IsEmpty()) << mangel->KeyValue().toString().toStdString();
+    EXPECT_FALSE(tree->CheckDutyFields());
+    QString missing;
+    EXPECT_FALSE(tree->CheckDutyFieldsExt(missing));
+    EXPECT_EQ(missing, "Hygiene\r\n");
+}
+
 TEST_F(MerkmalMatchCells, aResultFieldThatIsNoNumberCountsNoRiskPoints)
 {
     row->Key = 21;
