@@ -4,6 +4,8 @@
 #include "platform/zip/ZipArchive.h"
 
 #include <QFileInfo>
+#include <QSet>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -48,6 +50,28 @@ QString resolveTarget(const QString &sourcePart, const QString &target)
     return parts.join(u'/');
 }
 
+// QDom writes only the namespace declarations that the names it writes use. The root's others stay: mc:Ignorable
+// names prefixes that nothing else uses, and the office programs refuse a part whose prefixes there are undeclared.
+void keepRootNamespaces(QDomDocument &document, const QByteArray &content)
+{
+    QXmlStreamReader reader(content);
+    while (!reader.atEnd() && !reader.isStartElement())
+        reader.readNext();
+    QDomElement root = document.documentElement();
+    if (!reader.isStartElement() || root.isNull())
+        return;
+    // QDom declares the root's own prefix and those of its attributes itself; a second declaration would be an error.
+    QSet<QString> declared { root.prefix() };
+    const QDomNamedNodeMap attributes = root.attributes();
+    for (int i = 0; i < attributes.count(); ++i)
+        declared.insert(attributes.item(i).prefix());
+    for (const QXmlStreamNamespaceDeclaration &declaration : reader.namespaceDeclarations()) {
+        const QString prefix = declaration.prefix().toString();
+        if (!prefix.isEmpty() && !declared.contains(prefix))
+            root.setAttribute(QStringLiteral("xmlns:") + prefix, declaration.namespaceUri().toString());
+    }
+}
+
 } // namespace
 
 bool isOoxmlWordFile(const QString &fileName)
@@ -71,6 +95,7 @@ QDomDocument OoxmlPackage::part(const QString &name) const
         if (changedName == name) {
             QDomDocument document;
             document.setContent(content, true);
+            keepRootNamespaces(document, content);
             return document;
         }
     QByteArray content;
@@ -81,6 +106,7 @@ QDomDocument OoxmlPackage::part(const QString &name) const
     QString parseError;
     if (!document.setContent(content, true, &parseError))
         throw EOleException(damagedText(m_fileName, name + QStringLiteral(": ") + parseError));
+    keepRootNamespaces(document, content);
     return document;
 }
 

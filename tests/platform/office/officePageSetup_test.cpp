@@ -1,8 +1,10 @@
 #include "platform/office/officePageSetup.h"
 
+#include "platform/office/officeProtection.h"
 #include "platform/office/oleError.h"
 #include "platform/office/ooxmlPackage.h"
 #include "platform/zip/ZipArchive.h"
+#include "tests/platform/office/OfficeTestSupport.h"
 
 #include <QTemporaryDir>
 
@@ -115,6 +117,50 @@ TEST(officePageSetup, theActiveSheetTakesEachPropertyInItsAttributeAndTheOthersA
     applyPageSetup(book, setup);
     sheet = OoxmlPackage(book).part(QStringLiteral("xl/worksheets/zwei.xml"));
     EXPECT_TRUE(child(sheet, "oddHeader").isNull());
+}
+
+// The office programs refuse a part whose mc:Ignorable names a prefix that it does not declare.
+TEST(officePageSetup, aPartWrittenBackKeepsTheNamespacesThatOnlyItsIgnorableListNames)
+{
+    const QByteArray ignorable = "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+                                 "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\" "
+                                 "xmlns:w15=\"http://schemas.microsoft.com/office/word/2012/wordml\" "
+                                 "mc:Ignorable=\"x14ac w15\"";
+    struct Case {
+        const char *file;
+        const char *part;
+        QByteArray content;
+        std::function<void(const QString &)> change;
+    };
+    TPageSetup landscape;
+    landscape.Orientation = xlLandscape;
+    const Case cases[] = {
+        { "b.xlsx", "xl/worksheets/zwei.xml",
+            "<worksheet xmlns=\"" + Main + "\" " + ignorable + "><sheetData/></worksheet>",
+            [&](const QString &file) { applyPageSetup(file, landscape); } },
+        { "d.docx", "word/settings.xml",
+            "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" " + ignorable
+                + "><w:zoom w:percent=\"100\"/></w:settings>",
+            [](const QString &file) { protectWordFile(file, QStringLiteral("geheim"), 2); } },
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        const QString file = dir.filePath(QLatin1String(c.file));
+        if (file.endsWith(QLatin1String(".xlsx")))
+            writeWorkbook(file);
+        else
+            writeMinimalDocx(file);
+        QString error;
+        ASSERT_TRUE(zipWriteEntries(file, { { QLatin1String(c.part), c.content } }, error)) << error.toStdString();
+        c.change(file);
+        QByteArray written;
+        ASSERT_TRUE(zipReadEntry(file, QLatin1String(c.part), written, error)) << error.toStdString();
+        for (const char *declaration : { "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\"",
+                 "xmlns:w15=\"http://schemas.microsoft.com/office/word/2012/wordml\"", "mc:Ignorable=\"x14ac w15\"" })
+            EXPECT_TRUE(written.contains(declaration)) << c.part << ": " << written.toStdString();
+        QDomDocument reread;
+        EXPECT_TRUE(reread.setContent(written, true)) << c.part;
+    }
 }
 
 TEST(officePageSetup, onlyAPropertyThatIsSetCounts)
