@@ -176,7 +176,7 @@ private:
     void afterScroll(TDataSet *DataSet);
     void showCatalogueColumns();
     void showBlock();
-    void writeBlock();
+    bool writeBlock();
     bool pendingChanges(bool Ask);
     bool catalogueModified() const;
     void clearModified();

@@ -161,11 +161,12 @@ bool TfrmovkMemoEditForm::catalogueModified() const
     return textChanged() || edBeschreibung->isModified();
 }
 
-// Writes the description and the text into the current entry and saves the catalogue on that entry.
-void TfrmovkMemoEditForm::writeBlock()
+// Writes the description and the text into the current entry and saves the catalogue on that entry. False when the
+// database refused it: the entry stays marked as changed.
+bool TfrmovkMemoEditForm::writeBlock()
 {
     if (!dsKatData->IsActive() || !dsKatData->hasRecord())
-        return;
+        return true;
     QScopedValueRollback busy(m_busy, true);
     QString bez = edBeschreibung->text().trimmed();
     if (bez.isEmpty())
@@ -176,10 +177,12 @@ void TfrmovkMemoEditForm::writeBlock()
     dsKatData->asString(QStringLiteral("INHALT"), plainTextToRtf(Editor->Text()));
     dsKatData->post();
     const QString id = dsKatData->asString(QStringLiteral("ID"));
-    apply_updates_ds(Fconnection, dsKatData, false);
+    if (apply_updates_ds(Fconnection, dsKatData, false) != 0)
+        return false;
     if (dsKatData->asString(QStringLiteral("ID")) != id)
         dsKatData->locate(QStringLiteral("ID"), id);
     clearModified();
+    return true;
 }
 
 void TfrmovkMemoEditForm::saveBlock()
@@ -188,7 +191,7 @@ void TfrmovkMemoEditForm::saveBlock()
         writeBlock();
 }
 
-// False when the user stopped the action. Only the new-entry actions ask.
+// False when the user stopped the action or the entry could not be saved. Only the new-entry actions ask.
 bool TfrmovkMemoEditForm::pendingChanges(bool Ask)
 {
     if (FState != stateCatalogue || !dsKatData->IsActive())
@@ -196,15 +199,11 @@ bool TfrmovkMemoEditForm::pendingChanges(bool Ask)
     const bool unsavedRows = dsKatData->changeCount() > 0 || m_newEntry;
     if (!unsavedRows && !catalogueModified())
         return true;
-    if (!Ask) {
-        writeBlock();
-        return true;
-    }
+    if (!Ask)
+        return writeBlock();
     const int answer = AskYesNoCancel(QStringLiteral("Wollen Sie die Änderungen speichern?"));
-    if (answer == 0) {
-        writeBlock();
-        return true;
-    }
+    if (answer == 0)
+        return writeBlock();
     // Cancel stops the action and leaves the user on the unsaved entry, which is kept.
     if (answer != 1)
         return false;

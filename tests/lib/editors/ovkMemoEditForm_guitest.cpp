@@ -427,6 +427,30 @@ TEST_F(MemoEditForm, MovingToAnotherEntrySavesTheChangedBlockAndShowsTheNext)
     EXPECT_TRUE(io.questions().isEmpty());
 }
 
+TEST_F(MemoEditForm, ABlockTheDatabaseRefusesKeepsTheCatalogueOpenOnOk)
+{
+    QString result;
+    bool closed = true;
+    onNextEditor([&closed](TfrmovkMemoEditForm *form) {
+        form->newEntry(TfrmovkMemoEditForm::newSibling);
+        // A first line longer than the name column takes: the name cannot be stored.
+        form->Editor->setText(QString(250, u'x') + QStringLiteral("\r\nText"));
+        form->btnOk->click();
+        closed = !form->isVisible();
+        EXPECT_EQ(form->btnOk->text(), "Speichern");
+        if (closed)
+            return;
+        form->Editor->setText(QStringLiteral("Kurz\r\nText"));
+        form->btnOk->click();
+    });
+    EXPECT_TRUE(SelectTextBlock(
+        QStringLiteral("Textbausteine"), QString(), result, true, false, true, QStringLiteral("frmD0101")));
+    EXPECT_FALSE(closed) << "OK closed the catalogue on a block that was not stored";
+    EXPECT_EQ(storedRows(), 1);
+    EXPECT_EQ(storedText(QStringLiteral("Kurz")), "Kurz\r\nText");
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT id FROM vis_a0018")), result);
+}
+
 TEST_F(MemoEditForm, DeleteRemovesTheEntryFromTheCatalogue)
 {
     storeBlock(QStringLiteral("frmD0101"), QStringLiteral("Weg"), QStringLiteral("weg damit"));
