@@ -314,8 +314,10 @@ QWidget *TovkInputDialog::buildForm()
                     button->setObjectName(QStringLiteral("btn") + item->Name());
                     button->setGeometry(8, y, colWidth - 16, 21);
                     QObject::connect(button, &QPushButton::clicked, this, [this, item] {
-                        if (OnButtonClick)
-                            OnButtonClick(item);
+                        runGuarded(this, QStringLiteral("OnButtonClick"), [&] {
+                            if (OnButtonClick)
+                                OnButtonClick(item);
+                        });
                     });
                     field = button;
                     break;
@@ -461,8 +463,10 @@ QWidget *TovkInputDialog::buildForm()
         QObject::connect(c, &QPushButton::clicked, form.get(), [role] { role->rejectInput(); });
     if (auto *h = buttons->findChild<QPushButton *>(QStringLiteral("btnHelp")))
         QObject::connect(h, &QPushButton::clicked, this, [this] {
-            if (OnHelp)
-                OnHelp(this);
+            runGuarded(this, QStringLiteral("OnHelp"), [this] {
+                if (OnHelp)
+                    OnHelp(this);
+            });
         });
     for (const QKeySequence &key : { QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter) })
         QObject::connect(

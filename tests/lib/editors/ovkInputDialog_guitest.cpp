@@ -315,6 +315,25 @@ TEST_F(InputDialogForm, AReadOnlyDialogHasNoCancelDisablesEveryFieldAndKeepsTheV
     EXPECT_EQ(dialog->GetValue(QStringLiteral("Name")).toString(), "Alt");
 }
 
+TEST_F(InputDialogForm, AButtonOrHelpHandlerThatRaisesIsReportedAndTheDialogGoesOn)
+{
+    dialog->ShowHelpButton = true;
+    dialog->AddControl(dctButton, QStringLiteral("Pruefen"), QStringLiteral("Prüfen"), QString());
+    dialog->OnButtonClick = [](TovkInputControl *) { throw EovkException(QStringLiteral("Prüfung kaputt")); };
+    dialog->OnHelp = [](QObject *) { throw EovkException(QStringLiteral("Hilfe kaputt")); };
+    onNextDialog([this](QDialog *form) {
+        EXPECT_NO_THROW(form->findChild<QPushButton *>(QStringLiteral("btnPruefen"))->click());
+        EXPECT_NO_THROW(button(form, "btnHelp")->click());
+        EXPECT_TRUE(form->isVisible());
+        button(form, "btnOk")->click();
+    });
+    EXPECT_TRUE(dialog->ShowDialog());
+    const QStringList errors = io.texts(QStringLiteral("Error"));
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors.at(0).contains(QStringLiteral("Prüfung kaputt"))) << errors.at(0).toStdString();
+    EXPECT_TRUE(errors.at(1).contains(QStringLiteral("Hilfe kaputt"))) << errors.at(1).toStdString();
+}
+
 TEST_F(InputDialogForm, DefinitionsOfOneGroupShareItsPanelAndADialogWithoutDefinitionsShowsButtons)
 {
     dialog->AddControl(dctEdit, QStringLiteral("Strasse"), QStringLiteral("Straße"), QString())->Panel = "Adresse";
