@@ -516,12 +516,15 @@ bool TfrmExportDs::runExport()
         return false;
     }
     const bool toClipboard = format == fmtText && chkClip->isChecked();
-    if (format == fmtSpreadsheet && m_tree)
-        ChangeFileExtTo(fileName, SpreadsheetExt);
+    // A grid's spreadsheet becomes a PDF when asked; a tree list's stays a spreadsheet.
+    if (format == fmtSpreadsheet)
+        ChangeFileExtTo(fileName, !m_tree && chkExcelPDF->isChecked() ? QStringLiteral("pdf") : SpreadsheetExt);
     else if (format == fmtHtml)
         fileName = withDefaultExt(fileName, QStringLiteral(".HTM"));
     else if (format == fmtXml)
         fileName = withDefaultExt(fileName, QStringLiteral(".XML"));
+    // The file edit names the file written, which the caller takes back.
+    edFile->setText(fileName);
     if (!toClipboard && !targetAccepted(fileName, format == fmtText && chkAppend->isChecked()))
         return false;
 

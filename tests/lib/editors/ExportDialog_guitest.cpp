@@ -663,6 +663,26 @@ TEST_F(ExportDialog, APortraitPdfOfAWideGridHasAllColumnsOnItsFirstPage)
     }
 }
 
+TEST_F(ExportDialog, AGridsSpreadsheetOrPdfGetsItsExtensionWhateverTheNameTyped)
+{
+    const struct {
+        const char *typed;
+        bool pdf;
+        const char *written;
+    } cases[] = { { "bericht", false, "bericht.xlsx" }, { "bericht.csv", false, "bericht.xlsx" },
+        { "bericht.csv", true, "bericht.pdf" } };
+    for (const auto &c : cases) {
+        const auto form = dialog(grid.get(), 1);
+        check(*form, "chkExcelPDF", c.pdf);
+        child<QLineEdit>(*form, "edFile")->setText(path(c.typed));
+        ok(*form);
+        ASSERT_TRUE(form->bResult) << c.typed;
+        EXPECT_EQ(files(), QStringList { QString::fromLatin1(c.written) }) << c.typed;
+        EXPECT_EQ(form->fileText(), path(c.written));
+        QFile::remove(path(c.written));
+    }
+}
+
 TEST_F(ExportDialog, ATreeListsSpreadsheetIsXlsx)
 {
     TreeSetup tree({ { 1, -1, 0, "Wurzel" }, { 2, 1, 0, "Blatt" } }, -1);
