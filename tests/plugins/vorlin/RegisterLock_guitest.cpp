@@ -176,13 +176,7 @@ TEST_F(VorlinModule, ARejectThatLosesItsConnectionAtItsLastNoticeSaysItStopped)
     const bool result = run(QStringLiteral("vorlin_import_reject"));
     ending.join();
 
-    EXPECT_FALSE(result);
-    EXPECT_TRUE(message().startsWith(QStringLiteral("Das Löschen wurde angehalten. "))) << message().toStdString();
-    EXPECT_TRUE(
-        message().endsWith(QStringLiteral(" 1 von 2 Gewerbemeldungen wurden gelöscht, die übrigen sind unverändert.")))
-        << message().toStdString();
-    EXPECT_EQ(deletedOf(QStringLiteral("U1")), QStringLiteral("-2"));
-    EXPECT_EQ(deletedOf(QStringLiteral("U2")), QStringLiteral("0"));
+    expectRejectionStoppedAfterTheFirst(result);
     logOn();
 }
 

@@ -138,6 +138,17 @@ protected:
     {
         return db->scalar(QStringLiteral("SELECT deleted FROM ein_d_usecase WHERE id = '%1'").arg(id));
     }
+    // A rejection of U1 and U2 that a lost connection stopped after U1: it says so and left U2 open.
+    void expectRejectionStoppedAfterTheFirst(bool result) const
+    {
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(message().startsWith(QStringLiteral("Das Löschen wurde angehalten. "))) << message().toStdString();
+        EXPECT_TRUE(message().endsWith(
+            QStringLiteral(" 1 von 2 Gewerbemeldungen wurden gelöscht, die übrigen sind unverändert.")))
+            << message().toStdString();
+        EXPECT_EQ(deletedOf(QStringLiteral("U1")), QStringLiteral("-2"));
+        EXPECT_EQ(deletedOf(QStringLiteral("U2")), QStringLiteral("0"));
+    }
     // No notice staged: as each test starts, and again for each case of a table.
     static void clearNotices()
     {
