@@ -50,12 +50,17 @@ public:
         m_writer.TextFormat = Format;
         return m_writer.Open() == 0;
     }
+    // Raises when the line did not reach the file, so that a full disk does not pass for a written export.
     void write(const QString &Line)
     {
-        if (m_toClipboard)
+        if (m_toClipboard) {
             m_text += Line;
-        else
-            m_writer.Write(Line);
+            return;
+        }
+        m_writer.Write(Line);
+        if (!m_writer.writeErrorText().isEmpty())
+            throw Exception(QStringLiteral("Datei '%1' kann nicht geschrieben werden. %2")
+                                .arg(m_fileName, m_writer.writeErrorText()));
     }
     void close()
     {

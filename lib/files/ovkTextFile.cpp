@@ -120,6 +120,7 @@ int TovkLineWriter::DoInternOpen()
         return 1;
     }
     FOpenError.clear();
+    FWriteError.clear();
     Writer = std::move(file);
     iLines = 0;
     if (Writer->pos() == 0)
@@ -138,8 +139,9 @@ void TovkLineWriter::writeBytes(const QByteArray &Bytes)
 {
     if (Bytes.isEmpty())
         return;
-    Writer->write(Bytes);
-    Writer->flush();
+    // Kept, not raised: protocols and logs write from destructors; the exports ask for it.
+    if ((Writer->write(Bytes) != Bytes.size() || !Writer->flush()) && FWriteError.isEmpty())
+        FWriteError = Writer->errorString();
 }
 
 void TovkLineWriter::Write(const QString &_s)

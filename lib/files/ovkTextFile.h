@@ -79,6 +79,8 @@ public:
     void WriteLine(const QString &_sLine);
     // The system's reason of the last failed open.
     QString openErrorText() const { return FOpenError; }
+    // The system's reason when a write since opening did not reach the file (a full disk), else empty.
+    QString writeErrorText() const { return FWriteError; }
 
     TovkTextFormat TextFormat = tf_Auto;
     bool bAppend = false;
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<TUTF8Encoding_OhneBOM> OhneBomEncoding;
     int iLines = 0;
     QString FOpenError;
+    QString FWriteError;
 };
 
 class TovkTextProtokoll : public TovkLineWriter {

@@ -5,6 +5,7 @@
 #include "lib/source/DataRequest.h"
 #include "lib/source/ThrowAwayDataSource.h"
 #include "lib/source/ovkDatasource.h"
+#include "platform/core/Exception.h"
 #include "platform/dataset/Field.h"
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/ModalDialogs.h"
@@ -162,6 +163,25 @@ TEST_F(DataSourceExport, AFileThatCannotBeOpenedIsFalse)
     EXPECT_FALSE(ExportDatasourceFixed(
         ds.get(), path("fehlt/a.txt"), QString(), QString(), QStringLiteral(";"), QString(), 0, true, false, false));
     EXPECT_TRUE(ExportDatasourceToText(nullptr, path("a.txt"), QString()));
+}
+
+// /dev/full takes the open and refuses every byte, as a full disk does.
+TEST_F(DataSourceExport, ADiskThatTakesNoMoreBytesFailsTheExportInsteadOfPassingForWritten)
+{
+    const QString full = QStringLiteral("/dev/full");
+    ASSERT_TRUE(QFile::exists(full));
+    try {
+        ExportDatasourceToText(ds.get(), full, QString(), QString(), QString(), QString(), tf_ANSI, QString(), true);
+        ADD_FAILURE() << "the delimited export passed";
+    } catch (const Exception &E) {
+        EXPECT_TRUE(E.message().startsWith(QStringLiteral("Datei '/dev/full' kann nicht geschrieben werden.")))
+            << E.message().toStdString();
+    }
+    io.clear();
+    ExportDatasourceFixed(ds.get(), full, QString(), QString(), QStringLiteral(";"), QString(), 0, true, false, false);
+    const QStringList errors = io.texts(QStringLiteral("Error"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("Datei '/dev/full' kann nicht geschrieben werden.")));
 }
 
 TEST_F(DataSourceExport, TheProtocolCountsTheExportedRecords)
