@@ -136,13 +136,21 @@ private:
         if (m_args.bCurrentOnly)
             return writeRecord();
         ds->First();
-        for (int n = 1; !ds->Eof(); ++n) {
+        int n = 0;
+        while (!ds->Eof()) {
             if (QString error = writeRecord(); !error.isEmpty())
                 return error;
-            if (n % DisplayRows == 0 && !display(n))
+            if (++n % DisplayRows == 0 && !display(n))
                 return CanceledText;
             ds->Next();
         }
+        // A forward-only source is counted by a query of its own: a second session may have changed the rows in
+        // between, and the header would announce records the block lacks or hides.
+        if (n != m_records)
+            return QStringLiteral("Die Anzahl der Datensätze hat sich während des Exports geändert (gezählt: %1, "
+                                  "geschrieben: %2)")
+                .arg(m_records)
+                .arg(n);
         showCount(m_records);
         return QString();
     }

@@ -396,6 +396,25 @@ TEST_F(TransportExportTest, AnExistingFileIsOnlyAppendedTo)
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
+// The batch export reads its rows through a forward-only query and counts them with a query of their own; a row
+// that a second session adds in between must not leave a block whose count announces a record it lacks.
+TEST_F(TransportExportTest, ARowAddedBetweenReadAndCountFailsTheExportInsteadOfMiscountingTheBlock)
+{
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('1', 'a'), ('2', 'b'), ('3', 'c')"));
+    ds = std::make_unique<TovkDatasource>();
+    ds->setConnection(conn.get());
+    ds->SetDataMode(dm_UniDir_RO);
+    ds->setSQL(QStringLiteral("select * from t_exp"));
+    ds->setDatasetOption(QStringLiteral("QueyRecCount"), QStringLiteral("1"));
+    ds->open();
+    db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('4', 'd')"));
+    EXPECT_FALSE(exportTo(trp_2_2));
+    EXPECT_TRUE(error().startsWith(notDone)) << error().toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(md5FileName(file)));
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
 TEST_F(TransportExportTest, TheProgressBarCountsTheRecords)
 {
     db->exec(QStringLiteral("INSERT INTO t_exp (id) SELECT g::text FROM generate_series(1, 250) g"));
