@@ -42,6 +42,27 @@ QByteArray header(const char *name, const QString &value)
     return QByteArray(name) + ": " + headerText(value) + CrLf;
 }
 
+// Only the display name of "Name <address>" becomes an encoded word: a mail program reads no address inside one.
+QByteArray addressText(const QString &address)
+{
+    const QString line = oneLine(address);
+    const qsizetype open = line.lastIndexOf(u'<');
+    if (isPlainAscii(line) || open <= 0 || !line.endsWith(u'>'))
+        return headerText(line);
+    QString name = line.left(open).trimmed();
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+        name = name.mid(1, name.size() - 2);
+    return headerText(name) + ' ' + headerText(line.mid(open));
+}
+
+QByteArray addressHeader(const char *name, const QStringList &addresses)
+{
+    QByteArrayList texts;
+    for (const QString &address : addresses)
+        texts.append(addressText(address));
+    return QByteArray(name) + ": " + texts.join(", ") + CrLf;
+}
+
 QByteArray base64Lines(const QByteArray &bytes)
 {
     const QByteArray encoded = bytes.toBase64();
@@ -79,15 +100,12 @@ QByteArray dateText(const QDateTime &date)
 QByteArray emlText(
     const MailDraft &draft, const QList<EmlAttachment> &attachments, const QDateTime &date, const QByteArray &boundary)
 {
-    QStringList to;
-    for (const QString &address : draft.to)
-        to.append(oneLine(address));
     QByteArray text = "Date: " + dateText(date) + CrLf;
     if (!draft.from.trimmed().isEmpty())
-        text += header("From", draft.from);
+        text += addressHeader("From", { draft.from });
     if (!draft.replyTo.trimmed().isEmpty())
-        text += header("Reply-To", draft.replyTo);
-    text += header("To", to.join(QStringLiteral(", ")));
+        text += addressHeader("Reply-To", { draft.replyTo });
+    text += addressHeader("To", draft.to);
     text += header("Subject", draft.subject);
     text += "MIME-Version: 1.0" + CrLf + "X-Unsent: 1" + CrLf;
     text += "Content-Type: multipart/mixed; boundary=\"" + boundary + '"' + CrLf + CrLf;

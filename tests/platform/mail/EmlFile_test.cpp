@@ -53,6 +53,21 @@ TEST(EmlFile, HeaderTextsStayOneLineAndUmlautsAreEncoded)
     EXPECT_TRUE(text.contains("filename*=UTF-8''Bericht%20M%C3%A4rz.pdf\r\n"));
 }
 
+TEST(EmlFile, OnlyTheDisplayNameOfAnAddressIsEncoded)
+{
+    const auto word
+        = [](const char *text) { return QByteArray("=?UTF-8?B?" + QString(text).toUtf8().toBase64() + "?="); };
+    const MailDraft draft { "Amt Süd <amt@example.org>", "\"Müller, Hans\" <hm@example.org>",
+        { "Jörg <j@example.org>", "an@example.org", "Zoë" }, "S", "", {} };
+    const QByteArray text = emlText(draft, {}, Date, "=_B");
+    EXPECT_TRUE(text.contains(QByteArray("From: " + word("Amt Süd") + " <amt@example.org>\r\n"))) << text.constData();
+    EXPECT_TRUE(text.contains(QByteArray("Reply-To: " + word("Müller, Hans") + " <hm@example.org>\r\n")))
+        << text.constData();
+    EXPECT_TRUE(
+        text.contains(QByteArray("To: " + word("Jörg") + " <j@example.org>, an@example.org, " + word("Zoë") + "\r\n")))
+        << text.constData();
+}
+
 TEST(EmlFile, LongAttachmentsAreWrappedAt76)
 {
     const QByteArray text = emlText(MailDraft {}, { { "a.bin", QByteArray(100, 'x') } }, Date, "=_B");
