@@ -13,7 +13,11 @@ TovkDBCurrencyEdit::TovkDBCurrencyEdit(QWidget *parent)
     m_binding.OnShow = [this](const TField *field) {
         setValue(field && !field->IsNull() ? QVariant(field->AsFloat()) : QVariant());
     };
-    m_binding.OnFetch = [this] { return Value(); };
+    // A record posted while the edit still has the focus takes the typed amount as well.
+    m_binding.OnFetch = [this] {
+        commitText();
+        return Value();
+    };
     connect(this, &QLineEdit::textEdited, this, [this] { m_binding.changed(); });
 }
 

@@ -1,8 +1,10 @@
 #include "lib/controls/ovkDBDateEdit.h"
 
+#include "lib/controls/DateTextParser.h"
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/ovkEditControl.h"
 #include "platform/core/DateTimeValue.h"
+#include "platform/core/Exception.h"
 #include "platform/dataset/Field.h"
 
 #include <QAction>
@@ -17,7 +19,14 @@ TovkDBDateEdit::TovkDBDateEdit(QWidget *parent)
     m_binding.OnShow = [this](const TField *field) {
         setDate(field && !field->IsNull() ? qDateFromDateTime(field->AsDateTime()) : QDate());
     };
-    m_binding.OnFetch = [this] { return date().isValid() ? QVariant(dateTimeFromQDate(date())) : QVariant(); };
+    m_binding.OnFetch = [this] {
+        // A record posted while the edit still has the focus takes the typed text as well; a text that is no date
+        // refuses the post.
+        QString error;
+        if (!textTaken() && !validateText(&error))
+            throw EovkException(error);
+        return date().isValid() ? QVariant(dateTimeFromQDate(date())) : QVariant();
+    };
     connect(this, &QLineEdit::textEdited, this, [this] { m_binding.changed(); });
     connect(this, &TovkDateEdit::dateChanged, this, [this] { m_binding.changed(); });
     // Connected after the base: the calendar is open, the date still the one before it.
@@ -34,11 +43,17 @@ void TovkDBDateEdit::keyPressEvent(QKeyEvent *event)
         runGuarded(this, QStringLiteral("TovkDBDateEdit.KeyDown"), [this] { m_binding.post(); });
 }
 
+bool TovkDBDateEdit::textTaken() const
+{
+    return text() == dateEditText(date());
+}
+
 void TovkDBDateEdit::focusOutEvent(QFocusEvent *event)
 {
     const bool exit = EditControl()->isFocusChange(event);
     // The date edit turns the typed text into the date first.
     TovkDateEdit::focusOutEvent(event);
-    if (exit)
+    // A text that is no date stays for the user, who has been told; the field keeps its date.
+    if (exit && textTaken())
         runGuarded(this, QStringLiteral("TovkDBDateEdit.Exit"), [this] { m_binding.post(); });
 }

@@ -17,4 +17,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    // The text shows the edit's date: nothing typed is waiting to be read.
+    bool textTaken() const;
 };

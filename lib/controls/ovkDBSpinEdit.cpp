@@ -13,7 +13,11 @@ TovkDBSpinEdit::TovkDBSpinEdit(QWidget *parent)
 {
     m_binding.OnShow
         = [this](const TField *field) { setValue(field && !field->IsNull() ? field->AsVariant() : QVariant()); };
-    m_binding.OnFetch = [this] { return Value(); };
+    // A record posted while the edit still has the focus takes the typed number as well.
+    m_binding.OnFetch = [this] {
+        commitText();
+        return Value();
+    };
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_binding.changed(); });
 }
 

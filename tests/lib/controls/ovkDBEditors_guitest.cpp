@@ -109,6 +109,48 @@ TEST_F(DBEditors, aChangedEditIsWrittenWhenTheRecordIsPosted)
     EXPECT_EQ(field("TEXT")->AsString(), "Post");
 }
 
+// A form that posts the record while the focus is still in the edit (navigating from the tool bar, closing).
+TEST_F(DBEditors, dateAndNumberEditsWriteWhatWasTypedWhenTheRecordIsPostedBeforeTheyAreLeft)
+{
+    TovkDBDateEdit date;
+    bind(date, "DATUM");
+    TovkDBCurrencyEdit amount;
+    bind(amount, "BETRAG");
+    TovkDBSpinEdit spin;
+    bind(spin, "MENGE");
+    const struct {
+        QWidget *edit;
+        const char *typed;
+    } typing[] = { { &date, "1.2.26" }, { &amount, "7,25" }, { &spin, "9" } };
+    for (const auto &t : typing) {
+        sendFocus(t.edit, QEvent::FocusIn);
+        sendKey(t.edit, Qt::Key_A, Qt::ControlModifier);
+        sendKey(t.edit, Qt::Key_Delete);
+        typeText(t.edit, QString::fromLatin1(t.typed));
+    }
+    ASSERT_EQ(data.State(), TDataSetState::dsEdit);
+    data.Post();
+    EXPECT_EQ(qDateFromDateTime(field("DATUM")->AsDateTime()), QDate(2026, 2, 1));
+    EXPECT_EQ(field("BETRAG")->AsFloat(), 7.25);
+    EXPECT_EQ(field("MENGE")->AsInteger(), 9);
+    EXPECT_EQ(date.text(), "01.02.2026");
+}
+
+TEST_F(DBEditors, aDateEditWhoseTextIsNoDateRefusesThePostOfItsRecord)
+{
+    TovkDBDateEdit date;
+    bind(date, "DATUM");
+    sendFocus(&date, QEvent::FocusIn);
+    date.selectAll();
+    typeText(&date, "30.02.");
+    sendFocus(&date, QEvent::FocusOut);
+    EXPECT_EQ(io.texts("Error").size(), 1) << "told once when left";
+    EXPECT_EQ(date.text(), "30.02.") << "kept for the user";
+    EXPECT_THROW(data.Post(), EovkException);
+    EXPECT_EQ(data.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(qDateFromDateTime(field("DATUM")->AsDateTime()), QDate(2024, 5, 17));
+}
+
 TEST_F(DBEditors, anEditWhoseFieldIsReadOnlyShowsTheFieldAgainWhenLeft)
 {
     field("TEXT")->setReadOnly(true);
