@@ -15,6 +15,7 @@ TovkDBMaskEdit::TovkDBMaskEdit(QWidget *parent)
     m_link.OnDataChange
         = [this] { runGuarded(this, QStringLiteral("TovkDBMaskEdit.DataChange"), [&] { loadField(); }); };
     m_link.OnUpdateData = [this] { writeField(); };
+    connect(this, &QLineEdit::textEdited, this, [this] { startEditing(); });
 }
 
 void TovkDBMaskEdit::enable(bool bEnable, bool bKeepEnableState)
@@ -54,6 +55,22 @@ void TovkDBMaskEdit::writeField()
 {
     if (isModified())
         m_link.writeText(EditValue());
+}
+
+void TovkDBMaskEdit::startEditing()
+{
+    const TField *field = m_link.Field();
+    if (field && field->CanModify())
+        runGuarded(this, QStringLiteral("TovkDBMaskEdit.Change"), [this] { m_link.Edit(); });
+}
+
+void TovkDBMaskEdit::keyPressEvent(QKeyEvent *event)
+{
+    // The mask's keys change the text without textEdited; switching masks leaves the edit unmodified.
+    const QString before = EditValue();
+    MaskedLineEdit::keyPressEvent(event);
+    if (isModified() && EditValue() != before)
+        startEditing();
 }
 
 void TovkDBMaskEdit::focusInEvent(QFocusEvent *event)

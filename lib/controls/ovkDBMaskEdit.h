@@ -40,10 +40,13 @@ protected:
     bool showsMask() const override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void loadField();
     void writeField();
+    // The user changed the value: the record goes into edit mode, so that posting or leaving it takes the value.
+    void startEditing();
 
     TovkEditControl *m_editControl;
     bool m_autoOptEditMask = true;

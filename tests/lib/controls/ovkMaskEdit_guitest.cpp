@@ -202,3 +202,36 @@ TEST(DBMaskEdit, TheFieldIsShownAndAChangeIsWrittenBack)
     data.Post();
     EXPECT_TRUE(data.FieldByName(QStringLiteral("CODE"))->IsNull());
 }
+
+// The record is left or closed while the focus is still in the edit: what was typed must be part of it.
+TEST(DBMaskEdit, TypingPutsTheRecordIntoEditModeSoThatMovingOnWritesIt)
+{
+    InstalledScriptedIO io;
+    TDataSet data;
+    data.FieldDefs().Add(QStringLiteral("CODE"), TFieldType::ftString, 20);
+    data.CreateDataSet();
+    for (const QString &code : { QStringLiteral("AB-0001"), QStringLiteral("AB-0002") }) {
+        data.Append();
+        data.FieldByName(QStringLiteral("CODE"))->setAsString(code);
+        data.Post();
+    }
+    data.First();
+    TDataSource source;
+    source.setDataSet(&data);
+    TovkDBMaskEdit edit;
+    giveFormat(edit);
+    edit.setDataSource(&source);
+    edit.setDataField(QStringLiteral("CODE"));
+
+    sendFocus(&edit, QEvent::FocusIn);
+    ctrlKey(&edit, Qt::Key_Left);
+    ctrlKey(&edit, Qt::Key_Right);
+    EXPECT_EQ(data.State(), TDataSetState::dsBrowse) << "switching masks is no change";
+    edit.setCursorPosition(3);
+    typeText(&edit, QStringLiteral("0017"));
+    EXPECT_EQ(data.State(), TDataSetState::dsEdit);
+    data.Next();
+    EXPECT_EQ(edit.text(), "AB-0002");
+    data.First();
+    EXPECT_EQ(data.FieldByName(QStringLiteral("CODE"))->AsString(), "AB-0017");
+}
