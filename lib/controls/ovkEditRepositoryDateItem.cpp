@@ -4,6 +4,7 @@
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/ovkDateEdit.h"
 #include "lib/foundation/qzvMessages.h"
+#include "platform/dataset/DataSetTableModel.h"
 
 #include <QDateTime>
 
@@ -14,6 +15,19 @@ QDate dateOf(const QVariant &value)
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().date();
     return value.typeId() == QMetaType::QDate ? value.toDate() : QDate();
+}
+
+bool isDateValue(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime;
+}
+
+// The data-set models give a field's text as the edit role ("17.05.2024 13:30:00") and its value in a role of its
+// own; other models give the date as the edit role.
+QDate cellDate(const QModelIndex &index)
+{
+    const QVariant value = index.data(DataSetTableModel::ValueRole);
+    return dateOf(isDateValue(value) ? value : index.data(Qt::EditRole));
 }
 
 } // namespace
@@ -41,7 +55,7 @@ QWidget *TovkEditRepositoryDateItem::createEditor(
 void TovkEditRepositoryDateItem::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     if (auto *edit = qobject_cast<TovkDateEdit *>(editor))
-        edit->setDate(dateOf(index.data(Qt::EditRole)));
+        edit->setDate(cellDate(index));
     else
         QStyledItemDelegate::setEditorData(editor, index);
 }

@@ -7,6 +7,9 @@
 #include "lib/foundation/qzvMessages.h"
 #include "platform/core/EditNullDate.h"
 #include "platform/core/Exception.h"
+#include "platform/dataset/DataSetTableModel.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
 #include "tests/lib/controls/ControlEvents.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedIO.h"
@@ -160,6 +163,31 @@ TEST_F(DateEditTest, gridCellsEditDatesWithTheDateEdit)
     cell->setText(QString());
     item.setModelData(cell, &model, model.index(0, 0));
     EXPECT_FALSE(model.data(model.index(0, 0)).isValid());
+}
+
+// The data grid's cells: the model gives the field's text as the edit role and its value in a role of its own.
+TEST_F(DateEditTest, aGridCellOfADateFieldOpensWithItsDateAndKeepsItWhenLeftUnchanged)
+{
+    TDataSet data;
+    data.FieldDefs().Add(QStringLiteral("DATUM"), TFieldType::ftDateTime);
+    data.CreateDataSet();
+    data.Append();
+    data.FieldByName(QStringLiteral("DATUM"))->setAsDateTime(encodeDateTime(2024, 5, 17, 0, 0));
+    data.Post();
+    TDataSource source;
+    source.setDataSet(&data);
+    DataSetTableModel model(&source);
+    const QModelIndex cell = model.index(0, 0);
+
+    TovkEditRepositoryDateItem item;
+    std::unique_ptr<QWidget> editor(item.createEditor(nullptr, QStyleOptionViewItem(), cell));
+    auto *edit = qobject_cast<TovkDateEdit *>(editor.get());
+    ASSERT_NE(edit, nullptr);
+    item.setEditorData(edit, cell);
+    EXPECT_EQ(edit->text(), QStringLiteral("17.05.2024"));
+    item.setModelData(edit, &model, cell);
+    ASSERT_FALSE(data.FieldByName(QStringLiteral("DATUM"))->IsNull());
+    EXPECT_EQ(qDateFromDateTime(data.FieldByName(QStringLiteral("DATUM"))->AsDateTime()), QDate(2024, 5, 17));
 }
 
 } // namespace
