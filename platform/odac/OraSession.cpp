@@ -295,6 +295,9 @@ void TOraSession::Commit()
     // A deferred constraint fails at commit; the transaction is gone then.
     const bool rolledBack = succeeded(r) && QByteArray(PQcmdStatus(r.get())) == "ROLLBACK";
     c.endTransaction(succeeded(r) && !rolledBack);
+    // The connection went before the answer came: no refusal of the server's.
+    if (!succeeded(r) && PQstatus(c.conn) != CONNECTION_OK)
+        throw oraConnectionLost(c.conn);
     if (!succeeded(r) || rolledBack) {
         const QString cause = succeeded(r) ? QString() : oraErrorFromResult(r.get()).message().trimmed();
         throw EOraError(2091, oraMessage(2091, QStringLiteral("transaction rolled back"), { cause }));

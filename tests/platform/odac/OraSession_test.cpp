@@ -357,6 +357,19 @@ TEST_F(OraSessionTest, EndingWorkOnALostConnectionReportsItsLoss)
     }
 }
 
+// The commit is the first statement to meet the dropped connection: a lost connection, not a rolled-back
+// transaction that the server refused.
+TEST_F(OraSessionTest, ACommitThatFindsTheConnectionGoneReportsItsLoss)
+{
+    session.execute("insert into probe values (1, 'a')");
+    const QString pid = session.execute("select pg_backend_pid()").textValue(0, 0);
+    db->exec("SELECT pg_terminate_backend(" + pid + ", 10000)");
+    EXPECT_ORA_ERROR(session.Commit(), 3113);
+    EXPECT_FALSE(session.Connected());
+    EXPECT_NO_THROW(session.Commit()) << "nothing is pending any more";
+    EXPECT_EQ(count(), "0");
+}
+
 // Whether a statement left the session inside a transaction that holds a lock on probe: another session's
 // ALTER TABLE then runs into its lock timeout (ORA-00054) instead of waiting.
 TEST_F(OraSessionTest, OnlyStatementsThatMayWriteBeginATransaction)
