@@ -233,6 +233,9 @@ void TOraLoader::sendRows()
         PQclear(more);
     if (PQresultStatus(result.get()) == PGRES_COMMAND_OK)
         return;
+    // No row is at fault when the connection went.
+    if (PQstatus(conn) != CONNECTION_OK)
+        throw oraConnectionLost(conn);
     EOraError error = oraErrorFromResult(result.get());
     // The server names the failing line and column: "COPY t, line 3, column txt: ...".
     const QString context = QString::fromUtf8(PQresultErrorField(result.get(), PG_DIAG_CONTEXT));

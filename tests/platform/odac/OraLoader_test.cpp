@@ -160,3 +160,22 @@ TEST_F(OraLoaderTest, ALoadThatCommitsAloneOutsideATransaction)
 }
 
 } // namespace
+
+namespace {
+
+// The server drops the connection while the rows go out: the load reports the lost connection.
+TEST_F(OraLoaderTest, AConnectionLostDuringTheLoadIsReportedAsLost)
+{
+    const QString pid = session.execute("select pg_backend_pid()").textValue(0, 0);
+    loader.OnGetColumnData = [&](TOraLoader *, int, int row, QVariant &value, bool &isEOF) {
+        if (row == 2)
+            db->exec("SELECT pg_terminate_backend(" + pid + ", 10000)");
+        isEOF = row > 3;
+        value = row;
+    };
+    EXPECT_ORA_ERROR(loader.Load(), 3113);
+    EXPECT_FALSE(session.Connected());
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM wkd_load"), "0");
+}
+
+} // namespace
