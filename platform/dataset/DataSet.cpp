@@ -856,10 +856,11 @@ void TDataSet::Delete()
         raise(QStringLiteral("Cannot perform this operation on an empty dataset"));
     CheckCanModify();
     const bool wasEditing = m_state == TDataSetState::dsEdit;
-    endEdit();
     DoBeforeDelete();
     DoBeforeScroll();
     InternalDelete();
+    // The pending values go only with the row: a refused delete leaves the edit as it was.
+    endEdit();
     const int index = m_cursor;
     m_view.removeAt(index);
     if (LogsChanges())

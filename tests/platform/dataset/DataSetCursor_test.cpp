@@ -500,6 +500,27 @@ TEST(DataSetCursor, SubclassWritesRowsAndFailuresKeepTheState)
     EXPECT_EQ(ds.written, QStringList({ "->1", "1->2", "delete 2" }));
 }
 
+// A delete refused while a row is edited leaves the edit as it was, as a refused post does.
+TEST(DataSetCursor, ARefusedDeleteOfAnEditedRowKeepsTheEdit)
+{
+    WritingDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+    ds.CreateDataSet();
+    ds.Append();
+    ds.Fields(0)->setAsInteger(1);
+    ds.Post();
+    ds.Edit();
+    ds.Fields(0)->setAsInteger(2);
+    ds.failDelete = true;
+    EXPECT_THROW(ds.Delete(), EDatabaseError);
+    EXPECT_EQ(ds.State(), TDataSetState::dsEdit);
+    EXPECT_TRUE(ds.Modified());
+    EXPECT_EQ(ds.Fields(0)->AsInteger(), 2);
+    ds.failDelete = false;
+    ds.Post();
+    EXPECT_EQ(ds.written, QStringList({ "->1", "1->2" }));
+}
+
 // A cursor that fetches two rows at a time; the connection breaks once failAt rows are in, if set.
 class OnDemandDataSet : public TDataSet {
 public:
