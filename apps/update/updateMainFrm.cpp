@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -62,6 +63,35 @@ ConnectOutcome connectLibrary(
     }
 }
 
+// Blocks the form's buttons for the length of a run, however it ends; the button that had the focus gets it back.
+class RunScope {
+public:
+    RunScope(bool &Running, QPushButton *Start, QPushButton *Close)
+        : m_running(Running)
+        , m_buttons { Start, Close }
+        , m_focus(Start->window()->focusWidget())
+    {
+        m_running = true;
+        for (QPushButton *button : m_buttons)
+            button->setEnabled(false);
+    }
+    ~RunScope()
+    {
+        for (QPushButton *button : m_buttons)
+            button->setEnabled(true);
+        if (m_focus)
+            m_focus->setFocus();
+        m_running = false;
+    }
+    RunScope(const RunScope &) = delete;
+    RunScope &operator=(const RunScope &) = delete;
+
+private:
+    bool &m_running;
+    QPushButton *m_buttons[2];
+    QPointer<QWidget> m_focus;
+};
+
 } // namespace
 
 TUpdateMain_Frm::TUpdateMain_Frm(const QString &ProgramDir, QWidget *Parent)
@@ -113,6 +143,9 @@ void TUpdateMain_Frm::AddLog(const QString &Text)
 
 void TUpdateMain_Frm::Start()
 {
+    if (m_running)
+        return;
+    const RunScope run(m_running, btnStart, btnClose);
     edProtokoll->clear();
     const QDir dir(m_programDir);
     sIniFile = QDir::toNativeSeparators(dir.absoluteFilePath(QStringLiteral("update.ini")));

@@ -51,6 +51,9 @@ private:
 
     QString m_programDir;
     SysDll m_sysDll;
+    // A run is under way: the library lets events through while it works, and a second run would free the
+    // session of the first under it.
+    bool m_running = false;
     // The buffers handed to the library for the whole run.
     QByteArray m_connIniBuffer;
     QByteArray m_iniBuffer;

@@ -1,12 +1,14 @@
 // A stand-in for libovksys.so that the updater's tests copy beside the program. It answers from the file
 // "fake-ovksys.txt" in its own folder and writes each call, with its arguments as raw bytes, to "fake-ovksys.log"
 // there. Lines of the answer file: "<export>=<code> <code> ..." (one code per call, the last one repeats; "raise"
-// makes Connect throw) and "<param>=<value>" for GetParam. Like the real library it keeps a connect state, and
-// answers CONNECT_ERROR in every state.
+// makes Connect throw), "<param>=<value>" for GetParam, and "ProcessEvents=1", with which ExecIniScript lets the
+// program's events through while it works, as the real library's transport import does. Like the real library it
+// keeps a connect state, and answers CONNECT_ERROR in every state.
 
 #include "sys/ovksys/ovksysExports.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -126,6 +128,8 @@ __attribute__((visibility("default"))) std::int32_t StructUpdateRequired(
 __attribute__((visibility("default"))) std::int32_t ExecIniScript(const char *scriptFile)
 {
     logCall("ExecIniScript", { scriptFile });
+    if (answers().value("ProcessEvents") == "1")
+        QCoreApplication::processEvents();
     return connectState != 0 ? connectState : scriptedCode("ExecIniScript");
 }
 }

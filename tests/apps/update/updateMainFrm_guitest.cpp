@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -230,6 +231,32 @@ TEST_F(UpdateRun, FailuresOfTheCheckAndOfTheUpdateLogTheirCodeTexts)
     EXPECT_EQ(log().mid(log().size() - 2),
         QStringList(
             { u"Fehler bei der Durchführung des Updates:"_qs, u"  SQL- oder Transport-Datei nicht vorhanden"_qs }));
+}
+
+// The library lets the program's events through while it works (a transport import shows no window of its own
+// there): a click on Start or Beenden then must not start a second run over the first one's session.
+TEST_F(UpdateRun, StartAndBeendenAreBlockedWhileTheLibraryWorks)
+{
+    writeIni("[App]\nConnection=" + path("conn.ini").toUtf8() + "\nConfirmLogin=0\n");
+    answers("ProcessEvents=1\n");
+    activateWindow(&form);
+    bool startEnabled = true;
+    bool closeEnabled = true;
+    QTimer::singleShot(0, [this, &startEnabled, &closeEnabled] {
+        startEnabled = form.btnStart->isEnabled();
+        closeEnabled = form.btnClose->isEnabled();
+        QTest::mouseClick(form.btnStart, Qt::LeftButton);
+        QTest::mouseClick(form.btnClose, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.btnStart, Qt::LeftButton);
+    EXPECT_FALSE(startEnabled);
+    EXPECT_FALSE(closeEnabled);
+    EXPECT_EQ(calls().count(firstConnect()), 1);
+    EXPECT_EQ(log().last(), u"Update erfolgreich durchgeführt");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.btnStart->isEnabled());
+    EXPECT_TRUE(form.btnClose->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), form.btnStart);
 }
 
 // Structure update due: the dialog tests the password, OK permits the update.
