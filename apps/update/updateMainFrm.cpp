@@ -6,6 +6,7 @@
 #include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvMessages.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -139,6 +140,14 @@ void TUpdateMain_Frm::btnStartClick()
 void TUpdateMain_Frm::AddLog(const QString &Text)
 {
     edProtokoll->appendPlainText(Text);
+}
+
+void TUpdateMain_Frm::closeEvent(QCloseEvent *event)
+{
+    if (m_running)
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }
 
 void TUpdateMain_Frm::Start()

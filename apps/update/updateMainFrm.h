@@ -38,6 +38,10 @@ public:
 public Q_SLOTS:
     void btnStartClick();
 
+protected:
+    // Closing the window would end the program under a run, as Beenden would.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     // The run from the connection on; false when it ended before the update.
     void runConnected();

@@ -235,22 +235,26 @@ TEST_F(UpdateRun, FailuresOfTheCheckAndOfTheUpdateLogTheirCodeTexts)
 
 // The library lets the program's events through while it works (a transport import shows no window of its own
 // there): a click on Start or Beenden then must not start a second run over the first one's session.
-TEST_F(UpdateRun, StartAndBeendenAreBlockedWhileTheLibraryWorks)
+TEST_F(UpdateRun, StartBeendenAndClosingAreBlockedWhileTheLibraryWorks)
 {
     writeIni("[App]\nConnection=" + path("conn.ini").toUtf8() + "\nConfirmLogin=0\n");
     answers("ProcessEvents=1\n");
     activateWindow(&form);
     bool startEnabled = true;
     bool closeEnabled = true;
-    QTimer::singleShot(0, [this, &startEnabled, &closeEnabled] {
+    bool closed = true;
+    QTimer::singleShot(0, [this, &startEnabled, &closeEnabled, &closed] {
         startEnabled = form.btnStart->isEnabled();
         closeEnabled = form.btnClose->isEnabled();
         QTest::mouseClick(form.btnStart, Qt::LeftButton);
         QTest::mouseClick(form.btnClose, Qt::LeftButton);
+        // The window manager's close button.
+        closed = form.close();
     });
     QTest::mouseClick(form.btnStart, Qt::LeftButton);
     EXPECT_FALSE(startEnabled);
     EXPECT_FALSE(closeEnabled);
+    EXPECT_FALSE(closed);
     EXPECT_EQ(calls().count(firstConnect()), 1);
     EXPECT_EQ(log().last(), u"Update erfolgreich durchgeführt");
     EXPECT_TRUE(form.isVisible());
