@@ -34,13 +34,14 @@ QString registerPartyName(const QString &Alias)
         + QStringLiteral(" END)");
 }
 
-// The notice's operator with its postal address.
+// The notice's operator with its postal address; a foreign country by its name, else by its number.
 const QString OperatorSql = QStringLiteral("SELECT CAST(NULL AS varchar) code, concat(")
     + partyName(QStringLiteral("p")) + QStringLiteral(", ") + birthDateSuffix(QStringLiteral("p"))
     + QStringLiteral(") bezeichnung, "
                      "       CAST(NULL AS varchar) bezeichnung2, p.rechtsform, p.a0101_03_sid, pa.iso_nr land, pa.plz, "
                      "       concat(pa.ort, CASE WHEN pa.ortsteil IS NOT NULL THEN ' / ' || pa.ortsteil END, CASE WHEN "
-                     "pa.iso_nr <> '276' THEN ' (' || pa.iso_nr || ')' END) ort, "
+                     "pa.iso_nr <> '276' THEN ' (' || coalesce((SELECT min(c.bez) FROM glo_a24 c WHERE c.iso = "
+                     "pa.iso_nr AND c.deleted = 0), pa.iso_nr) || ')' END) ort, "
                      "       concat_ws(' ', pa.strasse, nullif(concat(pa.hausnr, pa.hausnr_zusatz), '')) strasse "
                      "  FROM ein_d_funktion f "
                      "  JOIN ein_d_person p ON p.id = f.d_pers_id "

@@ -69,6 +69,36 @@ TEST_F(Wizard, BusinessTypesOfTheUsersDepartmentsSelectTheirDepartmentsAndAreTak
     EXPECT_EQ(summary.text, Warning + NotTakenText + "Es werden keine zusätzlichen Fachbereiche angelegt.\r\n");
 }
 
+// The operator's town in the panel names a foreign country by its name from the country catalogue; a country the
+// catalogue does not know keeps its number, and Germany is not named.
+TEST_F(Wizard, TheOperatorsTownNamesAForeignCountryByItsName)
+{
+    db->exec("INSERT INTO glo_a24 (sid, iso, bez) VALUES (40, '040', 'Österreich'), (276, '276', 'Deutschland') "
+             "ON CONFLICT (sid) DO NOTHING");
+    struct Case {
+        const char *id;
+        const char *country;
+        QString town;
+    };
+    const QList<Case> cases {
+        { "WZ-LAND-AT", "040", "Eutin (Österreich)" },
+        { "WZ-LAND-XX", "999", "Eutin (999)" },
+        { "WZ-LAND-DE", "276", "Eutin" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString id = QString::fromLatin1(c.id);
+        const auto wizard = loaded(notice(id),
+            QStringLiteral("UPDATE ein_d_postadresse SET iso_nr = '%1' WHERE d_adr_id IN (SELECT fa.d_adr_id "
+                           "FROM ein_r_fkt_adr fa JOIN ein_d_funktion f ON f.id = fa.d_fkt_id "
+                           "WHERE f.d_bts_id = '%2' AND f.typ = 'Betreiber' AND fa.typ = 'Postadresse')")
+                .arg(QString::fromLatin1(c.country), id));
+        const WizardPanels panels = wizard->ShowDubletten(WizardPage::tsBA);
+        ASSERT_NE(panels.operatorSource, nullptr);
+        EXPECT_EQ(panels.operatorSource->asString("ort"), c.town);
+    }
+}
+
 TEST_F(Wizard, SummaryTextsForEachAcceptanceOfBusinessTypesAndDepartments)
 {
     host->setSetting("Fristen", "LM", "RisikoArt", "7");
