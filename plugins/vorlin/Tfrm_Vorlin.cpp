@@ -201,6 +201,25 @@ QWidget *firstInput(const QWidget *Page)
     return nullptr;
 }
 
+// Text shown over the view's rows while it has none, as the tree's empty panel.
+void showWhenEmpty(QAbstractItemView *View, const QString &Text)
+{
+    auto *label = new QLabel(Text, View->viewport());
+    label->setAlignment(Qt::AlignCenter);
+    label->setEnabled(false);
+    // The tree's menu, which brings the rows back, still opens over the text.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *layout = new QVBoxLayout(View->viewport());
+    layout->addWidget(label);
+    const auto update = [View, label] { label->setVisible(View->model() && View->model()->rowCount() == 0); };
+    QAbstractItemModel *model = View->model();
+    QObject::connect(model, &QAbstractItemModel::modelReset, label, update);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, label, update);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, label, update);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, label, update);
+    update();
+}
+
 } // namespace
 
 Tfrm_Vorlin::Tfrm_Vorlin(QWidget *AOwner)
@@ -339,6 +358,7 @@ QWidget *Tfrm_Vorlin::buildDuplicatesPage()
         });
     }
     DBTreeBtrDub->PopupMenu = popupDubletten;
+    showWhenEmpty(DBTreeBtrDub->view(), QStringLiteral("Keine Dubletten für den Betreiber vorhanden."));
     auto *layout = new QVBoxLayout(tsBtrDub);
     layout->addWidget(withToolPanel(DBTreeBtrDub, ovkToolbarEdit | ovkToolbarDelete | ovkToolbarUser1));
     return tsBtrDub;

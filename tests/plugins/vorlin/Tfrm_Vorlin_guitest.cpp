@@ -550,4 +550,39 @@ TEST_F(WizardWindow, TheTreesMenuNamesTheChoiceOfADuplicateWithItsKey)
     EXPECT_EQ(chosenByKey, "1");
 }
 
+// The tree's filters may leave it without a candidate; it then says so, as long as it is empty.
+TEST_F(WizardWindow, ATreeFilteredToNoCandidateSaysThatThereAreNone)
+{
+    QStringList shown;
+    walk(QStringLiteral("WW-NONE"), candidatesOf("WW-NONE"), [&](Tfrm_Vorlin &f) {
+        shownAndActive(f);
+        // The viewport's texts as the user sees them: what is shown over the rows, and how many rows there are.
+        const auto look = [&] {
+            QStringList texts;
+            for (const QLabel *label : f.DBTreeBtrDub->view()->viewport()->findChildren<QLabel *>())
+                if (label->isVisible())
+                    texts << label->text();
+            shown << QString::number(f.DBTreeBtrDub->view()->model()->rowCount()) + ':' + texts.join('|');
+        };
+        look();
+        const QList<QAction *> filters = f.popupDubletten->actions();
+        const auto item = [&](const QString &Caption) {
+            for (QAction *a : filters)
+                if (a->text() == Caption)
+                    return a;
+            return static_cast<QAction *>(nullptr);
+        };
+        ASSERT_NE(item("nur abgemeldete"), nullptr);
+        item("nur abgemeldete")->trigger();
+        QCoreApplication::processEvents();
+        look();
+        item("alle")->trigger();
+        QCoreApplication::processEvents();
+        look();
+        io.answer(ovkIO_AnswerOkYes);
+        f.btnCancel->click();
+    });
+    EXPECT_EQ(shown, (QStringList { "1:", "0:Keine Dubletten für den Betreiber vorhanden.", "1:" }));
+}
+
 } // namespace
