@@ -23,9 +23,17 @@ DepartmentSettings departmentSettings(const QString &Kurzb, const std::function<
     const QString code = GlobalContext->Setting(QStringLiteral("Fristen"), Kurzb, QStringLiteral("Pflicht"), QString());
     if (!code.trimmed().isEmpty())
         settings.A0101_01_SID = sidOf(DutySid(code));
-    if (GlobalContext->SettingBool(QStringLiteral("Termine"), Kurzb, QStringLiteral("Erstkontrolltermin_JN"), false))
-        settings.ERSTKONTROLLE_TAGE
-            = GlobalContext->SettingInt(QStringLiteral("Termine"), Kurzb, QStringLiteral("Erstkontrolltermin_Tage"), 0);
+    // Without a number of days no first inspection is planned, rather than one on the day of the import.
+    if (GlobalContext->SettingBool(QStringLiteral("Termine"), Kurzb, QStringLiteral("Erstkontrolltermin_JN"), false)) {
+        bool ok = false;
+        const int days
+            = GlobalContext
+                  ->Setting(QStringLiteral("Termine"), Kurzb, QStringLiteral("Erstkontrolltermin_Tage"), QString())
+                  .trimmed()
+                  .toInt(&ok);
+        if (ok)
+            settings.ERSTKONTROLLE_TAGE = days;
+    }
     return settings;
 }
 

@@ -99,6 +99,42 @@ TEST_F(Wizard, TheOperatorsTownNamesAForeignCountryByItsName)
     }
 }
 
+// The first inspection is planned only with a number of days: switched on without one, the department is created
+// without a first inspection, instead of with one on the day of the import.
+TEST_F(Wizard, AFirstInspectionSwitchedOnWithoutItsDaysPlansNone)
+{
+    host->setSetting("Termine", "LM", "Erstkontrolltermin_JN", "1");
+    struct Case {
+        const char *id;
+        QString days; // null: not set
+        QString line;
+        QString saved;
+    };
+    const QList<Case> cases {
+        { "WZ-TAGE-14", "14", "    Erstkontrolltermin in 14 Tagen\r\n", "14" },
+        { "WZ-TAGE-0", "0", "    Erstkontrolltermin in 0 Tagen\r\n", "0" },
+        { "WZ-TAGE-LEER", "", "", "null" },
+        { "WZ-TAGE-NULL", {}, "", "null" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        if (c.days.isNull())
+            host->setSetting("Termine", "LM", "Erstkontrolltermin_Tage", QString());
+        else
+            host->setSetting("Termine", "LM", "Erstkontrolltermin_Tage", c.days);
+        const QString id = QString::fromLatin1(c.id);
+        const auto wizard = loaded(notice(id));
+        const WizardSummary s = wizard->BuildSummary();
+        EXPECT_TRUE(s.text.endsWith(" - Lebensmittelüberwachung\r\n" + c.line)) << s.text.toStdString();
+        QString error;
+        ASSERT_EQ(wizard->SaveNotice(error), 1) << error.toStdString();
+        EXPECT_EQ(value("SELECT coalesce(CAST(erstkontrolle_tage AS text), 'null') v FROM ein_d_fachbereiche "
+                        "WHERE d_bts_id = :ID",
+                      { id }),
+            c.saved);
+    }
+}
+
 TEST_F(Wizard, SummaryTextsForEachAcceptanceOfBusinessTypesAndDepartments)
 {
     host->setSetting("Fristen", "LM", "RisikoArt", "7");
