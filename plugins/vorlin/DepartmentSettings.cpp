@@ -15,7 +15,8 @@ int sidOf(const QString &Text)
 
 } // namespace
 
-DepartmentSettings departmentSettings(const QString &Kurzb, const std::function<QString(const QString &Code)> &DutySid)
+DepartmentSettings departmentSettings(
+    const QString &Kurzb, const std::function<QString(const QString &Code)> &DutySid, std::optional<int> AbsentDays)
 {
     DepartmentSettings settings;
     settings.A0115_SID = sidOf(
@@ -23,7 +24,6 @@ DepartmentSettings departmentSettings(const QString &Kurzb, const std::function<
     const QString code = GlobalContext->Setting(QStringLiteral("Fristen"), Kurzb, QStringLiteral("Pflicht"), QString());
     if (!code.trimmed().isEmpty())
         settings.A0101_01_SID = sidOf(DutySid(code));
-    // Without a number of days no first inspection is planned, rather than one on the day of the import.
     if (GlobalContext->SettingBool(QStringLiteral("Termine"), Kurzb, QStringLiteral("Erstkontrolltermin_JN"), false)) {
         bool ok = false;
         const int days
@@ -31,8 +31,7 @@ DepartmentSettings departmentSettings(const QString &Kurzb, const std::function<
                   ->Setting(QStringLiteral("Termine"), Kurzb, QStringLiteral("Erstkontrolltermin_Tage"), QString())
                   .trimmed()
                   .toInt(&ok);
-        if (ok)
-            settings.ERSTKONTROLLE_TAGE = days;
+        settings.ERSTKONTROLLE_TAGE = ok ? std::optional<int>(days) : AbsentDays;
     }
     return settings;
 }

@@ -17,7 +17,10 @@ struct DepartmentSettings {
     std::optional<int> ERSTKONTROLLE_TAGE;
 };
 
-// DutySid looks a duty code up and answers its sid as text (empty when there is none).
-DepartmentSettings departmentSettings(const QString &Kurzb, const std::function<QString(const QString &Code)> &DutySid);
+// DutySid looks a duty code up and answers its sid as text (empty when there is none). AbsentDays: the days of a
+// first inspection that is switched on without a number of them (the batch run plans it for the day of the import,
+// the wizard plans none).
+DepartmentSettings departmentSettings(
+    const QString &Kurzb, const std::function<QString(const QString &Code)> &DutySid, std::optional<int> AbsentDays);
 // The three fields of the current department row, posted.
 void writeDepartmentSettings(TovkDatasource *Department, const DepartmentSettings &Settings);

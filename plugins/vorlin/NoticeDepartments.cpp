@@ -13,10 +13,12 @@ void fillFromSettings(TovkDatasource *Department)
     TovkCustomConnection *connection = Department->getConnection();
     const QString kurzb = lookup_cached(connection, QStringLiteral("vis_a0101"), QStringLiteral("6"),
         Department->asString(QStringLiteral("a0101_06_sid")), QStringLiteral("sid"), QStringLiteral("kurzb"));
-    writeDepartmentSettings(Department, departmentSettings(kurzb, [connection](const QString &Code) {
+    const auto dutySid = [connection](const QString &Code) {
         return lookup_cached(connection, QStringLiteral("vis_a0101"), QStringLiteral("1"), Code, QStringLiteral("code"),
             QStringLiteral("sid"));
-    }));
+    };
+    // A first inspection switched on without its days is planned for the day of the import.
+    writeDepartmentSettings(Department, departmentSettings(kurzb, dutySid, 0));
 }
 
 } // namespace

@@ -37,11 +37,13 @@ QString choiceLine(int IsBtr)
 
 void VorlinWizard::fillDepartmentDefaults(TovkDatasource *Department)
 {
+    const auto dutySid = [this](const QString &Code) {
+        return lookup_value(m_connection, QStringLiteral("vis_a0101"), QStringLiteral("1"), Code,
+            QStringLiteral("code"), QStringLiteral("sid"));
+    };
+    // A first inspection switched on without its days is not planned: the summary names none.
     DepartmentSettings settings
-        = departmentSettings(Department->asString(QStringLiteral("kurzb")), [this](const QString &Code) {
-              return lookup_value(m_connection, QStringLiteral("vis_a0101"), QStringLiteral("1"), Code,
-                  QStringLiteral("code"), QStringLiteral("sid"));
-          });
+        = departmentSettings(Department->asString(QStringLiteral("kurzb")), dutySid, std::nullopt);
     // Only a risk kind of the catalogue counts.
     if (settings.A0115_SID > 0 && riskKindText(settings.A0115_SID, QStringLiteral("sid")).isEmpty())
         settings.A0115_SID = -1;

@@ -424,6 +424,17 @@ TEST_F(VorlinModule, TheDepartmentsTakeRiskDutyAndFirstInspectionFromTheSettings
                                         "coalesce(CAST(erstkontrolle_tage AS text), 'null') FROM ein_d_fachbereiche "
                                         "WHERE d_bts_id = 'B2'")),
         QStringLiteral("-1/-1/null"));
+
+    // Switched on without its days: the batch run plans the first inspection for the day of the import.
+    host->setSetting(
+        QStringLiteral("Termine"), QStringLiteral("LM"), QStringLiteral("Erstkontrolltermin_JN"), QStringLiteral("1"));
+    host->setSetting(
+        QStringLiteral("Termine"), QStringLiteral("LM"), QStringLiteral("Erstkontrolltermin_Tage"), QString());
+    stage({ { QStringLiteral("U3") } });
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm_mark"), QStringLiteral("ein_d_usecase.id = 'U3'")));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT coalesce(CAST(erstkontrolle_tage AS text), 'null') "
+                                        "FROM ein_d_fachbereiche WHERE d_bts_id = 'B3'")),
+        QStringLiteral("0"));
 }
 
 // A business type of two departments: each department row of the notice takes its own settings, the last as the
