@@ -474,14 +474,20 @@ protected:
     bool LogsChanges() const override { return false; }
 };
 
-TEST(DataSetCursor, SubclassWritesRowsAndFailuresKeepTheState)
+// One row with ID 1, written at once.
+void appendFirstRow(WritingDataSet &ds)
 {
-    WritingDataSet ds;
     ds.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
     ds.CreateDataSet();
     ds.Append();
     ds.Fields(0)->setAsInteger(1);
     ds.Post();
+}
+
+TEST(DataSetCursor, SubclassWritesRowsAndFailuresKeepTheState)
+{
+    WritingDataSet ds;
+    appendFirstRow(ds);
     EXPECT_EQ(ds.UpdateStatus(), TUpdateStatus::usUnmodified) << "applied at once";
     ds.Edit();
     ds.Fields(0)->setAsInteger(2);
@@ -504,11 +510,7 @@ TEST(DataSetCursor, SubclassWritesRowsAndFailuresKeepTheState)
 TEST(DataSetCursor, ARefusedDeleteOfAnEditedRowKeepsTheEdit)
 {
     WritingDataSet ds;
-    ds.FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
-    ds.CreateDataSet();
-    ds.Append();
-    ds.Fields(0)->setAsInteger(1);
-    ds.Post();
+    appendFirstRow(ds);
     ds.Edit();
     ds.Fields(0)->setAsInteger(2);
     ds.failDelete = true;
