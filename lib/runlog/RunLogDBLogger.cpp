@@ -24,19 +24,18 @@ QString tableSql()
         + QStringLiteral("WHERE ID = '-99999' ") + CRLF;
 }
 
-// A text longer than its column is cut, as a string field cuts what it is given: a row that the table refuses
-// would keep the rows after it from being written.
-QString fitted(const TDataSet *Table, const QString &Column, const QString &Value)
+// A text longer than its column is cut to it: a row that the table refuses would keep the rows after it from
+// being written.
+QString fitted(const TField *Field, const QString &Value)
 {
-    const TField *field = Table->FindField(Column);
-    if (!field || field->Size() <= 0 || Value.size() <= field->Size())
+    if (!Field || Field->Size() <= 0 || Value.size() <= Field->Size())
         return Value;
-    switch (field->DataType()) {
+    switch (Field->DataType()) {
     case TFieldType::ftString:
     case TFieldType::ftWideString:
     case TFieldType::ftFixedChar:
     case TFieldType::ftFixedWideChar:
-        return Value.left(field->Size());
+        return Value.left(Field->Size());
     default:
         return Value;
     }
@@ -44,7 +43,8 @@ QString fitted(const TDataSet *Table, const QString &Column, const QString &Valu
 
 void setText(TDataSet *Row, const QString &Column, const QString &Value)
 {
-    Row->FieldByName(Column)->setAsString(fitted(Row, Column, Value));
+    TField *field = Row->FieldByName(Column);
+    field->setAsString(fitted(field, Value));
 }
 
 void setNumber(TDataSet *Row, const QString &Column, int Value)
@@ -218,8 +218,9 @@ void TovkDBLogger::Log(int _level, const QString &_Code, const QString &_Bez, co
         const TDataSet *table = openDataSet(QStringLiteral("Log"));
         if (!table)
             return;
-        const auto fit
-            = [table](const char *Column, const QString &Value) { return fitted(table, QLatin1String(Column), Value); };
+        const auto fit = [table](const char *Column, const QString &Value) {
+            return fitted(table->FindField(QLatin1String(Column)), Value);
+        };
         RunLogRowQueue::Row row = queuedRow(_sID, _sTV_OWN, _RefCode, _RefCode0);
         row.number(_iLfdNr).number(_iStack).text(fit("CODE", _Code)).text(fit("BEZ", _Bez)).text(_sBem);
         row.number(_level).number(_iStep);
