@@ -1,7 +1,6 @@
 #include "lib/filters/DynamicMatchEdit.h"
 
 #include "lib/controls/ovkBitBtn.h"
-#include "lib/data/Sqlparams.h"
 #include "lib/filters/FilterLookupText.h"
 #include "lib/filters/FilterModel.h"
 #include "lib/filters/MatcheditFrame.h"
@@ -181,11 +180,11 @@ void TDynamicMatchEdit::beforeMatch()
     mc.InitValues = mc.ResultValues;
     if (MatchFilterSql.isEmpty())
         return;
-    QStringList params;
+    // The entered values go in as data, as in the dialog's own conditions.
+    TFilterParams params;
     if (FilterModel)
-        FilterModel->getCompleteSqlParams(&params);
-    QString filter;
-    replaceSqlParams(MatchFilterSql, &params, filter);
+        FilterModel->appendCompleteSqlParams(params);
+    QString filter = fillFilterParams(MatchFilterSql, params);
     mc.Filter = strReplaceGloVar(filter, false, nullptr, false, true, false, false);
 }
 

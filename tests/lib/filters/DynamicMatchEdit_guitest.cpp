@@ -5,8 +5,10 @@
 
 #include "lib/controls/ovkBitBtn.h"
 #include "lib/filters/FilterLookupText.h"
+#include "lib/filters/FilterModel.h"
 #include "lib/filters/MatcheditFrame.h"
 #include "lib/filters/PropertyStorerXML.h"
+#include "lib/filters/StringFilterCriteria.h"
 #include "lib/selection/ovkMatchEdit.h"
 #include "tests/lib/selection/MatchFixture.h"
 
@@ -118,6 +120,39 @@ TEST_F(DynamicMatchEditTest, TheStoredInputRestoresAChoiceOrTheTypedText)
                        "<enabled>True</enabled><visible>True</visible><value></value>"
                        "<text>Neuort</text></Fa01.Ort></dynamiccontrols_property_store>"));
     EXPECT_EQ(edit->frame()->Text(), "Neuort");
+}
+
+TEST_F(DynamicMatchEditTest, TheDialogsInputNarrowsTheSelectionAsData)
+{
+    const struct {
+        const char *kreis;
+        const char *found;
+    } cases[] = {
+        { "NF", "Husum" },
+        { "x' OR kreis = 'NF", "" },
+        { "N'F", "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kreis);
+        TFilterModel model(QStringLiteral("newFilter"));
+        auto kreis = std::make_unique<TStringFilterCriteria>(QStringLiteral("Fa01.Kreis"), QString(), QString());
+        kreis->FFilterGroupName = QStringLiteral("Fa01");
+        kreis->FCaseSensitive = true;
+        kreis->FValue = QString::fromUtf8(c.kreis);
+        model.addFilterCriteria(kreis.release());
+        TDynamicMatchEdit *edit = make("Fa01.Ort", QString());
+        edit->FilterModel = &model;
+        edit->MatchFilterSql = QStringLiteral("kreis = '::Fa01.Kreis::'");
+
+        edit->frame()->ed1->setFocus();
+        QTest::keyClicks(edit->frame()->ed1, QStringLiteral("h"));
+        QTest::keyClick(edit->frame()->ed1, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(edit->frame()->Text(), QString::fromUtf8(c.found));
+        EXPECT_TRUE(sqlErrors.isEmpty()) << (sqlErrors.isEmpty() ? "" : sqlErrors.first().text.toStdString());
+        sqlErrors.clear();
+        list.clear();
+    }
 }
 
 TEST_F(DynamicMatchEditTest, EnabledAndEditEnabled)
