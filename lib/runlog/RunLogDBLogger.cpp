@@ -344,6 +344,9 @@ void TovkDBLogger::followCommitsOfTheRun()
 
 void TovkDBLogger::InternSave(bool Force)
 {
+    // Rows whose flush lost the connection would otherwise wait for a next entry that a close never brings.
+    if (m_queue.size() > 0)
+        reopenWhenLost();
     if (!openDataSet(QStringLiteral("Save")))
         return;
     if (m_queue.size() > 0 && writesDirectly())

@@ -306,4 +306,21 @@ TEST_F(DBLog, ALostLogConnectionAtAFlushIsReportedAndItsRowsFollowOnANewOne)
     EXPECT_NE(dbLogger()->writingConnection(), conn.get());
 }
 
+// The server ends the log connection before the last rows of a run: the close writes them on a new one.
+TEST_F(DBLog, RowsOfAFlushThatLostTheLogConnectionAreWrittenAtTheClose)
+{
+    log->InitDBLog(conn.get(), nullptr, 0, false);
+    log->Open(QStringLiteral("RUN10"));
+    entry(QStringLiteral("A"));
+    auto *logConnection = qobject_cast<TovkODACConnection *>(dbLogger()->writingConnection());
+    ASSERT_NE(logConnection, nullptr);
+    const QString pid = logConnection->Session()->execute(QStringLiteral("SELECT pg_backend_pid()")).textValue(0, 0);
+    db->exec(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid));
+    entry(QStringLiteral("END"));
+    ASSERT_FALSE(io.messages().isEmpty());
+    log->Close();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(code, ',' ORDER BY ref_lfdnr) FROM vis_d91")),
+        QStringLiteral("A,END"));
+}
+
 } // namespace
