@@ -18,7 +18,8 @@ void separate(QByteArray &line)
 RunLogRowQueue::Row &RunLogRowQueue::Row::text(const QString &value)
 {
     separate(m_line);
-    appendCopyTextOfUtf8(m_line, value.toUtf8());
+    // A text column cannot hold a NUL: the text ends there, as a bound value does, rather than failing the batch.
+    appendCopyTextOfUtf8(m_line, value.left(value.indexOf(QChar(0))).toUtf8());
     return *this;
 }
 

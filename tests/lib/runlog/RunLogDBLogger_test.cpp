@@ -323,4 +323,21 @@ TEST_F(DBLog, RowsOfAFlushThatLostTheLogConnectionAreWrittenAtTheClose)
         QStringLiteral("A,END"));
 }
 
+// A text with a NUL character (a script file read with the wrong encoding, say) ends there, as a bound value does:
+// the table cannot store it, and the row refused would keep every later row of the run from being written.
+TEST_F(DBLog, ATextWithANulCharacterEndsThereAndTheRowsAfterItAreWritten)
+{
+    log->InitDBLog(conn.get(), nullptr, 0, false);
+    log->Open(QStringLiteral("RUN11"));
+    const QString text = QStringLiteral("Fehler in ") + QChar(0) + QStringLiteral("x");
+    log->Log(4, QStringLiteral("NUL"), text, text, QString(), QString(), QString(), 0, 0, 0, 0, text, QString(),
+        QString(), QString());
+    entry(QStringLiteral("B"));
+    log->Close();
+    EXPECT_EQ(column(QStringLiteral("NUL"), QStringLiteral("concat_ws('|', bez, info_1, bem)")),
+        QStringLiteral("Fehler in |Fehler in |Fehler in "));
+    EXPECT_EQ(rows(), QStringLiteral("2"));
+    EXPECT_TRUE(io.messages().isEmpty());
+}
+
 } // namespace
