@@ -3,7 +3,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/win/winReplaceFile.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -18,16 +18,22 @@ constexpr int PdfResolution = 300;
 bool writeReportPdf(const ReportDocument &Document, const QString &FileName)
 {
     return replaceFileByWriter(FileName, [&Document](const QString &temp) {
+        // QPdfWriter reports no write error of its own: it writes to a file of ours, whose error tells.
+        QFile file(temp);
+        if (!file.open(QIODevice::WriteOnly))
+            return file.errorString();
         bool written = false;
         {
-            QPdfWriter writer(temp);
+            QPdfWriter writer(&file);
             writer.setResolution(PdfResolution);
             writer.setPageLayout(QPageLayout(QPageSize(Document.pageSize, QPageSize::Millimeter), QPageLayout::Portrait,
                 QMarginsF(), QPageLayout::Millimeter));
             QPainter painter;
             written = paintReportPages(painter, writer, Document);
         }
-        // QPdfWriter reports no write error of its own: a file that stayed empty was not written.
-        return written && QFileInfo(temp).size() > 0 ? QString() : QStringLiteral("PDF nicht geschrieben");
+        if (!file.flush() || file.error() != QFileDevice::NoError)
+            return file.errorString();
+        file.close();
+        return written && file.size() > 0 ? QString() : QStringLiteral("PDF nicht geschrieben");
     }).ok();
 }

@@ -5,10 +5,14 @@
 
 #include "tests/support/QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -143,6 +147,41 @@ TEST(ReportPdf, AFileThatCannotBeWrittenIsNotThere)
     const QString file = dir.filePath(QStringLiteral("fehlt/bericht.pdf"));
     EXPECT_FALSE(writeReportPdf(ReportDocument::blank({ 210, 297 }), file));
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(ReportPdf, APdfCutShortByAFullDiskLeavesTheOlderPdfAsItWas)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bericht.pdf"));
+    ASSERT_TRUE(writeReportPdf(ReportDocument::blank({ 210, 297 }), file));
+    QFile older(file);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    const QByteArray before = older.readAll();
+    older.close();
+
+    QByteArray xml = "<report>";
+    for (int i = 1; i <= 400; ++i)
+        xml += "<band type=\"title\" height=\"10\"><text>Zeile " + QByteArray::number(i) + "</text></band>";
+    xml += "</report>";
+    QString error;
+    const auto parsed = parseReportTemplate(xml, error);
+    ASSERT_TRUE(parsed) << error.toStdString();
+    const ReportDocument document = layoutReport(*parsed, ReportPipelines(), QString());
+
+    // A limit on the size of a file refuses the bytes beyond it, as a full disk does.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(before.size()) + 2000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = writeReportPdf(document, file);
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(written);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("bericht.pdf") });
 }
 
 } // namespace
