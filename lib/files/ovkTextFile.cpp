@@ -366,12 +366,17 @@ void SaveTextToFile(const QString &_sFileName, const QString &_sText, TovkTextFo
     const auto cannotOpen = [&](const QString &reason) {
         return Exception(QStringLiteral("Datei '%1' kann nicht geöffnet werden. %2").arg(_sFileName, reason));
     };
+    // A text that does not reach the file (a full disk) must not pass for saved.
+    const auto cannotWrite = [&](const QString &reason) {
+        return Exception(QStringLiteral("Datei '%1' kann nicht geschrieben werden. %2").arg(_sFileName, reason));
+    };
     if (_Format == tf_ANSI) {
         QFile file(_sFileName);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw cannotOpen(file.errorString());
-        if (file.write(ansiFromString(_sText)) < 0)
-            throw cannotOpen(file.errorString());
+        const QByteArray bytes = ansiFromString(_sText);
+        if (file.write(bytes) != bytes.size() || !file.flush())
+            throw cannotWrite(file.errorString());
         return;
     }
     QFile old(_sFileName);
@@ -386,6 +391,8 @@ void SaveTextToFile(const QString &_sFileName, const QString &_sText, TovkTextFo
         throw cannotOpen(writer.openErrorText());
     writer.Write(_sText);
     writer.Close();
+    if (!writer.writeErrorText().isEmpty())
+        throw cannotWrite(writer.writeErrorText());
 }
 
 TovkTextFormat StrToTextFormat(const QString &_s)

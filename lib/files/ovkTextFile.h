@@ -152,7 +152,8 @@ private:
 // time) with "_" for "." + ".txt"; with a folder, the name's file part in that folder.
 QString ProtokollFileName(const QString &_sBaseName, const QString &_sDir, bool _bWithTime);
 
-// Writes the text into a new file without adding a line end; raises when an old file cannot be replaced.
+// Writes the text into a new file without adding a line end; raises when an old file cannot be replaced or the text
+// does not reach the file.
 void SaveTextToFile(const QString &_sFileName, const QString &_sText, TovkTextFormat _Format);
 
 // Exact, case-sensitive names; an unknown name gives an internal warning and tf_ANSI.

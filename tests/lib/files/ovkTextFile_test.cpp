@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
@@ -152,6 +155,30 @@ TEST_F(TextFileTest, SaveTextToFileReportsAFolderThatIsNotThere)
         }
     }
     EXPECT_TRUE(io.texts(QStringLiteral("Error")).isEmpty());
+}
+
+TEST_F(TextFileTest, SaveTextToFileReportsATextThatDoesNotReachTheFile)
+{
+    const QString name = path("save.txt");
+    const QString text(100000, u'x');
+    for (TovkTextFormat format : { tf_ANSI, tf_Auto, tf_UTF8_mitBOM, tf_UTF8_ohneBOM }) {
+        // A limit on the size of a file refuses the bytes beyond it, as a full disk does.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved {};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &small);
+        QString error;
+        try {
+            SaveTextToFile(name, text, format);
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Datei '%1' kann nicht geschrieben werden. ").arg(name)))
+            << int(format) << ": " << error.toStdString();
+    }
 }
 
 TEST(TextFormat, NamesAreExact)
