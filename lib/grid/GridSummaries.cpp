@@ -185,6 +185,10 @@ QString GridSummaryText(const GridSummaryItem &item, const QVariant &value)
     if (value.isNull())
         return QString();
     const bool numeric = isNumberValue(value);
+    // A sum or average of decimals carries the binary error of its additions (0.1 + 0.2 is 0.30000000000000004):
+    // without a format it shows the 15 significant digits a double holds for certain.
+    if (item.format.isEmpty() && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float))
+        return GermanValueText(QString::number(value.toDouble(), 'g', 15).toDouble());
     if (item.format.isEmpty() || !numeric)
         return GermanValueText(value);
     return FormatGermanFloat(item.format, value.toDouble());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(GridSummaries, numberFormatsUseTheDecimalComma)
@@ -36,6 +38,34 @@ TEST(GridSummaries, aNullValueHasNoText)
 {
     EXPECT_EQ(GridSummaryText({ 0, GridSummaryKind::Sum, QStringLiteral("0.00") }, QVariant()), QString());
     EXPECT_EQ(GridSummaryText({ 0, GridSummaryKind::Sum, QString() }, 2.5), QStringLiteral("2,5"));
+}
+
+TEST(GridSummaries, sumsAndAveragesOfDecimalsWithoutFormatShowTheirDecimals)
+{
+    struct Case {
+        GridSummaryKind kind;
+        std::vector<double> values;
+        const char *expected;
+    };
+    const Case cases[] = {
+        { GridSummaryKind::Sum, { 0.1, 0.2 }, "0,3" },
+        { GridSummaryKind::Sum, { 0.7, 0.1 }, "0,8" },
+        { GridSummaryKind::Sum, { 1.1, 2.2 }, "3,3" },
+        { GridSummaryKind::Sum, { 3.3, 3.3, 3.3 }, "9,9" },
+        { GridSummaryKind::Sum, { 19.99, 5.01, 0.7 }, "25,7" },
+        { GridSummaryKind::Sum, { -0.1, -0.2 }, "-0,3" },
+        { GridSummaryKind::Average, { 0.1, 0.2 }, "0,15" },
+        { GridSummaryKind::Average, { 0.7, 0.1 }, "0,4" },
+        { GridSummaryKind::Average, { 1, 2, 2 }, "1,66666666666667" },
+        { GridSummaryKind::Max, { 0.1, 1234567.891 }, "1234567,891" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        GridSummaryAccumulator acc(c.kind);
+        for (const double value : c.values)
+            acc.add(value);
+        EXPECT_EQ(GridSummaryText({ 0, c.kind, QString() }, acc.result()), QString::fromUtf8(c.expected));
+    }
 }
 
 } // namespace
