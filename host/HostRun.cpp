@@ -189,6 +189,9 @@ int runTavekHostAttended(const QStringList &Arguments, QTextStream &Out, QTextSt
     } catch (const Exception &E) {
         Err << E.message() << '\n';
     }
+    // What the plug-in wrote is kept only when the log-off can commit it.
+    if (!session.logOff())
+        done = false;
     const QStringList result = resultLines(module);
     for (const QString &line : loader.Output() + result)
         Out << line << '\n';

@@ -20,8 +20,8 @@ class QTextStream;
 class TovkWinIO;
 
 // Exit codes. HostExitPlugInFailed: the plug-in could not be called or answered that its command was not carried
-// out, a confirmation the user cancelled among them. HostExitNoSession also for a connection file that is missing
-// or unreadable and a refused log-on.
+// out, a confirmation the user cancelled among them, or the log-off could not commit what it wrote.
+// HostExitNoSession also for a connection file that is missing or unreadable and a refused log-on.
 enum HostExit { HostExitOk = 0, HostExitPlugInFailed = 1, HostExitUsage = 2, HostExitNoSession = 3 };
 
 // Installs what the program's framework needs at start: Qt's German texts, the macro expander, the statement

@@ -8,6 +8,7 @@
 #include "lib/macros/PluginFolder.h"
 #include "lib/selection/UserContext.h"
 #include "platform/core/Exception.h"
+#include "platform/core/LineBreak.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -97,4 +98,20 @@ bool HostSession::logOn(const QString &ConnectionFile, QTextStream &Err)
     }
     SetDefaultConnection(nullptr);
     return false;
+}
+
+bool HostSession::logOff()
+{
+    bool committed = true;
+    // The session commits when it ends as well, but nobody hears of a refusal then.
+    try {
+        m_connection.commit();
+    } catch (const Exception &E) {
+        committed = false;
+        ShowError(QStringLiteral("logoff: Die offenen Änderungen konnten nicht gespeichert werden.") + CRLF
+            + m_connection.getErrorText(E));
+    }
+    SetDefaultConnection(nullptr);
+    m_connection.Disconnect();
+    return committed;
 }

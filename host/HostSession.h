@@ -26,6 +26,9 @@ public:
     // is loaded and the user has the rights that settings.ini keeps (host/UserRights.h). Errors go to Err, the
     // check's refusals through the interaction service.
     bool logOn(const QString &ConnectionFile, QTextStream &Err);
+    // Logs off, committing what the session has written: false, told through the interaction service, when the
+    // database refuses the commit or the connection has gone, and the work is lost.
+    bool logOff();
 
     TovkODACConnection &connection() { return m_connection; }
     ProgramHost &host() const { return *m_host.get(); }

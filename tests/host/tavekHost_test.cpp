@@ -104,6 +104,20 @@ TEST_F(TavekHost, WhatThePlugInWritesIsKeptWhenTheProgramLogsOff)
     db->exec(QStringLiteral("DELETE FROM t_frame WHERE code = 'neu'"));
 }
 
+// The server refuses the plug-in's write only when the program logs off and commits it: the program fails.
+TEST_F(TavekHost, AWriteThatTheLogOffCannotCommitEndsTheProgramWithAFailure)
+{
+    db->exec(QStringLiteral("ALTER TABLE t_frame ADD CONSTRAINT t_frame_code_uk UNIQUE (code) DEFERRABLE INITIALLY "
+                            "DEFERRED; INSERT INTO t_frame VALUES ('neu', 'Emil')"));
+    const HostRun r = runPlugIn({ QStringLiteral("FUNCTION=Schreiben"), QStringLiteral("Bez=Dora") });
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Die offenen Änderungen konnten nicht gespeichert werden.")))
+        << r.err.toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(bez, ',') FROM t_frame WHERE code = 'neu'")), "Emil");
+    db->exec(
+        QStringLiteral("DELETE FROM t_frame WHERE code = 'neu'; ALTER TABLE t_frame DROP CONSTRAINT t_frame_code_uk"));
+}
+
 TEST_F(TavekHost, WithoutADisplayAnErrorIsToldOnStandardErrorInsteadOfAWindow)
 {
     const HostRun r = runPlugIn({ QStringLiteral("FUNCTION=Fehler") });
