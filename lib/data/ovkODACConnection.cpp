@@ -2,6 +2,7 @@
 #include "lib/data/ovkDBConnect.h"
 
 #include "lib/data/ObjectNames.h"
+#include "lib/data/ovkSecretMask.h"
 #include "platform/core/LineBreak.h"
 
 #include "lib/foundation/qzvMessages.h"
@@ -129,8 +130,9 @@ int TovkODACConnection::login(const QString &User, const QString &Passw, const Q
     try {
         OraSession->Connect();
     } catch (const Exception &E) {
-        Error = QStringLiteral("connect: ") + E.message() + CRLF + QStringLiteral("User: ") + sLoginUser
-            + QStringLiteral(" Alias: ") + shownAlias();
+        // The reason may quote the alias, a password in it too.
+        Error = QStringLiteral("connect: ") + aliasWithoutSecrets(E.message()) + CRLF + QStringLiteral("User: ")
+            + sLoginUser + QStringLiteral(" Alias: ") + shownAlias();
         return -1;
     }
     if (!OraSession->Connected())

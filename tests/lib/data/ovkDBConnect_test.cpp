@@ -580,6 +580,24 @@ TEST_F(DBConnect, InformationTextsNeverShowThePassword)
     EXPECT_FALSE(error.contains(QStringLiteral("Geheim123")));
 }
 
+// The reason the server or the client library gives may repeat the alias; its password stays hidden there too.
+TEST_F(DBConnect, ARefusedLogOnNeverShowsThePasswordOfItsAlias)
+{
+    const QString aliases[] = {
+        QStringLiteral("postgresql://scott:Tiger42@db.invalid/tavek"),
+        db->conninfo() + QStringLiteral(" dbname=tavek_gibt_es_nicht password=Tiger42"),
+    };
+    for (const QString &alias : aliases) {
+        SCOPED_TRACE(alias.toStdString());
+        TovkODACConnection conn;
+        ASSERT_EQ(conn.Init(writeConnFile(user, alias)), 0);
+        QString error;
+        EXPECT_EQ(conn.login(user, QStringLiteral("x"), alias, error), -1);
+        EXPECT_TRUE(error.startsWith(QStringLiteral("connect: ORA-"))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("Tiger42"))) << error.toStdString();
+    }
+}
+
 TEST_F(DBConnect, SendInitInfoGoesToTheDebugMonitor)
 {
     const ScopedHost host;
