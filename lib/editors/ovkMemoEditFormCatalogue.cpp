@@ -207,10 +207,11 @@ bool TfrmovkMemoEditForm::pendingChanges(bool Ask)
     // Cancel stops the action and leaves the user on the unsaved entry, which is kept.
     if (answer != 1)
         return false;
+    // No drops what is not stored: an unsaved new entry goes, a stored entry whose save was refused keeps its
+    // stored state.
     if (unsavedRows) {
         QScopedValueRollback busy(m_busy, true);
-        dsKatData->Delete(false);
-        apply_updates_ds(Fconnection, dsKatData, false);
+        dsKatData->cancelUpdates();
     }
     return true;
 }

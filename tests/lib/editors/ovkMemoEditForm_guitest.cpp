@@ -412,6 +412,25 @@ TEST_F(MemoEditForm, AChangedSavedBlockIsKeptOnNoAndStopsOnCancel)
     EXPECT_EQ(io.pendingAnswers(), 0);
 }
 
+// A change to a stored block that the database refused, dropped with No: the block stays as it was stored.
+TEST_F(MemoEditForm, NoAfterARefusedSaveOfAStoredBlockKeepsTheBlock)
+{
+    storeBlock(QStringLiteral("frmD0101"), QStringLiteral("Alt"), QStringLiteral("alter Text"));
+    auto form = catalogue(QStringLiteral("frmD0101"));
+    // A name longer than the name column takes: the changed block cannot be stored.
+    form->edBeschreibung->setText(QString(250, u'x'));
+    form->edBeschreibung->setModified(true);
+    form->Editor->setText(QStringLiteral("neuer Text"));
+    form->saveBlock();
+    ASSERT_EQ(storedText(QStringLiteral("Alt")), "alter Text");
+
+    io.answer(ovkIO_AnswerNo);
+    form->newEntry(TfrmovkMemoEditForm::newSibling);
+    EXPECT_EQ(storedRows(), 1) << "No deleted the stored block";
+    EXPECT_EQ(storedText(QStringLiteral("Alt")), "alter Text");
+    EXPECT_EQ(io.pendingAnswers(), 0);
+}
+
 TEST_F(MemoEditForm, MovingToAnotherEntrySavesTheChangedBlockAndShowsTheNext)
 {
     storeBlock(QStringLiteral("frmD0101"), QStringLiteral("Erster"), QStringLiteral("eins"));
