@@ -165,10 +165,16 @@ QString TrpFileImport::Execute()
     const QString reconcileActive = gloText(QStringLiteral("GloReconcileActive"));
     TrpProgress progress(bProgress);
     m_progress = &progress;
-    progress.run(QStringLiteral("Import: ") + m_fileName, QString(), m_reader.Size(), [this] {
-        while (!m_stop && !m_reader.Eof())
-            importBlock();
-    });
+    // A failure outside a block's records (a refused commit, a connection lost between blocks) is the file's error
+    // as well: the protocol gets it and the caller's settings come back.
+    try {
+        progress.run(QStringLiteral("Import: ") + m_fileName, QString(), m_reader.Size(), [this] {
+            while (!m_stop && !m_reader.Eof())
+                importBlock();
+        });
+    } catch (const Exception &E) {
+        stop(E.message());
+    }
     m_progress = nullptr;
     setGloText(QStringLiteral("GloReconcileActive"), reconcileActive);
     if (!m_error.isEmpty())

@@ -178,6 +178,27 @@ TEST_F(TransportImportTest, TheReconcileSwitchComesBack)
     EXPECT_EQ(glo("GloReconcileActive"), QStringLiteral("1"));
 }
 
+// A block whose commit the server refuses (a deferred check): the refusal is the import's error, written into its
+// protocol with the error count.
+TEST_F(TransportImportTest, ARefusedCommitIsTheErrorOfTheImportAndItsProtocol)
+{
+    db->exec(QStringLiteral("CREATE FUNCTION t_imp_spaet() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+                            "EXCEPTION 'spaet'; END $$;"
+                            "CREATE CONSTRAINT TRIGGER t_imp_spaet AFTER INSERT ON t_imp DEFERRABLE INITIALLY "
+                            "DEFERRED FOR EACH ROW WHEN (NEW.name = 'spaet') EXECUTE FUNCTION t_imp_spaet()"));
+    const auto dropTrigger = qScopeGuard(
+        [&] { db->exec(QStringLiteral("DROP TRIGGER t_imp_spaet ON t_imp; DROP FUNCTION t_imp_spaet()")); });
+    appendBlock(file, { QStringLiteral("select * from t_imp"), fields, 0, { { "3", "spaet", "", "" } } });
+    TrpFileImport imp(conn.get(), file);
+    imp.ProtFileName = dir.filePath(QStringLiteral("spaet.txt"));
+    QString error;
+    EXPECT_NO_THROW(error = imp.Execute());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("ORA-02091"))) << error.toStdString();
+    EXPECT_EQ(imp.Protocol.linesErr, 1);
+    EXPECT_TRUE(readFile(imp.ProtFileName).contains("ORA-02091"));
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
+}
+
 // Whether records follow is the header's matter: a forced mode does not make the next header be read as records.
 TEST_F(TransportImportTest, AForcedModeReadsTheRecordsTheHeaderAnnounces)
 {
