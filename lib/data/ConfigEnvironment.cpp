@@ -7,6 +7,7 @@
 #include "lib/foundation/qzvTextPos.h"
 
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <sys/stat.h>
@@ -20,6 +21,20 @@ bool mayBeSet(const QString &Variable)
     return !Variable.isEmpty() && !Variable.startsWith(QStringLiteral("LD_"), Qt::CaseInsensitive);
 }
 
+// The placeholders come upper-cased, while the variables, set by ini files written for Windows, may be spelled in any
+// case: a variable of the name in another case counts when none is spelled exactly so.
+QString envValueAnyCase(const QString &Name)
+{
+    if (qEnvironmentVariableIsSet(Name.toLocal8Bit().constData()))
+        return GetEnvVar(Name);
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QStringList variables = environment.keys();
+    for (const QString &variable : variables)
+        if (variable.compare(Name, Qt::CaseInsensitive) == 0)
+            return environment.value(variable);
+    return QString();
+}
+
 } // namespace
 
 QString ReplaceEnvVars(const QString &Text)
@@ -28,7 +43,7 @@ QString ReplaceEnvVars(const QString &Text)
     if (params.initParams() == 0)
         return Text;
     for (const QString &name : params.names)
-        params.setValue(name, GetEnvVar(name));
+        params.setValue(name, envValueAnyCase(name));
     return params.replaceParams();
 }
 

@@ -35,6 +35,24 @@ TEST(ConfigEnvironment, PlaceholdersBetweenPercentSignsTakeTheVariablesValue)
         EXPECT_EQ(ReplaceEnvVars(QString::fromLatin1(c.text)), QString::fromLatin1(c.result)) << c.text;
 }
 
+TEST(ConfigEnvironment, AVariableNamedInMixedCaseIsFoundWhateverCaseThePlaceholderHas)
+{
+    // Ini files written for Windows name their variables in any case; the placeholder is looked up upper-cased.
+    const ScopedEnv root("Tavek_Wurzel", "/srv/tavek");
+    const ScopedEnv upper("TAVEK_WURZEL", QByteArray());
+    struct Case {
+        const char *text;
+        const char *result;
+    };
+    const Case cases[] = {
+        { "%Tavek_Wurzel%/daten", "/srv/tavek/daten" },
+        { "%TAVEK_WURZEL%/daten", "/srv/tavek/daten" },
+        { "%tavek_wurzel%/daten", "/srv/tavek/daten" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReplaceEnvVars(QString::fromLatin1(c.text)), QString::fromLatin1(c.result)) << c.text;
+}
+
 TEST(ConfigEnvironment, ConfigurationValuesGetTheirPlaceholdersReplaced)
 {
     const ScopedEnv root("TAVEK_WURZEL", "/srv/tavek");
