@@ -31,7 +31,12 @@ public:
 
 protected:
     void ActiveChanged() override;
-    void DataSetChanged() override { RecordChanged(nullptr); }
+    // The data set may have been closed and opened while its controls were off: its fields are new ones then.
+    void DataSetChanged() override
+    {
+        updateField();
+        RecordChanged(nullptr);
+    }
     void DataSetScrolled(int Distance) override { RecordChanged(nullptr); }
     void RecordChanged(TField *Field) override;
     void EditingChanged() override;

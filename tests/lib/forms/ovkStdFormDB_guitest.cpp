@@ -5,6 +5,7 @@
 
 #include "lib/controls/AlignLayout.h"
 #include "lib/controls/MemoEditHook.h"
+#include "lib/controls/ovkDBEdit.h"
 #include "lib/controls/ovkPlainControls.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/forms/FormExportHook.h"
@@ -589,6 +590,28 @@ TEST_F(StdFormDB, theMemoButtonEditsTheFocusedCellInTheTextEditor)
     setMemoEditTextHook({});
     EXPECT_EQ(seen, QStringLiteral("zwei|Texteingabe|frmDaten|0"));
     EXPECT_EQ(form->cds0->FieldByName(QStringLiteral("BEZ"))->AsString(), QStringLiteral("zwei und mehr"));
+}
+
+// The save reads the rows again while the data controls are off: a detail edit shows the saved record afterwards and
+// takes the next input, instead of going blank and refusing it.
+TEST_F(StdFormDB, afterASaveTheDetailEditShowsTheSavedTextAndTakesInput)
+{
+    auto form = makeForm(false);
+    auto *edBez = new TovkDBEdit(form.get());
+    setControlAlign(edBez, alTop);
+    edBez->setDataSource(form->ds0);
+    edBez->setDataField(QStringLiteral("BEZ"));
+    activateWindow(form.get());
+    edBez->setFocus();
+    typeWindowKey(edBez, Qt::Key_X, Qt::NoModifier, QStringLiteral("X"));
+    form->actSave->trigger();
+    conn->commit();
+    EXPECT_EQ(bezOf("A1"), QStringLiteral("einsX"));
+    EXPECT_EQ(edBez->text(), QStringLiteral("einsX"));
+    typeWindowKey(edBez, Qt::Key_Y, Qt::NoModifier, QStringLiteral("Y"));
+    form->actSave->trigger();
+    conn->commit();
+    EXPECT_EQ(bezOf("A1"), QStringLiteral("einsXY"));
 }
 
 } // namespace
