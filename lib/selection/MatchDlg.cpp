@@ -782,8 +782,10 @@ void TfrmMatchDlg::showSelectedOnly(bool bOnly)
         dataSet->setFilter(m_control->multiSelFieldOrDefault() + QStringLiteral(" = 1"));
         dataSet->setFiltered(true);
     } else if (dataSet->Filtered()) {
-        dataSet->setFiltered(false);
-        dataSet->setFilter(QString());
+        // The filters of the rows' own data source, such as "nur aktive", the filter row or a search in a given
+        // data source, come back.
+        TovkDatasource *filters = m_control->MatchDataSource();
+        (filters ? filters : dsMatch)->FilterSync();
         gotoFirstSelected(false);
     }
     refreshRecnoCount();

@@ -48,7 +48,11 @@ protected:
                        "CREATE TABLE t_baum (sid integer, bez varchar(60), tv_own integer, tv_pos integer,"
                        " tv_img integer, auswahl integer, sel integer DEFAULT 0, deleted integer);"
                        "INSERT INTO t_baum VALUES (1, 'Land', -1, 1, 0, 1, 0, 0), (2, 'Kreis A', 1, 1, 0, 1, 0, 0),"
-                       " (3, 'Gemeinde X', 2, 1, 0, 1, 0, 0), (4, 'Kreis B', 1, 2, 0, 1, 0, 0);");
+                       " (3, 'Gemeinde X', 2, 1, 0, 1, 0, 0), (4, 'Kreis B', 1, 2, 0, 1, 0, 0);"
+                       "CREATE TABLE t_akt (sid integer, code varchar(20), bez varchar(60), sel integer DEFAULT 0,"
+                       " deleted integer);"
+                       "INSERT INTO t_akt VALUES (1, 'A', 'Alpha', 0, 0), (2, 'X', 'Alt', 0, -1),"
+                       " (3, 'B', 'Beta', 0, 0);");
     }
     void SetUp() override
     {
@@ -66,7 +70,7 @@ protected:
         control.ForceDialog = true;
     }
     // Matches with the script run while the dialog is shown; the script ends by pressing OK or Cancel.
-    int matchWith(std::function<void(TfrmMatchDlg &)> script)
+    int matchWith(std::function<void(TfrmMatchDlg &)> script, const QString &SearchText = QString())
     {
         QTimer::singleShot(0, [script] {
             TfrmMatchDlg *dlg = sharedMatchDialog();
@@ -77,7 +81,7 @@ protected:
                 dlg->btnCancel->click();
             }
         });
-        return control.Match(nullptr, nullptr, QString(), true);
+        return control.Match(nullptr, nullptr, SearchText, true);
     }
     // Through the window, as a desktop delivers it: press, release, press and double click.
     static void doubleClick(TfrmMatchDlg &dlg, QAbstractItemView *view, const QModelIndex &index)
@@ -229,6 +233,74 @@ TEST_F(MatchDlgWalk, multipleChoiceCommandsAndSelectedOnly)
     EXPECT_EQ(counts, (QStringList { "3", "0", "1", "2" }));
     EXPECT_EQ(shownOnly, 2);
     EXPECT_EQ(control.ResultValues, QStringLiteral("A;D"));
+}
+
+// Shown as "nur aktive", an inactive row stays hidden and unchosen through the commands of the multiple choice.
+TEST_F(MatchDlgWalk, theMultipleChoiceCommandsKeepTheInactiveRowsHidden)
+{
+    const struct {
+        const char *name;
+        std::function<void(TfrmMatchDlg &)> command;
+    } cases[] = {
+        { "alle auswählen",
+            [](TfrmMatchDlg &dlg) { typeWindowKey(dlg.gMatch->view(), Qt::Key_A, Qt::ControlModifier); } },
+        { "Auswahl umkehren",
+            [](TfrmMatchDlg &dlg) { typeWindowKey(dlg.gMatch->view(), Qt::Key_U, Qt::ControlModifier); } },
+        { "Nur Ausgewählte, Alle anzeigen, alle auswählen",
+            [](TfrmMatchDlg &dlg) {
+                dlg.actShowSelectedOnly->trigger();
+                dlg.actShowAll->trigger();
+                typeWindowKey(dlg.gMatch->view(), Qt::Key_A, Qt::ControlModifier);
+            } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        useMultipleChoice();
+        control.RefTableName = QStringLiteral("t_akt");
+        control.FieldList = QStringLiteral("CODE;BEZ;SEL");
+        control.InaktivFilterEnabled = true;
+        control.ResultValues.clear();
+        int shown = -1;
+        int before = -1;
+        int chosen = -1;
+        EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
+            activateWindow(&dlg);
+            before = dlg.dsMatch->DataSet()->RecordCount();
+            c.command(dlg);
+            shown = dlg.dsMatch->DataSet()->RecordCount();
+            chosen = dlg.chosenCount();
+            dlg.btnOK->click();
+        }),
+            0);
+        EXPECT_EQ(before, 2);
+        EXPECT_EQ(chosen, 2);
+        EXPECT_EQ(shown, 2);
+        EXPECT_EQ(control.ResultValues, QStringLiteral("A;B"));
+    }
+}
+
+// Of a pick list searched for "B", the commands of the multiple choice keep to the rows found.
+TEST_F(MatchDlgWalk, theMultipleChoiceCommandsKeepToTheRowsOfTheSearch)
+{
+    control.InitPickList(QStringLiteral("B1;Beta eins\r\nB2;Beta zwei\r\nC;Gamma"), QStringLiteral("Auswahl"),
+        QStringLiteral("CODE"), QStringLiteral("BEZ"), false, false);
+    control.setMultiSelable(true);
+    control.MultiSelActive = true;
+    int shown = -1;
+    int chosen = -1;
+    EXPECT_EQ(matchWith(
+                  [&](TfrmMatchDlg &dlg) {
+                      activateWindow(&dlg);
+                      typeWindowKey(dlg.gMatch->view(), Qt::Key_A, Qt::ControlModifier);
+                      shown = dlg.dsMatch->DataSet()->RecordCount();
+                      chosen = dlg.chosenCount();
+                      dlg.btnOK->click();
+                  },
+                  QStringLiteral("B")),
+        0);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(control.ResultValues, QStringLiteral("B1;B2"));
 }
 
 TEST_F(MatchDlgWalk, theGreyedFirstChoiceReturnsTheFocusedRow)
