@@ -237,9 +237,10 @@ void TOraLoader::sendRows()
     if (PQstatus(conn) != CONNECTION_OK)
         throw oraConnectionLost(conn);
     EOraError error = oraErrorFromResult(result.get());
-    // The server names the failing line and column: "COPY t, line 3, column txt: ...".
+    // The server names the failing line and column: "COPY t, line 3, column txt: ...", in its own language
+    // ("COPY t, Zeile 3, Spalte txt: ..."): the number and the name are taken by their places, not by the words.
     const QString context = QString::fromUtf8(PQresultErrorField(result.get(), PG_DIAG_CONTEXT));
-    static const QRegularExpression where(QStringLiteral("line (\\d+)(?:, column (\\w+))?"));
+    static const QRegularExpression where(QStringLiteral("^COPY [^,]*, \\S+ (\\d+)(?:, \\S+ (\\w+))?"));
     const auto m = where.match(context);
     int column = -1;
     for (int i = 0; i < Columns.size(); ++i)

@@ -108,6 +108,43 @@ TEST_F(OraLoaderTest, FailingValueReportsRowAndColumnAndLoadsNothing)
         << "the load is gone, earlier work stays";
 }
 
+// The row and column come from the server's context line, which a German server words differently
+// ("COPY wkd_load, Zeile 2, Spalte bez: ...").
+TEST_F(OraLoaderTest, FailingValueReportsItsRowAndColumnInTheServersLanguage)
+{
+    struct Case {
+        const char *name;
+        const char *messages;
+        const char *row2;
+        int column;
+    } const cases[] = {
+        { "English, a value", "C", "2\tviel zu lang\t\\N\t\\N\t\\N\t\\N", 1 },
+        { "German, a value", "de_DE.UTF-8", "2\tviel zu lang\t\\N\t\\N\t\\N\t\\N", 1 },
+        { "English, a number", "C", "x\tok\t\\N\t\\N\t\\N\t\\N", 0 },
+        { "German, a number", "de_DE.UTF-8", "x\tok\t\\N\t\\N\t\\N\t\\N", 0 },
+        { "German, a line without its column", "de_DE.UTF-8", "2\tok", -1 },
+    };
+    for (const auto &c : cases) {
+        TOraSession speaking;
+        speaking.Server = db->conninfo() + QStringLiteral(" options='-c lc_messages=%1'").arg(c.messages);
+        speaking.Connect();
+        loader.Session = &speaking;
+        loader.OnGetRowText = [&c](TOraLoader *, int row, QByteArray &line, bool &isEOF) {
+            isEOF = row > 3;
+            line = row == 2 ? QByteArray(c.row2) : QByteArray::number(row) + "\tok\t\\N\t\\N\t\\N\t\\N";
+        };
+        int failedRow = 0, failedColumn = -2;
+        loader.OnError = [&](TOraLoader *, int row, int column, const Exception &) {
+            failedRow = row;
+            failedColumn = column;
+        };
+        EXPECT_THROW(loader.Load(), EOraError) << c.name;
+        EXPECT_EQ(failedRow, 2) << c.name;
+        EXPECT_EQ(failedColumn, c.column) << c.name;
+        speaking.Rollback();
+    }
+}
+
 TEST_F(OraLoaderTest, FailingRowSourceLeavesTheSessionUsable)
 {
     loader.OnGetColumnData = [](TOraLoader *, int, int row, QVariant &value, bool &) {
