@@ -646,6 +646,9 @@ int TdmovkSys::runScriptLine(int Index, const QString &Line)
         LogError(QStringLiteral("FILE_NOT_FOUND"), QStringLiteral("SQL- oder Transport-Datei nicht vorhanden"), path);
         return 134;
     }
+    // Logging off commits: the earlier files' work is committed now, so that undoing a failed file undoes only its
+    // own, and a version raised behind its failing statement does not pass the structure as current.
+    Conn->commit();
     LogInfo(QStringLiteral("SCRIPT_START"), QStringLiteral("Datei wird verarbeitet"), path);
     FProtokoll->Open(NewGuidStr());
     if (fields.size() > 2 && KeyValueGetBool(fields.at(2), QStringLiteral("D91_UPDATE"), false))
@@ -656,10 +659,12 @@ int TdmovkSys::runScriptLine(int Index, const QString &Line)
         LogError(
             QStringLiteral("SCRIPT_TYPE_INVALID"), QStringLiteral("ungueltige Script-Typ-Angabe"), fields.at(0), Line);
     const int result = done.value_or(133);
-    if (result != 0)
+    if (result != 0) {
+        Conn->rollBack();
         LogInfo(QStringLiteral("SCRIPT_ERR"), QStringLiteral("Script wurde mit Fehlern ausgeführt "), path);
-    else
+    } else {
         LogInfo(QStringLiteral("SCRIPT_END"), QStringLiteral("Script wurde erfolgreich ausgeführt"), path);
+    }
     FProtokoll->Close();
     return result;
 }

@@ -261,6 +261,45 @@ TEST_F(ovkSysDMTest, TheRunLogShowsWhereAFailingScriptStoppedTheRun)
                           "Update beendet am/um : <Zeit>"));
 }
 
+// The updater logs off after a failed run, and logging off commits: what a failed file left uncommitted, such as a
+// version raised behind its failing statement, would pass the structure as current to the next run.
+TEST_F(ovkSysDMTest, AFailedFileLeavesNothingOfItsOwnWorkAndTheVersionWhereItWas)
+{
+    struct Case {
+        const char *sections;
+        int code;
+        const char *rowsAfter;
+    };
+    const Case cases[] = {
+        { "[SCRIPT]\r\na=S;halb.sql\r\n", 140, nullptr },
+        { "[SCRIPT]\r\na=O;halb_o.sql\r\n", 141, nullptr },
+        { "[SCRIPT]\r\na=O;ok1.sql\r\nb=S;halb.sql\r\n", 140, "1" },
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        file("halb.sql",
+            "insert into t_upd values (8);\r\ninsert into t_upd_fehlt values (9);\r\n"
+            "update vis_s00 set db_version = '2';\r\n");
+        file("halb_o.sql",
+            "insert into t_upd values (8);\r\nupdate vis_s00 set db_version = '2';\r\n"
+            "insert into t_upd_fehlt values (9);\r\n");
+        sys->bStructUpdateAllowed = true;
+        sys->bConnParamsOk = true;
+        io.answer(ovkIO_AnswerNo);
+        EXPECT_EQ(sys->ExecScript(ini("DB_Version=2\r\nDB_UpdateVersion=1", c.sections)), c.code) << c.sections;
+        sys->CloseProtokoll();
+        sys.reset();
+        conn->Disconnect();
+        EXPECT_EQ(s00("db_version"), QStringLiteral("1")) << c.sections;
+        if (c.rowsAfter)
+            EXPECT_EQ(rows(), QString::fromLatin1(c.rowsAfter)) << c.sections;
+        else
+            EXPECT_TRUE(rows().isNull()) << c.sections;
+        TearDown();
+    }
+    SetUp();
+}
+
 TEST_F(ovkSysDMTest, LineFaultsEndTheSectionWithTheirCodes)
 {
     struct Case {
