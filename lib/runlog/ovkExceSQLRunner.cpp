@@ -183,6 +183,7 @@ int TovkExceSQLRunner::ExecFunction()
     int result = iFehlerCount;
     if (!stoppedByApplicationError()) {
         s = finalReport();
+        result = iFehlerCount;
         if (!gloBool(QStringLiteral("GloExecBatch")) && bAbfrage)
             ShowInfo(s);
         setGloInt(QStringLiteral("GloReconcileCode"), iFehlerCount);
@@ -215,9 +216,12 @@ QString TovkExceSQLRunner::finalReport()
         return report;
     if (iFehlerCount > 0)
         return report + CRLF + CRLF + QStringLiteral("Es wurde kein COMMIT gesendet.");
-    if (!exec_sql(conn, QStringLiteral("commit")))
+    if (!exec_sql(conn, QStringLiteral("commit"))) {
+        // The server has undone the work (a deferred constraint, a lost connection): the run failed.
+        ++iFehlerCount;
         report += CRLF + CRLF + QStringLiteral("Es konnte kein COMMIT gesendet werden.") + CRLF + QStringLiteral("-- ")
             + gloText(QStringLiteral("GloReconcileText"));
+    }
     return report;
 }
 

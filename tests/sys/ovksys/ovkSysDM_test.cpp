@@ -300,6 +300,19 @@ TEST_F(ovkSysDMTest, AFailedFileLeavesNothingOfItsOwnWorkAndTheVersionWhereItWas
     SetUp();
 }
 
+// A deferred constraint refuses the script's work only at its commit: the server has undone all of it.
+TEST_F(ovkSysDMTest, AScriptWhoseCommitTheServerRefusesFails)
+{
+    db->exec(QStringLiteral("DROP TABLE IF EXISTS t_kind; DROP TABLE IF EXISTS t_eltern;"
+                            "CREATE TABLE t_eltern (id integer PRIMARY KEY);"
+                            "CREATE TABLE t_kind (e integer REFERENCES t_eltern DEFERRABLE INITIALLY DEFERRED)"));
+    file("waise.sql", "insert into t_upd values (1);\r\ninsert into t_kind values (5);\r\n");
+    io.answer(ovkIO_AnswerNo);
+    EXPECT_EQ(sys->ExecScript(ini("DB_Version=1\r\nKat_Version=neu", "[COMMON]\r\na=S;waise.sql\r\n")), 140);
+    EXPECT_TRUE(rows().isNull());
+    EXPECT_EQ(s00("kat_version"), QStringLiteral("alt"));
+}
+
 TEST_F(ovkSysDMTest, LineFaultsEndTheSectionWithTheirCodes)
 {
     struct Case {
