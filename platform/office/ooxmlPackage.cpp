@@ -72,6 +72,62 @@ void keepRootNamespaces(QDomDocument &document, const QByteArray &content)
     }
 }
 
+// QDom drops every text that is only white space, also where xml:space="preserve" keeps it, and Word writes the blank
+// between two differently formatted words as a run of its own. The tree keeps the elements in the order of their
+// start tags, so an element is found again by its number.
+void restoreBlankTexts(QDomDocument &document, const QByteArray &content)
+{
+    QList<QPair<qsizetype, QString>> blanks;
+    QXmlStreamReader reader(content);
+    qsizetype count = 0;
+    qsizetype onlyBlanks = -1;
+    QString text;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            onlyBlanks = count++;
+            text.clear();
+            break;
+        case QXmlStreamReader::Characters:
+            if (reader.isWhitespace())
+                text += reader.text();
+            else
+                onlyBlanks = -1;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (onlyBlanks >= 0 && !text.isEmpty())
+                blanks.append({ onlyBlanks, text });
+            onlyBlanks = -1;
+            break;
+        default:
+            onlyBlanks = -1;
+        }
+    }
+    qsizetype number = 0;
+    qsizetype next = 0;
+    for (QDomElement element = document.documentElement(); !element.isNull() && next < blanks.size(); ++number) {
+        if (number == blanks.at(next).first) {
+            if (!element.hasChildNodes())
+                element.appendChild(document.createTextNode(blanks.at(next).second));
+            ++next;
+        }
+        QDomElement following = element.firstChildElement();
+        for (QDomNode node = element; following.isNull() && node.isElement(); node = node.parentNode())
+            following = node.nextSiblingElement();
+        element = following;
+    }
+}
+
+// The part's tree as the office programs read it.
+bool parsePart(const QByteArray &content, QDomDocument &document, QString *error)
+{
+    if (!document.setContent(content, true, error))
+        return false;
+    keepRootNamespaces(document, content);
+    restoreBlankTexts(document, content);
+    return true;
+}
+
 } // namespace
 
 bool isOoxmlWordFile(const QString &fileName)
@@ -94,8 +150,7 @@ QDomDocument OoxmlPackage::part(const QString &name) const
     for (const auto &[changedName, content] : m_changed)
         if (changedName == name) {
             QDomDocument document;
-            document.setContent(content, true);
-            keepRootNamespaces(document, content);
+            parsePart(content, document, nullptr);
             return document;
         }
     QByteArray content;
@@ -104,9 +159,8 @@ QDomDocument OoxmlPackage::part(const QString &name) const
         throw EOleException(damagedText(m_fileName, error));
     QDomDocument document;
     QString parseError;
-    if (!document.setContent(content, true, &parseError))
+    if (!parsePart(content, document, &parseError))
         throw EOleException(damagedText(m_fileName, name + QStringLiteral(": ") + parseError));
-    keepRootNamespaces(document, content);
     return document;
 }
 

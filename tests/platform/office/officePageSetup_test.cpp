@@ -7,6 +7,7 @@
 #include "tests/platform/office/OfficeTestSupport.h"
 
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,57 @@ TEST(officePageSetup, aPartWrittenBackKeepsTheNamespacesThatOnlyItsIgnorableList
             EXPECT_TRUE(written.contains(declaration)) << c.part << ": " << written.toStdString();
         QDomDocument reread;
         EXPECT_TRUE(reread.setContent(written, true)) << c.part;
+    }
+}
+
+// Word writes the blank between two differently formatted words as a run of its own; a part written back keeps it.
+TEST(officePageSetup, aPartWrittenBackKeepsTheTextsThatAreOnlyBlanks)
+{
+    struct Case {
+        const char *file;
+        const char *part;
+        QByteArray content;
+        const char *textNamespace;
+    };
+    const QByteArray w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    const Case cases[] = {
+        { "d.docx", "word/document.xml",
+            "<w:document xmlns:w=\"" + w
+                + "\"><w:body><w:p><w:r><w:t>Herr</w:t></w:r><w:r><w:t xml:space=\"preserve\"> </w:t></w:r>"
+                  "<w:r><w:rPr><w:b/></w:rPr><w:t>M\xc3\xbcller</w:t></w:r></w:p><w:sectPr>"
+                  "<w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>",
+            w.constData() },
+        { "b.xlsx", "xl/worksheets/zwei.xml",
+            "<worksheet xmlns=\"" + Main
+                + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><r><t>Herr</t></r>"
+                  "<r><t xml:space=\"preserve\"> </t></r><r><t>M\xc3\xbcller</t></r></is></c></row></sheetData>"
+                  "</worksheet>",
+            Main.constData() },
+    };
+    TPageSetup landscape;
+    landscape.Orientation = xlLandscape;
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        const QString file = dir.filePath(QLatin1String(c.file));
+        if (file.endsWith(QLatin1String(".xlsx")))
+            writeWorkbook(file);
+        else
+            writeMinimalDocx(file);
+        QString error;
+        ASSERT_TRUE(zipWriteEntries(file, { { QLatin1String(c.part), c.content } }, error)) << error.toStdString();
+        applyPageSetup(file, landscape);
+        QByteArray written;
+        ASSERT_TRUE(zipReadEntry(file, QLatin1String(c.part), written, error)) << error.toStdString();
+        // Read without a DOM, which would drop such texts itself.
+        QString text;
+        QXmlStreamReader reader(written);
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("t")
+                && reader.namespaceUri() == QLatin1String(c.textNamespace))
+                text += reader.readElementText();
+        }
+        EXPECT_FALSE(reader.hasError()) << c.part;
+        EXPECT_EQ(text, QStringLiteral("Herr Müller")) << c.part << ": " << written.toStdString();
     }
 }
 
