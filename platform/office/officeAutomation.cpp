@@ -3,6 +3,7 @@
 #include "platform/office/officeProgram.h"
 #include "platform/office/officeProtection.h"
 #include "platform/office/ooxmlPackage.h"
+#include "platform/win/winReplaceFile.h"
 #include "platform/zip/ZipArchive.h"
 
 #include <QFile>
@@ -48,13 +49,33 @@ OleVariant officeApplication(const QString &className)
         className.compare(WordClass, Qt::CaseInsensitive) == 0 ? WordClass : ExcelClass);
 }
 
-// Moves a finished file to its place; a file of that name is replaced.
+// Copies a finished file to its place. The copy goes to a file beside the target first, so that a file of that name
+// stays as it was until the new one is there in full: the temporary folder may lie on another disk, where a move
+// is a copy as well.
 void replaceFile(const QString &source, const QString &target)
 {
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        throw EOleException(QStringLiteral("Die Datei ") + target + QStringLiteral(" kann nicht ersetzt werden."));
-    if (!QFile::rename(source, target) && !QFile::copy(source, target))
-        throw EOleException(QStringLiteral("Die Datei ") + target + QStringLiteral(" kann nicht geschrieben werden."));
+    const FileReplaceOutcome outcome = replaceFileByWriter(target, [&source](const QString &temp) {
+        QFile in(source);
+        QFile out(temp);
+        if (!in.open(QIODevice::ReadOnly))
+            return in.errorString();
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return out.errorString();
+        while (!in.atEnd()) {
+            const QByteArray block = in.read(65536);
+            if (block.isEmpty() && in.error() != QFileDevice::NoError)
+                return in.errorString();
+            if (out.write(block) != block.size())
+                return out.errorString();
+        }
+        if (!out.flush())
+            return out.errorString();
+        out.close();
+        return out.error() == QFileDevice::NoError ? QString() : out.errorString();
+    });
+    if (!outcome.ok())
+        throw EOleException(QStringLiteral("Die Datei ") + target + QStringLiteral(" kann nicht geschrieben werden: ")
+            + outcome.reason);
 }
 
 // The office program reads a damaged archive as text and would make a PDF of its bytes.

@@ -81,6 +81,8 @@ public:
         QFile script(m_script);
         script.open(QIODevice::WriteOnly);
         script.write(R"(#!/bin/sh
+# A limit on the size of files that a test sets for itself does not bind the office program.
+ulimit -f unlimited 2>/dev/null
 log="$FAKE_OFFICE_LOG"
 # The record goes to the log in one write, so that two starts at once cannot interleave their lines.
 { printf 'pid=%s\ntmp=%s\n' "$$" "$TMPDIR"; for a in "$@"; do printf 'arg=%s\n' "$a"; done; printf 'end\n'; } > "$log.$$"

@@ -4,6 +4,7 @@
 
 #include "tests/platform/office/OfficeTestSupport.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -215,6 +218,39 @@ TEST_F(officeAutomation, anExportWithoutResultRaises)
                     .startsWith(QStringLiteral("EOleException: Das Dokument ") + source
                         + QStringLiteral(" wurde nicht als PDF ausgegeben")));
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("a.pdf"))));
+}
+
+// The temporary folder often lies on another disk (a tmpfs) than the document, so that the PDF is copied over.
+TEST_F(officeAutomation, anExportCutShortByAFullDiskLeavesTheOlderPdfAsItWas)
+{
+    QTemporaryDir otherDisk(QStringLiteral("/dev/shm/office-XXXXXX"));
+    struct stat here { };
+    struct stat there { };
+    if (!otherDisk.isValid() || ::stat(QFile::encodeName(m_dir.path()).constData(), &here) != 0
+        || ::stat(QFile::encodeName(otherDisk.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no temporary folder on another disk";
+    const ScopedEnv tmpDir("TMPDIR", QFile::encodeName(otherDisk.path()));
+    const QString source = document(QStringLiteral("Bescheid.doc"));
+    const QString target = m_dir.filePath(QStringLiteral("Bescheid.pdf"));
+    writeTestFile(target, "alt");
+    const OleVariant app = CreateOleObject(QStringLiteral("Word.Application"));
+    TOfficeDocument *doc = app->Open(source);
+
+    // A limit on the size of a file refuses the bytes beyond it, as a full disk does; the office program lifts it
+    // for itself.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 10;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const QString message = messageOf([&] { doc->ExportAsFixedFormat(target); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_TRUE(message.startsWith(QStringLiteral("EOleException: Die Datei ") + target)) << message.toStdString();
+    EXPECT_EQ(readFile(target), QByteArray("alt"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files),
+        QStringList({ QStringLiteral("Bescheid.doc"), QStringLiteral("Bescheid.pdf") }));
 }
 
 TEST_F(officeAutomation, printingRunsOncePerCopyOnTheActivePrinter)
