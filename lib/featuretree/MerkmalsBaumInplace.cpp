@@ -15,6 +15,7 @@
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/selection/MatchControl.h"
 
+#include <QAbstractSpinBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -195,6 +196,9 @@ void TovkCustomMerkmalsBaum::setUpInplace(QWidget *Widget, TovkMerkmalEditor *AE
             memo->setReadOnly(true);
         if (auto *check = qobject_cast<TovkCheckEdit *>(Widget))
             check->setReadOnly(true);
+        // A spin box steps by keys and wheel on its own flag, not on that of its line edit.
+        if (auto *spin = qobject_cast<QAbstractSpinBox *>(Widget))
+            spin->setReadOnly(true);
     }
     setControlColor(Widget, clAqua);
     Widget->setAutoFillBackground(true);

@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -497,6 +498,30 @@ TEST_F(MerkmalsBaum, enterEditsAndMovesOnEscapeEndsTheEditMode)
     press(Qt::Key_Escape);
     EXPECT_EQ(tree->Mode(), mmNavigate);
     EXPECT_EQ(tree->InplaceEditor(), nullptr);
+}
+
+// A read-only number cell opened with Enter: the arrow, page and wheel steps of its spin box leave the value alone.
+TEST_F(MerkmalsBaum, theStepKeysOfAReadOnlyNumberCellChangeNothing)
+{
+    fill();
+    zahl11->SetValues(QVariant(), 42);
+    zahl11->setReadOnly(true);
+    show();
+    focusOn(zahl11);
+    press(Qt::Key_Return);
+    auto *spin = qobject_cast<TovkSpinEdit *>(tree->InplaceEditor());
+    ASSERT_NE(spin, nullptr) << "Enter opens the editor of the focused cell";
+    for (const int key : { Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_Up }) {
+        QTest::keyClick(spin, Qt::Key(key));
+        QApplication::processEvents();
+        EXPECT_EQ(zahl11->AsString(), "42") << key;
+        EXPECT_EQ(zahl11->KeyValue(), qint64(42)) << key;
+    }
+    QWheelEvent wheel(QPointF(5, 5), spin->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(spin, &wheel);
+    QApplication::processEvents();
+    EXPECT_EQ(zahl11->AsString(), "42");
 }
 
 // A form closes while a cell is edited: the editor that the tree's own widget deletes last, and the focus that
