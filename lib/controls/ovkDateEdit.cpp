@@ -102,11 +102,14 @@ void TovkDateEdit::createCalendar()
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setGridVisible(true);
     setDateRange(m_minimum, m_maximum);
-    connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate &picked) {
+    const auto pick = [this](const QDate &picked) {
         m_calendar->hide();
         if (!isReadOnly())
             takeDate(picked, true);
-    });
+    };
+    connect(m_calendar, &QCalendarWidget::clicked, this, pick);
+    // Enter on the day walked to with the arrow keys.
+    connect(m_calendar, &QCalendarWidget::activated, this, pick);
 }
 
 void TovkDateEdit::doDropDown()

@@ -14,6 +14,7 @@
 #include "lib/foundation/ovkContext.h"
 #include "lib/grid/GridPrinting.h"
 #include "lib/grid/TreeFlatModel.h"
+#include "platform/core/DateTimeValue.h"
 #include "platform/core/Exception.h"
 #include "tests/support/ExceptionMessage.h"
 #include "tests/support/ModalDialogs.h"
@@ -29,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -576,6 +578,29 @@ TEST_F(MerkmalsBaum, functionKeysOpenNoEditorAndF2DropsTheDateDown)
     auto *date = qobject_cast<TovkDateEdit *>(tree->InplaceEditor());
     ASSERT_NE(date, nullptr);
     EXPECT_TRUE(date->droppedDown());
+}
+
+// Without a mouse: F2 drops the calendar down, the arrow keys walk its days and Enter takes the day.
+TEST_F(MerkmalsBaum, enterInTheDroppedDownCalendarTakesTheDayWalkedTo)
+{
+    fill();
+    datum->SetValues(QVariant(), dateTimeFromQDate(QDate(2026, 3, 28)));
+    show();
+    focusOn(datum);
+    press(Qt::Key_F2);
+    auto *date = qobject_cast<TovkDateEdit *>(tree->InplaceEditor());
+    ASSERT_NE(date, nullptr);
+    auto *calendar = date->findChild<QCalendarWidget *>();
+    ASSERT_TRUE(calendar && calendar->isVisible());
+    QWidget *days = calendar->findChild<QTableView *>();
+    ASSERT_NE(days, nullptr);
+    QTest::keyClick(days, Qt::Key_Right);
+    QTest::keyClick(days, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_EQ(date->text(), "29.03.2026");
+    EXPECT_EQ(datum->AsString(), "29.03.2026");
+    EXPECT_EQ(datum->KeyValue(), QVariant(dateTimeFromQDate(QDate(2026, 3, 29))));
 }
 
 TEST_F(MerkmalsBaum, ctrlHomeAndEndGoToTheFirstAndLastEditableCell)
