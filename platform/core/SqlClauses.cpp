@@ -24,6 +24,23 @@ qsizetype quotedEnd(const QString &sql, qsizetype i, QChar quote)
     return sql.size();
 }
 
+// Index behind an E'...' literal whose quote is at i: a backslash escapes the character after it, so "\'" does not
+// end it. The text's length when it is not closed.
+qsizetype escapeStringEnd(const QString &sql, qsizetype i)
+{
+    for (qsizetype j = i + 1; j < sql.size(); ++j) {
+        if (sql.at(j) == u'\\') {
+            ++j;
+        } else if (sql.at(j) == u'\'') {
+            if (j + 1 < sql.size() && sql.at(j + 1) == u'\'')
+                ++j;
+            else
+                return j + 1;
+        }
+    }
+    return sql.size();
+}
+
 QStringList keywordWords(const QString &keyword)
 {
     return keyword.split(u' ', Qt::SkipEmptyParts);
@@ -57,6 +74,9 @@ qsizetype SqlCodeScan::skipNonCode(qsizetype i) const
         return i + 1;
     if (ch == u'\'' || ch == u'"')
         return quotedEnd(*m_sql, i, ch);
+    // E'...' literal; an "e" that ends a word ("like'a%'") opens none.
+    if ((ch == u'E' || ch == u'e') && after == u'\'' && (i == 0 || !isWordChar(m_sql->at(i - 1))))
+        return escapeStringEnd(*m_sql, i + 1);
     if (ch == u'-' && after == u'-') {
         const qsizetype lineEnd = m_sql->indexOf(u'\n', i);
         return lineEnd < 0 ? m_sql->size() : lineEnd + 1;

@@ -38,6 +38,8 @@ TEST(SqlClauses, ClauseRunsToTheNextOutermostKeyword)
         { "select * from t", "where", "<none>" },
         { "select a.fromage from t", "select", "a.fromage" },
         { "SELECT a FROM t WHERE b = 1 GROUP BY a", "where", "b = 1" },
+        { "select * from t where a = E'it\\'s' and b = 'x' order by a", "where", "a = E'it\\'s' and b = 'x'" },
+        { "select * from t where a = e'\\' order by \\'' order by a", "where", "a = e'\\' order by \\''" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(clauseOf(c.sql, c.keyword), c.clause) << c.sql << " / " << c.keyword;
