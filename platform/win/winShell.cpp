@@ -1,6 +1,7 @@
 #include "platform/win/winShell.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -37,6 +38,20 @@ QString resolveFile(const QString &fileName, const QString &dir)
     return onPath.isEmpty() ? inDir : onPath;
 }
 
+// A file the system can start itself: a machine program or a script with its interpreter line. Execute bits alone
+// say little: every file on a Windows share shows them, documents too.
+bool isProgramFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(4);
+    return head
+        == QByteArrayLiteral("\x7F"
+                             "ELF")
+        || head.startsWith("#!");
+}
+
 int startHelper(const QString &program, const QString &argument, const QString &dir, qint64 *pid)
 {
     if (QStandardPaths::findExecutable(program).isEmpty() && !QFileInfo(program).isExecutable())
@@ -68,7 +83,7 @@ int shellExecute(const QString &verb, const QString &fileName, const QString &pa
         return ShellAccessDenied;
 
     if (action.isEmpty() || action == QLatin1String("open")) {
-        if (info.isFile() && info.isExecutable()) {
+        if (info.isFile() && info.isExecutable() && isProgramFile(path)) {
             return QProcess::startDetached(path, shellArguments(params), folder, pid) ? ShellStarted
                                                                                       : ShellAccessDenied;
         }

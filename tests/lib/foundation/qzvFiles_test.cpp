@@ -199,6 +199,18 @@ TEST_F(ShellTest, documentsGoToTheOpenerAndThePrinter)
     EXPECT_TRUE(io.messages().isEmpty());
 }
 
+// Files on a Windows share show execute bits; a document among them is opened, not started.
+TEST_F(ShellTest, aDocumentWithExecuteBitsGoesToTheOpener)
+{
+    const QString document = folder + QStringLiteral("/Bescheid.pdf");
+    writeFile(document, "%PDF");
+    ASSERT_TRUE(QFile::setPermissions(document, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    InstalledScriptedIO io;
+    EXPECT_TRUE(ShellOpen(document));
+    EXPECT_EQ(opener->lines(true).mid(1), QStringList { document });
+    EXPECT_TRUE(io.messages().isEmpty());
+}
+
 TEST_F(ShellTest, aProgramIsStartedWithItsParameters)
 {
     RecordingProgram program(folder);
