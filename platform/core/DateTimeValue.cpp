@@ -63,9 +63,10 @@ TDateTime dateTimeFromQDate(const QDate &date)
 
 TDateTime dateTimeFromQDateTime(const QDateTime &dateTime)
 {
-    if (!dateTime.isValid())
+    // A wall-clock value: its own date and time, whatever its Qt::TimeSpec (no zone arithmetic). Qt calls a time
+    // that the zone's clock skips invalid, yet keeps its date and time.
+    if (!dateTime.date().isValid() || !dateTime.time().isValid())
         return 0;
-    // A wall-clock value: its own date and time, whatever its Qt::TimeSpec (no zone arithmetic).
     return composeDateTime(BaseDate.daysTo(dateTime.date()), dateTime.time().msecsSinceStartOfDay());
 }
 

@@ -18,7 +18,7 @@ inline constexpr TDateTime NullDateHigh = 2958101.0; // 01.01.9999
 inline constexpr TDateTime NullDate1753 = -53688.0; // 01.01.1753
 
 TDateTime dateTimeFromQDate(const QDate &date);
-TDateTime dateTimeFromQDateTime(const QDateTime &dateTime); // its wall-clock date and time; 0 for an invalid value
+TDateTime dateTimeFromQDateTime(const QDateTime &dateTime); // its wall-clock date and time; 0 without them
 QDate qDateFromDateTime(TDateTime value);
 QDateTime qDateTimeFromDateTime(TDateTime value); // the wall-clock time in Qt::UTC (no skipped hour)
 TDateTime encodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0);

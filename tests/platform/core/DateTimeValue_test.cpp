@@ -1,5 +1,7 @@
 #include "platform/core/DateTimeValue.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +34,9 @@ TEST(DateTimeValue, CountsDaysSince1899)
     }
     EXPECT_EQ(dateTimeFromQDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 30))), d(2024, 3, 5, 14, 30))
         << "a local time counts by its own date and time";
+    // Qt takes a zone's time that its clock skips for invalid, yet it keeps the date and time it was given.
+    EXPECT_EQ(dateTimeFromQDateTime(QDateTime(QDate(2026, 3, 29), QTime(2, 30), QTimeZone("Europe/Berlin"))),
+        d(2026, 3, 29, 2, 30));
     EXPECT_EQ(qDateFromDateTime(d(2024, 3, 5, 23, 59)), QDate(2024, 3, 5));
     EXPECT_EQ(dateTimeFromQDateTime(QDateTime()), 0.0);
 }
