@@ -13,11 +13,13 @@
 #include "platform/win/winAnsi.h"
 #include "platform/win/winTempFiles.h"
 
+#include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -45,10 +47,25 @@ bool isByteText(const TField *Field)
     return isBinaryFieldType(Field->DataType());
 }
 
+// A number's text shows 15 digits, which alter a value that needs 16 or 17 (0.30000000000000004, a numeric(16,2));
+// such a value goes out with the digits that bring back the same number.
+QString floatText(const TField *Field)
+{
+    const QString shown = Field->AsString();
+    if (Field->IsNull())
+        return shown;
+    const double value = Field->Value().toDouble();
+    if (!std::isfinite(value) || QString(shown).replace(u',', u'.').toDouble() == value)
+        return shown;
+    return QString::number(value, 'g', QLocale::FloatingPointShortest).replace(u'.', u',');
+}
+
 QString exportText(const TField *Field)
 {
     if (isByteText(Field))
         return Field->IsNull() ? QString() : stringFromAnsi(Field->Value().toByteArray());
+    if (isFloatFieldType(Field->DataType()))
+        return floatText(Field);
     return Field->AsString();
 }
 

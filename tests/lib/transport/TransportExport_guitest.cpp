@@ -35,7 +35,9 @@ protected:
     {
         createDatabase("CREATE TABLE t_exp (id varchar(32) PRIMARY KEY, txt text, ts timestamp(0),"
                        " dec numeric(14,2), big bigint, daten bytea, upd_date timestamp(0));"
-                       "CREATE TABLE t_orig AS SELECT * FROM t_exp;");
+                       "CREATE TABLE t_orig AS SELECT * FROM t_exp;"
+                       "CREATE TABLE t_float (id varchar(32) PRIMARY KEY, dec numeric(16,2), dbl double precision);"
+                       "CREATE TABLE t_float_orig AS SELECT * FROM t_float;");
     }
     void SetUp() override
     {
@@ -134,6 +136,36 @@ TEST_F(TransportExportTest, EveryValueSurvivesTheTripInEachVersionAndImport)
             db->scalar(QStringLiteral("SELECT count(*) FROM t_orig")))
             << what;
         EXPECT_TRUE(leftovers().isEmpty()) << what;
+    }
+}
+
+// Numbers whose text needs 16 or 17 digits: a data set holds them exactly, so they must arrive as they left.
+TEST_F(TransportExportTest, NumbersOfSixteenAndSeventeenDigitsSurviveTheTrip)
+{
+    struct Case {
+        TTRP_Version version;
+        int mode;
+    };
+    for (const Case c : { Case { trp_2_1, 9 }, Case { trp_2_2, 9 }, Case { trp_2_3, 9 } }) {
+        const std::string what = "version " + std::to_string(int(c.version)) + " mode " + std::to_string(c.mode);
+        SetUp();
+        db->exec(QStringLiteral("TRUNCATE t_float; TRUNCATE t_float_orig; INSERT INTO t_float VALUES"
+                                " ('1', 12345678901234.56, 0.30000000000000004), ('2', -1234567890123.45, 0.1),"
+                                " ('3', 0.01, 123456789.123456789), ('4', NULL, 1e300), ('5', 2, NULL);"
+                                "INSERT INTO t_float_orig SELECT * FROM t_float"));
+        open(QStringLiteral("select * from t_float order by id"));
+        ASSERT_TRUE(exportTo(c.version, c.mode)) << what << error().toStdString();
+        ds.reset();
+        db->exec(QStringLiteral("TRUNCATE t_float"));
+        ASSERT_TRUE(TransportImport(conn.get(), nullptr, file, -2, nullptr, false, nullptr, false, true, QString()))
+            << what << error().toStdString();
+        EXPECT_EQ(db->scalar(QStringLiteral(
+                      "SELECT coalesce(string_agg(id || ' ' || coalesce(CAST(dec AS text), '-') || ' ' || "
+                      "coalesce(CAST(dbl AS text), '-'), ', ' ORDER BY id), '') FROM (SELECT * FROM t_float EXCEPT "
+                      "SELECT * FROM t_float_orig) d")),
+            QString())
+            << what;
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_float")), QStringLiteral("5")) << what;
     }
 }
 
