@@ -87,7 +87,9 @@ QString boundTypeName(BoundType Type)
     case BoundType::Integer:
         return QStringLiteral("bigint");
     case BoundType::Float:
-        return QStringLiteral("double precision");
+        // Not double precision: the server turns that into a numeric column's value with 15 digits only, and the
+        // bound text has the digits that give the number back.
+        return QStringLiteral("numeric");
     case BoundType::Timestamp:
         return QStringLiteral("timestamp");
     case BoundType::Bytes:

@@ -146,7 +146,8 @@ TEST_F(TransportExportTest, NumbersOfSixteenAndSeventeenDigitsSurviveTheTrip)
         TTRP_Version version;
         int mode;
     };
-    for (const Case c : { Case { trp_2_1, 9 }, Case { trp_2_2, 9 }, Case { trp_2_3, 9 } }) {
+    for (const Case c : { Case { trp_2_1, 6 }, Case { trp_2_1, 9 }, Case { trp_2_2, 3 }, Case { trp_2_2, 9 },
+             Case { trp_2_3, 6 }, Case { trp_2_3, 9 } }) {
         const std::string what = "version " + std::to_string(int(c.version)) + " mode " + std::to_string(c.mode);
         SetUp();
         db->exec(QStringLiteral("TRUNCATE t_float; TRUNCATE t_float_orig; INSERT INTO t_float VALUES"
