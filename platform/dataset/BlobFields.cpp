@@ -50,7 +50,10 @@ void TBlobField::SaveToFile(const QString &FileName) const
     QFile file(FileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EFOpenError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
-    SaveToStream(file);
+    // A short write (a full disk) would leave a cut-off copy that passes for the blob.
+    const QByteArray bytes = blobBytes();
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw EFOpenError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, file.errorString()));
 }
 
 void TBlobField::LoadFromStream(QIODevice &Stream)

@@ -8,6 +8,9 @@
 
 #include <QDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 class BlobFiles : public BlobFixture {
@@ -76,6 +79,29 @@ TEST_F(BlobFiles, ADocumentStoredAsItIsComesBackAsItWas)
         const QString target = path(QStringLiteral("zurueck.docx"));
         ASSERT_TRUE(zblobSaveToFile(ds.get(), QStringLiteral("DOC"), target, {}));
         EXPECT_EQ(readFile(target), document);
+    }
+}
+
+// A full disk cuts the blob's copy short: the save fails and the target keeps what it held, zipped or raw.
+TEST_F(BlobFiles, ABlobCutShortByAFullDiskFailsAndLeavesTheTargetAsItWas)
+{
+    for (const bool zipped : { false, true }) {
+        SCOPED_TRACE(zipped ? "zipped" : "raw");
+        const QString source = path(QStringLiteral("Bericht.txt"));
+        writeFile(source, content());
+        ASSERT_TRUE(file2Blob(ds.get(), QStringLiteral("doc"), source, zipped));
+        const QString target = path(QStringLiteral("zurueck.txt"));
+        writeFile(target, "alt");
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved {};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const bool written = zblobSaveToFile(ds.get(), QStringLiteral("DOC"), target, {});
+        setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(readFile(target), QByteArray("alt"));
     }
 }
 
