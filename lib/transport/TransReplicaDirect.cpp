@@ -58,12 +58,15 @@ TParams keyParams(const QString &Value)
     return params;
 }
 
-// A date column's value, or an invalid one for null.
+// A date column's value as its wall clock reads, or an invalid one for null. Read as local time, a stamp of the hour
+// the clocks skip would be invalid and one of the hour they repeat ambiguous; the database compares them as they read.
 QDateTime dateAt(const OraResult &Result, int Row, int Column)
 {
     if (Column < 0 || Result.rowCount() <= Row || Result.isNullAt(Row, Column))
         return {};
-    return QDateTime::fromString(Result.textValue(Row, Column).left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString text = Result.textValue(Row, Column);
+    const QTime time = text.size() > 10 ? QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss")) : QTime(0, 0);
+    return QDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")), time, Qt::UTC);
 }
 
 int columnOf(const OraResult &Result, const QString &Name)

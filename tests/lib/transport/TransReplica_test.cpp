@@ -447,6 +447,35 @@ TEST_F(DirectReplicaTest, TheDateModeTakesNewerRowsAndTheImportModeCopiesBack)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT name FROM t_main WHERE sid = 7")), QStringLiteral("sieben"));
 }
 
+// Stamps of the night the clocks go forward (02:00 to 03:00 does not exist there) compare as they read, as the
+// databases compare them: the newer side wins.
+TEST_F(DirectReplicaTest, TheDateModeComparesStampsOfTheClockChangeNightAsTheyRead)
+{
+    struct Case {
+        const char *what, *mine, *theirs, *name;
+    };
+    const Case cases[] = {
+        { "own stamp in the gap, newer", "2024-03-31 02:30:00", "2024-03-31 01:45:00", "eins" },
+        { "their stamp in the gap, newer", "2024-03-31 02:10:00", "2024-03-31 02:30:00", "dort" },
+        { "their stamp in the gap, own before it", "2024-03-31 01:30:00", "2024-03-31 02:30:00", "dort" },
+        { "both in the gap, own newer", "2024-03-31 02:40:00", "2024-03-31 02:20:00", "eins" },
+        { "both in the gap, theirs newer", "2024-03-31 02:20:00", "2024-03-31 02:40:00", "dort" },
+    };
+    openDirect();
+    replica.bImportMode = false;
+    for (const Case &c : cases) {
+        db->exec(QStringLiteral("UPDATE t_main SET upd_date = '%1' WHERE sid = 1").arg(QLatin1String(c.mine)));
+        target->exec(QStringLiteral("TRUNCATE t_main; INSERT INTO t_main (sid, id, name, skz, upd_date) VALUES"
+                                    " (1, 'M1', 'dort', 10, '%1')")
+                         .arg(QLatin1String(c.theirs)));
+        ASSERT_TRUE(replica.directConnectRepli(conn.get(), QStringLiteral("select * from t_main where sid = 1"),
+            QString(), nullptr, true, 0, QStringLiteral("upd_date")))
+            << c.what;
+        EXPECT_EQ(target->scalar(QStringLiteral("SELECT name FROM t_main WHERE sid = 1")), QLatin1String(c.name))
+            << c.what;
+    }
+}
+
 // With the direct connection open an export copies the group into the second database instead of a file, all
 // of it or, after No to going on past a failed row, nothing.
 TEST_F(DirectReplicaTest, AnExportWithTheDirectConnectionCopiesTheGroup)
