@@ -2,6 +2,7 @@
 #include "lib/files/ovkTextFile.h"
 #include "lib/foundation/qzvDates.h"
 #include "platform/core/Exception.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedDebugMode.h"
 #include "tests/support/ScriptedIO.h"
@@ -11,9 +12,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -162,20 +160,13 @@ TEST_F(TextFileTest, SaveTextToFileReportsATextThatDoesNotReachTheFile)
     const QString name = path("save.txt");
     const QString text(100000, u'x');
     for (TovkTextFormat format : { tf_ANSI, tf_Auto, tf_UTF8_mitBOM, tf_UTF8_ohneBOM }) {
-        // A limit on the size of a file refuses the bytes beyond it, as a full disk does.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit saved {};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = 1000;
-        setrlimit(RLIMIT_FSIZE, &small);
         QString error;
         try {
+            const FileSizeLimit fullDisk(1000);
             SaveTextToFile(name, text, format);
         } catch (const Exception &e) {
             error = e.message();
         }
-        setrlimit(RLIMIT_FSIZE, &saved);
         EXPECT_TRUE(error.startsWith(QStringLiteral("Datei '%1' kann nicht geschrieben werden. ").arg(name)))
             << int(format) << ": " << error.toStdString();
     }

@@ -3,13 +3,11 @@
 #include "lib/runlog/BlobFiles.h"
 
 #include "tests/lib/source/BlobFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestZip.h"
 
 #include <QDir>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -92,14 +90,11 @@ TEST_F(BlobFiles, ABlobCutShortByAFullDiskFailsAndLeavesTheTargetAsItWas)
         ASSERT_TRUE(file2Blob(ds.get(), QStringLiteral("doc"), source, zipped));
         const QString target = path(QStringLiteral("zurueck.txt"));
         writeFile(target, "alt");
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit saved {};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = 1000;
-        setrlimit(RLIMIT_FSIZE, &small);
-        const bool written = zblobSaveToFile(ds.get(), QStringLiteral("DOC"), target, {});
-        setrlimit(RLIMIT_FSIZE, &saved);
+        bool written = true;
+        {
+            const FileSizeLimit fullDisk(1000);
+            written = zblobSaveToFile(ds.get(), QStringLiteral("DOC"), target, {});
+        }
         EXPECT_FALSE(written);
         EXPECT_EQ(readFile(target), QByteArray("alt"));
     }

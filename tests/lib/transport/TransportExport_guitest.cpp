@@ -15,6 +15,7 @@
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/lib/transport/ScriptedProgress.h"
 #include "tests/lib/transport/TrpSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
@@ -22,8 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <optional>
 
 namespace {
 
@@ -391,18 +391,14 @@ TEST_F(TransportExportTest, AFailedExportLeavesTheFileAsItWas)
                     if (value == 500)
                         setGloBool(QStringLiteral("GloCancel"), true);
                 });
-            rlimit saved {};
             const bool fullDisk = QString::fromLatin1(c.what).contains(QLatin1String("disk"));
-            if (fullDisk) {
-                std::signal(SIGXFSZ, SIG_IGN);
-                getrlimit(RLIMIT_FSIZE, &saved);
-                rlimit small = saved;
-                small.rlim_cur = 200000;
-                setrlimit(RLIMIT_FSIZE, &small);
+            bool done = true;
+            {
+                std::optional<FileSizeLimit> limit;
+                if (fullDisk)
+                    limit.emplace(200000);
+                done = exportTo(c.version, 6, append, &bar);
             }
-            const bool done = exportTo(c.version, 6, append, &bar);
-            if (fullDisk)
-                setrlimit(RLIMIT_FSIZE, &saved);
             EXPECT_FALSE(done) << what;
             EXPECT_TRUE(error().startsWith(notDone + QString::fromUtf8(c.reason))) << what << error().toStdString();
             EXPECT_EQ(QFile::exists(file), append) << what;

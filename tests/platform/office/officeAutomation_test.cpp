@@ -3,6 +3,7 @@
 #include "platform/win/winTempFiles.h"
 
 #include "tests/platform/office/OfficeTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFiles.h"
@@ -17,8 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -236,16 +235,11 @@ TEST_F(officeAutomation, anExportCutShortByAFullDiskLeavesTheOlderPdfAsItWas)
     const OleVariant app = CreateOleObject(QStringLiteral("Word.Application"));
     TOfficeDocument *doc = app->Open(source);
 
-    // A limit on the size of a file refuses the bytes beyond it, as a full disk does; the office program lifts it
-    // for itself.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 10;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const QString message = messageOf([&] { doc->ExportAsFixedFormat(target); });
-    setrlimit(RLIMIT_FSIZE, &saved);
+    // The office program lifts the limit for itself.
+    const QString message = messageOf([&] {
+        const FileSizeLimit fullDisk(10);
+        doc->ExportAsFixedFormat(target);
+    });
 
     EXPECT_TRUE(message.startsWith(QStringLiteral("EOleException: Die Datei ") + target)) << message.toStdString();
     EXPECT_EQ(readFile(target), QByteArray("alt"));

@@ -3,6 +3,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPdf.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QDir>
@@ -10,9 +11,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -168,15 +166,11 @@ TEST(ReportPdf, APdfCutShortByAFullDiskLeavesTheOlderPdfAsItWas)
     ASSERT_TRUE(parsed) << error.toStdString();
     const ReportDocument document = layoutReport(*parsed, ReportPipelines(), QString());
 
-    // A limit on the size of a file refuses the bytes beyond it, as a full disk does.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = rlim_t(before.size()) + 2000;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = writeReportPdf(document, file);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    bool written = true;
+    {
+        const FileSizeLimit fullDisk(rlim_t(before.size()) + 2000);
+        written = writeReportPdf(document, file);
+    }
 
     EXPECT_FALSE(written);
     ASSERT_TRUE(older.open(QIODevice::ReadOnly));
