@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QByteArray Main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -58,6 +60,25 @@ QStringList childNames(const QDomElement &parent)
 QDomElement child(QDomDocument &document, const char *name)
 {
     return document.elementsByTagNameNS(QString::fromLatin1(Main), QString::fromLatin1(name)).item(0).toElement();
+}
+
+// The part as a change writes it back, in a new workbook (.xlsx) or Word file that holds content under its name.
+QByteArray partWrittenBack(const QString &file, const char *part, const QByteArray &content,
+    const std::function<void(const QString &)> &change)
+{
+    if (file.endsWith(QLatin1String(".xlsx")))
+        writeWorkbook(file);
+    else
+        writeMinimalDocx(file);
+    QString error;
+    if (!zipWriteEntries(file, { { QLatin1String(part), content } }, error)) {
+        ADD_FAILURE() << part << ": " << error.toStdString();
+        return {};
+    }
+    change(file);
+    QByteArray written;
+    EXPECT_TRUE(zipReadEntry(file, QLatin1String(part), written, error)) << part << ": " << error.toStdString();
+    return written;
 }
 
 TEST(officePageSetup, theActiveSheetTakesEachPropertyInItsAttributeAndTheOthersAreHidden)
@@ -146,16 +167,7 @@ TEST(officePageSetup, aPartWrittenBackKeepsTheNamespacesThatOnlyItsIgnorableList
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
-        const QString file = dir.filePath(QLatin1String(c.file));
-        if (file.endsWith(QLatin1String(".xlsx")))
-            writeWorkbook(file);
-        else
-            writeMinimalDocx(file);
-        QString error;
-        ASSERT_TRUE(zipWriteEntries(file, { { QLatin1String(c.part), c.content } }, error)) << error.toStdString();
-        c.change(file);
-        QByteArray written;
-        ASSERT_TRUE(zipReadEntry(file, QLatin1String(c.part), written, error)) << error.toStdString();
+        const QByteArray written = partWrittenBack(dir.filePath(QLatin1String(c.file)), c.part, c.content, c.change);
         for (const char *declaration : { "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\"",
                  "xmlns:w15=\"http://schemas.microsoft.com/office/word/2012/wordml\"", "mc:Ignorable=\"x14ac w15\"" })
             EXPECT_TRUE(written.contains(declaration)) << c.part << ": " << written.toStdString();
@@ -192,16 +204,8 @@ TEST(officePageSetup, aPartWrittenBackKeepsTheTextsThatAreOnlyBlanks)
     landscape.Orientation = xlLandscape;
     QTemporaryDir dir;
     for (const Case &c : cases) {
-        const QString file = dir.filePath(QLatin1String(c.file));
-        if (file.endsWith(QLatin1String(".xlsx")))
-            writeWorkbook(file);
-        else
-            writeMinimalDocx(file);
-        QString error;
-        ASSERT_TRUE(zipWriteEntries(file, { { QLatin1String(c.part), c.content } }, error)) << error.toStdString();
-        applyPageSetup(file, landscape);
-        QByteArray written;
-        ASSERT_TRUE(zipReadEntry(file, QLatin1String(c.part), written, error)) << error.toStdString();
+        const QByteArray written = partWrittenBack(dir.filePath(QLatin1String(c.file)), c.part, c.content,
+            [&](const QString &file) { applyPageSetup(file, landscape); });
         // Read without a DOM, which would drop such texts itself.
         QString text;
         QXmlStreamReader reader(written);
