@@ -19,6 +19,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -47,16 +48,35 @@ bool isByteText(const TField *Field)
     return isBinaryFieldType(Field->DataType());
 }
 
+// The significant digits of the shortest text that reads back as the value.
+int shortestDigits(double Value)
+{
+    char text[32];
+    const char *end = std::to_chars(text, text + sizeof text, Value).ptr;
+    int digit = 0;
+    int first = -1;
+    int last = -1;
+    for (const char *c = text; c < end && *c != 'e'; ++c) {
+        if (*c < '0' || *c > '9')
+            continue;
+        if (*c != '0') {
+            first = first < 0 ? digit : first;
+            last = digit;
+        }
+        ++digit;
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
 // A number's text shows 15 digits, which alter a value that needs 16 or 17 (0.30000000000000004, a numeric(16,2));
 // such a value goes out with the digits that bring back the same number.
 QString floatText(const TField *Field)
 {
-    const QString shown = Field->AsString();
     if (Field->IsNull())
-        return shown;
-    const double value = Field->Value().toDouble();
-    if (!std::isfinite(value) || QString(shown).replace(u',', u'.').toDouble() == value)
-        return shown;
+        return Field->AsString();
+    const double value = Field->AsFloat();
+    if (!std::isfinite(value) || shortestDigits(value) <= 15)
+        return Field->AsString();
     return QString::number(value, 'g', QLocale::FloatingPointShortest).replace(u'.', u',');
 }
 
