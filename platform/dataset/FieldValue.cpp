@@ -178,9 +178,11 @@ QVariant dateTimeValue(const QVariant &value, TFieldType type)
     default:
         result = dateTimeFromNumber(value);
     }
-    if (!result.isValid())
+    // Normalized first: a time the local clock skips is invalid until it is a wall-clock value.
+    const QDateTime normalized = normalizedDateTime(result, type);
+    if (!normalized.isValid())
         return {};
-    return normalizedDateTime(result, type);
+    return normalized;
 }
 
 QVariant booleanValue(const QVariant &value)
@@ -292,7 +294,8 @@ QString floatText(double value)
 
 QDateTime wallClockDateTime(const QDateTime &value)
 {
-    if (!value.isValid() || value.timeSpec() == Qt::UTC)
+    // Qt calls a time that the zone's clock skips invalid, yet keeps its date and time: those count.
+    if (!value.date().isValid() || !value.time().isValid() || value.timeSpec() == Qt::UTC)
         return value;
     return QDateTime(value.date(), value.time(), Qt::UTC);
 }

@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <limits>
 
@@ -165,6 +166,9 @@ TEST(Field, TypedAccessorsConvert)
     date->setValue(QDate(1899, 12, 31));
     EXPECT_EQ(date->AsDateTime(), 1.0);
     EXPECT_EQ(date->AsFloat(), 1.0);
+    // A time the zone's clock skips, which Qt calls invalid, keeps its date and time.
+    date->setValue(QDateTime(QDate(2026, 3, 29), QTime(2, 30), QTimeZone("Europe/Berlin")));
+    EXPECT_EQ(date->AsString(), "29.03.2026 02:30:00");
 
     auto text = singleField(TFieldType::ftWideString);
     TField *s = text->Fields(0);
