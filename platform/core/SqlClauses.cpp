@@ -1,44 +1,13 @@
 #include "platform/core/SqlClauses.h"
 
 #include "platform/core/DollarQuote.h"
+#include "platform/core/SqlQuotedEnd.h"
 
 namespace {
 
 bool isWordChar(QChar ch)
 {
     return ch.isLetterOrNumber() || ch == u'_' || ch == u'$' || ch == u'#';
-}
-
-// Index behind a quoted stretch opened at i with Quote; a doubled quote stays inside. The text's length when it
-// is not closed.
-qsizetype quotedEnd(const QString &sql, qsizetype i, QChar quote)
-{
-    for (qsizetype j = i + 1; j < sql.size(); ++j) {
-        if (sql.at(j) != quote)
-            continue;
-        if (j + 1 < sql.size() && sql.at(j + 1) == quote)
-            ++j;
-        else
-            return j + 1;
-    }
-    return sql.size();
-}
-
-// Index behind an E'...' literal whose quote is at i: a backslash escapes the character after it, so "\'" does not
-// end it. The text's length when it is not closed.
-qsizetype escapeStringEnd(const QString &sql, qsizetype i)
-{
-    for (qsizetype j = i + 1; j < sql.size(); ++j) {
-        if (sql.at(j) == u'\\') {
-            ++j;
-        } else if (sql.at(j) == u'\'') {
-            if (j + 1 < sql.size() && sql.at(j + 1) == u'\'')
-                ++j;
-            else
-                return j + 1;
-        }
-    }
-    return sql.size();
 }
 
 QStringList keywordWords(const QString &keyword)

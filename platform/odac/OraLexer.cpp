@@ -1,6 +1,7 @@
 #include "platform/odac/OraLexer.h"
 
 #include "platform/core/DollarQuote.h"
+#include "platform/core/SqlQuotedEnd.h"
 
 #include <algorithm>
 
@@ -21,44 +22,6 @@ bool isParamChar(QChar c)
     const ushort u = c.unicode();
     return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u == '$'
         || u == '#';
-}
-
-int scanQuoted(const QString &s, int i, QChar quote)
-{
-    int j = i + 1;
-    while (j < s.size()) {
-        if (s.at(j) == quote) {
-            if (j + 1 < s.size() && s.at(j + 1) == quote) {
-                j += 2;
-                continue;
-            }
-            return j + 1;
-        }
-        ++j;
-    }
-    return j;
-}
-
-// E'...': a backslash escapes the next character, so \' does not end the text.
-int scanEscapeString(const QString &s, int i)
-{
-    int j = i + 1;
-    while (j < s.size()) {
-        const QChar c = s.at(j);
-        if (c == QLatin1Char('\\')) {
-            j += 2;
-            continue;
-        }
-        if (c == QLatin1Char('\'')) {
-            if (j + 1 < s.size() && s.at(j + 1) == QLatin1Char('\''))
-                j += 2;
-            else
-                return j + 1;
-            continue;
-        }
-        ++j;
-    }
-    return int(s.size());
 }
 
 // An Oracle block comment ends at the first "*/": a "/*" inside opens nothing. One that is never closed runs to the
@@ -155,13 +118,13 @@ QList<OraToken> lexOra(const QString &s)
             end = scanBlockComment(s, i);
         } else if (startsEscapeString(s, i)) {
             type = OraTokenType::String;
-            end = scanEscapeString(s, i + 1);
+            end = int(escapeStringEnd(s, i + 1));
         } else if (c == QLatin1Char('\'')) {
             type = OraTokenType::String;
-            end = scanQuoted(s, i, c);
+            end = int(quotedEnd(s, i, c));
         } else if (c == QLatin1Char('"')) {
             type = OraTokenType::QuotedIdent;
-            end = scanQuoted(s, i, c);
+            end = int(quotedEnd(s, i, c));
         } else if (const qsizetype bodyEnd = dollarQuoteEnd(s, i); bodyEnd >= 0) {
             type = OraTokenType::DollarBody;
             end = int(bodyEnd);

@@ -1,0 +1,29 @@
+#include "platform/core/SqlQuotedEnd.h"
+
+qsizetype quotedEnd(const QString &sql, qsizetype i, QChar quote)
+{
+    for (qsizetype j = i + 1; j < sql.size(); ++j) {
+        if (sql.at(j) != quote)
+            continue;
+        if (j + 1 < sql.size() && sql.at(j + 1) == quote)
+            ++j;
+        else
+            return j + 1;
+    }
+    return sql.size();
+}
+
+qsizetype escapeStringEnd(const QString &sql, qsizetype i)
+{
+    for (qsizetype j = i + 1; j < sql.size(); ++j) {
+        if (sql.at(j) == u'\\') {
+            ++j;
+        } else if (sql.at(j) == u'\'') {
+            if (j + 1 < sql.size() && sql.at(j + 1) == u'\'')
+                ++j;
+            else
+                return j + 1;
+        }
+    }
+    return sql.size();
+}
