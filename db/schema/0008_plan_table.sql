@@ -52,14 +52,17 @@ END
 $body$;
 
 -- The plan of p_sql (PostgreSQL's form, without bind parameters) under p_statement_id; the statement is planned,
--- never run.
+-- never run. A cursor takes one statement only: EXECUTE would run every statement after the first one.
 CREATE OR REPLACE PROCEDURE explain_plan_into(p_statement_id varchar, p_sql text)
 LANGUAGE plpgsql AS $body$
 DECLARE
-    v_plan json;
-    v_top  json;
+    v_plan   json;
+    v_top    json;
+    v_cursor refcursor;
 BEGIN
-    EXECUTE 'EXPLAIN (FORMAT JSON) ' || p_sql INTO v_plan;
+    OPEN v_cursor FOR EXECUTE 'EXPLAIN (FORMAT JSON) ' || p_sql;
+    FETCH v_cursor INTO v_plan;
+    CLOSE v_cursor;
     v_top := v_plan->0->'Plan';
     INSERT INTO plan_table (statement_id, timestamp, operation, id, depth, position, cost, cardinality, bytes)
     VALUES (p_statement_id, localtimestamp(0), upper(substring(p_sql FROM '^\s*(\w+)')) || ' STATEMENT', 0, 0, 0,

@@ -1,4 +1,5 @@
 // The database conventions every other layer relies on, checked against the real cluster.
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QRegularExpression>
@@ -77,6 +78,28 @@ TEST_F(SchemaTest, UserenvSessionIdIsFixedWithinASessionAndNewInTheNext)
     EXPECT_EQ(twice.at(0), twice.at(1));
     EXPECT_GT(twice.at(0).toLongLong(), 0);
     EXPECT_NE(db->scalar(QStringLiteral("SELECT userenv('SESSIONID') FROM dual")), twice.at(0));
+}
+
+// A plan request is planned, never run: a second statement behind the first (one that returns rows, as the plan
+// does) must not change data, whether the request is refused or not.
+TEST_F(SchemaTest, ExplainPlanIntoRunsNoStatementBehindThePlannedOne)
+{
+    db->exec("CREATE TABLE plan_probe (id integer)");
+    const char *const behind[] = {
+        "delete from plan_probe returning 1",
+        "update plan_probe set id = 2 returning 1",
+        "insert into plan_probe values (3) returning 1",
+    };
+    for (const char *second : behind) {
+        db->exec("TRUNCATE plan_probe; INSERT INTO plan_probe VALUES (1)");
+        db->exec(QStringLiteral("DO $$ BEGIN CALL explain_plan_into('behind', 'select id from plan_probe; %1'); "
+                                "EXCEPTION WHEN OTHERS THEN NULL; END $$")
+                     .arg(QString::fromUtf8(second)));
+        EXPECT_EQ(db->scalar("SELECT string_agg(CAST(id AS text), ',') FROM plan_probe"), "1") << second;
+    }
+    // One statement, also with its closing semicolon, is still planned.
+    db->exec("CALL explain_plan_into('single', 'select id from plan_probe; ')");
+    EXPECT_EQ(db->scalar("SELECT object_name FROM plan_table WHERE statement_id = 'single' AND id = 1"), "plan_probe");
 }
 
 } // namespace
