@@ -252,8 +252,12 @@ public:
         readStamp.reset();
         if (unreadable)
             throw EIniFileException(QStringLiteral("Unable to write to ") + fileName);
+        const QByteArray data = bytes();
+        // Unbuffered, so that a disk that takes only part of the text shows in the count: a buffered file reports
+        // the short write of its last flush as no error, and commit would put the cut file in place.
         QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes()) < 0 || !file.commit())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(data) != data.size()
+            || !file.commit())
             throw EIniFileException(QStringLiteral("Unable to write to ") + fileName);
     }
 

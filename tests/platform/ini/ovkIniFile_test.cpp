@@ -1,5 +1,6 @@
 #include "platform/ini/ovkIniFile.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -225,6 +226,31 @@ TEST_F(IniFileTest, writesAtomicallyAndFailsForAMissingFolder)
 
     TIniFile missing(dir.filePath(QStringLiteral("no/such/folder.ini")));
     EXPECT_THROW(missing.WriteString(QStringLiteral("A"), QStringLiteral("n"), QStringLiteral("1")), EIniFileException);
+}
+
+// A disk that takes only part of the new text: the write fails and the older file stays whole.
+TEST_F(IniFileTest, aWriteThatTheDiskCutsShortFailsAndKeepsTheOlderFile)
+{
+    const QByteArray original = "[Login]\r\nUser=scott\r\nAlias=prod\r\n";
+    const struct {
+        const char *name;
+        qsizetype valueSize;
+    } cases[] = { { "a short value", 40 }, { "a value longer than a write buffer", 100000 } };
+    for (const auto &c : cases) {
+        writeBytes(original);
+        TIniFile ini(path());
+        ini.ReadString(QStringLiteral("Login"), QStringLiteral("User"), QString());
+        EXPECT_THROW(
+            {
+                const FileSizeLimit fullDisk(original.size() + 10);
+                ini.WriteString(QStringLiteral("Login"), QStringLiteral("Passw"), QString(c.valueSize, u'x'));
+            },
+            EIniFileException)
+            << c.name;
+        EXPECT_EQ(readBytes(), original) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("test.ini") })
+            << c.name;
+    }
 }
 
 TEST_F(IniFileTest, iniFileSeesChangesOfOtherWriters)
