@@ -5,6 +5,7 @@
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "platform/core/LineBreak.h"
+#include "platform/core/WholeFileSave.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -56,13 +56,9 @@ bool writableFile(const QString &fileName)
 
 bool saveLines(const QString &fileName, const QString &text)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QString lines = text;
     lines.replace(u'\n', CRLF);
-    file.write(QString(lines + CRLF).toUtf8());
-    return file.commit();
+    return saveWholeFile(fileName, QString(lines + CRLF).toUtf8());
 }
 
 } // namespace

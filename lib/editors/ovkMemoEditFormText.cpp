@@ -10,6 +10,7 @@
 #include "lib/macros/UserParams.h"
 #include "lib/source/LastFileDialogs.h"
 #include "platform/core/LineBreak.h"
+#include "platform/core/WholeFileSave.h"
 #include "platform/win/winAnsi.h"
 
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -194,8 +194,7 @@ void TfrmovkMemoEditForm::saveFileAs()
         QStringLiteral("Text-Dateien"), QStringLiteral("txt"), QString(), fileName);
     if (fileName.isEmpty())
         return;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encodeTextFile(editorText() + CRLF)) < 0 || !file.commit())
+    if (!saveWholeFile(fileName, encodeTextFile(editorText() + CRLF)))
         ShowError(QStringLiteral("Die Datei ") + fileName + QStringLiteral(" kann nicht geschrieben werden."));
 }
 

@@ -5,10 +5,10 @@
 #include "lib/foundation/qzvMessages.h"
 #include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
+#include "platform/core/WholeFileSave.h"
 #include "platform/win/winTempFiles.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -152,9 +152,7 @@ bool copyMail2XML(QString &XmlFile, const QString &Template, const QString &From
         if (in.open(QIODevice::ReadOnly)
             && fillMailXml(in.readAll(), MailXmlValues { From, ReplyTo, To, Subject, Body, Attachment }, xml, error)) {
             XmlFile = createTempFile(GetTempDir(), QStringLiteral("$"), QStringLiteral(".xml"));
-            QSaveFile out(XmlFile);
-            if (XmlFile.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(xml) != xml.size() || !out.commit())
-                error = out.errorString();
+            saveWholeFile(XmlFile, xml, &error);
         }
     }
     if (!XmlFile.isEmpty() && error.isEmpty() && FileExists(XmlFile))

@@ -8,8 +8,7 @@
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "platform/core/LineBreak.h"
-
-#include <QSaveFile>
+#include "platform/core/WholeFileSave.h"
 
 QString md5FileName(const QString &FileName)
 {
@@ -23,8 +22,7 @@ namespace {
 
 bool writeMd5Text(const QString &FileName, const QByteArray &digest)
 {
-    QSaveFile side(md5FileName(FileName));
-    return side.open(QIODevice::WriteOnly) && side.write(digest) == digest.size() && side.commit();
+    return saveWholeFile(md5FileName(FileName), digest);
 }
 
 } // namespace

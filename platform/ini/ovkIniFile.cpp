@@ -1,11 +1,11 @@
 #include "platform/ini/ovkIniFile.h"
 
 #include "platform/core/LineBreak.h"
+#include "platform/core/WholeFileSave.h"
 #include "platform/win/winAnsi.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -252,12 +252,7 @@ public:
         readStamp.reset();
         if (unreadable)
             throw EIniFileException(QStringLiteral("Unable to write to ") + fileName);
-        const QByteArray data = bytes();
-        // Unbuffered, so that a disk that takes only part of the text shows in the count: a buffered file reports
-        // the short write of its last flush as no error, and commit would put the cut file in place.
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(data) != data.size()
-            || !file.commit())
+        if (!saveWholeFile(fileName, bytes()))
             throw EIniFileException(QStringLiteral("Unable to write to ") + fileName);
     }
 

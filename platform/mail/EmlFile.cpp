@@ -1,11 +1,11 @@
 #include "platform/mail/EmlFile.h"
 
 #include "platform/core/LineBreak.h"
+#include "platform/core/WholeFileSave.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QUuid>
 
 namespace {
@@ -132,9 +132,8 @@ bool writeEmlFile(const MailDraft &draft, const QString &fileName, QString &erro
     }
     const QByteArray boundary = "=_" + QUuid::createUuid().toByteArray(QUuid::Id128);
     const QByteArray text = emlText(draft, attachments, QDateTime::currentDateTime(), boundary);
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
-        error = out.errorString() + QStringLiteral(": ") + fileName;
+    if (!saveWholeFile(fileName, text, &error)) {
+        error += QStringLiteral(": ") + fileName;
         return false;
     }
     return true;
