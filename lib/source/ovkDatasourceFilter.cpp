@@ -31,13 +31,15 @@ QString itemSection(int Index)
 }
 
 // Text without every "Qualifier." that stands as a whole identifier outside literals and quoted names, so that a
-// value such as 'Fa. Meier' or a column XS.ID keeps its full stop.
+// value such as 'Fa. Meier', a column XS.ID or a number such as 1.5 keeps its full stop.
 QString withoutQualifier(const QString &Text, const QString &Qualifier)
 {
     QList<SqlSpan> found;
     SqlCodeScan scan(Text);
     while (scan.next()) {
-        if (!scan.isWord() || scan.text().compare(Qualifier, Qt::CaseInsensitive) != 0)
+        // A word that begins with a digit is a number, no name.
+        if (!scan.isWord() || Text.at(scan.start()).isDigit()
+            || scan.text().compare(Qualifier, Qt::CaseInsensitive) != 0)
             continue;
         const qsizetype dot = scan.end();
         if (dot < Text.size() && Text.at(dot) == u'.')

@@ -261,6 +261,8 @@ TEST_F(DatasourceFilter, AliasOfTheFirstTableLeavesOnlyWholeQualifiersOutsideQuo
     const Case cases[] = {
         { "select a.id, a.txt from t_flt a order by a.id", "a.txt = 'Fa. Meier' and A.ID = '1'",
             " txt = 'Fa. Meier' and ID = '1'" },
+        // The last part of the alias "f_1" is no qualifier of the number 1.5.
+        { "select f_1.id, f_1.sid from t_flt f_1 order by f_1.id", "f_1.SID > 1.5", " SID > 1.5" },
         { "select d_fa.id, d_fa.txt from t_flt d_fa order by d_fa.id", "fa.TXT = 'Fa. Meier' or d_fa.id = '-1'",
             " TXT = 'Fa. Meier' or id = '-1'" },
     };
