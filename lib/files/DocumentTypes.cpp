@@ -1,5 +1,7 @@
 #include "lib/files/DocumentTypes.h"
 
+#include "platform/win/winShell.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -17,7 +19,8 @@ const char *const DocumentExtensions[] = {
 bool isOpenableDocument(const QString &fileName)
 {
     const QFileInfo info(fileName);
-    if (!info.isFile() || info.isExecutable() || info.isSymLink())
+    // Execute bits alone do not refuse: every file on a Windows share shows them.
+    if (!info.isFile() || info.isSymLink() || (info.isExecutable() && isProgramFile(fileName)))
         return false;
     const QString extension = info.suffix();
     for (const char *allowed : DocumentExtensions) {

@@ -38,8 +38,15 @@ QString resolveFile(const QString &fileName, const QString &dir)
     return onPath.isEmpty() ? inDir : onPath;
 }
 
-// A file the system can start itself: a machine program or a script with its interpreter line. Execute bits alone
-// say little: every file on a Windows share shows them, documents too.
+int startHelper(const QString &program, const QString &argument, const QString &dir, qint64 *pid)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty() && !QFileInfo(program).isExecutable())
+        return ShellNoAssociation;
+    return QProcess::startDetached(program, { argument }, dir, pid) ? ShellStarted : ShellNoAssociation;
+}
+
+} // namespace
+
 bool isProgramFile(const QString &path)
 {
     QFile file(path);
@@ -51,15 +58,6 @@ bool isProgramFile(const QString &path)
                              "ELF")
         || head.startsWith("#!");
 }
-
-int startHelper(const QString &program, const QString &argument, const QString &dir, qint64 *pid)
-{
-    if (QStandardPaths::findExecutable(program).isEmpty() && !QFileInfo(program).isExecutable())
-        return ShellNoAssociation;
-    return QProcess::startDetached(program, { argument }, dir, pid) ? ShellStarted : ShellNoAssociation;
-}
-
-} // namespace
 
 int shellExecute(const QString &verb, const QString &fileName, const QString &params, const QString &dir, qint64 *pid)
 {

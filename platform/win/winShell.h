@@ -24,6 +24,10 @@ enum ShellAnswer : int {
 int shellExecute(
     const QString &verb, const QString &fileName, const QString &params, const QString &dir, qint64 *pid = nullptr);
 
+// True for a file that "open" starts itself when it is executable: a machine program or a script with its
+// interpreter line. Execute bits alone say little: every file on a Windows share shows them, documents too.
+bool isProgramFile(const QString &path);
+
 // Splits a Windows command line into its arguments as a Windows program's run-time library does: blanks and
 // tabs separate, double quotes group (a doubled quote inside quotes is one quote), backslashes are literal
 // except before a double quote, where each pair gives one backslash and an odd one makes the quote literal.

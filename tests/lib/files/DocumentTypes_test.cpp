@@ -16,12 +16,20 @@ TEST(DocumentTypes, DocumentsOnTheListOpenProgramsAndScriptsDoNot)
         const char *name;
         bool executable;
         bool openable;
+        const char *content = "x";
     } cases[] = {
         { "bericht.pdf", false, true },
         { "Liste.XLSX", false, true },
         { "export.csv", false, true },
         { "a_b_txt.zip", false, true },
-        { "bericht.pdf", true, false },
+        // Every file on a Windows share shows execute bits; the shell hands such a document to the opener.
+        { "bericht.pdf", true, true, "%PDF-1.4" },
+        { "Liste.xlsx", true, true, "PK\x03\x04" },
+        // What the shell would start itself, whatever its name says.
+        { "bericht.pdf", true, false, "#!/bin/sh\n" },
+        { "bericht.pdf", true, false,
+            "\x7F"
+            "ELF" },
         { "makro.xlsm", false, false },
         { "start.sh", false, false },
         { "setup.exe", false, false },
@@ -31,7 +39,7 @@ TEST(DocumentTypes, DocumentsOnTheListOpenProgramsAndScriptsDoNot)
     };
     for (const auto &c : cases) {
         const QString file = dir.filePath(c.name);
-        writeFile(file, "x");
+        writeFile(file, c.content);
         QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
         if (c.executable)
             permissions |= QFile::ExeOwner;

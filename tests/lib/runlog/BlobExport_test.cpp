@@ -123,9 +123,9 @@ TEST_F(BlobExport, AFileThatIsNoDocumentIsNeverOpened)
     // Not deleted either: nothing was edited.
     EXPECT_TRUE(QFile::exists(result));
 
-    // A document that is marked executable is refused as well, also for printing.
+    // A program named as a document and marked executable is refused as well, also for printing.
     const QString marked = path(QStringLiteral("ablage/brief.pdf"));
-    writeFile(marked, "%PDF");
+    writeFile(marked, "#!/bin/sh\ntouch geoeffnet\n");
     QFile::setPermissions(marked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(openExportedFile(marked, false, false, true, QString(), 1, false, false));
     EXPECT_FALSE(QFile::exists(printed));
