@@ -206,7 +206,7 @@ bool isReadableEntry(zip_t *archive, zip_uint64_t index, zip_stat_t &stat, QStri
     return true;
 }
 
-// Writes the entry to a new private file beside Target that then takes Target's name.
+// Writes the entry to a new private file in Target's folder that then takes Target's name.
 bool extractEntry(zip_t *archive, zip_uint64_t index, const QString &target, Expansion &expansion, QString &error)
 {
     zip_stat_t stat;
@@ -217,7 +217,8 @@ bool extractEntry(zip_t *archive, zip_uint64_t index, const QString &target, Exp
         error = QString::fromUtf8(zip_strerror(archive));
         return false;
     }
-    QByteArray temp = QFile::encodeName(target + QStringLiteral(".XXXXXX"));
+    // A short name of its own: the entry's name may already be as long as the file system allows.
+    QByteArray temp = QFile::encodeName(QFileInfo(target).path() + QStringLiteral("/.unzip-XXXXXX"));
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
         error = QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ") + target;

@@ -132,6 +132,21 @@ TEST_F(ZipArchiveTest, AFolderLinkPlantedInTheTargetEndsTheUnpacking)
     EXPECT_EQ(entriesBelow(path("outside")), QStringList());
 }
 
+// 255 bytes, as long as a file name may be: a German name of 128 characters with umlauts comes near it.
+TEST_F(ZipArchiveTest, AnEntryWithANameAsLongAsTheFileSystemAllowsIsExtracted)
+{
+    const QString name = QString(125, QChar(0xE4)) + QStringLiteral("x.txt");
+    ASSERT_EQ(name.toUtf8().size(), 255);
+    writeTestZip(path("p.zip"), { { name.toUtf8(), "lang" }, { "sub/" + name.toUtf8(), "tief" } });
+    const ZipOutcome outcome = zipExtractAll(path("p.zip"), path("t"));
+    EXPECT_EQ(outcome.error, QString());
+    EXPECT_EQ(outcome.count, 2);
+    EXPECT_EQ(readFile(path("t/") + name), "lang");
+    EXPECT_EQ(readFile(path("t/sub/") + name), "tief");
+    EXPECT_EQ(entriesBelow(path("t")), QStringList({ "sub", name }));
+    EXPECT_EQ(entriesBelow(path("t/sub")), QStringList { name });
+}
+
 TEST_F(ZipArchiveTest, AnEntryInAnUnknownFormatIsReportedAndTheOthersAreExtracted)
 {
     for (const auto &[flags, method] :
