@@ -37,7 +37,9 @@ bool mailDraftArguments(const MailDraft &draft, QStringList &arguments, QString 
         arguments << QStringLiteral("--attach") << QFileInfo(file).absoluteFilePath();
     for (const QString &address : draft.to) {
         const QString trimmed = address.trimmed();
-        if (trimmed.startsWith(u'-')) {
+        // The mail program hands the addresses to Thunderbird between apostrophes (to='...'): one inside an
+        // address would end it there and add fields of its own (bcc=..., attachment=...).
+        if (trimmed.startsWith(u'-') || trimmed.contains(u'\'')) {
             error = QStringLiteral("Ungültige EMail-Adresse: ") + trimmed;
             return false;
         }

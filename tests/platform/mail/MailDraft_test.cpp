@@ -4,6 +4,7 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -70,6 +71,47 @@ TEST_F(MailDraftTest, AnAddressWithALinksFieldsStaysAnAddress)
     EXPECT_EQ(link.count("attach="), 1) << link.constData();
     EXPECT_FALSE(link.contains("attach=/etc") || link.contains("attach=%2Fetc")) << link.constData();
     EXPECT_TRUE(link.contains("bericht.pdf")) << link.constData();
+}
+
+// With Thunderbird as the mail program, the installed xdg-email decodes the addresses and puts them between
+// apostrophes into the draft's fields (to='...'); a fake Thunderbird records what it would open.
+TEST_F(MailDraftTest, AnAddressCannotAddFieldsToAThunderbirdDraft)
+{
+    if (mailProgram().isEmpty())
+        GTEST_SKIP() << "xdg-email is not installed";
+    const QString compose = dir.filePath("compose");
+    const QString thunderbird = dir.filePath("bin/thunderbird");
+    for (const char *folder : { "bin", "data/applications", "config" })
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QLatin1String(folder)));
+    writeFile(thunderbird,
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + QFile::encodeName(compose) + "\"\n");
+    QFile::setPermissions(thunderbird, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeFile(dir.filePath("data/applications/thunderbird.desktop"),
+        "[Desktop Entry]\nType=Application\nName=Thunderbird\nExec=" + QFile::encodeName(thunderbird)
+            + " %u\nMimeType=x-scheme-handler/mailto;\n");
+    writeFile(
+        dir.filePath("config/mimeapps.list"), "[Default Applications]\nx-scheme-handler/mailto=thunderbird.desktop\n");
+    const ScopedEnv path("PATH", QFile::encodeName(dir.filePath("bin")) + ':' + qgetenv("PATH"));
+    const ScopedEnv home("HOME", QFile::encodeName(dir.path()));
+    const ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+    const ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
+    const ScopedEnv desktop("XDG_CURRENT_DESKTOP", "X-Generic");
+    const ScopedEnv mailer("MAILER", QByteArray());
+
+    QString error;
+    ASSERT_TRUE(openMailDraft(MailDraft { {}, {}, { "an@example.org" }, "Bericht", {}, {} }, error))
+        << error.toStdString();
+    ASSERT_TRUE(readFile(compose).contains("to='an@example.org")) << readFile(compose).constData();
+
+    for (const QString &address : { QStringLiteral("an@example.org',bcc='spion@example.com"),
+             QStringLiteral("an@example.org',attachment='/etc/passwd',x='") }) {
+        SCOPED_TRACE(address.toStdString());
+        QFile::remove(compose);
+        error.clear();
+        EXPECT_FALSE(openMailDraft(MailDraft { {}, {}, { address }, "Bericht", {}, {} }, error));
+        EXPECT_TRUE(error.contains(address)) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(compose)) << readFile(compose).constData();
+    }
 }
 
 TEST_F(MailDraftTest, TheProgramGetsTheArgumentsUnchanged)
