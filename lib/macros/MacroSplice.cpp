@@ -59,6 +59,14 @@ QString insideLiteral(const QString &Value, bool BackslashEscapes)
     return unbracketed.mid(1, unbracketed.size() - 2);
 }
 
+// The literal where the value stands among the statement's words: a negative number right after a minus would
+// form "--" and turn the rest of the line into a comment.
+QString literalAtSite(const QString &Site, qsizetype Pos, const QString &Value)
+{
+    const QString value = literal(Value);
+    return Pos > 0 && Site.at(Pos - 1) == u'-' && value.startsWith(u'-') ? u' ' + value : value;
+}
+
 std::optional<QString> valueAtSite(const QString &Site, qsizetype Pos, const QString &Value);
 
 // A dollar-quoted body is a text of its own; the value must not hold the delimiter that ends the body.
@@ -97,10 +105,10 @@ std::optional<QString> valueAtSite(const QString &Site, qsizetype Pos, const QSt
         case OraTokenType::DollarBody:
             return insideDollarBody(Site, token, Pos, Value);
         default:
-            return literal(Value);
+            return literalAtSite(Site, Pos, Value);
         }
     }
-    return literal(Value);
+    return literalAtSite(Site, Pos, Value);
 }
 
 } // namespace

@@ -245,6 +245,22 @@ TEST_F(SqlMacroExpander, ApostrophesOutsideLiteralsLeaveValuesOutside)
         "1");
 }
 
+TEST_F(SqlMacroExpander, NegativeNumbersAfterAMinusOpenNoComment)
+{
+    setGlo("TempVar_1", QStringLiteral("-5"));
+    struct Case {
+        const char *text;
+        const char *expected;
+    } const cases[] = {
+        { "select 10 -::GetTempParam(1,):: + 1 from dual", "16" },
+        { "select count(*) from t_names where id < 10 -::GetTempParam(1,):: and name = 'a'", "1" },
+        { "select 10 - ::GetTempParam(1,):: + 1 from dual", "16" },
+        { "select 10 *::GetTempParam(1,):: + 1 from dual", "-49" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(scalar(expanded(QString::fromUtf8(c.text))), QString::fromUtf8(c.expected)) << c.text;
+}
+
 TEST_F(SqlMacroExpander, DefaultsAndConfiguredSqlGoInAsWritten)
 {
     setGlo("GloMandantSID", QStringLiteral("5"));
