@@ -29,6 +29,7 @@ DataRequestHooks installMacroHooks()
     DataRequestHooks hooks = dataRequestHooks();
     hooks.expandMacros = expandRequestMacros;
     hooks.expandScriptMacros = expandScriptMacros;
+    hooks.expandParameterLines = expandParameterLines;
     hooks.convertLobs = [](TovkCustomConnection *Connection, const QString &SQL) {
         QString statement = SQL;
         return strReplaceClob2Str(Connection, statement);

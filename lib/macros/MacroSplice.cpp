@@ -23,6 +23,14 @@ std::optional<QString> argumentValue(const QString &Value)
     return Value;
 }
 
+// In a parameter line a value goes in as it is, unless it could start a line of its own or form a macro.
+std::optional<QString> lineValue(const QString &Value)
+{
+    if (Value.contains(u'\n') || Value.contains(u'\r') || holdsMacroPair(Value))
+        return std::nullopt;
+    return Value;
+}
+
 bool insideActionOptions(const QString &Text, qsizetype Pos, const QList<MacroSpan> &Spans)
 {
     for (const MacroSpan &span : Spans) {
@@ -124,6 +132,8 @@ std::optional<QString> splicedValue(const QString &Text, qsizetype Pos, const QS
 {
     if (Kind == MacroValueKind::Sql)
         return Value;
+    if (Kind == MacroValueKind::Argument)
+        return lineValue(Value);
     const QList<MacroSpan> spans = macroSpans(Text);
     if (insideActionOptions(Text, Pos, spans))
         return argumentValue(Value);

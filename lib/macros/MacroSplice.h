@@ -11,7 +11,8 @@
 
 #include <optional>
 
-enum class MacroValueKind { Sql, Data };
+// Argument: a data value that enters a parameter text of "name=value" lines (the lines of a plug-in call), no SQL.
+enum class MacroValueKind { Sql, Data, Argument };
 
 // The value one macro gives. StopsExpansion: the macro failed so that the whole text stays as it was.
 struct MacroValue {

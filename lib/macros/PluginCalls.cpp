@@ -18,11 +18,12 @@
 
 namespace {
 
-// The lines joined, expanded as a data request expands its statement (no action acts), and split again.
+// The lines joined, expanded as a data request expands its statement (no action acts) but with values as they are,
+// and split again.
 QStringList expandedLines(const QStringList &Lines)
 {
     QString text = Lines.join(CRLF);
-    if (const auto &expand = dataRequestHooks().expandMacros)
+    if (const auto &expand = dataRequestHooks().expandParameterLines)
         text = expand(text);
     QStringList lines = strTextToLines(text);
     while (!lines.isEmpty() && lines.constLast().isEmpty())

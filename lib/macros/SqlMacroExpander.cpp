@@ -89,23 +89,25 @@ std::optional<QList<std::optional<MacroValue>>> computeValues(
     return values;
 }
 
-// SQL values first: where a data value lands is then decided on the text as the server will see it.
-QString replaceAll(const TSqlParams &Params, const QList<std::optional<MacroValue>> &Values, const QString &Text)
+// SQL values first: where a data value lands is then decided on the text as the server will see it. In a parameter
+// text (Arguments) data values are arguments, no SQL.
+QString replaceAll(
+    const TSqlParams &Params, const QList<std::optional<MacroValue>> &Values, const QString &Text, bool Arguments)
 {
     QString result = Text;
     for (const MacroValueKind kind : { MacroValueKind::Sql, MacroValueKind::Data }) {
         for (int i = 0; i < Params.numParams(); ++i) {
             const std::optional<MacroValue> &value = Values.at(i);
             if (value && value->kind == kind && !value->text.isEmpty())
-                result = replaceMacroBothForms(result, Params.params.at(i), value->text, value->kind);
+                result = replaceMacroBothForms(result, Params.params.at(i), value->text,
+                    Arguments && kind == MacroValueKind::Data ? MacroValueKind::Argument : kind);
         }
     }
     return result;
 }
 
-} // namespace
-
-bool expandSqlMacros(TSqlParams &Params, QString &Text, TovkDatasource *DataSource, bool ReplaceValues, bool Execute)
+bool expandMacros(
+    TSqlParams &Params, QString &Text, TovkDatasource *DataSource, bool ReplaceValues, bool Execute, bool Arguments)
 {
     const auto computed = computeValues(Params, Text, DataSource, ReplaceValues, Execute);
     if (!computed)
@@ -114,23 +116,23 @@ bool expandSqlMacros(TSqlParams &Params, QString &Text, TovkDatasource *DataSour
     for (int i = 0; i < Params.numParams(); ++i)
         Params.values[i] = values.at(i) && !values.at(i)->text.isEmpty() ? values.at(i)->text : noValue;
     // Twice: a value may hold another macro of the list.
-    Text = replaceAll(Params, values, replaceAll(Params, values, Text));
+    Text = replaceAll(Params, values, replaceAll(Params, values, Text, Arguments), Arguments);
     Params.sqlResult = Text;
     return !Text.contains(macroDelimiter);
 }
 
-QString strReplaceGloVar(QString &Text, bool DeleteLeftoverLines, TovkDatasource *DataSource, bool DeleteOptionalLines,
-    bool ReplaceConstants, bool Execute, bool StripCommentLines)
+QString expandText(QString &Text, bool DeleteLeftoverLines, TovkDatasource *DataSource, bool DeleteOptionalLines,
+    bool ReplaceConstants, bool Execute, bool StripCommentLines, bool Arguments)
 {
     if (StripCommentLines)
         SQLStripCommentLines(Text);
     if (holdsMacros(Text)) {
         if (ReplaceConstants)
-            Text = strReplaceGloConst(Text, false, false);
+            Text = Arguments ? strReplaceGloConstInArgument(Text) : strReplaceGloConst(Text, false, false);
         TSqlParams params(Text, macroDelimiter);
         bool complete = false;
         if (params.initParams() > 0)
-            complete = expandSqlMacros(params, Text, DataSource, ReplaceConstants, Execute);
+            complete = expandMacros(params, Text, DataSource, ReplaceConstants, Execute, Arguments);
         if (!complete && gloBool(QStringLiteral("GloUseSQLParamsInS0010")) && holdsMacros(Text))
             applyStoredSqlParams(Text);
     }
@@ -139,6 +141,20 @@ QString strReplaceGloVar(QString &Text, bool DeleteLeftoverLines, TovkDatasource
     if (DeleteLeftoverLines)
         Text = withoutLinesHolding(Text, macroDelimiter);
     return Text;
+}
+
+} // namespace
+
+bool expandSqlMacros(TSqlParams &Params, QString &Text, TovkDatasource *DataSource, bool ReplaceValues, bool Execute)
+{
+    return expandMacros(Params, Text, DataSource, ReplaceValues, Execute, false);
+}
+
+QString strReplaceGloVar(QString &Text, bool DeleteLeftoverLines, TovkDatasource *DataSource, bool DeleteOptionalLines,
+    bool ReplaceConstants, bool Execute, bool StripCommentLines)
+{
+    return expandText(Text, DeleteLeftoverLines, DataSource, DeleteOptionalLines, ReplaceConstants, Execute,
+        StripCommentLines, false);
 }
 
 QString expandRequestMacros(const QString &SQL)
@@ -151,4 +167,10 @@ QString expandScriptMacros(const QString &SQL, bool StripCommentLines)
 {
     QString text = SQL;
     return strReplaceGloVar(text, false, nullptr, true, true, true, StripCommentLines);
+}
+
+QString expandParameterLines(const QString &Lines)
+{
+    QString text = Lines;
+    return expandText(text, false, nullptr, true, true, false, true, true);
 }

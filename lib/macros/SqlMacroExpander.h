@@ -25,3 +25,7 @@ QString expandRequestMacros(const QString &SQL);
 // The expansion of a script that the statement runner executes (the seam DataRequestHooks::expandScriptMacros):
 // the action macros act.
 QString expandScriptMacros(const QString &SQL, bool StripCommentLines);
+// The expansion of the "name=value" lines of a plug-in or host-object call (the seam
+// DataRequestHooks::expandParameterLines): as a data request's, but data values go in as they are (as in the options
+// of an action macro), unless they hold a line break or a macro pair.
+QString expandParameterLines(const QString &Lines);

@@ -27,6 +27,9 @@ struct DataRequestHooks {
     // The macros of a script that the statement runner executes: as above, but action macros act, and comment
     // lines are stripped only when StripCommentLines asks for it.
     std::function<QString(const QString &SQL, bool StripCommentLines)> expandScriptMacros;
+    // The macros of the name=value lines of a plug-in or host-object call: as expandMacros, but values from users
+    // and records go in as they are.
+    std::function<QString(const QString &Lines)> expandParameterLines;
     // The large-object calls of a statement in the form of the connection.
     std::function<QString(TovkCustomConnection *Connection, const QString &SQL)> convertLobs;
     // One row of statement statistics after a request.

@@ -221,6 +221,28 @@ TEST_F(ActionMacros, AnEmptyPluginFileShowsItsDecodedLinesInsteadOfLoading)
         memos.first(), "Exec_Plugin|" + plugin + CRLF + CRLF + "Titel=ABC" + CRLF + "modus=1" + CRLF + "exec_batch=1");
 }
 
+TEST_F(ActionMacros, PluginLinesTakeValuesAsTheyAreAndNoLinesOfTheirOwn)
+{
+    const QString plugin = file("leer.so", QByteArray());
+    struct Case {
+        const char *value;
+        const char *line;
+    } const cases[] = {
+        { "Müller, Hans", "name=Müller, Hans" },
+        { "A1B2C3", "name=A1B2C3" },
+        { "O'Brien", "name=O'Brien" },
+        { "42", "name=42" },
+        { "x\r\nCanSave=1", "name=::GetTempParam(N,)::" },
+        { "::GloUserSID::", "name=::GetTempParam(N,)::" },
+    };
+    for (const Case &c : cases) {
+        setGlo("TempVar_N", QString::fromUtf8(c.value));
+        QStringList lines { QStringLiteral("plugin_name=") + plugin, QStringLiteral("name=::GetTempParam(N,)::") };
+        EXPECT_FALSE(execPlugin(lines, false));
+        EXPECT_EQ(lines, QStringList({ QString::fromUtf8(c.line) })) << c.value;
+    }
+}
+
 TEST_F(ActionMacros, AMissingPluginFileIsShownAndFails)
 {
     QStringList lines { QStringLiteral("plugin_name=") + dir.path() + QStringLiteral("/fehlt.so") };
