@@ -17,6 +17,7 @@
 #include "platform/core/SqlQuote.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/FilterExpression.h"
 
 #include <optional>
 
@@ -52,7 +53,7 @@ std::optional<TDateTime> matchDefinitionDate(const QString &Code)
     std::optional<TDateTime> date;
     if (valueLookups().attachCachedDataSet(&source, baseSql, QString()) == 0) {
         TDataSet *data = source.DataSet();
-        data->setFilter(QStringLiteral("code = ") + sqlQuoted(Code));
+        data->setFilter(QStringLiteral("code = ") + filterQuoted(Code));
         data->setFiltered(true);
         if (!data->IsEmpty())
             date = dateOf(data->FieldByName(QStringLiteral("upd_date"))->AsString());
@@ -81,7 +82,7 @@ QString layoutFilter(
     if (Kind > 0)
         conditions << QStringLiteral("(skz = ") + QString::number(Kind) + u')';
     if (!IsEmptyText(Code))
-        conditions << QStringLiteral("(code = ") + sqlQuoted(Code) + u')';
+        conditions << QStringLiteral("(code = ") + filterQuoted(Code) + u')';
     if (!IsEmptyText(S5200Key))
         conditions << QStringLiteral("(s5200_SID = ") + sqlNumber(S5200Key) + u')';
     if (!IsEmptyText(S1711Key))

@@ -114,6 +114,16 @@ TEST_F(UserLayouts, TheCachedDataSetGivesTheSavedLayoutOfTheUser)
         << "another user";
 }
 
+TEST_F(UserLayouts, CodesWithMacroMarkersFindTheirSavedLayoutAgain)
+{
+    installCache();
+    for (const char *code : { "Liste::Adressen", "Übersicht <:2026:>", "O'Brien::" }) {
+        const QString layoutText = QStringLiteral("<l n=\"%1\"/>").arg(QString::fromUtf8(code));
+        ASSERT_TRUE(saveUserLayout(conn.get(), 3, QString::fromUtf8(code), layoutText, QString(), QString())) << code;
+        EXPECT_EQ(layout(3, QString::fromUtf8(code)), layoutText) << code;
+    }
+}
+
 TEST_F(UserLayouts, ALayoutOlderThanItsTemplateGivesTheDefault)
 {
     installCache();
