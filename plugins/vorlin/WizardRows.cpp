@@ -9,16 +9,15 @@ void forEachRow(TovkDatasource *Source, const std::function<void(TovkDatasource 
         return;
     TDataSet *rows = Source->clientDataSet();
     const bool filtered = AllRows && rows->Filtered();
-    // The wizard's data sets are keyed by ID, the departments by SID.
-    const QString key = Source->FindField(QStringLiteral("ID")) ? QStringLiteral("ID") : QStringLiteral("SID");
-    const QVariant current = filtered && Source->hasRecord() ? Source->asVariant(key) : QVariant();
+    // A bookmark, not the key: the candidates hold an establishment twice with one id.
+    const TBookmark current = filtered && Source->hasRecord() ? rows->GetBookmark() : TBookmark();
     Source->disableControls();
     Source->saveRecno();
     const auto restore = [&] {
         if (filtered) {
             rows->setFiltered(true);
-            if (current.isValid())
-                Source->locate(key, current);
+            if (!current.isEmpty() && rows->BookmarkValid(current))
+                rows->GotoBookmark(current);
         } else {
             Source->resetRecno();
         }

@@ -385,4 +385,35 @@ TEST_F(Wizard, ChoosingAnEstablishmentLocksItsDepartmentsAndChoosingItsOperatorR
     EXPECT_EQ(wizard->dsBtrDub->recordcount(), 3);
 }
 
+// An establishment named on its own and found under its operator stands in the tree twice with one id. Chosen under
+// its operator while the tree shows only registered candidates, the choice stays on that row: its operator's staff
+// is linked, not the row "ohne Betreiber".
+TEST_F(Wizard, AnEstablishmentChosenUnderItsOperatorInAFilteredTreeStaysTheChoice)
+{
+    const auto wizard = loaded(notice(QStringLiteral("WZ-TWICE")),
+        "UPDATE vis_d0101 SET zb = '01055' WHERE id IN ('BTS-2', 'BTS-3');"
+        "INSERT INTO ein_d_usecase (d_bts_id, usecase, deleted, d0101_id) VALUES "
+        "('WZ-TWICE', 'DUBLETTE_BTR', -1, 'BTR-2'), ('WZ-TWICE', 'DUBLETTE_BTS', -1, 'BTS-3')");
+    wizard->filterCandidates(VorlinWizard::CandidateFilter::Registered);
+    TovkDatasource *rows = wizard->dsBtrDub.get();
+    for (rows->first(); !rows->eof(); rows->next())
+        if (rows->asString("ID") == "BTS-3" && rows->asInteger("IsBtr") == 0)
+            break;
+    ASSERT_FALSE(rows->eof());
+    io.answer(ovkIO_AnswerOkYes);
+    wizard->ChooseDuplicate();
+    EXPECT_EQ(rows->asInteger("IsBtr"), 0);
+    EXPECT_EQ(rows->asInteger("dublette"), 1);
+    const WizardSummary summary = wizard->BuildSummary();
+    EXPECT_TRUE(summary.text.startsWith("Die Betriebsstätte aus der Gewerbemeldung wird nicht übernommen. Die "
+                                        "gewählte Betriebsstätte \"Imbiss Süd\" wird verwendet.\r\n"))
+        << summary.text.toStdString();
+    QString error;
+    ASSERT_EQ(wizard->SaveNotice(error), 1) << error.toStdString();
+    EXPECT_EQ(value("SELECT string_agg(coalesce(p.ref_id, '<null>'), ',') v FROM ein_d_person p "
+                    "JOIN ein_d_funktion f ON f.d_pers_id = p.id WHERE f.d_bts_id = 'WZ-TWICE'"),
+        "BTR-2");
+    EXPECT_EQ(value("SELECT ref_id v FROM ein_d_betriebsstaette WHERE id = 'WZ-TWICE'"), "BTS-3");
+}
+
 } // namespace
