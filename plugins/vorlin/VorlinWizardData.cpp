@@ -245,8 +245,11 @@ void VorlinWizard::load(const QString &pBTS_ID)
 WizardPages VorlinWizard::pages() const
 {
     WizardPages pages;
-    pages.enabled[static_cast<size_t>(WizardPage::tsBtrDub)]
-        = dsBtrDub->recordcount() > 0 && !namesRegisterEstablishment();
+    // The menu's filter only narrows the tree: the page stays while it has any candidate.
+    bool anyCandidate = false;
+    forEachRow(
+        dsBtrDub.get(), [&](TovkDatasource *) { anyCandidate = true; }, true);
+    pages.enabled[static_cast<size_t>(WizardPage::tsBtrDub)] = anyCandidate && !namesRegisterEstablishment();
     pages.enabled[static_cast<size_t>(WizardPage::tsBA)] = dsBA->recordcount() > 0;
     bool newDepartments = false;
     forEachRow(dsA0101_06.get(), [&](TovkDatasource *Row) { newDepartments = newDepartments || isNewDepartment(Row); });

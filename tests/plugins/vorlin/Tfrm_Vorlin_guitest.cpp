@@ -585,4 +585,30 @@ TEST_F(WizardWindow, ATreeFilteredToNoCandidateSaysThatThereAreNone)
     EXPECT_EQ(shown, (QStringList { "1:", "0:Keine Dubletten für den Betreiber vorhanden.", "1:" }));
 }
 
+// The candidates' menu filter only narrows what the tree shows: with no candidate left in view, the page is still
+// there to come back to.
+TEST_F(WizardWindow, ATreeFilteredToNoCandidateCanBeReturnedTo)
+{
+    QList<WizardPage> visited;
+    bool backOffered = false;
+    walk(QStringLiteral("WW-BACK"), candidatesOf("WW-BACK"), [&](Tfrm_Vorlin &f) {
+        shownAndActive(f);
+        ASSERT_EQ(focusedName(), "DBTreeBtrDub");
+        // "nur abgemeldete": none of the candidates.
+        press(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+        ASSERT_EQ(f.DBTreeBtrDub->view()->model()->rowCount(), 0);
+        press(Qt::Key_Return);
+        visited << f.currentPage();
+        backOffered = f.btnBack->isEnabled();
+        // Return on "Zurück" (its Alt+Z clicks after a delay).
+        f.btnBack->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Return);
+        visited << f.currentPage();
+        io.answer(ovkIO_AnswerOkYes);
+        f.btnCancel->click();
+    });
+    EXPECT_TRUE(backOffered);
+    EXPECT_EQ(visited, (QList<WizardPage> { P::tsBA, P::tsBtrDub }));
+}
+
 } // namespace
