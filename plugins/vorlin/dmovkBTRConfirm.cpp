@@ -7,6 +7,8 @@
 #include "lib/foundation/qzvMessages.h"
 #include "lib/runlog/Progress.h"
 #include "lib/source/ApplyUpdates.h"
+#include "lib/source/BoundValues.h"
+#include "lib/source/DataRequest.h"
 #include "lib/source/ThrowAwayDataSource.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/LineBreak.h"
@@ -16,6 +18,8 @@
 #include "plugins/vorlin/vorlinProcess.h"
 
 #include <QScopeGuard>
+
+#include <memory>
 
 namespace {
 
@@ -35,6 +39,15 @@ bool selectionHasVorlinNotice(TovkDatasource *Selection)
         if (isVorlin(Selection))
             return true;
     return false;
+}
+
+// Locks the notice's row until the notice's end; false when another session confirmed or rejected it since the
+// selection was read. The single path holds no lock before: its row would else be written over that session's.
+bool lockOpenNotice(TovkDatasource *Work, const QString &Id)
+{
+    return data_request_found_params(Work,
+        QStringLiteral("SELECT id FROM ein_d_usecase WHERE id = :ID AND deleted = 0 FOR UPDATE"),
+        QStringLiteral("Offene Meldung sperren"), boundValues({ Id }), true);
 }
 
 } // namespace
@@ -135,6 +148,13 @@ bool TdmovkBTR::ConfirmSingleUsecase()
         break;
     default:
         break;
+    }
+    const std::unique_ptr<TovkDatasource> work
+        = newThrowAwayDataSource(dsUsecase->getConnection(), QStringLiteral("p0"), true);
+    if (!lockOpenNotice(work.get(), dsUsecase->asString(QStringLiteral("id"))) && Connection()->Connected()) {
+        rollbackNotice(Connection());
+        setResultMessage(QStringLiteral("Die Meldung ist bereits bestätigt."));
+        return false;
     }
     dsUsecase->post();
 

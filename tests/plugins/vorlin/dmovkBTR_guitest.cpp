@@ -729,6 +729,25 @@ TEST_F(VorlinModule, ANoticeRejectedElsewhereIsNotCountedAsRejectedHere)
                        "Eine Gewerbemeldung wurde bereits verarbeitet und kann deshalb nicht gelöscht werden."));
 }
 
+// One notice of a kind the package does not process is rejected by another connection after the selection was
+// read: the rejection stands, and this confirmation says that the notice is settled instead of confirming it.
+TEST_F(VorlinModule, OneNoticeRejectedElsewhereMeanwhileIsNotConfirmedOverItsRejection)
+{
+    stage({ { QStringLiteral("U1") } });
+    bool result = true;
+    {
+        StatementHook hook(QStringLiteral("DECLARE vFB"), 1, [] {
+            db->exec(QStringLiteral("UPDATE ein_d_protokoll SET deleted = -2 WHERE d_bts_id = 'B1';"
+                                    "UPDATE ein_d_usecase SET deleted = -2 WHERE id = 'U1'"));
+        });
+        result = run(QStringLiteral("vorlin_import_confirm"));
+    }
+    EXPECT_FALSE(result);
+    EXPECT_EQ(message(), QStringLiteral("Die Meldung ist bereits bestätigt."));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT deleted || '/' || bestaetigt FROM ein_d_usecase WHERE id = 'U1'")),
+        QStringLiteral("-2/0"));
+}
+
 // The connection is lost while the last notice is rejected: that notice stays open, and the user is told that the
 // rejection stopped, not that the notice was processed already.
 TEST_F(VorlinModule, ARejectionThatLosesItsConnectionAtItsLastNoticeSaysItStopped)
