@@ -5,6 +5,7 @@
 #include "lib/data/ovkDBConnect.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/source/ApplyUpdates.h"
+#include "lib/source/BoundValues.h"
 #include "lib/source/DataRequest.h"
 #include "lib/source/ThrowAwayDataSource.h"
 #include "lib/source/ovkDatasource.h"
@@ -76,7 +77,8 @@ int TdmovkBTR::rejectOpenNotices(QString &Stopped)
         if (!data_request_found_params(locked,
                 QStringLiteral("SELECT id,deleted, del_date, del_user FROM ein_d_usecase WHERE deleted = 0 AND id = "
                                ":ID FOR UPDATE"),
-                QStringLiteral("Usecaseprüfung vor dem Löschen"), dsUsecase->asString(QStringLiteral("id")), true)) {
+                QStringLiteral("Usecaseprüfung vor dem Löschen"),
+                boundValues({ dsUsecase->asString(QStringLiteral("id")) }), true)) {
             if (stopWhenLost())
                 break;
             rollbackNotice(Connection());

@@ -748,6 +748,20 @@ TEST_F(VorlinModule, OneNoticeRejectedElsewhereMeanwhileIsNotConfirmedOverItsRej
         QStringLiteral("-2/0"));
 }
 
+// A staged id holds a ";": the rejection locks and rejects that notice whole, not the notice named by its first part.
+TEST_F(VorlinModule, ANoticeWhoseIdHoldsASemicolonIsRejectedItselfNotTheNoticeOfItsFirstPart)
+{
+    stage({ { QStringLiteral("U1") }, { QStringLiteral("U1;2") } });
+    io.answer(ovkIO_AnswerOkYes);
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_reject"), QStringLiteral("ein_d_usecase.id = 'U1;2'")));
+    EXPECT_EQ(message(), QStringLiteral("Die Gewerbemeldung wurde gelöscht."));
+    EXPECT_EQ(deletedOf(QStringLiteral("U1;2")), QStringLiteral("-2"));
+    EXPECT_EQ(deletedOf(QStringLiteral("U1")), QStringLiteral("0")) << "the other notice stays open";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(d_bts_id || '=' || deleted, ',' ORDER BY d_bts_id) "
+                                        "FROM ein_d_protokoll")),
+        QStringLiteral("B1=0,B1;2=-2"));
+}
+
 // The connection is lost while the last notice is rejected: that notice stays open, and the user is told that the
 // rejection stopped, not that the notice was processed already.
 TEST_F(VorlinModule, ARejectionThatLosesItsConnectionAtItsLastNoticeSaysItStopped)
