@@ -3,6 +3,7 @@
 
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "platform/core/SqlQuotedEnd.h"
 #include "platform/core/SystemCase.h"
 #include "platform/ini/ovkIniFile.h"
 #include "platform/win/winSystem.h"
@@ -20,22 +21,12 @@ namespace {
 
 // --- Segments ----------------------------------------------------------------------------------------------------
 
-// The end of a literal or quoted name opening at i; a doubled quote stands for one. Unclosed: the text's end.
-qsizetype quotedEnd(const QString &sql, qsizetype i)
+// An "E" or "e" right before a quote opens an E'...' literal unless it ends a word ("like'a%'").
+bool opensEscapeString(const QString &sql, qsizetype i)
 {
-    const QChar quote = sql.at(i);
-    qsizetype j = i + 1;
-    while (j < sql.size()) {
-        if (sql.at(j) == quote) {
-            if (j + 1 < sql.size() && sql.at(j + 1) == quote) {
-                j += 2;
-                continue;
-            }
-            return j + 1;
-        }
-        ++j;
-    }
-    return j;
+    const auto isWordChar = [](QChar ch) { return ch.isLetterOrNumber() || ch == u'_' || ch == u'$' || ch == u'#'; };
+    return (sql.at(i) == u'E' || sql.at(i) == u'e') && i + 1 < sql.size() && sql.at(i + 1) == u'\''
+        && (i == 0 || !isWordChar(sql.at(i - 1)));
 }
 
 qsizetype lineEnd(const QString &sql, qsizetype i)
@@ -295,7 +286,10 @@ QList<SqlSegment> SqlSegments(const QString &sql)
         qsizetype end = -1;
         if (ch == u'\'' || ch == u'"') {
             kind = SqlSegmentKind::Quoted;
-            end = quotedEnd(sql, i);
+            end = quotedEnd(sql, i, ch);
+        } else if (opensEscapeString(sql, i)) {
+            kind = SqlSegmentKind::Quoted;
+            end = escapeStringEnd(sql, i + 1);
         } else if (ch == u'-' && next == u'-') {
             kind = SqlSegmentKind::LineComment;
             end = lineEnd(sql, i);

@@ -36,7 +36,7 @@ bool MatchesNumberMask(const QString &mask, const QString &text);
 // The parts of an SQL text as the comment stripper sees them.
 enum class SqlSegmentKind {
     Code,
-    Quoted, // '...' with '' inside, or "..."
+    Quoted, // '...' with '' inside, "...", or E'...' with backslash escapes
     DollarBody, // $tag$ ... $tag$, up to the text's end when not closed
     BlockComment, // /* ... */
     Hint, // a block comment that opens with "/*+", "/*!" or "/*#"

@@ -146,6 +146,26 @@ TEST(qzvSqlText, DollarQuotedBodiesStayWhole)
     EXPECT_EQ(stripped(QStringLiteral("do $$ -- x\n\n")), QStringLiteral("do $$ -- x\n\n\r\n"));
 }
 
+TEST(qzvSqlText, EscapeStringLiteralsStayWhole)
+{
+    const struct {
+        const char *sql;
+        const char *result;
+    } cases[] = {
+        // A backslash-escaped quote does not end an E'...' literal: the "--" and "/*" behind it are text.
+        { "select E'O\\'Brien', 'a -- b' from dual", "select E'O\\'Brien', 'a -- b' from dual\r\n" },
+        { "insert into t values (E'Er sagte: \\'nein -- nie\\'')",
+            "insert into t values (E'Er sagte: \\'nein -- nie\\'')\r\n" },
+        { "update t set a = e'\\'/*', b = '*/' where id = 1", "update t set a = e'\\'/*', b = '*/' where id = 1\r\n" },
+        // A literal that ends in a backslash pair, and comments behind it.
+        { "select E'C:\\\\' /* Pfad */ from t -- c", "select E'C:\\\\'  from t \r\n" },
+        // An "e" that ends a word opens no such literal.
+        { "select a from t where b like'x\\' -- c", "select a from t where b like'x\\' \r\n" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(stripped(QString::fromUtf8(c.sql)), QString::fromUtf8(c.result)) << c.sql;
+}
+
 TEST(qzvSqlText, StripperKeepsTheNoncharactersItMasksWith)
 {
     // U+FDD0..U+FDD2 are what the stripper masks literals with; in the input they are text like any other.
