@@ -115,7 +115,9 @@ int copyReplacing(const QString &src, const QString &dest)
 // Deletes an existing file; true when it is gone afterwards, else Error holds the system's code.
 bool removeFile(const QString &fileName, int &error)
 {
-    FileClearAttr(fileName);
+    // A link goes without its own mode; clearing it would make the file it points to writable.
+    if (!QFileInfo(fileName).isSymLink())
+        FileClearAttr(fileName);
     error = unlink(native(fileName).constData()) == 0 ? 0 : errno;
     return !FileExists(fileName);
 }

@@ -203,6 +203,23 @@ TEST_F(FileOpsTest, deleteIsTrueOnlyWhenTheFileIsGone)
     }
 }
 
+TEST_F(FileOpsTest, deletingALinkLeavesTheFileItPointsToAsItWas)
+{
+    // A read-only file elsewhere and a link to it in a folder that is cleaned up.
+    ASSERT_TRUE(QFile::setPermissions(src, QFile::ReadOwner));
+    const QString folder = dir.filePath(QStringLiteral("aufraeumen"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString symlink = QDir(folder).filePath(QStringLiteral("verweis.txt"));
+    ASSERT_TRUE(QFile::link(src, symlink));
+    const QFile::Permissions before = QFile::permissions(src);
+
+    EXPECT_TRUE(FileDelete(symlink));
+    EXPECT_FALSE(QFileInfo(symlink).isSymLink());
+    EXPECT_EQ(readFile(src), QByteArray("Inhalt der Quelle"));
+    EXPECT_EQ(QFile::permissions(src), before);
+    EXPECT_FALSE(QFile::permissions(src) & QFile::WriteOwner);
+}
+
 TEST_F(FileOpsTest, moveRenamesAndReplaces)
 {
     const QString dest = dir.filePath(QStringLiteral("ziel.txt"));
