@@ -21,14 +21,6 @@ namespace {
 
 // --- Segments ----------------------------------------------------------------------------------------------------
 
-// An "E" or "e" right before a quote opens an E'...' literal unless it ends a word ("like'a%'").
-bool opensEscapeString(const QString &sql, qsizetype i)
-{
-    const auto isWordChar = [](QChar ch) { return ch.isLetterOrNumber() || ch == u'_' || ch == u'$' || ch == u'#'; };
-    return (sql.at(i) == u'E' || sql.at(i) == u'e') && i + 1 < sql.size() && sql.at(i + 1) == u'\''
-        && (i == 0 || !isWordChar(sql.at(i - 1)));
-}
-
 qsizetype lineEnd(const QString &sql, qsizetype i)
 {
     while (i < sql.size() && sql.at(i) != u'\n' && sql.at(i) != u'\r')

@@ -43,8 +43,7 @@ qsizetype SqlCodeScan::skipNonCode(qsizetype i) const
         return i + 1;
     if (ch == u'\'' || ch == u'"')
         return quotedEnd(*m_sql, i, ch);
-    // E'...' literal; an "e" that ends a word ("like'a%'") opens none.
-    if ((ch == u'E' || ch == u'e') && after == u'\'' && (i == 0 || !isWordChar(m_sql->at(i - 1))))
+    if (opensEscapeString(*m_sql, i))
         return escapeStringEnd(*m_sql, i + 1);
     if (ch == u'-' && after == u'-') {
         const qsizetype lineEnd = m_sql->indexOf(u'\n', i);

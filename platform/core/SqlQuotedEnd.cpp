@@ -13,6 +13,13 @@ qsizetype quotedEnd(const QString &sql, qsizetype i, QChar quote)
     return sql.size();
 }
 
+bool opensEscapeString(const QString &sql, qsizetype i)
+{
+    const auto endsWord = [](QChar ch) { return ch.isLetterOrNumber() || ch == u'_' || ch == u'$' || ch == u'#'; };
+    return (sql.at(i) == u'E' || sql.at(i) == u'e') && i + 1 < sql.size() && sql.at(i + 1) == u'\''
+        && (i == 0 || !endsWord(sql.at(i - 1)));
+}
+
 qsizetype escapeStringEnd(const QString &sql, qsizetype i)
 {
     for (qsizetype j = i + 1; j < sql.size(); ++j) {

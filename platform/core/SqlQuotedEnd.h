@@ -9,3 +9,5 @@
 qsizetype quotedEnd(const QString &sql, qsizetype i, QChar quote);
 // The same for an E'...' literal whose quote is at index i.
 qsizetype escapeStringEnd(const QString &sql, qsizetype i);
+// Whether the "E" or "e" at index i opens an E'...' literal: a quote follows and it ends no word ("like'a%'").
+bool opensEscapeString(const QString &sql, qsizetype i);

@@ -34,12 +34,6 @@ int scanBlockComment(const QString &s, int i, bool *closed = nullptr)
     return close < 0 ? int(s.size()) : int(close + 2);
 }
 
-bool startsEscapeString(const QString &s, int i)
-{
-    return (s.at(i) == QLatin1Char('E') || s.at(i) == QLatin1Char('e')) && i + 1 < s.size()
-        && s.at(i + 1) == QLatin1Char('\'');
-}
-
 int scanNumber(const QString &s, int i)
 {
     int j = i;
@@ -116,7 +110,7 @@ QList<OraToken> lexOra(const QString &s)
         } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
             type = OraTokenType::BlockComment;
             end = scanBlockComment(s, i);
-        } else if (startsEscapeString(s, i)) {
+        } else if (opensEscapeString(s, i)) {
             type = OraTokenType::String;
             end = int(escapeStringEnd(s, i + 1));
         } else if (c == QLatin1Char('\'')) {
