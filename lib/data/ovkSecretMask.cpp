@@ -25,10 +25,14 @@ QString aliasWithoutSecrets(const QString &alias)
 QString sqlWithoutSecrets(const QString &sql)
 {
     static const auto ci = QRegularExpression::CaseInsensitiveOption;
+    // Every form of string literal the server takes: E'...' with its backslash escapes, U&'...', '...' and
+    // $tag$...$tag$.
+    static const QString literal = QStringLiteral("(?:E'(?:[^'\\\\]|\\\\.|'')*'?|(?:U&)?'(?:[^']|'')*'?"
+                                                  "|\\$(?<tag>(?:[^\\W\\d]\\w*)?)\\$[\\s\\S]*?(?:\\$\\k<tag>\\$|$))");
     static const QRegularExpression passwordClause(
-        QStringLiteral("\\b(PASSWORD\\s+)('(?:[^']|'')*'?|\"[^\"]*\"?)"), ci);
+        QStringLiteral("\\b(PASSWORD\\s+)(") + literal + QStringLiteral("|\"[^\"]*\"?)"), ci);
     static const QRegularExpression identifiedBy(QStringLiteral("\\b(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"?|[^\\s;]+)"), ci);
-    static const QRegularExpression passwordColumn(QStringLiteral("\\b(\\w*PASSW\\w*\\s*=\\s*)'(?:[^']|'')*'?"), ci);
+    static const QRegularExpression passwordColumn(QStringLiteral("\\b(\\w*PASSW\\w*\\s*=\\s*)") + literal, ci);
     // Every pattern needs one of these words: most statements of a script hold none.
     if (!containsAsciiCaseless(sql, QLatin1StringView("passw"))
         && !containsAsciiCaseless(sql, QLatin1StringView("identified")) && !sql.contains(QLatin1String("://")))

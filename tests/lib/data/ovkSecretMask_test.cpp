@@ -43,4 +43,20 @@ TEST(SecretMask, Statements)
         EXPECT_EQ(sqlWithoutSecrets(c.text), QString::fromUtf8(c.shown)) << c.text;
 }
 
+TEST(SecretMask, PasswordsInEscapeUnicodeAndDollarQuotesAreMasked)
+{
+    const Case cases[] = {
+        { "ALTER USER scott PASSWORD E'ti\\'ger'", "ALTER USER scott PASSWORD ***" },
+        { "alter role scott password e'tiger' valid until 'infinity'",
+            "alter role scott password *** valid until 'infinity'" },
+        { "ALTER ROLE scott WITH PASSWORD $$ti'ger$$", "ALTER ROLE scott WITH PASSWORD ***" },
+        { "alter role scott password $pw$tiger$$x$pw$;", "alter role scott password ***;" },
+        { "alter user scott password U&'tiger'", "alter user scott password ***" },
+        { "update vis_s50 set passwort = E'geh\\'eim', name = 'x'", "update vis_s50 set passwort = ***, name = 'x'" },
+        { "update vis_s50 set passwort = $$geheim$$ where sid = 1", "update vis_s50 set passwort = *** where sid = 1" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sqlWithoutSecrets(c.text), QString::fromUtf8(c.shown)) << c.text;
+}
+
 } // namespace
