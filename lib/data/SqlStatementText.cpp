@@ -54,6 +54,16 @@ QString fromItem(const QString &SQL, int Index)
     return blankLineBreaks(getTokenOutsideBrackets(from, QStringLiteral(","), Index)).trimmed();
 }
 
+// Whether text appended to the statement would stand in the "--" comment of its last line.
+bool endsInLineComment(const QString &sql)
+{
+    const QString probe = sql + QStringLiteral(" x");
+    qsizetype last = -1;
+    for (SqlCodeScan scan(probe); scan.next();)
+        last = scan.start();
+    return last != probe.size() - 1 && sql.lastIndexOf(QLatin1String("--")) > sql.lastIndexOf(u'\n');
+}
+
 // A statement without where-clause gets one before group by or order by; a text without select is a condition.
 QString withNewWhere(const QString &sql, const QString &condition)
 {
@@ -67,7 +77,7 @@ QString withNewWhere(const QString &sql, const QString &condition)
     if (!before.isValid())
         before = sqlKeywordSpan(sql, QStringLiteral("order by"));
     if (!before.isValid())
-        return sql + addition;
+        return sql + (endsInLineComment(sql) ? CRLF : QString()) + addition;
     return spliced(sql, { before.start, before.start }, addition);
 }
 

@@ -174,6 +174,23 @@ TEST(SqlStatementText, AddWhereKeepsOrStripsComments)
     EXPECT_EQ(result, "select * from t /* where a = 1 */ where " + crlf + "  b = 1 ");
 }
 
+TEST(SqlStatementText, AddWhereToAStatementEndingInALineCommentStartsOnANewLine)
+{
+    const EditCase cases[] = {
+        { "select * from t -- alle Zeilen", "b = 1",
+            "select * from t -- alle Zeilen" + crlf + " where " + crlf + "  b = 1 " },
+        { "a = 1 -- aktiv", "b = 1", "a = 1 -- aktiv" + crlf + " and " + crlf + "  b = 1 " },
+        // A "--" inside a literal or a comment that a line break ended needs nothing.
+        { "select '--' x from t", "b = 1", "select '--' x from t where " + crlf + "  b = 1 " },
+        { "select * from t -- alle\n", "b = 1", "select * from t -- alle\n where " + crlf + "  b = 1 " },
+    };
+    for (const auto &c : cases) {
+        QString result;
+        sql_add_where(c.sql, c.condition, false, result);
+        EXPECT_EQ(result, c.result) << c.sql << " + " << c.condition;
+    }
+}
+
 // Both routines strip comments, which leaves every line ending in CR LF.
 TEST(SqlStatementText, ReplaceWhere)
 {
