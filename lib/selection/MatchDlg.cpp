@@ -794,6 +794,10 @@ void TfrmMatchDlg::showSelectedOnly(bool bOnly)
 bool TfrmMatchDlg::CloseQuery()
 {
     if (!IsMultiSelect() || m_firstMultiSelect) {
+        // The filter row may have hidden every row: then there is no row to take, and OK would empty the field.
+        TDataSet *dataSet = dsMatch->DataSet();
+        if (!dataSet || !dataSet->Active() || dataSet->IsEmpty())
+            return false;
         if (!IsSelectable()) {
             ShowInfo(QStringLiteral("Dieser Eintrag kann nicht ausgewählt werden !"));
             return false;

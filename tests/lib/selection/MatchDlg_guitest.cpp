@@ -190,6 +190,34 @@ TEST_F(MatchDlgWalk, theFilterRowAboveTheListFiltersItsRows)
     EXPECT_EQ(control.ResultValues, QStringLiteral("4"));
 }
 
+// A filter row that hides every row leaves nothing to take: OK and Return keep the dialog open, so that the match
+// does not answer "chosen" with empty values that would empty the field.
+TEST_F(MatchDlgWalk, aFilterRowThatHidesEveryRowTakesNothing)
+{
+    control.FieldList = QStringLiteral("CODE;BEZ"); // every row selectable
+    QStringList openAfter;
+    EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
+        activateWindow(&dlg);
+        DataSetTableModel *rows = dlg.gMatchFilterGrid->dataModel();
+        const int bez = dlg.gMatchFilterGrid->FindColumnByFieldName(QStringLiteral("BEZ"), true);
+        ASSERT_TRUE(rows->setData(rows->index(0, bez), QStringLiteral("Omega")));
+        QApplication::processEvents();
+        dlg.btnOK->click();
+        openAfter << (dlg.isVisible() ? "open" : "closed");
+        if (!dlg.isVisible())
+            return;
+        dlg.gMatch->view()->setFocus();
+        QApplication::processEvents();
+        typeWindowKey(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier);
+        QApplication::processEvents();
+        openAfter << (dlg.isVisible() ? "open" : "closed");
+        dlg.btnCancel->click();
+    }),
+        -1);
+    EXPECT_EQ(openAfter, (QStringList { "open", "open" }));
+    EXPECT_EQ(control.ResultValues, QString());
+}
+
 TEST_F(MatchDlgWalk, anUnselectableRowKeepsTheDialogOpen)
 {
     bool stayedOpen = false;
