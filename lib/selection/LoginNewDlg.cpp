@@ -6,6 +6,7 @@
 #include "lib/controls/ovkEdit.h"
 #include "lib/controls/ovkPanel.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/foundation/qzvTextPos.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -171,8 +172,10 @@ void TfrmLoginNew::actOkExecute(QObject *Sender)
     const bool passwordShown = !edPassw1->isHidden();
     const bool confirmationShown = !edPassw2->isHidden();
     const QString password = edPassw1->text();
+    // Blanks alone give the empty hash, as no password does: nobody could log in with them.
+    const bool blank = IsEmptyText(password);
     if (passwordShown) {
-        if (password.isEmpty() && !bAllowEmptyPassw) {
+        if (blank && !bAllowEmptyPassw) {
             refuse(QStringLiteral("Geben Sie bitte ein Passwort ein."), edPassw1, false);
             return;
         }
@@ -194,7 +197,7 @@ void TfrmLoginNew::actOkExecute(QObject *Sender)
             return;
         }
     }
-    if (bAllowEmptyPassw && password.isEmpty()
+    if (bAllowEmptyPassw && blank
         && !AskYesNo(QStringLiteral("Sie haben kein Passwort eingegeben. Für diesen Benutzer ist kein manuelles "
                                     "Login möglich.\r\n\r\nWollen Sie trotzdem fortsetzen?")))
         return;

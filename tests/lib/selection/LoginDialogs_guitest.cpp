@@ -118,6 +118,9 @@ TEST_F(LoginDialogs, OkRefusesWhatIsMissingOrTooLong)
             "edName", false },
         { "", QStringLiteral("N"), QString(), QString(), QStringLiteral("Geben Sie bitte ein Passwort ein."),
             "edPassw1", false },
+        // Blanks alone are no password: their hash is empty, and nobody could log in with it.
+        { "", QStringLiteral("N"), QStringLiteral("   "), QStringLiteral("   "),
+            QStringLiteral("Geben Sie bitte ein Passwort ein."), "edPassw1", false },
         { "", QStringLiteral("N"), QStringLiteral("A"), QString(),
             QStringLiteral("Geben Sie bitte zur Bestätigung das Passwort erneut ein."), "edPassw2", false },
         { "", QStringLiteral("N"), long33, long33,
