@@ -33,7 +33,9 @@ QMenu *GridAutoFilterMenu::menuFor(int column, QWidget *parent) const
     });
     const QStringList allowed = grid->columnFilters().value(column);
     for (const QString &value : grid->columnFilterChoices(column)) {
-        QAction *action = menu->addAction(value.isEmpty() ? BLANK_VALUE : value);
+        // An ampersand of the value is shown, not taken as the entry's mnemonic.
+        QAction *action
+            = menu->addAction(value.isEmpty() ? BLANK_VALUE : QString(value).replace(u'&', QStringLiteral("&&")));
         action->setCheckable(true);
         action->setChecked(allowed.contains(value));
         QObject::connect(action, &QAction::triggered, menu, [grid, column, value] {

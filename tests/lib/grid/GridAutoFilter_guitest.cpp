@@ -106,6 +106,30 @@ TEST_F(AutoFilter, theDropDownOffersTheColumnsValues)
     EXPECT_EQ(shownIds(), (QStringList { "1", "2", "3", "4" }));
 }
 
+// A value's ampersand is no mnemonic: the entry shows the value as it is and chooses it.
+TEST_F(AutoFilter, theDropDownShowsValuesWithAmpersandsAsTheyAre)
+{
+    const QStringList values = { "Müller & Söhne", "Meier &Co", "R&&D", "&" };
+    for (int row = 0; row < values.size(); ++row) {
+        grid.SetFocusedRow(row + 1);
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("NAME"))->setAsString(values.at(row));
+        ds->Post();
+    }
+    const GridAutoFilterMenu menus(&grid);
+    for (int row = 0; row < values.size(); ++row) {
+        SCOPED_TRACE(values.at(row).toStdString());
+        std::unique_ptr<QMenu> menu(menus.menuFor(NAME, nullptr));
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->iconText() == values.at(row))
+                chosen = action;
+        ASSERT_NE(chosen, nullptr);
+        chosen->trigger();
+        EXPECT_EQ(shownIds(), QStringList { QString::number(row + 1) });
+    }
+}
+
 TEST_F(AutoFilter, bandsSpanTheirColumnsOverTheHeader)
 {
     grid.resize(600, 300);
