@@ -51,7 +51,10 @@ void restoreTreeLayout(QTreeView &View, const DataSetTreeModel &Model, const TCu
 {
     QHeaderView &header = *View.header();
     QMap<int, int> columnAtPosition;
-    const int count = Ini.ReadInteger(MAIN, QStringLiteral("ColumnCount"), 0);
+    // Each stored column has a section: a larger count in a damaged text is not walked up to.
+    QStringList sections;
+    Ini.ReadSections(sections);
+    const int count = qMin(Ini.ReadInteger(MAIN, QStringLiteral("ColumnCount"), 0), int(sections.size()));
     for (int i = 0; i < count; ++i) {
         const QString section = columnSection(i);
         const int column = columnOfField(Model, Ini.ReadString(section, QStringLiteral("FieldName"), QString()));

@@ -1,5 +1,6 @@
 // The data tree list's layouts: the round trip of column order, widths and visibility, the refused versions and
 // texts, the designed layout taken once, and the ini file.
+#include "lib/grid/TreeListLayoutStore.h"
 #include "platform/ini/ovkIniFile.h"
 #include "tests/lib/grid/TreeListFixture.h"
 
@@ -80,6 +81,35 @@ TEST_F(TreeListLayout, TheDesignedLayoutIsTakenOnce)
     t->tree.saveOrgLayout();
     t->tree.resetOrgLayout();
     EXPECT_EQ(columnsOf(t->tree), designed);
+}
+
+// Gives up with an exception after a number of reads, so that a walk through the store cannot run on for long.
+class ReadLimitedIni : public TMemIniFile {
+public:
+    explicit ReadLimitedIni(const QString &text) { SetStrings(text.split(QStringLiteral("\r\n"))); }
+
+protected:
+    void beforeAccess() const override
+    {
+        if (++m_reads > 10000)
+            throw std::runtime_error("the store is read without end");
+    }
+
+private:
+    mutable int m_reads = 0;
+};
+
+// A damaged or hostile text that claims more columns than it has sections is read for the sections it has.
+TEST_F(TreeListLayout, AColumnCountBeyondTheStoredColumnsIsNotWalkedThrough)
+{
+    build(ROWS);
+    for (const char *count : { "2147483647", "100000" }) {
+        SCOPED_TRACE(count);
+        const ReadLimitedIni ini(QStringLiteral("[Main]\r\nVersion=2\r\nColumnCount=") + QLatin1String(count)
+            + QStringLiteral("\r\n[Column0]\r\nFieldName=BEZ\r\nPosition=0\r\nWidth=55\r\nVisible=1"));
+        EXPECT_NO_THROW(restoreTreeLayout(*t->tree.view(), *t->tree.treeModel(), ini));
+        EXPECT_TRUE(columnsOf(t->tree).startsWith(QStringLiteral("BEZ:55 ")));
+    }
 }
 
 TEST_F(TreeListLayout, TheIniFileKeepsItsOtherSectionsAndIsNotReadBack)
