@@ -5,6 +5,8 @@
 
 #include "lib/controls/AlignLayout.h"
 #include "lib/controls/MemoEditHook.h"
+#include "lib/controls/ovkDBDateEdit.h"
+#include "lib/controls/ovkDBDateTimeEdit.h"
 #include "lib/controls/ovkDBEdit.h"
 #include "lib/controls/ovkPlainControls.h"
 #include "lib/data/ovkClientDataSet.h"
@@ -79,13 +81,15 @@ class StdFormDB : public StdFormDatabase {
 protected:
     static void SetUpTestSuite()
     {
-        createDatabase("CREATE TABLE t_daten (id varchar(40) PRIMARY KEY, bez varchar(20), deleted integer);");
+        createDatabase("CREATE TABLE t_daten (id varchar(40) PRIMARY KEY, bez varchar(20), deleted integer);"
+                       "CREATE TABLE t_termin (id varchar(40) PRIMARY KEY, zeit timestamp(0), deleted integer);");
     }
     void SetUp() override
     {
         StdFormDatabase::SetUp();
         db->exec("TRUNCATE t_daten; INSERT INTO t_daten VALUES ('A1', 'eins', 0), ('A2', 'zwei', 0), "
-                 "('A3', 'drei', 0), ('A4', 'vier', 0);");
+                 "('A3', 'drei', 0), ('A4', 'vier', 0);"
+                 "TRUNCATE t_termin; INSERT INTO t_termin VALUES ('T1', '2026-03-20 10:00', 0);");
     }
 
     std::unique_ptr<TfrmDaten> makeForm(bool WithGrid, const QString &SQL = AllRows)
@@ -612,6 +616,64 @@ TEST_F(StdFormDB, afterASaveTheDetailEditShowsTheSavedTextAndTakesInput)
     form->actSave->trigger();
     conn->commit();
     EXPECT_EQ(bezOf("A1"), QStringLiteral("einsXY"));
+}
+
+// A date edit left with a text that is no date keeps the text and the record stays in edit; the save that follows
+// fails with the date's error, instead of posting the record without the edits and reporting "Ok" while the typed
+// date and time are thrown away.
+TEST_F(StdFormDB, aSaveFailsWhileADateEditHoldsATextThatIsNoDate)
+{
+    const struct {
+        const char *name;
+        bool withTime;
+    } cases[] = { { "date edit", false }, { "date-time edit", true } };
+    for (const auto &c : cases) {
+        auto form = makeForm(false, QStringLiteral("select id, zeit, deleted from t_termin order by id"));
+        QLineEdit *datePart = nullptr;
+        QLineEdit *timePart = nullptr;
+        if (c.withTime) {
+            auto *edit = new TovkDBDateTimeEdit(form.get());
+            setControlAlign(edit, alTop);
+            edit->setDataSource(form->ds0);
+            edit->setDataField(QStringLiteral("ZEIT"));
+            edit->setReadOnly(false);
+            datePart = edit->DateEdit();
+            timePart = edit->TimeEdit();
+        } else {
+            auto *edit = new TovkDBDateEdit(form.get());
+            setControlAlign(edit, alTop);
+            edit->setDataSource(form->ds0);
+            edit->setDataField(QStringLiteral("ZEIT"));
+            datePart = edit;
+        }
+        auto *next = new QLineEdit(form.get());
+        setControlAlign(next, alBottom);
+        activateWindow(form.get());
+        datePart->setFocus();
+        typeWindowKey(datePart, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar ch : QStringLiteral("29.02.2026"))
+            typeWindowKey(datePart, ch.unicode(), Qt::NoModifier, QString(ch));
+        io.clear();
+        if (timePart) {
+            typeWindowKey(datePart, Qt::Key_Tab, Qt::NoModifier);
+            ASSERT_EQ(QApplication::focusWidget(), timePart) << c.name;
+            timePart->setCursorPosition(0);
+            for (const QChar ch : QStringLiteral("1100"))
+                typeWindowKey(timePart, ch.unicode(), Qt::NoModifier, QString(ch));
+        }
+        next->setFocus();
+        ASSERT_EQ(io.texts(QStringLiteral("Error")).size(), 1) << c.name << ": told once when left";
+        form->actSave->trigger();
+        conn->commit();
+        EXPECT_EQ(form->statusSections()->text(2), QStringLiteral("Formulardaten speichern...Fehler")) << c.name;
+        EXPECT_EQ(io.texts(QStringLiteral("Error")).size(), 2) << c.name;
+        EXPECT_EQ(datePart->text(), QStringLiteral("29.02.2026")) << c.name;
+        if (timePart)
+            EXPECT_EQ(timePart->text(), QStringLiteral("11:00")) << c.name;
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT to_char(zeit, 'DD.MM.YYYY HH24:MI') FROM t_termin")),
+            QStringLiteral("20.03.2026 10:00"))
+            << c.name;
+    }
 }
 
 } // namespace
