@@ -154,15 +154,15 @@ void TovkCustomMerkmalsBaum::EndUpdate()
 void TovkCustomMerkmalsBaum::RebuildTree()
 {
     closeEditor();
+    // The rows outlive a rebuild, only their nodes are new: the focus stays on the row itself, which may have no
+    // key or share it with another.
     TovkMerkmalItem *focused = FocusedItem();
     const int focusedColumn = m_tree->currentIndex().column();
-    const QVariant focusedKey = focused ? focused->Key : QVariant();
     m_items->SaveExpanded();
     m_model->rebuild(*m_items, m_columns.Verstoesse());
     expandCollected();
-    TovkMerkmalItem *again = nullptr;
-    if (focused && m_items->FindKey(focusedKey, again) && again->Node())
-        m_tree->setCurrentIndex(m_model->indexOf(again, qMax(0, focusedColumn)));
+    if (focused && focused->Node())
+        m_tree->setCurrentIndex(m_model->indexOf(focused, qMax(0, focusedColumn)));
 }
 
 void TovkCustomMerkmalsBaum::expandCollected()

@@ -1089,4 +1089,45 @@ TEST_F(MerkmalsBaum, checkPointsAreCountedAndFoundDepthFirst)
     EXPECT_EQ(tree->GetKtrPkt(2), nullptr);
 }
 
+TEST_F(MerkmalsBaum, aRowAddedOrMovedByTheFormLeavesTheFocusOnTheRowBeingEdited)
+{
+    enum Keys { NoKeys, KeyOfAnEarlierRow };
+    enum Change { Add, Move, Rebuild };
+    const struct {
+        Keys keys;
+        Change change;
+    } cases[] = { { NoKeys, Add }, { NoKeys, Move }, { KeyOfAnEarlierRow, Add }, { KeyOfAnEarlierRow, Rebuild } };
+    for (const auto &c : cases) {
+        const std::string what = QStringLiteral("keys %1 change %2").arg(c.keys).arg(c.change).toStdString();
+        tree->Items().Clear();
+        tree->Columns().Clear();
+        fill();
+        if (c.keys == NoKeys) {
+            for (TovkMerkmalItem *row : { kapitel1, frage11, detail, kapitel2, frage21 })
+                row->Key = QVariant();
+        } else {
+            frage21->Key = frage11->Key;
+        }
+        show();
+        focusOn(text21);
+        tree->setMode(mmEdit);
+        ASSERT_EQ(tree->inplaceCell(), text21) << what;
+        press(Qt::Key_A);
+        if (c.change == Add)
+            tree->AddItem(kapitel1, QStringLiteral("Neue Frage"));
+        else if (c.change == Move)
+            tree->MoveItem(detail, kapitel1, -1);
+        else
+            tree->RebuildTree();
+        EXPECT_EQ(tree->FocusedItem(), frage21) << what;
+        tree->setMode(mmNavigate);
+        tree->setMode(mmEdit);
+        press(Qt::Key_End);
+        press(Qt::Key_B);
+        EXPECT_EQ(text21->AsString(), "ab") << what;
+        EXPECT_TRUE(check11->IsEmpty()) << what;
+        tree->setMode(mmNavigate);
+    }
+}
+
 } // namespace
