@@ -21,10 +21,13 @@ QString transieValidName(const QString &Text)
 
 QString trsObjectFileName(const QString &MainTable, const QString &Bez, const QString &KeyValue)
 {
-    const QString base = MainTable.compare(QLatin1String("VIS_S1711"), Qt::CaseInsensitive) == 0
+    QString base = MainTable.compare(QLatin1String("VIS_S1711"), Qt::CaseInsensitive) == 0
         ? QString((Bez.trimmed().isEmpty() ? KeyValue : Bez) + u'_' + KeyValue)
         : QString(QStringLiteral("VORLAGE") + KeyValue);
-    return transieValidName(base) + QStringLiteral(".trp");
+    // The batch file's reader ends a line's name at "--" and trims it: the name must read back as written.
+    while (base.contains(QLatin1String("--")))
+        base.replace(QLatin1String("--"), QLatin1String("-"));
+    return transieValidName(base.trimmed()) + QStringLiteral(".trp");
 }
 
 void addTrsBatchEntry(TCustomIniFile &Batch, const QString &FileName, const QString &MainTable, const QString &MainKey,

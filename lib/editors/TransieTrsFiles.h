@@ -12,7 +12,7 @@ class TCustomIniFile;
 QString transieValidName(const QString &Text);
 
 // The transport file of one object: for VIS_S1711 its description (or key) + "_" + key, for any other table
-// "VORLAGE" + key; with ".trp".
+// "VORLAGE" + key; with ".trp", trimmed and without "--", which would end the name in the batch file's line.
 QString trsObjectFileName(const QString &MainTable, const QString &Bez, const QString &KeyValue);
 
 // The key value as it stands in a statement: a number for a sid key, else a quoted text.

@@ -15,6 +15,7 @@
 #include "lib/source/DataRequest.h"
 #include "lib/source/ThrowAwayDataSource.h"
 #include "lib/source/ovkDatasource.h"
+#include "lib/transport/TransportBatch.h"
 #include "lib/transport/TransportImport.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetTreeModel.h"
@@ -642,6 +643,32 @@ TEST_F(TransieDialog, TrsModeWritesAFilePerTemplateAndItsBatchLines)
     EXPECT_EQ(ini.ReadString("Bericht_11", "SQL", ""), "SELECT * FROM VIS_S1711 WHERE SID = 11");
     EXPECT_EQ(ini.ReadString("a_b_12", "SQL", ""), "SELECT * FROM VIS_S1711 WHERE SID = 12");
     EXPECT_EQ(host->storedParam("Formulare", "frmVorlagen", "TransRep_LastTRSFile"), std::optional<QString>(batch));
+}
+
+// The batch file's reader takes a line up to "--" and trims the name: a description holding "--" or beginning with a
+// blank must still name the file that was written.
+TEST_F(TransieDialog, TrsModeBatchLinesNameTheWrittenFilesWhateverTheDescription)
+{
+    setGlo("isTAVEK", QStringLiteral("1"));
+    db->exec(QString::fromUtf8("INSERT INTO vis_s1711 (sid, code, bez) VALUES (13, 'R3', 'Gaststätte -- alt'),"
+                               " (14, 'R4', ' Bericht'), (15, 'R5', 'Kontrolle --')"));
+    open(QStringLiteral("select * from vis_s1711 order by sid"));
+    const QString batch = dir.filePath(QStringLiteral("out/vorlagen.trs"));
+    EXPECT_TRUE(show({ [&](TfrmTransie &dlg) {
+        dlg.rb0->setChecked(true);
+        QTest::mouseClick(dlg.chkTRS_Modus, Qt::LeftButton, {}, QPoint(5, 5));
+        dlg.edTRSFile->setText(batch);
+        ok(dlg);
+    } },
+        QStringLiteral("vis_s1711 sid"), QStringLiteral("frmVorlagen")));
+    QStringList written;
+    for (const QString &file : files())
+        if (file.endsWith(QLatin1String(".trp")))
+            written << dir.filePath("out/" + file);
+    EXPECT_EQ(written.size(), 3);
+    QStringList listed = transportBatchFiles(batch);
+    listed.sort();
+    EXPECT_EQ(listed, written);
 }
 
 TEST_F(TransieDialog, TrsModeQuotesATextKeyAndKeepsItsFileInTheFolder)
