@@ -44,11 +44,13 @@ bool isSkz(const QString &Text)
 bool entryStatement(TovkCustomConnection *Connection, const TMemIniFile &Ini, const TrpBatchEntry &Entry,
     QString &Statement, QString &Table)
 {
-    if (!isPlainIdentifier(Entry.table))
-        return fail(QStringLiteral("Ungültiger Tabellenname in der Stapeldatei: ") + Entry.table);
-    if (!Entry.skz.isEmpty() && !isSkz(Entry.skz))
-        return fail(QStringLiteral("Ungültige Angabe für skz in der Stapeldatei: ") + Entry.skz);
+    // The section's name and skz go into a statement only when the section holds none; otherwise the name is just
+    // the section's (a TRS run names it after its file).
     if (!readIniMultiLine(Ini, Entry.table, QStringLiteral("Sql"), Statement)) {
+        if (!isPlainIdentifier(Entry.table))
+            return fail(QStringLiteral("Ungültiger Tabellenname in der Stapeldatei: ") + Entry.table);
+        if (!Entry.skz.isEmpty() && !isSkz(Entry.skz))
+            return fail(QStringLiteral("Ungültige Angabe für skz in der Stapeldatei: ") + Entry.skz);
         Statement = QStringLiteral("select * from ") + Entry.table;
         if (!Entry.skz.isEmpty())
             sql_add_where(QString(Statement), QStringLiteral("skz = ") + Entry.skz, false, Statement);

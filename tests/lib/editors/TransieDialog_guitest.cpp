@@ -671,6 +671,35 @@ TEST_F(TransieDialog, TrsModeBatchLinesNameTheWrittenFilesWhateverTheDescription
     EXPECT_EQ(listed, written);
 }
 
+// The batch file of a TRS run names each template's section, which holds its statement: run as a batch, it writes
+// the same files again, also where the section's name is no table name (an umlaut, a leading digit).
+TEST_F(TransieDialog, TheBatchFileOfATrsRunExportsItsTemplatesAgainInBatchMode)
+{
+    setGlo("isTAVEK", QStringLiteral("1"));
+    db->exec(QString::fromUtf8("INSERT INTO vis_s1711 (sid, code, bez) VALUES (11, 'R1', 'Bericht'), (13, 'R3', "
+                               "'Gaststätte'), (14, 'R4', NULL)"));
+    open(QStringLiteral("select * from vis_s1711 order by sid"));
+    const QString batch = dir.filePath(QStringLiteral("out/vorlagen.trs"));
+    const auto trsRun = [&](TfrmTransie &dlg) {
+        dlg.rb0->setChecked(true);
+        QTest::mouseClick(dlg.chkTRS_Modus, Qt::LeftButton, {}, QPoint(5, 5));
+        dlg.edTRSFile->setText(batch);
+        ok(dlg);
+    };
+    ASSERT_TRUE(show({ trsRun }, QStringLiteral("vis_s1711 sid"), QStringLiteral("frmVorlagen")));
+    const QStringList written = files();
+    ASSERT_EQ(written.size(), 7) << written.join(u',').toStdString();
+    const auto batchRun = [&](TfrmTransie &dlg) {
+        dlg.rb3->setChecked(true);
+        dlg.edStapel->setText(batch);
+        ok(dlg);
+    };
+    EXPECT_TRUE(show({ batchRun }, QStringLiteral("vis_s1711 sid"), QStringLiteral("frmVorlagen")));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(io.texts("Error"), QStringList());
+    EXPECT_EQ(files(), written);
+}
+
 TEST_F(TransieDialog, TrsModeQuotesATextKeyAndKeepsItsFileInTheFolder)
 {
     setGlo("isTAVEK", QStringLiteral("1"));
