@@ -109,10 +109,15 @@ int apply_updates(TovkCustomConnection *Connection, TovkDatasource *DataSource, 
     // The pending edit counts as the one more change.
     if (MinChanges >= 2 && cds->ChangeCount() + 1 < MinChanges)
         return 0;
+    // The data controls hand over what they hold while they still hear the data set: the post with the controls
+    // off would pass over an edit left with a text that is no value, and save the record without it.
+    const bool editing = cds->State() == TDataSetState::dsEdit || cds->State() == TDataSetState::dsInsert;
+    if (editing)
+        cds->UpdateRecord();
     ControlsPause pause(cds);
     TovkCustomConnection *connection
         = Connection ? Connection : qobject_cast<TovkCustomConnection *>(cds->RemoteServer());
-    if (cds->State() == TDataSetState::dsEdit || cds->State() == TDataSetState::dsInsert)
+    if (editing)
         cds->Post();
     if (cds->ChangeCount() == 0)
         return 0;

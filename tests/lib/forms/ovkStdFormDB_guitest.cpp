@@ -13,6 +13,7 @@
 #include "lib/forms/FormExportHook.h"
 #include "lib/forms/StandAloneRights.h"
 #include "lib/forms/StatusSections.h"
+#include "lib/forms/ovkEditDatasources.h"
 #include "lib/foundation/ovkIOService.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/macros/UserParams.h"
@@ -674,6 +675,48 @@ TEST_F(StdFormDB, aSaveFailsWhileADateEditHoldsATextThatIsNoDate)
             QStringLiteral("20.03.2026 10:00"))
             << c.name;
     }
+}
+
+// The same for a date edit of a detail data source that the form saves with its edit data sources: the save fails
+// with the date's error, instead of posting the detail record without the typed date and reporting "Ok".
+TEST_F(StdFormDB, aSaveFailsWhileADateEditOfADetailDataSourceHoldsATextThatIsNoDate)
+{
+    TovkDatasource detail;
+    auto form = makeForm(false);
+    detail.setConnection(conn.get());
+    detail.SetDataMode(dm_Default);
+    ASSERT_EQ(data_request_conn(conn.get(), &detail,
+                  QStringLiteral("select id, zeit, deleted from t_termin order by id"), QString(), true),
+        0);
+    form->EditDataSources()->addDatasource(&detail);
+    form->OnSaveData = [&form](QObject *, int &iResult, const QString &, bool &bDone) {
+        if (!form->EditDataSources()->ApplyUpdates()) {
+            iResult = -1;
+            bDone = true;
+        }
+    };
+    auto *edit = new TovkDBDateEdit(form.get());
+    setControlAlign(edit, alTop);
+    edit->setDataSource(&detail);
+    edit->setDataField(QStringLiteral("ZEIT"));
+    auto *next = new QLineEdit(form.get());
+    setControlAlign(next, alBottom);
+    activateWindow(form.get());
+    edit->setFocus();
+    typeWindowKey(edit, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar ch : QStringLiteral("29.02.2026"))
+        typeWindowKey(edit, ch.unicode(), Qt::NoModifier, QString(ch));
+    io.clear();
+    typeWindowKey(edit, Qt::Key_Tab, Qt::NoModifier);
+    ASSERT_NE(QApplication::focusWidget(), edit);
+    ASSERT_EQ(io.texts(QStringLiteral("Error")).size(), 1) << "told once when left";
+    form->actSave->trigger();
+    conn->commit();
+    EXPECT_EQ(form->statusSections()->text(2), QStringLiteral("Formulardaten speichern...Fehler"));
+    EXPECT_EQ(io.texts(QStringLiteral("Error")).size(), 2);
+    EXPECT_EQ(edit->text(), QStringLiteral("29.02.2026"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT to_char(zeit, 'DD.MM.YYYY HH24:MI') FROM t_termin")),
+        QStringLiteral("20.03.2026 10:00"));
 }
 
 } // namespace
