@@ -19,6 +19,8 @@
 #include "platform/dataset/Field.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraQuery.h"
+#include "platform/odac/OraResult.h"
+#include "platform/odac/OraRowWriter.h"
 #include "platform/odac/OraSession.h"
 
 #include <QCoreApplication>
@@ -747,7 +749,7 @@ void TrpFileImport::writeSteps(std::vector<UpdateStep> &Steps)
     }
     OraWritePipeline pipeline(*m_session);
     OraPipelineOutcome outcome;
-    if (!sendWhole(queue))
+    if (!sendWhole(queue, outcome))
         outcome = sendFrom(pipeline, queue, 0);
     for (const UpdateStep &step : Steps) {
         m_record = step.record;
@@ -766,7 +768,9 @@ void TrpFileImport::writeSteps(std::vector<UpdateStep> &Steps)
             if (!m_stop)
                 outcome = sendFrom(pipeline, queue, size_t(step.queued) + 1);
         } else {
-            finishWrite(step, std::nullopt);
+            // An update that found no row (deleted since the look-up) wrote nothing of the record.
+            finishWrite(
+                step, outcome.missed.contains(step.queued) ? std::optional(OraRowWriter::rowNotFound()) : std::nullopt);
         }
         ++Protocol.linesGes;
         if (m_stop)
@@ -786,19 +790,20 @@ int TrpFileImport::queueWrite(const UpdateStep &Step, std::vector<OraQueuedWrite
         return -1;
     }
     const int place = int(Queue.size());
-    Queue.push_back(OraQueuedWrite {
-        place, name, statement.sent, QString(), OraBinding(statement.paramNames, &Step.write.params), false, false });
+    Queue.push_back(OraQueuedWrite { place, name, statement.sent, QString(),
+        OraBinding(statement.paramNames, &Step.write.params), Step.write.mustTouchRow, false });
     return place;
 }
 
-bool TrpFileImport::sendWhole(const std::vector<OraQueuedWrite> &Queue)
+bool TrpFileImport::sendWhole(const std::vector<OraQueuedWrite> &Queue, OraPipelineOutcome &Outcome)
 {
     if (Queue.size() < 2)
         return false;
     m_session->ensureTransaction();
     try {
         OraWritePipeline whole(*m_session, false);
-        return whole.send(Queue, 0).failed < 0;
+        Outcome = whole.send(Queue, 0);
+        return Outcome.failed < 0;
     } catch (const EOraError &) {
         // A lost connection: the writes one by one report it as they always did.
         return false;
@@ -983,7 +988,9 @@ const OraPreparedStatement &TrpFileImport::translated(const QString &SQL)
 
 void TrpFileImport::execute(const Write &W)
 {
-    m_session->execute(translated(W.sql), &W.params);
+    const OraResult result = m_session->execute(translated(W.sql), &W.params);
+    if (W.mustTouchRow && result.rowsAffected() == 0)
+        throw OraRowWriter::rowNotFound();
 }
 
 TrpFileImport::Write TrpFileImport::updateWrite(TDataSet *Dest, const QStringList &Fields) const
@@ -1001,6 +1008,7 @@ TrpFileImport::Write TrpFileImport::updateWrite(TDataSet *Dest, const QStringLis
     const QString where = hasId ? id : (sameName(m_keyField, QStringLiteral("MAIN_ID")) ? id : m_keyField);
     const QString key = QStringLiteral("TRP_KEY");
     bindField(write.params, key, Dest->FieldByName(where));
+    write.mustTouchRow = true;
     write.sql = QStringLiteral("UPDATE ") + m_statement.Table + QStringLiteral(" SET ")
         + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where + QStringLiteral(" = ")
         + typedParam(key, write.params.ParamByName(key));

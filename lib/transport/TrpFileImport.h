@@ -66,10 +66,11 @@ public:
 private:
     enum class Answer { Go, Skip, Stop };
 
-    // A write of the import: its statement and the values bound to it.
+    // A write of the import: its statement and the values bound to it; an update must find its row.
     struct Write {
         QString sql;
         TParams params;
+        bool mustTouchRow = false;
     };
 
     // What one record of an update block comes to, decided before any write of its batch goes to the server.
@@ -121,8 +122,9 @@ private:
     TDataSet *findRows(const TField *Key, const QString &DestKey, bool Looked, int &Count, QString &Error);
     void writeSteps(std::vector<UpdateStep> &Steps);
     int queueWrite(const UpdateStep &Step, std::vector<OraQueuedWrite> &Queue);
-    // Sends all writes under one savepoint; false, with nothing of them left, when the server refused one.
-    bool sendWhole(const std::vector<OraQueuedWrite> &Queue);
+    // Sends all writes under one savepoint; false, with nothing of them left, when the server refused one. Outcome
+    // names the updates that found no row.
+    bool sendWhole(const std::vector<OraQueuedWrite> &Queue, OraPipelineOutcome &Outcome);
     OraPipelineOutcome sendFrom(OraWritePipeline &Pipeline, const std::vector<OraQueuedWrite> &Queue, size_t From);
     void finishStep(const UpdateStep &Step);
     // What follows the server's error in the report of a refused write.

@@ -371,6 +371,38 @@ TEST_F(TransportImportTest, ALostConnectionAtAWriteOfABatchLeavesNothing)
     EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
 }
 
+// A row that is gone when its update reaches the server (a second session deleted it after the batch looked it up;
+// here the insert of the record before it does): the update is a save error of its record, asked about again on
+// "Wiederholen" and stopping a batch run, not an update counted as done while the file's values went nowhere.
+TEST_F(TransportImportTest, ARowGoneBeforeItsUpdateIsASaveError)
+{
+    db->exec(QStringLiteral("CREATE FUNCTION t_imp_weg() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN DELETE FROM "
+                            "t_imp WHERE id = 1; RETURN NULL; END $$;"
+                            "CREATE TRIGGER t_imp_weg AFTER INSERT ON t_imp FOR EACH ROW WHEN (NEW.id = 3) EXECUTE "
+                            "FUNCTION t_imp_weg()"));
+    const auto dropTrigger
+        = qScopeGuard([&] { db->exec(QStringLiteral("DROP TRIGGER t_imp_weg ON t_imp; DROP FUNCTION t_imp_weg()")); });
+    const QList<QStringList> records = { { "3", "drei", "", "7" }, { "1", "neu", "", "7" } };
+
+    appendBlock(file, { QStringLiteral("select * from t_imp"), fields, 6, records });
+    io.answer(ovkIO_AnswerOkYes);
+    io.answer(ovkIO_AnswerNo);
+    EXPECT_EQ(import(), QString());
+    ASSERT_EQ(io.questions().size(), 2);
+    for (const ScriptedIO::Question &question : io.questions()) {
+        EXPECT_TRUE(question.text.contains(QStringLiteral("Record 2/2"))) << question.text.toStdString();
+        EXPECT_TRUE(question.text.contains(QStringLiteral("id=1"))) << question.text.toStdString();
+    }
+    EXPECT_EQ(rows(), QStringLiteral("2 zwei|3 drei"));
+    expectCounters(protocol, { 2, 1, 0, 0, 0, 0, 0, 1 }, "row gone");
+
+    SetUp();
+    setGlo("GloExecBatch", QStringLiteral("1"));
+    appendBlock(file, { QStringLiteral("select * from t_imp"), fields, 6, records });
+    EXPECT_TRUE(import().contains(QStringLiteral("Record 2/2")));
+    EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
+}
+
 // Each block writes its own fields: what the record loop works out once per block comes afresh with the next.
 TEST_F(TransportImportTest, EachBlockOfAFileWritesItsOwnFields)
 {
