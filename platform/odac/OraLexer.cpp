@@ -104,9 +104,11 @@ QList<OraToken> lexOra(const QString &s)
             while (end < s.size() && s.at(end).isSpace())
                 ++end;
         } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            // The server ends it at a carriage return too: lines may be joined by CR alone.
             type = OraTokenType::LineComment;
-            end = s.indexOf(QLatin1Char('\n'), i);
-            end = end < 0 ? int(s.size()) : end;
+            end = i + 2;
+            while (end < s.size() && s.at(end) != QLatin1Char('\n') && s.at(end) != QLatin1Char('\r'))
+                ++end;
         } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
             type = OraTokenType::BlockComment;
             end = scanBlockComment(s, i);

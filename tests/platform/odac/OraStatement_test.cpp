@@ -155,6 +155,11 @@ const RewriteCase rewriteCases[] = {
     { "dollar_body_untouched", "create function f() returns int as $$ select sysdate; $$ language sql",
         "create function f() returns int as $$ select sysdate; $$ language sql" },
     { "block_comment_untouched", "select /* :x sysdate */ 1 from dual", "select /* :x sysdate */ 1 from dual" },
+    // the server ends a "--" comment at a carriage return as well: what follows on a CR-joined line is SQL
+    { "line_comment_ends_at_a_carriage_return", "select :a -- note: sysdate\r, sysdate from t where rownum < 3",
+        "select $1 -- note: sysdate\r, sysdate() from t LIMIT 2" },
+    { "line_comment_in_a_cr_only_block", "begin\r-- Zuordnung\rvorlin.x;\rend;",
+        "DO $ovk1$\nbegin\r-- Zuordnung\rPERFORM vorlin.x;\rend;\n$ovk1$" },
     // a block comment ends at the first "*/" as on Oracle; an inner "/*" is split, as PostgreSQL nests comments
     { "block_comment_ends_at_first_close", "select /* a /* :x */ sysdate :y */ 1 from t where a = :z",
         "select /* a / * :x */ sysdate() $1 */ 1 from t where a = $2" },
@@ -382,6 +387,16 @@ TEST(ScriptSplit, ACommentLeftOpenAtTheEndIsKept)
     for (const auto &u : splitOraScript(script))
         texts << u.text;
     EXPECT_EQ(texts, (QStringList { "insert into a values (1)", "/* Rest\ninsert into a values (2);\n" }));
+}
+
+// A script whose lines are joined by CR alone: a comment line hides none of the statements after it.
+TEST(ScriptSplit, ACommentEndsAtACarriageReturn)
+{
+    const QString script = QStringLiteral("-- Bereinigung\rdelete from a;\rinsert into a values (1); -- neu\r");
+    QStringList texts;
+    for (const auto &u : splitOraScript(script))
+        texts << u.text;
+    EXPECT_EQ(texts, (QStringList { "-- Bereinigung\rdelete from a", "insert into a values (1)" }));
 }
 
 // Only stored code written in Oracle's style, with a body of statements, runs to the "/" line; PostgreSQL's
