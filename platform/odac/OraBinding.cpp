@@ -1,5 +1,7 @@
 #include "platform/odac/OraBinding.h"
 
+#include "platform/odac/OraError.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -122,6 +124,9 @@ void OraBinding::add(const QVariant *value, Oid type)
                              : serverText(*value);
     if (!isNull && text.isNull())
         text = QByteArray("");
+    // libpq sends a text up to its first NUL, and the server keeps none: refused rather than stored cut short.
+    if (!binary && text.contains('\0'))
+        throw EOraError(0, QStringLiteral("Ein Text mit dem Zeichen NUL (0x00) kann nicht gespeichert werden."));
     m_values.push_back(text);
     m_types.push_back(type);
     m_lengths.push_back(int(text.size()));

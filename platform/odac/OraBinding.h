@@ -11,7 +11,7 @@
 
 // The parameter values of one statement in the form libpq takes them, in the order of the statement's
 // parameter names. Empty texts and unset parameters are NULL, as on Oracle. Texts bind untyped (the
-// server infers the type) unless `textTyped` asks for text.
+// server infers the type) unless `textTyped` asks for text. A text with a NUL character raises EOraError.
 class OraBinding {
 public:
     OraBinding(const QStringList &names, const TParams *params, bool textTyped = false);

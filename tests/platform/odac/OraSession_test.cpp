@@ -202,6 +202,20 @@ TEST_F(OraSessionTest, ParametersBindByNameAndEmptyTextIsNull)
     EXPECT_EQ(session.execute("select count(*) from probe where :txt is null", &params).textValue(0, 0), "1");
 }
 
+// The server keeps no NUL in a text, and libpq would send a text only up to it: such a text is refused whole,
+// never stored cut short, and the work before it stays.
+TEST_F(OraSessionTest, ATextWithANulCharacterIsRefusedNotCutShort)
+{
+    session.execute("insert into probe values (1, 'a')");
+    TParams params;
+    params.CreateParam(TFieldType::ftInteger, "ID").setAsInteger(2);
+    params.CreateParam(TFieldType::ftString, "TXT").setAsString(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"));
+    EXPECT_THROW(session.execute("insert into probe values (:id, :txt)", &params), EOraError);
+    session.Commit();
+    EXPECT_EQ(count(), "1");
+    EXPECT_THROW(session.execute("select count(*) from probe where txt = :txt", &params), EOraError);
+}
+
 TEST_F(OraSessionTest, PackageFunctionsWithoutBracketsAndSysdate)
 {
     EXPECT_EQ(session.execute("select vorlin.CONST_ANSWER from dual").textValue(0, 0), "42");
