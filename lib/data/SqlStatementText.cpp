@@ -61,7 +61,8 @@ bool endsInLineComment(const QString &sql)
     qsizetype last = -1;
     for (SqlCodeScan scan(probe); scan.next();)
         last = scan.start();
-    return last != probe.size() - 1 && sql.lastIndexOf(QLatin1String("--")) > sql.lastIndexOf(u'\n');
+    return last != probe.size() - 1
+        && sql.lastIndexOf(QLatin1String("--")) > qMax(sql.lastIndexOf(u'\n'), sql.lastIndexOf(u'\r'));
 }
 
 // A statement without where-clause gets one before group by or order by; a text without select is a condition.

@@ -21,13 +21,6 @@ namespace {
 
 // --- Segments ----------------------------------------------------------------------------------------------------
 
-qsizetype lineEnd(const QString &sql, qsizetype i)
-{
-    while (i < sql.size() && sql.at(i) != u'\n' && sql.at(i) != u'\r')
-        ++i;
-    return i;
-}
-
 bool opensHint(const QString &sql, qsizetype i)
 {
     const QStringView opener = QStringView(sql).mid(i, 3);
@@ -284,7 +277,7 @@ QList<SqlSegment> SqlSegments(const QString &sql)
             end = escapeStringEnd(sql, i + 1);
         } else if (ch == u'-' && next == u'-') {
             kind = SqlSegmentKind::LineComment;
-            end = lineEnd(sql, i);
+            end = lineCommentEnd(sql, i);
         } else if (ch == u'/' && next == u'*') {
             const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
             kind = opensHint(sql, i) ? SqlSegmentKind::Hint : SqlSegmentKind::BlockComment;

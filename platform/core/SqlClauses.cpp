@@ -45,10 +45,8 @@ qsizetype SqlCodeScan::skipNonCode(qsizetype i) const
         return quotedEnd(*m_sql, i, ch);
     if (opensEscapeString(*m_sql, i))
         return escapeStringEnd(*m_sql, i + 1);
-    if (ch == u'-' && after == u'-') {
-        const qsizetype lineEnd = m_sql->indexOf(u'\n', i);
-        return lineEnd < 0 ? m_sql->size() : lineEnd + 1;
-    }
+    if (ch == u'-' && after == u'-')
+        return lineCommentEnd(*m_sql, i);
     if (ch == u'/' && after == u'*') {
         const qsizetype close = m_sql->indexOf(QLatin1String("*/"), i + 2);
         return close < 0 ? m_sql->size() : close + 2;

@@ -34,3 +34,10 @@ qsizetype escapeStringEnd(const QString &sql, qsizetype i)
     }
     return sql.size();
 }
+
+qsizetype lineCommentEnd(const QString &sql, qsizetype i)
+{
+    while (i < sql.size() && sql.at(i) != u'\n' && sql.at(i) != u'\r')
+        ++i;
+    return i;
+}

@@ -1,7 +1,7 @@
 #pragma once
 
-// The quoted stretches of SQL text that every scanner passes over whole: '...' and "..." (a doubled quote stays
-// inside) and E'...' (a backslash escapes the character after it as well).
+// The stretches of SQL text that every scanner passes over whole: '...' and "..." (a doubled quote stays inside),
+// E'...' (a backslash escapes the character after it as well) and "--" comments.
 
 #include <QString>
 
@@ -11,3 +11,6 @@ qsizetype quotedEnd(const QString &sql, qsizetype i, QChar quote);
 qsizetype escapeStringEnd(const QString &sql, qsizetype i);
 // Whether the "E" or "e" at index i opens an E'...' literal: a quote follows and it ends no word ("like'a%'").
 bool opensEscapeString(const QString &sql, qsizetype i);
+// The index of the line break that ends the "--" comment at index i, or the text's length: the server ends it at a
+// carriage return too, and some texts join their lines with CR alone.
+qsizetype lineCommentEnd(const QString &sql, qsizetype i);

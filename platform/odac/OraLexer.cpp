@@ -104,11 +104,8 @@ QList<OraToken> lexOra(const QString &s)
             while (end < s.size() && s.at(end).isSpace())
                 ++end;
         } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
-            // The server ends it at a carriage return too: lines may be joined by CR alone.
             type = OraTokenType::LineComment;
-            end = i + 2;
-            while (end < s.size() && s.at(end) != QLatin1Char('\n') && s.at(end) != QLatin1Char('\r'))
-                ++end;
+            end = int(lineCommentEnd(s, i));
         } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
             type = OraTokenType::BlockComment;
             end = scanBlockComment(s, i);

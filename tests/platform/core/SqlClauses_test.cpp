@@ -40,6 +40,7 @@ TEST(SqlClauses, ClauseRunsToTheNextOutermostKeyword)
         { "SELECT a FROM t WHERE b = 1 GROUP BY a", "where", "b = 1" },
         { "select * from t where a = E'it\\'s' and b = 'x' order by a", "where", "a = E'it\\'s' and b = 'x'" },
         { "select * from t where a = e'\\' order by \\'' order by a", "where", "a = e'\\' order by \\''" },
+        { "select * from t -- alle\rwhere x = 1\rorder by a", "where", "x = 1" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(clauseOf(c.sql, c.keyword), c.clause) << c.sql << " / " << c.keyword;
