@@ -669,6 +669,20 @@ int TdmovkSys::runScriptLine(int Index, const QString &Line)
     return result;
 }
 
+// A native script commits nothing itself: its work stands only once the server has taken it, which a deferred
+// constraint or a lost connection refuses, also for the last file of a run, which no later commit would report.
+bool TdmovkSys::commitNativeScript(const QString &Path)
+{
+    try {
+        Conn->commit();
+        return true;
+    } catch (const std::exception &E) {
+        LogError(QStringLiteral("EXEC_ORA_SCRIPT_COMMIT"), QStringLiteral("Es konnte kein COMMIT gesendet werden."),
+            Path, QString::fromUtf8(E.what()));
+        return false;
+    }
+}
+
 std::optional<int> TdmovkSys::runScriptFile(const QString &Type, const QString &Path)
 {
     if (Type == QStringLiteral("S")) {
@@ -680,7 +694,7 @@ std::optional<int> TdmovkSys::runScriptFile(const QString &Type, const QString &
         return 140;
     }
     if (Type == QStringLiteral("O")) {
-        if (Conn->exec_script_file(Path) == 0) {
+        if (Conn->exec_script_file(Path) == 0 && commitNativeScript(Path)) {
             LogInfo(QStringLiteral("EXEC_ORA_SCRIPT_OK"), QStringLiteral("Oracle-Script erfolgreich ausgeführt"), Path);
             return 0;
         }

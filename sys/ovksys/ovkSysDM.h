@@ -96,6 +96,7 @@ private:
     int runScriptLine(int Index, const QString &Line);
     // The file's result; none for an unknown type.
     std::optional<int> runScriptFile(const QString &Type, const QString &Path);
+    bool commitNativeScript(const QString &Path);
     int ReadS00();
     // The file logger on LogFileName (a folder gets "update.log"); nothing for a blank name.
     void initFileLog(const QString &LogFileName);

@@ -313,6 +313,34 @@ TEST_F(ovkSysDMTest, AScriptWhoseCommitTheServerRefusesFails)
     EXPECT_EQ(s00("kat_version"), QStringLiteral("alt"));
 }
 
+// A native script commits nothing itself: the server refuses its work only at the commit after it, also when it is
+// the last file of the run and no catalogue version follows.
+TEST_F(ovkSysDMTest, ANativeScriptWhoseCommitTheServerRefusesFails)
+{
+    struct Case {
+        const char *app;
+        const char *sections;
+    };
+    const Case cases[] = {
+        { "DB_Version=1", "[COMMON]\r\na=O;waise.sql\r\n" },
+        { "DB_Version=1\r\nKat_Version=neu", "[COMMON]\r\na=O;waise.sql\r\n" },
+        { "DB_Version=1", "[COMMON]\r\na=O;waise.sql\r\nb=S;ok2.sql\r\n" },
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        db->exec(QStringLiteral("DROP TABLE IF EXISTS t_kind; DROP TABLE IF EXISTS t_eltern;"
+                                "CREATE TABLE t_eltern (id integer PRIMARY KEY);"
+                                "CREATE TABLE t_kind (e integer REFERENCES t_eltern DEFERRABLE INITIALLY DEFERRED)"));
+        file("waise.sql", "insert into t_upd values (1);\r\ninsert into t_kind values (5);\r\n");
+        io.answer(ovkIO_AnswerNo);
+        EXPECT_EQ(sys->ExecScript(ini(c.app, c.sections)), 141) << c.app << " " << c.sections;
+        EXPECT_TRUE(rows().isNull()) << c.app << " " << c.sections;
+        EXPECT_EQ(s00("kat_version"), QStringLiteral("alt")) << c.app << " " << c.sections;
+        TearDown();
+    }
+    SetUp();
+}
+
 TEST_F(ovkSysDMTest, LineFaultsEndTheSectionWithTheirCodes)
 {
     struct Case {
