@@ -3,6 +3,8 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
@@ -230,6 +232,13 @@ void paintReportPage(QPainter &Painter, const ReportDocument &Document, int Inde
 
 bool paintReportPages(QPainter &Painter, QPagedPaintDevice &Device, const ReportDocument &Document)
 {
+    // A printer keeps its own paper unless told; it knows paper upright, turned for a page wider than tall.
+    const QSizeF page = Document.pageSize;
+    const bool landscape = page.width() > page.height();
+    QPageLayout layout(QPageSize(landscape ? page.transposed() : page, QPageSize::Millimeter),
+        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+    layout.setMode(QPageLayout::FullPageMode);
+    Device.setPageLayout(layout);
     if (!Painter.begin(&Device))
         return false;
     for (int i = 0; i < Document.pages.size(); ++i) {

@@ -47,6 +47,6 @@ ReportDocument layoutReport(
 // millimetres.
 void paintReportPage(QPainter &Painter, const ReportDocument &Document, int Index);
 
-// Paints every page of Document on Device, one device page each, through Painter; false when the painter cannot
-// begin or end on the device or a new page cannot be started.
+// Paints every page of Document on Device, one device page each of the document's page size, through Painter; false
+// when the painter cannot begin or end on the device or a new page cannot be started.
 bool paintReportPages(QPainter &Painter, QPagedPaintDevice &Device, const ReportDocument &Document);

@@ -4,8 +4,6 @@
 #include "platform/win/winReplaceFile.h"
 
 #include <QFile>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -26,8 +24,6 @@ bool writeReportPdf(const ReportDocument &Document, const QString &FileName)
         {
             QPdfWriter writer(&file);
             writer.setResolution(PdfResolution);
-            writer.setPageLayout(QPageLayout(QPageSize(Document.pageSize, QPageSize::Millimeter), QPageLayout::Portrait,
-                QMarginsF(), QPageLayout::Millimeter));
             QPainter painter;
             written = paintReportPages(painter, writer, Document);
         }

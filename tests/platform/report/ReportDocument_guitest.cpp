@@ -8,6 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -137,6 +141,38 @@ TEST(ReportLayout, KeepsBandsWholeWithHeaderAndFooterOnEveryPage)
     QFile pdf(file);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+}
+
+// The preview prints on the default printer, whose paper is its own until the report sets it. A printer that writes
+// a PDF file stands in for it; its media box tells the paper in points.
+TEST(ReportPrint, EveryPageGoesOnPaperOfTheTemplatesSizeAndOrientation)
+{
+    const QList<std::pair<QByteArray, QString>> cases {
+        { "page-width=\"297\" page-height=\"210\"", QStringLiteral("842 595") },
+        { "page-width=\"210\" page-height=\"297\"", QStringLiteral("595 842") },
+        { "page-width=\"150\" page-height=\"100\"", QStringLiteral("425 283") },
+    };
+    for (const auto &[page, points] : cases) {
+        SCOPED_TRACE(page.constData());
+        QString error;
+        const auto parsed = parseReportTemplate(
+            "<report " + page + "><band type=\"title\" height=\"10\"><text>Quer</text></band></report>", error);
+        ASSERT_TRUE(parsed) << error.toStdString();
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("drucker.pdf")));
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setFullPage(true);
+        QPainter painter;
+        ASSERT_TRUE(paintReportPages(painter, printer, layoutReport(*parsed, ReportPipelines(), QString())));
+        QFile pdf(printer.outputFileName());
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        const QRegularExpressionMatch box = QRegularExpression(QStringLiteral(R"(/MediaBox \[0 0 (\d+)\S* (\d+))"))
+                                                .match(QString::fromLatin1(pdf.readAll()));
+        ASSERT_TRUE(box.hasMatch());
+        EXPECT_EQ(QString(box.captured(1) + u' ' + box.captured(2)), points);
+    }
 }
 
 TEST(ReportPdf, AFileThatCannotBeWrittenIsNotThere)
