@@ -1,5 +1,6 @@
 #include "platform/report/ReportPreview.h"
 
+#include "platform/core/Exception.h"
 #include "platform/core/InternalWarning.h"
 
 #include <QAction>
@@ -74,12 +75,14 @@ PagesView &pagesIn(const QScrollArea *Scroll)
     return *static_cast<PagesView *>(Scroll->widget());
 }
 
+// A printer that cannot take the report (none installed, or it refuses) raises, so that the caller tells it.
 void printOnDefaultPrinter(const ReportDocument &Document)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     QPainter painter;
-    paintReportPages(painter, printer, Document);
+    if (!paintReportPages(painter, printer, Document))
+        throw Exception(QStringLiteral("Der Bericht konnte nicht gedruckt werden."));
 }
 
 ReportPreview::Printer &installedPrinter()

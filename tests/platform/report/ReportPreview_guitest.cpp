@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -149,6 +150,18 @@ TEST_F(Preview, ThePrintItemPrintsAndTellsAFailureAsAWarning)
     setInternalWarningHandler(handler);
     ReportPreview::setPrinter(before);
     EXPECT_EQ(warnings, QStringList { QStringLiteral("Drucken: Drucker offline") });
+}
+
+// The default printer routine: without a printer nothing is printed, which is told, not passed over.
+TEST_F(Preview, PrintingWithoutAPrinterIsToldAsAWarning)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer is installed";
+    warnings.clear();
+    const InternalWarningHandler handler = setInternalWarningHandler([](const QString &Text) { warnings << Text; });
+    item(QStringLiteral("Drucken"))->trigger();
+    setInternalWarningHandler(handler);
+    EXPECT_EQ(warnings, QStringList { QStringLiteral("Drucken: Der Bericht konnte nicht gedruckt werden.") });
 }
 
 TEST_F(Preview, TheCloseItemClosesThePreviewsWindow)
