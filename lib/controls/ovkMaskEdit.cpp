@@ -1,6 +1,7 @@
 #include "lib/controls/ovkMaskEdit.h"
 
 #include "lib/controls/ovkEditControl.h"
+#include "platform/core/SystemCase.h"
 
 #include <QFocusEvent>
 
@@ -22,7 +23,8 @@ void TovkMaskEdit::applyCharCase()
 {
     if (m_charCase == ecNormal)
         return;
-    const QString converted = m_charCase == ecUpperCase ? text().toUpper() : text().toLower();
+    // Character by character: a full case mapping (ß to SS) would move the text behind the cursor.
+    const QString converted = m_charCase == ecUpperCase ? strUpperSys(text()) : strLowerSys(text());
     if (converted == text())
         return;
     const int cursor = cursorPosition();

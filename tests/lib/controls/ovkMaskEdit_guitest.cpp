@@ -121,6 +121,30 @@ TEST_F(MaskEdit, ReadOnlyRefusesTheKeys)
     EXPECT_EQ(edit.text(), "AB-12..");
 }
 
+// A letter whose full case mapping has more characters (ß to SS) stays one character, so that the next key goes
+// behind it.
+TEST(MaskEditCharCase, TypedLettersChangeCaseOneByOne)
+{
+    struct Case {
+        TEditCharCase charCase;
+        const char16_t *typed;
+        const char16_t *shown;
+    } cases[] = {
+        { ecUpperCase, u"Straße", u"STRAßE" },
+        { ecUpperCase, u"Fuß", u"FUß" },
+        { ecLowerCase, u"Mühle", u"mühle" },
+    };
+    for (const Case &c : cases) {
+        InstalledScriptedIO io;
+        TovkMaskEdit edit;
+        edit.setCharCase(c.charCase);
+        sendFocus(&edit, QEvent::FocusIn);
+        typeText(&edit, QString::fromUtf16(c.typed));
+        EXPECT_EQ(edit.text(), QString::fromUtf16(c.shown)) << QString::fromUtf16(c.typed).toStdString();
+        EXPECT_EQ(edit.EditValue(), QString::fromUtf16(c.shown)) << QString::fromUtf16(c.typed).toStdString();
+    }
+}
+
 TEST(DBMaskEdit, CtrlLeftSwitchesOnlyWithAutoOptEditMask)
 {
     TovkDBMaskEdit edit;
