@@ -179,6 +179,17 @@ void EditMask::clear()
     m_chars.fill(QChar());
 }
 
+bool EditMask::convertChars(QChar (*Convert)(QChar))
+{
+    bool changed = false;
+    for (QChar &ch : m_chars) {
+        const QChar converted = ch.isNull() ? ch : Convert(ch);
+        changed = changed || converted != ch;
+        ch = converted;
+    }
+    return changed;
+}
+
 void EditMask::setValue(const QString &Value)
 {
     clear();

@@ -43,6 +43,8 @@ public:
     // dropped, a blank leaves its position empty.
     void setValue(const QString &Value);
     void clear();
+    // Puts every typed character through Convert (a case change); false when none changed.
+    bool convertChars(QChar (*Convert)(QChar));
 
     // The keys. Each returns the cursor position afterwards; typeChar gives -1 for a character that no position
     // at or behind Position takes (nothing changes then).

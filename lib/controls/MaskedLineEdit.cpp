@@ -79,6 +79,12 @@ void MaskedLineEdit::refresh(int Position, bool Modified)
     setModified(Modified);
 }
 
+void MaskedLineEdit::convertTypedChars(QChar (*Convert)(QChar))
+{
+    if (m_mask.convertChars(Convert))
+        refresh(cursorPosition(), isModified());
+}
+
 void MaskedLineEdit::keyPressEvent(QKeyEvent *event)
 {
     runGuarded(this, QStringLiteral("MaskedLineEdit.keyPressEvent"), [&] { handleKey(event); });

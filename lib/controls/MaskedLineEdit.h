@@ -37,6 +37,8 @@ protected:
     virtual bool showsMask() const { return true; }
     // Shows the value again (masked or not, as showsMask says), the cursor at Position, with the modified flag.
     void refresh(int Position, bool Modified);
+    // Puts the typed characters through Convert and shows them; the cursor and the modified flag stay.
+    void convertTypedChars(QChar (*Convert)(QChar));
 
 private:
     void handleKey(QKeyEvent *event);

@@ -23,6 +23,14 @@ void TovkMaskEdit::applyCharCase()
 {
     if (m_charCase == ecNormal)
         return;
+    // With a mask the mask holds the value: the case is changed there, so that text and value agree.
+    if (mask().isMasked()) {
+        QChar (*convert)(QChar) = [](QChar ch) { return ch.toLower(); };
+        if (m_charCase == ecUpperCase)
+            convert = [](QChar ch) { return ch.toUpper(); };
+        convertTypedChars(convert);
+        return;
+    }
     // Character by character: a full case mapping (ß to SS) would move the text behind the cursor.
     const QString converted = m_charCase == ecUpperCase ? strUpperSys(text()) : strLowerSys(text());
     if (converted == text())
@@ -30,6 +38,15 @@ void TovkMaskEdit::applyCharCase()
     const int cursor = cursorPosition();
     setText(converted);
     setCursorPosition(cursor);
+}
+
+// The mask's keys change the text without textEdited; other keys leave it as loaded.
+void TovkMaskEdit::keyPressEvent(QKeyEvent *event)
+{
+    const QString before = text();
+    MaskedLineEdit::keyPressEvent(event);
+    if (mask().isMasked() && text() != before)
+        applyCharCase();
 }
 
 void TovkMaskEdit::enable(bool bEnable, bool bKeepEnableState)

@@ -32,6 +32,7 @@ protected:
     void beforeMaskSwitch() override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void applyCharCase();

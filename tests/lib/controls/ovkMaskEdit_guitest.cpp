@@ -145,6 +145,34 @@ TEST(MaskEditCharCase, TypedLettersChangeCaseOneByOne)
     }
 }
 
+// The mask holds the value: keys through the mask and text put in by the line edit (its context menu's paste) change
+// case there, so that the text shown and the value agree.
+TEST(MaskEditCharCase, AMaskedEditChangesTheCaseOfItsValue)
+{
+    struct Case {
+        TEditCharCase charCase;
+        const char *typed;
+        const char *inserted;
+        const char *shown;
+        const char *value;
+    } cases[] = {
+        { ecUpperCase, "ab", "", "AB-____", "AB-" },
+        { ecUpperCase, "ab", "cd", "AB-CD__", "AB-CD" },
+        { ecLowerCase, "AB", "CD", "ab-cd__", "ab-cd" },
+    };
+    for (const Case &c : cases) {
+        InstalledScriptedIO io;
+        TovkMaskEdit edit;
+        edit.setEditMask(QStringLiteral("CC-CCCC;1;_"));
+        edit.setCharCase(c.charCase);
+        sendFocus(&edit, QEvent::FocusIn);
+        typeText(&edit, QString::fromLatin1(c.typed));
+        edit.insert(QString::fromLatin1(c.inserted));
+        EXPECT_EQ(edit.text(), c.shown) << c.typed << " " << c.inserted;
+        EXPECT_EQ(edit.EditValue(), c.value) << c.typed << " " << c.inserted;
+    }
+}
+
 TEST(DBMaskEdit, CtrlLeftSwitchesOnlyWithAutoOptEditMask)
 {
     TovkDBMaskEdit edit;
