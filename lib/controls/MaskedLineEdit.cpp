@@ -74,7 +74,7 @@ void MaskedLineEdit::refresh(int Position, bool Modified)
 {
     if (!m_mask.isMasked())
         return;
-    setText(showsMask() ? m_mask.displayText() : m_mask.value());
+    setText(showsMask() ? m_mask.displayText() : unmaskedText(Modified));
     setCursorPosition(Position);
     setModified(Modified);
 }

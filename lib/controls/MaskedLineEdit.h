@@ -35,6 +35,12 @@ protected:
     virtual void beforeMaskSwitch() { }
     // Whether the text shows the mask; else the value is shown as it is.
     virtual bool showsMask() const { return true; }
+    // The text shown while the mask is not, for a value modified or not: the value.
+    virtual QString unmaskedText(bool Modified) const
+    {
+        Q_UNUSED(Modified);
+        return m_mask.value();
+    }
     // Shows the value again (masked or not, as showsMask says), the cursor at Position, with the modified flag.
     void refresh(int Position, bool Modified);
     // Puts the typed characters through Convert and shows them; the cursor and the modified flag stay.

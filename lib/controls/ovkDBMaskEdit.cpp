@@ -44,6 +44,14 @@ bool TovkDBMaskEdit::showsMask() const
     return m_focused || m_properties.MaskApplyMode == msmAlways;
 }
 
+// An unchanged value is shown as the field has it, also where it does not fit the mask (a code typed under the
+// alternative mask, a code of an earlier format).
+QString TovkDBMaskEdit::unmaskedText(bool Modified) const
+{
+    const TField *field = m_link.Field();
+    return field && !Modified ? field->AsString() : MaskedLineEdit::unmaskedText(Modified);
+}
+
 void TovkDBMaskEdit::loadField()
 {
     const TField *field = m_link.Field();

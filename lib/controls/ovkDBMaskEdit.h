@@ -38,6 +38,7 @@ public:
 protected:
     bool switchesMasks() const override { return m_autoOptEditMask; }
     bool showsMask() const override;
+    QString unmaskedText(bool Modified) const override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -256,6 +256,37 @@ TEST(DBMaskEdit, TheFieldIsShownAndAChangeIsWrittenBack)
 }
 
 // The record is left or closed while the focus is still in the edit: what was typed must be part of it.
+// The alternative mask takes codes that the main mask cuts: without the focus the field's code is shown as it is.
+TEST(DBMaskEdit, WithoutTheFocusACodeThatDoesNotFitTheMaskIsShownWhole)
+{
+    InstalledScriptedIO io;
+    TDataSet data;
+    data.FieldDefs().Add(QStringLiteral("CODE"), TFieldType::ftString, 20);
+    data.CreateDataSet();
+    data.Append();
+    data.FieldByName(QStringLiteral("CODE"))->setAsString(QStringLiteral("1234567"));
+    data.Post();
+    TDataSource source;
+    source.setDataSet(&data);
+    TovkDBMaskEdit edit;
+    giveFormat(edit);
+    edit.setDataSource(&source);
+    edit.setDataField(QStringLiteral("CODE"));
+
+    EXPECT_EQ(edit.text(), "1234567");
+    sendFocus(&edit, QEvent::FocusIn);
+    EXPECT_EQ(edit.text(), "AB-1234") << "the mask shows what of the code fits it";
+    sendFocus(&edit, QEvent::FocusOut);
+    EXPECT_EQ(edit.text(), "1234567");
+    EXPECT_EQ(data.FieldByName(QStringLiteral("CODE"))->AsString(), "1234567");
+    sendFocus(&edit, QEvent::FocusIn);
+    edit.setCursorPosition(3);
+    typeText(&edit, QStringLiteral("0017"));
+    sendFocus(&edit, QEvent::FocusOut);
+    EXPECT_EQ(edit.text(), "AB-0017");
+    EXPECT_EQ(data.FieldByName(QStringLiteral("CODE"))->AsString(), "AB-0017");
+}
+
 TEST(DBMaskEdit, TypingPutsTheRecordIntoEditModeSoThatMovingOnWritesIt)
 {
     InstalledScriptedIO io;
