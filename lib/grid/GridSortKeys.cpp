@@ -11,6 +11,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 int GridValueRole()
@@ -28,6 +29,17 @@ constexpr size_t keptSortBytes = size_t(8) << 20;
 template <class T> int threeWay(const T &a, const T &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// NaN after every number and equal only to NaN, as the data sets order it: a NaN equal to every number would join
+// their groups and leave the sort without an order.
+int compareNumbers(double a, double b)
+{
+    if (a < b)
+        return -1;
+    if (b < a)
+        return 1;
+    return a == b ? 0 : int(std::isnan(a)) - int(std::isnan(b));
 }
 
 } // namespace
@@ -181,7 +193,7 @@ int GridColumnKeys::compareKeys(const Key &ka, const Key &kb, bool &bothTexts)
     if (numericA && numericB) {
         const double da = ka.kind == Kind::Integer ? double(ka.integer) : ka.number;
         const double db = kb.kind == Kind::Integer ? double(kb.integer) : kb.number;
-        return threeWay(da, db);
+        return compareNumbers(da, db);
     }
     if (ka.kind != kb.kind)
         return threeWay(int(ka.kind), int(kb.kind));
@@ -415,7 +427,7 @@ std::vector<int> GridColumnKeys::sortedRows(Qt::SortOrder order) const
             order, [](const Key &k) { return k.integer; }, [](qint64 a, qint64 b) { return threeWay(a, b); });
     case Kind::Number:
         return sortedByEntries(
-            order, [](const Key &k) { return k.number; }, [](double a, double b) { return threeWay(a, b); });
+            order, [](const Key &k) { return k.number; }, [](double a, double b) { return compareNumbers(a, b); });
     case Kind::Null:
         break;
     }

@@ -1,6 +1,6 @@
 // The sort keys of a text column of many texts: sorts one after another, of more rows and of fewer (the sort keeps
 // its buffers between sorts while they are not large), each give the collator's order with Null first and equal
-// texts in their rows' order.
+// texts in their rows' order. Number columns sort and group by value, NaN after every number.
 #include "lib/grid/GridSortKeys.h"
 
 #include "lib/grid/GridCollator.h"
@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <random>
 #include <vector>
 
 namespace {
@@ -86,6 +90,65 @@ TEST(GridSortKeys, textSortsOfMoreAndFewerRowsOneAfterAnotherGiveTheCollatorsOrd
         for (const Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
             SCOPED_TRACE(order == Qt::AscendingOrder ? "ascending" : "descending");
             expectCollatorOrder(values, keys.sortedRows(order), order);
+        }
+    }
+}
+
+// The plain order of numbers: Null first, integers exactly, NaN after every number and equal only to NaN.
+int numberOrder(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return int(!a.isNull()) - int(!b.isNull());
+    const bool ints = a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong;
+    if (ints)
+        return a.toLongLong() < b.toLongLong() ? -1 : (b.toLongLong() < a.toLongLong() ? 1 : 0);
+    const double x = a.toDouble();
+    const double y = b.toDouble();
+    if (std::isnan(x) || std::isnan(y))
+        return int(std::isnan(x)) - int(std::isnan(y));
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+// Integers past 2^53, and doubles with -0.0, infinities and NaN (the server's float NaN), few and many of them,
+// sort as a stable sort by value does, and the rows a grouping takes as one are those of equal values.
+TEST(GridSortKeys, randomNumbersSortAndGroupByTheirValues)
+{
+    std::mt19937 random(11);
+    const double specials[] = { -0.0, 0.0, std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 1.5, -1.5, 1e300 };
+    for (const int kind : { 0, 1, 2 }) {
+        for (const int count : { 10, 100, 3000, 30000 }) {
+            SCOPED_TRACE(testing::Message() << kind << " " << count);
+            std::vector<QVariant> values;
+            for (int i = 0; i < count; ++i) {
+                const int r = int(random() % 20);
+                if (r == 0)
+                    values.emplace_back();
+                else if (kind == 0)
+                    values.emplace_back(qlonglong((qint64(1) << 53) + qint64(random() % (count / 5 + 3)) - 3));
+                else if (kind == 1 && r < 5)
+                    values.emplace_back(specials[random() % std::size(specials)]);
+                else if (kind == 1)
+                    values.emplace_back(double(random() % (count + 1)) / 4);
+                else
+                    values.emplace_back(qlonglong(qint64(random()) * 1000003 - (qint64(1) << 60)));
+            }
+            const ValueColumn model(values);
+            const GridColumnKeys keys(model, 0);
+            for (const Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
+                std::vector<int> rows(values.size());
+                std::iota(rows.begin(), rows.end(), 0);
+                std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+                    const int c = numberOrder(values[size_t(a)], values[size_t(b)]);
+                    return order == Qt::AscendingOrder ? c < 0 : c > 0;
+                });
+                ASSERT_EQ(keys.sortedRows(order), rows) << int(order);
+                for (size_t i = 1; i < rows.size(); ++i)
+                    ASSERT_EQ(keys.compare(rows[i - 1], rows[i]) == 0,
+                        numberOrder(values[size_t(rows[i - 1])], values[size_t(rows[i])]) == 0)
+                        << values[size_t(rows[i - 1])].toString().toStdString() << " | "
+                        << values[size_t(rows[i])].toString().toStdString();
+            }
         }
     }
 }
