@@ -1,6 +1,6 @@
 #pragma once
 
-// The places where the processing meets parts of the plug-in that are not built here, the import wizard and the
+// The places where the processing meets other parts of the plug-in and the framework: the import wizard, the
 // number formats of the masked edit, and the report runner with the document library. Each is a hook with a
 // default; a test or a later unit installs its own and gets the previous one back.
 
@@ -19,7 +19,7 @@ WizardHook setWizardHook(WizardHook Hook);
 bool showWizard(TovkCustomConnection *Connection, const QString &D_BTS_ID);
 
 // The next number of the number format of Kind and SKZ, with the community macros D0101_GKZ5, D0101_GKZ45 and
-// D0101_KFZ set; Defined false when no format is defined. Default: no format defined.
+// D0101_KFZ set; Defined false when no format is defined. Default: the format on a mask edit (MaskNumberFormats.h).
 using NumberFormatHook
     = std::function<QString(TovkCustomConnection *Connection, const QString &Kind, const QString &SKZ, bool &Defined)>;
 NumberFormatHook setNumberFormatHook(NumberFormatHook Hook);

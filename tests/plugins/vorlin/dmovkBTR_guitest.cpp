@@ -248,6 +248,28 @@ TEST_F(VorlinModule, TheReportOfAConfirmedNoticeIsFiledForItsEstablishment)
     EXPECT_FALSE(establishments.contains(QStringLiteral(":,"))) << establishments.toStdString();
 }
 
+// The register's number format of establishments (number kind 0101, SKZ 90) gives a new establishment its code.
+TEST_F(VorlinModule, ANewEstablishmentTakesItsCodeFromTheRegistersNumberFormat)
+{
+    db->exec(QStringLiteral(
+        "INSERT INTO vis_a010145 (sid, skz, code, a010145_sid0, nummer_fuer_ug_jn) VALUES (4101, 90, '0101', -1, 0);"
+        "INSERT INTO vis_a010146 (sid, axx_table, axx_sid, nummernformat, save_mask, mandant, fort_kontext, "
+        "fort_mandant, fort_user, pad_segment, rechtsb, zto0_jn) VALUES "
+        "(4101, 'VIS_A010145', 4101, '\\A\\B-::ZZZZ::', '1', -1, 0, 0, 0, 0, 0, 1);"
+        "INSERT INTO vis_s99 (id, tabellenname, code, next_sid) VALUES ('N4101', 'VIS_A010145', '4101', 4)"));
+    const vorlin::WizardHook before
+        = vorlin::setWizardHook([](TovkCustomConnection *, const QString &) { return true; });
+    stageRegistration(QStringLiteral("R77"));
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = 'R77'")))
+        << message().toStdString();
+    vorlin::setWizardHook(before);
+    const QString code = db->scalar(QStringLiteral(
+        "SELECT d.code FROM vis_d0101 d JOIN ein_d_usecase uc ON uc.d0101_id = d.id WHERE uc.id = 'R77'"));
+    db->exec(QStringLiteral("DELETE FROM vis_s99 WHERE id = 'N4101'; DELETE FROM vis_a010146 WHERE sid = 4101;"
+                            "DELETE FROM vis_a010145 WHERE sid = 4101"));
+    EXPECT_EQ(code, QStringLiteral("AB-0005"));
+}
+
 // The module's connection shares the host's transaction, which the host commits at its log-off: a command that
 // raises leaves no work of its notice there.
 TEST_F(VorlinModule, ANoticeWhoseConfirmRaisesLeavesNothingForTheHostsLogOffToCommit)
