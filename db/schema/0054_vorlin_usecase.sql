@@ -188,9 +188,18 @@ BEGIN
                WHERE d_bts_id = p_d_bts_id AND typ NOT IN (vorlin.const_betreiber(), vorlin.const_vertreter())
                ORDER BY fkt_id LOOP
         CONTINUE WHEN EXISTS (SELECT 1 FROM vis_d010200 s WHERE s.id = v_p.ref_id AND s.deleted = 0);
-        INSERT INTO vis_d0102 (vorname, name, geburtsdatum)
-        VALUES (v_p.vorname, v_p.name, v_p.geburtsdatum)
-        RETURNING id INTO v_person;
+        -- A person in several functions is one register person: a later function takes the person an earlier one
+        -- of this start made (the loop's rows still show the person unlinked).
+        v_person := NULL;
+        SELECT s.d0102_id INTO v_person
+        FROM ein_d_person p
+        JOIN vis_d010200 s ON s.id = p.ref_id AND s.deleted = 0
+        WHERE p.id = v_p.pers_id;
+        IF v_person IS NULL THEN
+            INSERT INTO vis_d0102 (vorname, name, geburtsdatum)
+            VALUES (v_p.vorname, v_p.name, v_p.geburtsdatum)
+            RETURNING id INTO v_person;
+        END IF;
         INSERT INTO vis_d010200 (id, bez, d0101_id, d0102_id, funktion, ins_date)
         VALUES (rawtohex(sys_guid()), nullif(concat_ws(' ', v_p.vorname, v_p.name), ''), p_operator, v_person, v_p.typ,
                 localtimestamp(0))

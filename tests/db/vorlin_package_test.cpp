@@ -496,6 +496,27 @@ TEST_F(VorlinPackage, DataFaultsAreCountedInTheMessage)
     EXPECT_EQ(value("SELECT fb FROM vis_d0101 WHERE id = " + quoted(r.d0101Id)), "D");
 }
 
+// A staged person in two functions is one register person with a staff entry for each function.
+TEST_F(VorlinPackage, APersonOfTwoFunctionsBecomesOneRegisterPerson)
+{
+    stage(plainNotice("TWOFKT"));
+    db->exec("INSERT INTO ein_d_person (id, bez_art, vorname, name, geburtsdatum) VALUES "
+             "('SP-TWOFKT', 'N', 'Eva', 'Koch', '1980-05-05');"
+             "INSERT INTO ein_d_funktion (d_bts_id, d_pers_id, typ) VALUES ('TWOFKT', 'SP-TWOFKT', 'Verantwortlicher'),"
+             " ('TWOFKT', 'SP-TWOFKT', 'Geschäftsführer')");
+    assignDepartments("TWOFKT", -1);
+    start("UC-TWOFKT");
+    const Results r = results();
+    EXPECT_EQ(r.errCnt, "0") << r.text.toStdString();
+    const QString staff = " FROM vis_d010200 s WHERE s.deleted = 0 AND s.d0101_id = " + quoted(r.d0101Id3);
+    EXPECT_EQ(
+        value("SELECT string_agg(s.funktion, ',' ORDER BY s.funktion)" + staff), "Geschäftsführer,Verantwortlicher");
+    EXPECT_EQ(value("SELECT count(DISTINCT s.d0102_id)" + staff), "1");
+    EXPECT_EQ(
+        value("SELECT count(*) FROM vis_d0102 p WHERE p.name = 'Koch' AND p.id IN (SELECT s.d0102_id" + staff + ")"),
+        "1");
+}
+
 TEST_F(VorlinPackage, DeregistrationEndsTheEstablishment)
 {
     Notice n = plainNotice("ABM");
