@@ -410,7 +410,7 @@ QWidget *TovkInputDialog::buildForm()
                     if (!item->Properties.EditMask.isEmpty())
                         edit->setEditMask(item->Properties.EditMask);
                     edit->setCharCase(item->Properties.CharCase);
-                    edit->setText(item->Value.toString());
+                    edit->setEditValue(item->Value.toString());
                     if (item->Properties.MaxLength > 0)
                         edit->setMaxLength(item->Properties.MaxLength);
                     edit->setGeometry(left, y, fieldWidth(item->Width(), edit->sizeHint().width(), avail), 21);
@@ -498,6 +498,8 @@ bool TovkInputDialog::requiredFilled()
                     && !(item->ControlType == dctDirectorySelect ? info.isDir() : info.isFile()));
         } else if (auto *match = qobject_cast<TovkMatchEdit *>(item->EditControl))
             empty = IsEmptyID(match->Value());
+        else if (auto *masked = qobject_cast<MaskedLineEdit *>(item->EditControl))
+            empty = masked->EditValue().trimmed().isEmpty();
         else if (auto *edit = qobject_cast<QLineEdit *>(item->EditControl))
             empty = edit->text().trimmed().isEmpty();
         else if (auto *date = qobject_cast<TovkDateTimeEdit *>(item->EditControl))
@@ -519,7 +521,7 @@ void TovkInputDialog::takeValuesBack()
         QWidget *w = item->EditControl;
         switch (item->ControlType) {
         case dctEdit:
-            item->Value = static_cast<QLineEdit *>(w)->text();
+            item->Value = static_cast<TovkMaskEdit *>(w)->EditValue();
             break;
         case dctMemo:
             item->Value = static_cast<TovkMemo *>(w)->Text();

@@ -114,6 +114,75 @@ TEST_F(InputDialogForm, AnEditFieldTypesInItsCharCase)
     EXPECT_EQ(dialog->GetValue(QStringLiteral("Kfz")).toString(), "AB-C");
 }
 
+TEST_F(InputDialogForm, AMaskedEditFieldShowsItsPresetThroughTheMaskAndGivesBackTheMasksValue)
+{
+    struct Case {
+        const char *mask;
+        const char *preset;
+        QList<QKeyCombination> keys;
+        const char *typed;
+        const char *shown; // before any key
+        const char *value;
+    };
+    // The dialog opens with the text selected; a key typed first replaces it.
+    const Case cases[] = {
+        { "99.99.9999;1;_", "12.03.2024", {}, "", "12.03.2024", "12.03.2024" },
+        { "99.99.9999;1;_", "12.03.2024", { Qt::Key_End }, "", "12.03.2024", "12.03.2024" },
+        { "99.99.9999;1;_", "12.03.2024", { Qt::Key_Home }, "2", "12.03.2024", "22.03.2024" },
+        { "99.99.9999;1;_", "12.03.2024", {}, "1203", "12.03.2024", "12.03." },
+        { "99.99.9999;1;_", "12.03.", { Qt::Key_End }, "", "12.03.____", "12.03." },
+        { "99.99.9999;1;_", "12.03.2024", { Qt::Key_Home, Qt::SHIFT | Qt::Key_End, Qt::Key_Delete }, "", "12.03.2024",
+            "" },
+        { "\\A\\B-0000;1;_", "AB-1234", { Qt::Key_End, Qt::Key_Backspace }, "9", "AB-1234", "AB-1239" },
+        { "\\A\\B-0000;0;_", "1234", {}, "", "AB-1234", "1234" },
+        { "\\A\\B-0000;0;_", "1234", { Qt::Key_End }, "9", "AB-1234", "1234" },
+        { "\\A\\B-0000;0;_", "1234", { Qt::Key_Home }, "9", "AB-1234", "9234" },
+    };
+    for (const Case &c : cases) {
+        const QString what
+            = QString::fromLatin1(c.mask) + u' ' + QString::fromLatin1(c.preset) + u' ' + QString::fromLatin1(c.typed);
+        TovkInputControl *item
+            = dialog->AddControl(dctEdit, QStringLiteral("Datum"), QStringLiteral("Datum"), QString());
+        item->Properties.EditMask = QString::fromLatin1(c.mask);
+        item->Value = QString::fromLatin1(c.preset);
+        onNextDialog([&](QDialog *form) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+            QWidget *focused = QApplication::focusWidget();
+            ASSERT_EQ(focused, field<QLineEdit>(form, "Datum"));
+            EXPECT_EQ(static_cast<QLineEdit *>(focused)->text(), c.shown) << what.toStdString();
+            for (const QKeyCombination key : c.keys)
+                QTest::keyClick(focused, key.key(), key.keyboardModifiers());
+            QTest::keyClicks(focused, QString::fromLatin1(c.typed));
+            QTest::keyClick(focused, Qt::Key_Return, Qt::ControlModifier);
+        });
+        ASSERT_TRUE(dialog->ShowDialog()) << what.toStdString();
+        EXPECT_EQ(dialog->GetValue(QStringLiteral("Datum")).toString(), c.value) << what.toStdString();
+        dialog->Controls().Clear();
+    }
+}
+
+TEST_F(InputDialogForm, ARequiredMaskedEditFieldEmptiedDownToItsMaskCountsAsEmpty)
+{
+    TovkInputControl *item = dialog->AddControl(dctEdit, QStringLiteral("Datum"), QStringLiteral("Datum"), QString());
+    item->Properties.EditMask = QStringLiteral("99.99.9999;1;_");
+    item->Value = QStringLiteral("12.03.2024");
+    item->EmptyMessage = QStringLiteral("Bitte ein Datum angeben.");
+    onNextDialog([](QDialog *form) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused, Qt::Key_Delete);
+        EXPECT_EQ(static_cast<QLineEdit *>(focused)->text(), "__.__.____");
+        QTest::keyClick(focused, Qt::Key_Return, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(form->isVisible());
+        QTest::keyClicks(focused, QStringLiteral("01042024"));
+        QTest::keyClick(focused, Qt::Key_Return, Qt::ControlModifier);
+    });
+    ASSERT_TRUE(dialog->ShowDialog());
+    EXPECT_EQ(io.texts(QStringLiteral("Error")), QStringList { QStringLiteral("Bitte ein Datum angeben.") });
+    EXPECT_EQ(dialog->GetValue(QStringLiteral("Datum")).toString(), "01.04.2024");
+}
+
 TEST_F(InputDialogForm, RequiredFieldsKeepTheFormOpenWithTheirMessage)
 {
     dialog->AddControl(dctEdit, QStringLiteral("Name"), QStringLiteral("Name"), QString())->EmptyMessage
