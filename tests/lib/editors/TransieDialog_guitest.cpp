@@ -187,6 +187,18 @@ protected:
             ok(dlg);
         };
     }
+    // Exports the templates of vis_s1711 in TRS mode with the batch file Batch.
+    bool exportTemplatesInTrsMode(const QString &batch)
+    {
+        open(QStringLiteral("select * from vis_s1711 order by sid"));
+        return show({ [&](TfrmTransie &dlg) {
+            dlg.rb0->setChecked(true);
+            QTest::mouseClick(dlg.chkTRS_Modus, Qt::LeftButton, {}, QPoint(5, 5));
+            dlg.edTRSFile->setText(batch);
+            ok(dlg);
+        } },
+            QStringLiteral("vis_s1711 sid"), QStringLiteral("frmVorlagen"));
+    }
     // The ids of the blocks' rows in the file, in order, by importing it into an empty copy of t_obj.
     QString importedIds(const QString &file)
     {
@@ -625,15 +637,8 @@ TEST_F(TransieDialog, TrsModeWritesAFilePerTemplateAndItsBatchLines)
     setGlo("isTAVEK", QStringLiteral("1"));
     db->exec(
         QStringLiteral("INSERT INTO vis_s1711 (sid, code, bez) VALUES (11, 'R1', 'Bericht'), (12, 'R2', 'a/../b')"));
-    open(QStringLiteral("select * from vis_s1711 order by sid"));
     const QString batch = dir.filePath(QStringLiteral("out/vorlagen.trs"));
-    EXPECT_TRUE(show({ [&](TfrmTransie &dlg) {
-        dlg.rb0->setChecked(true);
-        QTest::mouseClick(dlg.chkTRS_Modus, Qt::LeftButton, {}, QPoint(5, 5));
-        dlg.edTRSFile->setText(batch);
-        ok(dlg);
-    } },
-        QStringLiteral("vis_s1711 sid"), QStringLiteral("frmVorlagen")));
+    EXPECT_TRUE(exportTemplatesInTrsMode(batch));
     EXPECT_EQ(io.texts("Info"), QStringList({ "Export im TRS-Modus abgeschlossen." }));
     EXPECT_EQ(files(),
         QStringList({ "Bericht_11.trp", "Bericht_11.trp.md5", "a_b_12.trp", "a_b_12.trp.md5", "vorlagen.trs" }));
@@ -652,15 +657,8 @@ TEST_F(TransieDialog, TrsModeBatchLinesNameTheWrittenFilesWhateverTheDescription
     setGlo("isTAVEK", QStringLiteral("1"));
     db->exec(QString::fromUtf8("INSERT INTO vis_s1711 (sid, code, bez) VALUES (13, 'R3', 'Gaststätte -- alt'),"
                                " (14, 'R4', ' Bericht'), (15, 'R5', 'Kontrolle --')"));
-    open(QStringLiteral("select * from vis_s1711 order by sid"));
     const QString batch = dir.filePath(QStringLiteral("out/vorlagen.trs"));
-    EXPECT_TRUE(show({ [&](TfrmTransie &dlg) {
-        dlg.rb0->setChecked(true);
-        QTest::mouseClick(dlg.chkTRS_Modus, Qt::LeftButton, {}, QPoint(5, 5));
-        dlg.edTRSFile->setText(batch);
-        ok(dlg);
-    } },
-        QStringLiteral("vis_s1711 sid"), QStringLiteral("frmVorlagen")));
+    EXPECT_TRUE(exportTemplatesInTrsMode(batch));
     QStringList written;
     for (const QString &file : files())
         if (file.endsWith(QLatin1String(".trp")))
@@ -678,15 +676,8 @@ TEST_F(TransieDialog, TheBatchFileOfATrsRunExportsItsTemplatesAgainInBatchMode)
     setGlo("isTAVEK", QStringLiteral("1"));
     db->exec(QString::fromUtf8("INSERT INTO vis_s1711 (sid, code, bez) VALUES (11, 'R1', 'Bericht'), (13, 'R3', "
                                "'Gaststätte'), (14, 'R4', NULL)"));
-    open(QStringLiteral("select * from vis_s1711 order by sid"));
     const QString batch = dir.filePath(QStringLiteral("out/vorlagen.trs"));
-    const auto trsRun = [&](TfrmTransie &dlg) {
-        dlg.rb0->setChecked(true);
-        QTest::mouseClick(dlg.chkTRS_Modus, Qt::LeftButton, {}, QPoint(5, 5));
-        dlg.edTRSFile->setText(batch);
-        ok(dlg);
-    };
-    ASSERT_TRUE(show({ trsRun }, QStringLiteral("vis_s1711 sid"), QStringLiteral("frmVorlagen")));
+    ASSERT_TRUE(exportTemplatesInTrsMode(batch));
     const QStringList written = files();
     ASSERT_EQ(written.size(), 7) << written.join(u',').toStdString();
     const auto batchRun = [&](TfrmTransie &dlg) {
