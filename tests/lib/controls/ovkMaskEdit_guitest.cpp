@@ -24,6 +24,20 @@ template <class Edit> void giveFormat(Edit &edit)
     edit.setEditMask(MainMask);
 }
 
+// A data set of one CODE field with a row per code (a null text leaves the row's field null), on its first row.
+void createCodes(TDataSet &data, const QStringList &codes)
+{
+    data.FieldDefs().Add(QStringLiteral("CODE"), TFieldType::ftString, 20);
+    data.CreateDataSet();
+    for (const QString &code : codes) {
+        data.Append();
+        if (!code.isNull())
+            data.FieldByName(QStringLiteral("CODE"))->setAsString(code);
+        data.Post();
+    }
+    data.First();
+}
+
 bool ctrlKey(QWidget *w, int key, Qt::KeyboardModifiers more = Qt::NoModifier)
 {
     return sendKey(w, key, Qt::ControlModifier | more);
@@ -213,14 +227,7 @@ TEST(DBMaskEdit, TheMaskShowsOnlyWithTheFocusUnlessAlways)
 TEST(DBMaskEdit, TheFieldIsShownAndAChangeIsWrittenBack)
 {
     TDataSet data;
-    data.FieldDefs().Add(QStringLiteral("CODE"), TFieldType::ftString, 20);
-    data.CreateDataSet();
-    data.Append();
-    data.FieldByName(QStringLiteral("CODE"))->setAsString(QStringLiteral("AB-0001"));
-    data.Post();
-    data.Append();
-    data.Post();
-    data.First();
+    createCodes(data, { QStringLiteral("AB-0001"), QString() });
     TDataSource source;
     source.setDataSet(&data);
 
@@ -261,11 +268,7 @@ TEST(DBMaskEdit, WithoutTheFocusACodeThatDoesNotFitTheMaskIsShownWhole)
 {
     InstalledScriptedIO io;
     TDataSet data;
-    data.FieldDefs().Add(QStringLiteral("CODE"), TFieldType::ftString, 20);
-    data.CreateDataSet();
-    data.Append();
-    data.FieldByName(QStringLiteral("CODE"))->setAsString(QStringLiteral("1234567"));
-    data.Post();
+    createCodes(data, { QStringLiteral("1234567") });
     TDataSource source;
     source.setDataSet(&data);
     TovkDBMaskEdit edit;
@@ -291,14 +294,7 @@ TEST(DBMaskEdit, TypingPutsTheRecordIntoEditModeSoThatMovingOnWritesIt)
 {
     InstalledScriptedIO io;
     TDataSet data;
-    data.FieldDefs().Add(QStringLiteral("CODE"), TFieldType::ftString, 20);
-    data.CreateDataSet();
-    for (const QString &code : { QStringLiteral("AB-0001"), QStringLiteral("AB-0002") }) {
-        data.Append();
-        data.FieldByName(QStringLiteral("CODE"))->setAsString(code);
-        data.Post();
-    }
-    data.First();
+    createCodes(data, { QStringLiteral("AB-0001"), QStringLiteral("AB-0002") });
     TDataSource source;
     source.setDataSet(&data);
     TovkDBMaskEdit edit;
