@@ -21,12 +21,30 @@ QString componentName(const QWidget *Control)
     return Control ? Control->objectName() : QString();
 }
 
+// The kind's SID into the fields, its parent's where the parent's numbers serve it, and its format; false without a
+// kind or a non-empty mask.
+bool setNumberKind(TovkCustomConnection *Connection, const QString &SID, TovkNumberMaskFields &Fields)
+{
+    QString resolved;
+    ResolveNumberKind(Connection, SID, resolved);
+    Fields.sAxx_Table = NumberKinds;
+    Fields.sAxx_SID = resolved;
+    if (IsEmptyID(resolved))
+        return false;
+    return ApplyNumberFormat(Connection, &Fields, true);
+}
+
+QString numberKindSID(TovkCustomConnection *Connection, const QString &NumberKind, const QString &SKZ)
+{
+    return lookup_value(Connection, NumberKinds, SKZ, NumberKind, QStringLiteral("code"), QStringLiteral("sid"));
+}
+
 } // namespace
 
 bool InitNumberMask(
     TovkCustomConnection *Connection, const QString &NumberKind, QWidget *MaskEdit, bool bShowError, const QString &SKZ)
 {
-    QString sid = lookup_value(Connection, NumberKinds, SKZ, NumberKind, QStringLiteral("code"), QStringLiteral("sid"));
+    QString sid = numberKindSID(Connection, NumberKind, SKZ);
     if (IsEmptyID(sid)) {
         if (bShowError)
             ShowError(QStringLiteral("Die Nummernart '") + NumberKind + QStringLiteral("' wurde nicht gefunden. ")
@@ -34,17 +52,19 @@ bool InitNumberMask(
                 + u')');
         sid = QStringLiteral("-1");
     }
-    ResolveNumberKind(Connection, sid, sid);
     TovkNumberMaskFields *edit = maskEditOf(MaskEdit);
     if (!edit) {
         ShowError(componentName(MaskEdit) + QStringLiteral(" ist kein güliges Masken-Steuerelement"));
         return false;
     }
-    edit->sAxx_Table = NumberKinds;
-    edit->sAxx_SID = sid;
-    if (IsEmptyID(sid))
-        return false;
-    return ApplyNumberFormat(Connection, edit, true);
+    return setNumberKind(Connection, sid, *edit);
+}
+
+bool InitNumberMaskFields(
+    TovkCustomConnection *Connection, const QString &NumberKind, TovkNumberMaskFields &Fields, const QString &SKZ)
+{
+    const QString sid = numberKindSID(Connection, NumberKind, SKZ);
+    return setNumberKind(Connection, IsEmptyID(sid) ? QStringLiteral("-1") : sid, Fields);
 }
 
 bool ApplyNumberFormat(TovkCustomConnection *Connection, TovkNumberMaskFields *MaskEdit, bool ClearOnFail)
@@ -69,11 +89,16 @@ void GetNextMaskNumber(TovkCustomConnection *Connection, QWidget *MaskEdit, cons
     const QString &Description, const QString &SKZ, bool PeekOnly, int Increment, int StartNumber, QString &Number)
 {
     Q_UNUSED(Connection);
-    Number.clear();
     const TovkNumberMaskFields *edit = maskEditOf(MaskEdit);
-    if (!edit)
-        return;
-    int number = StartNumber;
-    ReplaceMaskCounter(edit->sAxx_Table, edit->sAxx_SID, edit->sMaskCounter, edit->bFort_kontext, edit->bFort_mandant,
-        edit->bFort_user, UserSID, Description, SKZ, PeekOnly, Increment, number, Number);
+    Number = edit ? NextMaskNumber(*edit, UserSID, Description, SKZ, PeekOnly, Increment, StartNumber) : QString();
+}
+
+QString NextMaskNumber(const TovkNumberMaskFields &Fields, const QString &UserSID, const QString &Description,
+    const QString &SKZ, bool PeekOnly, int Increment, int StartNumber)
+{
+    QString number;
+    int counter = StartNumber;
+    ReplaceMaskCounter(Fields.sAxx_Table, Fields.sAxx_SID, Fields.sMaskCounter, Fields.bFort_kontext,
+        Fields.bFort_mandant, Fields.bFort_user, UserSID, Description, SKZ, PeekOnly, Increment, counter, number);
+    return number;
 }

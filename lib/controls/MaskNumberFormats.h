@@ -35,6 +35,9 @@ protected:
 // says so, and a control that is no mask edit always.
 bool InitNumberMask(TovkCustomConnection *Connection, const QString &NumberKind, QWidget *MaskEdit, bool bShowError,
     const QString &SKZ);
+// The same for the fields alone, those of an edit or of a carrier that is no window; an unknown kind is not reported.
+bool InitNumberMaskFields(
+    TovkCustomConnection *Connection, const QString &NumberKind, TovkNumberMaskFields &Fields, const QString &SKZ);
 // Sets the format of the edit's sAxx_Table and sAxx_SID; without one the fields and the mask become empty (and with
 // ClearOnFail table and SID as well). True when the main mask is not blank.
 bool ApplyNumberFormat(TovkCustomConnection *Connection, TovkNumberMaskFields *MaskEdit, bool ClearOnFail);
@@ -42,3 +45,6 @@ bool ApplyNumberFormat(TovkCustomConnection *Connection, TovkNumberMaskFields *M
 // no running number could be made (the error has then been shown).
 void GetNextMaskNumber(TovkCustomConnection *Connection, QWidget *MaskEdit, const QString &UserSID,
     const QString &Description, const QString &SKZ, bool PeekOnly, int Increment, int StartNumber, QString &Number);
+// The same for the fields alone.
+QString NextMaskNumber(const TovkNumberMaskFields &Fields, const QString &UserSID, const QString &Description,
+    const QString &SKZ, bool PeekOnly, int Increment, int StartNumber);

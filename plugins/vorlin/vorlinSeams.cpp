@@ -1,9 +1,7 @@
 #include "plugins/vorlin/vorlinSeams.h"
 
 #include "lib/controls/MaskNumberFormats.h"
-#include "lib/controls/NumberFormats.h"
 #include "lib/foundation/qzvTextPos.h"
-#include "lib/source/ValueLookup.h"
 #include "plugins/vorlin/DmsDocument.h"
 #include "plugins/vorlin/StoredReportPdf.h"
 #include "plugins/vorlin/WizardStandIn.h"
@@ -31,27 +29,14 @@ private:
     QString m_mask;
 };
 
-// The format of the number kind as a mask edit takes it (InitNumberMask) and its next number (GetNextMaskNumber,
-// user -1); the running number is drawn on the default connection, the module's.
+// The format of the number kind as a mask edit takes it and its next number (user -1); the running number is
+// drawn on the default connection, the module's.
 QString maskFormatNumber(TovkCustomConnection *Connection, const QString &Kind, const QString &SKZ, bool &Defined)
 {
-    const QString NumberKinds = QStringLiteral("VIS_A010145");
     FormatCarrier format;
-    const QString sid = lookup_value(Connection, NumberKinds, SKZ, Kind, QStringLiteral("code"), QStringLiteral("sid"));
-    if (!IsEmptyID(sid)) {
-        format.sAxx_Table = NumberKinds;
-        ResolveNumberKind(Connection, sid, format.sAxx_SID);
-        ApplyNumberFormat(Connection, &format, true);
-    }
+    InitNumberMaskFields(Connection, Kind, format, SKZ);
     Defined = !IsEmptyID(format.sAxx_SID);
-    QString number;
-    if (Defined) {
-        int start = 0;
-        ReplaceMaskCounter(format.sAxx_Table, format.sAxx_SID, format.sMaskCounter, format.bFort_kontext,
-            format.bFort_mandant, format.bFort_user, QStringLiteral("-1"), QString(), QString(), false, 1, start,
-            number);
-    }
-    return number;
+    return Defined ? NextMaskNumber(format, QStringLiteral("-1"), QString(), QString(), false, 1, 0) : QString();
 }
 
 } // namespace
