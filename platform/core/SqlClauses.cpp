@@ -5,11 +5,6 @@
 
 namespace {
 
-bool isWordChar(QChar ch)
-{
-    return ch.isLetterOrNumber() || ch == u'_' || ch == u'$' || ch == u'#';
-}
-
 QStringList keywordWords(const QString &keyword)
 {
     return keyword.split(u' ', Qt::SkipEmptyParts);
@@ -67,9 +62,9 @@ bool SqlCodeScan::next()
     if (m_pos >= m_sql->size())
         return false;
     m_start = m_pos;
-    m_word = isWordChar(m_sql->at(m_pos));
+    m_word = isSqlWordChar(m_sql->at(m_pos));
     if (m_word) {
-        while (m_pos < m_sql->size() && isWordChar(m_sql->at(m_pos)))
+        while (m_pos < m_sql->size() && isSqlWordChar(m_sql->at(m_pos)))
             ++m_pos;
     } else {
         const QChar ch = m_sql->at(m_pos++);

@@ -13,11 +13,15 @@ qsizetype quotedEnd(const QString &sql, qsizetype i, QChar quote)
     return sql.size();
 }
 
+bool isSqlWordChar(QChar ch)
+{
+    return ch.isLetterOrNumber() || ch == u'_' || ch == u'$' || ch == u'#';
+}
+
 bool opensEscapeString(const QString &sql, qsizetype i)
 {
-    const auto endsWord = [](QChar ch) { return ch.isLetterOrNumber() || ch == u'_' || ch == u'$' || ch == u'#'; };
     return (sql.at(i) == u'E' || sql.at(i) == u'e') && i + 1 < sql.size() && sql.at(i + 1) == u'\''
-        && (i == 0 || !endsWord(sql.at(i - 1)));
+        && (i == 0 || !isSqlWordChar(sql.at(i - 1)));
 }
 
 qsizetype escapeStringEnd(const QString &sql, qsizetype i)

@@ -9,6 +9,8 @@
 qsizetype quotedEnd(const QString &sql, qsizetype i, QChar quote);
 // The same for an E'...' literal whose quote is at index i.
 qsizetype escapeStringEnd(const QString &sql, qsizetype i);
+// A character of an SQL word (a name or keyword): a letter, a digit, "_", "$" or "#".
+bool isSqlWordChar(QChar ch);
 // Whether the "E" or "e" at index i opens an E'...' literal: a quote follows and it ends no word ("like'a%'").
 bool opensEscapeString(const QString &sql, qsizetype i);
 // The index of the line break that ends the "--" comment at index i, or the text's length: the server ends it at a
