@@ -132,11 +132,7 @@ int TfrmovkStdFormDB::doSave(const QString &sJN, bool)
     int result = -1;
     reported(this, QStringLiteral("dosave()"), [&] {
         ctrlChangeFocus(this, edDummy, false);
-        // The data controls hand over what they hold while they still hear the data set: the post with the controls
-        // off would pass over an edit left with a text that is no value, and save the record without it.
-        TDataSet *data = DataSource()->DataSet();
-        if (data->State() == TDataSetState::dsEdit || data->State() == TDataSetState::dsInsert)
-            data->UpdateRecord();
+        takeEditsFromControls(DataSource()->DataSet());
         setDataControlsEnabled(false);
         auto enable = qScopeGuard([this] { setDataControlsEnabled(true); });
         result = saveData(sJN);

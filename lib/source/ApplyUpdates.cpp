@@ -94,6 +94,14 @@ void reload(TovkDatasource *DataSource, TovkClientDataSet *Cds, int RecNo)
 
 } // namespace
 
+bool takeEditsFromControls(TDataSet *Data)
+{
+    const bool editing = Data->State() == TDataSetState::dsEdit || Data->State() == TDataSetState::dsInsert;
+    if (editing)
+        Data->UpdateRecord();
+    return editing;
+}
+
 int apply_updates(TovkCustomConnection *Connection, TovkDatasource *DataSource, const QString &Mode, int MinChanges)
 {
     if (DataSource->DataMode() != dm_Default) {
@@ -109,11 +117,7 @@ int apply_updates(TovkCustomConnection *Connection, TovkDatasource *DataSource, 
     // The pending edit counts as the one more change.
     if (MinChanges >= 2 && cds->ChangeCount() + 1 < MinChanges)
         return 0;
-    // The data controls hand over what they hold while they still hear the data set: the post with the controls
-    // off would pass over an edit left with a text that is no value, and save the record without it.
-    const bool editing = cds->State() == TDataSetState::dsEdit || cds->State() == TDataSetState::dsInsert;
-    if (editing)
-        cds->UpdateRecord();
+    const bool editing = takeEditsFromControls(cds);
     ControlsPause pause(cds);
     TovkCustomConnection *connection
         = Connection ? Connection : qobject_cast<TovkCustomConnection *>(cds->RemoteServer());

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class TDataSet;
 class TovkCustomConnection;
 class TovkDatasource;
 
@@ -16,5 +17,9 @@ class TovkDatasource;
 int apply_updates(TovkCustomConnection *Connection, TovkDatasource *DataSource, const QString &Mode, int MinChanges);
 // Mode "j" (Reload) or "J" when the data set is open; otherwise the reconcile parameters are cleared and 0 comes.
 int apply_updates_ds(TovkCustomConnection *Connection, TovkDatasource *DataSource, bool Reload);
+// Lets the data controls of a record being edited or inserted hand over what they hold, before a save pauses them: a
+// post with the controls off would pass over an edit left with a text that is no value and save the record without
+// it (the edit raises its error instead). True when the record is being edited or inserted.
+bool takeEditsFromControls(TDataSet *Data);
 // "Speichern und Weiter" 0, "Änderungen verwerfen und Weiter" 1, "Abbrechen" or a closed dialog 99.
 int ask_save_changes();
