@@ -5,13 +5,13 @@
 #include "lib/grid/GridPrefixSort.h"
 #include "lib/grid/GridRowProxy.h"
 #include "platform/dataset/DataSetTableModel.h"
+#include "platform/dataset/FieldValue.h"
 
 #include <QAbstractItemModel>
 #include <QCollator>
 #include <QDateTime>
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 int GridValueRole()
@@ -29,17 +29,6 @@ constexpr size_t keptSortBytes = size_t(8) << 20;
 template <class T> int threeWay(const T &a, const T &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-// NaN after every number and equal only to NaN, as the data sets order it: a NaN equal to every number would join
-// their groups and leave the sort without an order.
-int compareNumbers(double a, double b)
-{
-    if (a < b)
-        return -1;
-    if (b < a)
-        return 1;
-    return a == b ? 0 : int(std::isnan(a)) - int(std::isnan(b));
 }
 
 } // namespace
@@ -193,7 +182,7 @@ int GridColumnKeys::compareKeys(const Key &ka, const Key &kb, bool &bothTexts)
     if (numericA && numericB) {
         const double da = ka.kind == Kind::Integer ? double(ka.integer) : ka.number;
         const double db = kb.kind == Kind::Integer ? double(kb.integer) : kb.number;
-        return compareNumbers(da, db);
+        return compareDoubleValues(da, db);
     }
     if (ka.kind != kb.kind)
         return threeWay(int(ka.kind), int(kb.kind));
@@ -427,7 +416,7 @@ std::vector<int> GridColumnKeys::sortedRows(Qt::SortOrder order) const
             order, [](const Key &k) { return k.integer; }, [](qint64 a, qint64 b) { return threeWay(a, b); });
     case Kind::Number:
         return sortedByEntries(
-            order, [](const Key &k) { return k.number; }, [](double a, double b) { return compareNumbers(a, b); });
+            order, [](const Key &k) { return k.number; }, [](double a, double b) { return compareDoubleValues(a, b); });
     case Kind::Null:
         break;
     }

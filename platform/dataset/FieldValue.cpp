@@ -41,15 +41,6 @@ template <typename T> int sign(const T &a, const T &b)
     return a < b ? -1 : b < a ? 1 : 0;
 }
 
-// NaN sorts after every number and equals only NaN, as in the database; a NaN that compared equal to
-// everything would let searches stop on any row and break the sort order.
-int compareDoubles(double a, double b)
-{
-    if (std::isnan(a) || std::isnan(b))
-        return int(std::isnan(a)) - int(std::isnan(b));
-    return sign(a, b);
-}
-
 [[noreturn]] void notValid(const QVariant &value, const char *what)
 {
     throw EConvertError(QStringLiteral("'%1' is not a valid %2").arg(value.toString(), QLatin1String(what)));
@@ -372,6 +363,17 @@ QString valueText(const QVariant &value, TFieldType type)
     return textOf(value);
 }
 
+// The plain comparisons first: a sort calls it for nearly every pair, and only NaN is neither smaller, greater nor
+// equal.
+int compareDoubleValues(double a, double b)
+{
+    if (a < b)
+        return -1;
+    if (b < a)
+        return 1;
+    return a == b ? 0 : int(std::isnan(a)) - int(std::isnan(b));
+}
+
 int compareFieldValues(const QVariant &a, const QVariant &b, Qt::CaseSensitivity cs)
 {
     const bool aNull = a.isNull(), bNull = b.isNull();
@@ -386,7 +388,7 @@ int compareFieldValues(const QVariant &a, const QVariant &b, Qt::CaseSensitivity
         case QMetaType::LongLong:
             return sign(*static_cast<const qlonglong *>(a.constData()), *static_cast<const qlonglong *>(b.constData()));
         case QMetaType::Double:
-            return compareDoubles(
+            return compareDoubleValues(
                 *static_cast<const double *>(a.constData()), *static_cast<const double *>(b.constData()));
         case QMetaType::QString: {
             const int c = QString::compare(
@@ -400,7 +402,7 @@ int compareFieldValues(const QVariant &a, const QVariant &b, Qt::CaseSensitivity
     if (isIntegralVariant(ta) && isIntegralVariant(tb))
         return sign(a.toLongLong(), b.toLongLong());
     if (isNumberVariant(ta) && isNumberVariant(tb))
-        return compareDoubles(a.toDouble(), b.toDouble());
+        return compareDoubleValues(a.toDouble(), b.toDouble());
     if (ta == QMetaType::QDateTime && tb == QMetaType::QDateTime)
         return sign(wallClockDateTime(a.toDateTime()), wallClockDateTime(b.toDateTime()));
     if (ta == QMetaType::QByteArray && tb == QMetaType::QByteArray)

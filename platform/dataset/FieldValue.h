@@ -30,6 +30,9 @@ QString dateTimeText(const QDateTime &value);
 // "dd.MM.yyyy", with " hh:mm:ss" where withTime, of a valid date of the years 1 to 9999 and a valid time.
 QString germanDateTimeText(int year, int month, int day, int hour, int minute, int second, bool withTime);
 
+// Orders two numbers: NaN after every number and equal only to NaN, as in the database; a NaN that compared equal to
+// everything would let searches stop on any row and break a sort's order.
+int compareDoubleValues(double a, double b);
 // Orders two stored values: NULL first, numbers by value (NaN after them), texts by code unit (optionally
 // without case).
 int compareFieldValues(const QVariant &a, const QVariant &b, Qt::CaseSensitivity cs = Qt::CaseSensitive);
