@@ -444,7 +444,8 @@ void terminateWaiter(const QByteArray &conninfo)
     for (;;) {
         PGresult *res = PQexec(pg,
             "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-            "WHERE wait_event_type = 'Lock' AND query LIKE '%pg_advisory_lock(4711)%'");
+            "WHERE datname = current_database() AND wait_event_type = 'Lock'"
+            " AND query LIKE '%pg_advisory_lock(4711)%'");
         const bool done = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) > 0;
         PQclear(res);
         if (done)
@@ -500,7 +501,8 @@ public:
         PGconn *pg = PQconnectdb(m_conninfo.constData());
         PQclear(PQexec(pg,
             "SELECT pg_terminate_backend(pid, 60000) FROM pg_locks "
-            "WHERE locktype = 'advisory' AND objid = 1331058517 AND granted"));
+            "WHERE locktype = 'advisory' AND objid = 1331058517 AND granted"
+            " AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"));
         PQfinish(pg);
         ScriptedIO::Error(Message, Code, Function, Sender, RaiseEx);
     }
