@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -137,6 +138,18 @@ void TfrmDebugDlg::hideEvent(QHideEvent *event)
     const QString fileName = placementFileForWriting();
     QDir().mkpath(QFileInfo(fileName).absolutePath());
     SaveFormPlacement(this, fileName, PlacementKey);
+}
+
+void TfrmDebugDlg::keyPressEvent(QKeyEvent *event)
+{
+    // The window pops up with its lines focused while the user may be typing elsewhere. Qt makes its first button,
+    // "&Löschen", the default one; a focused button takes Return itself, so Return that arrives here presses none.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void AddDebugMessage(const QString &Text)

@@ -6,7 +6,9 @@
 #include "lib/foundation/qzvMessages.h"
 #include "tests/support/DebugLogCapture.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -104,6 +108,45 @@ TEST_F(DebugWindow, theClearButtonEmptiesAndTheCloseButtonOnlyHides)
     window->btnCancel->click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(DebugDlg(), window);
+}
+
+// The window comes up with its lines focused while the user may be typing elsewhere: Return presses only a
+// focused button.
+TEST_F(DebugWindow, returnPressesOnlyTheFocusedButton)
+{
+    using Focus = QWidget *(*)(TfrmDebugDlg &);
+    const Focus lines = [](TfrmDebugDlg &w) -> QWidget * { return w.MemoDebug; };
+    const Focus clear = [](TfrmDebugDlg &w) -> QWidget * { return w.BitBtnClear; };
+    const Focus close = [](TfrmDebugDlg &w) -> QWidget * { return w.btnCancel; };
+    const struct {
+        Focus focus;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char *kept;
+        bool visible;
+    } cases[] = {
+        { lines, Qt::Key_Return, Qt::NoModifier, "Zeile 1\nZeile ä", true },
+        { lines, Qt::Key_Enter, Qt::KeypadModifier, "Zeile 1\nZeile ä", true },
+        { clear, Qt::Key_Return, Qt::NoModifier, "", true },
+        { close, Qt::Key_Return, Qt::NoModifier, "Zeile 1\nZeile ä", false },
+    };
+    for (const auto &c : cases) {
+        delete DebugDlg();
+        AddDebugMessage(QStringLiteral("Zeile 1"));
+        AddDebugMessage(QStringLiteral("Zeile ä"));
+        TfrmDebugDlg *window = DebugDlg();
+        window->sDebugAppPath = folder(program);
+        activateWindow(window);
+        QWidget *target = c.focus(*window);
+        SCOPED_TRACE(target->metaObject()->className() + std::string(" ") + std::to_string(c.key));
+        target->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), target);
+        typeWindowKey(target, c.key, c.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(window->MemoDebug->toPlainText(), QString::fromUtf8(c.kept));
+        EXPECT_EQ(window->isVisible(), c.visible);
+    }
 }
 
 TEST_F(DebugWindow, closingWritesThePlacementBesideTheProgramWhenThatFolderIsWritable)
