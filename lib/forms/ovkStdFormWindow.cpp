@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <exception>
 
@@ -219,9 +220,14 @@ bool TfrmovkStdForm::pressDialogButton(const QKeyEvent &Key)
     // A form without dialog buttons keeps its keys.
     if ((!m_defaultButton && !m_cancelButton) || (Key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
-    QPushButton *button = nullptr;
+    QAbstractButton *button = nullptr;
     if (Key.key() == Qt::Key_Return || Key.key() == Qt::Key_Enter) {
-        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        // A tool button, such as the "…" of a selection, is pressed as a push button is; a check box keeps the
+        // default button's Return.
+        QWidget *focus = focusWidget();
+        QAbstractButton *focused = qobject_cast<QPushButton *>(focus);
+        if (!focused)
+            focused = qobject_cast<QToolButton *>(focus);
         button = focused ? focused : m_defaultButton.data();
     } else if (Key.key() == Qt::Key_Escape) {
         button = m_cancelButton;

@@ -141,6 +141,41 @@ TEST_F(DistrictDialog, ReturnPressesWeiterOrTheFocusedButtonAndEscapePressesAbbr
     }
 }
 
+// The clerk who tabs to the selection's button and presses Return opens the selection: the notices are not
+// confirmed by it, and the district chosen there stays for "Weiter".
+TEST_F(DistrictDialog, ReturnOnTheSelectionButtonOpensTheSelection)
+{
+    for (const int key : { int(Qt::Key_Return), int(Qt::Key_Enter) }) {
+        SCOPED_TRACE(key);
+        int asked = 0;
+        installCatalogueMatcher([&](TovkCustomConnection *, const CatalogueMatchRequest &) {
+            ++asked;
+            return CatalogueMatchResult { 0, { { "SID", 78 }, { "BEZ", "Bezirk Süd & Ost" } } };
+        });
+        bool openAfterKey = false;
+        QString shown;
+        const DistrictChoice choice = answer([&](Tfrm_vorlin_ueb_bezirk &d) {
+            activateWindow(&d);
+            d.MatchA0150->setFocus();
+            QApplication::processEvents();
+            typeWindowKey(QApplication::focusWidget(), Qt::Key_Tab, Qt::NoModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), d.MatchA0150Button);
+            typeWindowKey(QApplication::focusWidget(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QApplication::processEvents();
+            openAfterKey = d.isVisible();
+            shown = d.MatchA0150->text();
+            if (d.isVisible())
+                d.btnAhead1->click();
+        });
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(openAfterKey);
+        EXPECT_EQ(shown, "Bezirk Süd & Ost");
+        EXPECT_TRUE(choice.accepted);
+        EXPECT_EQ(choice.a0150_sid, 78);
+    }
+}
+
 TEST_F(DistrictDialog, UnattendedTheRunGoesOnWithoutADistrictAndWithoutAWindow)
 {
     InstalledScriptedIO io;
