@@ -208,7 +208,14 @@ void TfrmProgress::runTick()
 {
     if (!m_running && !m_cancelClicked) {
         m_running = true;
+        m_workStarted = true;
         QTimer::singleShot(0, this, &TfrmProgress::mainLoop);
+    } else if (m_cancelClicked && !m_workStarted) {
+        // Cancelled before the work began: no main loop is left to end the window.
+        m_workStarted = true;
+        setResult(mrCancel);
+        finish(pscCancel);
+        return;
     }
     labelTime->setText(progressElapsedText(m_startTime));
 }

@@ -89,6 +89,8 @@ private:
     QTimer m_closeTimer;
     bool m_running = false;
     bool m_cancelClicked = false;
+    // The main loop has been started; a cancel before that has to end the window itself.
+    bool m_workStarted = false;
     qint64 m_startTime = 0;
     QString m_caption;
     QString m_shortText;

@@ -9,6 +9,7 @@
 #include "tests/support/ExceptionMessage.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedIO.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -191,6 +192,45 @@ TEST_F(ProgressWindow, cancelAsksFirstAndStopsTheWorkOnYes)
         EXPECT_EQ(io.questions()[0].text, "Wollen Sie den Vorgang wirklich abbrechen?");
         EXPECT_EQ(io.questions()[0].type, ovkIO_Confirmation);
         EXPECT_EQ(io.questions()[0].buttons, ovkIO_YesNo);
+    }
+}
+
+// Keys typed ahead reach the window as soon as it is up, before its first tick has started the work: Space on the
+// focused "Abbrechen" and the answer to the question. The work does not start and the window closes with Cancel.
+TEST_F(ProgressWindow, aCancelBeforeTheWorkBeganClosesTheWindow)
+{
+    for (const bool query : { true, false }) {
+        io.clear();
+        if (query)
+            io.answer(ovkIO_AnswerOkYes);
+        closedWith = -1;
+        closingText.clear();
+        int steps = 0;
+        auto progress = counting(0, 9, [&](TProgress *) { ++steps; });
+        progress->setCancelQuery(query);
+        QTimer::singleShot(0, [this] {
+            watchClose();
+            activateWindow(form());
+            ASSERT_EQ(QApplication::focusWidget(), form()->btnCancel);
+            typeWindowKey(form()->btnCancel, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        });
+        // A window that stays up is a failure, not a hanging test.
+        bool stuck = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&stuck] {
+            stuck = form() != nullptr;
+            if (stuck)
+                form()->done(mrAbort);
+        });
+        watchdog.start(2 * TfrmProgress::FinishPause + 10 * TfrmProgress::RunInterval);
+        progress->Run();
+        EXPECT_FALSE(stuck) << query;
+        EXPECT_EQ(steps, 0) << query;
+        EXPECT_EQ(progress->StatusCode(), pscCancel) << query;
+        EXPECT_EQ(closedWith, mrCancel) << query;
+        EXPECT_EQ(closingText, "Abbruch durch den Benutzer. Bitte warten...") << query;
+        EXPECT_EQ(io.questions().size(), query ? 1 : 0) << query;
     }
 }
 
