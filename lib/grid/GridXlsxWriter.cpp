@@ -87,11 +87,50 @@ lxw_datetime toLxw(const QDateTime &value)
         time.second() + time.msec() / 1000.0 };
 }
 
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// The control characters that libxlsxwriter writes as escapes of their own ("_x000D_"); tab and line feed pass.
+bool escapedByWriter(QChar c)
+{
+    return c.unicode() < 0x20 && c != u'\t' && c != u'\n';
+}
+
+// Whether the underscore at i opens an escape that a spreadsheet program reads as one character: "_x", four hex
+// digits and an underscore, or the escape of a control character, which begins with one.
+bool opensEscape(const QString &text, qsizetype i)
+{
+    if (i + 6 >= text.size() || text.at(i) != u'_' || text.at(i + 1) != u'x')
+        return false;
+    for (qsizetype k = i + 2; k < i + 6; ++k) {
+        if (!isHexDigit(text.at(k)))
+            return false;
+    }
+    return text.at(i + 6) == u'_' || escapedByWriter(text.at(i + 6));
+}
+
+// A spreadsheet program reads "_x0041_" in a cell's text as "A", and libxlsxwriter writes such a text as it is, so
+// "Akte_x0041_" came back as "AkteA". The underscore that opens one is written as its own escape, "_x005F_", as
+// the spreadsheet program itself writes it.
+QString sheetText(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (opensEscape(text, i))
+            result += QStringLiteral("_x005F");
+        result += text.at(i);
+    }
+    return result;
+}
+
 lxw_error writeString(const Sheet &out, lxw_row_t row, lxw_col_t col, const QString &text, lxw_format *format)
 {
     if (text.isEmpty())
         return LXW_NO_ERROR;
-    return worksheet_write_string(out.sheet, row, col, text.toUtf8().constData(), format);
+    return worksheet_write_string(out.sheet, row, col, sheetText(text).toUtf8().constData(), format);
 }
 
 bool isNumber(const QVariant &value)

@@ -1,6 +1,6 @@
-// The grid's spreadsheet read back: texts (umlauts, line breaks as the field shows them), numbers, truth values,
-// dates and date-times in their formats, null values and placeholder dates left empty, for a data set's fields and
-// across the blocks of rows the writer reads at a time.
+// The grid's spreadsheet read back: texts (umlauts, line breaks as the field shows them, texts that look like the
+// sheet's escapes), numbers, truth values, dates and date-times in their formats, null values and placeholder dates
+// left empty, for a data set's fields and across the blocks of rows the writer reads at a time.
 #include "lib/grid/GridExportWriter.h"
 
 #include "lib/data/ovkDBFields.h"
@@ -8,6 +8,7 @@
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/zip/ZipArchive.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
 #include <QMap>
@@ -34,14 +35,20 @@ void PrintTo(const ReadCell &cell, std::ostream *out)
          << '}';
 }
 
-// A shared string with the sheet's escapes of control characters ("_x000D_") undone.
-QString unescaped(QString text)
+// A shared string as a spreadsheet program reads it: every "_x" with four hex digits and an underscore is the
+// character of that code ("_x000D_" a carriage return, "_x005F_" an underscore), taken once from left to right.
+QString unescaped(const QString &text)
 {
-    static const QRegularExpression escape(QStringLiteral("_x([0-9A-F]{4})_"));
-    QRegularExpressionMatch match;
-    while ((match = escape.match(text)).hasMatch())
-        text.replace(match.capturedStart(), match.capturedLength(), QChar(match.captured(1).toUShort(nullptr, 16)));
-    return text;
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString result;
+    qsizetype done = 0;
+    for (QRegularExpressionMatchIterator it = escape.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        result += text.mid(done, match.capturedStart() - done);
+        result += QChar(match.captured(1).toUShort(nullptr, 16));
+        done = match.capturedEnd();
+    }
+    return result + text.mid(done);
 }
 
 // The texts of the elements named name, in order.
@@ -285,6 +292,29 @@ TEST_F(GridXlsxWriterTest, EachColumnDecidesForItselfWhetherADateShows)
                 EXPECT_EQ(cells.value(hidingColumn + row), shown) << row.toStdString();
         }
     }
+}
+
+// Texts that hold what a spreadsheet program reads as the escape of a character read back as they are, also where
+// a control character the sheet escapes follows; a text without a whole escape is written as it is.
+TEST_F(GridXlsxWriterTest, TextsLikeEscapesReadBackAsTheyAre)
+{
+    const QStringList texts = {
+        QStringLiteral("Akte_x0041_neu"),
+        QStringLiteral("_x000D_"),
+        QStringLiteral("_x0041_x0042_"),
+        QStringLiteral("_x005F_x00e4_"),
+        QStringLiteral("Nr_x0041\r\nRest"),
+        QStringLiteral("Nr_x0041\u0001"),
+        QStringLiteral("a_x12345.txt_x004"),
+        QStringLiteral("__x0041__"),
+    };
+    for (const QString &text : texts)
+        grid.append({ text });
+    const QMap<QString, ReadCell> cells = write(grid.source());
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(cells.value("A" + QString::number(i + 2)).value, texts[i]) << i;
+    const QByteArray strings = readFile(dir.filePath(QStringLiteral("x/xl/sharedStrings.xml")));
+    EXPECT_TRUE(strings.contains("<t>a_x12345.txt_x004</t>")) << strings.toStdString();
 }
 
 // Without cell formats every cell is the text the grid shows.
