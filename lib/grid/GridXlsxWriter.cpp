@@ -13,6 +13,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -152,14 +153,19 @@ bool isNumber(const QVariant &value)
 bool shownAsHeld(const Sheet &out, const QVariant &value)
 {
     return out.cellFormats && out.fieldCells && !value.isNull()
-        && (isNumber(value) || value.typeId() == QMetaType::Bool);
+        && ((isNumber(value) && std::isfinite(value.toDouble())) || value.typeId() == QMetaType::Bool);
 }
 
 // The value in the cell's type; a value of no such type as the text shown.
 lxw_error writeTyped(const Sheet &out, lxw_row_t row, lxw_col_t col, const QVariant &value, const QString &shown)
 {
-    if (isNumber(value))
+    if (isNumber(value)) {
+        // A sheet has no number for NaN or an infinity (the server's float 'NaN', 'Infinity'): written as one, the
+        // spreadsheet program finds the file damaged. Such a value is the text the grid shows.
+        if (!std::isfinite(value.toDouble()))
+            return writeString(out, row, col, shown, nullptr);
         return worksheet_write_number(out.sheet, row, col, value.toDouble(), nullptr);
+    }
     switch (value.typeId()) {
     case QMetaType::Bool:
         return worksheet_write_boolean(out.sheet, row, col, value.toBool(), nullptr);

@@ -4,6 +4,7 @@
 #include "lib/grid/GridExportWriter.h"
 
 #include "lib/data/ovkDBFields.h"
+#include "lib/grid/GridCellText.h"
 #include "platform/core/DateTimeValue.h"
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/dataset/DataSource.h"
@@ -17,6 +18,8 @@
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -292,6 +295,29 @@ TEST_F(GridXlsxWriterTest, EachColumnDecidesForItselfWhetherADateShows)
                 EXPECT_EQ(cells.value(hidingColumn + row), shown) << row.toStdString();
         }
     }
+}
+
+// NaN and the infinities (the server's float 'NaN' and 'Infinity'), for which a sheet has no number, are the texts
+// the grid shows, so that the spreadsheet program does not find the file damaged; other numbers stay numbers.
+TEST_F(GridXlsxWriterTest, NaNAndInfinitiesAreTheShownTexts)
+{
+    const QList<double> amounts = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), 2.5 };
+    for (const double amount : amounts)
+        grid.append({ QVariant(), QVariant(), amount });
+    GridExportSource source = grid.source();
+    source.columns = { source.columns[2] };
+    const QMap<QString, ReadCell> cells = write(source);
+    const QMap<QString, ReadCell> expected {
+        { "A1", { "BETRAG", "s", "" } },
+        { "A2", { GridCellText(*source.model, 0, 2), "s", "" } },
+        { "A3", { GridCellText(*source.model, 1, 2), "s", "" } },
+        { "A4", { GridCellText(*source.model, 2, 2), "s", "" } },
+        { "A5", { "2.5", "n", "" } },
+    };
+    EXPECT_EQ(cells, expected);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_FALSE(GridCellText(*source.model, row, 2).isEmpty()) << row;
 }
 
 // Texts that hold what a spreadsheet program reads as the escape of a character read back as they are, also where
