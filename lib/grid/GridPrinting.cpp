@@ -2,6 +2,7 @@
 
 #include "lib/controls/EventGuard.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/grid/GridCellText.h"
 
@@ -18,6 +19,15 @@ namespace {
 
 const QString PrinterRefreshKind = QStringLiteral("PRINT_REFRESH_DX");
 
+// A cell prints on one line: the line breaks of its text (CR LF, CR, LF) are blanks, instead of lines that run over
+// the cells of the rows above and below.
+QStringList oneLine(QStringList texts)
+{
+    for (QString &text : texts)
+        text = strReplaceLineBreaks(strCRLFToBlank(text), QStringLiteral(" "));
+    return texts;
+}
+
 struct TableLayout {
     QList<qreal> widths;
     qreal lineHeight = 0;
@@ -31,10 +41,10 @@ TableLayout layoutColumns(
     TableLayout layout;
     layout.padding = metrics.averageCharWidth();
     layout.lineHeight = captionMetrics.height() * 1.3;
-    for (const QString &caption : GridCaptions(source))
+    for (const QString &caption : oneLine(GridCaptions(source)))
         layout.widths << captionMetrics.horizontalAdvance(caption) + 2 * layout.padding;
     for (int row : source.rows) {
-        const QStringList texts = GridRowTexts(source, row);
+        const QStringList texts = oneLine(GridRowTexts(source, row));
         for (qsizetype c = 0; c < texts.size(); ++c)
             layout.widths[c] = qMax(layout.widths[c], metrics.horizontalAdvance(texts[c]) + 2 * layout.padding);
     }
@@ -58,7 +68,7 @@ void paintRow(QPainter &painter, const TableLayout &layout, const QStringList &t
         painter.drawRect(cell);
         const QRectF textRect = cell.adjusted(layout.padding, 0, -layout.padding, 0);
         const QString shown = metrics.elidedText(texts[c], Qt::ElideRight, textRect.width());
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shown);
+        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
         left += layout.widths[c];
     }
 }
@@ -76,7 +86,7 @@ qreal paintPageHead(QPainter &painter, const GridExportSource &source, const Tab
     QFont captionFont = font;
     captionFont.setBold(true);
     painter.setFont(captionFont);
-    paintRow(painter, layout, GridCaptions(source), titleHeight);
+    paintRow(painter, layout, oneLine(GridCaptions(source)), titleHeight);
     painter.setFont(font);
     return titleHeight + layout.lineHeight;
 }
@@ -136,7 +146,7 @@ void RenderGrid(const GridExportSource &source, QPrinter &printer)
             printer.newPage();
             top = paintPageHead(painter, source, layout, font);
         }
-        paintRow(painter, layout, GridRowTexts(source, row), top);
+        paintRow(painter, layout, oneLine(GridRowTexts(source, row)), top);
         top += layout.lineHeight;
     }
     painter.end();

@@ -10,6 +10,8 @@
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -39,6 +41,16 @@ TEST(GridPrintingTest, SelectionOnlyWhenMoreThanOneRowIsSelected)
         EXPECT_EQ(GridPrintRows(shown, selected), expected) << selected.size();
 }
 
+// The source printed on A4 into a PDF file.
+void renderToPdf(const GridExportSource &source, const QString &pdf)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    RenderGrid(source, printer);
+}
+
 TEST(GridPrintingTest, RendersTitleCaptionsAndShownRowsOnEveryPage)
 {
     SmallGrid grid;
@@ -48,11 +60,7 @@ TEST(GridPrintingTest, RendersTitleCaptionsAndShownRowsOnEveryPage)
     grid.source.rows << 2;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    RenderGrid(grid.source, printer);
+    renderToPdf(grid.source, pdf);
 
     const QString first = pdfPageText(pdf, 1);
     EXPECT_TRUE(first.contains(QStringLiteral("Liste & Co"))) << first.toStdString();
@@ -63,6 +71,40 @@ TEST(GridPrintingTest, RendersTitleCaptionsAndShownRowsOnEveryPage)
     const QString second = pdfPageText(pdf, 2);
     EXPECT_TRUE(second.contains(QStringLiteral("Betrag"))) << second.toStdString();
     EXPECT_TRUE(pdfPageText(pdf, 0).contains(QStringLiteral("Müller")));
+}
+
+// The top of each word on the first page of a PDF, through pdftotext's word boxes.
+QMap<QString, double> wordTops(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+        { QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+            pdf, QStringLiteral("-") });
+    EXPECT_TRUE(process.waitForFinished(30000));
+    static const QRegularExpression word(QStringLiteral("<word [^>]*yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QMap<QString, double> tops;
+    for (auto it = word.globalMatch(QString::fromUtf8(process.readAllStandardOutput())); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        tops.insert(match.captured(2), match.captured(1).toDouble());
+    }
+    return tops;
+}
+
+// A text with line breaks prints on the line of its row, as one line, instead of running over the rows around it.
+TEST(GridPrintingTest, TextWithLineBreaksPrintsOnItsRowsLine)
+{
+    SmallGrid grid;
+    grid.model.setData(grid.model.index(2, 0), QStringLiteral("Hauptstraße 1\r\n53111 Bonn\nPostfach\rAmt"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));
+    renderToPdf(grid.source, pdf);
+
+    const QMap<QString, double> tops = wordTops(pdf);
+    ASSERT_TRUE(tops.contains(QStringLiteral("7")));
+    for (const char *word : { "Hauptstraße", "53111", "Bonn", "Postfach", "Amt" }) {
+        ASSERT_TRUE(tops.contains(QString::fromUtf8(word))) << word;
+        EXPECT_NEAR(tops.value(QString::fromUtf8(word)), tops.value(QStringLiteral("7")), 0.5) << word;
+    }
 }
 
 TEST(GridPrintingTest, PreviewIsModalOnA4AfterThePrinterRefresh)
