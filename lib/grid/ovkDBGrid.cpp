@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int INDICATOR_WIDTH = 12;
@@ -234,11 +236,13 @@ int TovkDBGrid::columncount() const
 
 QList<int> TovkDBGrid::selectedSourceRows() const
 {
+    // A selected row has a cell in every column: sorted, the cells of a row lie together and the row is kept once,
+    // without looking each cell's row up among those found so far (seconds for a large data set).
     QList<int> viewRows;
     for (const QModelIndex &index : m_view->selectionModel()->selectedIndexes())
-        if (!viewRows.contains(index.row()))
-            viewRows.append(index.row());
+        viewRows.append(index.row());
     std::sort(viewRows.begin(), viewRows.end());
+    viewRows.erase(std::unique(viewRows.begin(), viewRows.end()), viewRows.end());
     QList<int> rows;
     for (const int viewRow : std::as_const(viewRows))
         if (sourceRowOf(viewRow) >= 0)
