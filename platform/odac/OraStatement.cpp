@@ -636,6 +636,9 @@ int OraPreparedStatement::sourceOffset(int sentPos1) const
 
 OraPreparedStatement prepareOraStatement(const QString &sql, const OraCatalog &catalog)
 {
+    // libpq sends a statement only up to its first NUL: what follows it, a where-clause perhaps, would never run.
+    if (sql.contains(QChar(0)))
+        refuse(QStringLiteral("Eine SQL-Anweisung mit dem Zeichen NUL (0x00) kann nicht ausgeführt werden."));
     OraPreparedStatement prepared;
     const OraTokens original(sql);
     if (original.isKeyword(0, "EXPLAIN") && original.isKeyword(1, "PLAN"))

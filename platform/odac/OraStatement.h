@@ -42,7 +42,7 @@ struct OraPreparedStatement {
 
 // Rewrites the Oracle forms and numbers the parameters. Throws EOraError for refused forms (bare
 // BEGIN/END/START TRANSACTION/SAVEPOINT/SET TRANSACTION, a rownum that cannot be rewritten, bind
-// parameters inside a block).
+// parameters inside a block) and for a text with a NUL character.
 OraPreparedStatement prepareOraStatement(const QString &sql, const OraCatalog &catalog);
 
 // One statement of a script with its 0-based start offset in the script text.

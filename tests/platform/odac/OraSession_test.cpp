@@ -216,6 +216,24 @@ TEST_F(OraSessionTest, ATextWithANulCharacterIsRefusedNotCutShort)
     EXPECT_THROW(session.execute("select count(*) from probe where txt = :txt", &params), EOraError);
 }
 
+// libpq sends a statement only up to a NUL character: the rest of a damaged script's statement, its where-clause
+// above all, would be lost while the part before it ran on every row.
+TEST_F(OraSessionTest, AStatementWithANulCharacterIsRefusedNotCutShort)
+{
+    session.execute("insert into probe values (1, 'a')");
+    session.execute("insert into probe values (2, 'b')");
+    const QString nul(QChar(0));
+    const QString statements[] = {
+        "update probe set txt = 'x'" + nul + " where id = 2",
+        "delete from probe" + nul + " where id = 2",
+        "begin update probe set txt = 'x'" + nul + " where id = 2; end;",
+    };
+    for (const QString &sql : statements)
+        EXPECT_THROW(session.execute(sql), EOraError) << sql.toStdString();
+    session.Commit();
+    EXPECT_EQ(db->scalar("SELECT string_agg(id || ' ' || txt, '|' ORDER BY id) FROM probe"), "1 a|2 b");
+}
+
 TEST_F(OraSessionTest, PackageFunctionsWithoutBracketsAndSysdate)
 {
     EXPECT_EQ(session.execute("select vorlin.CONST_ANSWER from dual").textValue(0, 0), "42");

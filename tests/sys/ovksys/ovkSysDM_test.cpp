@@ -378,6 +378,24 @@ TEST_F(ovkSysDMTest, AScriptEndingInsideACommentFails)
     SetUp();
 }
 
+// A damaged script file with a NUL character in a statement fails; the statement never runs without what follows
+// the NUL, such as its where-clause.
+TEST_F(ovkSysDMTest, AScriptWithANulCharacterFailsAndChangesNothing)
+{
+    static const char script[] = "update t_upd set n = 7\0 where n = 1;\r\n";
+    for (const auto &[line, code] : { std::pair { "a=O;nul.sql", 141 }, std::pair { "a=S;nul.sql", 140 } }) {
+        SetUp();
+        db->exec(QStringLiteral("INSERT INTO t_upd VALUES (1), (2)"));
+        writeFile(dir.filePath(QStringLiteral("nul.sql")), QByteArray(script, sizeof script - 1));
+        io.answer(ovkIO_AnswerNo);
+        const QByteArray section = QByteArray("[COMMON]\r\n") + line + "\r\n";
+        EXPECT_EQ(sys->ExecScript(ini("DB_Version=1", section.constData())), code) << line;
+        EXPECT_EQ(rows(), QStringLiteral("1,2")) << line;
+        TearDown();
+    }
+    SetUp();
+}
+
 TEST_F(ovkSysDMTest, RepeatedKeysRunEachLinesOwnValueInFileOrder)
 {
     EXPECT_EQ(sys->ExecScript(ini("DB_Version=1", "[COMMON]\r\nx=S;ok1.sql\r\nx=S;ok2.sql\r\nx=S;ok3.sql\r\n")), 0);
