@@ -158,6 +158,9 @@ QString TrpFileImport::Execute()
     m_reader.setFileName(m_fileName);
     if (m_reader.Open() != 0)
         return QStringLiteral("Fehler beim Öffnen der Transport-Datei: \"") + m_fileName + u'"';
+    // A file without a single block imports nothing: that is no import of a transport file.
+    if (m_reader.Eof())
+        stop(noTransportFileError());
     const bool withFile = !ProtFileName.isEmpty();
     if (withFile) {
         Protocol.setFileName(ProtFileName);

@@ -55,7 +55,7 @@ bool TovkTransImpHeader::readVersion(const QString &Identity)
     const QString tag = Identity.left(10);
     const QString versionText = Identity.mid(10, 6);
     if (tag != tagOvk && tag != tagTavek) {
-        AddError(QStringLiteral("Die Datei ist keine gültige Transportdatei."));
+        AddError(noTransportFileError());
         return false;
     }
     if (!TRP_ToInt(versionText.left(2), VersionHigh)) {
@@ -188,6 +188,11 @@ QString unreadRecordsError(int Count, const QString &SQL)
 {
     return QStringLiteral("Transportdatei fehlerhaft: Nach %1 Datensätzen folgt kein neuer Block").arg(Count) + CRLF
         + SQL;
+}
+
+QString noTransportFileError()
+{
+    return QStringLiteral("Die Datei ist keine gültige Transportdatei.");
 }
 
 // The reader's part lives here, next to the fields it copies, so that the reader needs no header of its own.

@@ -49,3 +49,5 @@ private:
 bool atBlockBoundary(TTRP_Reader &Reader);
 // The error of a block whose Count records are not followed by a block boundary.
 QString unreadRecordsError(int Count, const QString &SQL);
+// The error of a file that is no transport file, also of one without a single block.
+QString noTransportFileError();

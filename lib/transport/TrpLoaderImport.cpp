@@ -195,6 +195,9 @@ int TovkTransportImport::Execute_Loader()
         RaiseError(QStringLiteral("SessionID ist leer"));
     if (gloText(QStringLiteral("WKD_IMP_Count")).trimmed().isEmpty())
         setGloInt(QStringLiteral("WKD_IMP_Count"), 0);
+    // A file without a single block merges nothing: that is no import of a transport file.
+    if (f->Eof())
+        RaiseError(noTransportFileError());
     m_steps.run(QStringLiteral("TransportImport"), QStringLiteral("Import-Schritt"), 3, [this] {
         ProtLine(QStringLiteral("Beginne Datei-Import"));
         ActBlock = 0;

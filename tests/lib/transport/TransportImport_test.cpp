@@ -308,6 +308,22 @@ TEST_F(TransportImportTest, ADamagedRecordCountUndoesTheBlock)
     }
 }
 
+// A file of no bytes holds no block: it is no transport file, and its import is no success that the run log would
+// keep as the file imported.
+TEST_F(TransportImportTest, AnEmptyFileIsNoTransportFile)
+{
+    writeFile(file, QByteArray());
+    EXPECT_EQ(import(), QStringLiteral("Die Datei ist keine gültige Transportdatei."));
+    TovkExProtokoll log;
+    log.InitDBLog(conn.get(), nullptr, 0, false);
+    log.Open(QStringLiteral("RUN"));
+    EXPECT_FALSE(frontEnd(&log));
+    EXPECT_TRUE(glo("GloError").contains(QStringLiteral("Die Datei ist keine gültige Transportdatei.")));
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT count(*) FROM vis_d91 WHERE code = 'TRANSIMP_OK'")), QStringLiteral("0"));
+    log.Close();
+}
+
 // Records go to the server in batches: a record sees the row a record before it in the same block wrote, as when
 // each went alone. The second record of key 5 updates the row the first inserted.
 TEST_F(TransportImportTest, ARecordSeesTheRowOfAnEarlierRecordWithItsKey)

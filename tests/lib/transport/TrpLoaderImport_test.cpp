@@ -222,6 +222,14 @@ TEST_F(LoaderImportTest, ADamagedRecordCountMergesNothing)
     EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
 }
 
+// A file of no bytes holds no block to merge: no transport file.
+TEST_F(LoaderImportTest, AnEmptyFileIsNoTransportFile)
+{
+    writeFile(file, QByteArray());
+    EXPECT_EQ(load(), -1);
+    EXPECT_EQ(lastError, QStringLiteral("Die Datei ist keine gültige Transportdatei."));
+}
+
 // A zero character refuses the record with its position, as in the record loop.
 TEST_F(LoaderImportTest, ATextWithAZeroCharacterNamesItsRecord)
 {

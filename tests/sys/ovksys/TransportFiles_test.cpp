@@ -61,7 +61,10 @@ TEST_F(TransportFilesTest, FailuresGiveTheirCodes)
     const QString bad = dir.filePath(QStringLiteral("bad.trp"));
     appendBlock(bad, { QStringLiteral("select * from t_fehlt"), fields, 0, { fileRows.at(2) } });
     EXPECT_EQ(run(bad), -25);
-    EXPECT_EQ(errorCodes(), QStringLiteral("TRANSIMP_ERR,TRANSIMP_FILE_NEXIST"));
+    const QString empty = dir.filePath(QStringLiteral("leer.trp"));
+    writeFile(empty, QByteArray());
+    EXPECT_EQ(run(empty), -25);
+    EXPECT_EQ(errorCodes(), QStringLiteral("TRANSIMP_ERR,TRANSIMP_ERR,TRANSIMP_FILE_NEXIST"));
 }
 
 // Transport files in folders of the archive are imported too, in the order of their paths.
