@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <zip.h>
 
@@ -78,13 +79,17 @@ bool isPlainEntry(zip_t *archive, zip_uint64_t index)
 bool confinedEntries(zip_t *archive, QStringList &paths, QString &error)
 {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
+    QSet<QString> files;
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = entryName(archive, zip_uint64_t(i));
         const QString path = zipConfinedPath(name);
-        if (path.isEmpty() || !isPlainEntry(archive, zip_uint64_t(i))) {
+        // A second entry for one file would replace the first one's content unseen.
+        const bool again = !path.endsWith(u'/') && files.contains(path);
+        if (path.isEmpty() || again || !isPlainEntry(archive, zip_uint64_t(i))) {
             error = refusedText(name);
             return false;
         }
+        files.insert(path);
         paths.append(path);
     }
     return true;

@@ -4,9 +4,10 @@
 // every operation reports what it did and the component's error message.
 //
 // Unpacking never writes outside the target folder: an archive with an entry that would land outside it (an
-// absolute name, a drive, "..", a link or another special file) is refused as a whole before anything is
-// written, each file is written to a new private file in its folder that then replaces the old name (a link
-// planted there is replaced, never followed), and a folder on the way that is a link ends the unpacking.
+// absolute name, a drive, "..", a link or another special file), or with two entries for one file, is refused as
+// a whole before anything is written, each file is written to a new private file in its folder that then replaces
+// the old name (a link planted there is replaced, never followed), and a folder on the way that is a link ends the
+// unpacking.
 // Nor does it fill the disk: an archive may expand to 256 MB, a larger one to 100 times its own size, none to more
 // than 4 GB. Declared sizes beyond that refuse the archive before anything is written; an entry that yields more
 // than it declared ends the unpacking, its partial file removed.

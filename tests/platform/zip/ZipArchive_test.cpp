@@ -99,6 +99,31 @@ TEST_F(ZipArchiveTest, AnArchiveWithAnEntryOutsideTheTargetIsRefusedAsAWhole)
     }
 }
 
+// Two entries that land on the same file would leave only the later one, while both count as extracted: the first
+// one's content would be lost without a word.
+TEST_F(ZipArchiveTest, AnArchiveWithTwoEntriesForOneFileIsRefusedAsAWhole)
+{
+    const std::pair<QByteArray, QByteArray> pairs[] = {
+        { "a.trp", "./a.trp" },
+        { "x/a.trp", "x\\a.trp" },
+        { "x/a.trp", "x//a.trp" },
+    };
+    for (const auto &[first, second] : pairs) {
+        SCOPED_TRACE(second.constData());
+        const QString target = path("t/in");
+        writeTestZip(path("d.zip"), { { "good.txt", "gut" }, { first, "eins" }, { second, "zwei" } });
+        const ZipOutcome outcome = zipExtractAll(path("d.zip"), target);
+        EXPECT_EQ(outcome.count, 0);
+        EXPECT_TRUE(outcome.aborted);
+        EXPECT_TRUE(outcome.error.contains(QString::fromUtf8(second))) << outcome.error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(target)) << "nothing may be written";
+    }
+    // Folders may be named twice.
+    writeTestZip(path("f.zip"), { { "x/", "" }, { "x/a.trp", "eins" }, { "./x/", "" } });
+    EXPECT_EQ(zipExtractAll(path("f.zip"), path("f")).count, 1);
+    EXPECT_EQ(readFile(path("f/x/a.trp")), "eins");
+}
+
 TEST_F(ZipArchiveTest, ALinkEntryIsRefused)
 {
     writeTestZip(path("h.zip"), { { "link", "/etc/passwd", true }, { "link/x", "böse" } });
