@@ -484,10 +484,18 @@ bool TDataSet::accepts(const TRecord &Record) const
     return !m_filter || m_filter->matches([&Record](int column) { return Record.value(column); });
 }
 
+TRecordView::Accept TDataSet::acceptance() const
+{
+    // Without a range or a filter every record passes: none is asked, and a large fetch costs no call per row.
+    if (!rangeActive() && !m_filter)
+        return {};
+    return [this](const TRecord &record) { return accepts(record); };
+}
+
 void TDataSet::rebuildView()
 {
     m_rangeColumns = rangeColumns();
-    m_view.rebuild(m_store, [this](const TRecord &record) { return accepts(record); });
+    m_view.rebuild(m_store, acceptance());
 }
 
 void TDataSet::resetToFirst()
@@ -528,7 +536,7 @@ void TDataSet::showFetched(int Before)
 {
     if (m_view.order().isEmpty()) {
         // New rows come last in physical order: the view grows at its end and the cursor keeps its place.
-        m_view.appendFrom(m_store, Before, [this](const TRecord &record) { return accepts(record); });
+        m_view.appendFrom(m_store, Before, acceptance());
         return;
     }
     const TRecord *current = CurrentRecord();

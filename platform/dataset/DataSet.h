@@ -317,6 +317,8 @@ private:
     QList<int> rangeColumns() const;
     bool inRange(const TRecord &Record) const;
     bool accepts(const TRecord &Record) const;
+    // accepts() for the view; none where it would pass every record.
+    TRecordView::Accept acceptance() const;
     void rebuildView();
     void resetToFirst();
     void moveTo(int ViewIndex);

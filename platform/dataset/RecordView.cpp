@@ -48,7 +48,7 @@ void TRecordView::rebuild(const TRecordStore &store, const Accept &accept)
     // Room for every row at once: growing by doubling would hold the old and the new array at the same time.
     m_rows.reserve(store.records().size());
     for (TRecord *r : store.records())
-        if (r->status != TUpdateStatus::usDeleted && accept(*r))
+        if (r->status != TUpdateStatus::usDeleted && (!accept || accept(*r)))
             m_rows.push_back(r);
     if (!m_order.isEmpty())
         sortRows();
@@ -58,7 +58,7 @@ void TRecordView::appendFrom(const TRecordStore &store, int first, const Accept 
 {
     for (size_t i = size_t(first); i < store.records().size(); ++i) {
         TRecord *r = store.records()[i];
-        if (r->status != TUpdateStatus::usDeleted && accept(*r))
+        if (r->status != TUpdateStatus::usDeleted && (!accept || accept(*r)))
             m_rows.push_back(r);
     }
 }

@@ -21,9 +21,9 @@ public:
     void setOrder(const QList<TSortKey> &keys) { m_order = keys; }
     const QList<TSortKey> &order() const { return m_order; }
 
-    // Every stored row that is not deleted and passes `accept`, in order.
+    // Every stored row that is not deleted and passes `accept` (every one when it is empty), in order.
     void rebuild(const TRecordStore &store, const Accept &accept);
-    // Without an order: appends the stored rows from position `first` on that pass `accept`.
+    // Without an order: appends the stored rows from position `first` on that pass `accept` (all when empty).
     void appendFrom(const TRecordStore &store, int first, const Accept &accept);
     // Gives the room back too: a closed data set keeps no array the size of its last open.
     void clear() { m_rows = {}; }
