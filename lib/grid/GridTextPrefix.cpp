@@ -4,6 +4,7 @@
 
 #include <QCollator>
 #include <QString>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -68,13 +69,6 @@ const RankTable &ranks()
 
 constexpr quint64 everyByte = 0x0101010101010101;
 
-bool allAscii(const unsigned char *eightBytes)
-{
-    quint64 word = 0;
-    std::memcpy(&word, eightBytes, sizeof word);
-    return (word & 0x80 * everyByte) == 0;
-}
-
 bool hasZeroByte(quint64 word)
 {
     return ((word - everyByte) & ~word & 0x80 * everyByte) != 0;
@@ -82,81 +76,85 @@ bool hasZeroByte(quint64 word)
 
 } // namespace
 
-template <class Next, class WholeWord> void GridTextPrefix::pack(Next next, WholeWord wholeWord)
+GridTextPrefix GridTextPrefix::ofRanks(const PackedRanks &ranksOfCharacters, int packed, bool ended)
 {
-    const RankTable &table = ranks();
-    // A word at a time, gathered in a register: a sort keys every row this way.
-    int packed = 0;
-    bool ended = false;
-    for (size_t word = 0; word < m_words.size() && !ended; ++word) {
-        const int start = packed;
-        const int end = std::min(Length, start + WordBytes);
-        if (end - start == WordBytes && wholeWord(table, m_words[word])) {
-            packed = end;
-            continue;
-        }
-        quint64 ranksOfWord = 0;
-        for (; packed < end; ++packed) {
-            const int code = next();
-            ended = code < 0;
-            const quint8 rank = code >= 0 && code < 0x100 ? table[size_t(code)] : 0;
-            if (rank == 0)
-                break;
-            ranksOfWord = ranksOfWord << 8 | rank;
-        }
-        if (packed > start)
-            m_words[word] = ranksOfWord << (8 * (WordBytes - (packed - start)));
-        if (packed < start + WordBytes)
-            break;
-    }
+    GridTextPrefix prefix;
+    for (size_t word = 0; word < prefix.m_words.size(); ++word)
+        prefix.m_words[word] = qFromBigEndian<quint64>(ranksOfCharacters.data() + word * WordBytes);
     // The end of the text orders before every character, where a byte is left for it.
     const int known = ended ? packed + 1 : packed;
-    m_words[2] |= quint64(std::min(known, Length)) | (ended || packed == Length ? Closed : 0);
+    prefix.m_words[2] |= quint64(std::min(known, Length)) | (ended || packed == Length ? Closed : 0);
+    return prefix;
 }
 
 GridTextPrefix::GridTextPrefix(QStringView text)
 {
-    const char16_t *characters = text.utf16();
-    const qsizetype size = text.size();
-    qsizetype at = 0;
-    pack([&]() -> int { return at < size ? int(characters[at++]) : -1; },
-        [](const RankTable &, quint64 &) { return false; });
+    const RankTable &table = ranks();
+    PackedRanks packedRanks {};
+    int packed = 0;
+    bool ended = false;
+    for (qsizetype at = 0; packed < Length; ++at) {
+        if (at == text.size()) {
+            ended = true;
+            break;
+        }
+        const char16_t code = text.utf16()[at];
+        const quint8 rank = code < 0x100 ? table[code] : 0;
+        if (rank == 0)
+            break;
+        packedRanks[size_t(packed++)] = rank;
+    }
+    *this = ofRanks(packedRanks, packed, ended);
 }
 
 GridTextPrefix GridTextPrefix::fromUtf8(QByteArrayView text)
 {
+    const RankTable &table = ranks();
     const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
     const qsizetype size = text.size();
+    PackedRanks packedRanks {};
+    int packed = 0;
+    bool ended = false;
     qsizetype at = 0;
-    GridTextPrefix prefix;
-    // Eight ASCII characters the prefix knows fill a word at once: most texts start that way.
-    const auto wholeWord = [&](const RankTable &table, quint64 &word) {
-        if (size - at < WordBytes || !allAscii(bytes + at))
-            return false;
-        quint64 ranksOfWord = 0;
-        for (int i = 0; i < WordBytes; ++i)
-            ranksOfWord = ranksOfWord << 8 | table[bytes[at + i]];
-        if (hasZeroByte(ranksOfWord))
-            return false;
-        word = ranksOfWord;
-        at += WordBytes;
-        return true;
-    };
-    // Only ASCII and the two-byte forms of U+0080 .. U+00FF can be known; any other sequence (invalid ones
-    // included, which QString reads as a replacement character) stops the prefix as an unknown character does.
-    prefix.pack(
-        [&]() -> int {
-            if (at == size)
-                return -1;
-            const unsigned char lead = bytes[at++];
-            if (lead < 0x80)
-                return lead;
-            if ((lead == 0xC2 || lead == 0xC3) && at < size && (bytes[at] & 0xC0) == 0x80)
-                return (lead & 0x1F) << 6 | (bytes[at++] & 0x3F);
-            return 0x100;
-        },
-        wholeWord);
-    return prefix;
+    // One pass over the bytes, without a call per character: a sort keys every row this way.
+    while (packed < Length) {
+        // Eight known ASCII characters at once where a word of them is left: most texts start that way.
+        if (packed <= Length - WordBytes && size - at >= WordBytes) {
+            quint64 word = 0;
+            std::memcpy(&word, bytes + at, sizeof word);
+            if ((word & 0x80 * everyByte) == 0) {
+                quint64 ranksOfWord = 0;
+                for (int i = 0; i < WordBytes; ++i)
+                    ranksOfWord = ranksOfWord << 8 | table[bytes[at + i]];
+                if (!hasZeroByte(ranksOfWord)) {
+                    qToBigEndian(ranksOfWord, packedRanks.data() + packed);
+                    packed += WordBytes;
+                    at += WordBytes;
+                    continue;
+                }
+            }
+        }
+        if (at == size) {
+            ended = true;
+            break;
+        }
+        // Only ASCII and the two-byte forms of U+0080 .. U+00FF can be known; any other sequence (invalid ones
+        // included, which QString reads as a replacement character) stops the prefix as an unknown character does.
+        const unsigned lead = bytes[at];
+        unsigned code = lead;
+        if (lead >= 0x80) {
+            if ((lead != 0xC2 && lead != 0xC3) || size - at < 2 || (bytes[at + 1] & 0xC0) != 0x80)
+                break;
+            code = (lead & 0x1F) << 6 | (bytes[at + 1] & 0x3F);
+            ++at;
+        }
+        ++at;
+        const quint8 rank = table[code];
+        if (rank == 0)
+            break;
+        packedRanks[size_t(packed++)] = rank;
+    }
+    return ofRanks(packedRanks, packed, ended);
 }
 
 int GridTextPrefix::compareOpen(const GridTextPrefix &other) const

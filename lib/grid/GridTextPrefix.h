@@ -71,9 +71,10 @@ private:
     // The order where a prefix ends at a character it does not know: it decides only within the bytes both hold.
     int compareOpen(const GridTextPrefix &other) const;
     GridTextPrefix() = default;
-    // Packs the characters next() hands, one at a time (-1 after the last); wholeWord(ranks, word) may first fill
-    // a word of eight known characters at once and move past them, or leave it to next() by returning false.
-    template <class Next, class WholeWord> void pack(Next next, WholeWord wholeWord);
+    // The ranks of the characters a prefix packs, one byte each in their order; 0 past the last one.
+    using PackedRanks = std::array<quint8, 3 * WordBytes>;
+    // The prefix of packed characters, followed by the end of the text when ended.
+    static GridTextPrefix ofRanks(const PackedRanks &ranksOfCharacters, int packed, bool ended);
 
     // One byte per character, its rank among the base letters; 0 after the end of the text.
     std::array<quint64, 3> m_words {};
