@@ -29,12 +29,28 @@ template <class Entry, class PrefixOf> int firstDifference(const Entry *first, c
     return differs;
 }
 
+// Counts the entries by their byte at position; false when a prefix does not hold it.
+template <class Entry, class PrefixOf>
+bool countBytes(
+    const Entry *first, const Entry *last, int at, std::array<std::ptrdiff_t, 256> &count, PrefixOf prefixOf)
+{
+    count.fill(0);
+    for (const Entry *entry = first; entry != last; ++entry) {
+        const GridTextPrefix &prefix = prefixOf(*entry);
+        if (!prefix.holds(at))
+            return false;
+        ++count[prefix.byteAt(at)];
+    }
+    return true;
+}
+
 // Sorts the entries at data; the result ends in other (of the same size) when intoOther, else in data. A split
 // moves each entry into its byte's run in the other buffer, reading and writing in order: swapping entries into
-// their runs in place waits on a scattered read for nearly every entry.
+// their runs in place waits on a scattered read for nearly every entry. The entries share their bytes before
+// next (0: none known).
 template <class Entry, class PrefixOf, class Less>
-void sortRun(
-    Entry *data, Entry *other, std::ptrdiff_t size, bool intoOther, bool ascending, PrefixOf prefixOf, Less less)
+void sortRun(Entry *data, Entry *other, std::ptrdiff_t size, bool intoOther, bool ascending, PrefixOf prefixOf,
+    Less less, int next = 0)
 {
     const auto sortHere = [&] {
         std::sort(data, data + size, less);
@@ -45,14 +61,21 @@ void sortRun(
         sortHere();
         return;
     }
-    // The entries of a run share their bytes up to the one that split it, and maybe more: skip them all.
-    const int at = firstDifference(data, data + size, prefixOf);
-    bool split = at < GridTextPrefix::Length;
-    std::array<std::ptrdiff_t, 256> count {};
-    for (const Entry *entry = data; split && entry != data + size; ++entry) {
-        const GridTextPrefix &prefix = prefixOf(*entry);
-        split = prefix.holds(at);
-        ++count[prefix.byteAt(at)];
+    std::array<std::ptrdiff_t, 256> count;
+    // A run split off at a byte mostly splits at the next one already: that is tried before a pass that looks
+    // for the first byte where the entries differ.
+    int at = next;
+    bool split = next > 0 && next < GridTextPrefix::Length && countBytes(data, data + size, at, count, prefixOf);
+    if (split && count[prefixOf(*data).byteAt(at)] == size)
+        split = false;
+    else if (next > 0 && !split) {
+        sortHere();
+        return;
+    }
+    if (!split) {
+        // The entries of a run share their bytes up to the one that split it, and maybe more: skip them all.
+        at = firstDifference(data, data + size, prefixOf);
+        split = at < GridTextPrefix::Length && countBytes(data, data + size, at, count, prefixOf);
     }
     if (!split) {
         sortHere();
@@ -60,11 +83,11 @@ void sortRun(
     }
     // The runs of the bytes in their order.
     std::array<std::ptrdiff_t, 256> start {};
-    std::ptrdiff_t next = 0;
+    std::ptrdiff_t runStart = 0;
     for (int i = 0; i < 256; ++i) {
         const size_t byte = size_t(ascending ? i : 255 - i);
-        start[byte] = next;
-        next += count[byte];
+        start[byte] = runStart;
+        runStart += count[byte];
     }
     std::array<std::ptrdiff_t, 256> fill = start;
     for (const Entry *entry = data; entry != data + size; ++entry)
@@ -72,7 +95,8 @@ void sortRun(
     // The runs now lie in other: sorting each from there ends it where this run's result belongs.
     for (size_t byte = 0; byte < 256; ++byte)
         if (count[byte] > 0)
-            sortRun(other + start[byte], data + start[byte], count[byte], !intoOther, ascending, prefixOf, less);
+            sortRun(
+                other + start[byte], data + start[byte], count[byte], !intoOther, ascending, prefixOf, less, at + 1);
 }
 
 } // namespace GridPrefixSortDetail
