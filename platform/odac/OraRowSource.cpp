@@ -333,10 +333,13 @@ bool OraRowSource::isNull(int row, int column) const
 std::optional<QByteArrayView> OraRowSource::utf8Text(int row, int column) const
 {
     // A text column's value is the server's UTF-8 made a QString (cellValue).
-    if (unsigned(column) >= unsigned(m_columnCount) || m_columns[size_t(column)].kind != Text
-        || m_result.isNullAt(row, column))
+    if (unsigned(column) >= unsigned(m_columnCount) || m_columns[size_t(column)].kind != Text)
         return std::nullopt;
-    return QByteArrayView(PQgetvalue(m_result.get(), row, column), PQgetlength(m_result.get(), row, column));
+    // A NULL reads as an empty value: only an empty one needs asking.
+    const int length = PQgetlength(m_result.get(), row, column);
+    if (length == 0 && m_result.isNullAt(row, column))
+        return std::nullopt;
+    return QByteArrayView(PQgetvalue(m_result.get(), row, column), length);
 }
 
 bool OraRowSource::holdsUtf8Texts(int column, TFieldType type) const
