@@ -59,6 +59,8 @@ TovkDBGrid::TovkDBGrid(QWidget *AOwner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     m_view->setVerticalHeader(new GridIndicator(m_view));
+    // A new header's sections are Interactive: the first binding to many rows need not walk them to say so.
+    m_indicatorResizeMode = QHeaderView::Interactive;
     createViewParts();
     m_view->viewport()->installEventFilter(this);
     m_view->installEventFilter(this);
