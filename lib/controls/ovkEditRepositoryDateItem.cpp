@@ -74,6 +74,10 @@ void TovkEditRepositoryDateItem::setModelData(
             ShowError(error);
             return;
         }
-        model->setData(index, edit->date().isValid() ? QVariant(edit->date()) : QVariant(), Qt::EditRole);
+        const QDate date = edit->date();
+        // The cell's own date left as it was: a date-time keeps its time of day, and the row is not edited.
+        if (date.isValid() && date == cellDate(index))
+            return;
+        model->setData(index, date.isValid() ? QVariant(date) : QVariant(), Qt::EditRole);
     });
 }

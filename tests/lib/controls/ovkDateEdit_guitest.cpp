@@ -165,29 +165,69 @@ TEST_F(DateEditTest, gridCellsEditDatesWithTheDateEdit)
     EXPECT_FALSE(model.data(model.index(0, 0)).isValid());
 }
 
-// The data grid's cells: the model gives the field's text as the edit role and its value in a role of its own.
+// A data grid's cell of a one-row date-time field with its date editor opened on it. The data grid's model gives
+// the field's text as the edit role and its value in a role of its own.
+class GridDateCell {
+public:
+    explicit GridDateCell(TDateTime stored)
+    {
+        data.FieldDefs().Add(QStringLiteral("DATUM"), TFieldType::ftDateTime);
+        data.CreateDataSet();
+        data.Append();
+        field()->setAsDateTime(stored);
+        data.Post();
+        source.setDataSet(&data);
+        editor.reset(item.createEditor(nullptr, QStyleOptionViewItem(), cell()));
+        item.setEditorData(edit(), cell());
+    }
+    TField *field() const { return data.FieldByName(QStringLiteral("DATUM")); }
+    QModelIndex cell() const { return model.index(0, 0); }
+    TovkDateEdit *edit() const { return qobject_cast<TovkDateEdit *>(editor.get()); }
+    // The editor's text given back to the cell, as the grid does when the editor closes.
+    void close() { item.setModelData(edit(), &model, cell()); }
+
+    TDataSet data;
+    TDataSource source;
+    DataSetTableModel model { &source };
+    TovkEditRepositoryDateItem item;
+    std::unique_ptr<QWidget> editor;
+};
+
 TEST_F(DateEditTest, aGridCellOfADateFieldOpensWithItsDateAndKeepsItWhenLeftUnchanged)
 {
-    TDataSet data;
-    data.FieldDefs().Add(QStringLiteral("DATUM"), TFieldType::ftDateTime);
-    data.CreateDataSet();
-    data.Append();
-    data.FieldByName(QStringLiteral("DATUM"))->setAsDateTime(encodeDateTime(2024, 5, 17, 0, 0));
-    data.Post();
-    TDataSource source;
-    source.setDataSet(&data);
-    DataSetTableModel model(&source);
-    const QModelIndex cell = model.index(0, 0);
+    GridDateCell grid(encodeDateTime(2024, 5, 17, 0, 0));
+    ASSERT_NE(grid.edit(), nullptr);
+    EXPECT_EQ(grid.edit()->text(), QStringLiteral("17.05.2024"));
+    grid.close();
+    ASSERT_FALSE(grid.field()->IsNull());
+    EXPECT_EQ(qDateFromDateTime(grid.field()->AsDateTime()), QDate(2024, 5, 17));
+}
 
-    TovkEditRepositoryDateItem item;
-    std::unique_ptr<QWidget> editor(item.createEditor(nullptr, QStyleOptionViewItem(), cell));
-    auto *edit = qobject_cast<TovkDateEdit *>(editor.get());
-    ASSERT_NE(edit, nullptr);
-    item.setEditorData(edit, cell);
-    EXPECT_EQ(edit->text(), QStringLiteral("17.05.2024"));
-    item.setModelData(edit, &model, cell);
-    ASSERT_FALSE(data.FieldByName(QStringLiteral("DATUM"))->IsNull());
-    EXPECT_EQ(qDateFromDateTime(data.FieldByName(QStringLiteral("DATUM"))->AsDateTime()), QDate(2024, 5, 17));
+// A date-time cell whose date is left as it was, or typed again, keeps its time of day and its row stays unedited;
+// another date is taken.
+TEST_F(DateEditTest, aGridCellOfADateTimeFieldKeepsItsTimeUnlessItsDateChanges)
+{
+    const TDateTime stored = encodeDateTime(2024, 5, 17, 13, 30, 45);
+    const struct {
+        const char *typed; // nullptr: left as it opened
+        TDateTime expected;
+        bool edited;
+    } cases[] = {
+        { nullptr, stored, false },
+        { "17.05.2024", stored, false },
+        { "17.5.24", stored, false },
+        { "18.05.2024", encodeDateTime(2024, 5, 18), true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "unchanged");
+        GridDateCell grid(stored);
+        ASSERT_NE(grid.edit(), nullptr);
+        if (c.typed)
+            grid.edit()->setText(QString::fromLatin1(c.typed));
+        grid.close();
+        EXPECT_EQ(grid.field()->AsDateTime(), c.expected);
+        EXPECT_EQ(grid.data.State() == TDataSetState::dsEdit, c.edited);
+    }
 }
 
 } // namespace
