@@ -93,12 +93,23 @@ TovkCustomDateTimeEdit::TovkCustomDateTimeEdit(QWidget *parent)
 void TovkCustomDateTimeEdit::Change()
 {
     const QDate date = FDateEdit->date();
-    const QTime time = FTimeEdit->time();
+    const QTime time = partTime();
     FDateTime
         = DateTimeParts::composeDateTime(date.isValid() ? DateTimeParts::BaseDate.daysTo(date) : qint64(EditNullDate),
             time.isValid() ? time.msecsSinceStartOfDay() : 0);
     if (OnChange)
         runGuarded(this, QStringLiteral("TovkDateTimeEdit.OnChange"), [&] { OnChange(this); });
+}
+
+QTime TovkCustomDateTimeEdit::partTime()
+{
+    const QTime shown = FTimeEdit->time();
+    const bool withSeconds = FTimeEdit->TimeEditFormat() == tfHourMinSec;
+    if (shown.isValid() && FSetTime.isValid()
+        && timeEditText(shown, withSeconds) == timeEditText(FSetTime, withSeconds))
+        return FSetTime;
+    FSetTime = QTime();
+    return shown;
 }
 
 void TovkCustomDateTimeEdit::partChanged()
@@ -120,10 +131,8 @@ void TovkCustomDateTimeEdit::setDateTime(TDateTime Value)
         const ReadOnlyLift timeWritable(FTimeEdit);
         FDateEdit->setDate(dateOfDays(wholeDaysOf(Value)));
         const qint64 ms = msOfDayOf(Value);
-        if (ms != 0 || FShowMidnight)
-            FTimeEdit->setTime(QTime::fromMSecsSinceStartOfDay(int(ms)));
-        else
-            FTimeEdit->clearTime();
+        FSetTime = ms != 0 || FShowMidnight ? QTime::fromMSecsSinceStartOfDay(int(ms)) : QTime();
+        FTimeEdit->setTime(FSetTime);
     }
     applyReadOnly();
 }
@@ -230,6 +239,9 @@ void TovkCustomDateTimeEdit::setTimeEditFormat(TovkTimeEditFormat Value)
 {
     const ChangeScope change(this);
     FTimeEdit->setTimeEditFormat(Value);
+    // Seconds the former format hid show now.
+    if (FSetTime.isValid())
+        FTimeEdit->setTime(FSetTime);
 }
 
 bool TovkCustomDateTimeEdit::partEnabled(bool datePart) const

@@ -155,6 +155,8 @@ private:
     void applyTabStops();
     bool partEnabled(bool datePart) const;
     bool forwardEvent(QObject *watched, QEvent *event);
+    // The time part's time, or the time set with the value while the part still shows it (it may hide seconds).
+    QTime partTime();
 
     bool FovkEnabled = true;
     TovkDateTimeMode FovkEnabledMode = dtmDateTime;
@@ -174,6 +176,8 @@ private:
     bool FTabStop = true;
     TovkDateTimeMode FTabStopMode = dtmDateTime;
     TovkdteTimeEdit *FTimeEdit;
+    // The time of day last set with the value, seconds and all; null once the time part shows another.
+    QTime FSetTime;
     TovkDateTimeMode FVisibleMode = dtmDateTime;
     bool m_focusInside = false;
 };

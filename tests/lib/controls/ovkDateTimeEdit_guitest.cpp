@@ -101,6 +101,24 @@ TEST_F(DateTimeEditTest, theUsersChangesOfAPartChangeTheValue)
     EXPECT_DOUBLE_EQ(edit.DateTime(), at(2024, 5, 19, 13, 30));
 }
 
+// The time part shows hours and minutes; the value keeps the seconds it was set with until the time changes.
+TEST_F(DateTimeEditTest, theSecondsOfTheValueStayWhileTheTimePartShowsItsTime)
+{
+    edit.setDateTime(encodeDateTime(2024, 5, 17, 13, 30, 45));
+    EXPECT_EQ(edit.TimeEdit()->text(), QStringLiteral("13:30"));
+    EXPECT_DOUBLE_EQ(edit.DateTime(), encodeDateTime(2024, 5, 17, 13, 30, 45));
+    sendKey(edit.DateEdit(), Qt::Key_Up);
+    EXPECT_DOUBLE_EQ(edit.DateTime(), encodeDateTime(2024, 5, 18, 13, 30, 45));
+    edit.setTimeEditFormat(tfHourMinSec);
+    EXPECT_EQ(edit.TimeEdit()->text(), QStringLiteral("13:30:45"));
+    EXPECT_DOUBLE_EQ(edit.DateTime(), encodeDateTime(2024, 5, 18, 13, 30, 45));
+    edit.setTimeEditFormat(tfHourMin);
+    edit.TimeEdit()->setTime(QTime(9, 45));
+    EXPECT_DOUBLE_EQ(edit.DateTime(), encodeDateTime(2024, 5, 18, 9, 45));
+    edit.TimeEdit()->setTime(QTime(13, 30));
+    EXPECT_DOUBLE_EQ(edit.DateTime(), encodeDateTime(2024, 5, 18, 13, 30)) << "a time typed anew has no seconds";
+}
+
 TEST_F(DateTimeEditTest, zeroClearsBothPartsUnlessMidnightIsShown)
 {
     edit.setDateTime(at(2024, 5, 17, 13, 30));
@@ -297,6 +315,16 @@ TEST_F(DBDateTimeEditTest, aChangedPartIsWrittenWhenTheRecordIsPosted)
     EXPECT_EQ(data.State(), TDataSetState::dsEdit);
     data.Post();
     EXPECT_DOUBLE_EQ(field()->AsDateTime(), at(2024, 5, 18, 13, 30));
+}
+
+TEST_F(DBDateTimeEditTest, aChangedDateKeepsTheSecondsOfTheFieldsTime)
+{
+    data.Edit();
+    field()->setAsDateTime(encodeDateTime(2024, 5, 17, 13, 30, 45));
+    data.Post();
+    sendKey(edit.DateEdit(), Qt::Key_Up);
+    data.Post();
+    EXPECT_DOUBLE_EQ(field()->AsDateTime(), encodeDateTime(2024, 5, 18, 13, 30, 45));
 }
 
 TEST_F(DBDateTimeEditTest, escapeReadsTheFieldAgain)

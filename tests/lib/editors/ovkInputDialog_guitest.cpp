@@ -238,6 +238,16 @@ TEST_F(InputDialogForm, ValuesComeBackPerTypeAnEmptyDateUnassigned)
     EXPECT_EQ(dialog->FindControl(QStringLiteral("Name"))->EditControl, nullptr);
 }
 
+// The date-time field shows hours and minutes: given back unchanged, its value keeps the seconds it came with.
+TEST_F(InputDialogForm, ADateTimeGivenBackUnchangedKeepsItsSeconds)
+{
+    const TDateTime stamp = encodeDateTime(2026, 10, 25, 2, 30, 45);
+    dialog->AddControl(dctDateTime, QStringLiteral("Zeitpunkt"), QStringLiteral("Zeitpunkt"), QString())->Value = stamp;
+    onNextDialog([this](QDialog *form) { button(form, "btnOk")->click(); });
+    ASSERT_TRUE(dialog->ShowDialog());
+    EXPECT_DOUBLE_EQ(dialog->GetValue(QStringLiteral("Zeitpunkt")).toDouble(), stamp);
+}
+
 TEST_F(InputDialogForm, NumbersColoursFilesAndTheTestModesMatchFieldComeBack)
 {
     dialog->AddControl(dctCurrency, QStringLiteral("Betrag"), QStringLiteral("Betrag"), QString())->Value = 12.5;
