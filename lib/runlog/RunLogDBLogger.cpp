@@ -4,9 +4,11 @@
 #include "lib/source/ApplyUpdates.h"
 #include "lib/source/DataRequest.h"
 #include "lib/source/ovkDatasource.h"
+#include "platform/core/DateTimeValue.h"
 #include "platform/core/LineBreak.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/odac/OraLoader.h"
 #include "platform/odac/OraSession.h"
 
 #include <QDateTime>
@@ -52,10 +54,12 @@ void setNumber(TDataSet *Row, const QString &Column, int Value)
     Row->FieldByName(Column)->setAsInteger(Value);
 }
 
-// The stamp an applied row gets from the log connection: the insert and update date of the moment it is written.
+// The stamp an applied row gets from the log connection: the insert and update date of the moment it is written,
+// in whole seconds as a bound date goes. The server would round a fraction into the column and put 23:59:59.5 on
+// the next day.
 QByteArray stampNow()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+    return copyTextValue(qDateTimeFromDateTime(nowDateTime()));
 }
 
 } // namespace

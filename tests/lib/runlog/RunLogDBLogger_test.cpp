@@ -11,6 +11,8 @@
 #include "tests/support/ExceptionMessage.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 class DBLog : public RequestFixture {
@@ -206,6 +208,20 @@ TEST_F(DBLog, AGivenDataSourceWritesThroughTheLogConnectionAndGoesBack)
     EXPECT_EQ(rows(), QStringLiteral("1"));
     log.reset();
     EXPECT_EQ(ds.getConnection(), conn.get());
+}
+
+// The rows are stamped with the clock's time in whole seconds: the server would round a fraction into the column and
+// put an entry half a second before the new year into it.
+TEST_F(DBLog, RowsAreStampedWithTheWholeSecondOfTheClock)
+{
+    setDateTimeClock([] { return encodeDateTime(2026, 12, 31, 23, 59, 59, 700); });
+    const auto realClock = qScopeGuard([] { setDateTimeClock({}); });
+    log->InitDBLog(conn.get(), nullptr, 0, false);
+    log->Open(QStringLiteral("RUN9"));
+    entry(QStringLiteral("A"));
+    log->Close();
+    EXPECT_EQ(column(QStringLiteral("A"), QStringLiteral("concat_ws('|', ins_date, upd_date)")),
+        QStringLiteral("2026-12-31 23:59:59|2026-12-31 23:59:59"));
 }
 
 TEST_F(DBLog, ATableThatCannotBeOpenedIsReportedAndEveryEntryAfterIt)
