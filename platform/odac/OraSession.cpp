@@ -132,12 +132,15 @@ void TOraSession::Connect()
     PQsetClientEncoding(conn, "UTF8");
     PQsetNoticeProcessor(
         conn, [](void *, const char *) {}, nullptr);
+    // Values go into statement texts with their quotes doubled, nothing else: a backslash in a literal must stand for
+    // itself whatever the database or the role sets, or a value ending in one would run its rest as SQL.
     const OraResult settings = exec(conn,
         "SELECT set_config('DateStyle', 'ISO, DMY', false), "
         "set_config('search_path', '\"$user\", public, oracle, pg_catalog', false), "
         "set_config('orafce.timezone', current_setting('TimeZone'), false), "
         "set_config('idle_in_transaction_session_timeout', '0', false), "
         "set_config('orafce.varchar2_null_safe_concat', 'on', false), "
+        "set_config('standard_conforming_strings', 'on', false), "
         "split_part(current_setting('server_version'), ' ', 1)");
     if (!succeeded(settings)) {
         const EOraError error = oraErrorFromResult(settings.get());
@@ -152,7 +155,7 @@ void TOraSession::Connect()
     c.fetchAhead = OraSessionCore::FetchAhead();
     c.cursorErrors.clear();
     c.lossUnreported = false;
-    c.serverVersion = settings.textValue(0, 5);
+    c.serverVersion = settings.textValue(0, settings.columnCount() - 1); // the version comes last
     c.localSocket = isLocalSocket(conn);
     c.logOnServer = Server;
     c.logOnUser = Username;

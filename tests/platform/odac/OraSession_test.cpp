@@ -1,4 +1,5 @@
 // The session on the real cluster: Oracle's transaction behaviour, sharing, errors and binding.
+#include "platform/core/SqlQuote.h"
 #include "platform/dataset/Params.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraSession.h"
@@ -232,6 +233,18 @@ TEST_F(OraSessionTest, AStatementWithANulCharacterIsRefusedNotCutShort)
         EXPECT_THROW(session.execute(sql), EOraError) << sql.toStdString();
     session.Commit();
     EXPECT_EQ(db->scalar("SELECT string_agg(id || ' ' || txt, '|' ORDER BY id) FROM probe"), "1 a|2 b");
+}
+
+// A value put into a statement's text has its quotes doubled, nothing else: a server set to read backslashes in a
+// literal as escapes (standard_conforming_strings off, for the database or the role) would take one before a quote
+// as the quote's escape and read the rest of the value as SQL.
+TEST_F(OraSessionTest, QuotedValuesStayTextsWhereTheServerIsSetToBackslashEscapes)
+{
+    TOraSession legacy;
+    legacy.Server = db->conninfo() + QStringLiteral(" options='-c standard_conforming_strings=off'");
+    legacy.Connect();
+    for (const QString &value : { QStringLiteral("C:\\temp\\neu"), QStringLiteral("\\' || current_user || '\\\\") })
+        EXPECT_EQ(legacy.execute("select " + sqlQuoted(value) + " as t from dual").textValue(0, 0), value);
 }
 
 TEST_F(OraSessionTest, PackageFunctionsWithoutBracketsAndSysdate)
