@@ -14,7 +14,7 @@ std::optional<QString> arrayTypeOf(TFieldType Type)
     if (isIntegerType(Type))
         return QStringLiteral("bigint[]");
     if (isFloatFieldType(Type))
-        return QStringLiteral("double precision[]");
+        return QStringLiteral("numeric[]");
     if (isStringType(Type) || Type == TFieldType::ftFixedChar || Type == TFieldType::ftFixedWideChar)
         return QString();
     return std::nullopt;

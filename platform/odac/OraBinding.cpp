@@ -13,7 +13,7 @@ namespace {
 constexpr Oid byteaOid = 17;
 constexpr Oid int8Oid = 20;
 constexpr Oid textOid = 25;
-constexpr Oid float8Oid = 701;
+constexpr Oid numericOid = 1700;
 constexpr Oid timestampOid = 1114;
 
 Oid typeOf(const TParam &param, bool textTyped)
@@ -24,8 +24,10 @@ Oid typeOf(const TParam &param, bool textTyped)
     case QMetaType::UInt:
     case QMetaType::ULongLong:
         return int8Oid;
+    // Not float8: the server turns that into a numeric column's value with 15 digits only, while the text sent has
+    // every digit that gives the double back. A float8 column takes the numeric as that same double.
     case QMetaType::Double:
-        return float8Oid;
+        return numericOid;
     case QMetaType::QDateTime:
     case QMetaType::QDate:
         return timestampOid;

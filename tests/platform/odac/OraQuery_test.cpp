@@ -20,7 +20,8 @@ protected:
         db = new TestDatabase;
         db->exec("CREATE TABLE vis_q (id varchar(32) PRIMARY KEY, sid integer, bez varchar(40), betrag numeric(12,2));"
                  "CREATE TABLE vis_kat (sid integer PRIMARY KEY, kurz varchar(10));"
-                 "CREATE TABLE vis_ord (k varchar(10) PRIMARY KEY, a varchar(10), b varchar(10))");
+                 "CREATE TABLE vis_ord (k varchar(10) PRIMARY KEY, a varchar(10), b varchar(10));"
+                 "CREATE TABLE vis_zahl (id integer PRIMARY KEY, wert numeric)");
     }
     static void TearDownTestSuite()
     {
@@ -29,7 +30,7 @@ protected:
     }
     void SetUp() override
     {
-        db->exec("TRUNCATE vis_q, vis_kat, vis_ord;"
+        db->exec("TRUNCATE vis_q, vis_kat, vis_ord, vis_zahl;"
                  "INSERT INTO vis_q SELECT 'ID' || i, i, 'Bez ' || i, i * 0.5 FROM generate_series(1, 1250) i;"
                  "INSERT INTO vis_kat VALUES (1, 'eins');"
                  "INSERT INTO vis_ord VALUES ('1', 'a1', 'b1'), ('2', 'a2', 'b2')");
@@ -177,6 +178,49 @@ TEST_F(OraQueryTest, PostAndDeleteWriteTheUpdatingTableOnly)
     query.Delete();
     EXPECT_EQ(session.execute("select count(*) from vis_q where id = 'NEU'").textValue(0, 0), "0");
     session.Commit();
+}
+
+// A double holds up to 17 digits: a numeric column gets every one of them, whether the value is posted or bound to a
+// parameter, as the provider's apply writes it.
+TEST_F(OraQueryTest, DecimalsReachANumericColumnWithEveryDigitOfTheirDouble)
+{
+    const struct {
+        double value;
+        const char *stored;
+    } cases[] = {
+        { 1234567890123.456, "1234567890123.456" },
+        { 0.1 + 0.2, "0.30000000000000004" },
+        { -987654321.0123456, "-987654321.0123456" },
+        { 2.5, "2.5" },
+    };
+    query.setSQL("select id, wert from vis_zahl order by id");
+    query.KeyFields = "ID";
+    query.Open();
+    const auto stored = [&](int id) {
+        return session.execute(QStringLiteral("select CAST(wert AS text) from vis_zahl where id = %1").arg(id))
+            .textValue(0, 0);
+    };
+    int id = 0;
+    for (const auto &c : cases) {
+        query.Append();
+        query.FieldByName("ID")->setAsInteger(++id);
+        query.FieldByName("WERT")->setAsFloat(c.value);
+        query.Post();
+        EXPECT_EQ(stored(id), c.stored) << "inserted " << c.stored;
+    }
+    query.First();
+    query.Edit();
+    query.FieldByName("WERT")->setAsFloat(cases[2].value);
+    query.Post();
+    EXPECT_EQ(stored(1), cases[2].stored) << "updated";
+
+    TOraQuery bound;
+    bound.Session = &session;
+    bound.setSQL("select CAST(CAST(:wert AS numeric(20,3)) AS varchar(40)) as t from dual");
+    bound.Params.ParamByName("wert").setAsFloat(cases[0].value);
+    bound.Open();
+    EXPECT_EQ(bound.FieldByName("T")->AsString(), cases[0].stored);
+    session.Rollback();
 }
 
 TEST_F(OraQueryTest, ASubSelectInTheSelectListIsNotTheTableWritten)
