@@ -2,6 +2,7 @@
 #include "platform/core/SqlQuote.h"
 #include "platform/dataset/Params.h"
 #include "platform/odac/OraError.h"
+#include "platform/odac/OraRowSource.h"
 #include "platform/odac/OraSession.h"
 #include "platform/odac/OraWritePipeline.h"
 #include "tests/support/ExpectOraError.h"
@@ -245,6 +246,20 @@ TEST_F(OraSessionTest, QuotedValuesStayTextsWhereTheServerIsSetToBackslashEscape
     legacy.Connect();
     for (const QString &value : { QStringLiteral("C:\\temp\\neu"), QStringLiteral("\\' || current_user || '\\\\") })
         EXPECT_EQ(legacy.execute("select " + sqlQuoted(value) + " as t from dual").textValue(0, 0), value);
+}
+
+// A double column's value is read from the server's text of it: a server set to write fewer digits than bring the
+// number back (extra_float_digits below 1, for the database or the role) would hand over another number.
+TEST_F(OraSessionTest, DoublesReadBackExactlyWhereTheServerIsSetToWriteFewerDigits)
+{
+    TOraSession rounding;
+    rounding.Server = db->conninfo() + QStringLiteral(" options='-c extra_float_digits=0'");
+    rounding.Connect();
+    const OraResult r = rounding.execute("select CAST(0.1 AS float8) + CAST(0.2 AS float8), "
+                                         "CAST(1234567890123.456 AS float8), CAST(1e-300 AS float8) / 3 from dual");
+    EXPECT_EQ(oraCellValue(r, 0, 0, TFieldType::ftFloat).toDouble(), 0.1 + 0.2);
+    EXPECT_EQ(oraCellValue(r, 0, 1, TFieldType::ftFloat).toDouble(), 1234567890123.456);
+    EXPECT_EQ(oraCellValue(r, 0, 2, TFieldType::ftFloat).toDouble(), 1e-300 / 3);
 }
 
 TEST_F(OraSessionTest, PackageFunctionsWithoutBracketsAndSysdate)
