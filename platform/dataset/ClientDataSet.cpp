@@ -1,5 +1,8 @@
 #include "platform/dataset/ClientDataSet.h"
 
+#include "platform/core/DollarQuote.h"
+#include "platform/core/SqlQuotedEnd.h"
+
 #include "platform/dataset/DataSetProvider.h"
 #include "platform/dataset/FieldValue.h"
 #include "platform/dataset/LocalConnection.h"
@@ -14,22 +17,25 @@ bool isParamChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
 }
 
-// Index just past a quoted part or comment starting at i, or i when none starts there.
-int skipQuotedOrComment(const QString &text, int i)
+// Index just past a quoted part, a dollar-quoted text or a comment starting at i, or i when none starts there: the
+// stretches the server passes over, so that the parameters found are those the statement has.
+qsizetype skipQuotedOrComment(const QString &text, qsizetype i)
 {
     const QChar c = text.at(i);
     const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-        const int end = text.indexOf(c, i + 1);
-        return end < 0 ? text.size() : end + 1;
-    }
-    if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
-        const int end = text.indexOf(QLatin1Char('\n'), i);
-        return end < 0 ? text.size() : end + 1;
-    }
-    if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-        const int end = text.indexOf(QLatin1String("*/"), i + 2);
+    if (opensEscapeString(text, i))
+        return escapeStringEnd(text, i + 1);
+    if (c == u'\'' || c == u'"')
+        return quotedEnd(text, i, c);
+    if (c == u'-' && next == u'-')
+        return lineCommentEnd(text, i);
+    if (c == u'/' && next == u'*') {
+        const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
         return end < 0 ? text.size() : end + 2;
+    }
+    if (c == u'$') {
+        const qsizetype end = dollarQuoteEnd(text, i);
+        return end < 0 ? i : end;
     }
     return i;
 }
@@ -108,9 +114,9 @@ QStringList commandParamNames(const QString &CommandText)
 {
     QStringList names;
     const QString &t = CommandText;
-    int i = 0;
+    qsizetype i = 0;
     while (i < t.size()) {
-        const int skipped = skipQuotedOrComment(t, i);
+        const qsizetype skipped = skipQuotedOrComment(t, i);
         if (skipped != i) {
             i = skipped;
             continue;
@@ -123,10 +129,10 @@ QStringList commandParamNames(const QString &CommandText)
             i += 2;
             continue;
         }
-        int start = i + 1;
+        qsizetype start = i + 1;
         while (start < t.size() && (t.at(start) == QLatin1Char(' ') || t.at(start) == QLatin1Char('\t')))
             ++start;
-        int end = start;
+        qsizetype end = start;
         while (end < t.size() && isParamChar(t.at(end)))
             ++end;
         const QString name = t.mid(start, end - start);

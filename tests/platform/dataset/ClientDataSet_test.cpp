@@ -262,6 +262,10 @@ TEST_F(ClientDataSetTest, CommandTextDerivesParamsOnlyWhenTheTextChanges)
         { "select ':x', a::text, \"c:d\" from t where x = : y -- :z\n and w = :w /* :v */", { "y", "w" } },
         { "select * from t", {} },
         { "update t set a = :new_1, b = :$x#", { "new_1", "$x#" } },
+        // as the server reads the text: a comment ends at CR too, E'...' escapes a quote, $$...$$ is one text
+        { "select * from t -- alle Zeilen\rwhere id = :id", { "id" } },
+        { "select E'O\\'Brien :x', a from t where b = :b", { "b" } },
+        { "select $$ :x ' $$, a from t where b = :b and c = :c", { "b", "c" } },
     };
     for (const Case &c : cases)
         EXPECT_EQ(commandParamNames(QLatin1String(c.text)), c.names) << c.text;
