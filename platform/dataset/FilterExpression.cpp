@@ -4,8 +4,8 @@
 #include "platform/dataset/FieldValue.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStringList>
 
 #include <vector>
 
@@ -129,26 +129,65 @@ int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
     return compareFieldValues(a, b);
 }
 
-// SQL LIKE as a regular expression: % any run, _ one character, the whole value. Compiled once per filter, as a
-// data set runs its filter over every row.
-QRegularExpression likeExpression(const QString &pattern, bool caseInsensitive)
-{
-    QString rx;
-    for (const QChar c : pattern) {
-        if (c == QLatin1Char('%'))
-            rx += QLatin1String(".*");
-        else if (c == QLatin1Char('_'))
-            rx += QLatin1Char('.');
-        else
-            rx += QRegularExpression::escape(QString(c));
+// SQL LIKE: "%" any run, "_" one character, the whole value. The parts between the "%" are of fixed length, so each
+// is taken where it first fits, from left to right, the first at the value's start and the last at its end; no
+// backtracking, which ran a regular expression into its engine's limit on a long text (a protocol in a memo) and
+// matched nothing there. Split once per filter, as a data set runs its filter over every row.
+class LikePattern {
+public:
+    LikePattern() = default;
+    LikePattern(const QString &pattern, bool caseInsensitive)
+        : m_parts(pattern.split(u'%'))
+        , m_cs(caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive)
+    {
     }
-    QRegularExpression::PatternOptions options = QRegularExpression::DotMatchesEverythingOption;
-    if (caseInsensitive)
-        options |= QRegularExpression::CaseInsensitiveOption;
-    QRegularExpression expression(QRegularExpression::anchoredPattern(rx), options);
-    expression.optimize();
-    return expression;
-}
+
+    bool matches(QStringView value) const
+    {
+        const QString &first = m_parts.first();
+        if (m_parts.size() == 1)
+            return value.size() == first.size() && partAt(value, 0, first);
+        const QString &last = m_parts.last();
+        const qsizetype end = value.size() - last.size();
+        if (end < first.size() || !partAt(value, 0, first) || !partAt(value, end, last))
+            return false;
+        qsizetype at = first.size();
+        for (qsizetype i = 1; i + 1 < m_parts.size(); ++i) {
+            const qsizetype found = find(value, at, end, m_parts.at(i));
+            if (found < 0)
+                return false;
+            at = found + m_parts.at(i).size();
+        }
+        return true;
+    }
+
+private:
+    bool partAt(QStringView value, qsizetype at, QStringView part) const
+    {
+        for (qsizetype k = 0; k < part.size(); ++k) {
+            const QChar p = part[k], v = value[at + k];
+            if (p != u'_' && v != p && (m_cs == Qt::CaseSensitive || v.toCaseFolded() != p.toCaseFolded()))
+                return false;
+        }
+        return true;
+    }
+
+    // The first place at or after from where the part fits before to; -1 when there is none.
+    qsizetype find(QStringView value, qsizetype from, qsizetype to, const QString &part) const
+    {
+        if (!part.contains(u'_')) {
+            const qsizetype found = value.sliced(from, to - from).indexOf(part, 0, m_cs);
+            return found < 0 ? -1 : from + found;
+        }
+        for (qsizetype at = from; at + part.size() <= to; ++at)
+            if (partAt(value, at, part))
+                return at;
+        return -1;
+    }
+
+    QStringList m_parts { QString() };
+    Qt::CaseSensitivity m_cs = Qt::CaseSensitive;
+};
 
 } // namespace
 
@@ -229,17 +268,17 @@ struct Prefix : FilterExpression::Node {
     }
 };
 
-// The pattern is compiled with the filter's case option when the filter is parsed.
+// The pattern is split with the filter's case option when the filter is parsed.
 struct Like : FilterExpression::Node {
     Operand operand;
-    QRegularExpression expression;
+    LikePattern pattern;
     bool negated;
     bool eval(const RowValue &row, bool) const override
     {
         const QVariant v = operand.value(row);
         if (v.isNull())
             return false;
-        return expression.match(v.toString()).hasMatch() != negated;
+        return pattern.matches(v.toString()) != negated;
     }
 };
 
@@ -402,7 +441,7 @@ private:
                 illegal();
             auto node = std::make_unique<Like>();
             node->operand = left;
-            node->expression = likeExpression(pattern.text, m_caseInsensitive);
+            node->pattern = LikePattern(pattern.text, m_caseInsensitive);
             node->negated = negated;
             return node;
         }

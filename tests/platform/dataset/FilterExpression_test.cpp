@@ -69,6 +69,11 @@ TEST(FilterExpression, SelectsTheRowsTheFrameworkExpects)
         { "NAME LIKE 'mei%'", { 2 } },
         { "NAME LIKE 'O''B%'", { 6 } },
         { "NAME LIKE 'M.%' OR NAME LIKE '(%' OR NAME LIKE 'M[ü]%'", {} },
+        { "NAME LIKE '%R'", { 1, 2 } },
+        { "NAME LIKE 'M%l%e%'", { 1, 4 } },
+        { "NAME LIKE 'Mül%ller'", {} },
+        { "NAME LIKE '%%_'", { 1, 2, 4, 6 } },
+        { "NAME LIKE ''", { 5 } },
         { "(NAME = '' OR NAME IS NULL ) ", { 3, 5 } },
         { "NAME = null", { 3 } },
         { "NAME <> NULL", { 1, 2, 4, 5, 6 } },
@@ -96,6 +101,19 @@ TEST(FilterExpression, CaseSensitiveWithoutTheOption)
     EXPECT_EQ(f.select("NAME = 'MEIER'", false), QList<int> { 2 });
     EXPECT_EQ(f.select("NAME LIKE 'mei%'", false), QList<int> {});
     EXPECT_EQ(f.select("NAME LIKE 'MEI%'", false), QList<int> { 2 });
+}
+
+// A long text, such as a protocol kept in a memo, is matched whole however often the pattern's parts recur in it.
+TEST(FilterExpression, LikeMatchesALongTextWhole)
+{
+    Fixture f;
+    QString protocol = QStringLiteral("Antrag geprüft, abgelehnt. ");
+    for (int i = 0; i < 1000; ++i)
+        protocol += QStringLiteral("Eintrag %1: Unterlagen geprüft und abgelegt. ").arg(i);
+    f.rows = { { 1, protocol, 0, 0.0, QVariant(), QVariant() } };
+    EXPECT_EQ(f.select("NAME LIKE '%geprüft%abgelehnt%'"), QList<int> { 1 });
+    EXPECT_EQ(f.select("NAME LIKE 'antrag_gepr%eintrag 999:%ABGELEGT. '"), QList<int> { 1 });
+    EXPECT_EQ(f.select("NAME LIKE '%abgelehnt%geprüft%abgelehnt%'"), QList<int> {});
 }
 
 TEST(FilterExpression, Errors)
