@@ -134,7 +134,8 @@ void TOraSession::Connect()
         conn, [](void *, const char *) {}, nullptr);
     // Values go into statement texts with their quotes doubled, nothing else: a backslash in a literal must stand for
     // itself whatever the database or the role sets, or a value ending in one would run its rest as SQL. Doubles are
-    // read from their texts: those must have the digits that give each number back.
+    // read from their texts: those must have the digits that give each number back. Field types follow from the type
+    // names the catalogue writes: those must come unquoted.
     const OraResult settings = exec(conn,
         "SELECT set_config('DateStyle', 'ISO, DMY', false), "
         "set_config('search_path', '\"$user\", public, oracle, pg_catalog', false), "
@@ -143,6 +144,7 @@ void TOraSession::Connect()
         "set_config('orafce.varchar2_null_safe_concat', 'on', false), "
         "set_config('standard_conforming_strings', 'on', false), "
         "set_config('extra_float_digits', '1', false), "
+        "set_config('quote_all_identifiers', 'off', false), "
         "split_part(current_setting('server_version'), ' ', 1)");
     if (!succeeded(settings)) {
         const EOraError error = oraErrorFromResult(settings.get());

@@ -1,6 +1,7 @@
 // The session on the real cluster: Oracle's transaction behaviour, sharing, errors and binding.
 #include "platform/core/SqlQuote.h"
 #include "platform/dataset/Params.h"
+#include "platform/odac/OraCursor.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraRowSource.h"
 #include "platform/odac/OraSession.h"
@@ -260,6 +261,27 @@ TEST_F(OraSessionTest, DoublesReadBackExactlyWhereTheServerIsSetToWriteFewerDigi
     EXPECT_EQ(oraCellValue(r, 0, 0, TFieldType::ftFloat).toDouble(), 0.1 + 0.2);
     EXPECT_EQ(oraCellValue(r, 0, 1, TFieldType::ftFloat).toDouble(), 1234567890123.456);
     EXPECT_EQ(oraCellValue(r, 0, 2, TFieldType::ftFloat).toDouble(), 1e-300 / 3);
+}
+
+// The catalogue names the types of the columns read, and the field types follow from those names: a server set to
+// quote every name it writes (quote_all_identifiers on, for the database or the role) would name "bytea" and "text"
+// in quotes.
+TEST_F(OraSessionTest, FieldTypesFollowTheColumnsWhereTheServerIsSetToQuoteEveryName)
+{
+    db->exec("CREATE TABLE IF NOT EXISTS akte (id integer PRIMARY KEY, inhalt text, scan bytea, bez varchar(40))");
+    TOraSession quoting;
+    quoting.Server = db->conninfo() + QStringLiteral(" options='-c quote_all_identifiers=on'");
+    quoting.Connect();
+    const QString sql = QStringLiteral("select id, inhalt, scan, bez from akte");
+    OraCursor plain(&session), quoted(&quoting);
+    plain.open(session.prepare(sql), nullptr, false, 0);
+    quoted.open(quoting.prepare(sql), nullptr, false, 0);
+    ASSERT_EQ(quoted.fields().size(), 4);
+    EXPECT_EQ(quoted.fields().at(2).type, TFieldType::ftOraBlob);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(quoted.fields().at(i).type, plain.fields().at(i).type) << i;
+        EXPECT_EQ(quoted.fields().at(i).size, plain.fields().at(i).size) << i;
+    }
 }
 
 TEST_F(OraSessionTest, PackageFunctionsWithoutBracketsAndSysdate)
