@@ -14,6 +14,7 @@
 #include "platform/core/LineBreak.h"
 
 #include <QList>
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -56,13 +57,25 @@ bool isName(const QString &Name, const char *Macro)
     return Name.compare(QLatin1String(Macro), Qt::CaseInsensitive) == 0;
 }
 
-// A configured text may hold macros of its own, and so may a stored report statement (whose optional lines stay).
-void expandValueText(const QString &Name, MacroValue &Value, TovkDatasource *DataSource)
+// The macros whose texts are being expanded, innermost last. A text that names itself, directly or through other
+// entries, would otherwise be expanded until the stack is gone; there the inner macro finds no value and stays.
+thread_local QStringList expandingMacros;
+
+bool isBeingExpanded(const QString &Macro)
 {
-    if (isName(Name, "GetConfig"))
-        Value.text = expandedConfigText(Value.text, DataSource, true);
-    else if (isName(Name, "get_sql"))
-        Value.text = expandedConfigText(Value.text, nullptr, false);
+    return expandingMacros.contains(Macro, Qt::CaseInsensitive);
+}
+
+// A configured text may hold macros of its own, and so may a stored report statement (whose optional lines stay).
+void expandValueText(const QString &Macro, const QString &Name, MacroValue &Value, TovkDatasource *DataSource)
+{
+    const bool config = isName(Name, "GetConfig");
+    if (!config && !isName(Name, "get_sql"))
+        return;
+    expandingMacros.append(Macro);
+    const auto done = qScopeGuard([] { expandingMacros.removeLast(); });
+    Value.text
+        = config ? expandedConfigText(Value.text, DataSource, true) : expandedConfigText(Value.text, nullptr, false);
 }
 
 // nullopt when a macro stopped the expansion.
@@ -75,7 +88,7 @@ std::optional<QList<std::optional<MacroValue>>> computeValues(
             values[i] = MacroValue { QStringLiteral("--"), MacroValueKind::Sql };
     }
     for (int i = 0; i < Params.numParams(); ++i) {
-        if (values.at(i))
+        if (values.at(i) || isBeingExpanded(Params.names.at(i)))
             continue;
         const QString name = macroName(Params.names.at(i));
         values[i]
@@ -84,7 +97,7 @@ std::optional<QList<std::optional<MacroValue>>> computeValues(
             continue;
         if (values.at(i)->stopsExpansion)
             return std::nullopt;
-        expandValueText(name, *values[i], DataSource);
+        expandValueText(Params.names.at(i), name, *values[i], DataSource);
     }
     return values;
 }

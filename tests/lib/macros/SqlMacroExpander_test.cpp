@@ -285,6 +285,23 @@ TEST_F(SqlMacroExpander, DefaultsAndConfiguredSqlGoInAsWritten)
         EXPECT_EQ(expanded(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
 }
 
+// A configured text that names itself, directly or through another entry, cannot be expanded to its end: the
+// inner macro stays in the text (and the server refuses the statement) instead of the expansion running until the
+// program's stack is gone.
+TEST_F(SqlMacroExpander, ConfiguredTextsNamingThemselvesStayUnexpanded)
+{
+    host->setConfig(
+        QStringLiteral("SQL"), QStringLiteral("Selbst"), QStringLiteral("a = ::GetConfig(SQL, Selbst, x)::"));
+    host->setConfig(QStringLiteral("SQL"), QStringLiteral("Hin"), QStringLiteral("b = ::GetConfig(SQL, Her, y)::"));
+    host->setConfig(QStringLiteral("SQL"), QStringLiteral("Her"), QStringLiteral("c = ::GetConfig(SQL, Hin, z)::"));
+    for (const char *text :
+        { "select 1 from t where ::GetConfig(SQL, Selbst, x)::", "select 1 from t where ::GetConfig(SQL, Hin, y)::" }) {
+        const QString result = expanded(QString::fromUtf8(text));
+        EXPECT_TRUE(result.startsWith(QStringLiteral("select 1 from t where "))) << text;
+        EXPECT_TRUE(result.contains(QStringLiteral("::GetConfig(SQL, "))) << result.toStdString();
+    }
+}
+
 TEST_F(SqlMacroExpander, FieldMacroReadsTheCurrentRecordAsData)
 {
     TovkDatasource source;
