@@ -539,7 +539,7 @@ void TovkInputDialog::takeValuesBack()
         case dctSpinEdit:
             item->Value = static_cast<TovkSpinEdit *>(w)->Value().isNull()
                 ? QVariant()
-                : QVariant(qint64(static_cast<TovkSpinEdit *>(w)->Value().toDouble()));
+                : QVariant(static_cast<TovkSpinEdit *>(w)->Value().toLongLong());
             break;
         case dctFloatSpinEdit:
             item->Value = static_cast<TovkSpinEdit *>(w)->Value();

@@ -252,6 +252,9 @@ TEST_F(InputDialogForm, NumbersColoursFilesAndTheTestModesMatchFieldComeBack)
 {
     dialog->AddControl(dctCurrency, QStringLiteral("Betrag"), QStringLiteral("Betrag"), QString())->Value = 12.5;
     dialog->AddControl(dctSpinEdit, QStringLiteral("Menge"), QStringLiteral("Menge"), QString())->Value = 3;
+    // A whole number beyond the 53 bits of a double keeps its last digit.
+    dialog->AddControl(dctSpinEdit, QStringLiteral("Nummer"), QStringLiteral("Nummer"), QString())->Value
+        = qint64(9007199254740993);
     dialog->AddControl(dctFloatSpinEdit, QStringLiteral("Faktor"), QStringLiteral("Faktor"), QString())->Value = 1.5;
     dialog->AddControl(dctColor, QStringLiteral("Farbe"), QStringLiteral("Farbe"), QString())->Value = 255;
     dialog->AddControl(dctFileSelect, QStringLiteral("Datei"), QStringLiteral("Datei"), QString())->Value = "/a/b.pdf";
@@ -267,6 +270,7 @@ TEST_F(InputDialogForm, NumbersColoursFilesAndTheTestModesMatchFieldComeBack)
     ASSERT_TRUE(dialog->ShowDialog());
     EXPECT_EQ(dialog->GetValue(QStringLiteral("Betrag")).toDouble(), 12.5);
     EXPECT_EQ(dialog->GetValue(QStringLiteral("Menge")).toInt(), 3);
+    EXPECT_EQ(dialog->GetValue(QStringLiteral("Nummer")).toLongLong(), 9007199254740993);
     EXPECT_EQ(dialog->GetValue(QStringLiteral("Faktor")).toDouble(), 1.5);
     EXPECT_EQ(dialog->GetValue(QStringLiteral("Farbe")).toInt(), 255);
     EXPECT_EQ(dialog->GetValue(QStringLiteral("Datei")).toString(), "/a/b.pdf");
