@@ -10,6 +10,9 @@ TovkMerkmalItem::TovkMerkmalItem(TovkMerkmalItems *AParent)
 
 TovkMerkmalItem::~TovkMerkmalItem()
 {
+    // A row freed on its own leaves its list, which would otherwise go on walking it.
+    if (m_parent)
+        m_parent->take(this);
     if (m_node && host())
         host()->freeNode(this);
     delete m_items;
@@ -188,8 +191,9 @@ void TovkMerkmalItems::SetItem(int Index, TovkMerkmalItem *AItem)
 
 void TovkMerkmalItems::Clear()
 {
+    // Each row leaves the list as it is freed.
     while (!m_items.isEmpty())
-        delete m_items.takeLast();
+        delete m_items.last();
 }
 
 bool TovkMerkmalItems::Find(const MerkmalNode *ANode, TovkMerkmalItem *&Item) const
@@ -246,7 +250,9 @@ void TovkMerkmalItems::SetAllVisible()
 
 TovkMerkmalItem *TovkMerkmalItems::take(TovkMerkmalItem *AItem)
 {
-    m_items.removeOne(AItem);
+    // From the end, where a list being cleared frees its rows.
+    if (const qsizetype at = m_items.lastIndexOf(AItem); at >= 0)
+        m_items.removeAt(at);
     return AItem;
 }
 

@@ -279,6 +279,27 @@ TEST_F(MerkmalsBaum, aFormFillsThreeLevelsWithEveryCellTypeEditsInPlaceAndReadsB
 
 // --- Alias access -------------------------------------------------------------------------------------------------
 
+TEST_F(MerkmalsBaum, aRowFreedWithItsChildrenLeavesItsListAndTheTree)
+{
+    fill();
+    show();
+    focusOn(zahl11);
+    tree->setMode(mmEdit);
+    ASSERT_EQ(tree->inplaceCell(), zahl11);
+    delete frage11;
+    QApplication::processEvents();
+    EXPECT_EQ(tree->InplaceEditor(), nullptr);
+    EXPECT_EQ(kapitel1->Items().Count(), 0);
+    EXPECT_EQ(tree->Editors().Count(), 2) << "the cells of the row and of its child went with them";
+    tree->BeginUpdate();
+    tree->AddItem(kapitel1, QStringLiteral("Frage 1.2"));
+    tree->EndUpdate();
+    EXPECT_EQ(kapitel1->Items().Count(), 1);
+    EXPECT_EQ(kapitel1->Items().GetItem(0)->Caption(), "Frage 1.2");
+    EXPECT_TRUE(tree->AliasExists(QStringLiteral("F21_JA")));
+    EXPECT_FALSE(tree->AliasExists(QStringLiteral("F11_WERT")));
+}
+
 TEST_F(MerkmalsBaum, aliasesReadAndWriteTheCellsAndUnknownOnesRaise)
 {
     fill();
