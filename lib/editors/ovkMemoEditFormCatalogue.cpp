@@ -242,7 +242,9 @@ void TfrmovkMemoEditForm::deleteEntry()
     {
         QScopedValueRollback busy(m_busy, true);
         dsKatData->Delete(false);
-        apply_updates_ds(Fconnection, dsKatData, false);
+        // A delete the database refused brings the entry back: it is still stored.
+        if (apply_updates_ds(Fconnection, dsKatData, false) != 0)
+            dsKatData->cancelUpdates();
     }
     showBlock();
 }

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -478,6 +479,31 @@ TEST_F(MemoEditForm, DeleteRemovesTheEntryFromTheCatalogue)
     ASSERT_TRUE(form->dsKatData->locate(QStringLiteral("BEZ"), QStringLiteral("Weg")));
     form->deleteEntry();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(bez, ',') FROM vis_a0018")), "Bleibt");
+}
+
+// A delete the database refuses leaves the entry in the catalogue, and the next block is saved on its own.
+TEST_F(MemoEditForm, ADeleteTheDatabaseRefusesLeavesTheEntryInTheCatalogue)
+{
+    db->exec(QStringLiteral(R"(
+        CREATE FUNCTION refuse_delete() RETURNS trigger LANGUAGE plpgsql AS
+          $$ BEGIN RAISE EXCEPTION 'gesperrt'; END $$;
+        CREATE TRIGGER refuse_delete BEFORE DELETE ON vis_a0018 FOR EACH ROW
+          WHEN (OLD.bez = 'Gesperrt') EXECUTE FUNCTION refuse_delete();
+    )"));
+    const auto dropped = qScopeGuard(
+        [this] { db->exec(QStringLiteral("DROP TRIGGER refuse_delete ON vis_a0018; DROP FUNCTION refuse_delete()")); });
+    storeBlock(QStringLiteral("frmD0101"), QStringLiteral("Gesperrt"), QStringLiteral("bleibt"));
+    storeBlock(QStringLiteral("frmD0101"), QStringLiteral("Anderer"), QStringLiteral("alt"));
+    auto form = catalogue(QStringLiteral("frmD0101"));
+    ASSERT_TRUE(form->dsKatData->locate(QStringLiteral("BEZ"), QStringLiteral("Gesperrt")));
+    form->deleteEntry();
+    EXPECT_EQ(storedRows(), 2);
+    EXPECT_TRUE(form->dsKatData->locate(QStringLiteral("BEZ"), QStringLiteral("Gesperrt")))
+        << "the entry vanished from the catalogue while it stays stored";
+    ASSERT_TRUE(form->dsKatData->locate(QStringLiteral("BEZ"), QStringLiteral("Anderer")));
+    form->Editor->setText(QStringLiteral("neu"));
+    form->saveBlock();
+    EXPECT_EQ(storedText(QStringLiteral("Anderer")), "neu");
 }
 
 TEST_F(MemoEditForm, StoringTheTextAsABlockAsksForItsName)
