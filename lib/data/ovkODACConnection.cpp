@@ -131,8 +131,8 @@ int TovkODACConnection::login(const QString &User, const QString &Passw, const Q
         OraSession->Connect();
     } catch (const Exception &E) {
         // The reason may quote the alias, a password in it too.
-        Error = QStringLiteral("connect: ") + aliasWithoutSecrets(E.message()) + CRLF + QStringLiteral("User: ")
-            + sLoginUser + QStringLiteral(" Alias: ") + shownAlias();
+        Error = QStringLiteral("connect: ") + logOnErrorWithoutSecrets(E.message(), sAlias) + CRLF
+            + QStringLiteral("User: ") + sLoginUser + QStringLiteral(" Alias: ") + shownAlias();
         return -1;
     }
     if (!OraSession->Connected())

@@ -11,15 +11,40 @@ QString replaced(QString text, const QRegularExpression &pattern, const QString 
     return text.replace(pattern, with);
 }
 
-} // namespace
-
-QString aliasWithoutSecrets(const QString &alias)
+const QRegularExpression &keywordPassword()
 {
     static const QRegularExpression keyword(QStringLiteral("((?:^|[\\s?&])(?:ssl)?password\\s*=\\s*)"
                                                            "('(?:[^'\\\\]|\\\\.)*'?|\\S*)"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression userInfo(QStringLiteral("(://[^/@\\s:]*:)[^/@\\s]*@"));
-    return replaced(replaced(alias, keyword, QStringLiteral("\\1***")), userInfo, QStringLiteral("\\1***@"));
+    return keyword;
+}
+
+const QRegularExpression &userInfoPassword()
+{
+    static const QRegularExpression userInfo(QStringLiteral("(://[^/@\\s:]*:)([^/@\\s]*)@"));
+    return userInfo;
+}
+
+} // namespace
+
+QString aliasWithoutSecrets(const QString &alias)
+{
+    return replaced(
+        replaced(alias, keywordPassword(), QStringLiteral("\\1***")), userInfoPassword(), QStringLiteral("\\1***@"));
+}
+
+QString logOnErrorWithoutSecrets(const QString &error, const QString &alias)
+{
+    // The values as the alias writes them; a URI's query parameter ends at the next "&".
+    QStringList values;
+    for (const QRegularExpression *pattern : { &keywordPassword(), &userInfoPassword() })
+        for (const QRegularExpressionMatch &match : pattern->globalMatch(alias))
+            values << match.captured(2).section(u'&', 0, 0);
+    QString text = aliasWithoutSecrets(error);
+    for (const QString &value : std::as_const(values))
+        if (!value.isEmpty())
+            text.replace(u'"' + value + u'"', QStringLiteral("\"***\""));
+    return text;
 }
 
 QString sqlWithoutSecrets(const QString &sql)

@@ -6,5 +6,8 @@
 
 // An alias that is a libpq connection string or URI.
 QString aliasWithoutSecrets(const QString &alias);
+// The client library's reason for a refused log-on on the alias: its passwords are hidden also where the reason
+// quotes one alone (a value it could not decode).
+QString logOnErrorWithoutSecrets(const QString &error, const QString &alias);
 // An SQL text: PASSWORD '...', IDENTIFIED BY x, and literals assigned to a column whose name contains "PASSW".
 QString sqlWithoutSecrets(const QString &sql);

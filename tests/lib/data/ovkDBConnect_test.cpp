@@ -586,6 +586,9 @@ TEST_F(DBConnect, ARefusedLogOnNeverShowsThePasswordOfItsAlias)
     const QString aliases[] = {
         QStringLiteral("postgresql://scott:Tiger42@db.invalid/tavek"),
         db->conninfo() + QStringLiteral(" dbname=tavek_gibt_es_nicht password=Tiger42"),
+        // A "%" that starts no escape: the client library quotes the part it could not decode.
+        QStringLiteral("postgresql://scott:Tiger42%zz@db.invalid/tavek?connect_timeout=5"),
+        QStringLiteral("postgresql://scott@db.invalid/tavek?password=Tiger42%zz"),
     };
     for (const QString &alias : aliases) {
         SCOPED_TRACE(alias.toStdString());
