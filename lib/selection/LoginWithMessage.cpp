@@ -1,6 +1,7 @@
 #include "lib/selection/LoginWithMessage.h"
 
 #include "lib/data/ovkDBConnect.h"
+#include "lib/data/ovkSecretMask.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/selection/LoginDlg.h"
 #include "platform/core/Exception.h"
@@ -21,8 +22,8 @@ bool LoginWithMessage(TovkCustomConnection *Connection, QString &User, QString &
         reason = e.message();
     }
     if (!ok && bShowMessage) {
-        QString text = QStringLiteral("Das Login von Benutzer '") + User + QStringLiteral("' an Datenbank '") + Database
-            + QStringLiteral("' ist fehlgeschlagen.");
+        QString text = QStringLiteral("Das Login von Benutzer '") + User + QStringLiteral("' an Datenbank '")
+            + aliasWithoutSecrets(Database) + QStringLiteral("' ist fehlgeschlagen.");
         if (!reason.isEmpty())
             text += QStringLiteral("\r\n(") + reason + u')';
         ShowInfo(text);

@@ -3,6 +3,7 @@
 
 #include "lib/data/GloParams.h"
 #include "lib/data/ovkDBConnect.h"
+#include "lib/data/ovkSecretMask.h"
 #include "lib/files/ovkTextFile.h"
 #include "lib/foundation/KeyColumns.h"
 #include "lib/foundation/qzvCipher.h"
@@ -143,8 +144,9 @@ bool TTransReplica::directConnectOpen(QWidget *, TovkCustomConnection *Connectio
         bDirectConnect = true;
         return true;
     } catch (const Exception &E) {
-        ShowException(
-            E, nullptr, QStringLiteral("directConnectOpen User: ") + user + QStringLiteral(", Alias: ") + alias);
+        ShowException(E, nullptr,
+            QStringLiteral("directConnectOpen User: ") + user + QStringLiteral(", Alias: ")
+                + aliasWithoutSecrets(alias));
         directConnectClose();
         setGloText(QStringLiteral("GloError"), E.message());
         return false;

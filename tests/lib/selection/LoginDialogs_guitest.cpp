@@ -409,6 +409,15 @@ TEST_F(LoginDialogs, AFailedLogOnTellsTheServersReasonAndNoPassword)
     EXPECT_FALSE(LoginWithMessage(&refusing, user, password, database, false, false));
     EXPECT_TRUE(io.messages().isEmpty());
 
+    // A connection string names the database with its password.
+    QString connectionString = QStringLiteral("host=db password=Tiger42 dbname=tavek");
+    io.clear();
+    EXPECT_FALSE(LoginWithMessage(&refusing, user, password, connectionString, false, true));
+    EXPECT_EQ(io.texts(QStringLiteral("Info")),
+        QStringList { QStringLiteral("Das Login von Benutzer 'scott' an Datenbank 'host=db password=*** dbname=tavek' "
+                                     "ist fehlgeschlagen.\r\n(FATAL: Passwort-Authentifizierung fehlgeschlagen)") });
+    io.clear();
+
     onNextDialog([](QDialog *dialog) { dialog->reject(); });
     EXPECT_FALSE(LoginWithMessage(&refusing, user, password, database, true, true));
     EXPECT_EQ(password, QString());

@@ -387,6 +387,15 @@ TEST_F(DirectReplicaTest, TheDirectConnectionNeedsTheIniFileAnOracleLogOnAndALog
     EXPECT_TRUE(replica.bDirectConnect);
     EXPECT_TRUE(replica.directConnectClose());
 
+    // A refused log-on names the alias of trans_rep.ini, which may carry a password, without it.
+    writeLogin({ QStringLiteral("OraLogin=1"), QStringLiteral("User=niemand_hier"),
+        QStringLiteral("Alias=") + target->conninfo() + QStringLiteral(" password=Tiger42") });
+    io.clear();
+    EXPECT_FALSE(replica.directConnectOpen(nullptr, conn.get()));
+    EXPECT_EQ(io.texts(QStringLiteral("Error")).size(), 1);
+    for (const ScriptedIO::Message &message : io.messages())
+        EXPECT_FALSE(message.text.contains(QStringLiteral("Tiger42"))) << message.text.toStdString();
+
     const TDirectLogin mine = installDirectLogin({});
     io.clear();
     EXPECT_FALSE(replica.directConnectOpen(nullptr, conn.get()));
