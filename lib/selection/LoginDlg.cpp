@@ -8,6 +8,7 @@
 #include "lib/controls/ovkEditControl.h"
 #include "lib/controls/ovkPanel.h"
 #include "lib/data/GloParams.h"
+#include "lib/data/ovkSecretMask.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvSqlText.h"
@@ -341,14 +342,17 @@ bool ShowLoginAlias(QString &User, QString &Password, QString &Database)
     dialog.edServer->EditControl()->enable(dialog.edServer, false, false);
     dialog.lblAliasname->show();
     dialog.edAliasname->show();
-    dialog.edAliasname->setText(Database);
-    if (!Database.trimmed().isEmpty())
+    // A given database stays as it is; a connection string shows without its password.
+    const bool givenDatabase = !Database.trimmed().isEmpty();
+    dialog.edAliasname->setText(aliasWithoutSecrets(Database));
+    if (givenDatabase)
         dialog.edAliasname->EditControl()->enable(dialog.edAliasname, false, false);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     User = dialog.edUserName->text();
     Password = dialog.edPassword->text();
-    Database = dialog.edAliasname->text();
+    if (!givenDatabase)
+        Database = dialog.edAliasname->text();
     return true;
 }
 

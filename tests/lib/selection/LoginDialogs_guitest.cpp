@@ -387,6 +387,24 @@ TEST_F(LoginDialogs, TheDatabaseLogOnKeepsThePasswordCase)
     EXPECT_EQ(database, QStringLiteral("tavek"));
 }
 
+// A database given as a connection string is shown without its password and goes back to the log-on whole.
+TEST_F(LoginDialogs, TheDatabaseLogOnShowsNoPasswordOfTheAlias)
+{
+    QString shown;
+    onNextDialog([&shown](QDialog *dialog) {
+        auto *form = qobject_cast<TfrmLogin *>(dialog);
+        ASSERT_NE(form, nullptr);
+        shown = form->edAliasname->text();
+        form->edPassword->setText(QStringLiteral("x"));
+        form->btnLogin->click();
+    });
+    const QString alias = QStringLiteral("host=db password=Tiger42 dbname=tavek");
+    QString user = QStringLiteral("scott"), password, database = alias;
+    ASSERT_TRUE(ShowLoginAlias(user, password, database));
+    EXPECT_EQ(shown, QStringLiteral("host=db password=*** dbname=tavek"));
+    EXPECT_EQ(database, alias);
+}
+
 // A connection whose log-in fails with a reason.
 class RefusingConnection : public TovkODACConnection {
 public:
