@@ -104,6 +104,23 @@ bool writeConnIni(const ConversionFiles &files, const TovkOldConnectIni &old, co
         && writeIni(ini, kDebug, QStringLiteral("ProtFile"), old.sProtFile);
 }
 
+// An enciphered text is the hex of a Base64 text that deciphers to something. A plain password of hex digits alone
+// (12345678) deciphers as well, to a wrong text, but its bytes spell no Base64.
+bool isEnciphered(const QString &raw)
+{
+    const QByteArray hex = raw.trimmed().toLatin1();
+    if (hex.size() % 2 != 0 || !IsHexText(QString::fromLatin1(hex)))
+        return false;
+    const QByteArray::FromBase64Result base64
+        = QByteArray::fromBase64Encoding(QByteArray::fromHex(hex), QByteArray::AbortOnBase64DecodingErrors);
+    if (!base64)
+        return false;
+    QString deciphered = DecryptStr(raw, QString());
+    const bool enciphered = !IsEmptyText(deciphered);
+    zeroText(deciphered);
+    return enciphered;
+}
+
 // The password as the connection file stores it. An enciphered text moves over unchanged. A password that the old
 // settings hold in plain text, which the connection file could never decipher, is enciphered: so an administrator
 // without an enciphered text gets a connection file that logs on.
@@ -111,10 +128,7 @@ QString storedPassword(const QString &raw)
 {
     if (IsEmptyText(raw))
         return raw;
-    QString deciphered = DecryptStr(raw, QString());
-    const bool enciphered = !IsEmptyText(deciphered);
-    zeroText(deciphered);
-    return enciphered ? raw : EncryptStr(raw, QString());
+    return isEnciphered(raw) ? raw : EncryptStr(raw, QString());
 }
 
 bool writeAppIni(const ConversionFiles &files, const TovkOldConnectIni &old)

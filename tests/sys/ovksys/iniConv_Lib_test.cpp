@@ -226,18 +226,23 @@ TEST_F(IniConvert, TheConnectionFileIsReadableByItsOwnerOnly)
 }
 
 // Old settings an administrator writes by hand hold the password in plain text, which the connection file could
-// never decipher: it arrives enciphered, so that the connection file logs on. Enciphered texts move as they are.
+// never decipher: it arrives enciphered, so that the connection file logs on, also a password of hex digits only
+// (a number), which no enciphering writes. Enciphered texts move as they are.
 TEST_F(IniConvert, APlainPasswordArrivesEnciphered)
 {
-    QStringList lines = serverLines;
-    lines.replaceInStrings(QStringLiteral("passw=") + storedPassw, QStringLiteral("passw=Tiger 7;x"));
-    writeFile(serverIni(), iniText(lines));
-    EXPECT_EQ(ConvertOldConnectIni(appIni), kIniConvertOk);
-    const QString passw = readIni(connIni(), QStringLiteral("Login"), QStringLiteral("Passw"));
-    EXPECT_NE(passw, QStringLiteral("Tiger 7;x"));
-    EXPECT_EQ(DecryptStr(passw, QString()), QStringLiteral("Tiger 7;x"));
-    for (const QString &text : shownTexts())
-        EXPECT_FALSE(text.contains(QStringLiteral("Tiger"))) << text.toStdString();
+    for (const char *plain : { "Tiger 7;x", "12345678", "DEADBEEF12345678" }) {
+        const QString password = QString::fromLatin1(plain);
+        QStringList lines = serverLines;
+        lines.replaceInStrings(QStringLiteral("passw=") + storedPassw, QStringLiteral("passw=") + password);
+        writeFile(serverIni(), iniText(lines));
+        QFile::remove(connIni());
+        EXPECT_EQ(ConvertOldConnectIni(appIni), kIniConvertOk) << plain;
+        const QString passw = readIni(connIni(), QStringLiteral("Login"), QStringLiteral("Passw"));
+        EXPECT_NE(passw, password) << plain;
+        EXPECT_EQ(DecryptStr(passw, QString()), password) << plain;
+        for (const QString &text : shownTexts())
+            EXPECT_FALSE(text.contains(password)) << text.toStdString();
+    }
 }
 
 TEST_F(IniConvert, ThePasswordIsNeverShown)
