@@ -306,7 +306,8 @@ void TIniFilterInterpreter::Run::buildKind(
         control = spin;
         auto *strings = newCriteria<TStringFilterCriteria>(Section, name);
         strings->FSqlText = sql;
-        strings->FValue = ini.readSingle(Section, QStringLiteral("minvalue"));
+        // As the spin edit gives its value: a decimal point, never the comma the definition is written with.
+        strings->FValue = ini.readSingle(Section, QStringLiteral("minvalue")).replace(u',', u'.');
         strings->setValues(strings->FValue, QStringLiteral(";"));
         criteria = strings;
         return;

@@ -1,7 +1,8 @@
 // The filter interpreter on the cluster: a definition's layout text becomes sheets, group boxes, controls, criteria
 // and links. Positions, question groups, radio fields, pages of a second definition, early property modifiers,
 // check box cases, the single-date mode reaching its criterion, the keys of each kind (as a table), lookups and
-// selects for initial values, and the errors of a group on no page or a column that is no identifier.
+// selects for initial values, the errors of a group on no page or a column that is no identifier, and a spin
+// field's minvalue written with a decimal comma starting a condition that runs.
 #include "lib/filters/ovkIniFilterInterpreter.h"
 
 #include "lib/controls/ovkLabel.h"
@@ -12,6 +13,7 @@
 #include "lib/filters/ovkFilterConnection.h"
 #include "lib/filters/ovkFilterModel.h"
 #include "lib/foundation/qzvDates.h"
+#include "lib/source/SqlValueLookups.h"
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/ExceptionMessage.h"
 
@@ -51,8 +53,10 @@ class Interpreter : public RequestFixture {
 protected:
     static void SetUpTestSuite()
     {
-        createDatabase("CREATE TABLE t_ort (sid integer, code varchar(20), bez varchar(60), deleted integer);"
-                       "INSERT INTO t_ort VALUES (1, 'KI', 'Kiel', 0), (2, 'HU', 'Husum', 0), (3, 'HE', 'Heide', 0);");
+        createDatabase("CREATE TABLE t_ort (sid integer, code varchar(20), bez varchar(60), deleted integer,"
+                       " betrag numeric(10,2));"
+                       "INSERT INTO t_ort VALUES (1, 'KI', 'Kiel', 0, 1), (2, 'HU', 'Husum', 0, 1.5),"
+                       " (3, 'HE', 'Heide', 0, 2.25);");
     }
     void SetUp() override
     {
@@ -375,6 +379,19 @@ TEST_F(Interpreter, TheKeysOfEachKind)
         model.clear();
         links.clear();
     }
+}
+
+// The definition writes minvalue with a decimal comma; the criterion starts with the number as the spin edit
+// gives its value, so that the condition runs before the clerk enters one.
+TEST_F(Interpreter, ASpinFieldsMinvalueWithADecimalCommaStartsARunnableCondition)
+{
+    ASSERT_TRUE(build(oneField({ "typ=6", "minvalue=1,5", "maxvalue=100", "sql=t.betrag >= ::Feld.value::" })));
+    QVariant ids;
+    GetSqlValueEx(conn.get(), nullptr,
+        QStringLiteral("SELECT string_agg(CAST(sid AS text), ',' ORDER BY sid) FROM t_ort t WHERE ")
+            + model.getCompleteSqltext(),
+        ids, QString());
+    EXPECT_EQ(ids.toString(), "2,3") << model.getCompleteSqltext().toStdString();
 }
 
 } // namespace
