@@ -235,7 +235,8 @@ bool TfMatcheditFrame::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (isMatchKey(key->key()) && key->modifiers() == Qt::NoModifier) {
+        // The number pad's Enter carries the keypad modifier and is Enter all the same.
+        if (isMatchKey(key->key()) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             // The text and its change, as the cancelled match of the edit would keep them.
             sText = ed1->text();
             bTextModified = ed1->isModified();

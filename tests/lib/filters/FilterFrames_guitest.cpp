@@ -1,6 +1,6 @@
 // The compare, date and match frames of the filter dialog as a clerk uses them, offscreen: the operator pick list,
 // the value written blank, the single-date mode, the span dialog behind the date button, and the match frame's
-// matches on Enter and on leaving, with the typed text named when nothing was found.
+// matches on Enter (the number pad's too) and on leaving, with the typed text named when nothing was found.
 #include "lib/filters/CompareeditFrame.h"
 #include "lib/filters/DateeditFrame.h"
 #include "lib/filters/MatcheditFrame.h"
@@ -240,6 +240,21 @@ TEST_F(MatchFrameTest, EnterMatchesThroughTheFrame)
     EXPECT_EQ(dialog.shown, QStringList { QStringLiteral("h") });
     EXPECT_EQ(frame->ed1->Value(), "2");
     EXPECT_EQ(frame->Text(), "Husum");
+}
+
+// The Enter of the number pad is Enter: it matches through the frame and goes no further, where it would click the
+// filter dialog's OK with the typed text unmatched.
+TEST_F(MatchFrameTest, TheNumberPadsEnterMatchesAsReturnDoes)
+{
+    type(QStringLiteral("hei"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+    QApplication::sendEvent(frame->ed1, &enter);
+    settle();
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(before, 1);
+    EXPECT_TRUE(frame->matched());
+    EXPECT_EQ(frame->ed1->Value(), "3");
+    EXPECT_EQ(frame->Text(), "Heide");
 }
 
 TEST_F(MatchFrameTest, ATextThatFindsNothingEmptiesTheEditAndIsNamedNextTime)
