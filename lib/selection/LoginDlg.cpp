@@ -264,7 +264,8 @@ bool TfrmLogin::eventFilter(QObject *Watched, QEvent *Event)
 void TfrmLogin::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers() == Qt::NoModifier) {
+    // The number pad's Enter carries the keypad modifier and is Enter all the same.
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         if (focusWidget() != edMandant)
             btnLogin->click();
         return;

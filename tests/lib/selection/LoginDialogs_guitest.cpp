@@ -310,18 +310,26 @@ TEST_F(LoginDialogs, TheServerButtonAsksForAComputerAndCancelEmptiesTheServer)
     EXPECT_EQ(form.edServer->text(), QString());
 }
 
+// The Enter of the number pad (with its keypad modifier) is Enter as well.
 TEST_F(LoginDialogs, EnterLogsInUnlessTheClientFieldHasTheFocus)
 {
-    TfrmLogin form;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.edMandant));
-    QTest::keyClick(form.edMandant, Qt::Key_Return);
-    EXPECT_TRUE(form.isVisible());
-    form.edUserName->setFocus();
-    QTest::keyClick(form.edUserName, Qt::Key_Return);
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.result(), QDialog::Accepted);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifier modifier;
+    } enters[] = { { Qt::Key_Return, Qt::NoModifier }, { Qt::Key_Enter, Qt::KeypadModifier } };
+    for (const auto &enter : enters) {
+        SCOPED_TRACE(enter.key);
+        TfrmLogin form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.edMandant));
+        QTest::keyClick(form.edMandant, enter.key, enter.modifier);
+        EXPECT_TRUE(form.isVisible());
+        form.edUserName->setFocus();
+        QTest::keyClick(form.edUserName, enter.key, enter.modifier);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
 }
 
 // Without a definition "S50_01_LOGIN" the client selection runs on its own settings: the live clients by code.
