@@ -169,6 +169,9 @@ void TfMatcheditFrame::StartMatch()
     // The edit took the match control's result; the frame's reading of it wins.
     if (m_clearAfterMatch)
         ed1->setText(QString());
+    else if (control.NoMatchAccepted)
+        // A text taken without a record is no key the edit could look up: it stays as typed.
+        ed1->setText(control.ResultValues);
     setEditValue(m_valueAfterMatch);
 }
 

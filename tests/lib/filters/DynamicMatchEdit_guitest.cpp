@@ -1,6 +1,6 @@
 // The match field of the filter dialog on the cluster: a multi-select value shows its display texts, "values"
 // reads further fields through the lookup text, a modifier copies one of them ("::val2::"), a match narrows the
-// selection by the dialog's input, and a failed match clears the field.
+// selection by the dialog's input, a failed match clears the field, and a text taken without a record stays shown.
 #include "lib/filters/DynamicMatchEdit.h"
 
 #include "lib/controls/ovkBitBtn.h"
@@ -9,6 +9,7 @@
 #include "lib/filters/MatcheditFrame.h"
 #include "lib/filters/PropertyStorerXML.h"
 #include "lib/filters/StringFilterCriteria.h"
+#include "lib/filters/ovkFilterConnection.h"
 #include "lib/selection/ovkMatchEdit.h"
 #include "tests/lib/selection/MatchFixture.h"
 
@@ -153,6 +154,32 @@ TEST_F(DynamicMatchEditTest, TheDialogsInputNarrowsTheSelectionAsData)
         sqlErrors.clear();
         list.clear();
     }
+}
+
+// A text taken without a record (none matches it) is the field's value and its criterion's: it stays shown, and the
+// filter description names it, instead of a lookup of the text as a record's key leaving the field empty.
+TEST_F(DynamicMatchEditTest, ATextTakenWithoutARecordStaysShownAndDescribed)
+{
+    TFilterModel model(QStringLiteral("newFilter"));
+    auto *ort = new TStringFilterCriteria(QStringLiteral("Ort"), QStringLiteral("ort"), QString());
+    ort->FGroupDescription = QStringLiteral("Betrieb");
+    ort->FFilterDescription = QStringLiteral("Ort");
+    model.addFilterCriteria(ort);
+    TFilterConnection links(&model);
+    TDynamicMatchEdit *edit = make("Fa01.Ort", QString());
+    edit->setAcceptNoMatch(true);
+    edit->setVisible(true);
+    links.addFilterControlLink(ort, edit);
+    edit->CustomEventHandler = [&links](TDynamicControl *sender) { links.syncFilterCriterias(sender); };
+
+    edit->frame()->ed1->setFocus();
+    QTest::keyClicks(edit->frame()->ed1, QStringLiteral("Neuort"));
+    QTest::keyClick(edit->frame()->ed1, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(edit->getProperty(QStringLiteral("value")).toString(), "Neuort");
+    EXPECT_EQ(edit->frame()->Text(), "Neuort");
+    EXPECT_EQ(ort->getDescription(), "Betrieb;Ort;Neuort");
+    EXPECT_TRUE(sqlErrors.isEmpty());
 }
 
 TEST_F(DynamicMatchEditTest, EnabledAndEditEnabled)
