@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -319,9 +320,56 @@ bool germanTextToInt64(const QString &text, qint64 &value)
     return ok;
 }
 
+namespace {
+
+// Adds one to a string of decimal digits.
+QString incremented(QString digits)
+{
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits.at(i) != QLatin1Char('9')) {
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+            return digits;
+        }
+        digits[i] = QLatin1Char('0');
+    }
+    return QLatin1Char('1') + digits;
+}
+
+} // namespace
+
+void roundDecimal(double value, int decimals, QString &integerPart, QString &fractionPart)
+{
+    const QString scientific = QString::number(value, 'e', 14);
+    const QString mantissa = scientific.section(QLatin1Char('e'), 0, 0).remove(QLatin1Char('.'));
+    const int integerDigits = scientific.section(QLatin1Char('e'), 1).toInt() + 1;
+    QString digits = mantissa;
+    int pointAt = integerDigits;
+    if (pointAt <= 0) {
+        digits.prepend(QString(1 - pointAt, QLatin1Char('0')));
+        pointAt = 1;
+    } else if (pointAt > digits.size()) {
+        digits.append(QString(pointAt - digits.size(), QLatin1Char('0')));
+    }
+    digits.append(QString(decimals + 1, QLatin1Char('0')));
+    QString kept = digits.left(pointAt + decimals);
+    if (digits.at(pointAt + decimals) >= QLatin1Char('5'))
+        kept = incremented(kept);
+    const int integerLength = int(kept.size()) - decimals;
+    integerPart = kept.left(integerLength);
+    fractionPart = kept.mid(integerLength);
+    while (integerPart.size() > 1 && integerPart.startsWith(QLatin1Char('0')))
+        integerPart.remove(0, 1);
+}
+
 QString germanFixedText(double value, int decimals)
 {
-    return QString::number(value, 'f', decimals).replace(u'.', u',');
+    if (!std::isfinite(value))
+        return QString::number(value, 'f', decimals);
+    QString integerPart, fractionPart;
+    roundDecimal(std::fabs(value), decimals, integerPart, fractionPart);
+    QString text = fractionPart.isEmpty() ? integerPart : integerPart + u',' + fractionPart;
+    const bool zero = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'0' || c == u','; });
+    return value < 0 && !zero ? u'-' + text : text;
 }
 
 double StrToFloatSafe(const QString &text)

@@ -55,7 +55,11 @@ double StrToFloatSafe(const QString &text);
 bool germanTextToDouble(const QString &text, double &value);
 // A whole number with an optional sign that fits 64 bits; false for any other text, a blank one included.
 bool germanTextToInt64(const QString &text, qint64 &value);
-// The number with Decimals places after a decimal comma, without thousands separators.
+// The digits of a finite value that is not negative, rounded to Decimals places as the class library rounds: its 15
+// significant digits, half away from zero (12.345 gives 12.35, although the double lies just below it).
+void roundDecimal(double value, int decimals, QString &integerPart, QString &fractionPart);
+// The number with Decimals places after a decimal comma, rounded as roundDecimal rounds, without thousands
+// separators; no minus before a value that rounds to zero.
 QString germanFixedText(double value, int decimals);
 // The separator a name stands for ("Semikolon", "Tab", "CrLf", "#13#10", ...; "(kein)" none); another name is
 // its own separator.

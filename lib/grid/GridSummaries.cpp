@@ -1,5 +1,6 @@
 #include "lib/grid/GridSummaries.h"
 
+#include "lib/foundation/qzvStrings.h"
 #include "lib/grid/GridCellText.h"
 #include "lib/grid/GridColumnRead.h"
 #include "lib/grid/GridSortKeys.h"
@@ -59,45 +60,6 @@ void splitFormat(const QString &format, QString &prefix, QString &pattern, QStri
             part = &suffix;
         *part += c;
     }
-}
-
-// Adds one to a string of decimal digits.
-QString incremented(QString digits)
-{
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        if (digits.at(i) != QLatin1Char('9')) {
-            digits[i] = QChar(digits.at(i).unicode() + 1);
-            return digits;
-        }
-        digits[i] = QLatin1Char('0');
-    }
-    return QLatin1Char('1') + digits;
-}
-
-// The class library rounds the value's 15 significant digits half away from zero (12.345 gives 12.35, although
-// the double lies just below it).
-void roundDecimal(double value, int decimals, QString &integerPart, QString &fractionPart)
-{
-    const QString scientific = QString::number(value, 'e', 14);
-    const QString mantissa = scientific.section(QLatin1Char('e'), 0, 0).remove(QLatin1Char('.'));
-    const int integerDigits = scientific.section(QLatin1Char('e'), 1).toInt() + 1;
-    QString digits = mantissa;
-    int pointAt = integerDigits;
-    if (pointAt <= 0) {
-        digits.prepend(QString(1 - pointAt, QLatin1Char('0')));
-        pointAt = 1;
-    } else if (pointAt > digits.size()) {
-        digits.append(QString(pointAt - digits.size(), QLatin1Char('0')));
-    }
-    digits.append(QString(decimals + 1, QLatin1Char('0')));
-    QString kept = digits.left(pointAt + decimals);
-    if (digits.at(pointAt + decimals) >= QLatin1Char('5'))
-        kept = incremented(kept);
-    const int integerLength = int(kept.size()) - decimals;
-    integerPart = kept.left(integerLength);
-    fractionPart = kept.mid(integerLength);
-    while (integerPart.size() > 1 && integerPart.startsWith(QLatin1Char('0')))
-        integerPart.remove(0, 1);
 }
 
 } // namespace

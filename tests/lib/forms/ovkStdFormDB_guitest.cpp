@@ -5,6 +5,7 @@
 
 #include "lib/controls/AlignLayout.h"
 #include "lib/controls/MemoEditHook.h"
+#include "lib/controls/ovkDBCurrencyEdit.h"
 #include "lib/controls/ovkDBDateEdit.h"
 #include "lib/controls/ovkDBDateTimeEdit.h"
 #include "lib/controls/ovkDBEdit.h"
@@ -83,14 +84,16 @@ protected:
     static void SetUpTestSuite()
     {
         createDatabase("CREATE TABLE t_daten (id varchar(40) PRIMARY KEY, bez varchar(20), deleted integer);"
-                       "CREATE TABLE t_termin (id varchar(40) PRIMARY KEY, zeit timestamp(0), deleted integer);");
+                       "CREATE TABLE t_termin (id varchar(40) PRIMARY KEY, zeit timestamp(0), deleted integer);"
+                       "CREATE TABLE t_betrag (id varchar(40) PRIMARY KEY, betrag numeric(10,2), deleted integer);");
     }
     void SetUp() override
     {
         StdFormDatabase::SetUp();
         db->exec("TRUNCATE t_daten; INSERT INTO t_daten VALUES ('A1', 'eins', 0), ('A2', 'zwei', 0), "
                  "('A3', 'drei', 0), ('A4', 'vier', 0);"
-                 "TRUNCATE t_termin; INSERT INTO t_termin VALUES ('T1', '2026-03-20 10:00', 0);");
+                 "TRUNCATE t_termin; INSERT INTO t_termin VALUES ('T1', '2026-03-20 10:00', 0);"
+                 "TRUNCATE t_betrag; INSERT INTO t_betrag VALUES ('B1', 10, 0);");
     }
 
     std::unique_ptr<TfrmDaten> makeForm(bool WithGrid, const QString &SQL = AllRows)
@@ -717,6 +720,44 @@ TEST_F(StdFormDB, aSaveFailsWhileADateEditOfADetailDataSourceHoldsATextThatIsNoD
     EXPECT_EQ(edit->text(), QStringLiteral("29.02.2026"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT to_char(zeit, 'DD.MM.YYYY HH24:MI') FROM t_termin")),
         QStringLiteral("20.03.2026 10:00"));
+}
+
+// An amount typed with more places than the currency edit shows is rounded half away from zero, as a numeric column
+// rounds it, instead of by the double just below it: 2,675 showed as 2,67 and the edit then wrote what it showed.
+TEST_F(StdFormDB, theCurrencyEditShowsATypedAmountAsItIsStored)
+{
+    const struct {
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        { "2,675", "2,68" },
+        { "1,005", "1,01" },
+        { "-1234,565", "-1234,57" },
+    };
+    for (const auto &c : cases) {
+        auto form = makeForm(false, QStringLiteral("select id, betrag, deleted from t_betrag order by id"));
+        auto *amount = new TovkDBCurrencyEdit(form.get());
+        setControlAlign(amount, alTop);
+        amount->setDataSource(form->ds0);
+        amount->setDataField(QStringLiteral("BETRAG"));
+        auto *next = new QLineEdit(form.get());
+        setControlAlign(next, alBottom);
+        activateWindow(form.get());
+        amount->setFocus();
+        typeWindowKey(amount, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar ch : QString::fromLatin1(c.typed))
+            typeWindowKey(amount, ch.unicode(), Qt::NoModifier, QString(ch));
+        typeWindowKey(amount, Qt::Key_Tab, Qt::NoModifier);
+        ASSERT_EQ(QApplication::focusWidget(), next) << c.typed;
+        QApplication::processEvents();
+        EXPECT_EQ(amount->text(), QString::fromLatin1(c.shown)) << c.typed << ": shown when left";
+        form->actSave->trigger();
+        conn->commit();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT replace(betrag::text, '.', ',') FROM t_betrag")),
+            QString::fromLatin1(c.shown))
+            << c.typed;
+        EXPECT_EQ(amount->text(), QString::fromLatin1(c.shown)) << c.typed << ": shown after the save";
+    }
 }
 
 } // namespace

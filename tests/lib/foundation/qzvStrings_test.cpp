@@ -188,6 +188,12 @@ TEST(qzvStrings, GermanNumberTextsAreReadWithoutTheLocale)
     }
     EXPECT_EQ(germanFixedText(1234.5, 2), "1234,50");
     EXPECT_EQ(germanFixedText(-0.125, 1), "-0,1");
+    // Rounded half away from zero at the value's 15 significant digits, not by the double below 2.675.
+    EXPECT_EQ(germanFixedText(2.675, 2), "2,68");
+    EXPECT_EQ(germanFixedText(-1234.565, 2), "-1234,57");
+    EXPECT_EQ(germanFixedText(99.995, 2), "100,00");
+    EXPECT_EQ(germanFixedText(-0.004, 2), "0,00");
+    EXPECT_EQ(germanFixedText(2.5, 0), "3");
 }
 
 TEST(qzvStrings, SeparatorByName)
