@@ -31,12 +31,20 @@ TovkDBTimeEdit::TovkDBTimeEdit(QWidget *parent)
     connect(this, &TovkTimeEdit::timeChanged, this, [this] { m_binding.changed(); });
 }
 
+bool TovkDBTimeEdit::holdsNoTime() const
+{
+    return !isEmpty() && !time().isValid();
+}
+
 QVariant TovkDBTimeEdit::fieldValueOfTime() const
 {
+    const TField *field = m_binding.Field();
+    // A text that is no time gives way to the field's value: Null would wipe the date of the field as well.
+    if (holdsNoTime())
+        return field && !field->IsNull() ? QVariant(field->AsDateTime()) : QVariant();
     const QTime shown = time();
     if (!shown.isValid())
         return QVariant();
-    const TField *field = m_binding.Field();
     const double day = field && !field->IsNull() ? std::floor(field->AsDateTime()) : 0;
     return QVariant(day + shown.msecsSinceStartOfDay() / MSecsPerDay);
 }
@@ -44,8 +52,15 @@ QVariant TovkDBTimeEdit::fieldValueOfTime() const
 void TovkDBTimeEdit::focusOutEvent(QFocusEvent *event)
 {
     const bool exit = EditControl()->isFocusChange(event);
-    // The time edit empties a text that is no time first.
+    const bool noTime = exit && holdsNoTime();
+    // The time edit empties a text that is no time first; here the field's time comes back instead.
     TovkTimeEdit::focusOutEvent(event);
-    if (exit)
-        runGuarded(this, QStringLiteral("TovkDBTimeEdit.Exit"), [this] { m_binding.post(); });
+    if (!exit)
+        return;
+    runGuarded(this, QStringLiteral("TovkDBTimeEdit.Exit"), [this, noTime] {
+        if (noTime)
+            m_binding.reset();
+        else
+            m_binding.post();
+    });
 }

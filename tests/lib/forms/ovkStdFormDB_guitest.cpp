@@ -9,6 +9,7 @@
 #include "lib/controls/ovkDBDateEdit.h"
 #include "lib/controls/ovkDBDateTimeEdit.h"
 #include "lib/controls/ovkDBEdit.h"
+#include "lib/controls/ovkDBTimeEdit.h"
 #include "lib/controls/ovkPlainControls.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/forms/FormExportHook.h"
@@ -123,6 +124,22 @@ protected:
     {
         return db->scalar(
             QStringLiteral("SELECT coalesce(bez, '') FROM t_daten WHERE id = '%1'").arg(QLatin1String(Id)));
+    }
+    // Binds Bound, a new edit at the top of the form, to Field, puts a line edit below it to leave it for, shows the
+    // form and types Typed over the edit's whole text; the line edit.
+    template <class Edit> static QLineEdit *typeInto(TfrmDaten &Form, Edit *Bound, const char *Field, const char *Typed)
+    {
+        setControlAlign(Bound, alTop);
+        Bound->setDataSource(Form.ds0);
+        Bound->setDataField(QString::fromLatin1(Field));
+        auto *next = new QLineEdit(&Form);
+        setControlAlign(next, alBottom);
+        activateWindow(&Form);
+        Bound->setFocus();
+        typeWindowKey(Bound, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar ch : QString::fromLatin1(Typed))
+            typeWindowKey(Bound, ch.unicode(), Qt::NoModifier, QString(ch));
+        return next;
     }
     static void pressKey(QWidget *Target, int Key)
     {
@@ -737,16 +754,7 @@ TEST_F(StdFormDB, theCurrencyEditShowsATypedAmountAsItIsStored)
     for (const auto &c : cases) {
         auto form = makeForm(false, QStringLiteral("select id, betrag, deleted from t_betrag order by id"));
         auto *amount = new TovkDBCurrencyEdit(form.get());
-        setControlAlign(amount, alTop);
-        amount->setDataSource(form->ds0);
-        amount->setDataField(QStringLiteral("BETRAG"));
-        auto *next = new QLineEdit(form.get());
-        setControlAlign(next, alBottom);
-        activateWindow(form.get());
-        amount->setFocus();
-        typeWindowKey(amount, Qt::Key_A, Qt::ControlModifier);
-        for (const QChar ch : QString::fromLatin1(c.typed))
-            typeWindowKey(amount, ch.unicode(), Qt::NoModifier, QString(ch));
+        QLineEdit *next = typeInto(*form, amount, "BETRAG", c.typed);
         typeWindowKey(amount, Qt::Key_Tab, Qt::NoModifier);
         ASSERT_EQ(QApplication::focusWidget(), next) << c.typed;
         QApplication::processEvents();
@@ -757,6 +765,35 @@ TEST_F(StdFormDB, theCurrencyEditShowsATypedAmountAsItIsStored)
             QString::fromLatin1(c.shown))
             << c.typed;
         EXPECT_EQ(amount->text(), QString::fromLatin1(c.shown)) << c.typed << ": shown after the save";
+    }
+}
+
+// A time edit on a date-time field whose text is no time (a typo such as 25:61, an hour typed half) gives way to the
+// field's time, whether it is left or the record is saved while it has the focus, instead of writing Null into the
+// field and so wiping its date as well.
+TEST_F(StdFormDB, aTimeEditWhoseTextIsNoTimeKeepsTheDateAndTimeOfItsField)
+{
+    const struct {
+        const char *typed;
+        bool leftFirst;
+    } cases[] = { { "2561", true }, { "1", true }, { "2561", false } };
+    for (const auto &c : cases) {
+        db->exec("UPDATE t_termin SET zeit = '2026-03-20 10:00'");
+        auto form = makeForm(false, QStringLiteral("select id, zeit, deleted from t_termin order by id"));
+        auto *edit = new TovkDBTimeEdit(form.get());
+        QLineEdit *next = typeInto(*form, edit, "ZEIT", c.typed);
+        if (c.leftFirst) {
+            typeWindowKey(edit, Qt::Key_Tab, Qt::NoModifier);
+            ASSERT_EQ(QApplication::focusWidget(), next) << c.typed;
+            QApplication::processEvents();
+            EXPECT_EQ(edit->text(), QStringLiteral("10:00")) << c.typed << ": shown when left";
+        }
+        form->actSave->trigger();
+        conn->commit();
+        EXPECT_EQ(
+            db->scalar(QStringLiteral("SELECT coalesce(to_char(zeit, 'DD.MM.YYYY HH24:MI'), 'NULL') FROM t_termin")),
+            QStringLiteral("20.03.2026 10:00"))
+            << c.typed << " left first " << c.leftFirst;
     }
 }
 
