@@ -2,7 +2,11 @@
 
 #include "lib/controls/ovkEditControl.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QRegularExpression>
 
 TovkEdit::TovkEdit(QWidget *parent)
     : QLineEdit(parent)
@@ -30,4 +34,20 @@ void TovkEdit::focusOutEvent(QFocusEvent *event)
     }
     m_editControl->focusLeft(this, event);
     QLineEdit::focusOutEvent(event);
+}
+
+// A copied spreadsheet cell ends with a line break, which has no place in one line.
+void TovkEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]"));
+        const QString pasted = QGuiApplication::clipboard()->text();
+        const qsizetype lineBreak = pasted.indexOf(lineBreaks);
+        if (lineBreak >= 0) {
+            insert(pasted.left(lineBreak));
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The framework's one-line text edit: a line edit with the edit companion. Leaving it clears the selection.
+// The framework's one-line text edit: a line edit with the edit companion. Leaving it clears the selection; a text
+// pasted with the keyboard goes in up to its first line break.
 
 #include <QLineEdit>
 
@@ -18,6 +19,7 @@ public:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     TovkEditControl *m_editControl;

@@ -797,4 +797,30 @@ TEST_F(StdFormDB, aTimeEditWhoseTextIsNoTimeKeepsTheDateAndTimeOfItsField)
     }
 }
 
+// A text pasted with the keyboard into a one-line edit goes in up to its first line break, as a copied spreadsheet
+// cell ends with one, instead of the line break going into the field: "Müller GmbH" + CR LF matched no name.
+TEST_F(StdFormDB, aTextEditTakesAPastedTextUpToItsFirstLineBreak)
+{
+    const struct {
+        const char *clip;
+        const char *saved;
+    } cases[] = {
+        { "Müller GmbH\r\n", "Müller GmbH" },
+        { "Hafenstr. 5\nKiel", "Hafenstr. 5" },
+        { "Kiel", "Kiel" },
+    };
+    for (const auto &c : cases) {
+        auto form = makeForm(false);
+        auto *edBez = new TovkDBEdit(form.get());
+        QApplication::clipboard()->setText(QString::fromUtf8(c.clip));
+        QLineEdit *next = typeInto(*form, edBez, "BEZ", "");
+        typeWindowKey(edBez, Qt::Key_V, Qt::ControlModifier);
+        typeWindowKey(edBez, Qt::Key_Tab, Qt::NoModifier);
+        ASSERT_EQ(QApplication::focusWidget(), next) << c.saved;
+        form->actSave->trigger();
+        conn->commit();
+        EXPECT_EQ(bezOf("A1"), QString::fromUtf8(c.saved));
+    }
+}
+
 } // namespace
