@@ -117,6 +117,9 @@ bool opensEscape(const QString &text, qsizetype i)
 // the spreadsheet program itself writes it.
 QString sheetText(const QString &text)
 {
+    // Most texts hold no "_x": they go out as they are, without a copy.
+    if (!text.contains(QLatin1String("_x")))
+        return text;
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
