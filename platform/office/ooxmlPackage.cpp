@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
 
 const QString PackageRelationships = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
@@ -72,7 +74,7 @@ void keepRootNamespaces(QDomDocument &document, const QByteArray &content)
     }
 }
 
-// QDom drops every text that is only white space, also where xml:space="preserve" keeps it, and Word writes the blank
+// QDom drops every text that is only spaces, also where xml:space="preserve" keeps it, and Word writes the blank
 // between two differently formatted words as a run of its own. The tree keeps the elements in the order of their
 // start tags, so an element is found again by its number.
 void restoreBlankTexts(QDomDocument &document, const QByteArray &content)
@@ -88,12 +90,16 @@ void restoreBlankTexts(QDomDocument &document, const QByteArray &content)
             onlyBlanks = count++;
             text.clear();
             break;
-        case QXmlStreamReader::Characters:
-            if (reader.isWhitespace())
-                text += reader.text();
+        case QXmlStreamReader::Characters: {
+            // QDom drops spaces of any kind (a non-breaking space, a blank written as &#x20;), not only what the
+            // reader calls white space.
+            const QStringView characters = reader.text();
+            if (std::all_of(characters.begin(), characters.end(), [](QChar c) { return c.isSpace(); }))
+                text += characters;
             else
                 onlyBlanks = -1;
             break;
+        }
         case QXmlStreamReader::EndElement:
             if (onlyBlanks >= 0 && !text.isEmpty())
                 blanks.append({ onlyBlanks, text });

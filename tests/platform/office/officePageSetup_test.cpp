@@ -184,21 +184,31 @@ TEST(officePageSetup, aPartWrittenBackKeepsTheTextsThatAreOnlyBlanks)
         const char *part;
         QByteArray content;
         const char *textNamespace;
+        QString text;
     };
     const QByteArray w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    const QByteArray sectPr = "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>";
+    // A run of its own between two differently formatted words.
+    const auto docx = [&](const QByteArray &blank, const QByteArray &first, const QByteArray &second) -> QByteArray {
+        return "<w:document xmlns:w=\"" + w + "\"><w:body><w:p><w:r><w:t>" + first + "</w:t></w:r><w:r>" + blank
+            + "</w:r><w:r><w:rPr><w:b/></w:rPr><w:t>" + second + "</w:t></w:r></w:p>" + sectPr
+            + "</w:body></w:document>";
+    };
     const Case cases[] = {
-        { "d.docx", "word/document.xml",
-            "<w:document xmlns:w=\"" + w
-                + "\"><w:body><w:p><w:r><w:t>Herr</w:t></w:r><w:r><w:t xml:space=\"preserve\"> </w:t></w:r>"
-                  "<w:r><w:rPr><w:b/></w:rPr><w:t>M\xc3\xbcller</w:t></w:r></w:p><w:sectPr>"
-                  "<w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>",
-            w.constData() },
+        { "d.docx", "word/document.xml", docx("<w:t xml:space=\"preserve\"> </w:t>", "Herr", "M\xc3\xbcller"),
+            w.constData(), QStringLiteral("Herr Müller") },
+        // A blank given as a character reference, and a non-breaking space: QDom drops them like any blank.
+        { "z.docx", "word/document.xml", docx("<w:t xml:space=\"preserve\">&#x20;</w:t>", "Herr", "M\xc3\xbcller"),
+            w.constData(), QStringLiteral("Herr Müller") },
+        { "n.docx", "word/document.xml", docx("<w:t>\xc2\xa0</w:t>", "Nr.", "12"), w.constData(),
+            QStringLiteral("Nr.\u00a012") },
         { "b.xlsx", "xl/worksheets/zwei.xml",
             "<worksheet xmlns=\"" + Main
                 + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><r><t>Herr</t></r>"
-                  "<r><t xml:space=\"preserve\"> </t></r><r><t>M\xc3\xbcller</t></r></is></c></row></sheetData>"
+                  "<r><t xml:space=\"preserve\"> </t></r><r><t>M\xc3\xbcller</t></r></is></c>"
+                  "<c r=\"B1\" t=\"inlineStr\"><is><r><t>\xe2\x80\x83</t></r></is></c></row></sheetData>"
                   "</worksheet>",
-            Main.constData() },
+            Main.constData(), QStringLiteral("Herr Müller\u2003") },
     };
     TPageSetup landscape;
     landscape.Orientation = xlLandscape;
@@ -214,8 +224,8 @@ TEST(officePageSetup, aPartWrittenBackKeepsTheTextsThatAreOnlyBlanks)
                 && reader.namespaceUri() == QLatin1String(c.textNamespace))
                 text += reader.readElementText();
         }
-        EXPECT_FALSE(reader.hasError()) << c.part;
-        EXPECT_EQ(text, QStringLiteral("Herr Müller")) << c.part << ": " << written.toStdString();
+        EXPECT_FALSE(reader.hasError()) << c.file;
+        EXPECT_EQ(text, c.text) << c.file << ": " << written.toStdString();
     }
 }
 
