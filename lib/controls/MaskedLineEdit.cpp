@@ -1,6 +1,7 @@
 #include "lib/controls/MaskedLineEdit.h"
 
 #include "lib/controls/EventGuard.h"
+#include "lib/foundation/KeyModifiers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +12,7 @@ namespace {
 // Ctrl alone: no Shift, Alt or Meta with it (the keypad flag does not count).
 bool isCtrlOnly(const QKeyEvent *event)
 {
-    return (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    return heldModifiers(*event) == Qt::ControlModifier;
 }
 
 bool isTypedText(const QKeyEvent *event)

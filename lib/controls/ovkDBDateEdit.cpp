@@ -3,6 +3,7 @@
 #include "lib/controls/DateTextParser.h"
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/ovkEditControl.h"
+#include "lib/foundation/KeyModifiers.h"
 #include "platform/core/DateTimeValue.h"
 #include "platform/core/Exception.h"
 #include "platform/dataset/Field.h"
@@ -35,7 +36,7 @@ TovkDBDateEdit::TovkDBDateEdit(QWidget *parent)
 
 void TovkDBDateEdit::keyPressEvent(QKeyEvent *event)
 {
-    const bool plain = !isReadOnly() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool plain = !isReadOnly() && pressedAlone(*event);
     if (plain && event->key() == Qt::Key_F2)
         PrevDropDownValue = date();
     TovkDateEdit::keyPressEvent(event);

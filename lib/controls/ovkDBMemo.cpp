@@ -3,6 +3,7 @@
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/ovkEditControl.h"
 #include "lib/data/GloParams.h"
+#include "lib/foundation/KeyModifiers.h"
 #include "lib/foundation/qzvStrings.h"
 #include "platform/dataset/Field.h"
 
@@ -54,7 +55,7 @@ void TovkDBMemo::CallMemoDialog()
 
 void TovkDBMemo::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F2 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (event->key() == Qt::Key_F2 && pressedAlone(*event)) {
         runGuarded(this, QStringLiteral("TovkDBMemo.KeyDown"), [this] { CallMemoDialog(); });
         event->accept();
         return;

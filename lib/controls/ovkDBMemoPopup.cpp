@@ -3,6 +3,7 @@
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/ovkDBMemo.h"
 #include "lib/controls/ovkEditControl.h"
+#include "lib/foundation/KeyModifiers.h"
 #include "lib/foundation/qzvStrings.h"
 #include "platform/dataset/Field.h"
 
@@ -67,7 +68,7 @@ void TovkDBMemoPopup::doCall_memoedit()
 
 void TovkDBMemoPopup::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F2 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (event->key() == Qt::Key_F2 && pressedAlone(*event)) {
         runGuarded(this, QStringLiteral("TovkDBMemoPopup.KeyDown"), [this] { doCall_memoedit(); });
         event->accept();
         return;

@@ -4,6 +4,7 @@
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/ReadOnlyLift.h"
 #include "lib/controls/ovkEditControl.h"
+#include "lib/foundation/KeyModifiers.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvMessages.h"
 #include "platform/core/DateTimeValue.h"
@@ -16,15 +17,6 @@
 #include <QStyle>
 
 #include <cmath>
-
-namespace {
-
-bool withoutModifiers(const QKeyEvent *event)
-{
-    return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
-} // namespace
 
 TovkDateEdit::TovkDateEdit(QWidget *parent)
     : QLineEdit(parent)
@@ -136,7 +128,7 @@ bool TovkDateEdit::validateText(QString *ErrorText)
 
 bool TovkDateEdit::stepKey(QKeyEvent *event)
 {
-    if (isReadOnly() || !withoutModifiers(event))
+    if (isReadOnly() || !pressedAlone(*event))
         return false;
     switch (event->key()) {
     case Qt::Key_Up:

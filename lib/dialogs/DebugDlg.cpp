@@ -1,5 +1,6 @@
 #include "lib/dialogs/DebugDlg.h"
 
+#include "lib/foundation/KeyModifiers.h"
 #include "lib/foundation/qzvFileOps.h"
 #include "lib/foundation/qzvFiles.h"
 #include "lib/foundation/qzvMessages.h"
@@ -145,7 +146,7 @@ void TfrmDebugDlg::keyPressEvent(QKeyEvent *event)
     // The window pops up with its lines focused while the user may be typing elsewhere. Qt makes its first button,
     // "&Löschen", the default one; a focused button takes Return itself, so Return that arrives here presses none.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (enter && pressedAlone(*event)) {
         event->accept();
         return;
     }

@@ -4,6 +4,7 @@
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/ovkBitBtn.h"
 #include "lib/controls/ovkEditControl.h"
+#include "lib/foundation/KeyModifiers.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/selection/MatchControl.h"
 #include "lib/selection/ovkMatchEdit.h"
@@ -238,8 +239,7 @@ bool TfMatcheditFrame::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        // The number pad's Enter carries the keypad modifier and is Enter all the same.
-        if (isMatchKey(key->key()) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (isMatchKey(key->key()) && pressedAlone(*key)) {
             // The text and its change, as the cancelled match of the edit would keep them.
             sText = ed1->text();
             bTextModified = ed1->isModified();

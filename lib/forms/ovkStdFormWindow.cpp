@@ -1,5 +1,6 @@
 // The standard form as a window: shown modally or not, hidden, closed, activated, its deferred new entry and its keys.
 #include "lib/forms/ovkStdForm.h"
+#include "lib/foundation/KeyModifiers.h"
 
 #include "lib/controls/SupportKeys.h"
 #include "lib/data/GloParams.h"
@@ -218,7 +219,7 @@ void TfrmovkStdForm::setDialogButtons(QPushButton *Default, QPushButton *Cancel)
 bool TfrmovkStdForm::pressDialogButton(const QKeyEvent &Key)
 {
     // A form without dialog buttons keeps its keys.
-    if ((!m_defaultButton && !m_cancelButton) || (Key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    if ((!m_defaultButton && !m_cancelButton) || !pressedAlone(Key))
         return false;
     QAbstractButton *button = nullptr;
     if (Key.key() == Qt::Key_Return || Key.key() == Qt::Key_Enter) {

@@ -1,5 +1,6 @@
 // The data grid as a filter row and as the master of one: making the filter row, its row events and commands, its
 // height, and showing the master's filter-row items again.
+#include "lib/foundation/KeyModifiers.h"
 #include "lib/grid/ovkDBGrid.h"
 
 #include "lib/controls/EventGuard.h"
@@ -38,7 +39,7 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Down || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if (key->key() != Qt::Key_Down || !pressedAlone(*key))
             return false;
         bool handled = false;
         runGuarded(m_grid, QStringLiteral("TovkDBGrid.FilterGridKeyDown"), [&] { handled = down(); });

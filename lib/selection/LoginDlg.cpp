@@ -9,6 +9,7 @@
 #include "lib/controls/ovkPanel.h"
 #include "lib/data/GloParams.h"
 #include "lib/data/ovkSecretMask.h"
+#include "lib/foundation/KeyModifiers.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvSqlText.h"
@@ -264,8 +265,7 @@ bool TfrmLogin::eventFilter(QObject *Watched, QEvent *Event)
 void TfrmLogin::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    // The number pad's Enter carries the keypad modifier and is Enter all the same.
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (enter && pressedAlone(*event)) {
         if (focusWidget() != edMandant)
             btnLogin->click();
         return;
