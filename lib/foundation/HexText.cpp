@@ -35,10 +35,15 @@ QByteArray hexPairsToBytes(const QString &hex)
     return bytes;
 }
 
+bool isHexDigit(QChar c)
+{
+    return hexDigitValue(c) >= 0;
+}
+
 bool IsHexText(const QString &Text)
 {
     const QString text = strTrim(Text);
-    return text.size() % 2 == 0 && std::all_of(text.begin(), text.end(), [](QChar c) { return hexDigitValue(c) >= 0; });
+    return text.size() % 2 == 0 && std::all_of(text.begin(), text.end(), isHexDigit);
 }
 
 int HexToInt(const QString &Text)

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+// A hex digit, upper or lower case.
+bool isHexDigit(QChar c);
 // True when the trimmed text has an even number of characters, all of them hex digits; an empty text passes.
 bool IsHexText(const QString &Text);
 // Hex digits weighted by their distance from the right end; other characters count as 0 but keep their place.

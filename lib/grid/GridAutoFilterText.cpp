@@ -1,5 +1,6 @@
 #include "lib/grid/GridAutoFilterText.h"
 
+#include "lib/foundation/HexText.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "platform/dataset/DataSetTableModel.h"
@@ -29,8 +30,7 @@ bool isHexDigits(const QString &digits)
 {
     if (digits.size() % 2 != 0)
         return false;
-    return std::all_of(digits.cbegin(), digits.cend(),
-        [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); });
+    return std::all_of(digits.cbegin(), digits.cend(), isHexDigit);
 }
 
 // The record behind "Hex:", when the text is one of ours.

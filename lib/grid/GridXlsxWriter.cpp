@@ -1,5 +1,6 @@
 #include "lib/grid/GridXlsxWriter.h"
 
+#include "lib/foundation/HexText.h"
 #include "lib/grid/GridCellText.h"
 #include "lib/grid/GridColumnRead.h"
 #include "platform/dataset/DataSetTableModel.h"
@@ -86,11 +87,6 @@ lxw_datetime toLxw(const QDateTime &value)
     const QTime time = value.time();
     return lxw_datetime { date.year(), date.month(), date.day(), time.hour(), time.minute(),
         time.second() + time.msec() / 1000.0 };
-}
-
-bool isHexDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
 // The control characters that libxlsxwriter writes as escapes of their own ("_x000D_"); tab and line feed pass.
