@@ -18,6 +18,12 @@
 
 #include <cmath>
 
+namespace {
+
+const QDate LastCalendarDate(9999, 12, 31);
+
+} // namespace
+
 TovkDateEdit::TovkDateEdit(QWidget *parent)
     : QLineEdit(parent)
     , m_editControl(new TovkEditControl(this))
@@ -58,7 +64,7 @@ void TovkDateEdit::setDateRange(const QDate &minimum, const QDate &maximum)
     m_maximum = maximum;
     if (m_calendar)
         m_calendar->setDateRange(
-            m_minimum.isValid() ? m_minimum : QDate(1, 1, 1), m_maximum.isValid() ? m_maximum : QDate(9999, 12, 31));
+            m_minimum.isValid() ? m_minimum : QDate(1, 1, 1), m_maximum.isValid() ? m_maximum : LastCalendarDate);
 }
 
 void TovkDateEdit::clearDate()
@@ -133,7 +139,8 @@ bool TovkDateEdit::stepKey(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
-        if (m_date > DateTimeParts::BaseDate)
+        // The calendar ends with 31.12.9999; a day after it has no text and no value.
+        if (m_date > DateTimeParts::BaseDate && (event->key() == Qt::Key_Down || m_date < LastCalendarDate))
             takeDate(m_date.addDays(event->key() == Qt::Key_Up ? 1 : -1), true);
         return true;
     case Qt::Key_F2:

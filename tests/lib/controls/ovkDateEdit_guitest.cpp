@@ -53,6 +53,30 @@ TEST_F(DateEditTest, upAndDownMoveTheDateAndShowItAtOnce)
     EXPECT_TRUE(edit.isModified());
 }
 
+// The calendar ends with 31.12.9999: Up there has no next day to go to and keeps the date without an error.
+TEST_F(DateEditTest, upAndDownStopAtTheEndsOfTheCalendar)
+{
+    const struct {
+        QDate date;
+        Qt::Key key;
+        QDate expected;
+    } cases[] = {
+        { QDate(9999, 12, 30), Qt::Key_Up, QDate(9999, 12, 31) },
+        { QDate(9999, 12, 31), Qt::Key_Up, QDate(9999, 12, 31) },
+        { QDate(9999, 12, 31), Qt::Key_Down, QDate(9999, 12, 30) },
+        { QDate(1, 1, 1), Qt::Key_Down, QDate(1, 1, 1) },
+        { QDate(1899, 12, 31), Qt::Key_Down, QDate(1899, 12, 30) },
+    };
+    for (const auto &c : cases) {
+        const QString name = c.date.toString(Qt::ISODate) + (c.key == Qt::Key_Up ? u" Up" : u" Down");
+        edit.setDate(c.date);
+        EXPECT_TRUE(sendKey(&edit, c.key)) << name.toStdString();
+        EXPECT_EQ(edit.date(), c.expected) << name.toStdString();
+        EXPECT_EQ(edit.text(), dateEditText(c.expected)) << name.toStdString();
+    }
+    EXPECT_TRUE(io.messages().isEmpty()) << io.messages().value(0).text.toStdString();
+}
+
 TEST_F(DateEditTest, keysWithModifiersOrOnAReadOnlyEditAreLeftToTheLineEdit)
 {
     edit.setDate(QDate(2024, 2, 28));
