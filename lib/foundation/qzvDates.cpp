@@ -477,19 +477,8 @@ int DaysInMonthOf(TDateTime date)
 
 int CalendarWeek(TDateTime date)
 {
-    if (ValidDateOrZero(date) == 0)
-        return 0;
-    const QDate day = qDateFromDateTime(date);
-    const QDate jan1(day.year(), 1, 1);
-    const int jan1Dow = jan1.dayOfWeek();
-    const QDate week1Monday = jan1Dow <= 4 ? jan1.addDays(1 - jan1Dow) : jan1.addDays(8 - jan1Dow);
-    if (day < week1Monday)
-        return CalendarWeek(wholeDays(day.addDays(-7))) + 1;
-    const QDate dec31(day.year(), 12, 31);
-    if (day >= QDate(day.year(), 12, 29) && dec31.dayOfWeek() <= 3
-        && day.addDays(1 - day.dayOfWeek()) == dec31.addDays(1 - dec31.dayOfWeek()))
-        return 1;
-    return int(week1Monday.daysTo(day) / 7 + 1);
+    // The ISO week: 01.01.1921, a Saturday, lies in week 53 of 1920, a year before the valid dates.
+    return ValidDateOrZero(date) == 0 ? 0 : qDateFromDateTime(date).weekNumber();
 }
 
 TDateTime FirstDayOfYear(int year)

@@ -196,6 +196,13 @@ TEST(qzvDates, CalendarWeeksFollowIso8601)
         { 2024, 12, 30, 1 },
         { 2024, 12, 29, 52 },
         { 2024, 1, 1, 1 },
+        // The first days of the first year of the range: 1920 has 53 weeks, 1921 begins on a Saturday.
+        { 1921, 1, 1, 53 },
+        { 1921, 1, 2, 53 },
+        { 1921, 1, 3, 1 },
+        // The last year of the range begins and ends on a Thursday.
+        { 9998, 1, 1, 1 },
+        { 9998, 12, 31, 53 },
     };
     for (const auto &c : cases)
         EXPECT_EQ(CalendarWeek(d(c.year, c.month, c.day, 13)), c.week) << c.day << "." << c.month << "." << c.year;
@@ -203,7 +210,7 @@ TEST(qzvDates, CalendarWeeksFollowIso8601)
     EXPECT_EQ(CalendarWeek(0), 0);
 
     // Every day of two centuries agrees with Qt's own ISO week number.
-    for (QDate day(1922, 1, 1); day.year() < 2100; day = day.addDays(1))
+    for (QDate day(1921, 1, 1); day.year() < 2100; day = day.addDays(1))
         ASSERT_EQ(CalendarWeek(dateTimeFromQDate(day)), day.weekNumber()) << day.toString(Qt::ISODate).toStdString();
 }
 
