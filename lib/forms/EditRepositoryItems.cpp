@@ -1,10 +1,14 @@
 #include "lib/forms/EditRepositoryItems.h"
 
+#include "lib/grid/GridSummaries.h"
+
 #include <QAction>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QLocale>
 #include <QStyle>
+
+#include <cmath>
 
 QString TovkEditRepositoryDateTimeItem::displayText(const QVariant &value, const QLocale &locale) const
 {
@@ -20,7 +24,9 @@ QString TovkEditRepositoryCurrencyItem::displayText(const QVariant &value, const
     const double amount = value.toDouble(&ok);
     if (!ok || value.isNull())
         return QStyledItemDelegate::displayText(value, locale);
-    return QLocale(QLocale::German, QLocale::Germany).toString(amount, 'f', 2);
+    if (!std::isfinite(amount))
+        return QStyledItemDelegate::displayText(value, locale);
+    return FormatGermanFloat(QStringLiteral("#,##0.00"), amount);
 }
 
 QWidget *TovkEditRepositoryMemoButtonItem::createEditor(
