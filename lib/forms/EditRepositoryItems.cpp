@@ -1,6 +1,7 @@
 #include "lib/forms/EditRepositoryItems.h"
 
 #include "lib/grid/GridSummaries.h"
+#include "platform/dataset/DataSetTableModel.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -27,6 +28,15 @@ QString TovkEditRepositoryCurrencyItem::displayText(const QVariant &value, const
     if (!std::isfinite(amount))
         return QStyledItemDelegate::displayText(value, locale);
     return FormatGermanFloat(QStringLiteral("#,##0.00"), amount);
+}
+
+void TovkEditRepositoryCurrencyItem::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // The display role holds the field's text (1234,5), which is no number to the variant.
+    const QVariant value = index.data(DataSetTableModel::ValueRole);
+    if (value.typeId() == QMetaType::Double)
+        option->text = displayText(value, option->locale);
 }
 
 QWidget *TovkEditRepositoryMemoButtonItem::createEditor(

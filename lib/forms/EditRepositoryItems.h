@@ -21,6 +21,10 @@ class TovkEditRepositoryCurrencyItem : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QString displayText(const QVariant &value, const QLocale &locale) const override;
+
+protected:
+    // A data grid's cell shows its field's value, which the data-set models give in a role of their own.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 };
 
 // A text cell whose editor carries a button; the button calls OnButtonClick with the editor and button index 0.
