@@ -15,6 +15,21 @@
 #include <QMap>
 #include <QTableView>
 
+#include <algorithm>
+
+namespace {
+
+// A spreadsheet takes a pasted cell in double quotes as one cell, with its tabs and line breaks and its doubled
+// quotes as quotes; other cells go as they are.
+QString clipboardCell(const QString &text)
+{
+    const bool quoted = std::any_of(
+        text.cbegin(), text.cend(), [](QChar c) { return c == u'\t' || c == u'\r' || c == u'\n' || c == u'"'; });
+    return quoted ? u'"' + QString(text).replace(u'"', QLatin1String("\"\"")) + u'"' : text;
+}
+
+} // namespace
+
 QList<int> TovkDBGrid::shownRecordRows() const
 {
     const int count = m_chain->recordCount();
@@ -85,7 +100,8 @@ void TovkDBGrid::copySelectedCells()
     QMap<int, QMap<int, QString>> rows;
     for (const QModelIndex &cell : cells) {
         if (!m_view->isColumnHidden(cell.column()))
-            rows[cell.row()][m_view->horizontalHeader()->visualIndex(cell.column())] = cell.data().toString();
+            rows[cell.row()][m_view->horizontalHeader()->visualIndex(cell.column())]
+                = clipboardCell(cell.data().toString());
     }
     QStringList lines;
     for (const QMap<int, QString> &row : std::as_const(rows))

@@ -531,6 +531,42 @@ TEST_F(GridOps, theFormHelpersSetTheFlatLookAndCopyTheSelectedCells)
     grid.setParent(nullptr);
 }
 
+// A cell with a tab, a line break or a double quote goes to the clipboard in double quotes, its quotes doubled, as a
+// spreadsheet reads pasted cells; unquoted, the address's second line became a row of its own.
+TEST_F(GridOps, copiedCellsWithTabsLineBreaksOrQuotesStayOneCellEach)
+{
+    const struct {
+        const char *name;
+        const char *copied;
+    } cases[] = {
+        { "Hauptstraße 1\r\n53111 Bonn", "\"Hauptstraße 1\r\n53111 Bonn\"" },
+        { "Zeile\nzwei", "\"Zeile\nzwei\"" },
+        { "Spalte\tzwei", "\"Spalte\tzwei\"" },
+        { "Rohr 5\" lang", "\"Rohr 5\"\" lang\"" },
+        { "Müller GmbH", "Müller GmbH" },
+        { "", "" },
+    };
+    QList<FixtureRow> rows;
+    QStringList expected;
+    for (const auto &c : cases) {
+        rows.append({ int(rows.size()) + 1, QString::fromUtf8(c.name), 0, 1.5, QVariant() });
+        expected << QString::number(rows.size()) + u'\t' + QString::fromUtf8(c.copied) + QStringLiteral("\t1,5");
+    }
+    ds = makeDataSet(rows);
+    ds->Open();
+    source.ovkStandardFieldParams()->setEnabled(false);
+    source.setDataSet(ds.get());
+    grid.setDataSource(&source);
+    grid.view()->setColumnHidden(2, true);
+    grid.view()->setColumnHidden(4, true);
+    QList<int> all;
+    for (int row = 0; row < int(rows.size()); ++row)
+        all << row;
+    selectRows(all);
+    EXPECT_TRUE(ctrlCopyGridCells(&grid));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected.join(u'\n'));
+}
+
 TEST_F(GridOps, clearHidesTheColumnsAndRestoresTheDefaults)
 {
     bind(2);
