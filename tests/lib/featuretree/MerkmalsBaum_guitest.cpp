@@ -215,6 +215,22 @@ TEST_F(MerkmalsBaum, movingARowTakesItIntoTheNewListWithParentAndPosition)
     EXPECT_EQ(tree->shownRows()->indexOf(frage21).parent(), tree->shownRows()->indexOf(kapitel1));
 }
 
+TEST_F(MerkmalsBaum, aRowIsNotMovedOntoItselfOrOneOfItsDescendants)
+{
+    fill();
+    for (TovkMerkmalItem *target : { kapitel1, frage11, detail }) {
+        SCOPED_TRACE(target->Caption().toStdString());
+        tree->MoveItem(kapitel1, target, -1);
+        EXPECT_EQ(kapitel1->ParentItem(), nullptr);
+        EXPECT_EQ(kapitel1->Position(), 0);
+        EXPECT_EQ(frage11->ParentItem(), kapitel1);
+        EXPECT_EQ(detail->ParentItem(), frage11);
+        EXPECT_EQ(detail->Items().Count(), 0);
+        EXPECT_EQ(tree->Items().Count(), 2);
+        EXPECT_TRUE(tree->shownRows()->indexOf(detail).isValid());
+    }
+}
+
 TEST_F(MerkmalsBaum, aFormFillsThreeLevelsWithEveryCellTypeEditsInPlaceAndReadsBackByAlias)
 {
     TovkMerkmalColumn *a = tree->AddColumn(QString(), QStringLiteral("A"));
