@@ -8,6 +8,8 @@
 #include "platform/dataset/DbTypes.h"
 #include "platform/dataset/Field.h"
 
+#include <QSet>
+
 namespace {
 
 const QString newEntryLabel = QStringLiteral("Neuer Eintrag ...");
@@ -173,9 +175,13 @@ int TovkDatasource::InternGetTreeAncestorSID(
         int owner = dataSet->FieldByName(QStringLiteral("tv_own"))->AsInteger();
         {
             OrderKept order(dataSet, sTreeKeyField);
+            // Owners in a ring (left by an older tool or two moves at once) would be walked without end: an owner
+            // met a second time ends the search.
+            QSet<int> walked;
             while (owner >= 1) {
-                if (!dataSet->FindKey({ owner }))
+                if (walked.contains(owner) || !dataSet->FindKey({ owner }))
                     break;
+                walked.insert(owner);
                 if (sameValue(dataSet->FieldByName(FieldName), FieldValue)) {
                     result = dataSet->FieldByName(sTreeKeyField)->AsInteger();
                     break;

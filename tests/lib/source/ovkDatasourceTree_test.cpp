@@ -23,7 +23,12 @@ public:
                        " ('2', 2, 1, 2, 1, 1, 1, 'Kind', 'A-1'), ('3', 3, 2, 3, 1, 0, 6, 'Enkel', 'A-1-1'),"
                        " ('4', 4, 1, 2, 2, 0, 1, 'Zweites Kind', 'A-2');"
                        "CREATE TABLE t_tree_edit (id varchar(10), sid integer, tv_own integer, tv_lvl integer,"
-                       " tv_pos integer, tv_hc integer, tv_img integer, bez varchar(30));");
+                       " tv_pos integer, tv_hc integer, tv_img integer, bez varchar(30));"
+                       // Owners in a ring, as an older tool or two clerks moving at once can leave them:
+                       // 1 and 2 own each other, 3 hangs below them, 4 owns itself.
+                       "CREATE TABLE t_ring (sid integer PRIMARY KEY, tv_own integer, bez varchar(30));"
+                       "INSERT INTO t_ring VALUES (1, 2, 'Ring A'), (2, 1, 'Ring B'), (3, 1, 'Unter dem Ring'),"
+                       " (4, 4, 'Eigener Besitzer');");
     }
     void SetUp() override
     {
@@ -132,6 +137,29 @@ TEST_F(DatasourceTree, AncestorSearchFindsTheNearestMatchingAncestor)
     go(1);
     EXPECT_FALSE(ds.IsTreeOwner(QStringLiteral("bez"), QStringLiteral("Wurzel"))) << "a root has no owner";
     EXPECT_EQ(ds.DataSet()->IndexFieldNames(), "SID");
+}
+
+TEST_F(DatasourceTree, AncestorSearchStopsAtARingOfOwners)
+{
+    TovkDatasource ring;
+    open(ring, QStringLiteral("select sid, tv_own, bez from t_ring"));
+    TDataSet *rows = ring.DataSet();
+    struct Case {
+        int from;
+        const char *bez;
+        int found;
+    };
+    const Case cases[] = { { 3, "Wurzel", -2 }, { 4, "Wurzel", -2 }, { 3, "Ring B", 2 } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        SCOPED_TRACE(c.bez);
+        ASSERT_TRUE(rows->Locate(QStringLiteral("sid"), c.from, {}));
+        const QString bez = QString::fromUtf8(c.bez);
+        EXPECT_EQ(ring.GetTreeAncestorSID(QStringLiteral("bez"), bez, false), c.found);
+        EXPECT_EQ(ring.GotoTreeAncestor(QStringLiteral("bez"), bez, false), c.found != -2);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("sid"))->AsInteger(), c.found == -2 ? c.from : c.found);
+    }
+    EXPECT_EQ(rows->IndexFieldNames(), "SID");
 }
 
 TEST_F(DatasourceTree, AncestorSearchNeedsANumericOwner)
