@@ -3,12 +3,15 @@
 
 namespace {
 
-bool onlyBlanksBetween(const QString &s, int from, int to)
+bool isBlank(QChar c)
 {
-    for (int i = from; i < to; ++i)
-        if (s.at(i) != QLatin1Char(' ') && s.at(i) != QLatin1Char('\t') && s.at(i) != QLatin1Char('\r'))
-            return false;
-    return true;
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// LF, CR LF or CR alone: a script edited on another system ends its lines with any of them.
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
 }
 
 // A "/" standing alone on its line ends a block as in SQL*Plus.
@@ -16,10 +19,15 @@ bool isSlashLine(const QString &s, const OraToken &t)
 {
     if (t.type != OraTokenType::Symbol || s.at(t.start) != QLatin1Char('/'))
         return false;
-    const int lineStart = s.lastIndexOf(QLatin1Char('\n'), t.start - 1) + 1;
-    int lineEnd = s.indexOf(QLatin1Char('\n'), t.end());
-    lineEnd = lineEnd < 0 ? int(s.size()) : lineEnd;
-    return onlyBlanksBetween(s, lineStart, t.start) && onlyBlanksBetween(s, t.end(), lineEnd);
+    int before = t.start;
+    while (before > 0 && isBlank(s.at(before - 1)))
+        --before;
+    if (before > 0 && !isLineBreak(s.at(before - 1)))
+        return false;
+    int after = t.end();
+    while (after < s.size() && isBlank(s.at(after)))
+        ++after;
+    return after == s.size() || isLineBreak(s.at(after));
 }
 
 QString upperWord(const QString &s, const OraToken &t)

@@ -399,6 +399,26 @@ TEST(ScriptSplit, ACommentEndsAtACarriageReturn)
     EXPECT_EQ(texts, (QStringList { "-- Bereinigung\rdelete from a", "insert into a values (1)" }));
 }
 
+// A "/" alone on its line ends a block whatever ends the lines: LF, CR LF as a script edited on Windows has them, or
+// CR alone; a "/" with more on its line is a division.
+TEST(ScriptSplit, TheSlashLineIsFoundWithEveryLineEnd)
+{
+    const QStringList lines { "begin", "  vorlin.x;", "end;", "/", "create or replace procedure p is", "begin",
+        "  null;", "end;", "  / ", "select 4", "/ 2 from dual", "/" };
+    const struct {
+        const char *name;
+        QString eol;
+    } cases[] = { { "LF", QStringLiteral("\n") }, { "CR LF", QStringLiteral("\r\n") }, { "CR", QStringLiteral("\r") } };
+    for (const auto &[name, eol] : cases) {
+        const QString script = lines.join(eol) + eol;
+        QStringList texts;
+        for (const auto &u : splitOraScript(script))
+            texts << u.text;
+        const QStringList expected { lines.mid(0, 3).join(eol), lines.mid(4, 4).join(eol), lines.mid(9, 2).join(eol) };
+        EXPECT_EQ(texts, expected) << name;
+    }
+}
+
 // Only stored code written in Oracle's style, with a body of statements, runs to the "/" line; PostgreSQL's
 // own CREATE TYPE, CREATE TRIGGER and functions with a quoted body end at their ";".
 TEST(ScriptSplit, OnlyOracleStyleStoredCodeRunsToTheSlash)
