@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -30,13 +31,24 @@ void modifierParts(const QString &typeName, int modifier, int &length, int &prec
     }
 }
 
-// The name with "_n" for its n-th repetition among the names before it. A result has few columns and is described
-// at every open (a short read by key too): a scan of them costs less than hashing each name.
-QString uniqueName(const QString &name, QStringList &before)
+// The columns' names, a repeated one with the first "_n" that no column has and no name given before it, so that a
+// column named A_1 keeps its name beside A, A. A result has few columns: a scan of them costs less than hashing.
+QStringList uniqueNames(const QStringList &names)
 {
-    const qsizetype n = before.count(name);
-    before.append(name);
-    return n == 0 ? name : name + QLatin1Char('_') + QString::number(n);
+    QStringList unique;
+    unique.reserve(names.size());
+    for (qsizetype c = 0; c < names.size(); ++c) {
+        const QString &name = names.at(c);
+        if (std::find(names.cbegin(), names.cbegin() + c, name) == names.cbegin() + c) {
+            unique.append(name);
+            continue;
+        }
+        QString numbered;
+        for (int n = 1; numbered.isEmpty() || names.contains(numbered) || unique.contains(numbered); ++n)
+            numbered = name + QLatin1Char('_') + QString::number(n);
+        unique.append(numbered);
+    }
+    return unique;
 }
 
 // What a result's description is made from besides the catalogue: per column its table and table column, its
@@ -181,8 +193,11 @@ void OraCursor::describe(const OraResult &result)
     }
     m_fields.clear();
     m_types.clear();
-    QStringList used;
-    used.reserve(result.columnCount());
+    QStringList names;
+    names.reserve(result.columnCount());
+    for (int c = 0; c < result.columnCount(); ++c)
+        names.append(strUpperSys(result.columnName(c)));
+    names = uniqueNames(names);
     for (int c = 0; c < result.columnCount(); ++c) {
         const unsigned table = PQftable(result.get(), c);
         const int tableColumn = PQftablecol(result.get(), c);
@@ -202,7 +217,7 @@ void OraCursor::describe(const OraResult &result)
         modifierParts(typeName, PQfmod(result.get(), c), length, precision, scale);
         const OraColumnType type = oraColumnType(
             declared, length, precision, scale, m_session->Options.UseUnicode, m_session->ClobAsWideMemo);
-        field.name = uniqueName(strUpperSys(result.columnName(c)), used);
+        field.name = names.at(c);
         field.type = type.type;
         field.size = type.size;
         m_fields.append(field);

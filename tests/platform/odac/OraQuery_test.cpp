@@ -105,6 +105,38 @@ TEST_F(OraQueryTest, WholeNumberParametersReachTheServerDigitForDigit)
     EXPECT_EQ(query.FieldByName("FOLGEND")->AsInteger(), 42);
 }
 
+// A repeated column name gets a number that no column of the result has, so that every field has a name of its own
+// and a name asked for finds its own column: the n-th column reads n.
+TEST_F(OraQueryTest, RepeatedColumnNamesGiveEveryFieldANameOfItsOwn)
+{
+    const struct {
+        const char *columns;
+        QStringList names;
+    } cases[] = {
+        { "a, a, a", { "A", "A_1", "A_2" } },
+        { "a, a, a_1", { "A", "A_2", "A_1" } },
+        { "a_1, a, a", { "A_1", "A", "A_2" } },
+        { "a, a, a_2, a_1", { "A", "A_3", "A_2", "A_1" } },
+        { "a, a, a_1, a_1", { "A", "A_2", "A_1", "A_1_1" } },
+    };
+    for (const auto &c : cases) {
+        QStringList select;
+        const QStringList columns = QString::fromLatin1(c.columns).split(QStringLiteral(", "));
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            select << QString::number(i + 1) + QStringLiteral(" as ") + columns.at(i);
+        query.setSQL(QStringLiteral("select ") + select.join(QStringLiteral(", ")) + QStringLiteral(" from dual"));
+        query.Open();
+        QStringList names;
+        for (int i = 0; i < query.FieldCount(); ++i)
+            names << query.Fields(i)->FieldName();
+        EXPECT_EQ(names, c.names) << c.columns;
+        for (qsizetype i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(query.FieldByName(c.names.at(i))->AsInteger(), i + 1)
+                << c.columns << " " << c.names.at(i).toStdString();
+        query.Close();
+    }
+}
+
 TEST_F(OraQueryTest, UnidirectionalReadingSurvivesACommitAndCountsOnRequest)
 {
     openInBatches(query, "select sid from vis_q order by sid");
