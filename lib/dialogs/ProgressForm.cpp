@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -206,7 +207,7 @@ void TfrmProgress::showEvent(QShowEvent *event)
 // handler runs, and the run timer has to keep showing the elapsed time while the work goes on.
 void TfrmProgress::runTick()
 {
-    if (!m_running && !m_cancelClicked) {
+    if (!m_running && !m_cancelClicked && !m_asking) {
         m_running = true;
         m_workStarted = true;
         QTimer::singleShot(0, this, &TfrmProgress::mainLoop);
@@ -222,6 +223,13 @@ void TfrmProgress::runTick()
 
 void TfrmProgress::mainLoop()
 {
+    if (m_asking) {
+        // The question came between the tick and this call: the work waits for the answer, the next tick after it
+        // starts the work or ends the window.
+        m_running = false;
+        m_workStarted = false;
+        return;
+    }
     const TCursor previous = SetScreenCursor(crSQLWait);
     setResult(mrCancel);
     QPointer<TProgress> main;
@@ -301,8 +309,12 @@ void TfrmProgress::cancelClicked()
     // The click arrives through Qt's event handling, which an exception of the question must not pass; the work
     // stops and the manager raises the exception once the window has closed.
     try {
-        if (m_manager && m_manager->CancelQuery() && !AskYesNo(m_manager->CancelQueryMessage()))
-            return;
+        if (m_manager && m_manager->CancelQuery()) {
+            // A question asked before the work began turns the event loop: no tick may start the work under it.
+            const QScopedValueRollback asking(m_asking, true);
+            if (!AskYesNo(m_manager->CancelQueryMessage()))
+                return;
+        }
     } catch (...) {
         m_failure = std::current_exception();
     }

@@ -91,6 +91,8 @@ private:
     bool m_cancelClicked = false;
     // The main loop has been started; a cancel before that has to end the window itself.
     bool m_workStarted = false;
+    // The cancel question is open: the work waits for its answer.
+    bool m_asking = false;
     qint64 m_startTime = 0;
     QString m_caption;
     QString m_shortText;

@@ -12,6 +12,7 @@
 #include "tests/support/WindowKeys.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -232,6 +234,68 @@ TEST_F(ProgressWindow, aCancelBeforeTheWorkBeganClosesTheWindow)
         EXPECT_EQ(closingText, "Abbruch durch den Benutzer. Bitte warten...") << query;
         EXPECT_EQ(io.questions().size(), query ? 1 : 0) << query;
     }
+}
+
+// The question stays open over several ticks, as a user takes his time to answer it. The work waits for the
+// answer, whether the question came before the first tick or from a step: on Yes it does no further step and the
+// run is cancelled, on No it runs to its end and is done.
+TEST_F(ProgressWindow, theWorkWaitsWhileTheCancelQuestionIsOpen)
+{
+    class LingeringIO : public ScriptedIO {
+    public:
+        qint32 AskUser(const QString &AMessage, TovkIODlgType ADlgTyp, TovkIODlgButtons ADlgButtons) override
+        {
+            QEventLoop open;
+            QTimer::singleShot(3 * TfrmProgress::RunInterval, &open, &QEventLoop::quit);
+            open.exec();
+            return ScriptedIO::AskUser(AMessage, ADlgTyp, ADlgButtons);
+        }
+    } lingering;
+    SetIOService(&lingering);
+    const struct {
+        int askAtStep; // 0: before the first tick
+        qint32 answer;
+        int steps;
+        TProgressStatusCode status;
+        int result;
+    } cases[] = {
+        { 0, ovkIO_AnswerOkYes, 0, pscCancel, mrCancel },
+        { 0, ovkIO_AnswerNo, 10, pscDone, mrOk },
+        { 3, ovkIO_AnswerOkYes, 3, pscCancel, mrCancel },
+        { 3, ovkIO_AnswerNo, 10, pscDone, mrOk },
+    };
+    for (const auto &c : cases) {
+        lingering.clear();
+        lingering.answer(c.answer);
+        closedWith = -1;
+        int steps = 0;
+        auto progress = counting(0, 9, [&](TProgress *) {
+            if (++steps == c.askAtStep)
+                form()->btnCancel->click();
+        });
+        QTimer::singleShot(0, [this] { watchClose(); });
+        // Between the window coming up and its first tick.
+        if (c.askAtStep == 0)
+            QTimer::singleShot(TfrmProgress::RunInterval / 2, [] {
+                if (form())
+                    form()->btnCancel->click();
+            });
+        // A window that stays up is a failure, not a hanging test.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            if (form())
+                form()->done(mrAbort);
+        });
+        watchdog.start(4 * TfrmProgress::FinishPause + 20 * TfrmProgress::RunInterval);
+        progress->Run();
+        const std::string name = "step " + std::to_string(c.askAtStep) + ", answer " + std::to_string(c.answer);
+        EXPECT_EQ(steps, c.steps) << name;
+        EXPECT_EQ(progress->StatusCode(), c.status) << name;
+        EXPECT_EQ(closedWith, c.result) << name;
+        EXPECT_EQ(lingering.questions().size(), 1) << name;
+    }
+    SetIOService(&io);
 }
 
 TEST_F(ProgressWindow, cancelWithoutQueryStopsTheNestedProgressToo)
