@@ -81,7 +81,9 @@ void TovkDatasource::Delete(bool AskUser)
         return;
     if (AskUser && !AskOkCancel(QStringLiteral("Wollen Sie den Datensatz wirklich löschen ?")))
         return;
-    post();
+    // A new row is dropped unposted: posted, the view's filter could hide it and the delete hit its neighbour.
+    if (DataSet()->State() != TDataSetState::dsInsert)
+        post();
     DataSet()->Delete();
 }
 

@@ -5,6 +5,7 @@
 
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/foundation/qzvDates.h"
+#include "lib/source/ApplyUpdates.h"
 #include "lib/source/DataRequest.h"
 #include "platform/dataset/Field.h"
 #include "tests/lib/source/RequestFixture.h"
@@ -13,6 +14,8 @@
 #include "tests/support/ScopedDebugMode.h"
 
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace {
 
@@ -147,6 +150,47 @@ TEST_F(DatasourceStamping, SoftDeletionOfAStoredRowAndHardDeletionOfANewOne)
     TovkDatasource empty;
     request(empty, "select * from t_std where 1 = 0");
     EXPECT_FALSE(empty.SetDeleted());
+}
+
+// A form's own new-row code may append without stamping DELETED, so that the deleted-rows filter would hide the row
+// once posted: deleting it must still drop only that row.
+TEST_F(DatasourceStamping, DeletingAnUnsavedNewRowLeavesTheStoredRowsWhateverAppendedIt)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TovkDatasource &)> add;
+        std::function<void(TovkDatasource &)> remove;
+        const char *current;
+    };
+    const auto plainAppend = [](TovkDatasource &s) { s.append(false); };
+    const auto plainInsert = [](TovkDatasource &s) { s.append(true); };
+    const auto stampedAppend = [](TovkDatasource &s) { s.appendOvk(false); };
+    const auto softDelete = [](TovkDatasource &s) { s.SetDeleted(); };
+    const auto hardDelete = [](TovkDatasource &s) { s.Delete(false); };
+    for (const Case &c : { Case { "append, SetDeleted", plainAppend, softDelete, "B" },
+             Case { "insert, SetDeleted", plainInsert, softDelete, "A" },
+             Case { "append, delete", plainAppend, hardDelete, "B" },
+             Case { "appendOvk, SetDeleted", stampedAppend, softDelete, "B" } }) {
+        SCOPED_TRACE(c.name);
+        db->exec(QString::fromLatin1(Rows));
+        TovkDatasource filtered;
+        request(filtered, "select * from t_std where id in ('A', 'B') order by id");
+        ASSERT_EQ(filtered.recordcount(), 2);
+        filtered.setRecno(1);
+        c.add(filtered);
+        filtered.asString(QStringLiteral("id"), QStringLiteral("N"));
+        filtered.asString(QStringLiteral("txt"), QStringLiteral("neu"));
+        c.remove(filtered);
+        EXPECT_EQ(filtered.DataSet()->State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(filtered.recordcount(), 2);
+        EXPECT_EQ(filtered.changeCount(), 0);
+        EXPECT_EQ(filtered.asString(QStringLiteral("id")), QLatin1String(c.current));
+        EXPECT_EQ(apply_updates_ds(conn.get(), &filtered, false), 0);
+        conn->commit();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(id || ':' || deleted, ',' ORDER BY id) FROM t_std"
+                                            " WHERE id IN ('A', 'B', 'N')")),
+            "A:0,B:0");
+    }
 }
 
 TEST_F(DatasourceStamping, ATableWithoutDeletedLosesTheRowWithAWarning)
