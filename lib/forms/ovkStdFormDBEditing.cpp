@@ -145,7 +145,8 @@ int TfrmovkStdFormDB::doSave(const QString &sJN, bool)
     return result;
 }
 
-// 0 saved or nothing to save; refused records and a refused apply are failures (-1), as is an exception.
+// 0 saved or nothing to save, 99 the user cancelled; refused records and a refused apply are failures (-1), as is an
+// exception.
 int TfrmovkStdFormDB::doSaveData(const QString &sJN)
 {
     if (!dataSourceActive())
@@ -158,7 +159,8 @@ int TfrmovkStdFormDB::doSaveData(const QString &sJN)
             return;
         }
         result = apply_updates(source->getConnection(), source, sJN, 0);
-        if (result < 0 || (result != 99 && gloInt(QStringLiteral("GloReconcileNum")) > 0))
+        // A refused record without a database error number leaves the code 99, which is not the user's cancel here.
+        if (result < 0 || gloInt(QStringLiteral("GloReconcileNum")) > 0)
             result = -1;
     });
     return result;

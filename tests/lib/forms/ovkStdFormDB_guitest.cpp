@@ -301,17 +301,28 @@ TEST_F(StdFormDB, aSaveSucceedsFailsInApplyOrRaises)
         const char *name;
         const char *bez;
         bool raises;
+        // The save's mode and the answer to its question ("JN" asks).
+        const char *mode;
+        qint32 answer;
+        // Run by a second session between the edit and the save.
+        const char *meanwhile;
         int result;
         const char *status;
         const char *saved;
+        int kept;
     } cases[] = {
-        { "success", "neu", false, 0, "Formulardaten speichern...Ok", "neu" },
-        { "refused by the database", "viel zu lang fuer die Spalte", false, -1, "Formulardaten speichern...Fehler",
-            "eins" },
-        { "raising", "neu", true, -1, "Formulardaten speichern...Fehler", "eins" },
+        { "success", "neu", false, "j", 0, "", 0, "Formulardaten speichern...Ok", "neu", 0 },
+        { "refused by the database", "viel zu lang fuer die Spalte", false, "j", 0, "", -1,
+            "Formulardaten speichern...Fehler", "eins", 1 },
+        { "raising", "neu", true, "j", 0, "", -1, "Formulardaten speichern...Fehler", "eins", 1 },
+        { "cancelled by the user", "neu", false, "JN", ovkIO_AnswerCancel, "", 99, "Formulardaten speichern...Abbruch",
+            "eins", 1 },
+        // The update meets no row: a refusal that carries no database error number.
+        { "deleted by another session", "neu", false, "j", 0, "DELETE FROM t_daten WHERE id = 'A1'", -1,
+            "Formulardaten speichern...Fehler", "", 1 },
     };
     for (const auto &c : cases) {
-        db->exec("UPDATE t_daten SET bez = 'eins' WHERE id = 'A1'");
+        db->exec("DELETE FROM t_daten WHERE id = 'A1'; INSERT INTO t_daten VALUES ('A1', 'eins', 0)");
         auto form = makeForm(false);
         form->show();
         form->cds0->setRecNo(1);
@@ -319,13 +330,18 @@ TEST_F(StdFormDB, aSaveSucceedsFailsInApplyOrRaises)
         if (c.raises)
             form->OnSaveData
                 = [](QObject *, int &, const QString &, bool &) { throw Exception(QStringLiteral("Speicherfehler")); };
+        if (*c.meanwhile)
+            db->exec(QString::fromLatin1(c.meanwhile));
         io.clear();
-        EXPECT_EQ(form->doSave(QStringLiteral("j"), false), c.result) << c.name;
+        if (c.answer)
+            io.answer(c.answer);
+        EXPECT_EQ(form->doSave(QString::fromLatin1(c.mode), false), c.result) << c.name;
         conn->commit();
         EXPECT_EQ(form->statusSections()->text(2), QString::fromLatin1(c.status)) << c.name;
         EXPECT_FALSE(form->cds0->ControlsDisabled()) << c.name;
         EXPECT_FALSE(form->bSaveInProgress) << c.name;
         EXPECT_EQ(bezOf("A1"), QString::fromUtf8(c.saved)) << c.name;
+        EXPECT_EQ(form->cds0->ChangeCount(), c.kept) << c.name;
         if (c.raises) {
             EXPECT_TRUE(io.texts(QStringLiteral("Error")).join(u'|').contains(QStringLiteral("from dosave()")));
         }
