@@ -10,6 +10,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DbTypes.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/FieldValue.h"
 #include "platform/win/winAnsi.h"
 #include "platform/win/winTempFiles.h"
 
@@ -86,6 +87,10 @@ QString exportText(const TField *Field)
         return Field->IsNull() ? QString() : stringFromAnsi(Field->Value().toByteArray());
     if (isFloatFieldType(Field->DataType()))
         return floatText(Field);
+    // The stored text: a text field reads its line breaks as CR LF, which would turn a lone CR or LF of the value
+    // into two characters.
+    if (isTextFieldType(Field->DataType()))
+        return valueText(Field->Value(), Field->DataType());
     return Field->AsString();
 }
 

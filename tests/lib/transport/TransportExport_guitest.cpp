@@ -94,7 +94,8 @@ protected:
 
 const QString notDone = QStringLiteral("Der Export konnte nicht durchgeführt werden.\r\n(");
 
-// Every kind of value that must survive the trip; rows 5 and 6 hold characters outside the ANSI code page.
+// Every kind of value that must survive the trip; rows 5 and 6 hold characters outside the ANSI code page, rows 12
+// to 14 a lone CR, a lone LF and line ends of both kinds in a row.
 void insertValues(TestDatabase *db, bool withUnicode)
 {
     db->exec(QStringLiteral(
@@ -103,6 +104,9 @@ void insertValues(TestDatabase *db, bool withUnicode)
         " ('2', '', '2024-03-05 13:14:15', -1234.56, 3000000000, ''),"
         " ('3', 'äöüÄÖÜß', '2024-03-05 00:00:00', -0.01, -3000000000, NULL),"
         " ('4', '€', NULL, 0, 2147483648, NULL),"
+        " ('12', 'a' || chr(13) || 'b', NULL, NULL, NULL, NULL),"
+        " ('13', 'a' || chr(10) || 'b', NULL, NULL, NULL, NULL),"
+        " ('14', chr(10) || chr(13) || chr(13) || 'a' || chr(13) || chr(10) || 'b' || chr(10), NULL, NULL, NULL, NULL),"
         " ('7', rpad('a''b::c' || chr(13) || chr(10), 2000, 'x'), NULL, NULL, NULL, NULL),"
         " ('8', rpad('a''b::c' || chr(13) || chr(10), 2001, 'y'), NULL, NULL, NULL, NULL),"
         " ('9', repeat('z''::' || chr(13) || chr(10), 200000), NULL, NULL, NULL, NULL),"
