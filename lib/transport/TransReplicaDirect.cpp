@@ -18,6 +18,7 @@
 #include "lib/transport/TrpTarget.h"
 #include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
+#include "platform/core/SqlQuote.h"
 #include "platform/dataset/Params.h"
 #include "platform/ini/ovkIniFile.h"
 #include "platform/odac/OraResult.h"
@@ -186,10 +187,11 @@ bool TTransReplica::copyRow(TOraSession &Source, TOraSession &Dest, const QStrin
     QStringList columns;
     TParams values;
     for (int c = 0; c < row.columnCount(); ++c) {
-        const QString name = row.columnName(c);
-        if (columnOf(target, name) < 0 || !isPlainIdentifier(name))
+        // The receiving table's column, named as its catalogue names it.
+        const int column = columnOf(target, row.columnName(c));
+        if (column < 0)
             continue;
-        columns << name;
+        columns << sqlQuotedIdentifier(target.columnName(column));
         TParam &param = values.CreateParam(TFieldType::ftString, QStringLiteral("V%1").arg(c));
         if (!row.isNullAt(0, c))
             param.setValue(row.textValue(0, c));

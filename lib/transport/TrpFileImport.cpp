@@ -15,6 +15,7 @@
 #include "lib/transport/TrpTarget.h"
 #include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
+#include "platform/core/SqlQuote.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/odac/OraError.h"
@@ -290,7 +291,7 @@ bool TrpFileImport::prepareBlock(int Mode)
         stop(error.isEmpty() ? m_statement.Error : error);
         return false;
     }
-    m_columns = writableColumns(*m_session, *m_source, m_statement.Table);
+    m_columns = writableColumns(*m_session, m_statement.Table);
     m_current = m_source.get();
     if (Mode == -1 || Mode == 5)
         return true;
@@ -888,8 +889,8 @@ TrpFileImport::Answer TrpFileImport::askAfterSaveError(const QString &Text)
     return Answer::Stop;
 }
 
-// Pairs of the file's field and the destination's column, in file order, that both sides have. They stay the same
-// for all records of a block: worked out once per block and set of excluded fields.
+// Pairs of the file's field and the destination's column as the catalogue names it, in file order, that both sides
+// have. They stay the same for all records of a block: worked out once per block and set of excluded fields.
 const QList<std::pair<QString, QString>> &TrpFileImport::copiedFields(const QStringList &Excluded, bool MapNames) const
 {
     return m_copiedFields.at(copiedFieldsEntry(Excluded, MapNames)).pairs;
@@ -905,10 +906,11 @@ size_t TrpFileImport::copiedFieldsEntry(const QStringList &Excluded, bool MapNam
     for (const QString &name : m_fileFields) {
         const QString dest = MapNames ? destName(name) : name;
         if (Excluded.contains(dest, Qt::CaseInsensitive) || Excluded.contains(name, Qt::CaseInsensitive)
-            || !m_current->FindField(name) || !m_columns.contains(dest, Qt::CaseInsensitive)
-            || !isPlainIdentifier(dest))
+            || !m_current->FindField(name))
             continue;
-        entry.pairs.append({ name, dest });
+        const QString column = catalogueColumn(m_columns, dest);
+        if (!column.isEmpty())
+            entry.pairs.append({ name, column });
     }
     m_copiedFields.push_back(std::move(entry));
     return m_copiedFields.size() - 1;
@@ -940,7 +942,7 @@ TrpFileImport::Write TrpFileImport::insertWrite(const QStringList &Excluded, boo
     if (found == m_insertTexts.cend()) {
         QStringList columns, values;
         for (qsizetype i = 0; i < fields.size(); ++i) {
-            columns << fields.at(i).second;
+            columns << sqlQuotedIdentifier(fields.at(i).second);
             values << typedParam(paramName(i), write.params.Items(int(i)));
         }
         found = m_insertTexts.insert(shape,
@@ -1001,10 +1003,10 @@ TrpFileImport::Write TrpFileImport::updateWrite(TDataSet *Dest, const QStringLis
     QStringList sets;
     Write write;
     for (const QString &source : Fields) {
-        const QString dest = destName(source);
+        const QString dest = catalogueColumn(m_columns, destName(source));
         const QString &param = paramName(sets.size());
         bindCopied(write.params, param, source, dest);
-        sets << dest + QStringLiteral(" = ") + typedParam(param, write.params.ParamByName(param));
+        sets << sqlQuotedIdentifier(dest) + QStringLiteral(" = ") + typedParam(param, write.params.ParamByName(param));
     }
     // The row found, by its ID where the table has one.
     const bool hasId = Dest->FindField(id) != nullptr;

@@ -12,6 +12,7 @@
 #include "lib/transport/TrpTarget.h"
 #include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
+#include "platform/core/SqlQuote.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/odac/OraLoader.h"
 #include "platform/odac/OraSession.h"
@@ -280,24 +281,25 @@ void TovkTransportImport::deleteBlock(TrpStatement &Statement)
 void TovkTransportImport::CreateTempTable()
 {
     const QStringList present = targetColumns(*m_record);
-    const QStringList columns = writableColumns(*m_session, *m_record, m_table);
+    const QStringList columns = writableColumns(*m_session, m_table);
     m_kept.clear();
     for (const QString &name : m_header.FieldNames.split(u';', Qt::SkipEmptyParts)) {
+        const QString column = catalogueColumn(columns, name);
         // A generated column is there, but the server computes its value.
-        if (!columns.contains(name, Qt::CaseInsensitive) && present.contains(name, Qt::CaseInsensitive))
+        if (column.isEmpty() && present.contains(name, Qt::CaseInsensitive))
             continue;
-        if (columns.contains(name, Qt::CaseInsensitive) && isPlainIdentifier(name))
-            m_kept << name.toUpper();
+        if (!column.isEmpty())
+            m_kept << column;
         else
             ProtLine(QStringLiteral("Spalte ist nicht mehr in der Zieltabelle vorhanden und wird ignoriert: ")
                 + quoted(name));
     }
-    if (!m_kept.contains(QStringLiteral("ID")))
+    if (catalogueColumn(m_kept, QStringLiteral("ID")).isEmpty())
         RaiseError(QStringLiteral("ID-Spalte wurde nicht gefunden"));
     QString sql = QStringLiteral("CREATE TEMP TABLE ") + sTempTableName + QStringLiteral(" as ") + CRLF
         + QStringLiteral("  SELECT ") + CRLF;
     for (int i = 0; i < m_kept.size(); ++i)
-        sql += (i == 0 ? QStringLiteral("  ") : QStringLiteral("  ,")) + m_kept.at(i) + CRLF;
+        sql += (i == 0 ? QStringLiteral("  ") : QStringLiteral("  ,")) + sqlQuotedIdentifier(m_kept.at(i)) + CRLF;
     sql += QStringLiteral("  FROM ") + m_table + CRLF + QStringLiteral("  WHERE 1 = 2") + CRLF;
     ExecStatement(sql, QStringLiteral("Lege Temp-Tabelle ") + quoted(sTempTableName) + QStringLiteral(" an"));
 }
@@ -373,15 +375,15 @@ void TovkTransportImport::MergeTempToDest()
         sql += QStringLiteral("WHEN MATCHED THEN ") + CRLF + QStringLiteral("UPDATE SET ") + CRLF;
         bool first = true;
         for (const QString &name : m_kept) {
-            if (name == QLatin1String("ID"))
+            if (name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
                 continue;
-            sql += (first ? QStringLiteral("   ") : QStringLiteral(" , ")) + QStringLiteral("DEST.") + name
-                + QStringLiteral(" = TEMP.") + name + CRLF;
+            sql += (first ? QStringLiteral("   ") : QStringLiteral(" , ")) + QStringLiteral("DEST.")
+                + sqlQuotedIdentifier(name) + QStringLiteral(" = TEMP.") + sqlQuotedIdentifier(name) + CRLF;
             first = false;
         }
         if (mode == 8) {
             sql += QStringLiteral("WHERE DEST.UPD_DATE < TEMP.UPD_DATE ") + CRLF;
-            if (m_kept.contains(QStringLiteral("DEL_DATE")))
+            if (!catalogueColumn(m_kept, QStringLiteral("DEL_DATE")).isEmpty())
                 sql += QStringLiteral("   OR nvl( DEST.DEL_DATE, '31.12.1920') < TEMP.DEL_DATE ") + CRLF;
         }
     }
@@ -389,8 +391,8 @@ void TovkTransportImport::MergeTempToDest()
     QString values;
     for (int i = 0; i < m_kept.size(); ++i) {
         const QString separator = i == 0 ? QStringLiteral("  ") : QStringLiteral(" ,");
-        sql += separator + m_kept.at(i) + CRLF;
-        values += separator + QStringLiteral("TEMP.") + m_kept.at(i) + CRLF;
+        sql += separator + sqlQuotedIdentifier(m_kept.at(i)) + CRLF;
+        values += separator + QStringLiteral("TEMP.") + sqlQuotedIdentifier(m_kept.at(i)) + CRLF;
     }
     sql += QStringLiteral(") values (") + CRLF + values + QStringLiteral(")");
     ExecStatement(sql, QStringLiteral("Merge Datensätze aus der Temp-Tabelle in die Zieltabelle"));

@@ -57,18 +57,27 @@ QStringList targetColumns(const TDataSet &DataSet)
     return names;
 }
 
-QStringList writableColumns(TOraSession &Session, const TDataSet &Structure, const QString &Table)
+QStringList writableColumns(TOraSession &Session, const QString &Table)
 {
-    QStringList columns = targetColumns(Structure);
     TParams params;
     params.CreateParam(TFieldType::ftString, QStringLiteral("T")).setValue(Table);
-    const OraResult generated = Session.execute(
-        QStringLiteral("SELECT upper(attname) FROM pg_attribute WHERE attrelid = to_regclass(:T) AND attnum > 0 "
-                       "AND NOT attisdropped AND attgenerated <> ''"),
+    const OraResult result = Session.execute(
+        QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(:T) AND attnum > 0 "
+                       "AND NOT attisdropped AND attgenerated = '' ORDER BY attnum"),
         &params);
-    for (int row = 0; row < generated.rowCount(); ++row)
-        columns.removeAll(generated.textValue(row, 0));
+    QStringList columns;
+    for (int row = 0; row < result.rowCount(); ++row)
+        columns << result.textValue(row, 0);
     return columns;
+}
+
+QString catalogueColumn(const QStringList &Columns, const QString &Name)
+{
+    for (const QString &column : Columns) {
+        if (column.compare(Name, Qt::CaseInsensitive) == 0)
+            return column;
+    }
+    return QString();
 }
 
 void bindConditionValues(TParams &Params, const QVariantList &Values)

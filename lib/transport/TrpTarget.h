@@ -23,9 +23,13 @@ std::unique_ptr<TClientDataSet> openTargetStructure(TOraSession &Session, const 
 QStringList transportableColumns(TOraSession &Session, const QString &Table);
 // The field names of a data set, in upper case as data sets present them.
 QStringList targetColumns(const TDataSet &DataSet);
-// The columns of the table's structure that an import writes (upper case): the generated ones, which the server
-// computes and refuses to take, stay out. Raises EOraError.
-QStringList writableColumns(TOraSession &Session, const TDataSet &Structure, const QString &Table);
+// The columns of the table that an import writes, named as the catalogue names them ("größe", "Maß"): the generated
+// ones, which the server computes and refuses to take, stay out. Raises EOraError.
+QStringList writableColumns(TOraSession &Session, const QString &Table);
+// The column of Columns (as the catalogue names them) that a name of a file or data set means: the first that differs
+// from it at most in case, character by character as the data sets compare names ("GRÖßE" is "größe", "GRÖSSE" is
+// not); blank when none.
+QString catalogueColumn(const QStringList &Columns, const QString &Name);
 // Binds the values of a checked condition as :TRP_W1, :TRP_W2, ...
 void bindConditionValues(TParams &Params, const QVariantList &Values);
 // Marks the rows of the condition deleted (deleted = -2, the date and the session's user), every row when the

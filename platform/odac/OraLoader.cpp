@@ -1,6 +1,7 @@
 #include "platform/odac/OraLoader.h"
 
 #include "platform/core/SqlQuote.h"
+#include "platform/core/SystemCase.h"
 #include "platform/odac/OraBinding.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraSession.h"
@@ -120,7 +121,7 @@ void TOraLoader::CreateColumns()
     params.CreateParam(TFieldType::ftString, QStringLiteral("tab")).setAsString(TableName.toLower());
     const OraResult r = Session->execute(
         QStringLiteral(
-            "select upper(a.attname), format_type(a.atttypid, null), "
+            "select a.attname, format_type(a.atttypid, null), "
             "       information_schema._pg_char_max_length(a.atttypid, a.atttypmod), "
             "       information_schema._pg_numeric_precision(a.atttypid, a.atttypmod), "
             "       information_schema._pg_numeric_scale(a.atttypid, a.atttypmod) "
@@ -135,7 +136,8 @@ void TOraLoader::CreateColumns()
     for (int i = 0; i < r.rowCount(); ++i) {
         const OraColumnType type = oraColumnType(r.textValue(i, 1), number(i, 2), number(i, 3), number(i, 4),
             Session->Options.UseUnicode, Session->ClobAsWideMemo);
-        Columns.append(TDPColumn { r.textValue(i, 0), type.type, type.size });
+        // Named as data sets name a column; COPY names it as the table does, whatever its case.
+        Columns.append(TDPColumn { strUpperSys(r.textValue(i, 0)), type.type, type.size, r.textValue(i, 0) });
     }
 }
 
@@ -148,7 +150,8 @@ QByteArray TOraLoader::copyStatement() const
 {
     QByteArray columns;
     for (const TDPColumn &c : Columns)
-        columns += (columns.isEmpty() ? "" : ", ") + foldedIdentifier(c.Name);
+        columns += (columns.isEmpty() ? "" : ", ")
+            + (c.ColumnName.isEmpty() ? foldedIdentifier(c.Name) : sqlQuotedIdentifier(c.ColumnName).toUtf8());
     QByteArray table;
     for (const QString &part : TableName.split(QLatin1Char('.')))
         table += (table.isEmpty() ? "" : ".") + foldedIdentifier(part.trimmed());

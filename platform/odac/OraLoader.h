@@ -19,6 +19,8 @@ struct TDPColumn {
     QString Name;
     TFieldType DataType = TFieldType::ftString;
     int Size = 0;
+    // The column's own name in the table, as CreateColumns finds it ("Maß"); blank: Name as the server folds it.
+    QString ColumnName {};
 };
 
 // Bulk load into a table through COPY ... FROM STDIN, in the session's current transaction. The rows come

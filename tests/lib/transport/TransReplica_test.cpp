@@ -325,6 +325,13 @@ TEST_F(TransReplicaTest, ACancelAfterAMainRowLeavesTheFileAsItWas)
 // The direct connection's trans_rep.ini: the section login for the second database and the table's definition.
 class DirectReplicaTest : public TransReplicaTest {
 protected:
+    static void SetUpTestSuite()
+    {
+        TransReplicaTest::SetUpTestSuite();
+        // Apart from the schema text, which is read as Latin-1.
+        for (TestDatabase *in : { db, target })
+            in->exec(QStringLiteral("ALTER TABLE t_main ADD \"größe\" text"));
+    }
     void SetUp() override
     {
         TransReplicaTest::SetUp();
@@ -434,6 +441,21 @@ TEST_F(DirectReplicaTest, ACopyIsOneTransactionOnTheReceivingSide)
         << glo("GloError").toStdString();
     EXPECT_EQ(replica.iLinesGes, 0);
     EXPECT_FALSE(copy(QStringLiteral("select * from t_main where upper(name) = 'X'")));
+}
+
+// A column named with an umlaut and ß goes to the second database with the updated row and the appended one.
+TEST_F(DirectReplicaTest, AColumnNamedWithUmlautsIsCopied)
+{
+    openDirect();
+    replica.bImportMode = false;
+    replica.writemode = trwm_UpdateAll;
+    db->exec(QStringLiteral("UPDATE t_main SET \"größe\" = 'groß ' || sid"));
+    target->exec(
+        QStringLiteral("TRUNCATE t_main; INSERT INTO t_main (sid, id, name, skz) VALUES (1, 'M1', 'alt', 10)"));
+    ASSERT_TRUE(copy(QStringLiteral("select * from t_main where skz = 10"))) << glo("GloError").toStdString();
+    EXPECT_EQ(
+        target->scalar(QStringLiteral("SELECT string_agg(sid || ' ' || \"größe\", '|' ORDER BY sid) FROM t_main")),
+        QStringLiteral("1 groß 1|3 groß 3"));
 }
 
 // In the date mode a row is taken only when it is missing or newer; the import mode copies the other way.

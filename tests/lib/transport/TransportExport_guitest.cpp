@@ -38,6 +38,8 @@ protected:
                        "CREATE TABLE t_orig AS SELECT * FROM t_exp;"
                        "CREATE TABLE t_float (id varchar(32) PRIMARY KEY, dec numeric(16,2), dbl double precision);"
                        "CREATE TABLE t_float_orig AS SELECT * FROM t_float;");
+        // Apart from the schema text, which is read as Latin-1.
+        db->exec(QStringLiteral("CREATE TABLE t_mass (id varchar(32) PRIMARY KEY, \"größe\" text, \"Maß\" integer)"));
     }
     void SetUp() override
     {
@@ -171,6 +173,32 @@ TEST_F(TransportExportTest, NumbersOfSixteenAndSeventeenDigitsSurviveTheTrip)
             QString())
             << what;
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_float")), QStringLiteral("5")) << what;
+    }
+}
+
+// Columns named with umlauts and ß ("größe", and "Maß" with its capital as the table was made): the file names them
+// in capitals (GRÖßE, MAß), and their values arrive in the record loop and in the loader.
+TEST_F(TransportExportTest, ColumnsNamedWithUmlautsArrive)
+{
+    struct Case {
+        TTRP_Version version;
+        int mode;
+    };
+    for (const Case c : { Case { trp_2_1, 6 }, Case { trp_2_2, 3 }, Case { trp_2_3, 9 } }) {
+        const std::string what = "version " + std::to_string(int(c.version)) + " mode " + std::to_string(c.mode);
+        SetUp();
+        db->exec(QStringLiteral("TRUNCATE t_mass; INSERT INTO t_mass VALUES ('1', 'groß', 7), ('2', NULL, 8)"));
+        open(QStringLiteral("select * from t_mass order by id"));
+        ASSERT_TRUE(exportTo(c.version, c.mode)) << what << error().toStdString();
+        ds.reset();
+        db->exec(QStringLiteral("UPDATE t_mass SET \"größe\" = 'klein', \"Maß\" = 0 WHERE id = '1';"
+                                "DELETE FROM t_mass WHERE id = '2'"));
+        ASSERT_TRUE(TransportImport(conn.get(), nullptr, file, -2, nullptr, false, nullptr, false, true, QString()))
+            << what << error().toStdString();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(id || ' ' || coalesce(\"größe\", '-') || ' ' || "
+                                            "\"Maß\", '|' ORDER BY id) FROM t_mass")),
+            QStringLiteral("1 groß 7|2 - 8"))
+            << what;
     }
 }
 

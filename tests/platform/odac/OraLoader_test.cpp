@@ -53,6 +53,28 @@ TEST_F(OraLoaderTest, ColumnsComeFromTheTableInOrder)
     EXPECT_EQ(loader.Columns[5].DataType, TFieldType::ftOraBlob);
 }
 
+// Columns named with umlauts, ß and a capital ("größe", "Maß") are named in capitals as data sets name them (ß has no
+// capital of its own) and loaded under their own names.
+TEST_F(OraLoaderTest, ColumnsOfAnyNameAreLoaded)
+{
+    db->exec(QStringLiteral(
+        "DROP TABLE IF EXISTS wkd_mass; CREATE TABLE wkd_mass (id integer, \"größe\" text, \"Maß\" integer)"));
+    TOraLoader mass;
+    mass.Session = &session;
+    mass.TableName = "wkd_mass";
+    mass.CreateColumns();
+    ASSERT_EQ(mass.Columns.size(), 3);
+    EXPECT_EQ(mass.Columns[1].Name, QStringLiteral("GRÖßE"));
+    EXPECT_EQ(mass.Columns[2].Name, QStringLiteral("MAß"));
+    mass.PutColumnData(0, 1, 1);
+    mass.PutColumnData(1, 1, QStringLiteral("groß"));
+    mass.PutColumnData(2, 1, 7);
+    mass.Load();
+    session.Commit();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT id || ' ' || \"größe\" || ' ' || \"Maß\" FROM wkd_mass")),
+        QStringLiteral("1 groß 7"));
+}
+
 TEST_F(OraLoaderTest, RoundTripOfEveryKindOfValue)
 {
     const QList<QVariantList> rows = {
