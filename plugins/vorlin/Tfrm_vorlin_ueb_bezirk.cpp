@@ -1,5 +1,6 @@
 #include "plugins/vorlin/Tfrm_vorlin_ueb_bezirk.h"
 
+#include "lib/controls/EventGuard.h"
 #include "lib/data/GloParams.h"
 #include "lib/foundation/MessageDlgCheck.h"
 #include "lib/foundation/qzvFileInfo.h"
@@ -87,7 +88,9 @@ Tfrm_vorlin_ueb_bezirk::Tfrm_vorlin_ueb_bezirk(QWidget *AOwner)
 
     // Closed without a button, the dialog is cancelled.
     setResultValue(mrCancel);
-    connect(MatchA0150Button, &QToolButton::clicked, this, [this] { chooseDistrict(); });
+    // The selection reads the database: a failure there, a lost connection too, is shown and the dialog stays.
+    connect(MatchA0150Button, &QToolButton::clicked, this,
+        [this] { runGuarded(this, QStringLiteral("MatchA0150Button"), [this] { chooseDistrict(); }); });
     connect(btnAhead1, &QPushButton::clicked, this, [this] { finish(mrOk); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { finish(mrCancel); });
 }

@@ -293,4 +293,38 @@ TEST_F(BatchDistrictWalk, TheDistrictChosenInTheRunsDialogReachesTheRegisterEsta
         "B21:D:1502,B22:D:1502");
 }
 
+// The server ends the session while the run's district dialog is open: the clerk's selection tells why it cannot
+// run, the dialog stays and is answered, and the run confirms nothing.
+TEST_F(BatchDistrictWalk, AConnectionLostWhileTheRunsDistrictDialogIsOpenIsToldAtItsSelection)
+{
+    stageRegistration(QStringLiteral("U23"));
+    stageRegistration(QStringLiteral("U24"));
+    QString escaped;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<Tfrm_vorlin_ueb_bezirk *>(w); dialog && dialog->isVisible()) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+                db->exec(QStringLiteral("SELECT pg_terminate_backend(pid, 60000) FROM pg_stat_activity "
+                                        "WHERE datname = current_database() AND pid <> pg_backend_pid() "
+                                        "AND backend_type = 'client backend'"));
+                // Caught here only so that the test reports it: in the clerk's session it leaves the event loop.
+                try {
+                    click(dialog->MatchA0150Button);
+                } catch (const std::exception &e) {
+                    escaped = QString::fromUtf8(e.what());
+                }
+                EXPECT_TRUE(dialog->isVisible());
+                click(dialog->btnCancel);
+            }
+    });
+    EXPECT_FALSE(run(QStringLiteral("vorlin_import_confirm")));
+    EXPECT_EQ(escaped, QString()) << "the exception left the button's click";
+    const QStringList errors = io.texts(QStringLiteral("Error"));
+    EXPECT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+    EXPECT_TRUE(errors.value(0).contains(QStringLiteral("ORA-03113"))) << errors.join(u'|').toStdString();
+    EXPECT_EQ(message(), QStringLiteral("Die Meldungen wurden nicht bestätigt."));
+    EXPECT_EQ(deletedOf(QStringLiteral("U23")) + deletedOf(QStringLiteral("U24")), QStringLiteral("00"));
+    logOn();
+}
+
 } // namespace
