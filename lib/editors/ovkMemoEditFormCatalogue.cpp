@@ -242,8 +242,16 @@ void TfrmovkMemoEditForm::deleteEntry()
     {
         QScopedValueRollback busy(m_busy, true);
         dsKatData->Delete(false);
-        // A delete the database refused brings the entry back: it is still stored.
-        if (apply_updates_ds(Fconnection, dsKatData, false) != 0)
+        // A delete the database refused, or that could not be sent at all (a lost connection), brings the entry
+        // back: it is still stored.
+        bool deleted = false;
+        try {
+            deleted = apply_updates_ds(Fconnection, dsKatData, false) == 0;
+        } catch (...) {
+            dsKatData->cancelUpdates();
+            throw;
+        }
+        if (!deleted)
             dsKatData->cancelUpdates();
     }
     showBlock();

@@ -506,6 +506,25 @@ TEST_F(MemoEditForm, ADeleteTheDatabaseRefusesLeavesTheEntryInTheCatalogue)
     EXPECT_EQ(storedText(QStringLiteral("Anderer")), "neu");
 }
 
+// The server ends the session before the delete is sent: the error is shown and the entry, still stored, stays in
+// the catalogue.
+TEST_F(MemoEditForm, ADeleteOnALostConnectionLeavesTheEntryInTheCatalogue)
+{
+    storeBlock(QStringLiteral("frmD0101"), QStringLiteral("Weg"), QStringLiteral("weg damit"));
+    storeBlock(QStringLiteral("frmD0101"), QStringLiteral("Bleibt"), QStringLiteral("bleibt"));
+    auto form = catalogue(QStringLiteral("frmD0101"));
+    ASSERT_TRUE(form->dsKatData->locate(QStringLiteral("BEZ"), QStringLiteral("Weg")));
+    db->exec(QStringLiteral("SELECT pg_terminate_backend(pid, 60000) FROM pg_stat_activity "
+                            "WHERE datname = current_database() AND pid <> pg_backend_pid() "
+                            "AND backend_type = 'client backend'"));
+    form->actDelete->trigger();
+    EXPECT_TRUE(io.texts(QStringLiteral("Error")).join(u'|').contains(QStringLiteral("ORA-03113")));
+    EXPECT_EQ(storedRows(), 2);
+    EXPECT_TRUE(form->dsKatData->locate(QStringLiteral("BEZ"), QStringLiteral("Weg")))
+        << "the entry vanished from the catalogue while it stays stored";
+    EXPECT_EQ(form->dsKatData->changeCount(), 0) << "no delete left pending";
+}
+
 TEST_F(MemoEditForm, StoringTheTextAsABlockAsksForItsName)
 {
     QString seen;
