@@ -217,11 +217,30 @@ void readBlock(
     }
 }
 
-lxw_error writeSheetCells(const GridExportSource &source, const Sheet &out)
+QString xlsxError(lxw_error error)
+{
+    return QString::fromUtf8(lxw_strerror(error));
+}
+
+// The characters a spreadsheet cell holds at most.
+constexpr int maxCellCharacters = 32767;
+
+// A cell the sheet refuses, named as the grid shows it: a text too long for a cell is the data, not the program.
+QString cellError(lxw_error error, qsizetype record, const QString &caption)
+{
+    if (error != LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+        return xlsxError(error);
+    return QStringLiteral("Datensatz %1, Spalte \"%2\": Excel nimmt in einer Zelle höchstens %3 Zeichen auf.")
+        .arg(record)
+        .arg(caption)
+        .arg(maxCellCharacters);
+}
+
+QString writeSheetCells(const GridExportSource &source, const Sheet &out)
 {
     for (qsizetype c = 0; c < source.columns.size(); ++c) {
         if (lxw_error error = writeString(out, 0, lxw_col_t(c), source.columns[c].caption, out.captionFormat))
-            return error;
+            return xlsxError(error);
     }
     const QVariant unread;
     std::vector<std::vector<QVariant>> values(size_t(source.columns.size()));
@@ -238,16 +257,11 @@ lxw_error writeSheetCells(const GridExportSource &source, const Sheet &out)
                 const Cell cell { *source.model, source.rows[first + r], source.columns[c].logicalIndex, value,
                     rememberDates ? &shownDates[size_t(c)] : nullptr };
                 if (lxw_error error = writeCell(out, lxw_row_t(first + r + 1), lxw_col_t(c), cell))
-                    return error;
+                    return cellError(error, first + r + 1, source.columns[c].caption);
             }
         }
     }
-    return LXW_NO_ERROR;
-}
-
-QString xlsxError(lxw_error error)
-{
-    return QString::fromUtf8(lxw_strerror(error));
+    return QString();
 }
 
 } // namespace
@@ -268,11 +282,11 @@ QString WriteGridXlsx(const GridExportSource &source, const QString &fileName)
     format_set_num_format(out.dateTimeFormat, "dd.mm.yyyy hh:mm:ss");
     out.captionFormat = workbook_add_format(out.book);
     format_set_bold(out.captionFormat);
-    const lxw_error cellError = writeSheetCells(source, out);
+    const QString cellsError = writeSheetCells(source, out);
     // workbook_close also frees the book, whether or not the cells went in.
     const lxw_error closeError = workbook_close(out.book);
-    if (cellError != LXW_NO_ERROR)
-        return xlsxError(cellError);
+    if (!cellsError.isEmpty())
+        return cellsError;
     if (closeError != LXW_NO_ERROR)
         return xlsxError(closeError);
     return QString();

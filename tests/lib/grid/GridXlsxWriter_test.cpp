@@ -359,4 +359,18 @@ TEST_F(GridXlsxWriterTest, WithoutCellFormatsEveryCellIsTheShownText)
     EXPECT_EQ(cells.value("E2"), (ReadCell { "True", "s", "" }));
 }
 
+// A text longer than a sheet's cell holds stops the export with a German message naming its record and column, as
+// cutting it would lose data; a text of exactly the cell's length goes in whole.
+TEST_F(GridXlsxWriterTest, ATextLongerThanACellHoldsIsNamedByRecordAndColumn)
+{
+    grid.append({ QString(32767, u'a') });
+    grid.append({ QString(32768, u'b') });
+    const QString book = dir.filePath(QStringLiteral("a.xlsx"));
+    GridExportSource source = grid.source();
+    EXPECT_EQ(WriteGridExport(source, GridExportFormat::Excel, book),
+        QStringLiteral("Datensatz 2, Spalte \"TEXT\": Excel nimmt in einer Zelle höchstens 32767 Zeichen auf."));
+    source.rows = { 0 };
+    EXPECT_EQ(write(source).value("A2").value.size(), 32767);
+}
+
 } // namespace
