@@ -33,6 +33,12 @@ const Utf8BomEncoding utf8BomEncoding;
 constexpr int labelWidth = 20;
 const QString ruleLine = QString(70, u'-');
 
+// The moment on the clock of UTC, which runs on evenly through the changes of summer time; 0 for none.
+TDateTime utcClock(const QDateTime &Moment)
+{
+    return dateTimeFromQDateTime(Moment.toUTC());
+}
+
 QString runTimeText(TDateTime Time)
 {
     return DateToStrFmt(QStringLiteral("dd.mm.yyyy hh:nn:ss"), Time);
@@ -171,9 +177,9 @@ TovkTextProtokoll::~TovkTextProtokoll()
     TovkTextProtokoll::Close();
 }
 
-TDateTime TovkTextProtokoll::CurrentTime() const
+QDateTime TovkTextProtokoll::CurrentMoment() const
 {
-    return nowDateTime();
+    return QDateTime::currentDateTime();
 }
 
 int TovkTextProtokoll::DoInternOpen()
@@ -194,7 +200,9 @@ void TovkTextProtokoll::Close()
 void TovkTextProtokoll::Init(const QString &_sTitle, const QString &_sSrc, const QString &_sDest, const QString &_sUser,
     const QString &_sSql, bool _bLast)
 {
-    tStart = CurrentTime();
+    mStart = CurrentMoment();
+    mEnd = QDateTime();
+    tStart = dateTimeFromQDateTime(mStart);
     tEnd = 0;
     linesGes = linesPro = linesIgn = linesIDa = linesIEq = linesErr = linesApp = linesUpd = linesDel = linesNoK = 0;
     ssErrors.clear();
@@ -228,7 +236,7 @@ void TovkTextProtokoll::writeRunLines(bool WithUser)
     }
     writeLabel(QStringLiteral("ausgeführt am"), runTimeText(tStart));
     writeLabel(QStringLiteral("beendet    am"), runTimeText(tEnd));
-    writeLabel(QStringLiteral("Dauer"), DurationStr(tStart, tEnd));
+    writeLabel(QStringLiteral("Dauer"), DurationStr(utcClock(mStart), utcClock(mEnd)));
 }
 
 void TovkTextProtokoll::WriteHeader()
@@ -254,7 +262,8 @@ void TovkTextProtokoll::WriteHeader()
 
 void TovkTextProtokoll::WriteFooter()
 {
-    tEnd = CurrentTime();
+    mEnd = CurrentMoment();
+    tEnd = dateTimeFromQDateTime(mEnd);
     if (IsEmptyText(Src))
         writeRunFooter();
     else
@@ -333,7 +342,8 @@ void TovkTextProtokoll::writeSQL(const QString &_sSql)
 
 void TovkTextProtokoll::WriteErr(const QString &_sErr, int _iErr)
 {
-    WriteLine(QStringLiteral("--> ") + DateTimeToStrDE(CurrentTime()) + QLatin1Char(' ') + _sErr);
+    WriteLine(
+        QStringLiteral("--> ") + DateTimeToStrDE(dateTimeFromQDateTime(CurrentMoment())) + QLatin1Char(' ') + _sErr);
     if (_iErr != 0) {
         ssErrors.append(_sErr);
         linesErr += _iErr;

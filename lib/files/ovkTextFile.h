@@ -6,6 +6,7 @@
 #include "platform/core/DateTimeValue.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -137,8 +138,8 @@ public:
     bool bLastMode = false;
 
 protected:
-    // The clock of the start, end and error lines.
-    virtual TDateTime CurrentTime() const;
+    // The clock of the start, end and error lines: the local time now, with its offset from UTC.
+    virtual QDateTime CurrentMoment() const;
 
 private:
     void writeLabel(const QString &Label, const QString &Value);
@@ -146,6 +147,10 @@ private:
     void writeRunLines(bool WithUser);
     void writeTransferFooter();
     void writeRunFooter();
+
+    // Start and end with their offsets from UTC: the duration is the time between them, which the wall clock misses
+    // by the hour it repeats in autumn or skips in spring.
+    QDateTime mStart, mEnd;
 };
 
 // The name of a protocol file: the base name without extension + " Protokoll " + today's date (or the date and

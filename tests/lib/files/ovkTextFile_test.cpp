@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -205,18 +206,41 @@ TEST(TextFormat, NamesAreExact)
 
 // --- Text protocol ------------------------------------------------------------------------------------------------
 
+const QTimeZone berlin("Europe/Berlin");
+
 // A protocol on a fixed clock: every reading of the clock moves it on by 75 seconds.
 class FixedClockProtokoll : public TovkTextProtokoll {
 protected:
-    TDateTime CurrentTime() const override
+    QDateTime CurrentMoment() const override
     {
-        const int second = 14 * 3600 + 23 * 60 + 1 + 75 * ticks++;
-        return encodeDateTime(2024, 3, 5, second / 3600, second / 60 % 60, second % 60);
+        return QDateTime(QDate(2024, 3, 5), QTime(14, 23, 1), berlin).addSecs(75 * ticks++);
     }
 
 private:
     mutable int ticks = 0;
 };
+
+// A protocol whose clock reads the given moments one after the other.
+class MomentsProtokoll : public TovkTextProtokoll {
+public:
+    explicit MomentsProtokoll(QList<QDateTime> Moments)
+        : moments(std::move(Moments))
+    {
+    }
+
+protected:
+    QDateTime CurrentMoment() const override { return moments.at(std::min(ticks++, int(moments.size()) - 1)); }
+
+private:
+    QList<QDateTime> moments;
+    mutable int ticks = 0;
+};
+
+// The moment in Berlin at the given time of UTC: the only way to name either pass of the repeated autumn hour.
+QDateTime berlinAtUtc(int year, int month, int day, int hour, int minute)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC).toTimeZone(berlin);
+}
 
 class TextProtokollTest : public TextFileTest {
 protected:
@@ -371,6 +395,42 @@ TEST_F(TextProtokollTest, ASecondHeaderIsSetOffByAnEmptyLine)
     };
     EXPECT_EQ(protocolText("two.txt"),
         lines(header + QStringList { QStringLiteral("Sql-Anweisung       : "), rule, QString(), QString() } + header));
+}
+
+TEST_F(TextProtokollTest, TheDurationIsTheTimeThatPassedAlsoWhenTheClocksChange)
+{
+    struct Case {
+        const char *what;
+        QDateTime start, end;
+        const char *startText, *endText, *duration;
+    };
+    const Case cases[] = {
+        { "within the repeated hour, from its first pass to its second", berlinAtUtc(2024, 10, 27, 0, 40),
+            berlinAtUtc(2024, 10, 27, 1, 10), "27.10.2024 02:40:00", "27.10.2024 02:10:00", "00:30:00" },
+        { "over the autumn change", berlinAtUtc(2024, 10, 26, 23, 50), berlinAtUtc(2024, 10, 27, 2, 10),
+            "27.10.2024 01:50:00", "27.10.2024 03:10:00", "02:20:00" },
+        { "over the spring change", berlinAtUtc(2024, 3, 31, 0, 50), berlinAtUtc(2024, 3, 31, 1, 10),
+            "31.03.2024 01:50:00", "31.03.2024 03:10:00", "00:20:00" },
+        { "on a plain night", berlinAtUtc(2024, 10, 28, 0, 40), berlinAtUtc(2024, 10, 28, 1, 10), "28.10.2024 01:40:00",
+            "28.10.2024 02:10:00", "00:30:00" },
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString name = QStringLiteral("night%1.txt").arg(++n);
+        MomentsProtokoll p({ c.start, c.end });
+        p.Init(QStringLiteral("Update"), QString(), QString(), QString(), QString(), false);
+        p.setFileName(path(name));
+        ASSERT_EQ(p.Open(), 0);
+        p.Close();
+        const QString text = protocolText(name);
+        EXPECT_TRUE(text.contains(lines({
+            QStringLiteral("ausgef\u00FChrt am       : ") + QLatin1String(c.startText),
+            QStringLiteral("beendet    am       : ") + QLatin1String(c.endText),
+            QStringLiteral("Dauer               : ") + QLatin1String(c.duration),
+        }))) << c.what
+             << "\n"
+             << text.toStdString();
+    }
 }
 
 TEST(ProtokollFileName, TakesTheBaseNameOrTheFolder)
