@@ -193,14 +193,14 @@ KeptIndex resetForStatement(TovkCustomConnection *Connection, TovkDatasource *Da
 // Opens the statement, again after a dropped package state, a missing-view hint or a correction; the result of
 // the request. A failure that is not tried again ends in the reconcile parameters.
 int openWithRetries(TovkCustomConnection *Connection, TovkDatasource *DataSource, TovkClientDataSet *Cds,
-    QString Statement, const QString &Values, TDateTime Start, SqlTrace &Trace, Stamps &Stamp)
+    QString Statement, const QString &Values, qint64 StartMs, SqlTrace &Trace, Stamps &Stamp)
 {
     PackageStateRetry packageState;
     for (;;) {
         QString commandText = Statement;
         try {
             openAttempt(DataSource, Cds, Statement, Values, commandText, Stamp);
-            Trace.finished(Start, nowDateTime(), Cds->LogChanges());
+            Trace.finished(nowDateTime(), Stamp.clock.elapsed() - StartMs, Cds->LogChanges());
             return 0;
         } catch (const Exception &E) {
             const QString message = E.message();
@@ -228,17 +228,18 @@ int fullRequest(TovkCustomConnection *Connection, TovkDatasource *DataSource, To
     const QString &SQL, const QString &Caption, const QString &Values, bool HasParams, bool ForceReopen, Stamps &Stamp)
 {
     ScrollPause pause(DataSource);
-    const TDateTime start = nowDateTime();
+    // The duration from the request's own steady clock: the wall clock goes back an hour on the October night.
+    const qint64 startMs = Stamp.clock.elapsed();
     setGloText(QStringLiteral("GloLastSql"), SQL);
     SqlTrace trace;
-    trace.start(start);
+    trace.start(nowDateTime());
     Cds->LastSQL = SQL;
     const QString statement = prepareRequestStatement(Connection, DataSource, SQL, Caption);
     if (!ForceReopen && Cds->Active() && SameTextNormalized(Cds->InternLastSQL, statement))
         return 0;
     trace.addLine(statement);
     const KeptIndex index = resetForStatement(Connection, DataSource, Cds, statement, Values, HasParams);
-    const int result = openWithRetries(Connection, DataSource, Cds, statement, Values, start, trace, Stamp);
+    const int result = openWithRetries(Connection, DataSource, Cds, statement, Values, startMs, trace, Stamp);
     trace.write();
     restoreIndex(Cds, index);
     return result;

@@ -30,11 +30,11 @@ void SqlTrace::addLine(const QString &Text)
         m_text += Text + CRLF;
 }
 
-void SqlTrace::finished(TDateTime Start, TDateTime Now, bool LogChanges)
+void SqlTrace::finished(TDateTime Now, qint64 ElapsedMs, bool LogChanges)
 {
     if (on())
         m_text += QStringLiteral("beendet : ") + DateTimeToStrDE(Now) + CRLF + QStringLiteral("Dauer   : ")
-            + DurationStr(Start, Now) + QStringLiteral(" LogChanges=")
+            + DurationStr(0, DateTimeParts::composeDateTime(0, ElapsedMs)) + QStringLiteral(" LogChanges=")
             + (LogChanges ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

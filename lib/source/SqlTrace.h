@@ -13,8 +13,8 @@ public:
     void start(TDateTime Now);
     // Text and CR LF.
     void addLine(const QString &Text);
-    // "beendet : ", the time, "Dauer   : ", the duration since Start, and " LogChanges=" with 0 or 1.
-    void finished(TDateTime Start, TDateTime Now, bool LogChanges);
+    // "beendet : ", the time, "Dauer   : ", the milliseconds elapsed as hh:mm:ss, and " LogChanges=" with 0 or 1.
+    void finished(TDateTime Now, qint64 ElapsedMs, bool LogChanges);
     // "Fehler: ", the time and the message.
     void failed(TDateTime Now, const QString &Message);
     // Appends the block to the file.

@@ -13,6 +13,8 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -323,6 +325,27 @@ TEST_F(DataRequest, TraceRecordsRequestsAndFailuresWithoutPasswords)
     EXPECT_TRUE(trace.contains(QStringLiteral("Fehler: ")));
     EXPECT_TRUE(trace.contains(QStringLiteral("ORA-00942")));
     EXPECT_FALSE(trace.contains(QStringLiteral("Geheim123"))) << trace.toStdString();
+}
+
+TEST_F(DataRequest, TheTracedDurationIsTheTimeThatPassedWhenTheClockIsPutBack)
+{
+    setGlo("GloSQLtraceOn", QStringLiteral("1"));
+    setGlo("GloTempPath", dir.path());
+    // The October night: the request starts a second before 03:00 summer time, and the clock then reads 02:00 again.
+    int readings = 0;
+    setDateTimeClock([&readings] {
+        return readings++ == 0 ? encodeDateTime(2024, 10, 27, 2, 59, 59) : encodeDateTime(2024, 10, 27, 2, 0, 5);
+    });
+    const auto realClock = qScopeGuard([] { setDateTimeClock({}); });
+    ASSERT_EQ(data_request_conn(conn.get(), ds.get(), QStringLiteral("select id from t_pair"), QString(), false), 0);
+    QString trace;
+    ASSERT_TRUE(FileReadText(SqlTrace::fileName(), trace));
+    EXPECT_TRUE(trace.contains(QStringLiteral("SQL-DataRequest: 27.10.2024 02:59:59")));
+    EXPECT_TRUE(trace.contains(QStringLiteral("beendet : 27.10.2024 02:00:05")));
+    // What the request took, not the hour the wall clock went back.
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("\\r\\nDauer   : 00:0\\d:\\d\\d LogChanges=")).match(trace).hasMatch())
+        << trace.toStdString();
 }
 
 TEST_F(DataRequest, StatisticsGoToTheInstalledRunnerWhenSwitchedOn)
