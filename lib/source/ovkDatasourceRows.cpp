@@ -81,9 +81,8 @@ void TovkDatasource::Delete(bool AskUser)
         return;
     if (AskUser && !AskOkCancel(QStringLiteral("Wollen Sie den Datensatz wirklich löschen ?")))
         return;
-    // A new row is dropped unposted: posted, the view's filter could hide it and the delete hit its neighbour.
-    if (DataSet()->State() != TDataSetState::dsInsert)
-        post();
+    // The row goes as it stands, a new one dropped and an edit's pending values with it: posted first, they could
+    // take the row out of the view's filter and the delete hit its neighbour.
     DataSet()->Delete();
 }
 

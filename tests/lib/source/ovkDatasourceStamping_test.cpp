@@ -193,6 +193,38 @@ TEST_F(DatasourceStamping, DeletingAnUnsavedNewRowLeavesTheStoredRowsWhateverApp
     }
 }
 
+// An edit the view's filter would hide once posted: the delete must still take the row being edited.
+TEST_F(DatasourceStamping, DeletingAnEditedRowTheFilterWouldHideDeletesThatRow)
+{
+    struct Case {
+        const char *name;
+        const char *userFilter;
+        const char *field;
+        const char *value;
+    };
+    for (const Case &c : { Case { "user filter", "txt <> 'aus'", "txt", "aus" },
+             Case { "deleted-rows filter", nullptr, "deleted", "-1" } }) {
+        SCOPED_TRACE(c.name);
+        db->exec(QString::fromLatin1(Rows));
+        TovkDatasource filtered;
+        request(filtered, "select * from t_std order by id");
+        if (c.userFilter)
+            ASSERT_TRUE(filtered.setFilter(QLatin1String(c.userFilter)));
+        ASSERT_EQ(filtered.recordcount(), 3);
+        filtered.setRecno(2);
+        ASSERT_EQ(filtered.asString(QStringLiteral("id")), "B");
+        filtered.edit();
+        filtered.asString(QLatin1String(c.field), QLatin1String(c.value));
+        filtered.Delete(false);
+        EXPECT_EQ(filtered.DataSet()->State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(filtered.recordcount(), 2);
+        EXPECT_EQ(filtered.asString(QStringLiteral("id")), "C");
+        EXPECT_EQ(apply_updates_ds(conn.get(), &filtered, false), 0);
+        conn->commit();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(id, ',' ORDER BY id) FROM t_std")), "A,C");
+    }
+}
+
 TEST_F(DatasourceStamping, ATableWithoutDeletedLosesTheRowWithAWarning)
 {
     ScopedDebugMode debugger;
