@@ -41,13 +41,12 @@ bool holdsNoCommitMarker(const QString &Statement)
     return containsAsciiCaseless(Statement, NoCommitMarker);
 }
 
+// A line ends with LF, CR LF or CR alone, whichever the script was written with.
 bool isBeginLine(const QString &Text, const OraToken &Token)
 {
-    // A negative start would search from the end.
-    const int lineStart = Token.start == 0 ? 0 : int(Text.lastIndexOf(QLatin1Char('\n'), Token.start - 1)) + 1;
-    int lineEnd = int(Text.indexOf(QLatin1Char('\n'), Token.end()));
-    lineEnd = lineEnd < 0 ? int(Text.size()) : lineEnd;
-    return Text.mid(lineStart, lineEnd - lineStart).trimmed().compare(QLatin1String("begin"), Qt::CaseInsensitive) == 0;
+    const qsizetype lineStart = lineStartAt(Text, Token.start);
+    const QStringView line = QStringView(Text).sliced(lineStart, lineEndAt(Text, Token.end()) - lineStart);
+    return line.trimmed().compare(u"begin", Qt::CaseInsensitive) == 0;
 }
 
 bool holdsBeginLine(const QString &Text, const QList<OraToken> &Tokens)

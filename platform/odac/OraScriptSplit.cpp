@@ -1,3 +1,4 @@
+#include "platform/core/LineBreak.h"
 #include "platform/odac/OraLexer.h"
 #include "platform/odac/OraStatement.h"
 
@@ -6,12 +7,6 @@ namespace {
 bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
-// LF, CR LF or CR alone: a script edited on another system ends its lines with any of them.
-bool isLineBreak(QChar c)
-{
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
 }
 
 // A "/" standing alone on its line ends a block as in SQL*Plus.

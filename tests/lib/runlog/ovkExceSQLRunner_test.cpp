@@ -84,9 +84,10 @@ protected:
         db->exec("TRUNCATE t_run, t_betrieb; INSERT INTO t_betrieb VALUES (1, 0);");
     }
     // Silent: no question, no progress, no correction dialog, comments removed.
-    int run(const QString &Text, bool Abfrage = false, bool DoCommit = true, bool ShowReconcile = false)
+    int run(const QString &Text, bool Abfrage = false, bool DoCommit = true, bool ShowReconcile = false,
+        bool DeleteComments = true)
     {
-        return exec_statements(conn.get(), Text, Abfrage, false, true, ShowReconcile, DoCommit, false, true);
+        return exec_statements(conn.get(), Text, Abfrage, false, true, ShowReconcile, DoCommit, false, DeleteComments);
     }
     // Rows of t_run that another session sees: only committed ones.
     QString committed() const
@@ -153,13 +154,25 @@ TEST_F(Runner, CommitAsTheLastStatementOrNoCommitMarkerSuppressTheFinalCommit)
     conn->rollBack();
 }
 
-TEST_F(Runner, BlockWithBeginLineRunsAsOneStatement)
+// Scripts come with the line ends of the system that wrote them; with comments kept the split sees them as written.
+TEST_F(Runner, BlockWithBeginLineRunsAsOneStatementWhateverEndsItsLines)
 {
-    EXPECT_EQ(
-        run(QStringLiteral("begin\r\n  insert into t_run values (1, 'a');\r\n  insert into t_run values (2, 'b');\r\n"
-                           "end;\r\n\\\r\ninsert into t_run values (3, 'c')")),
-        0);
-    EXPECT_EQ(committed(), "1,2,3");
+    const QStringList lines { QStringLiteral("declare"), QStringLiteral("  n integer := 1;"), QStringLiteral("begin"),
+        QStringLiteral("  insert into t_run values (n, 'a');"),
+        QStringLiteral("  insert into t_run values (n + 1, 'b');"), QStringLiteral("end;"), QStringLiteral("\\"),
+        QStringLiteral("insert into t_run values (3, 'c')") };
+    const struct {
+        const char *name;
+        const char *lineEnd;
+    } cases[] = { { "LF", "\n" }, { "CR LF", "\r\n" }, { "CR", "\r" } };
+    for (const auto &c : cases) {
+        for (const bool deleteComments : { true, false }) {
+            SCOPED_TRACE(std::string(c.name) + (deleteComments ? ", comments removed" : ", comments kept"));
+            db->exec("TRUNCATE t_run");
+            EXPECT_EQ(run(lines.join(QLatin1String(c.lineEnd)), false, true, false, deleteComments), 0);
+            EXPECT_EQ(committed(), "1,2,3");
+        }
+    }
 }
 
 TEST_F(Runner, ApplicationErrorStopsTheRunAndIsNoSuccess)
