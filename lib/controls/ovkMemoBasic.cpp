@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QTextBlock>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -30,9 +31,16 @@ TovkMemoBasic::TovkMemoBasic(QWidget *parent)
 {
 }
 
+// From the raw text: the plain text makes every non-breaking space a blank. Its paragraph and line separators
+// (Shift+Enter) are the line breaks.
 QString TovkMemoBasic::Text() const
 {
-    return toPlainText().replace(u'\n', CRLF);
+    QString text = document()->toRawText();
+    for (QChar &ch : text) {
+        if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator)
+            ch = u'\n';
+    }
+    return text.replace(u'\n', CRLF);
 }
 
 void TovkMemoBasic::setText(const QString &text)

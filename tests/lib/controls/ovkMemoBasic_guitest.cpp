@@ -141,3 +141,25 @@ TEST_F(Memo, textHasCrLfLineEndsAndOffsetsCountTheTextAsLoaded)
     memo.setText("a\nb\rc");
     EXPECT_EQ(memo.positionOfOffset(4), 4) << "single line feeds and returns count one";
 }
+
+TEST_F(Memo, textGivesBackEveryCharacterWithItsLineBreaksAsCrLf)
+{
+    const struct {
+        const char *name;
+        QString loaded;
+        QString text;
+    } cases[] = {
+        { "a non-breaking space", QStringLiteral("Nr.\u00A012\r\nHauptstra\u00DFe\u00A01"),
+            QStringLiteral("Nr.\u00A012\r\nHauptstra\u00DFe\u00A01") },
+        { "single line ends", QStringLiteral("a\nb\rc"), QStringLiteral("a\r\nb\r\nc") },
+        { "a line separator", QStringLiteral("a\u2028b"), QStringLiteral("a\r\nb") },
+    };
+    for (const auto &c : cases) {
+        memo.setText(c.loaded);
+        EXPECT_EQ(memo.Text(), c.text) << c.name;
+    }
+    memo.setText(QStringLiteral("ab"));
+    memo.moveCursor(QTextCursor::NextCharacter);
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(memo.Text(), "a\r\nb") << "Shift+Enter breaks the line as Enter does";
+}
