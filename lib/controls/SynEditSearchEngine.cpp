@@ -117,7 +117,7 @@ TSynSearchHit TovkSynEditSearchEngine::matchAt(qsizetype offset, qsizetype to) c
     if (rc < 0)
         raiseEngineError(rc);
     const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(d->matchData);
-    const TSynSearchHit hit { qsizetype(ovector[0]), qsizetype(ovector[1] - ovector[0]) };
+    const TSynSearchHit hit { qsizetype(ovector[0]), qsizetype(ovector[1] - ovector[0]), offset };
     if (hit.end() > to)
         return {};
     return hit;
@@ -178,14 +178,14 @@ QByteArray TovkSynEditSearchEngine::Replacement(TSynSearchHit hit, const QString
     const QByteArray bytes = replace.toUtf8();
     if (!m_regex)
         return bytes;
-    // Matching again anchored at the hit gives the same groups; only the replacement is written out.
-    const uint32_t options
-        = PCRE2_ANCHORED | PCRE2_NO_UTF_CHECK | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
+    // Matching again from where the hit was sought finds the same match with the same groups; only the replacement
+    // is written out.
+    const uint32_t options = PCRE2_NO_UTF_CHECK | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
     QByteArray out(bytes.size() + hit.length + 64, Qt::Uninitialized);
     for (int attempt = 0; attempt < 2; ++attempt) {
         PCRE2_SIZE length = PCRE2_SIZE(out.size());
         const int rc = pcre2_substitute(d->code, reinterpret_cast<PCRE2_SPTR>(m_data), PCRE2_SIZE(m_size),
-            PCRE2_SIZE(hit.start), options, nullptr, d->context, reinterpret_cast<PCRE2_SPTR>(bytes.constData()),
+            PCRE2_SIZE(hit.searchedFrom), options, nullptr, d->context, reinterpret_cast<PCRE2_SPTR>(bytes.constData()),
             PCRE2_SIZE(bytes.size()), reinterpret_cast<PCRE2_UCHAR *>(out.data()), &length);
         if (rc == PCRE2_ERROR_NOMEMORY) {
             out.resize(qsizetype(length));

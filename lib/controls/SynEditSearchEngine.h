@@ -15,10 +15,12 @@
 // A pattern that does not compile or a match that PCRE2 gives up on; the message is PCRE2's.
 TAVEK_EXCEPTION_CLASS(ESynEditSearchError, Exception)
 
-// A hit as byte offsets into the searched text; start < 0 when there is none.
+// A hit as byte offsets into the searched text; start < 0 when there is none. SearchedFrom is the offset the match
+// was sought from: "\K" puts the hit's start behind where the pattern began to match.
 struct TSynSearchHit {
     qsizetype start = -1;
     qsizetype length = 0;
+    qsizetype searchedFrom = 0;
     bool found() const { return start >= 0; }
     qsizetype end() const { return start + length; }
 };

@@ -73,6 +73,13 @@ protected:
             QTest::mouseClick(b, Qt::LeftButton);
         };
     }
+    static QList<std::function<void(QDialog *)>> clicks(const QList<const char *> &buttons)
+    {
+        QList<std::function<void(QDialog *)>> answers;
+        for (const char *b : buttons)
+            answers << click(b);
+        return answers;
+    }
     void search(const QString &text, int options)
     {
         onNextDialog(fill(text, options));
@@ -191,10 +198,7 @@ TEST_F(SearchReplace, replaceAsksForEachOccurrenceAndFollowsTheAnswers)
     for (const Row &r : rows) {
         editor.setText(QStringLiteral("a b a b a"));
         select(0, 0);
-        QList<std::function<void(QDialog *)>> answers;
-        for (const char *a : r.answers)
-            answers << click(a);
-        replace(QStringLiteral("a"), QStringLiteral("c"), 0, answers);
+        replace(QStringLiteral("a"), QStringLiteral("c"), 0, clicks(r.answers));
         EXPECT_EQ(editor.text(), QLatin1String(r.text)) << r.answers.size();
     }
 }
@@ -233,6 +237,25 @@ TEST_F(SearchReplace, replaceAllIsOneUndoStepAndOneChange)
     editor.undo();
     EXPECT_EQ(editor.text(), "x=1 y=2 z=3");
     EXPECT_FALSE(editor.isUndoAvailable());
+}
+
+TEST_F(SearchReplace, aPatternThatKeepsItsStartOutOfTheHitReplacesOnlyTheHit)
+{
+    // "\K" drops what it follows from the hit: the number is replaced, the "Nr. " before it stays.
+    const struct {
+        QList<const char *> answers;
+        const char *text;
+    } rows[] = {
+        { { "btnReplace", "btnSkip" }, "Nr. <12>, Nr. 7" },
+        { { "btnReplaceAll" }, "Nr. <12>, Nr. <7>" },
+    };
+    for (const auto &r : rows) {
+        editor.setText(QStringLiteral("Nr. 12, Nr. 7"));
+        select(0, 0);
+        replace(QStringLiteral("Nr\\. \\K\\d+"), QStringLiteral("<$0>"), Regex, clicks(r.answers));
+        EXPECT_EQ(editor.text(), QLatin1String(r.text)) << r.answers.size();
+        EXPECT_TRUE(io.texts("Warn").isEmpty());
+    }
 }
 
 TEST_F(SearchReplace, answeredReplacementsAndTheRestAreOneUndoStep)
