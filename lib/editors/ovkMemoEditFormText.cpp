@@ -173,10 +173,12 @@ void TfrmovkMemoEditForm::loadFile()
         ShowError(QStringLiteral("Die Datei ") + fileName + QStringLiteral(" kann nicht gelesen werden."));
         return;
     }
-    // The last line's break ends the file, as the editor writes it; it adds no empty line.
+    // The last line's break ends the file, as the editor writes it; it adds no empty line, be it CR LF, LF or CR.
     QString text = TextFromFileBytes(file.readAll());
-    if (text.endsWith(u'\n'))
-        text.chop(text.endsWith(CRLF) ? 2 : 1);
+    if (text.endsWith(CRLF))
+        text.chop(2);
+    else if (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
     if (SynEdit)
         SynEdit->setText(text);
     else

@@ -574,4 +574,32 @@ TEST_F(MemoEditForm, TextFilesKeepEveryCharacter)
     }
 }
 
+TEST_F(MemoEditForm, ALoadedFileEndsWithItsLastLineWhateverItsLineBreaks)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        { "CR LF", "Zeile 1\r\nZeile 2\r\n" },
+        { "LF", "Zeile 1\nZeile 2\n" },
+        { "CR", "Zeile 1\rZeile 2\r" },
+        { "mixed", "Zeile 1\rZeile 2\n" },
+    };
+    const QString fileName = dir.filePath(QStringLiteral("text.txt"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        TfrmovkMemoEditForm form;
+        ASSERT_TRUE(form.prepare(TfrmovkMemoEditForm::stateEdit, QStringLiteral("Bericht"), QString(), true, true,
+            QStringLiteral("frmD0101"), 0));
+        io.answer(ovkIO_AnswerOkYes);
+        chooseInFileDialog(fileName);
+        form.actFileOpen->trigger();
+        EXPECT_EQ(form.Editor->Text(), "Zeile 1\r\nZeile 2");
+    }
+}
+
 } // namespace
