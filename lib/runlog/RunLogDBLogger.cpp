@@ -77,7 +77,8 @@ TovkDBLogger::~TovkDBLogger()
         m_runSession->removeAfterCommit(this);
     // Rows still queued are written at the end, as a close would.
     try {
-        flushQueue();
+        if (!runHoldsTable())
+            flushQueue();
     } catch (...) {
     }
     if (bOwnsDatasource)
@@ -151,7 +152,8 @@ void TovkDBLogger::Open()
 
 void TovkDBLogger::checkReopen()
 {
-    if (!bCheckReopen)
+    // Until the run lets go of the table, rows are fitted to its columns as last opened.
+    if (!bCheckReopen || runHoldsTable())
         return;
     bCheckReopen = false;
     openTable();
@@ -322,6 +324,9 @@ void TovkDBLogger::saveQueue(bool Force)
 {
     if (!Force && iApplyDelta >= 0 && m_queue.size() < iApplyDelta)
         return;
+    // The rows follow at the run's commit, or with the next row after its rollback.
+    if (runHoldsTable())
+        return;
     try {
         flushQueue();
     } catch (const std::exception &) {
@@ -346,6 +351,22 @@ void TovkDBLogger::followCommitsOfTheRun()
     });
 }
 
+bool TovkDBLogger::runHoldsTable() const
+{
+    if (!m_runSession || m_runSession->transactionSerial() == 0 || !FLogConnection || !FLogConnection->Connected())
+        return false;
+    // The modes that keep a writer out (SHARE and above); ACCESS EXCLUSIVE also keeps the opening read out.
+    const QByteArray sql = "SELECT count(*) FROM pg_locks WHERE pid = " + QByteArray::number(m_runSession->backendPid())
+        + " AND granted AND locktype = 'relation' AND relation = to_regclass('vis_d91')"
+          " AND mode IN ('ShareLock', 'ShareRowExclusiveLock', 'ExclusiveLock', 'AccessExclusiveLock')";
+    try {
+        return FLogConnection->Session()->command(sql).textValue(0, 0) != u"0";
+    } catch (const std::exception &) {
+        // A lost log connection is made anew by the write that follows.
+        return false;
+    }
+}
+
 void TovkDBLogger::InternSave(bool Force)
 {
     // Rows whose flush lost the connection would otherwise wait for a next entry that a close never brings.
@@ -358,6 +379,8 @@ void TovkDBLogger::InternSave(bool Force)
     if (dsProtokoll->DataMode() != dm_Default)
         return;
     if (!Force && iApplyDelta >= 0 && dsProtokoll->changeCount() < iApplyDelta)
+        return;
+    if (runHoldsTable())
         return;
     if (apply_updates_ds(writingConnection(), dsProtokoll, false) != 0)
         runLogIntWarn(QStringLiteral("TovkDBLogger.Log: Fehler beim apply_update"), QStringLiteral("InternSave"),
@@ -383,7 +406,7 @@ void TovkDBLogger::Suspend()
 void TovkDBLogger::Reopen()
 {
     InternSave(true);
-    if (dsProtokoll && dsProtokoll->DataSet())
-        dsProtokoll->DataSet()->Close();
+    // The next write opens the table anew. The data set holds nothing on the server meanwhile and keeps the columns
+    // for a row written while the run holds the table, when the table cannot be opened.
     bCheckReopen = true;
 }

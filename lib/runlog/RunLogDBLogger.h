@@ -76,6 +76,9 @@ private:
     void flushQueue();
     void saveQueue(bool Force);
     void followCommitsOfTheRun();
+    // True when the run's own session holds VIS_D91 in its open transaction (a script that locked or changed the
+    // table): the log connection would wait for a lock that the run releases only after the logger has returned.
+    bool runHoldsTable() const;
 
     int iLfdNr = 0;
     bool bCheckReopen = false;

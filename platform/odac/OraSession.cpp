@@ -230,6 +230,11 @@ QString TOraSession::DatabaseName() const
     return m_core->conn ? QString::fromUtf8(PQdb(m_core->conn)) : QString();
 }
 
+int TOraSession::backendPid() const
+{
+    return m_core->conn ? PQbackendPID(m_core->conn) : 0;
+}
+
 QString TOraSession::ClientLibraryName()
 {
     return QStringLiteral("libpq.so.5");

@@ -61,6 +61,8 @@ public:
     // ever holds a password, so both may be shown where the alias may not.
     QString ServerName() const;
     QString DatabaseName() const;
+    // The server process of the session (0 while not connected), as other sessions see it in pg_locks.
+    int backendPid() const;
     static QString ClientLibraryName();
     static QString ClientVersion();
 

@@ -12,6 +12,12 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QScopeGuard>
+#include <QThread>
+
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -354,6 +360,90 @@ TEST_F(DBLog, ATextWithANulCharacterEndsThereAndTheRowsAfterItAreWritten)
         QStringLiteral("Fehler in |Fehler in |Fehler in "));
     EXPECT_EQ(rows(), QStringLiteral("2"));
     EXPECT_TRUE(io.messages().isEmpty());
+}
+
+// Cancels, for as long as it lives, every statement of the database that waits for a lock, and counts them.
+class LockWaitBreaker {
+public:
+    explicit LockWaitBreaker(const QString &Conninfo)
+        : m_thread([this, info = Conninfo.toUtf8()] { run(info); })
+    {
+    }
+    ~LockWaitBreaker()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    LockWaitBreaker(const LockWaitBreaker &) = delete;
+    LockWaitBreaker &operator=(const LockWaitBreaker &) = delete;
+    int waits() const { return m_waits; }
+
+private:
+    void run(const QByteArray &Conninfo)
+    {
+        PGconn *pg = PQconnectdb(Conninfo.constData());
+        while (!m_stop) {
+            PGresult *res = PQexec(pg,
+                "SELECT pg_cancel_backend(pid) FROM pg_stat_activity "
+                "WHERE datname = current_database() AND wait_event_type = 'Lock'");
+            if (PQresultStatus(res) == PGRES_TUPLES_OK)
+                m_waits += PQntuples(res);
+            PQclear(res);
+            QThread::msleep(5);
+        }
+        PQfinish(pg);
+    }
+
+    std::atomic<bool> m_stop { false };
+    std::atomic<int> m_waits { 0 };
+    std::thread m_thread;
+};
+
+// The run's own session holds the table in its open transaction (a script that locks or changes it, also after the
+// reopen asked for such a script): the log connection would wait for a lock that the run releases only after the
+// entry, which the server cannot see as a deadlock. The rows wait for the run's commit or rollback instead.
+TEST_F(DBLog, RowsWhileTheRunHoldsTheTableWaitForItsCommitOrRollback)
+{
+    struct Case {
+        const char *what;
+        bool reopen;
+        const char *hold;
+        bool commit;
+    };
+    const Case cases[] = {
+        { "locked, rolled back", false, "LOCK TABLE vis_d91 IN EXCLUSIVE MODE", false },
+        { "locked, committed", false, "LOCK TABLE vis_d91 IN EXCLUSIVE MODE", true },
+        { "changed in a block after a reopen", true, "begin\n  alter table vis_d91 add extra integer;\nend;", true },
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        log->InitDBLog(conn.get(), nullptr, 0, false);
+        log->Open(QStringLiteral("RUN12"));
+        entry(QStringLiteral("A"));
+        if (c.reopen)
+            dbLogger()->Reopen();
+        {
+            const LockWaitBreaker breaker(db->conninfo());
+            conn->startTransaction();
+            EXPECT_EQ(conn->exec_script(QString::fromLatin1(c.hold)), QString()) << c.what;
+            entry(QStringLiteral("B"));
+            entry(QStringLiteral("C"));
+            if (c.commit)
+                conn->commit();
+            else
+                conn->rollBack();
+            entry(QStringLiteral("D"));
+            EXPECT_EQ(breaker.waits(), 0) << c.what;
+        }
+        log->Close();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(code, ',' ORDER BY ref_lfdnr) FROM vis_d91")),
+            QStringLiteral("A,B,C,D"))
+            << c.what;
+        EXPECT_TRUE(io.messages().isEmpty()) << c.what;
+        db->exec(QStringLiteral("ALTER TABLE vis_d91 DROP COLUMN IF EXISTS extra"));
+        TearDown();
+    }
+    SetUp();
 }
 
 } // namespace
