@@ -183,6 +183,7 @@ void TfMatcheditFrame::beforeMatch(
     if (!bDoMatch) {
         sText = ed1->text();
         bTextModified = ed1->isModified();
+        m_changeHeld = m_changeHeld || bTextModified;
         Continue = false;
         return;
     }
@@ -196,6 +197,7 @@ void TfMatcheditFrame::afterMatch(
     if (OnAfterMatch)
         OnAfterMatch(Sender, Field, Control, ResultCode, Continue);
     bTextModified = false;
+    m_changeHeld = false;
     if (!Continue)
         return;
     QString result;
@@ -233,6 +235,13 @@ void TfMatcheditFrame::editLeft()
         StartMatch();
 }
 
+void TfMatcheditFrame::rememberText()
+{
+    sText = ed1->text();
+    bTextModified = ed1->isModified() || m_changeHeld;
+    m_changeHeld = false;
+}
+
 bool TfMatcheditFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != ed1)
@@ -241,8 +250,7 @@ bool TfMatcheditFrame::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (isMatchKey(key->key()) && pressedAlone(*key)) {
             // The text and its change, as the cancelled match of the edit would keep them.
-            sText = ed1->text();
-            bTextModified = ed1->isModified();
+            rememberText();
             btn1->setFocus();
             runGuarded(this, QStringLiteral("TfMatcheditFrame.ed1KeyDown"), [this] { StartMatch(); });
             return true;
@@ -255,8 +263,7 @@ bool TfMatcheditFrame::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::FocusOut && !bDoMatch && !ed1->IsMatching()) {
         const auto *focus = static_cast<QFocusEvent *>(event);
         if (ed1->EditControl()->isFocusChange(focus)) {
-            sText = ed1->text();
-            bTextModified = ed1->isModified();
+            rememberText();
             // The frame runs the match; the edit's own match on leaving stays out.
             ed1->setModified(false);
             QTimer::singleShot(0, this,

@@ -65,6 +65,8 @@ private:
     void beforeMatch(QObject *Sender, TField *Field, TMatchControl *Control, int ResultCode, bool &Continue);
     void afterMatch(QObject *Sender, TField *Field, TMatchControl *Control, int ResultCode, bool &Continue);
     void editLeft();
+    // Remembers the text and whether it was changed, also when the change's own match was cancelled since.
+    void rememberText();
     // The edit's value without a lookup of its text.
     void setEditValue(const QString &Value);
     void focusChanged(QWidget *Old, QWidget *Now);
@@ -73,4 +75,7 @@ private:
     QString m_valueAfterMatch;
     bool m_clearAfterMatch = false;
     bool m_valueAfterMatchSet = false;
+    // The edit's own match of a changed text was cancelled, which took its modified flag: the change still waits for
+    // the frame's match.
+    bool m_changeHeld = false;
 };

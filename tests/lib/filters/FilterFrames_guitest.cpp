@@ -1,6 +1,7 @@
 // The compare, date and match frames of the filter dialog as a clerk uses them, offscreen: the operator pick list,
 // the value written blank, the single-date mode, the span dialog behind the date button, and the match frame's
-// matches on Enter (the number pad's too) and on leaving, with the typed text named when nothing was found.
+// matches on Enter (the number pad's too) and on leaving (by Tab too), with the typed text named when nothing was
+// found.
 #include "lib/filters/CompareeditFrame.h"
 #include "lib/filters/DateeditFrame.h"
 #include "lib/filters/MatcheditFrame.h"
@@ -255,6 +256,33 @@ TEST_F(MatchFrameTest, TheNumberPadsEnterMatchesAsReturnDoes)
     EXPECT_TRUE(frame->matched());
     EXPECT_EQ(frame->ed1->Value(), "3");
     EXPECT_EQ(frame->Text(), "Heide");
+}
+
+// Tab leaves the edit as any other way of leaving it does: the edit's own match on Tab is cancelled, and the frame
+// matches the changed text, also after a record was picked.
+TEST_F(MatchFrameTest, TabOutOfAChangedEditMatchesThroughTheFrame)
+{
+    type(QStringLiteral("kie"));
+    QTest::keyClick(frame->ed1, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(before, 1);
+    EXPECT_TRUE(frame->matched());
+    EXPECT_EQ(frame->ed1->Value(), "1");
+    EXPECT_EQ(frame->Text(), "Kiel");
+
+    type(QStringLiteral("hus"));
+    QTest::keyClick(frame->ed1, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(frame->ed1->Value(), "2");
+    EXPECT_EQ(frame->Text(), "Husum");
+
+    // Entered and left by Tab without a change: no match.
+    frame->ed1->setFocus();
+    QTest::keyClick(frame->ed1, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(frame->ed1->Value(), "2");
 }
 
 TEST_F(MatchFrameTest, ATextThatFindsNothingEmptiesTheEditAndIsNamedNextTime)
