@@ -34,6 +34,13 @@ TDynamicMatchEdit::TDynamicMatchEdit(QWidget *Parent, const QString &Name, const
     f->setConnection(Connection);
     f->OnBeforeMatch = [this](QObject *, TField *, TMatchControl *, int, bool &) { beforeMatch(); };
     f->OnAfterMatch = [this](QObject *, TField *, TMatchControl *, int Code, bool &) { afterMatch(Code); };
+    QObject::connect(f, &TfMatcheditFrame::matchGivenUp, f, [this] {
+        // The typed text replaces the record picked before, also where it is taken without a match.
+        if (!ListenToEvents)
+            return;
+        MatchOk = false;
+        matchControl()->SetResultValue(QString());
+    });
     QObject::connect(f, &TfMatcheditFrame::editChanged, f, [this] {
         if (AcceptNoMatch() || frame()->ed1->Value() != u"-1")
             changed(true, true);

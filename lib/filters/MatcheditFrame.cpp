@@ -226,6 +226,7 @@ void TfMatcheditFrame::editLeft()
     ed1->setText(sText);
     setEditValue(QStringLiteral("-1"));
     bMatched = false;
+    Q_EMIT matchGivenUp();
     Q_EMIT editChanged();
     if (ed1->MatchControl()->AcceptNoMatch)
         return;

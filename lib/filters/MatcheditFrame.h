@@ -56,6 +56,8 @@ public:
 Q_SIGNALS:
     // The edit's text changed, or the frame gave up a changed text's match result.
     void editChanged();
+    // Left with a changed text, the frame gave up the record it had matched; editChanged follows.
+    void matchGivenUp();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

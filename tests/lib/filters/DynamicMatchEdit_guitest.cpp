@@ -1,6 +1,7 @@
 // The match field of the filter dialog on the cluster: a multi-select value shows its display texts, "values"
 // reads further fields through the lookup text, a modifier copies one of them ("::val2::"), a match narrows the
-// selection by the dialog's input, a failed match clears the field, and a text taken without a record stays shown.
+// selection by the dialog's input, a failed match clears the field, and a text taken without a record stays shown,
+// also where it was typed over a record picked before.
 #include "lib/filters/DynamicMatchEdit.h"
 
 #include "lib/controls/ovkBitBtn.h"
@@ -14,6 +15,7 @@
 #include "tests/lib/selection/MatchFixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -50,9 +52,26 @@ protected:
         return edit;
     }
 
+    // A criterion "Ort" on the column ort, linked to the edit as the filter dialog links them; shown and accepting
+    // texts without a match.
+    TStringFilterCriteria *linkedOrt(TDynamicMatchEdit *edit)
+    {
+        auto *ort = new TStringFilterCriteria(QStringLiteral("Ort"), QStringLiteral("ort"), QString());
+        ort->FGroupDescription = QStringLiteral("Betrieb");
+        ort->FFilterDescription = QStringLiteral("Ort");
+        model.addFilterCriteria(ort);
+        edit->setAcceptNoMatch(true);
+        edit->setVisible(true);
+        links.addFilterControlLink(ort, edit);
+        edit->CustomEventHandler = [this](TDynamicControl *sender) { links.syncFilterCriterias(sender); };
+        return ort;
+    }
+
     QWidget form;
     TDynamicControlList list;
     QStringList calls;
+    TFilterModel model { QStringLiteral("newFilter") };
+    TFilterConnection links { &model };
 };
 
 TEST_F(DynamicMatchEditTest, AMultiSelectValueShowsItsDisplayTexts)
@@ -160,17 +179,8 @@ TEST_F(DynamicMatchEditTest, TheDialogsInputNarrowsTheSelectionAsData)
 // filter description names it, instead of a lookup of the text as a record's key leaving the field empty.
 TEST_F(DynamicMatchEditTest, ATextTakenWithoutARecordStaysShownAndDescribed)
 {
-    TFilterModel model(QStringLiteral("newFilter"));
-    auto *ort = new TStringFilterCriteria(QStringLiteral("Ort"), QStringLiteral("ort"), QString());
-    ort->FGroupDescription = QStringLiteral("Betrieb");
-    ort->FFilterDescription = QStringLiteral("Ort");
-    model.addFilterCriteria(ort);
-    TFilterConnection links(&model);
     TDynamicMatchEdit *edit = make("Fa01.Ort", QString());
-    edit->setAcceptNoMatch(true);
-    edit->setVisible(true);
-    links.addFilterControlLink(ort, edit);
-    edit->CustomEventHandler = [&links](TDynamicControl *sender) { links.syncFilterCriterias(sender); };
+    TStringFilterCriteria *ort = linkedOrt(edit);
 
     edit->frame()->ed1->setFocus();
     QTest::keyClicks(edit->frame()->ed1, QStringLiteral("Neuort"));
@@ -179,6 +189,39 @@ TEST_F(DynamicMatchEditTest, ATextTakenWithoutARecordStaysShownAndDescribed)
     EXPECT_EQ(edit->getProperty(QStringLiteral("value")).toString(), "Neuort");
     EXPECT_EQ(edit->frame()->Text(), "Neuort");
     EXPECT_EQ(ort->getDescription(), "Betrieb;Ort;Neuort");
+    EXPECT_TRUE(sqlErrors.isEmpty());
+}
+
+// A text typed over a picked record and left, taken as it is without a match, is the field's value and its
+// criterion's: the record picked before no longer counts, neither in the condition nor in the stored input.
+TEST_F(DynamicMatchEditTest, ATextTypedOverAPickedRecordAndTakenWithoutAMatchReplacesIt)
+{
+    TDynamicMatchEdit *edit = make("Fa01.Ort", QString());
+    TStringFilterCriteria *ort = linkedOrt(edit);
+    ort->FAltSqlText = QStringLiteral("ort_sid = ::VALUE::");
+    auto *other = new QLineEdit(&form);
+    other->move(0, 100);
+    other->show();
+
+    edit->frame()->ed1->setFocus();
+    QTest::keyClicks(edit->frame()->ed1, QStringLiteral("hus"));
+    QTest::keyClick(edit->frame()->ed1, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(model.getCompleteSqltext().simplified(), "( ( ort_sid = 2 ) )");
+
+    edit->frame()->ed1->setFocus();
+    edit->frame()->ed1->selectAll();
+    QTest::keyClicks(edit->frame()->ed1, QStringLiteral("Kiel"));
+    other->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(edit->frame()->Text(), "Kiel");
+    EXPECT_FALSE(edit->MatchOk);
+    EXPECT_EQ(edit->getProperty(QStringLiteral("value")).toString(), "");
+    EXPECT_EQ(model.getCompleteSqltext().simplified(), "( ( <:upper(CAST(ort AS text)):> LIKE 'KIEL%' ) )");
+    EXPECT_EQ(ort->getDescription(), "Betrieb;Ort;Kiel");
+    const QString xml = TPropertyStorerXML(&list).XMLPropertyStore();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<value></value><text>Kiel</text>"))) << xml.toStdString();
     EXPECT_TRUE(sqlErrors.isEmpty());
 }
 
