@@ -147,17 +147,22 @@ void TfMatcheditFrame::StartMatch()
     bDoMatch = true;
     m_valueAfterMatchSet = false;
     HourglassScope hourglass;
+    // An edit that takes no typing, read-only or switched off, opens for the match and closes again afterwards.
     const bool readOnly = ed1->isReadOnly();
+    const bool switchedOff = !ed1->isEnabledTo(this);
     const QPalette palette = ed1->palette();
     const auto done = qScopeGuard([&] {
         bDoMatch = false;
-        if (readOnly) {
+        if (readOnly)
             ed1->setReadOnly(true);
+        if (switchedOff)
+            ed1->setEnabled(false);
+        if (readOnly || switchedOff)
             ed1->setPalette(palette);
-        }
     });
-    if (readOnly) {
+    if (readOnly || switchedOff) {
         ed1->setReadOnly(false);
+        ed1->setEnabled(true);
         QPalette face = palette;
         face.setColor(QPalette::Base, palette.color(QPalette::Button));
         ed1->setPalette(face);

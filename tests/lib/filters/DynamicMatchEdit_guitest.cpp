@@ -1,7 +1,7 @@
 // The match field of the filter dialog on the cluster: a multi-select value shows its display texts, "values"
 // reads further fields through the lookup text, a modifier copies one of them ("::val2::"), a match narrows the
-// selection by the dialog's input, a failed match clears the field, and a text taken without a record stays shown,
-// also where it was typed over a record picked before.
+// selection by the dialog's input, a failed match clears the field, a text taken without a record stays shown, also
+// where it was typed over a record picked before, and a field without editor is chosen by its button.
 #include "lib/filters/DynamicMatchEdit.h"
 
 #include "lib/controls/ovkBitBtn.h"
@@ -236,6 +236,23 @@ TEST_F(DynamicMatchEditTest, EnabledAndEditEnabled)
     edit->setEnabled(false);
     EXPECT_FALSE(edit->Enabled());
     EXPECT_FALSE(edit->frame()->ed1->isEnabled());
+}
+
+// A field whose editor is switched off (match_disableeditor) is chosen by its caption button: the edit opens for
+// that selection and is switched off again afterwards.
+TEST_F(DynamicMatchEditTest, AFieldWithoutEditorIsChosenByItsButton)
+{
+    TDynamicMatchEdit *edit = make("Fa01.Ort", QString());
+    edit->matchControl()->ForceDialog = true;
+    edit->setEditEnabled(false);
+    dialog.choose = [](TovkDatasource &rows) { rows.LocateField(QStringLiteral("SID"), QStringLiteral("2")); };
+    QTest::mouseClick(edit->frame()->btn1, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.shown.size(), 1);
+    EXPECT_EQ(edit->getProperty(QStringLiteral("value")).toString(), "2");
+    EXPECT_EQ(edit->frame()->Text(), "Husum");
+    EXPECT_TRUE(edit->MatchOk);
+    EXPECT_FALSE(edit->frame()->ed1->isEnabled()) << "switched off again";
 }
 
 } // namespace
