@@ -94,13 +94,17 @@ bool TrpStatement::parse(const QString &SQL)
         if (order + 1 >= tokens.size() || !tokens.isKeyword(order + 1, "BY"))
             return refuse(QStringLiteral("ungültiges ORDER BY"));
         QStringList parts;
+        bool limited = false;
         for (int k = order + 2; k < tokens.size(); ++k) {
             const QString text = tokens.text(k);
             const bool ok = (tokens.at(k).type == OraTokenType::Word && isPlainIdentifier(text))
                 || tokens.at(k).type == OraTokenType::Number || tokens.isSymbol(k, ",") || tokens.isSymbol(k, ".");
             if (!ok)
                 return refuse(QStringLiteral("ungültiges ORDER BY"));
-            parts << text;
+            // The rows the statement limited itself to are those of the file: the order is what remains of it.
+            limited = limited || isOneOf(tokens.keyword(k), { "LIMIT", "OFFSET", "FETCH", "FOR" });
+            if (!limited)
+                parts << text;
         }
         OrderBy = parts.join(u' ');
     }

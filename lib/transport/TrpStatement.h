@@ -31,7 +31,7 @@ public:
     QString Alias; // blank when none
     QString Condition;
     QVariantList Values;
-    QString OrderBy;
+    QString OrderBy; // the ordering alone, without a row limit (LIMIT, OFFSET, FETCH, FOR)
     QString Error;
 
 private:

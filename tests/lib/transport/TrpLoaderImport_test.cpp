@@ -78,6 +78,20 @@ TEST_F(LoaderImportTest, EachModeMergesByItsRule)
     }
 }
 
+// A statement that limited the exported rows has done so: the file holds those rows, and every one of them is merged.
+TEST_F(LoaderImportTest, ARowLimitOfTheStatementMergesEveryRowOfTheFile)
+{
+    const QList<QStringList> fileRows = { { "3", "drei", "", "" }, { "4", "vier", "", "" }, { "5", "fünf", "", "" } };
+    for (const char *limit :
+        { "limit 1", "offset 2", "offset 1 rows fetch next 1 rows only", "desc nulls last fetch first 1 rows only" }) {
+        SetUp();
+        appendBlock(file,
+            { QStringLiteral("select * from t_load order by id ") + QLatin1String(limit), loadFields, 9, fileRows });
+        EXPECT_EQ(load(), 0) << limit << lastError.toStdString();
+        EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei|3 drei|4 vier|5 fünf")) << limit;
+    }
+}
+
 // A file from a database of the same schema carries the generated column's value: the server computes it anew.
 TEST_F(LoaderImportTest, AGeneratedColumnIsLeftToTheServer)
 {
