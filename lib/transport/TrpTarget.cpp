@@ -3,6 +3,7 @@
 #include "lib/data/GloParams.h"
 #include "lib/transport/TrpRecordRows.h"
 #include "lib/transport/TrpStatement.h"
+#include "platform/core/SystemCase.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/odac/OraQuery.h"
@@ -53,7 +54,7 @@ QStringList targetColumns(const TDataSet &DataSet)
 {
     QStringList names;
     for (int i = 0; i < DataSet.FieldCount(); ++i)
-        names << DataSet.Fields(i)->FieldName().toUpper();
+        names << strUpperSys(DataSet.Fields(i)->FieldName());
     return names;
 }
 

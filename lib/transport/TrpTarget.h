@@ -21,7 +21,7 @@ std::unique_ptr<TClientDataSet> openTargetStructure(TOraSession &Session, const 
 // The columns of a table that a block's sub-select may read (upper case); none for a table that cannot take a
 // block. Raises EOraError.
 QStringList transportableColumns(TOraSession &Session, const QString &Table);
-// The field names of a data set, in upper case as data sets present them.
+// The field names of a data set, in upper case as data sets present them ("GRÖßE").
 QStringList targetColumns(const TDataSet &DataSet);
 // The columns of the table that an import writes, named as the catalogue names them ("größe", "Maß"): the generated
 // ones, which the server computes and refuses to take, stay out. Raises EOraError.

@@ -280,6 +280,21 @@ TEST_F(TransportImportTest, AConditionOfColumnsLiteralsAndComparisonsIsTaken)
     EXPECT_EQ(rows(), QStringLiteral("1 alt -2|2 zwei"));
 }
 
+// A condition on a column named with ß, as the export writes it, is taken; in a sub-select of the table as well.
+TEST_F(TransportImportTest, AConditionOnAColumnWithSharpSIsTaken)
+{
+    db->exec(QStringLiteral("ALTER TABLE t_imp ADD COLUMN \"größe\" integer; UPDATE t_imp SET \"größe\" = id + 10"));
+    const auto drop = qScopeGuard([this] { db->exec(QStringLiteral("ALTER TABLE t_imp DROP COLUMN \"größe\"")); });
+    for (const char *sql : { "select * from t_imp where größe = 11",
+             "select * from t_imp t where exists (select null from t_imp u where u.größe = 11 and u.id = t.id)" }) {
+        freshTable();
+        db->exec(QStringLiteral("UPDATE t_imp SET \"größe\" = id + 10"));
+        appendBlock(file, { QString::fromUtf8(sql), fields, 5, {} });
+        EXPECT_EQ(import(), QString()) << sql;
+        EXPECT_EQ(rows(), QStringLiteral("1 alt -2|2 zwei")) << sql;
+    }
+}
+
 // The database would cut a text at a zero character: the record is refused with its position instead.
 TEST_F(TransportImportTest, ATextWithAZeroCharacterIsRefused)
 {
