@@ -164,6 +164,7 @@ bool trpCheckStatement(TovkCustomConnection *Connection, const QString &SQL, Trp
             + gloText(QStringLiteral("GloReconcileText"));
         return false;
     }
-    return Check.bindCondition(
-        columns, [Connection](const QString &Table) { return trpTableColumns(Connection, Table); });
+    return Check.bindCondition(columns, [Connection](const QString &Table) {
+        return trpTableColumns(Connection, Table);
+    }) && Check.checkRunnable(columns);
 }

@@ -33,5 +33,6 @@ bool trpDataSourceStatement(TovkDatasource *DataSource, QString &Statement, QStr
 QStringList trpTableColumns(TovkCustomConnection *Connection, const QString &Table);
 
 // Checks a statement that an export is about to run as the import checks a header, on the columns of its table as
-// the database gives them; false with Check.Error set.
+// the database gives them, and as a statement that runs as it stands (TrpStatement::checkRunnable); false with
+// Check.Error set.
 bool trpCheckStatement(TovkCustomConnection *Connection, const QString &SQL, TrpStatement &Check);

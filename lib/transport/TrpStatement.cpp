@@ -72,6 +72,7 @@ bool TrpStatement::parse(const QString &SQL)
     if (from < 0 || from + 1 >= tokens.size() || tokens.at(from + 1).type != OraTokenType::Word
         || !isPlainIdentifier(tokens.text(from + 1)))
         return refuse(QStringLiteral("keine Tabelle"));
+    m_from = from;
     Table = tokens.text(from + 1).toLower();
     int i = from + 2;
     if (i < tokens.size() && tokens.isKeyword(i, "AS"))
@@ -259,6 +260,52 @@ bool TrpStatement::bindCondition(const QStringList &Columns, const TableColumns 
     }
     Condition = parts.join(u' ');
     return true;
+}
+
+bool TrpStatement::checkRunnable(const QStringList &Columns)
+{
+    for (const char *hidden : { "--", "/*", "::", "<:", ":>" }) {
+        if (m_sql.contains(QLatin1String(hidden))) {
+            Error = notAccepted + QStringLiteral("unzulässiges Element \"") + QLatin1String(hidden) + u'"';
+            return false;
+        }
+    }
+    const OraTokens tokens(m_sql);
+    auto refuse = [&](int At) {
+        Error = notAccepted + QStringLiteral("unzulässiges Element \"") + tokens.text(At)
+            + QStringLiteral("\" in der Spaltenliste");
+        return false;
+    };
+    auto isQualifier = [&](int At) {
+        const QString word = tokens.keyword(At);
+        return !word.isEmpty() && (word == Table.toUpper() || (!Alias.isEmpty() && word == Alias.toUpper()));
+    };
+    int i = tokens.isKeyword(1, "DISTINCT") ? 2 : 1;
+    // Items of "*", "qualifier.*" or "[qualifier.]column [[AS] alias]", separated by commas.
+    for (;;) {
+        if (i + 1 < m_from && isQualifier(i) && tokens.isSymbol(i + 1, "."))
+            i += 2;
+        if (tokens.isSymbol(i, "*")) {
+            ++i;
+        } else if (i < m_from && tokens.at(i).type == OraTokenType::Word
+            && Columns.contains(tokens.text(i), Qt::CaseInsensitive)) {
+            ++i;
+            const bool as = i < m_from && tokens.isKeyword(i, "AS");
+            if (as)
+                ++i;
+            if (i < m_from && tokens.at(i).type == OraTokenType::Word && isPlainIdentifier(tokens.text(i)))
+                ++i;
+            else if (as)
+                return refuse(i);
+        } else {
+            return refuse(i);
+        }
+        if (i == m_from)
+            return true;
+        if (!tokens.isSymbol(i, ","))
+            return refuse(i);
+        ++i;
+    }
 }
 
 QString TrpStatement::tableAndAlias() const

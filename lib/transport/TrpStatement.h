@@ -24,6 +24,11 @@ public:
     // "column IN (SELECT column FROM tables WHERE ...)" over the tables ColumnsOf knows, checked alike; anything
     // else, a function call above all, is refused.
     bool bindCondition(const QStringList &Columns, const TableColumns &ColumnsOf = {});
+    // The statement as it runs where its text is sent as it stands: the select list names "*" or the table's Columns
+    // (each with an optional alias) alone, and the text holds nothing that the check passes over while a later layer
+    // reads it: no comment and no macro bracket ("::", "<:", ":>"), which the dialect sections and the macros find
+    // in comments and literals as well. False with Error set.
+    bool checkRunnable(const QStringList &Columns);
     // The table and its alias, as the statements of the import name it.
     QString tableAndAlias() const;
 
@@ -36,6 +41,7 @@ public:
 
 private:
     QString m_sql;
+    int m_from = -1; // token of the outermost FROM: the select list lies before it
     int m_whereFrom = -1; // token range of the where-clause
     int m_whereTo = -1;
 };

@@ -625,6 +625,38 @@ TEST_F(TransReplicaTest, BatchEdgeCases)
                                                     "'select * from Tabelle2'\r\nSql#1 = select * from Tabelle1")));
 }
 
+// The statement of a batch file and the condition of a definition run as they stand: a call in the select list, or
+// one behind a comment that the dialect sections open (their markers are read in comments as well), is refused
+// before anything runs.
+TEST_F(TransReplicaTest, ABatchRunsNoCallThatTheCheckDidNotSee)
+{
+    db->exec(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS t_calls"));
+    const auto drop = qScopeGuard([] { db->exec(QStringLiteral("DROP SEQUENCE t_calls")); });
+    const QString hidden = QStringLiteral("art = 'x' /* ::sql_end:: or setval('t_calls', 42) is null ::sql_begin:: */");
+    struct Case {
+        const char *what;
+        QString sql; // of the entry t_dep; none: the definition's condition of t_dep
+    };
+    const Case cases[] = {
+        { "select list", QStringLiteral("select setval('t_calls', 42), * from t_dep") },
+        { "comment", QStringLiteral("select * from t_dep where ") + hidden },
+        { "definition", QString() },
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        db->exec(QStringLiteral("ALTER SEQUENCE t_calls RESTART"));
+        writeFile(dir.filePath(QStringLiteral("trans_rep.ini")),
+            (QStringLiteral("[t_main]\r\n1=t_main sid\r\n2=t_dep id main_sid=t_main.sid#2#") + hidden
+                + QStringLiteral("\r\n"))
+                .toUtf8());
+        const QString trs = c.sql.isEmpty() ? batch({ "[Files]", "1 = a.trp;t_main" })
+                                            : batch({ "[Files]", "1 = b.trp;t_dep", "[t_dep]",
+                                                QStringLiteral("Sql = ") + c.sql, "[options]", "NoTransReplicaDef=1" });
+        EXPECT_FALSE(runExport(trs, false)) << c.what;
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT is_called FROM t_calls")), QStringLiteral("f")) << c.what;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -1,4 +1,5 @@
-// The check of a block's statement: what a condition may hold, the two sub-selects over known tables among it.
+// The check of a block's statement: what a condition may hold, the two sub-selects over known tables among it, and
+// what a statement that runs as it stands may hold.
 #include "lib/transport/TrpStatement.h"
 
 #include "tests/support/QtPrinters.h"
@@ -61,6 +62,30 @@ TEST(TrpStatementCheck, SubSelectsOverKnownTablesAreCheckedLikeTheCondition)
     TrpStatement statement;
     ASSERT_TRUE(statement.parse(QStringLiteral("select * from vis_s04 where exists (select null from vis_s0440)")));
     EXPECT_FALSE(statement.bindCondition({ "ID" }));
+}
+
+// A statement that runs as it stands: columns of the table in the select list, and no text that the check passes
+// over while the dialect sections or the macros read it.
+TEST(TrpStatementCheck, ARunnableStatementShowsAllThatRuns)
+{
+    const std::pair<const char *, bool> cases[] = {
+        { "select * from t", true },
+        { "select distinct t.*, id, bez b, x.bez as c from t x where id = 'a'", true },
+        { "select id, bez from t order by bez", true },
+        { "select setval('s', 4), * from t", false },
+        { "select id, upper(bez) from t", false },
+        { "select id geheim, geheim from t", false },
+        { "select \"id\" from t", false },
+        { "select id as from t", false },
+        { "select id from t where bez = 'a' -- x", false },
+        { "select id from t where bez = 'a' /* ::sql_end:: */", false },
+        { "select id from t where bez = '<:GloUser:>'", false },
+    };
+    for (const auto &[sql, runnable] : cases) {
+        TrpStatement statement;
+        ASSERT_TRUE(statement.parse(QString::fromLatin1(sql))) << sql;
+        EXPECT_EQ(statement.checkRunnable({ "ID", "BEZ" }), runnable) << sql << statement.Error.toStdString();
+    }
 }
 
 } // namespace
