@@ -173,17 +173,36 @@ bool TTransReplica::directConnectRepliSpecial(
     return true;
 }
 
-// One row read in full on the sending side, then updated or appended on the receiving side by its key.
-bool TTransReplica::copyRow(TOraSession &Source, TOraSession &Dest, const QString &Table, const QString &Key,
-    const QString &KeyValue, bool Exists, TovkTextProtokoll *Protocol)
+// One row read in full on the sending side, then updated or appended on the receiving side by its key. A refused
+// row is protocolled, and the user says whether the others go on (never without the error window).
+TTransReplica::RowCopy TTransReplica::copyRow(TOraSession &Source, TOraSession &Dest, const QString &Table,
+    const QString &Key, const QString &KeyValue, bool Exists, TovkTextProtokoll *Protocol)
 {
+    const auto refused = [&](const QString &Logged, const QString &Text) {
+        if (Protocol)
+            Protocol->WriteErr(Logged, 1);
+        setGloText(QStringLiteral("GloError"), Text);
+        if (!bShowErrorWindow)
+            return RowCopy::Stop;
+        return AskYesNo(QStringLiteral("Beim Speichern trat ein Fehler auf: ") + Text + CRLF + CRLF
+                   + QStringLiteral("Wollen Sie die Replikation trotzdem fortsetzen?"))
+            ? RowCopy::Skipped
+            : RowCopy::Stop;
+    };
     const QString select
         = QStringLiteral("SELECT * FROM ") + Table + QStringLiteral(" WHERE ") + Key + QStringLiteral(" = :REPLI_KEY");
     const TParams key = keyParams(KeyValue);
     const OraResult row = Source.execute(select, &key);
     const OraResult target = Dest.execute(select + QStringLiteral(" AND 1 = 2"), &key);
+    // Rows that share the key cannot be told apart on the receiving side: none of them is copied.
+    if (row.rowCount() > 1) {
+        const QString text = QStringLiteral("Der Schlüssel %1 = %2 ist nicht eindeutig (%3 Datensätze)")
+                                 .arg(Key, KeyValue)
+                                 .arg(row.rowCount());
+        return refused(text, text);
+    }
     if (row.rowCount() != 1)
-        return true;
+        return RowCopy::Done;
     QStringList columns;
     TParams values;
     for (int c = 0; c < row.columnCount(); ++c) {
@@ -214,17 +233,11 @@ bool TTransReplica::copyRow(TOraSession &Source, TOraSession &Dest, const QStrin
     try {
         Dest.execute(sql, &values);
     } catch (const Exception &E) {
-        if (Protocol)
-            Protocol->WriteErr(Key + QStringLiteral(" = ") + KeyValue + QStringLiteral(": ") + E.message(), 1);
-        setGloText(QStringLiteral("GloError"), E.message());
-        if (!bShowErrorWindow)
-            return false;
-        return AskYesNo(QStringLiteral("Beim Speichern trat ein Fehler auf: ") + E.message() + CRLF + CRLF
-            + QStringLiteral("Wollen Sie die Replikation trotzdem fortsetzen?"));
+        return refused(Key + QStringLiteral(" = ") + KeyValue + QStringLiteral(": ") + E.message(), E.message());
     }
     if (Protocol)
         ++(Exists ? Protocol->linesUpd : Protocol->linesApp);
-    return true;
+    return RowCopy::Done;
 }
 
 bool TTransReplica::copyRowToDirect(const QString &Table, const QString &Key, const QString &KeyValue)
@@ -240,7 +253,7 @@ bool TTransReplica::copyRowToDirect(const QString &Table, const QString &Key, co
                                 &key)
                             .rowCount()
         > 0;
-    return copyRow(*own, *direct, Table, Key, KeyValue, exists, nullptr);
+    return copyRow(*own, *direct, Table, Key, KeyValue, exists, nullptr) != RowCopy::Stop;
 }
 
 // The main rows of the export's statement are marked deleted in the direct database before they arrive again.
@@ -359,12 +372,14 @@ bool TTransReplica::directConnectRepli(TovkCustomConnection *Connection, const Q
                 ++protocol.linesIgn;
                 continue;
             }
-            if (!copyRow(source, dest, table, key, keyValue, exists, &protocol)) {
+            const RowCopy copied = copyRow(source, dest, table, key, keyValue, exists, &protocol);
+            if (copied == RowCopy::Stop) {
                 ok = false;
                 error = QStringLiteral("Beim Speichern trat ein Fehler auf.");
                 break;
             }
-            ++processed;
+            if (copied == RowCopy::Done)
+                ++processed;
         }
         if (ownTransaction)
             ok ? dest.Commit() : dest.Rollback();

@@ -116,7 +116,9 @@ private:
     bool exportDependents(const TTRP_Options &Options, bool bLast);
     bool exportObjectRow(const TTRP_Options &Options, bool bLast);
     bool exportTemplateExtras(const TTRP_Options &Options);
-    bool copyRow(TOraSession &Source, TOraSession &Dest, const QString &Table, const QString &Key,
+    // Done: the row is copied (or gone from the sending side); Skipped: refused, and the user goes on; Stop.
+    enum class RowCopy { Done, Skipped, Stop };
+    RowCopy copyRow(TOraSession &Source, TOraSession &Dest, const QString &Table, const QString &Key,
         const QString &KeyValue, bool Exists, TovkTextProtokoll *Protocol);
     bool copyRowToDirect(const QString &Table, const QString &Key, const QString &KeyValue);
     bool deleteInDirect(TovkDatasource *Main);

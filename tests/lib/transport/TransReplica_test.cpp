@@ -443,6 +443,45 @@ TEST_F(DirectReplicaTest, ACopyIsOneTransactionOnTheReceivingSide)
     EXPECT_FALSE(copy(QStringLiteral("select * from t_main where upper(name) = 'X'")));
 }
 
+// A key that several rows of the sending side share names no row to copy: it is an error of that key, never a row
+// counted as done. Without the error window the copy stops and the second database stays as it was; going on copies
+// the other rows and the protocol ends with the errors.
+TEST_F(DirectReplicaTest, AKeyOfSeveralRowsIsAnErrorOfThatKey)
+{
+    struct Case {
+        const char *what;
+        bool window;
+        bool result;
+        const char *rows;
+    };
+    const Case cases[] = {
+        { "without window", false, false, "(9,M9,eigen,1,0)" },
+        { "going on", true, true, "(3,M3,drei,10,0)|(9,M9,eigen,1,0)" },
+    };
+    openDirect();
+    replica.bImportMode = false;
+    replica.writemode = trwm_UpdateAll;
+    db->exec(QStringLiteral("INSERT INTO t_main (sid, id, name, skz) VALUES (4, 'M1', 'vier', 10)"));
+    for (const Case &c : cases) {
+        target->exec(
+            QStringLiteral("TRUNCATE t_main; INSERT INTO t_main (sid, id, name, skz) VALUES (9, 'M9', 'eigen', 1)"));
+        QFile::remove(replica.sProtFile);
+        io.clear();
+        for (int i = 0; c.window && i < 2; ++i)
+            io.answer(ovkIO_AnswerOkYes);
+        replica.bShowErrorWindow = c.window;
+        EXPECT_EQ(copy(QStringLiteral("select * from t_main where skz = 10")), c.result) << c.what;
+        EXPECT_EQ(targetRows(), QLatin1String(c.rows)) << c.what;
+        EXPECT_EQ(replica.iLinesErr, c.window ? 2 : 1) << c.what;
+        // The protocol file is written in the ANSI code page.
+        const QString protocol = QString::fromLatin1(readFile(replica.sProtFile));
+        EXPECT_TRUE(protocol.contains(QStringLiteral("Der Schlüssel id = M1 ist nicht eindeutig (2 Datensätze)")))
+            << c.what << protocol.toStdString();
+        EXPECT_TRUE(protocol.contains(QStringLiteral("Abgleich beendet mit Fehlern"))) << c.what;
+        EXPECT_EQ(io.questions().size(), c.window ? 2 : 0) << c.what;
+    }
+}
+
 // A column named with an umlaut and ß goes to the second database with the updated row and the appended one.
 TEST_F(DirectReplicaTest, AColumnNamedWithUmlautsIsCopied)
 {
