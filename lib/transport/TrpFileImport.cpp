@@ -27,6 +27,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace {
 
 // The Oracle number of a unique-key violation (SQLSTATE 23505).
@@ -909,7 +911,15 @@ size_t TrpFileImport::copiedFieldsEntry(const QStringList &Excluded, bool MapNam
             || !m_current->FindField(name))
             continue;
         const QString column = catalogueColumn(m_columns, dest);
-        if (!column.isEmpty())
+        if (column.isEmpty())
+            continue;
+        // A column the list names twice ("NAME;name", ID and MAIN_ID) takes the later value, as a copy field by
+        // field does; the server takes a column once per write.
+        const auto earlier = std::find_if(entry.pairs.begin(), entry.pairs.end(),
+            [&column](const std::pair<QString, QString> &Pair) { return Pair.second == column; });
+        if (earlier != entry.pairs.end())
+            earlier->first = name;
+        else
             entry.pairs.append({ name, column });
     }
     m_copiedFields.push_back(std::move(entry));

@@ -450,6 +450,41 @@ TEST_F(TransportImportTest, EachBlockOfAFileWritesItsOwnFields)
     }
 }
 
+// A field the list names twice ("NAME;name", or ID and MAIN_ID, which the update writes into ID) takes the later
+// value, for the inserted row and the updated one, in every mode.
+TEST_F(TransportImportTest, AFieldNamedTwiceTakesTheLaterValue)
+{
+    struct Case {
+        const char *what;
+        int mode;
+        const char *sql;
+        const char *header;
+        const char *rows;
+    };
+    const Case cases[] = {
+        { "3, name twice", 3, "select * from t_imp", "ID;NAME;UPD_DATE;REF_ID;name", "1 neu|2 zwei|3 drei" },
+        { "0, name twice", 0, "select * from t_imp", "ID;NAME;UPD_DATE;REF_ID;name", "1 alt|2 zwei|100 neu|101 drei" },
+        { "2, name twice", 2, "select * from t_imp where id = 1", "ID;NAME;UPD_DATE;REF_ID;name",
+            "1 neu|2 zwei|3 drei" },
+        { "3, ID and MAIN_ID", 3, "select * from t_imp", "ID;NAME;UPD_DATE;REF_ID;MAIN_ID", "1 x|2 zwei|30 y" },
+    };
+    db->exec(QStringLiteral("ALTER TABLE t_imp ADD COLUMN main_id integer"));
+    const auto drop = qScopeGuard([this] { db->exec(QStringLiteral("ALTER TABLE t_imp DROP COLUMN main_id")); });
+    for (const Case &c : cases) {
+        freshTable();
+        const bool mainId = QByteArray(c.header).endsWith("MAIN_ID");
+        TrpBlock block { QString::fromLatin1(c.sql), fields + QStringLiteral(";LATER"), c.mode,
+            { { "1", "x", "01.02.2024 00:00:00", "7", mainId ? "1" : "neu" },
+                { "3", "y", "01.02.2024 00:00:00", "7", mainId ? "30" : "drei" } } };
+        block.headerFields = QString::fromLatin1(c.header);
+        appendBlock(file, block);
+        EXPECT_EQ(import(), QString()) << c.what;
+        EXPECT_EQ(rows(), QLatin1String(c.rows)) << c.what;
+        EXPECT_TRUE(io.questions().isEmpty()) << c.what;
+        EXPECT_EQ(protocol.err, 0) << c.what;
+    }
+}
+
 // Byte data of a 2.2 block, the default version, arrives byte for byte.
 TEST_F(TransportImportTest, BytesOfAVersionTwoTwoBlockArriveWhole)
 {

@@ -26,6 +26,7 @@ struct TrpBlock {
     bool version23 = false; // DATEN is then a BLOB streamed as raw bytes, given as hex digits
     bool byteData = false; // DATEN is a BLOB, given as hex digits, also before version 2.3
     QString countField {}; // instead of the true record count
+    QString headerFields {}; // the field list the header names, when it differs from fields
 };
 
 // DATEN is a text like the others unless the block says otherwise.
@@ -65,8 +66,9 @@ inline void appendBlock(const QString &fileName, const TrpBlock &block)
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write(headerBlock(
         block.version23 ? QStringLiteral("OVK   TRP 02.03.000#") : QStringLiteral("OVK   TRP 02.02.000#"), count,
-        { block.sql, block.fields, QString::number(block.mode), QStringLiteral("0"), block.keyField, block.refField,
-            block.refValue, QStringLiteral("0"), QStringLiteral("utf8") }));
+        { block.sql, block.headerFields.isEmpty() ? block.fields : block.headerFields, QString::number(block.mode),
+            QStringLiteral("0"), block.keyField, block.refField, block.refValue, QStringLiteral("0"),
+            QStringLiteral("utf8") }));
     file.close();
     if (block.mode == 5)
         return;
