@@ -546,10 +546,13 @@ bool TTransReplica::emitRows(TovkDatasource *Rows, const TTRP_Options &Options, 
         return fail(error);
     if (!statement.parse(sql))
         return fail(statement.Error);
-    const QString key = KeyField.isEmpty() ? GetTableKeyColumn(statement.Table) : KeyField;
-    if (!isPlainIdentifier(key))
-        return fail(QStringLiteral("Schlüsselfeld nicht gefunden: ") + key);
     TDataSet *rows = Rows->DataSet();
+    QString key = KeyField.isEmpty() ? GetTableKeyColumn(statement.Table) : KeyField;
+    // A key the rows lack (a template's descriptions go by "SID") finds them by ID, as the import of the block does.
+    if (!rows->FindField(key) && rows->FindField(QStringLiteral("ID")))
+        key = QStringLiteral("ID");
+    if (!isPlainIdentifier(key) || !rows->FindField(key))
+        return fail(QStringLiteral("Schlüsselfeld nicht gefunden: ") + key);
     auto copyCurrent = [&] {
         const QString value = keyValue(Rows, key);
         return value.isEmpty() || copyRowToDirect(statement.Table, key, value);

@@ -1271,4 +1271,53 @@ TEST_F(ReplicaImportTest, ACancelOfTheImportLeavesTheRowsAndTheRerunCompletes)
     }
 }
 
+// The replication of a group over the direct connection into the second database: the rows arrive as the import of
+// the group's file would bring them.
+class DirectGroupTest : public ReplicaImportTest {
+protected:
+    void SetUp() override
+    {
+        ReplicaImportTest::SetUp();
+        previousLogin = installDirectLogin(
+            [](TovkCustomConnection *Connection, QString &User, QString &Password, QString &Database, bool) {
+                QString reason;
+                return Connection->login(User, Password, Database, reason) == 0;
+            });
+        setGlo("GloUser", user);
+        writeFile(dir.filePath(QStringLiteral("trans_rep.ini")),
+            (QStringLiteral("[login]\r\nOraLogin=1\r\nAlias=") + target->conninfo()).toUtf8());
+    }
+    void TearDown() override
+    {
+        installDirectLogin(previousLogin);
+        ReplicaImportTest::TearDown();
+    }
+    bool copyGroup(const char *Table, const char *Sid)
+    {
+        TTransReplica replica;
+        replica.bShowErrorWindow = false;
+        if (!replica.directConnectOpen(nullptr, conn.get()) || !replica.init(conn.get(), QString::fromLatin1(Table)))
+            return false;
+        TTRP_Options options;
+        options.iImportMode = 4;
+        const bool ok = replica.transportExportReplica(
+            nullptr, file, options, QString::fromLatin1(Sid), QString::fromLatin1(Table), false, false, true, false);
+        replica.directConnectClose();
+        return ok;
+    }
+
+    TDirectLogin previousLogin;
+};
+
+// A template's descriptions go by the key "SID", which their tables lack: they arrive by their ID.
+TEST_F(DirectGroupTest, ATemplatesDescriptionsArriveByTheirId)
+{
+    db->exec(QStringLiteral("DELETE FROM vis_s5010 WHERE id = 'F3'"));
+    ASSERT_TRUE(exportReplica("vis_s1711", "1711")) << glo("GloError").toStdString();
+    ASSERT_TRUE(copyGroup("vis_s1711", "1711")) << glo("GloError").toStdString();
+    const auto copied = sourceAndTarget();
+    for (auto it = copied.cbegin(); it != copied.cend(); ++it)
+        EXPECT_EQ(it.value().second, it.value().first) << it.key().toStdString();
+}
+
 } // namespace
