@@ -173,10 +173,11 @@ bool TTransReplica::directConnectRepliSpecial(
     return true;
 }
 
-// One row read in full on the sending side, then updated or appended on the receiving side by its key. A refused
-// row is protocolled, and the user says whether the others go on (never without the error window).
+// One row read in full on the sending side, then updated or appended on the receiving side by the condition Where of
+// the values Key (KeyText names them). A refused row is protocolled, and the user says whether the others go on
+// (never without the error window).
 TTransReplica::RowCopy TTransReplica::copyRow(TOraSession &Source, TOraSession &Dest, const QString &Table,
-    const QString &Key, const QString &KeyValue, bool Exists, TovkTextProtokoll *Protocol)
+    const QString &Where, const TParams &Key, const QString &KeyText, bool Exists, TovkTextProtokoll *Protocol)
 {
     const auto refused = [&](const QString &Logged, const QString &Text) {
         if (Protocol)
@@ -189,16 +190,13 @@ TTransReplica::RowCopy TTransReplica::copyRow(TOraSession &Source, TOraSession &
             ? RowCopy::Skipped
             : RowCopy::Stop;
     };
-    const QString select
-        = QStringLiteral("SELECT * FROM ") + Table + QStringLiteral(" WHERE ") + Key + QStringLiteral(" = :REPLI_KEY");
-    const TParams key = keyParams(KeyValue);
-    const OraResult row = Source.execute(select, &key);
-    const OraResult target = Dest.execute(select + QStringLiteral(" AND 1 = 2"), &key);
+    const QString select = QStringLiteral("SELECT * FROM ") + Table + QStringLiteral(" WHERE ") + Where;
+    const OraResult row = Source.execute(select, &Key);
+    const OraResult target = Dest.execute(select + QStringLiteral(" AND 1 = 2"), &Key);
     // Rows that share the key cannot be told apart on the receiving side: none of them is copied.
     if (row.rowCount() > 1) {
-        const QString text = QStringLiteral("Der Schlüssel %1 = %2 ist nicht eindeutig (%3 Datensätze)")
-                                 .arg(Key, KeyValue)
-                                 .arg(row.rowCount());
+        const QString text
+            = QStringLiteral("Der Schlüssel %1 ist nicht eindeutig (%2 Datensätze)").arg(KeyText).arg(row.rowCount());
         return refused(text, text);
     }
     if (row.rowCount() != 1)
@@ -224,8 +222,9 @@ TTransReplica::RowCopy TTransReplica::copyRow(TOraSession &Source, TOraSession &
         for (int i = 0; i < columns.size(); ++i)
             sets << columns.at(i) + QStringLiteral(" = ") + placeholders.at(i);
         sql = QStringLiteral("UPDATE ") + Table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-            + QStringLiteral(" WHERE ") + Key + QStringLiteral(" = :REPLI_KEY");
-        values.CreateParam(TFieldType::ftString, QStringLiteral("REPLI_KEY")).setValue(KeyValue);
+            + QStringLiteral(" WHERE ") + Where;
+        for (int i = 0; i < Key.Count(); ++i)
+            values.CreateParam(TFieldType::ftString, Key.Items(i).Name).setValue(Key.Items(i).Value());
     } else {
         sql = QStringLiteral("INSERT INTO ") + Table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
             + QStringLiteral(") VALUES (") + placeholders.join(QStringLiteral(", ")) + u')';
@@ -233,27 +232,35 @@ TTransReplica::RowCopy TTransReplica::copyRow(TOraSession &Source, TOraSession &
     try {
         Dest.execute(sql, &values);
     } catch (const Exception &E) {
-        return refused(Key + QStringLiteral(" = ") + KeyValue + QStringLiteral(": ") + E.message(), E.message());
+        return refused(KeyText + QStringLiteral(": ") + E.message(), E.message());
     }
     if (Protocol)
         ++(Exists ? Protocol->linesUpd : Protocol->linesApp);
     return RowCopy::Done;
 }
 
-bool TTransReplica::copyRowToDirect(const QString &Table, const QString &Key, const QString &KeyValue)
+bool TTransReplica::copyRowToDirect(
+    const QString &Table, const QString &Key, const QString &KeyValue, const QString &RowId)
 {
     TOraSession *own = sessionOf(m_connection);
     TOraSession *direct = connDirect ? connDirect->Session() : nullptr;
     if (!own || !direct)
         return fail(QStringLiteral("Die Direkt-Verbindung zur Replikationsdatenbank ist nicht geöffnet."));
-    const TParams key = keyParams(KeyValue);
-    const bool exists = direct
-                            ->execute(QStringLiteral("SELECT 1 FROM ") + Table + QStringLiteral(" WHERE ") + Key
-                                    + QStringLiteral(" = :REPLI_KEY"),
-                                &key)
-                            .rowCount()
-        > 0;
-    return copyRow(*own, *direct, Table, Key, KeyValue, exists, nullptr) != RowCopy::Stop;
+    QString where = Key + QStringLiteral(" = :REPLI_KEY");
+    QString text = Key + QStringLiteral(" = ") + KeyValue;
+    TParams key = keyParams(KeyValue);
+    const auto count = [&](TOraSession &Session) {
+        return Session.execute(QStringLiteral("SELECT 1 FROM ") + Table + QStringLiteral(" WHERE ") + where, &key)
+            .rowCount();
+    };
+    // Rows that share the key (a filter dialog's code under another user): the one of the row's ID, as the import
+    // of the block finds it.
+    if (!RowId.isEmpty() && (count(*own) > 1 || count(*direct) > 1)) {
+        where += QStringLiteral(" AND id = :REPLI_ID");
+        text += QStringLiteral(", id = ") + RowId;
+        key.CreateParam(TFieldType::ftString, QStringLiteral("REPLI_ID")).setValue(RowId);
+    }
+    return copyRow(*own, *direct, Table, where, key, text, count(*direct) > 0, nullptr) != RowCopy::Stop;
 }
 
 // The main rows of the export's statement are marked deleted in the direct database before they arrive again.
@@ -372,7 +379,8 @@ bool TTransReplica::directConnectRepli(TovkCustomConnection *Connection, const Q
                 ++protocol.linesIgn;
                 continue;
             }
-            const RowCopy copied = copyRow(source, dest, table, key, keyValue, exists, &protocol);
+            const RowCopy copied = copyRow(source, dest, table, key + QStringLiteral(" = :REPLI_KEY"), keyParam,
+                key + QStringLiteral(" = ") + keyValue, exists, &protocol);
             if (copied == RowCopy::Stop) {
                 ok = false;
                 error = QStringLiteral("Beim Speichern trat ein Fehler auf.");

@@ -553,9 +553,11 @@ bool TTransReplica::emitRows(TovkDatasource *Rows, const TTRP_Options &Options, 
         key = QStringLiteral("ID");
     if (!isPlainIdentifier(key) || !rows->FindField(key))
         return fail(QStringLiteral("Schlüsselfeld nicht gefunden: ") + key);
+    const bool byId = key.compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0;
     auto copyCurrent = [&] {
         const QString value = keyValue(Rows, key);
-        return value.isEmpty() || copyRowToDirect(statement.Table, key, value);
+        return value.isEmpty()
+            || copyRowToDirect(statement.Table, key, value, byId ? QString() : keyValue(Rows, QStringLiteral("ID")));
     };
     if (CurrentOnly)
         return copyCurrent();

@@ -19,6 +19,7 @@ class TovkCustomConnection;
 class TovkDatasource;
 class TovkODACConnection;
 class TOraSession;
+class TParams;
 class TovkProgressBar;
 class TovkProtokoll;
 class TovkTextProtokoll;
@@ -118,9 +119,10 @@ private:
     bool exportTemplateExtras(const TTRP_Options &Options);
     // Done: the row is copied (or gone from the sending side); Skipped: refused, and the user goes on; Stop.
     enum class RowCopy { Done, Skipped, Stop };
-    RowCopy copyRow(TOraSession &Source, TOraSession &Dest, const QString &Table, const QString &Key,
-        const QString &KeyValue, bool Exists, TovkTextProtokoll *Protocol);
-    bool copyRowToDirect(const QString &Table, const QString &Key, const QString &KeyValue);
+    RowCopy copyRow(TOraSession &Source, TOraSession &Dest, const QString &Table, const QString &Where,
+        const TParams &Key, const QString &KeyText, bool Exists, TovkTextProtokoll *Protocol);
+    // RowId (blank when the rows have no ID or go by it) picks the row among those that share the key.
+    bool copyRowToDirect(const QString &Table, const QString &Key, const QString &KeyValue, const QString &RowId);
     bool deleteInDirect(TovkDatasource *Main);
     bool exportIntoDirect(const TTRP_Options &Options, const QString &sSID, bool bProgress, bool bLast);
     bool exportMainRows(const TTRP_Options &Options, const QString &sSID, bool bProgress, bool bLast);

@@ -1309,15 +1309,26 @@ protected:
     TDirectLogin previousLogin;
 };
 
-// A template's descriptions go by the key "SID", which their tables lack: they arrive by their ID.
+// A template's descriptions go by the key "SID", which their tables lack, and its filter dialog "A" by a code that
+// another user's dialog shares, on the sending side and, after a first copy, on the receiving side: they arrive by
+// their ID.
 TEST_F(DirectGroupTest, ATemplatesDescriptionsArriveByTheirId)
 {
-    db->exec(QStringLiteral("DELETE FROM vis_s5010 WHERE id = 'F3'"));
     ASSERT_TRUE(exportReplica("vis_s1711", "1711")) << glo("GloError").toStdString();
-    ASSERT_TRUE(copyGroup("vis_s1711", "1711")) << glo("GloError").toStdString();
-    const auto copied = sourceAndTarget();
-    for (auto it = copied.cbegin(); it != copied.cend(); ++it)
-        EXPECT_EQ(it.value().second, it.value().first) << it.key().toStdString();
+    target->exec(QStringLiteral("INSERT INTO vis_s5010 (id, s50_sid, skz, code) VALUES ('F3', 5, 10, 'A')"));
+    for (const char *run : { "first", "second" }) {
+        ASSERT_TRUE(copyGroup("vis_s1711", "1711")) << run << glo("GloError").toStdString();
+        const auto copied = sourceAndTarget();
+        for (auto it = copied.cbegin(); it != copied.cend(); ++it) {
+            if (it.key() != QLatin1String("vis_s5010"))
+                EXPECT_EQ(it.value().second, it.value().first) << run << it.key().toStdString();
+        }
+        // The other user's dialog stays as it was.
+        EXPECT_EQ(target->scalar(QStringLiteral(
+                      "SELECT string_agg(id || ' ' || s50_sid || ' ' || code, '|' ORDER BY id) FROM vis_s5010")),
+            QStringLiteral("F1 -1 A|F2 -1 b'C|F3 5 A"))
+            << run;
+    }
 }
 
 } // namespace
