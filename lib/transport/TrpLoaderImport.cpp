@@ -288,9 +288,10 @@ void TovkTransportImport::CreateTempTable()
         // A generated column is there, but the server computes its value.
         if (column.isEmpty() && present.contains(name, Qt::CaseInsensitive))
             continue;
-        if (!column.isEmpty())
+        // A column the list names twice is loaded once, with the later value (TrpCopyRows).
+        if (!column.isEmpty() && !m_kept.contains(column))
             m_kept << column;
-        else
+        else if (column.isEmpty())
             ProtLine(QStringLiteral("Spalte ist nicht mehr in der Zieltabelle vorhanden und wird ignoriert: ")
                 + quoted(name));
     }

@@ -104,6 +104,21 @@ TEST_F(LoaderImportTest, AGeneratedColumnIsLeftToTheServer)
         QStringLiteral("1 NEU|2 ZWEI"));
 }
 
+// A field the list names twice ("NAME;name") takes the later value, in the merged update and the insert alike.
+TEST_F(LoaderImportTest, AFieldNamedTwiceTakesTheLaterValue)
+{
+    for (const int mode : { 7, 9 }) {
+        SetUp();
+        TrpBlock block { QStringLiteral("select * from t_load"), loadFields + QStringLiteral(";LATER"), mode,
+            { { "1", "x", "01.02.2024 00:00:00", "", "neu" }, { "3", "y", "01.02.2024 00:00:00", "", "drei" } } };
+        block.headerFields = loadFields + QStringLiteral(";name");
+        appendBlock(file, block);
+        EXPECT_EQ(load(), 0) << mode << lastError.toStdString();
+        EXPECT_EQ(rows(), mode == 7 ? QStringLiteral("1 alt|2 zwei|3 drei") : QStringLiteral("1 neu|2 zwei|3 drei"))
+            << mode;
+    }
+}
+
 TEST_F(LoaderImportTest, ALaterDeletionDateUpdatesInModeEight)
 {
     appendBlock(file,
