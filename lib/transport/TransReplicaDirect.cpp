@@ -361,6 +361,12 @@ bool TTransReplica::directConnectRepli(TovkCustomConnection *Connection, const Q
                 break;
             }
             ++protocol.linesGes;
+            // A row without a key value has no row to be found by on the other side.
+            if (found.isNullAt(r, 0)) {
+                ++protocol.linesIgn;
+                ++protocol.linesNoK;
+                continue;
+            }
             const QString keyValue = found.textValue(r, 0);
             const TParams keyParam = keyParams(keyValue);
             const OraResult there = dest.execute(QStringLiteral("SELECT ") + dateColumn + QStringLiteral(" FROM ")

@@ -482,6 +482,23 @@ TEST_F(DirectReplicaTest, AKeyOfSeveralRowsIsAnErrorOfThatKey)
     }
 }
 
+// A row without a key value cannot be found on the receiving side: it is ignored for lack of a key, not counted as
+// processed.
+TEST_F(DirectReplicaTest, ARowWithoutKeyIsIgnoredNotProcessed)
+{
+    openDirect();
+    replica.bImportMode = false;
+    replica.writemode = trwm_UpdateAll;
+    db->exec(QStringLiteral("INSERT INTO t_main (sid, id, name, skz) VALUES (4, NULL, 'ohne', 10)"));
+    ASSERT_TRUE(copy(QStringLiteral("select * from t_main where skz = 10"))) << glo("GloError").toStdString();
+    EXPECT_EQ(targetRows(), QStringLiteral("(1,M1,eins,10,0)|(3,M3,drei,10,0)"));
+    EXPECT_EQ(replica.iLinesGes, 3);
+    EXPECT_EQ(replica.iLinesCng, 2);
+    const QString protocol = QString::fromLatin1(readFile(replica.sProtFile));
+    EXPECT_TRUE(protocol.contains(QStringLiteral("Abgleich beendet, 2 von 3 Datensätzen verarbeitet")))
+        << protocol.toStdString();
+}
+
 // A column named with an umlaut and ß goes to the second database with the updated row and the appended one.
 TEST_F(DirectReplicaTest, AColumnNamedWithUmlautsIsCopied)
 {
