@@ -259,6 +259,10 @@ bool TTransReplica::initEntries(const QStringList &Entries)
     }
     if (count == 0)
         return defError(sTransReplicaDef);
+    // An object's dependents are read into the second entry (its template assignments) and the third (their
+    // templates): with only the second, they would be passed over.
+    if (count == 2 && ssTables.at(0).compare(QStringLiteral("vis_s5200"), Qt::CaseInsensitive) == 0)
+        return defError(ssTables.at(0));
     // Every reference must name an entry of the definition.
     for (int i = 1; i < count; ++i) {
         if (!ssRefTables.at(i).isEmpty() && entryOf(ssRefTables.at(i)) < 0)

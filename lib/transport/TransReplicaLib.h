@@ -48,7 +48,8 @@ public:
 
     // The definition sTableDef, else the section sTablename of trans_rep.ini, else the built-in one. False, after
     // the error "Fehler in der TransReplica-Definition bei Tabelle ...", for an entry that names no plain table,
-    // key or reference, an order out of range or taken twice, and a definition without entries.
+    // key or reference, an order out of range or taken twice, a definition without entries, and one of vis_s5200 with a
+    // single dependent.
     bool init(TovkCustomConnection *Connection, const QString &sTablename, const QString &sTableDef = QString());
     // The main rows (ds's rows with bUseDatasource, else the row of key sSID) with their dependents into sFile.
     // False with GloError set on a failure; false with GloCancel set after a cancel. Either way the file is as it

@@ -182,6 +182,8 @@ TEST_F(TransReplicaTest, InitTakesTheIniSectionAndRefusesFaultyDefinitions)
         "t_main sid;t_dep id main_sid=t_fehlt.sid",
         "t_main sid;t_dep id main_sid=t_main.sid#2#upper(txt) = 'A'",
         "t_main sid;t_dep id main_sid=t_main.sid#2#txt = 'a'; drop table t_dep",
+        // An object's dependents go by its template assignments, templates and groups: two entries cannot hold them.
+        "vis_s5200 sid;vis_s5240 sid s5200_sid=vis_s5200.sid",
     };
     for (const QString &def : faulty) {
         TTransReplica replica;
