@@ -8,6 +8,7 @@
 #include "platform/core/SystemCase.h"
 #include "plugins/vorlin/NoticeDepartments.h"
 #include "plugins/vorlin/NoticeStatements.h"
+#include "plugins/vorlin/StagedKey.h"
 #include "plugins/vorlin/dmovkBTR.h"
 #include "plugins/vorlin/vorlinProcess.h"
 
@@ -117,7 +118,7 @@ void BatchRun::confirmOne()
         ++m_statistics.businessTypeDeregistrations;
         return;
     }
-    const QString id = selection->asString(QStringLiteral("id"));
+    const QString id = stagedKey(selection, QStringLiteral("id"));
     // The register before the notice's row, as every session takes them.
     if (const std::optional<QString> refused = lockRegister(m_module.Connection())) {
         release();
@@ -155,7 +156,7 @@ void BatchRun::processLocked(const QString &Id)
     }
     if (vorlin)
         assignNoticeDepartments(
-            m_departments, m_row->asString(QStringLiteral("d_bts_id")), m_module.districtForPackage());
+            m_departments, stagedKey(m_row, QStringLiteral("d_bts_id")), m_module.districtForPackage());
 
     QString Text;
     const int code = ProcessUsecase(m_row, Text, true);

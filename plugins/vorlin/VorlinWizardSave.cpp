@@ -12,6 +12,7 @@
 #include "platform/core/Exception.h"
 #include "platform/odac/OraSQL.h"
 #include "platform/odac/OraSession.h"
+#include "plugins/vorlin/StagedKey.h"
 #include "plugins/vorlin/WizardRows.h"
 
 #include <QVariantMap>
@@ -79,7 +80,7 @@ public:
 
     void takeBusinessType(const TovkDatasource *Row) const
     {
-        const QString id = Row->asString(QStringLiteral("id"));
+        const QString id = stagedKey(Row, QStringLiteral("id"));
         if (Row->asInteger(QStringLiteral("a010108_SID")) >= 0
             && Row->asString(QStringLiteral("ART")) == QLatin1String("TAVEK")
             && Row->asInteger(QStringLiteral("FB_OK")) == 1)
@@ -125,7 +126,7 @@ public:
     {
         write(m_connection, QStringLiteral("UPDATE ein_d_person SET ref_id = :REF WHERE id = :ID"),
             { { QStringLiteral("REF"), Row->asString(QStringLiteral("d010200_id")) },
-                { QStringLiteral("ID"), Row->asString(QStringLiteral("prs_id")) } });
+                { QStringLiteral("ID"), stagedKey(Row, QStringLiteral("prs_id")) } });
     }
 
 private:
@@ -180,7 +181,7 @@ int VorlinWizard::SaveNotice(QString &ErrorText)
 
     const QString registerId = notice->asString(QStringLiteral("d0101_id"));
     const QString registerOperator = notice->asString(QStringLiteral("d0101_id3"));
-    const NoticeWriter writer(m_connection, BTS_ID, notice->asString(QStringLiteral("id")));
+    const NoticeWriter writer(m_connection, BTS_ID, stagedKey(notice.get(), QStringLiteral("id")));
     Candidate chosen;
     const bool hasChoice = chosenCandidate(chosen);
     const std::optional<QString> failed = asOneUnit(m_connection, [&] {
@@ -206,7 +207,7 @@ int VorlinWizard::SaveNotice(QString &ErrorText)
             true);
         forEachRow(dsPerson.get(), [&](TovkDatasource *Row) {
             if (!IsEmptyID(Row->asString(QStringLiteral("d010200_id")))
-                && !IsEmptyID(Row->asString(QStringLiteral("prs_id"))))
+                && !IsEmptyID(stagedKey(Row, QStringLiteral("prs_id"))))
                 writer.linkPerson(Row);
         });
     });

@@ -9,6 +9,7 @@
 #include "platform/core/Exception.h"
 #include "plugins/vorlin/NoticeHints.h"
 #include "plugins/vorlin/NoticeStatements.h"
+#include "plugins/vorlin/StagedKey.h"
 #include "plugins/vorlin/VorlinResult.h"
 #include "plugins/vorlin/vorlinProcess.h"
 
@@ -132,7 +133,7 @@ void TdmovkBTR::AddToDocumentManagement(int &Count)
 {
     if (!addsDocuments())
         return;
-    if (AddNoticeReportToDms(dsUsecase->getConnection(), dsUsecase->asString(QStringLiteral("id"))))
+    if (AddNoticeReportToDms(dsUsecase->getConnection(), stagedKey(dsUsecase, QStringLiteral("id"))))
         ++Count;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/LineBreak.h"
 #include "plugins/vorlin/DistrictChoice.h"
 #include "plugins/vorlin/NoticeStatements.h"
+#include "plugins/vorlin/StagedKey.h"
 #include "plugins/vorlin/VorlinResult.h"
 #include "plugins/vorlin/vorlinProcess.h"
 
@@ -151,7 +152,7 @@ bool TdmovkBTR::ConfirmSingleUsecase()
     }
     const std::unique_ptr<TovkDatasource> work
         = newThrowAwayDataSource(dsUsecase->getConnection(), QStringLiteral("p0"), true);
-    if (!lockOpenNotice(work.get(), dsUsecase->asString(QStringLiteral("id"))) && Connection()->Connected()) {
+    if (!lockOpenNotice(work.get(), stagedKey(dsUsecase, QStringLiteral("id"))) && Connection()->Connected()) {
         rollbackNotice(Connection());
         setResultMessage(QStringLiteral("Die Meldung ist bereits bestätigt."));
         return false;

@@ -13,6 +13,7 @@
 #include "platform/core/SqlQuote.h"
 #include "plugins/vorlin/NoticeStatements.h"
 #include "plugins/vorlin/RejectTexts.h"
+#include "plugins/vorlin/StagedKey.h"
 #include "plugins/vorlin/VorlinResult.h"
 #include "plugins/vorlin/vorlinProcess.h"
 
@@ -78,7 +79,7 @@ int TdmovkBTR::rejectOpenNotices(QString &Stopped)
                 QStringLiteral("SELECT id,deleted, del_date, del_user FROM ein_d_usecase WHERE deleted = 0 AND id = "
                                ":ID FOR UPDATE"),
                 QStringLiteral("Usecaseprüfung vor dem Löschen"),
-                boundValues({ dsUsecase->asString(QStringLiteral("id")) }), true)) {
+                boundValues({ stagedKey(dsUsecase, QStringLiteral("id")) }), true)) {
             if (stopWhenLost())
                 break;
             rollbackNotice(Connection());
@@ -87,7 +88,7 @@ int TdmovkBTR::rejectOpenNotices(QString &Stopped)
         // The protocol row and the notice go together or not at all.
         const bool done = runNoticeStatement(Connection(),
                               QStringLiteral("UPDATE ein_d_protokoll SET deleted = -2 WHERE d_bts_id = ")
-                                  + sqlQuoted(dsUsecase->asString(QStringLiteral("d_bts_id"))),
+                                  + sqlQuoted(stagedKey(dsUsecase, QStringLiteral("d_bts_id"))),
                               false)
             && (locked->SetDeleted(), apply_updates_ds(Connection(), locked, false) == 0) && commitNotice(Connection());
         if (done)

@@ -11,6 +11,7 @@
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/SqlQuote.h"
 #include "plugins/vorlin/EstablishmentCode.h"
+#include "plugins/vorlin/StagedKey.h"
 #include "plugins/vorlin/vorlinSeams.h"
 
 #include <memory>
@@ -243,8 +244,8 @@ int ProcessRegistration(TovkDatasource *Datasource, TovkDatasource *WorkDatasour
     // The notice's work is the caller's transaction: routines that commit unless the caller holds one (the
     // running numbers of the codes) must see it as held.
     connection->startTransaction();
-    const QString btsId = Datasource->asString(QStringLiteral("d_bts_id"));
-    const QString id = Datasource->asString(QStringLiteral("id"));
+    const QString btsId = stagedKey(Datasource, QStringLiteral("d_bts_id"));
+    const QString id = stagedKey(Datasource, QStringLiteral("id"));
 
     // A batch leaves a deregistration to the interactive path without a word.
     if (Batch && Datasource->asString(QStringLiteral("aend_grund")).startsWith(QLatin1String("03")))

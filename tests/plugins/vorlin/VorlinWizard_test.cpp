@@ -291,6 +291,30 @@ TEST_F(Wizard, LinkingAnEstablishmentLeavesTheDuplicateKindsTheirCandidates)
     EXPECT_EQ(value("SELECT ref_id v FROM ein_d_betriebsstaette WHERE id = 'WZ-LINK'"), "BTS-3");
 }
 
+// The notice and its business type have ids with a lone CR or LF: the choice of an establishment and a business type
+// not taken over reach their rows, instead of going to no row while the wizard counts the notice as saved.
+TEST_F(Wizard, TheDecisionsReachStagedRowsWhoseIdsHoldALineBreak)
+{
+    const auto wizard = loaded(notice(QStringLiteral("WZ-BREAK")),
+        "UPDATE vis_d0101 SET zb = '01055' WHERE id = 'BTS-3';"
+        "INSERT INTO ein_d_usecase (d_bts_id, usecase, deleted, d0101_id) VALUES "
+        "('WZ-BREAK', 'DUBLETTE_BTS', -1, 'BTS-3');"
+        "UPDATE ein_d_usecase SET id = 'UC-' || chr(13) || 'BREAK' WHERE id = 'UC-WZ-BREAK';"
+        "UPDATE ein_d_betriebsart SET id = 'BA-' || chr(10) || 'BREAK' WHERE d_bts_id = 'WZ-BREAK'");
+    ASSERT_TRUE(locate(wizard->dsBtrDub.get(), "ID", "BTS-3"));
+    io.answer(ovkIO_AnswerOkYes);
+    wizard->ChooseDuplicate();
+    wizard->dsBA->first();
+    wizard->DropBusinessType();
+    QString error;
+    ASSERT_EQ(wizard->SaveNotice(error), 1) << error.toStdString();
+    EXPECT_EQ(
+        value("SELECT d0101_id v FROM ein_d_usecase WHERE d_bts_id = 'WZ-BREAK' AND usecase = 'ANMELD_BS'"), "BTS-3");
+    EXPECT_EQ(value("SELECT coalesce(art, '<null>') || ':' || coalesce(code, '<null>') v FROM ein_d_betriebsart "
+                    "WHERE d_bts_id = 'WZ-BREAK'"),
+        "<null>:<null>");
+}
+
 // A natural person in the register may have no name of its own: the panel of the chosen operator names it as its
 // candidate row does, not with an empty name.
 TEST_F(Wizard, AChosenNaturalPersonIsNamedInThePanelAsInTheCandidates)

@@ -784,6 +784,47 @@ TEST_F(VorlinModule, ANoticeWhoseIdHoldsASemicolonIsRejectedItselfNotTheNoticeOf
         QStringLiteral("B1=0,B1;2=-2"));
 }
 
+// Staged ids hold a lone CR or LF: it is part of the key, not a line break to be read as CR LF, so that the notice
+// itself is confirmed or rejected, instead of being taken for one that another session settled.
+TEST_F(VorlinModule, ANoticeWhoseIdsHoldALineBreakIsConfirmedAndRejectedItself)
+{
+    struct Case {
+        const char *command;
+        QList<qint32> answers;
+        QString message;
+        QString deleted;
+        QString protocol; // its deleted and the number of departments staged
+    };
+    const Case cases[] = {
+        { "vorlin_import_confirm", {}, QStringLiteral("Die Meldung wurde bestätigt."), "-1", "0/0" },
+        { "vorlin_import_confirm_mark", {},
+            QStringLiteral("Meldungen gesamt: 1\r\nMeldungen verarbeitet: 1\r\nbereits bestätigte Meldungen: 0\r\n"
+                           "offene Meldungen: 0"),
+            "-1", "0/1" },
+        { "vorlin_import_reject", { ovkIO_AnswerOkYes }, QStringLiteral("Die Gewerbemeldung wurde gelöscht."), "-2",
+            "-2/0" },
+    };
+    for (const QString &id : { QStringLiteral("U1\rX"), QStringLiteral("U1\nX") }) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(
+                QString(id).replace(u'\r', QStringLiteral("<CR>")).replace(u'\n', QStringLiteral("<LF>")).toStdString()
+                + " " + c.command);
+            SetUp();
+            stage({ { id } });
+            for (qint32 answer : c.answers)
+                io.answer(answer);
+            EXPECT_TRUE(run(QLatin1String(c.command)));
+            EXPECT_EQ(message(), c.message);
+            EXPECT_EQ(deletedOf(id), c.deleted);
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT deleted || '/' || (SELECT count(*) FROM ein_d_fachbereiche) "
+                                                "FROM ein_d_protokoll")),
+                c.protocol)
+                << "the protocol row goes with its notice; a run gives the notice its departments";
+            TearDown();
+        }
+    }
+}
+
 // The connection is lost while the last notice is rejected: that notice stays open, and the user is told that the
 // rejection stopped, not that the notice was processed already.
 TEST_F(VorlinModule, ARejectionThatLosesItsConnectionAtItsLastNoticeSaysItStopped)

@@ -346,6 +346,9 @@ TEST_F(Processing, IdsFromTheStagingTablesAreData)
         { "U'); DELETE FROM vis_d0101;--", "Q'); DELETE FROM vis_d0101;--" },
         { "UC-::GLO_USER::", "::GLO_ZB_FILTER(ALIAS=BTS)::" },
         { "UC-<:X:>'", "B<:X:>'" },
+        // A line break is part of the id, not one to read as CR LF.
+        { "UC-\rCR", "B-\rCR" },
+        { "UC-\nLF", "B-\nLF" },
     };
     for (const auto &c : cases) {
         for (const bool batch : { true, false }) {
@@ -355,7 +358,10 @@ TEST_F(Processing, IdsFromTheStagingTablesAreData)
             const Outcome o = stageAndProcess(n, batch);
             EXPECT_EQ(o.code, 0) << n.btsId.toStdString() << " " << o.text.toStdString();
             EXPECT_NE(establishmentOf(n.btsId), "<no row>") << n.btsId.toStdString();
-            EXPECT_EQ(openNotice(n.ucId)->asString("d_bts_id"), n.btsId);
+            EXPECT_EQ(openNotice(n.ucId)->asVariant("d_bts_id").toString(), n.btsId);
+            if (!batch)
+                EXPECT_EQ(wizardShownFor.value(0), n.btsId);
+            wizardShownFor.clear();
             restart();
         }
     }
