@@ -20,6 +20,9 @@ QMessageBox::StandardButton messageBox(
     QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, buttons);
+    // Messages carry texts from records and files: a tag among them is text, not markup that hides lines or loads
+    // the file an image names.
+    box.setTextFormat(Qt::PlainText);
     return QMessageBox::StandardButton(box.exec());
 }
 

@@ -63,6 +63,9 @@ QMessageBox::StandardButton messageBox(
         return QMessageBox::NoButton;
     }
     QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, buttons);
+    // Messages carry texts from records and files: a tag among them is text, not markup that hides lines or loads
+    // the file an image names.
+    box.setTextFormat(Qt::PlainText);
     return QMessageBox::StandardButton(box.exec());
 }
 

@@ -18,6 +18,7 @@ struct ShownMessageBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString text;
     QMessageBox::StandardButtons buttons;
+    Qt::TextFormat format = Qt::AutoText;
 };
 
 // Presses button on the next message box; QMessageBox::NoButton closes the box through its window instead.
@@ -30,7 +31,7 @@ inline std::shared_ptr<ShownMessageBox> pressOnNextMessageBox(QMessageBox::Stand
             ADD_FAILURE() << "no message box came up";
             return;
         }
-        *seen = { true, box->icon(), box->text(), box->standardButtons() };
+        *seen = { true, box->icon(), box->text(), box->standardButtons(), box->textFormat() };
         if (button == QMessageBox::NoButton) {
             box->close();
         } else if (QAbstractButton *pressed = box->button(button)) {

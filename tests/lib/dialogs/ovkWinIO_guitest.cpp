@@ -86,6 +86,29 @@ TEST_F(WinIO, outsideBatchModeMessagesShowABoxWithOk)
     EXPECT_TRUE(logged.isEmpty());
 }
 
+// A message carries texts from outside, such as a staged notice's names: a tag in its first line is text, not markup
+// that hides the rest of the message or loads the file an image names.
+TEST_F(WinIO, messagesAndQuestionsShowTheirTextAsItIs)
+{
+    const QString text = QStringLiteral("Fehler: Die Betriebsart mit dem Code \"<b>01<!--\" ist unbekannt.\r\nWeiter?");
+    const struct {
+        std::function<void(TovkWinIO &)> call;
+        QMessageBox::StandardButton answer;
+    } cases[] = {
+        { [&](TovkWinIO &io) { io.Info(text, "I1"); }, QMessageBox::Ok },
+        { [&](TovkWinIO &io) { io.Error(text, "E1", "f", nullptr, false); }, QMessageBox::Ok },
+        { [&](TovkWinIO &io) { io.AskUser(text, ovkIO_Confirmation, ovkIO_YesNo); }, QMessageBox::No },
+        { [&](TovkWinIO &io) { io.frageJN(text, "F1", 1); }, QMessageBox::No },
+    };
+    for (const auto &c : cases) {
+        const auto seen = pressOnNextMessageBox(c.answer);
+        c.call(io);
+        ASSERT_TRUE(seen->shown);
+        EXPECT_EQ(seen->text, text);
+        EXPECT_EQ(seen->format, Qt::PlainText);
+    }
+}
+
 TEST_F(WinIO, anInternalWarningNeverShowsABox)
 {
     failOnNextMessageBox();

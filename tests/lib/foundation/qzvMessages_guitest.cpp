@@ -52,6 +52,7 @@ public:
         QString title;
         QString text;
         QMessageBox::StandardButtons buttons;
+        Qt::TextFormat format = Qt::AutoText;
     };
     const QList<Seen> &seen() const { return m_seen; }
 
@@ -68,6 +69,7 @@ private:
             seen.icon = box->icon();
             seen.text = box->text();
             seen.buttons = box->standardButtons();
+            seen.format = box->textFormat();
         }
         m_seen.append(seen);
         if (m_reactions.isEmpty()) {
@@ -146,6 +148,23 @@ TEST_F(MessageBoxes, withoutServiceQuestionsAreConfirmationBoxes)
         ASSERT_EQ(user.seen().size(), 1);
         EXPECT_EQ(user.seen()[0].icon, QMessageBox::Question);
         EXPECT_EQ(user.seen()[0].buttons, c.buttons);
+    }
+}
+
+// A message carries texts from outside, such as a staged notice's names: a tag in its first line is text, not markup
+// that hides the rest of the message or loads the file an image names.
+TEST_F(MessageBoxes, withoutServiceBoxesShowTheirTextAsItIs)
+{
+    const QString text = QStringLiteral("Fehler: Die Betriebsart mit dem Code \"<b>01<!--\" ist unbekannt.\r\nWeiter?");
+    ModalAnswerer user;
+    user.thenPress(QMessageBox::Ok);
+    user.thenPress(QMessageBox::No);
+    ShowError(text);
+    AskYesNo(text);
+    ASSERT_EQ(user.seen().size(), 2);
+    for (const auto &seen : user.seen()) {
+        EXPECT_EQ(seen.text, text);
+        EXPECT_EQ(seen.format, Qt::PlainText);
     }
 }
 
