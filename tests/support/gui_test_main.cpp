@@ -6,8 +6,10 @@
 
 int main(int argc, char **argv)
 {
-    // GUI tests never open a real window; the offscreen platform also works without a display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // GUI tests open no real window unless the caller names a platform (tests/support/on-xvfb: xcb on an X server of
+    // its own); the offscreen platform also works without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The tests see the texts that the programs show.
     installGermanQtTranslation();

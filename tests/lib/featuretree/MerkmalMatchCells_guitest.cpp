@@ -49,7 +49,9 @@ protected:
     void show()
     {
         form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        // On a desktop the keys reach the window once it is active, which the window system makes it later.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         tree->Tree()->setFocus();
         tree->Tree()->setCurrentIndex(tree->shownRows()->indexOf(mangel));
         QApplication::processEvents();
