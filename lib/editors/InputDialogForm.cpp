@@ -474,12 +474,19 @@ QWidget *TovkInputDialog::buildForm()
     role->canAccept = [this] { return requiredFilled(); };
     if (GlobalContext)
         formInitEditStyle(form.get());
-    // The fields come first: the dialog opens on the first one.
-    for (int i = 0; i < m_controls.Count(); ++i)
-        if (QWidget *first = m_controls.GetControl(i)->EditControl; first && first->focusPolicy() != Qt::NoFocus) {
+    // The fields come first: the dialog opens on the first one. A date or time field takes the focus in its date or
+    // time part, the composite itself taking none.
+    for (int i = 0; i < m_controls.Count(); ++i) {
+        QWidget *first = m_controls.GetControl(i)->EditControl;
+        if (auto *dateTime = qobject_cast<TovkCustomDateTimeEdit *>(first)) {
+            dateTime->SetFocus();
+            break;
+        }
+        if (first && first->focusPolicy() != Qt::NoFocus) {
             first->setFocus();
             break;
         }
+    }
     return form.release();
 }
 

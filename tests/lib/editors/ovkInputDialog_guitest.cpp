@@ -1,6 +1,6 @@
-// The input dialog's form offscreen, answered as a person would: where the buttons sit, groups, Ctrl+Enter as OK
-// and plain Enter not, required fields per type (an empty date included), values taken back, read-only dialogs,
-// and a form that cannot be built.
+// The input dialog's form offscreen, answered as a person would: where the buttons sit, groups, the first field
+// taking the keys, Ctrl+Enter as OK and plain Enter not, required fields per type (an empty date included), values
+// taken back, read-only dialogs, and a form that cannot be built.
 #include "lib/editors/ovkInputDialog.h"
 
 #include "lib/controls/ovkDateTimeEdit.h"
@@ -12,6 +12,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedHost.h"
 #include "tests/support/ScriptedIO.h"
 
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -99,6 +101,41 @@ TEST_F(InputDialogForm, CtrlEnterIsOkPlainEnterIsNot)
     });
     EXPECT_TRUE(dialog->ShowDialog());
     EXPECT_EQ(dialog->GetValue(QStringLiteral("Name")).toString(), "Meier");
+}
+
+// The dialog opens on its first field whatever its type: typed straight away, the keys go there, also into a date or
+// time field, which takes them in its date or time part, and not into the field below.
+TEST_F(InputDialogForm, TheKeysTypedOnOpeningGoIntoTheFirstField)
+{
+    const struct {
+        TovkDlgControlType type;
+        const char *typed;
+        TDateTime value;
+    } cases[] = {
+        { dctDate, "24122025", encodeDateTime(2025, 12, 24) },
+        { dctDateTime, "24122025", encodeDateTime(2025, 12, 24) },
+        { dctTime, "0830", 8.5 / 24 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.type));
+        dialog.reset(TovkInputDialog::CreateTestDlg());
+        dialog->AddControl(c.type, QStringLiteral("Am"), QStringLiteral("Am"), QString());
+        dialog->AddControl(dctEdit, QStringLiteral("Name"), QStringLiteral("Name"), QString());
+        onNextDialog([&](QDialog *form) {
+            // As the keyboard types: into the window once it is active, to whatever has the focus there.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+            for (const QChar digit : QString::fromLatin1(c.typed)) {
+                QTest::keyClick(form->windowHandle(), Qt::Key(digit.unicode()), Qt::NoModifier);
+                QApplication::processEvents();
+            }
+            QTest::keyClick(form->windowHandle(), Qt::Key_Return, Qt::ControlModifier);
+        });
+        ASSERT_TRUE(dialog->ShowDialog());
+        EXPECT_EQ(dialog->GetValue(QStringLiteral("Name")).toString(), "") << "nothing typed below";
+        const double value = dialog->GetValue(QStringLiteral("Am")).toDouble();
+        // A time field's date stays empty: only its time of day is compared, to the second.
+        EXPECT_NEAR(c.type == dctTime ? std::fabs(value - std::trunc(value)) : value, c.value, 1.0 / 86400);
+    }
 }
 
 TEST_F(InputDialogForm, AnEditFieldTypesInItsCharCase)
