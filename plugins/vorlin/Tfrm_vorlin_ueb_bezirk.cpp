@@ -2,6 +2,7 @@
 
 #include "lib/controls/EventGuard.h"
 #include "lib/data/GloParams.h"
+#include "lib/foundation/KeyModifiers.h"
 #include "lib/foundation/MessageDlgCheck.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvTextPos.h"
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +51,8 @@ Tfrm_vorlin_ueb_bezirk::Tfrm_vorlin_ueb_bezirk(QWidget *AOwner)
     MatchA0150Button->setObjectName(QStringLiteral("MatchA0150Button"));
     MatchA0150Button->setText(QStringLiteral("…"));
     ovkLabel2->setBuddy(MatchA0150);
+    // The field is a match edit: F2 and F4 open the selection there, as the button does.
+    MatchA0150->installEventFilter(this);
     chkDokuverwaltung = new QCheckBox(
         QStringLiteral("Gewerbemeldungen nach dem Import in die Dokumentenverwaltung hinzufügen"), this);
     chkDokuverwaltung->setObjectName(QStringLiteral("chkDokuverwaltung"));
@@ -127,6 +131,18 @@ void Tfrm_vorlin_ueb_bezirk::chooseDistrict()
     CatalogueMatchRequest request;
     MatchA0150BeforeMatch(request);
     MatchA0150AfterMatch(matchCatalogue(Connection(), request));
+}
+
+bool Tfrm_vorlin_ueb_bezirk::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == MatchA0150 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F2 || (key->key() == Qt::Key_F4 && pressedAlone(*key))) {
+            runGuarded(this, QStringLiteral("MatchA0150"), [this] { chooseDistrict(); });
+            return true;
+        }
+    }
+    return TfrmovkStdForm::eventFilter(watched, event);
 }
 
 void Tfrm_vorlin_ueb_bezirk::finish(int Result)

@@ -221,6 +221,42 @@ TEST_F(SelectionWalk, TheRunsDistrictDialogTakesTheDistrictChosenInTheSelectionD
     EXPECT_EQ(choice.a0150_sid, 78);
 }
 
+// The district field is a match edit: F4 or F2 in it opens the selection, as the button beside it does, so that the
+// dialog is worked by keys alone: the field has the focus on opening and Return confirms with "Weiter".
+TEST_F(SelectionWalk, F4OrF2InTheDistrictFieldOpensTheSelectionAndReturnGoesOn)
+{
+    for (const Qt::Key key : { Qt::Key_F4, Qt::Key_F2 }) {
+        SCOPED_TRACE(key);
+        Offered districts;
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            Tfrm_vorlin_ueb_bezirk *dialog = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *shownDialog = qobject_cast<Tfrm_vorlin_ueb_bezirk *>(w); shownDialog && w->isVisible())
+                    dialog = shownDialog;
+            ASSERT_NE(dialog, nullptr);
+            // The keys go to the window once it is active, to whatever has the focus there.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            EXPECT_EQ(QApplication::focusWidget(), dialog->MatchA0150);
+            pickInSelection(QStringLiteral("BEZ"), QStringLiteral("Bezirk Süd"), districts);
+            QTest::keyClick(dialog->windowHandle(), key);
+            QApplication::processEvents();
+            shown = dialog->MatchA0150->text();
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+            QApplication::processEvents();
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "Return left the dialog open";
+                click(dialog->btnCancel);
+            }
+        });
+        const DistrictChoice choice = chooseDistrict(conn.get(), 3);
+        EXPECT_EQ(districts.title, "Überwachungsbezirk auswählen");
+        EXPECT_EQ(shown, "Bezirk Süd");
+        EXPECT_TRUE(choice.accepted);
+        EXPECT_EQ(choice.a0150_sid, 78);
+    }
+}
+
 // A definition without its table: the button does not just do nothing, the clerk is told why.
 TEST_F(SelectionWalk, ASelectionThatCannotRunSaysWhy)
 {
