@@ -255,12 +255,14 @@ bool TTransReplica::copyRowToDirect(
     };
     // Rows that share the key (a filter dialog's code under another user): the one of the row's ID, as the import
     // of the block finds it.
-    if (!RowId.isEmpty() && (count(*own) > 1 || count(*direct) > 1)) {
+    int there = count(*direct);
+    if (!RowId.isEmpty() && (there > 1 || count(*own) > 1)) {
         where += QStringLiteral(" AND id = :REPLI_ID");
         text += QStringLiteral(", id = ") + RowId;
         key.CreateParam(TFieldType::ftString, QStringLiteral("REPLI_ID")).setValue(RowId);
+        there = count(*direct);
     }
-    return copyRow(*own, *direct, Table, where, key, text, count(*direct) > 0, nullptr) != RowCopy::Stop;
+    return copyRow(*own, *direct, Table, where, key, text, there > 0, nullptr) != RowCopy::Stop;
 }
 
 // The main rows of the export's statement are marked deleted in the direct database before they arrive again.
