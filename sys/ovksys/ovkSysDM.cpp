@@ -669,16 +669,16 @@ int TdmovkSys::runScriptLine(int Index, const QString &Line)
     return result;
 }
 
-// A native script commits nothing itself: its work stands only once the server has taken it, which a deferred
-// constraint or a lost connection refuses, also for the last file of a run, which no later commit would report.
-bool TdmovkSys::commitNativeScript(const QString &Path)
+// A native script commits nothing itself, nor does an SQL script that holds ::no_commit::: their work stands only
+// once the server has taken it, which a deferred constraint or a lost connection refuses, also for the last file of
+// a run, which no later commit would report.
+bool TdmovkSys::commitScript(const QString &Code, const QString &Path)
 {
     try {
         Conn->commit();
         return true;
     } catch (const std::exception &E) {
-        LogError(QStringLiteral("EXEC_ORA_SCRIPT_COMMIT"), QStringLiteral("Es konnte kein COMMIT gesendet werden."),
-            Path, QString::fromUtf8(E.what()));
+        LogError(Code, QStringLiteral("Es konnte kein COMMIT gesendet werden."), Path, QString::fromUtf8(E.what()));
         return false;
     }
 }
@@ -686,7 +686,8 @@ bool TdmovkSys::commitNativeScript(const QString &Path)
 std::optional<int> TdmovkSys::runScriptFile(const QString &Type, const QString &Path)
 {
     if (Type == QStringLiteral("S")) {
-        if (ExecScriptFile(Conn, Path, false, true, false)) {
+        if (ExecScriptFile(Conn, Path, false, true, false)
+            && commitScript(QStringLiteral("EXEC_SCRIPT_COMMIT"), Path)) {
             LogInfo(QStringLiteral("EXEC_SCRIPT_OK"), QStringLiteral("Script erfolgreich ausgeführt"), Path);
             return 0;
         }
@@ -694,7 +695,7 @@ std::optional<int> TdmovkSys::runScriptFile(const QString &Type, const QString &
         return 140;
     }
     if (Type == QStringLiteral("O")) {
-        if (Conn->exec_script_file(Path) == 0 && commitNativeScript(Path)) {
+        if (Conn->exec_script_file(Path) == 0 && commitScript(QStringLiteral("EXEC_ORA_SCRIPT_COMMIT"), Path)) {
             LogInfo(QStringLiteral("EXEC_ORA_SCRIPT_OK"), QStringLiteral("Oracle-Script erfolgreich ausgeführt"), Path);
             return 0;
         }

@@ -96,7 +96,8 @@ private:
     int runScriptLine(int Index, const QString &Line);
     // The file's result; none for an unknown type.
     std::optional<int> runScriptFile(const QString &Type, const QString &Path);
-    bool commitNativeScript(const QString &Path);
+    // Commits the file's work; a refusal is logged under Code.
+    bool commitScript(const QString &Code, const QString &Path);
     int ReadS00();
     // The file logger on LogFileName (a folder gets "update.log"); nothing for a blank name.
     void initFileLog(const QString &LogFileName);

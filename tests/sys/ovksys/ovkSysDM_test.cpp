@@ -300,17 +300,37 @@ TEST_F(ovkSysDMTest, AFailedFileLeavesNothingOfItsOwnWorkAndTheVersionWhereItWas
     SetUp();
 }
 
-// A deferred constraint refuses the script's work only at its commit: the server has undone all of it.
+// A deferred constraint refuses the script's work only at its commit: the server has undone all of it. A script
+// that keeps the runner from committing (::no_commit::) is committed by the run, which reports the refusal, also
+// as the last file of the run, whose work the updater's log-off would otherwise lose after a reported success.
 TEST_F(ovkSysDMTest, AScriptWhoseCommitTheServerRefusesFails)
 {
-    db->exec(QStringLiteral("DROP TABLE IF EXISTS t_kind; DROP TABLE IF EXISTS t_eltern;"
-                            "CREATE TABLE t_eltern (id integer PRIMARY KEY);"
-                            "CREATE TABLE t_kind (e integer REFERENCES t_eltern DEFERRABLE INITIALLY DEFERRED)"));
-    file("waise.sql", "insert into t_upd values (1);\r\ninsert into t_kind values (5);\r\n");
-    io.answer(ovkIO_AnswerNo);
-    EXPECT_EQ(sys->ExecScript(ini("DB_Version=1\r\nKat_Version=neu", "[COMMON]\r\na=S;waise.sql\r\n")), 140);
-    EXPECT_TRUE(rows().isNull());
-    EXPECT_EQ(s00("kat_version"), QStringLiteral("alt"));
+    struct Case {
+        const char *app;
+        const char *script;
+    };
+    const Case cases[] = {
+        { "DB_Version=1\r\nKat_Version=neu", "insert into t_upd values (1);\r\ninsert into t_kind values (5);\r\n" },
+        { "DB_Version=1", "insert into t_upd values (1);\r\n::no_commit:: insert into t_kind values (5);\r\n" },
+        { "DB_Version=1\r\nKat_Version=neu",
+            "insert into t_upd values (1);\r\n::no_commit:: insert into t_kind values (5);\r\n" },
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        db->exec(QStringLiteral("DROP TABLE IF EXISTS t_kind; DROP TABLE IF EXISTS t_eltern;"
+                                "CREATE TABLE t_eltern (id integer PRIMARY KEY);"
+                                "CREATE TABLE t_kind (e integer REFERENCES t_eltern DEFERRABLE INITIALLY DEFERRED)"));
+        file("waise.sql", c.script);
+        io.answer(ovkIO_AnswerNo);
+        EXPECT_EQ(sys->ExecScript(ini(c.app, "[COMMON]\r\na=S;waise.sql\r\n")), 140) << c.app << " " << c.script;
+        sys->CloseProtokoll();
+        sys.reset();
+        conn->Disconnect();
+        EXPECT_TRUE(rows().isNull()) << c.app << " " << c.script;
+        EXPECT_EQ(s00("kat_version"), QStringLiteral("alt")) << c.app << " " << c.script;
+        TearDown();
+    }
+    SetUp();
 }
 
 // A native script commits nothing itself: the server refuses its work only at the commit after it, also when it is
