@@ -210,7 +210,11 @@ int TdmovkSys::ExecNativeScript(const QString &_sScriptName)
 {
     if (!FileExists(_sScriptName))
         return 131;
-    return Conn->exec_script_file(_sScriptName);
+    // The caller logs off next: the script's work stands only once the server has taken it at this commit.
+    if (Conn->exec_script_file(_sScriptName) != 0
+        || !commitScript(QStringLiteral("EXEC_ORA_SCRIPT_COMMIT"), _sScriptName))
+        return -1;
+    return 0;
 }
 
 int TdmovkSys::getParam(const QString &_sParamName, QString &_sParamValue)

@@ -304,6 +304,19 @@ TEST_F(OvksysExports, StructUpdateRequiredAndExecNativeScriptWorkInEveryStateAnd
     }
 }
 
+// The call logs off before it returns: work that the server refuses at the commit, as at a deferred constraint, is
+// gone then, so the call fails.
+TEST_F(OvksysExports, ExecNativeScriptFailsWhenTheServerRefusesTheScriptsWorkAtItsCommit)
+{
+    db->exec(QStringLiteral("DROP TABLE IF EXISTS t_kind; DROP TABLE IF EXISTS t_eltern;"
+                            "CREATE TABLE t_native (n integer); CREATE TABLE t_eltern (id integer PRIMARY KEY);"
+                            "CREATE TABLE t_kind (e integer REFERENCES t_eltern DEFERRABLE INITIALLY DEFERRED)"));
+    writeFile(path("waise.sql"), "insert into t_native values (7);\r\ninsert into t_kind values (5);\r\n");
+    EXPECT_EQ(lib.ExecNativeScript(conn().constData(), marked(path("waise.sql")).constData()), -1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_native")), QStringLiteral("0"));
+    db->exec(QStringLiteral("DROP TABLE t_kind; DROP TABLE t_eltern"));
+}
+
 TEST_F(OvksysExports, NullPointersAreEmptyTexts)
 {
     EXPECT_EQ(lib.Connect(nullptr, nullptr, nullptr), 110);
