@@ -658,7 +658,18 @@ int TdmovkSys::runScriptLine(int Index, const QString &Line)
     if (fields.size() > 2 && KeyValueGetBool(fields.at(2), QStringLiteral("D91_UPDATE"), false))
         if (auto *db = qobject_cast<TovkDBLogger *>(FProtokoll->getLogger(QStringLiteral("DB"))))
             db->Reopen();
-    const std::optional<int> done = runScriptFile(fields.at(0).toUpper(), path);
+    std::optional<int> done;
+    try {
+        done = runScriptFile(fields.at(0).toUpper(), path);
+    } catch (const std::exception &) {
+        // The run ends with it (a failing procedure call raises out of the statement runner): the file's work must
+        // not stay open for the log-off to commit. A session that went has undone it already.
+        try {
+            Conn->rollBack();
+        } catch (const std::exception &) {
+        }
+        throw;
+    }
     if (!done)
         LogError(
             QStringLiteral("SCRIPT_TYPE_INVALID"), QStringLiteral("ungueltige Script-Typ-Angabe"), fields.at(0), Line);

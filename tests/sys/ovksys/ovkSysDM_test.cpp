@@ -274,9 +274,15 @@ TEST_F(ovkSysDMTest, AFailedFileLeavesNothingOfItsOwnWorkAndTheVersionWhereItWas
         { "[SCRIPT]\r\na=S;halb.sql\r\n", 140, nullptr },
         { "[SCRIPT]\r\na=O;halb_o.sql\r\n", 141, nullptr },
         { "[SCRIPT]\r\na=O;ok1.sql\r\nb=S;halb.sql\r\n", 140, "1" },
+        // A failing procedure call raises out of the statement runner.
+        { "[SCRIPT]\r\na=S;halb_p.sql\r\n", 101, nullptr },
     };
+    db->exec(QStringLiteral("CREATE OR REPLACE PROCEDURE p_kaputt() LANGUAGE plpgsql AS "
+                            "$$ BEGIN RAISE EXCEPTION 'kaputt'; END $$"));
     for (const Case &c : cases) {
         SetUp();
+        file("halb_p.sql",
+            "insert into t_upd values (8);\r\nupdate vis_s00 set db_version = '2';\r\nexec_proc p_kaputt;\r\n");
         file("halb.sql",
             "insert into t_upd values (8);\r\ninsert into t_upd_fehlt values (9);\r\n"
             "update vis_s00 set db_version = '2';\r\n");
