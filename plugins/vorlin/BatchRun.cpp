@@ -154,9 +154,18 @@ void BatchRun::processLocked(const QString &Id)
         release();
         return;
     }
-    if (vorlin)
-        assignNoticeDepartments(
-            m_departments, stagedKey(m_row, QStringLiteral("d_bts_id")), m_module.districtForPackage());
+    // Without its departments the notice would be confirmed with an establishment that nobody supervises.
+    if (vorlin
+        && !assignNoticeDepartments(
+            m_departments, stagedKey(m_row, QStringLiteral("d_bts_id")), m_module.districtForPackage())) {
+        m_lastCode = -2;
+        m_lastUsecaseId = Id;
+        m_progress->setStatusCode(pscError);
+        release();
+        if (connected())
+            ++m_statistics.errors;
+        return;
+    }
 
     QString Text;
     const int code = ProcessUsecase(m_row, Text, true);

@@ -488,6 +488,29 @@ TEST_F(VorlinModule, EveryDepartmentOfANoticeTakesItsOwnSettings)
     EXPECT_EQ(departments, QStringLiteral("D:7/701/null,H:8/702/30"));
 }
 
+// The departments of one notice of the interface cannot be written: that notice stays open as an error of the run,
+// the others are confirmed.
+TEST_F(VorlinModule, ANoticeWhoseDepartmentsCannotBeAssignedStaysOpenAsAnErrorOfTheRun)
+{
+    stage({ { QStringLiteral("U1") }, { QStringLiteral("U2") }, { QStringLiteral("U3") } });
+    db->exec(QStringLiteral("CREATE FUNCTION t_refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                            "$$ BEGIN RAISE EXCEPTION 'Fachbereich gesperrt'; END $$;"
+                            "CREATE TRIGGER t_refuse BEFORE INSERT ON ein_d_fachbereiche FOR EACH ROW "
+                            "WHEN (new.d_bts_id = 'B2') EXECUTE FUNCTION t_refuse()"));
+    const bool result = run(QStringLiteral("vorlin_import_confirm"));
+    db->exec(QStringLiteral("DROP TRIGGER t_refuse ON ein_d_fachbereiche; DROP FUNCTION t_refuse()"));
+    EXPECT_TRUE(result);
+    EXPECT_EQ(message().split(QStringLiteral("\r\n")),
+        QStringList({ "Meldungen gesamt: 3", "Meldungen verarbeitet: 2", "bereits bestätigte Meldungen: 0",
+            "offene Meldungen: 1", " davon Fehler: 1" }));
+    EXPECT_EQ(deletedOf(QStringLiteral("U1")), QStringLiteral("-1"));
+    EXPECT_EQ(deletedOf(QStringLiteral("U2")), QStringLiteral("0")) << "not confirmed without its departments";
+    EXPECT_EQ(deletedOf(QStringLiteral("U3")), QStringLiteral("-1"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(d_bts_id, ',' ORDER BY d_bts_id) FROM ein_d_fachbereiche")),
+        QStringLiteral("B1,B3"));
+    EXPECT_EQ(advisoryLocksHeld(), QStringLiteral("0"));
+}
+
 // An establishment id with a quote reaches the package as one value.
 TEST_F(VorlinModule, AStagedIdWithAQuoteReachesThePackageAsOneValue)
 {
