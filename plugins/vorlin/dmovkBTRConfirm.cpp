@@ -47,7 +47,7 @@ bool selectionHasVorlinNotice(TovkDatasource *Selection)
 bool lockOpenNotice(TovkDatasource *Work, const QString &Id)
 {
     return data_request_found_params(Work,
-        QStringLiteral("SELECT id FROM ein_d_usecase WHERE id = :ID AND deleted = 0 FOR UPDATE"),
+        QStringLiteral("SELECT id, bestaetigt FROM ein_d_usecase WHERE id = :ID AND deleted = 0 FOR UPDATE"),
         QStringLiteral("Offene Meldung sperren"), boundValues({ Id }), true);
 }
 
@@ -111,9 +111,8 @@ bool TdmovkBTR::ConfirmSingleUsecase()
     if (!vorlin)
         AppendHints(dsUsecase, Text);
 
-    const auto countAttempt = [this] {
-        dsUsecase->asInteger(QStringLiteral("BESTAETIGT"), dsUsecase->asInteger(QStringLiteral("BESTAETIGT")) + 1);
-    };
+    bool attempted = false;
+    const auto countAttempt = [&attempted] { attempted = true; };
     bool confirmed = false;
     const auto confirm = [this, &confirmed] {
         SetCurrentEstablishment(dsUsecase->asString(QStringLiteral("d0101_id")));
@@ -152,11 +151,15 @@ bool TdmovkBTR::ConfirmSingleUsecase()
     }
     const std::unique_ptr<TovkDatasource> work
         = newThrowAwayDataSource(dsUsecase->getConnection(), QStringLiteral("p0"), true);
-    if (!lockOpenNotice(work.get(), stagedKey(dsUsecase, QStringLiteral("id"))) && Connection()->Connected()) {
+    const bool locked = lockOpenNotice(work.get(), stagedKey(dsUsecase, QStringLiteral("id")));
+    if (!locked && Connection()->Connected()) {
         rollbackNotice(Connection());
         setResultMessage(QStringLiteral("Die Meldung ist bereits bestätigt."));
         return false;
     }
+    // Counted on the row as locked: an attempt that another session committed since the selection was read stays.
+    if (attempted && locked)
+        dsUsecase->asInteger(QStringLiteral("BESTAETIGT"), work->asInteger(QStringLiteral("bestaetigt")) + 1);
     dsUsecase->post();
 
     // The notice counts as confirmed only when its row was saved and committed; otherwise its work is dropped with

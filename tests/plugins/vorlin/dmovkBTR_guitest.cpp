@@ -793,6 +793,45 @@ TEST_F(VorlinModule, OneNoticeRejectedElsewhereMeanwhileIsNotConfirmedOverItsRej
         QStringLiteral("-2/0"));
 }
 
+// Another clerk's attempt at the same notice, counted and committed while this one works on it (as an attempt that
+// found the register busy does), stays counted beside this one.
+TEST_F(VorlinModule, AnAttemptCountedElsewhereMeanwhileStaysCounted)
+{
+    struct Case {
+        const char *name;
+        QString id;
+        QString state; // deleted/bestaetigt
+    };
+    const Case cases[] = {
+        { "confirmed", QStringLiteral("U1"), QStringLiteral("-1/2") },
+        // The package finds no protocol row: an error, the notice stays open.
+        { "failed", QStringLiteral("R41"), QStringLiteral("0/2") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.id.startsWith(u'U')) {
+            stage({ { c.id } });
+        } else {
+            stageRegistration(c.id);
+            db->exec(QStringLiteral("DELETE FROM ein_d_protokoll WHERE d_bts_id = 'B%1'").arg(c.id.mid(1)));
+        }
+        {
+            StatementHook hook(QStringLiteral("DECLARE vFB"), 1, [&] {
+                db->exec(
+                    QStringLiteral("UPDATE ein_d_usecase SET bestaetigt = bestaetigt + 1 WHERE id = '%1'").arg(c.id));
+            });
+            run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = '%1'").arg(c.id));
+        }
+        EXPECT_EQ(
+            db->scalar(
+                QStringLiteral("SELECT deleted || '/' || bestaetigt FROM ein_d_usecase WHERE id = '%1'").arg(c.id)),
+            c.state)
+            << message().toStdString();
+        TearDown();
+    }
+}
+
 // A staged id holds a ";": the rejection locks and rejects that notice whole, not the notice named by its first part.
 TEST_F(VorlinModule, ANoticeWhoseIdHoldsASemicolonIsRejectedItselfNotTheNoticeOfItsFirstPart)
 {
