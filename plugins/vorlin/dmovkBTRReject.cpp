@@ -85,7 +85,9 @@ int TdmovkBTR::rejectOpenNotices(QString &Stopped)
             rollbackNotice(Connection());
             continue;
         }
-        // The protocol row and the notice go together or not at all.
+        // The protocol row and the notice go together or not at all: held as the notice's own transaction (the
+        // lock has opened it), a save that fails does not commit the protocol row rejected before it.
+        Connection()->startTransaction();
         const bool done = runNoticeStatement(Connection(),
                               QStringLiteral("UPDATE ein_d_protokoll SET deleted = -2 WHERE d_bts_id = ")
                                   + sqlQuoted(stagedKey(dsUsecase, QStringLiteral("d_bts_id"))),

@@ -774,6 +774,32 @@ TEST_F(VorlinModule, ANoticeRejectedElsewhereIsNotCountedAsRejectedHere)
                        "Eine Gewerbemeldung wurde bereits verarbeitet und kann deshalb nicht gelöscht werden."));
 }
 
+// The database refuses the rejection of the second notice's protocol row or of its row: that notice and its
+// protocol row stay open together.
+TEST_F(VorlinModule, ANoticeWhoseRejectionTheDatabaseRefusesStaysOpenWithItsProtocol)
+{
+    const char *tables[] = { "ein_d_protokoll", "ein_d_usecase" };
+    for (const char *table : tables) {
+        SCOPED_TRACE(table);
+        SetUp();
+        stage({ { QStringLiteral("U1") }, { QStringLiteral("U2") }, { QStringLiteral("U3") } });
+        db->exec(QStringLiteral("CREATE FUNCTION t_refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                                "$$ BEGIN RAISE EXCEPTION 'Zeile gesperrt'; END $$;"
+                                "CREATE TRIGGER t_refuse BEFORE UPDATE ON %1 FOR EACH ROW "
+                                "WHEN (old.d_bts_id = 'B2') EXECUTE FUNCTION t_refuse()")
+                     .arg(QString::fromUtf8(table)));
+        io.answer(ovkIO_AnswerOkYes);
+        run(QStringLiteral("vorlin_import_reject"));
+        db->exec(QStringLiteral("DROP TRIGGER t_refuse ON %1; DROP FUNCTION t_refuse()").arg(QString::fromUtf8(table)));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(uc.deleted || '/' || prt.deleted, ',' ORDER BY uc.id) "
+                                            "FROM ein_d_usecase uc JOIN ein_d_protokoll prt USING (d_bts_id) "
+                                            "WHERE uc.id IN ('U1', 'U2')")),
+            QStringLiteral("-2/-2,0/0"));
+        EXPECT_EQ(advisoryLocksHeld(), QStringLiteral("0"));
+        TearDown();
+    }
+}
+
 // One notice of a kind the package does not process is rejected by another connection after the selection was
 // read: the rejection stands, and this confirmation says that the notice is settled instead of confirming it.
 TEST_F(VorlinModule, OneNoticeRejectedElsewhereMeanwhileIsNotConfirmedOverItsRejection)
