@@ -21,6 +21,21 @@
 
 #include <optional>
 
+namespace {
+
+// The database's text of the statement or save that failed: a refusal of the database's own code first.
+QString refusalText()
+{
+    for (const char *name : { "GloReconcileText_TAVEK", "GloReconcileText", "GloReconcileTextLast" }) {
+        const QString text = gloText(QString::fromLatin1(name)).trimmed();
+        if (!text.isEmpty())
+            return text;
+    }
+    return QStringLiteral("Die Datenbank hat die Änderung abgelehnt.");
+}
+
+} // namespace
+
 bool TdmovkBTR::RejectUsecases()
 {
     if (!DsInit(Connection(), dsUsecase, QStringLiteral("p0"), true))
@@ -93,12 +108,17 @@ int TdmovkBTR::rejectOpenNotices(QString &Stopped)
                                   + sqlQuoted(stagedKey(dsUsecase, QStringLiteral("d_bts_id"))),
                               false)
             && (locked->SetDeleted(), apply_updates_ds(Connection(), locked, false) == 0) && commitNotice(Connection());
-        if (done)
+        if (done) {
             ++deleted;
-        else if (stopWhenLost())
+            continue;
+        }
+        if (stopWhenLost())
             break;
-        else
-            rollbackNotice(Connection());
+        // Refused by the database: this notice and the ones after it stay open, and the user hears why.
+        const QString reason = refusalText();
+        rollbackNotice(Connection());
+        Stopped = reason;
+        break;
     }
     return deleted;
 }

@@ -775,8 +775,9 @@ TEST_F(VorlinModule, ANoticeRejectedElsewhereIsNotCountedAsRejectedHere)
 }
 
 // The database refuses the rejection of the second notice's protocol row or of its row: that notice and its
-// protocol row stay open together.
-TEST_F(VorlinModule, ANoticeWhoseRejectionTheDatabaseRefusesStaysOpenWithItsProtocol)
+// protocol row stay open together, and the rejection stops there and says why, instead of calling that notice
+// processed already.
+TEST_F(VorlinModule, ARejectionTheDatabaseRefusesStopsAndLeavesTheNoticeOpenWithItsProtocol)
 {
     const char *tables[] = { "ein_d_protokoll", "ein_d_usecase" };
     for (const char *table : tables) {
@@ -789,12 +790,17 @@ TEST_F(VorlinModule, ANoticeWhoseRejectionTheDatabaseRefusesStaysOpenWithItsProt
                                 "WHEN (old.d_bts_id = 'B2') EXECUTE FUNCTION t_refuse()")
                      .arg(QString::fromUtf8(table)));
         io.answer(ovkIO_AnswerOkYes);
-        run(QStringLiteral("vorlin_import_reject"));
+        const bool result = run(QStringLiteral("vorlin_import_reject"));
         db->exec(QStringLiteral("DROP TRIGGER t_refuse ON %1; DROP FUNCTION t_refuse()").arg(QString::fromUtf8(table)));
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(message().startsWith(QStringLiteral("Das Löschen wurde angehalten. "))) << message().toStdString();
+        EXPECT_TRUE(message().contains(QStringLiteral("Zeile gesperrt"))) << message().toStdString();
+        EXPECT_TRUE(message().endsWith(
+            QStringLiteral(" 1 von 3 Gewerbemeldungen wurden gelöscht, die übrigen sind unverändert.")))
+            << message().toStdString();
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(uc.deleted || '/' || prt.deleted, ',' ORDER BY uc.id) "
-                                            "FROM ein_d_usecase uc JOIN ein_d_protokoll prt USING (d_bts_id) "
-                                            "WHERE uc.id IN ('U1', 'U2')")),
-            QStringLiteral("-2/-2,0/0"));
+                                            "FROM ein_d_usecase uc JOIN ein_d_protokoll prt USING (d_bts_id)")),
+            QStringLiteral("-2/-2,0/0,0/0"));
         EXPECT_EQ(advisoryLocksHeld(), QStringLiteral("0"));
         TearDown();
     }
