@@ -157,6 +157,10 @@ bool TdmovkBTR::ConfirmSingleUsecase()
         setResultMessage(QStringLiteral("Die Meldung ist bereits bestätigt."));
         return false;
     }
+    // Held as the notice's own transaction (the lock has opened it): the save would else commit the notice by
+    // itself, before its report is filed, also for a kind the package does not process.
+    if (locked)
+        Connection()->startTransaction();
     // Counted on the row as locked: an attempt that another session committed since the selection was read stays.
     if (attempted && locked)
         dsUsecase->asInteger(QStringLiteral("BESTAETIGT"), work->asInteger(QStringLiteral("bestaetigt")) + 1);

@@ -271,30 +271,51 @@ TEST_F(VorlinModule, ANewEstablishmentTakesItsCodeFromTheRegistersNumberFormat)
 }
 
 // The module's connection shares the host's transaction, which the host commits at its log-off: a command that
-// raises leaves no work of its notice there.
+// raises leaves no work of its notice there, a registration's nor that of a notice of another kind, which is
+// confirmed without processing.
 TEST_F(VorlinModule, ANoticeWhoseConfirmRaisesLeavesNothingForTheHostsLogOffToCommit)
 {
-    host->setParam(QStringLiteral("Formulare"), QStringLiteral("OVK_BTR_VORLIN"),
-        QStringLiteral("DokuVerw_hinzufuegen"), QStringLiteral("1"));
-    const vorlin::ReportPrintHook beforePrint
-        = vorlin::setReportPrintHook([](TovkCustomConnection *, const QString &, const QString &) {
-              throw EovkException(QStringLiteral("Der Bericht konnte nicht gedruckt werden."));
-          });
-    const vorlin::WizardHook beforeWizard
-        = vorlin::setWizardHook([](TovkCustomConnection *, const QString &) { return true; });
-    stageRegistration(QStringLiteral("R38"));
-    EXPECT_FALSE(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = 'R38'")));
-    vorlin::setReportPrintHook(beforePrint);
-    vorlin::setWizardHook(beforeWizard);
-    EXPECT_EQ(message(), QStringLiteral("Der Bericht konnte nicht gedruckt werden."));
+    struct Case {
+        QString id;
+        QString bts;
+        bool registration;
+    };
+    const Case cases[] = { { QStringLiteral("R38"), QStringLiteral("B38"), true },
+        { QStringLiteral("U39"), QStringLiteral("B39"), false } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        SetUp();
+        host->setParam(QStringLiteral("Formulare"), QStringLiteral("OVK_BTR_VORLIN"),
+            QStringLiteral("DokuVerw_hinzufuegen"), QStringLiteral("1"));
+        const vorlin::ReportPrintHook beforePrint
+            = vorlin::setReportPrintHook([](TovkCustomConnection *, const QString &, const QString &) {
+                  throw EovkException(QStringLiteral("Der Bericht konnte nicht gedruckt werden."));
+              });
+        const vorlin::WizardHook beforeWizard
+            = vorlin::setWizardHook([](TovkCustomConnection *, const QString &) { return true; });
+        if (c.registration) {
+            stageRegistration(c.id);
+        } else {
+            // Tied to a register establishment, whose report is filed.
+            stage({ { c.id } });
+            db->exec(QStringLiteral("UPDATE ein_d_usecase SET d0101_id = 'REG-39' WHERE id = '%1'").arg(c.id));
+        }
+        EXPECT_FALSE(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = '%1'").arg(c.id)));
+        vorlin::setReportPrintHook(beforePrint);
+        vorlin::setWizardHook(beforeWizard);
+        EXPECT_EQ(message(), QStringLiteral("Der Bericht konnte nicht gedruckt werden."));
 
-    // The host logs off.
-    host.reset();
-    hostConnection.reset();
-    EXPECT_EQ(establishmentsOf(QStringLiteral("B38")), QStringLiteral("0"));
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT deleted || '/' || bestaetigt FROM ein_d_usecase WHERE id = 'R38'")),
-        QStringLiteral("0/0"));
-    logOn();
+        // The host logs off.
+        host.reset();
+        hostConnection.reset();
+        EXPECT_EQ(establishmentsOf(c.bts), QStringLiteral("0"));
+        EXPECT_EQ(
+            db->scalar(
+                QStringLiteral("SELECT deleted || '/' || bestaetigt FROM ein_d_usecase WHERE id = '%1'").arg(c.id)),
+            QStringLiteral("0/0"));
+        logOn();
+        TearDown();
+    }
 }
 
 // --- Confirm: several notices ------------------------------------------------------------------------------------
