@@ -131,6 +131,10 @@ bool TdmovkBTR::ConfirmSingleUsecase()
             result = QStringLiteral("Die Meldung wurde nicht bestätigt.");
         break;
     case -2:
+        // The notice's work goes with its failure, the wizard's choices with it: they would else stay linked and
+        // decide the next attempt, whatever the clerk chooses then.
+        if (Connection()->Connected())
+            rollbackNotice(Connection());
         countAttempt();
         result = QStringLiteral("Fehler traten auf.");
         break;

@@ -2,6 +2,7 @@
 // with its statistics, the reject texts, and runs that meet other connections or lose their own.
 #include "tests/plugins/vorlin/VorlinModuleFixture.h"
 
+#include "lib/runlog/ovkExceSQLRunner.h"
 #include "lib/source/DataRequestHooks.h"
 #include "plugins/vorlin/vorlinSeams.h"
 #include "tests/support/QtPrinters.h"
@@ -316,6 +317,47 @@ TEST_F(VorlinModule, ANoticeWhoseConfirmRaisesLeavesNothingForTheHostsLogOffToCo
         logOn();
         TearDown();
     }
+}
+
+// The start of a notice fails after the wizard linked its operator to a register operator: the notice stays open
+// without that link, so that the next attempt, in which the clerk chooses no duplicate, brings the notified operator
+// as the summary said, not the one of the first choice.
+TEST_F(VorlinModule, AFailedStartDropsTheWizardsChoiceWithTheNoticesWork)
+{
+    db->exec(QStringLiteral("INSERT INTO vis_d0101 (id, skz, bezeichnung) VALUES ('OP-51', 3, 'Erste Wahl GmbH');"
+                            "CREATE FUNCTION t_refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                            "$$ BEGIN RAISE EXCEPTION 'Register gesperrt'; END $$;"
+                            "CREATE TRIGGER t_refuse BEFORE INSERT ON vis_d0101 FOR EACH ROW "
+                            "WHEN (new.imp_id = 'B51') EXECUTE FUNCTION t_refuse()"));
+    stageRegistration(QStringLiteral("R51"));
+    const QString operatorLink = QStringLiteral(
+        "SELECT coalesce(string_agg(p.ref_id, ','), '-') FROM ein_d_person p JOIN ein_d_funktion f ON f.d_pers_id = "
+        "p.id WHERE f.d_bts_id = 'B51' AND f.typ = 'Betreiber'");
+    // The clerk chooses the register operator, as the wizard's save links the notice's operator to it.
+    const vorlin::WizardHook before = vorlin::setWizardHook([](TovkCustomConnection *Connection, const QString &) {
+        return exec_statements(Connection,
+                   QStringLiteral("UPDATE ein_d_person SET ref_id = 'OP-51' WHERE id IN (SELECT fkt.d_pers_id FROM "
+                                  "ein_d_funktion fkt WHERE fkt.d_bts_id = 'B51' AND fkt.typ = 'Betreiber')"),
+                   false, false, false, false, false, false, true)
+            == 0;
+    });
+    const bool first = run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = 'R51'"));
+    db->exec(QStringLiteral("DROP TRIGGER t_refuse ON vis_d0101; DROP FUNCTION t_refuse()"));
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(message().startsWith(QStringLiteral("Fehler traten auf.\r\n"))) << message().toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT deleted || '/' || bestaetigt FROM ein_d_usecase WHERE id = 'R51'")),
+        QStringLiteral("0/1"));
+    EXPECT_EQ(db->scalar(operatorLink), QStringLiteral("-")) << "the choice went with the failed work";
+
+    // Now the clerk chooses no duplicate.
+    vorlin::setWizardHook([](TovkCustomConnection *, const QString &) { return true; });
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.id = 'R51'")))
+        << message().toStdString();
+    vorlin::setWizardHook(before);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT o.imp_id FROM ein_d_usecase uc JOIN vis_d0101 e ON e.id = uc.d0101_id "
+                                        "JOIN vis_d0101 o ON o.id = e.d0101_id3 WHERE uc.id = 'R51'")),
+        QStringLiteral("B51"))
+        << "the notified operator, new";
 }
 
 // --- Confirm: several notices ------------------------------------------------------------------------------------
