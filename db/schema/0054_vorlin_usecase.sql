@@ -292,6 +292,17 @@ BEGIN
         END IF;
         PERFORM vorlin.take_deregistration(v_site, v_bts);
     ELSE
+        -- The register establishment the notice names (chosen in the wizard, or tied before) is gone since: a new
+        -- one in its place is not what the clerk confirmed. One that an earlier start of the notice made is made
+        -- again.
+        IF v_bts IS NULL AND coalesce(v_site.ref_id, nullif(v_prt.d0101_id, '-1')) IS NOT NULL
+           AND NOT EXISTS (SELECT 1 FROM vis_d0101 d
+                           WHERE d.id = coalesce(v_site.ref_id, nullif(v_prt.d0101_id, '-1'))
+                             AND d.imp_source = 'VORLIN' AND d.imp_id = v_uc.d_bts_id) THEN
+            RAISE EXCEPTION USING ERRCODE = 'O2005',
+                MESSAGE = 'Die gewählte Betriebsstätte ist im Register nicht mehr vorhanden; die Gewerbemeldung wurde '
+                          'nicht übernommen.';
+        END IF;
         v_bts := vorlin.take_registration(v_uc, v_site, v_bts);
         IF v_bts IS NULL THEN
             RETURN;

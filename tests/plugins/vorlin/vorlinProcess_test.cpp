@@ -216,6 +216,53 @@ TEST_F(Processing, ANoticeConfirmedMeanwhileIsRefusedBeforeTheWizard)
     }
 }
 
+// The clerk chose a register establishment in the wizard, which another session deletes before the processing
+// starts: the notice is not taken over into a new establishment in its place, and the clerk hears why. An
+// establishment that an earlier start of the notice made, deleted since, is made again.
+TEST_F(Processing, AnEstablishmentChosenInTheWizardAndDeletedMeanwhileIsNotReplacedByANewOne)
+{
+    struct Case {
+        const char *bts;
+        const char *importedFrom; // imp_id of the register establishment
+        int code;
+        QString text;
+    };
+    const Case cases[] = {
+        { "CHOSEN-GONE", "ANDERE", -2,
+            "Die gewählte Betriebsstätte ist im Register nicht mehr vorhanden; die Gewerbemeldung wurde nicht "
+            "übernommen." },
+        { "OWN-GONE", "OWN-GONE", 0, "" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bts);
+        const QString registered = QStringLiteral("REG-") + QString::fromUtf8(c.bts);
+        db->exec("INSERT INTO vis_d0101 (id, code, skz, bezeichnung, imp_source, imp_id) VALUES ("
+            + sqlQuoted(registered) + ", 'KG1', 1, 'Alte Mühle', 'VORLIN', "
+            + sqlQuoted(QString::fromUtf8(c.importedFrom)) + ")");
+        vorlin::setWizardHook([&](TovkCustomConnection *Connection, const QString &BtsId) {
+            // As the wizard's save links the chosen establishment.
+            const QString bts = sqlQuoted(BtsId);
+            const QString id = sqlQuoted(registered);
+            const bool linked
+                = exec_statements(Connection,
+                      "UPDATE ein_d_betriebsstaette SET ref_id = " + id + " WHERE id = " + bts
+                          + ";\rUPDATE ein_d_protokoll SET d0101_id = " + id + " WHERE d_bts_id = " + bts
+                          + ";\rUPDATE ein_d_usecase SET d0101_id = " + id + " WHERE id = 'UC-' || " + bts + ";",
+                      false, false, false, false, false, false, true)
+                == 0;
+            db->exec("UPDATE vis_d0101 SET deleted = 1 WHERE id = " + id);
+            return linked;
+        });
+        const Outcome o = stageAndProcess(notice(QString::fromUtf8(c.bts)), false);
+        EXPECT_EQ(o.code, c.code) << o.text.toStdString();
+        EXPECT_EQ(o.text, c.text);
+        EXPECT_EQ(value("SELECT count(*) v FROM vis_d0101 WHERE skz = 1 AND deleted = 0 AND imp_id = :ID",
+                      { QString::fromUtf8(c.bts) }),
+            c.code == 0 ? "1" : "0");
+        restart();
+    }
+}
+
 TEST_F(Processing, APackageErrorGivesTheDatabasesText)
 {
     for (const bool batch : { true, false }) {
