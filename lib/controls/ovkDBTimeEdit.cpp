@@ -7,11 +7,7 @@
 
 #include <QFocusEvent>
 
-#include <cmath>
-
 namespace {
-
-constexpr double MSecsPerDay = 24.0 * 60 * 60 * 1000;
 
 QTime timeOfDay(TDateTime value)
 {
@@ -45,8 +41,9 @@ QVariant TovkDBTimeEdit::fieldValueOfTime() const
     const QTime shown = time();
     if (!shown.isValid())
         return QVariant();
-    const double day = field && !field->IsNull() ? std::floor(field->AsDateTime()) : 0;
-    return QVariant(day + shown.msecsSinceStartOfDay() / MSecsPerDay);
+    // The field's day keeps its place: before 30.12.1899 the value runs below its day, the time counting upwards.
+    const qint64 day = field && !field->IsNull() ? DateTimeParts::carriedDateTime(field->AsDateTime()).days : 0;
+    return QVariant(DateTimeParts::composeDateTime(day, shown.msecsSinceStartOfDay()));
 }
 
 void TovkDBTimeEdit::focusOutEvent(QFocusEvent *event)

@@ -286,11 +286,20 @@ TEST_F(DBEditors, aTimeEditWritesTheTimeIntoTheDayOfItsField)
     TovkDBTimeEdit edit;
     bind(edit, "DATUM");
     EXPECT_EQ(edit.time(), QTime(13, 30));
-    sendFocus(&edit, QEvent::FocusIn);
-    edit.setTime(QTime(8, 15));
-    sendFocus(&edit, QEvent::FocusOut);
-    EXPECT_EQ(
-        qDateTimeFromDateTime(field("DATUM")->AsDateTime()), QDateTime(QDate(2024, 5, 17), QTime(8, 15), Qt::UTC));
+    // Days before 30.12.1899 count their time forwards from midnight as well: the placeholder 01.01.1753, a day of
+    // 1850 with its time.
+    for (const QDateTime &before : { QDateTime(QDate(2024, 5, 17), QTime(13, 30), Qt::UTC),
+             QDateTime(QDate(1753, 1, 1), QTime(0, 0), Qt::UTC), QDateTime(QDate(1850, 6, 15), QTime(13, 30), Qt::UTC),
+             QDateTime(QDate(1899, 12, 29), QTime(18, 0), Qt::UTC) }) {
+        data.Edit();
+        field("DATUM")->setValue(before);
+        data.Post();
+        sendFocus(&edit, QEvent::FocusIn);
+        edit.setTime(QTime(8, 15));
+        sendFocus(&edit, QEvent::FocusOut);
+        EXPECT_EQ(qDateTimeFromDateTime(field("DATUM")->AsDateTime()), QDateTime(before.date(), QTime(8, 15), Qt::UTC))
+            << before.toString(Qt::ISODate).toStdString();
+    }
     edit.clearTime();
     sendFocus(&edit, QEvent::FocusOut);
     EXPECT_TRUE(field("DATUM")->IsNull());
