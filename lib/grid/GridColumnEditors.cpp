@@ -2,6 +2,7 @@
 
 #include "lib/controls/ovkEditRepositoryDateItem.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
 
@@ -19,6 +20,26 @@ protected:
     }
 };
 
+// A text or memo editor left without typing hands nothing back: its text would replace the value it shows (line
+// ends made CR LF or LF, digits past the 15th) and leave the row with a change nobody made.
+template <class Base> class TypedOnly : public Base {
+public:
+    using Base::Base;
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        Base::setEditorData(editor, index);
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(editor))
+            memo->document()->setModified(false);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (!gridEditorTyped(editor))
+            return;
+        Base::setModelData(editor, model, index);
+    }
+};
+
 // Several lines; Enter starts a new line rather than ending the edit.
 class MemoEditor : public QStyledItemDelegate {
 public:
@@ -33,6 +54,15 @@ public:
 };
 
 } // namespace
+
+bool gridEditorTyped(const QWidget *editor)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(editor))
+        return line->isModified();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(editor))
+        return memo->document()->isModified();
+    return true;
+}
 
 std::optional<GridColumnEditorKind> gridColumnEditorKind(TFieldType type)
 {
@@ -61,11 +91,16 @@ QStyledItemDelegate *createGridColumnEditor(GridColumnEditorKind kind, QObject *
 {
     switch (kind) {
     case GridColumnEditorKind::Memo:
-        return new TopAligned<MemoEditor>(parent);
+        return new TopAligned<TypedOnly<MemoEditor>>(parent);
     case GridColumnEditorKind::Date:
         return new TopAligned<TovkEditRepositoryDateItem>(parent);
     case GridColumnEditorKind::Text:
         break;
     }
-    return new TopAligned<QStyledItemDelegate>(parent);
+    return new TopAligned<TypedOnly<QStyledItemDelegate>>(parent);
+}
+
+QStyledItemDelegate *createGridCellEditor(QObject *parent)
+{
+    return new TypedOnly<QStyledItemDelegate>(parent);
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QObject;
+class QWidget;
 class QStyledItemDelegate;
 
 enum class GridColumnEditorKind { Memo, Date, Text };
@@ -15,3 +16,7 @@ enum class GridColumnEditorKind { Memo, Date, Text };
 // The kind for the field type; none for numbers, booleans and binary values.
 std::optional<GridColumnEditorKind> gridColumnEditorKind(TFieldType type);
 QStyledItemDelegate *createGridColumnEditor(GridColumnEditorKind kind, QObject *parent);
+// The editor of every other cell: a line, writing only what was typed.
+QStyledItemDelegate *createGridCellEditor(QObject *parent);
+// Whether the user typed into a line or memo editor since it was given its cell's text; true for other editors.
+bool gridEditorTyped(const QWidget *editor);

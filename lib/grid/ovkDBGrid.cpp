@@ -5,6 +5,7 @@
 #include "lib/data/DataSetGuards.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvMessages.h"
+#include "lib/grid/GridColumnEditors.h"
 #include "lib/grid/GridIndicator.h"
 #include "lib/grid/GridProxyChain.h"
 #include "lib/source/ovkDatasource.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -59,6 +61,7 @@ TovkDBGrid::TovkDBGrid(QWidget *AOwner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     m_view->setVerticalHeader(new GridIndicator(m_view));
+    m_view->setItemDelegate(createGridCellEditor(m_view));
     // A new header's sections are Interactive: the first binding to many rows need not walk them to say so.
     m_indicatorResizeMode = QHeaderView::Interactive;
     createViewParts();

@@ -1,19 +1,25 @@
 // The data grid over a data source of the real cluster: a new entry is stamped, deleting flags the stored row as
-// deleted, deleting hard removes it, and ExecForAll finds the selected rows by their key.
+// deleted, deleting hard removes it, ExecForAll finds the selected rows by their key, and cells passed through
+// without typing stay as stored.
 #include "lib/grid/ovkDBGrid.h"
 
+#include "lib/data/ovkClientDataSet.h"
 #include "lib/source/ApplyUpdates.h"
 #include "lib/source/DataRequest.h"
 #include "lib/source/ovkDatasource.h"
 #include "tests/lib/source/RequestFixture.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QTableView>
 
 namespace {
 
 const char *Schema = "CREATE TABLE t_grid (id varchar(32), txt varchar(20), deleted integer, del_user integer,"
-                     " del_date timestamp(0));";
+                     " del_date timestamp(0));"
+                     "CREATE TABLE t_grid_werte (id varchar(32) PRIMARY KEY, txt varchar(20), memo text,"
+                     " betrag double precision, menge integer);";
 const char *Rows = "DELETE FROM t_grid;"
                    "INSERT INTO t_grid (id, txt, deleted) VALUES ('A', 'eins', 0), ('B', 'zwei', 0), ('C', 'drei', 0);";
 
@@ -81,4 +87,51 @@ TEST_F(GridDatabase, aNewEntryIsStoredWithAStampedKeyAndNotDeleted)
     save();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_grid WHERE id ~ '^[0-9A-F]{32}$' AND deleted = 0")),
         QStringLiteral("1"));
+}
+
+// An editor opened on a cell and left without typing writes nothing: a text with a bare LF, a memo with both line
+// ends, a number of 17 digits and an empty cell keep their stored values, and the row has nothing to save.
+TEST_F(GridDatabase, cellsPassedThroughWithoutTypingStayAsStored)
+{
+    db->exec(QStringLiteral("DELETE FROM t_grid_werte; INSERT INTO t_grid_werte VALUES ('A', 'a' || chr(10) || 'b',"
+                            " 'x' || chr(13) || chr(10) || 'y' || chr(10) || 'z', 0.30000000000000004, NULL)"));
+    TovkDatasource werte;
+    werte.setConnection(conn.get());
+    werte.SetDataMode(dm_Default);
+    ASSERT_EQ(
+        data_request(conn.get(), &werte, QStringLiteral("select * from t_grid_werte"), QString(), QString(), true), 0);
+    TovkDBGrid editGrid;
+    editGrid.setDataSource(&werte);
+    editGrid.SetovkGridModus(ovkEditGrid);
+    editGrid.setGridColumnMemoProperties();
+    editGrid.show();
+    QTableView *view = editGrid.view();
+    // Each cell's editor opened in turn, as F2 or a click does, and closed by moving on.
+    for (int column = 0; column <= view->model()->columnCount(); ++column) {
+        const QModelIndex cell = view->model()->index(0, column % view->model()->columnCount());
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        QApplication::processEvents();
+    }
+    werte.DataSet()->CheckBrowseMode();
+    EXPECT_EQ(werte.clientDataSet()->ChangeCount(), 0);
+    ASSERT_EQ(apply_updates(conn.get(), &werte, QStringLiteral("J"), 0), 0);
+    conn->commit();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_grid_werte WHERE txt = 'a' || chr(10) || 'b' AND memo"
+                                        " = 'x' || chr(13) || chr(10) || 'y' || chr(10) || 'z' AND betrag ="
+                                        " 0.30000000000000004 AND menge IS NULL")),
+        QStringLiteral("1"));
+
+    // What is typed is written.
+    const QModelIndex menge = view->model()->index(0, view->model()->columnCount() - 1);
+    view->setCurrentIndex(menge);
+    view->edit(menge);
+    auto *line = qobject_cast<QLineEdit *>(view->indexWidget(menge));
+    ASSERT_TRUE(line);
+    line->insert(QStringLiteral("7"));
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QApplication::processEvents();
+    ASSERT_EQ(apply_updates(conn.get(), &werte, QStringLiteral("J"), 0), 0);
+    conn->commit();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT menge FROM t_grid_werte")), QStringLiteral("7"));
 }
