@@ -3,6 +3,7 @@
 #include "lib/controls/ControlColors.h"
 #include "lib/controls/EventGuard.h"
 #include "lib/foundation/qzvDates.h"
+#include "lib/grid/GridColumnEditors.h"
 
 #include <QPainter>
 #include <QTableView>
@@ -102,7 +103,9 @@ void GridCellDisplayDelegate::setModelData(QWidget *editor, QAbstractItemModel *
 {
     if (m_inner)
         return m_inner->setModelData(editor, model, index);
-    QStyledItemDelegate::setModelData(editor, model, index);
+    // The grid's own cell editor writes only what was typed; so does this one in its place.
+    if (gridEditorTyped(editor))
+        QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 void GridCellDisplayDelegate::updateEditorGeometry(

@@ -10,6 +10,7 @@
 #include "tests/support/ScriptedIO.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QTableView>
 #include <QToolBar>
@@ -157,6 +158,22 @@ TEST_F(ListFixture, aRowIsPaintedInItsBackgroundColour)
     const auto centre = [&](int row) { return view->viewport()->mapTo(view, view->visualRect(cell(row, 1)).center()); };
     EXPECT_EQ(image.pixelColor(centre(0)), QColor(0, 0x80, 0));
     EXPECT_NE(image.pixelColor(centre(1)), QColor(0, 0x80, 0));
+}
+
+// A cell of a coloured row whose editor is left without typing writes nothing, as in any other grid.
+TEST_F(ListFixture, aColouredCellPassedThroughWithoutTypingLeavesTheRowUnchanged)
+{
+    bind({ { 1, day(2024, 3, 15), QVariant(), 2 } });
+    grid->SetovkGridModus(ovkEditGrid);
+    form.initHighlight(grid);
+    form.show();
+    QTableView *view = grid->view();
+    for (const int column : { 0, 1, 2, 0 }) {
+        view->setCurrentIndex(cell(0, column));
+        view->edit(cell(0, column));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(ds->State(), TDataSetState::dsBrowse);
 }
 
 TEST(cleanToolbar, doubledLeadingAndTrailingSeparatorsAreHidden)
