@@ -1,5 +1,7 @@
 #include "lib/grid/TreeClipDelegate.h"
 
+#include "lib/grid/GridColumnEditors.h"
+
 TreeClipDelegate::TreeClipDelegate(LookOf lookOf, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_lookOf(std::move(lookOf))
@@ -24,4 +26,10 @@ void TreeClipDelegate::initStyleOption(QStyleOptionViewItem *option, const QMode
     case Plain:
         break;
     }
+}
+
+void TreeClipDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (gridEditorTyped(editor))
+        QStyledItemDelegate::setModelData(editor, model, index);
 }

@@ -16,6 +16,9 @@ public:
     explicit TreeClipDelegate(LookOf lookOf, QObject *parent = nullptr);
     Look lookOf(const QModelIndex &index) const { return m_lookOf ? m_lookOf(index) : Plain; }
 
+    // Writes only what was typed into a line editor.
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 

@@ -124,6 +124,27 @@ TEST_F(TreeList, PasteDoesNothingWithoutClipboardFocusOrPermission)
     EXPECT_EQ(t->shape(), "a(a1 a2 a3) b(b1(b11)) c");
 }
 
+// A cell whose editor is left without typing writes nothing: its text would make the bare LF of a name CR LF and
+// leave the row in edit with a change nobody made.
+TEST_F(TreeList, ACellPassedThroughWithoutTypingStaysAsItWas)
+{
+    build({ { 1, -1, 0, QStringLiteral("Zeile\nzwei") } });
+    t->tree.SetovkTreeOptions(ovkEditModeable);
+    t->tree.SetovkGridModus(ovkEditGrid);
+    t->tree.show();
+    QTreeView *view = t->tree.view();
+    const int bez = t->tree.FindColumnByFieldName(QStringLiteral("BEZ"));
+    for (const int column : { bez, 0 }) {
+        const QModelIndex cell = t->node(1).siblingAtColumn(column);
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(t->cds.State(), TDataSetState::dsBrowse);
+    t->cds.CheckBrowseMode();
+    EXPECT_EQ(t->value(1, "BEZ"), QStringLiteral("Zeile\nzwei"));
+}
+
 TEST_F(TreeList, TheCutOrCopiedNodeIsDrawnItalic)
 {
     build(SMALL_TREE);
