@@ -3,6 +3,7 @@
 
 #include "lib/cache/ovkCacheControl.h"
 #include "lib/controls/AlignLayout.h"
+#include "lib/controls/ControlFocus.h"
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/StandardIcons.h"
 #include "lib/controls/ovkDataLink.h"
@@ -323,6 +324,9 @@ bool TfrmovkStdFormDB::CloseQuery()
         return true;
     bool result = true;
     if (!bCloseSaved) {
+        // The control that has the focus hands over what was typed into it (an open grid cell editor keeps it until
+        // it loses the focus), so that the question counts it.
+        ctrlChangeFocus(this, edDummy, false);
         result = doSaveJaNein(true, true);
         if (result)
             bCloseSaved = true;

@@ -471,6 +471,8 @@ TEST_F(StdFormDB, standAloneGrantsTheAdministratorRightsOnlyAfterALogIn)
     SetStandAloneLoginCheck(nullptr);
 }
 
+// The edit is a posted record or a text still in the open editor of a grid cell: the question counts either, instead
+// of the form closing without a question while the cell's text went with its editor.
 TEST_F(StdFormDB, theCloseQuestionSavesDiscardsOrKeepsTheFormOpen)
 {
     const struct {
@@ -483,17 +485,33 @@ TEST_F(StdFormDB, theCloseQuestionSavesDiscardsOrKeepsTheFormOpen)
         { ovkIO_AnswerCancel, false, "eins" },
     };
     io.BatchStart();
-    for (const auto &c : cases) {
-        db->exec("UPDATE t_daten SET bez = 'eins' WHERE id = 'A1'");
-        auto form = makeForm(false);
-        form->show();
-        form->cds0->setRecNo(1);
-        setBez(*form, QStringLiteral("neu"));
-        io.answer(c.answer);
-        EXPECT_EQ(form->close(), c.closed) << c.answer;
-        conn->commit();
-        EXPECT_EQ(bezOf("A1"), QString::fromLatin1(c.saved)) << c.answer;
-        EXPECT_EQ(form->bCloseQuery, c.closed) << c.answer;
+    for (const bool inCellEditor : { false, true }) {
+        for (const auto &c : cases) {
+            db->exec("UPDATE t_daten SET bez = 'eins' WHERE id = 'A1'");
+            auto form = makeForm(inCellEditor);
+            activateWindow(form.get());
+            form->cds0->setRecNo(1);
+            if (inCellEditor) {
+                form->gList->SetovkGridModus(ovkEditGrid);
+                QTableView *view = form->gList->view();
+                view->edit(view->model()->index(0, 1));
+                QWidget *editor = QApplication::focusWidget();
+                ASSERT_TRUE(editor && view->viewport()->isAncestorOf(editor));
+                typeWindowKey(editor, Qt::Key_A, Qt::ControlModifier);
+                for (const QChar ch : QStringLiteral("neu"))
+                    typeWindowKey(editor, ch.unicode(), Qt::NoModifier, QString(ch));
+            } else {
+                setBez(*form, QStringLiteral("neu"));
+            }
+            io.answer(c.answer);
+            EXPECT_EQ(form->close(), c.closed) << inCellEditor << c.answer;
+            conn->commit();
+            EXPECT_EQ(io.pendingAnswers(), 0) << inCellEditor << c.answer << ": not asked";
+            EXPECT_EQ(bezOf("A1"), QString::fromLatin1(c.saved)) << inCellEditor << c.answer;
+            EXPECT_EQ(form->bCloseQuery, c.closed) << inCellEditor << c.answer;
+            if (!c.closed)
+                EXPECT_EQ(form->cds0->FieldByName(QStringLiteral("BEZ"))->AsString(), QStringLiteral("neu"));
+        }
     }
     io.BatchEnd();
 }
