@@ -48,6 +48,8 @@ QWidget *TovkEditRepositoryMemoButtonItem::createEditor(
         parent->style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
     button->setToolTip(QStringLiteral("Texteingabe"));
     connect(button, &QAction::triggered, editor, [this, editor] {
+        // The text typed into the cell goes into the field first: the text editor opens on the field's text.
+        Q_EMIT const_cast<TovkEditRepositoryMemoButtonItem *>(this)->commitData(editor);
         if (OnButtonClick)
             OnButtonClick(editor, 0);
     });

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -649,6 +650,37 @@ TEST_F(StdFormDB, theMemoButtonEditsTheFocusedCellInTheTextEditor)
     setMemoEditTextHook({});
     EXPECT_EQ(seen, QStringLiteral("zwei|Texteingabe|frmDaten|0"));
     EXPECT_EQ(form->cds0->FieldByName(QStringLiteral("BEZ"))->AsString(), QStringLiteral("zwei und mehr"));
+}
+
+// The button of a memo cell whose editor holds typed text opens the text editor on that text, and the text editor's
+// result is what is saved, instead of the editor opening on the field's text before the typing, which it then
+// replaced.
+TEST_F(StdFormDB, theMemoButtonOfAnOpenCellEditorTakesTheTypedText)
+{
+    auto form = makeForm(true);
+    form->gList->SetovkGridModus(ovkEditGrid);
+    activateWindow(form.get());
+    QTableView *view = form->gList->view();
+    view->setItemDelegateForColumn(1, form->ovkEditRepositoryMemoItem);
+    view->setCurrentIndex(view->model()->index(0, 1));
+    view->edit(view->currentIndex());
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor && view->viewport()->isAncestorOf(editor));
+    editor->end(false);
+    typeWindowKey(editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("X"));
+    QString seen;
+    setMemoEditTextHook([&seen](const MemoEditRequest &Request, QString &Result) {
+        seen = Request.Text;
+        Result = Request.Text + QStringLiteral(" und mehr");
+        return true;
+    });
+    editor->actions().constFirst()->trigger();
+    setMemoEditTextHook({});
+    EXPECT_EQ(seen, QStringLiteral("einsX"));
+    view->setCurrentIndex(view->model()->index(1, 1));
+    form->actSave->trigger();
+    conn->commit();
+    EXPECT_EQ(bezOf("A1"), QStringLiteral("einsX und mehr"));
 }
 
 // The save reads the rows again while the data controls are off: a detail edit shows the saved record afterwards and
