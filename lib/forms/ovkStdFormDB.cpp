@@ -3,7 +3,6 @@
 
 #include "lib/cache/ovkCacheControl.h"
 #include "lib/controls/AlignLayout.h"
-#include "lib/controls/ControlFocus.h"
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/StandardIcons.h"
 #include "lib/controls/ovkDataLink.h"
@@ -324,9 +323,8 @@ bool TfrmovkStdFormDB::CloseQuery()
         return true;
     bool result = true;
     if (!bCloseSaved) {
-        // The control that has the focus hands over what was typed into it (an open grid cell editor keeps it until
-        // it loses the focus), so that the question counts it.
-        ctrlChangeFocus(this, edDummy, false);
+        // What is typed into the focused control counts for the question.
+        takeFocusedInput();
         result = doSaveJaNein(true, true);
         if (result)
             bCloseSaved = true;

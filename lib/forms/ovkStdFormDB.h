@@ -140,6 +140,9 @@ private:
     void followRowChanges();
     void initStandAlone(TovkCallParams &CallParams);
     void setDataControlsEnabled(bool bEnable);
+    // The focus passes through edDummy: the control that had it hands over what was typed into it (an edit posts its
+    // text, an open grid cell editor writes it into the record).
+    void takeFocusedInput();
     bool dataSourceActive() const;
     TovkDatasource *ovkDataSource() const;
     void setNavigateEnabled(bool bFirstPrior, bool bNextLast);

@@ -44,6 +44,11 @@ TovkDatasource *TfrmovkStdFormDB::ovkDataSource() const
     return qobject_cast<TovkDatasource *>(DataSource());
 }
 
+void TfrmovkStdFormDB::takeFocusedInput()
+{
+    ctrlChangeFocus(this, edDummy, false);
+}
+
 void TfrmovkStdFormDB::setDataControlsEnabled(bool bEnable)
 {
     TDataSet *data = DataSource() ? DataSource()->DataSet() : nullptr;
@@ -59,6 +64,8 @@ void TfrmovkStdFormDB::setDataControlsEnabled(bool bEnable)
 
 void TfrmovkStdFormDB::actNewExecute()
 {
+    // The record being left keeps what was typed into it.
+    takeFocusedInput();
     setNewMode(true);
     newEntry();
 }
@@ -131,7 +138,7 @@ int TfrmovkStdFormDB::doSave(const QString &sJN, bool)
     setScrollOn();
     int result = -1;
     reported(this, QStringLiteral("dosave()"), [&] {
-        ctrlChangeFocus(this, edDummy, false);
+        takeFocusedInput();
         takeEditsFromControls(DataSource()->DataSet());
         setDataControlsEnabled(false);
         auto enable = qScopeGuard([this] { setDataControlsEnabled(true); });
@@ -191,6 +198,8 @@ void TfrmovkStdFormDB::actDuplicateExecute()
 
 int TfrmovkStdFormDB::doDuplicate()
 {
+    // The copy is made of the record as it shows, with what is still in the focused control.
+    takeFocusedInput();
     TovkDatasource *source = ovkDataSource();
     return source && source->duplicateOvk() ? 0 : -1;
 }

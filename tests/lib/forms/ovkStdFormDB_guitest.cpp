@@ -142,6 +142,21 @@ protected:
             typeWindowKey(Bound, ch.unicode(), Qt::NoModifier, QString(ch));
         return next;
     }
+    // Opens the editor of the BEZ cell of the first row in the editable list grid of the shown form and types Typed
+    // over its text, leaving the editor open.
+    static void typeIntoCell(TfrmDaten &Form, const char *Typed)
+    {
+        Form.gList->SetovkGridModus(ovkEditGrid);
+        activateWindow(&Form);
+        QTableView *view = Form.gList->view();
+        view->setCurrentIndex(view->model()->index(0, 1));
+        view->edit(view->currentIndex());
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && view->viewport()->isAncestorOf(editor));
+        typeWindowKey(editor, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar ch : QString::fromLatin1(Typed))
+            typeWindowKey(editor, ch.unicode(), Qt::NoModifier, QString(ch));
+    }
     static void pressKey(QWidget *Target, int Key)
     {
         QKeyEvent press(QEvent::KeyPress, Key, Qt::NoModifier);
@@ -424,6 +439,41 @@ TEST_F(StdFormDB, duplicateCopiesTheRecordWithANewKey)
     EXPECT_EQ(closed->doDuplicate(), -1);
 }
 
+// New and duplicate take what is typed into the focused edit or the open editor of a grid cell into the record first:
+// the record keeps it and its copy has it, instead of the cell's text going with its editor and the copy being made
+// of the record as it was before the typing.
+TEST_F(StdFormDB, newAndDuplicateTakeTheTextTypedIntoTheRecordFirst)
+{
+    const struct {
+        bool inCell;
+        bool duplicate;
+        const char *stored;
+    } cases[] = {
+        { false, true, "A1=neu,A2=zwei,A3=drei,A4=vier,copy=neu" },
+        { true, true, "A1=neu,A2=zwei,A3=drei,A4=vier,copy=neu" },
+        { true, false, "A1=neu,A2=zwei,A3=drei,A4=vier,copy=leer" },
+    };
+    for (const auto &c : cases) {
+        db->exec("DELETE FROM t_daten WHERE id NOT LIKE 'A_'; UPDATE t_daten SET bez = 'eins' WHERE id = 'A1'");
+        auto form = makeForm(true);
+        form->OnNewEntry = [&form](QObject *, int &, bool &) {
+            form->ds0->appendOvk(false);
+            form->cds0->FieldByName(QStringLiteral("BEZ"))->setAsString(QStringLiteral("leer"));
+        };
+        if (c.inCell)
+            typeIntoCell(*form, "neu");
+        else
+            typeInto(*form, new TovkDBEdit(form.get()), "BEZ", "neu");
+        (c.duplicate ? form->actDuplicate : form->actNew)->trigger();
+        form->actSave->trigger();
+        conn->commit();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(CASE WHEN id LIKE 'A_' THEN id ELSE 'copy' END || '=' "
+                                            "|| bez, ',' ORDER BY id LIKE 'A_' DESC, id) FROM t_daten")),
+            QString::fromLatin1(c.stored))
+            << c.inCell << c.duplicate;
+    }
+}
+
 TEST_F(StdFormDB, theSearchAsksForThePatternAndTellsWhenNothingIsFound)
 {
     auto form = makeForm(true);
@@ -492,18 +542,10 @@ TEST_F(StdFormDB, theCloseQuestionSavesDiscardsOrKeepsTheFormOpen)
             auto form = makeForm(inCellEditor);
             activateWindow(form.get());
             form->cds0->setRecNo(1);
-            if (inCellEditor) {
-                form->gList->SetovkGridModus(ovkEditGrid);
-                QTableView *view = form->gList->view();
-                view->edit(view->model()->index(0, 1));
-                QWidget *editor = QApplication::focusWidget();
-                ASSERT_TRUE(editor && view->viewport()->isAncestorOf(editor));
-                typeWindowKey(editor, Qt::Key_A, Qt::ControlModifier);
-                for (const QChar ch : QStringLiteral("neu"))
-                    typeWindowKey(editor, ch.unicode(), Qt::NoModifier, QString(ch));
-            } else {
+            if (inCellEditor)
+                typeIntoCell(*form, "neu");
+            else
                 setBez(*form, QStringLiteral("neu"));
-            }
             io.answer(c.answer);
             EXPECT_EQ(form->close(), c.closed) << inCellEditor << c.answer;
             conn->commit();
