@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -207,8 +208,14 @@ void ctrlChangeFocus(QWidget *Form, QWidget *Control, bool bOtherFormOnly)
             return;
         if (bOtherFormOnly && formIdentity(ctrlGetForm(active)) == formIdentity(ctrlGetForm(Control)))
             return;
+        const QPointer<QWidget> left = active;
         Control->setFocus(Qt::OtherFocusReason);
-        active->setFocus(Qt::OtherFocusReason);
+        // What the control does on leaving once the focus has settled (a match edit matches its text) is done before
+        // it gets the focus back, which starts a new entry.
+        if (left)
+            QCoreApplication::sendPostedEvents(left, QEvent::MetaCall);
+        if (left)
+            left->setFocus(Qt::OtherFocusReason);
     } catch (const Exception &E) {
         DebugExceptionWarning(E, QStringLiteral("changeFocus"));
     }

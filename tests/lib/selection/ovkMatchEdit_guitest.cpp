@@ -6,12 +6,17 @@
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/selection/MatchDlg.h"
 
+#include "lib/controls/AlignLayout.h"
 #include "lib/controls/ovkEditControl.h"
 #include "lib/data/ovkClientDataSet.h"
+#include "lib/forms/StatusSections.h"
+#include "lib/forms/ovkStdFormDB.h"
+#include "lib/source/DataRequest.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "tests/lib/selection/MatchFixture.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +47,8 @@ protected:
     {
         createDatabase("CREATE TABLE t_kat (sid integer, code varchar(20), bez varchar(60), deleted integer);"
                        "INSERT INTO t_kat VALUES (1, 'A', 'Alpha', 0), (2, 'B', 'Beta', 0), (3, 'B2', 'Bestand', 0),"
-                       " (4, 'Q', 'O''Brien', 0);");
+                       " (4, 'Q', 'O''Brien', 0);"
+                       "CREATE TABLE t_pos (id varchar(40) PRIMARY KEY, kat_sid integer, deleted integer);");
     }
     void SetUp() override
     {
@@ -52,13 +58,7 @@ protected:
         other = new QLineEdit(&window);
         other->move(0, 50);
         TMatchControl &mc = *edit->MatchControl();
-        mc.setConnection(conn.get());
-        mc.RefTableName = QStringLiteral("t_kat");
-        mc.SearchField = QStringLiteral("BEZ");
-        mc.FieldList = QStringLiteral("CODE;BEZ");
-        mc.ResultFields = QStringLiteral("SID;BEZ");
-        mc.DisplayFields = QStringLiteral("BEZ");
-        mc.SetFilterFB = false;
+        selectFromCatalogue(mc);
         mc.OnBeforeMatch = [this](QObject *, TField *, TMatchControl *, int code, bool &) {
             events << QStringLiteral("before %1").arg(code);
         };
@@ -74,6 +74,17 @@ protected:
         // The popup holds the dialog's grid: it goes with the window before the dialog does.
         FreeMatchDialog();
         MatchFixture::TearDown();
+    }
+    // The entries of t_kat by their name; the key is the SID.
+    void selectFromCatalogue(TMatchControl &mc) const
+    {
+        mc.setConnection(conn.get());
+        mc.RefTableName = QStringLiteral("t_kat");
+        mc.SearchField = QStringLiteral("BEZ");
+        mc.FieldList = QStringLiteral("CODE;BEZ");
+        mc.ResultFields = QStringLiteral("SID;BEZ");
+        mc.DisplayFields = QStringLiteral("BEZ");
+        mc.SetFilterFB = false;
     }
     void type(const QString &text)
     {
@@ -203,6 +214,55 @@ TEST_F(MatchEditTest, TheMatchOnLeavingRunsAfterTheFocusChange)
     EXPECT_EQ(dialog.shown, QStringList { QStringLiteral("be") });
     EXPECT_EQ(focusDuringDialog, other);
     EXPECT_EQ(edit->Value(), "2");
+}
+
+// A text typed into the match edit of a data form and not yet matched is matched when the form saves or closes, and
+// its choice is what is stored, instead of the save reporting "Ok" for the key before the typing, which then came
+// back into the edit, and the form closing without a question while the match ran on the closed form.
+TEST_F(MatchEditTest, ADataFormMatchesTheTypedTextBeforeItSavesOrCloses)
+{
+    const struct {
+        const char *what;
+        bool close;
+    } cases[] = { { "save", false }, { "close with save", true } };
+    window.hide();
+    io.BatchStart();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec("TRUNCATE t_pos; INSERT INTO t_pos VALUES ('P1', 4, 0)");
+        TfrmovkStdFormDB form;
+        form.setObjectName(QStringLiteral("frmPositionen"));
+        form.setConnection(conn.get());
+        form.ds0->setConnection(conn.get());
+        ASSERT_EQ(data_request_conn(
+                      conn.get(), form.ds0, QStringLiteral("select id, kat_sid, deleted from t_pos"), QString(), true),
+            0);
+        form.setDataSource(form.ds0);
+        form.ovkStdFormParamsObj()->Localmessage = true;
+        auto *bound = new TovkMatchEdit(&form);
+        selectFromCatalogue(*bound->MatchControl());
+        setControlAlign(bound, alTop);
+        bound->setDataSource(form.ds0);
+        bound->setDataField(QStringLiteral("kat_sid"));
+        activateWindow(&form);
+        bound->setFocus();
+        ASSERT_EQ(bound->text(), "O'Brien");
+        bound->selectAll();
+        keyClicks(bound, QStringLiteral("alp"));
+        if (c.close) {
+            io.answer(ovkIO_AnswerOkYes);
+            EXPECT_TRUE(form.close());
+        } else {
+            form.actSave->trigger();
+        }
+        conn->commit();
+        EXPECT_EQ(io.pendingAnswers(), 0) << "not asked";
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT kat_sid::text FROM t_pos")), "1");
+        EXPECT_EQ(form.statusSections()->text(2), "Formulardaten speichern...Ok");
+        QApplication::processEvents();
+        EXPECT_EQ(bound->text(), "Alpha");
+    }
+    io.BatchEnd();
 }
 
 TEST_F(MatchEditTest, PickListErrorsAreShownNotThrownFromTheBindingCallback)
