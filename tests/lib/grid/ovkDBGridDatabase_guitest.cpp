@@ -8,6 +8,9 @@
 #include "lib/source/DataRequest.h"
 #include "lib/source/ovkDatasource.h"
 #include "tests/lib/source/RequestFixture.h"
+#include "tests/support/WindowKeys.h"
+
+#include <QApplication>
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -134,4 +137,25 @@ TEST_F(GridDatabase, cellsPassedThroughWithoutTypingStayAsStored)
     ASSERT_EQ(apply_updates(conn.get(), &werte, QStringLiteral("J"), 0), 0);
     conn->commit();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT menge FROM t_grid_werte")), QStringLiteral("7"));
+}
+
+// A text typed into a cell whose editor is still open goes into its record before a new entry is appended, instead
+// of going with the editor when the rows change.
+TEST_F(GridDatabase, aNewEntryKeepsTheTextOfTheOpenCellEditor)
+{
+    grid.SetovkGridModus(ovkEditGrid);
+    grid.resize(400, 200);
+    activateWindow(&grid);
+    QTableView *view = grid.view();
+    view->setCurrentIndex(view->model()->index(0, 1));
+    view->edit(view->currentIndex());
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && view->viewport()->isAncestorOf(editor));
+    typeWindowKey(editor, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar ch : QStringLiteral("neu"))
+        typeWindowKey(editor, ch.unicode(), Qt::NoModifier, QString(ch));
+    grid.NewEntry();
+    save();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT txt FROM t_grid WHERE id = 'A'")), QStringLiteral("neu"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_grid")), QStringLiteral("4"));
 }
