@@ -221,6 +221,15 @@ void ctrlChangeFocus(QWidget *Form, QWidget *Control, bool bOtherFormOnly)
     }
 }
 
+void ctrlCommitCellEditor(QAbstractItemView *View)
+{
+    QWidget *editor = QApplication::focusWidget();
+    while (editor && editor->parentWidget() != View->viewport())
+        editor = editor->parentWidget();
+    if (editor)
+        QMetaObject::invokeMethod(View, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
+}
+
 QWidget *formGetActiveControl(QWidget *Form)
 {
     QWidget *focused = QApplication::focusWidget();

@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 
+class QAbstractItemView;
 class QWidget;
 
 // A page that is not its page control's active one counts with a positive size; any other control must be
@@ -29,3 +30,6 @@ void ctrlShowInView(QWidget *Control);
 void ctrlChangeFocus(QWidget *Form, QWidget *Control, bool bOtherFormOnly);
 // The control that has the focus, a grid or tree list in place of its in-place editor.
 QWidget *formGetActiveControl(QWidget *Form);
+// The in-place editor of the view, when it has the focus, hands its value to the model as leaving it would: the rows
+// are about to change, which closes the editor without taking its value.
+void ctrlCommitCellEditor(QAbstractItemView *View);

@@ -578,21 +578,10 @@ void TovkDBGrid::runEntry(
 
 void TovkDBGrid::NewEntry()
 {
-    commitCellEditor();
+    ctrlCommitCellEditor(m_view);
     const QScopedValueRollback<bool> mode(bNewMode, true);
     runEntry(
         OnBeforeNewEntry, [this] { DoNewEntry(); }, OnAfterNewEntry);
-}
-
-// The new entry changes the rows, which closes an open cell editor without taking its text: it goes into its record
-// first.
-void TovkDBGrid::commitCellEditor()
-{
-    QWidget *editor = QApplication::focusWidget();
-    while (editor && editor->parentWidget() != m_view->viewport())
-        editor = editor->parentWidget();
-    if (editor)
-        QMetaObject::invokeMethod(m_view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
 }
 
 void TovkDBGrid::DoNewEntry()

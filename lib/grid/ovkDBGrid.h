@@ -493,8 +493,6 @@ private:
     int focusedPosition() const;
     void runEntry(
         const TovkGridNotifyEvent &before, const std::function<void()> &work, const TovkGridNotifyEvent &after);
-    // The text of the cell editor that has the focus goes into its record.
-    void commitCellEditor();
     void fitColumnWidths();
     // ovkDBGridView.cpp
     void createViewParts();

@@ -1,6 +1,7 @@
 // The data tree list: binding, options and modes, entries, enabling, designer mode, columns and navigation.
 #include "lib/grid/ovkDBTreeList.h"
 
+#include "lib/controls/ControlFocus.h"
 #include "lib/controls/EventGuard.h"
 #include "lib/data/DataSetGuards.h"
 #include "lib/foundation/WindowSystem.h"
@@ -312,6 +313,7 @@ void TovkDBTreeList::runEntry(
 
 void TovkDBTreeList::NewEntry()
 {
+    ctrlCommitCellEditor(m_view);
     runEntry(
         OnBeforeNewEntry, [this] { DoNewEntry(); }, OnAfterNewEntry);
 }
@@ -356,6 +358,7 @@ void TovkDBTreeList::DoNewEntry()
 
 void TovkDBTreeList::NewChildEntry()
 {
+    ctrlCommitCellEditor(m_view);
     if (TovkDatasource *source = ovkSource())
         source->appendovkTree(tam_AsChild, tcd_Hierarchisch);
 }

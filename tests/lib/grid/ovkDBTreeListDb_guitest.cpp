@@ -9,7 +9,9 @@
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedDebugMode.h"
+#include "tests/support/WindowKeys.h"
 
+#include <QApplication>
 #include <QTreeView>
 
 namespace {
@@ -156,3 +158,28 @@ TEST_F(TreeListDb, DeletingMarksTheRowDeletedAndFocusesTheNextSibling)
 }
 
 } // namespace
+
+// A text typed into a cell whose editor is still open goes into its row before a new entry or a new sub-entry is
+// appended, instead of going with the editor when the rows change.
+TEST_F(TreeListDb, ANewEntryKeepsTheTextOfTheOpenCellEditor)
+{
+    tree.resize(400, 300);
+    activateWindow(&tree);
+    QTreeView *view = tree.view();
+    const int bez = tree.FindColumnByFieldName(QStringLiteral("BEZ"));
+    for (const bool child : { false, true }) {
+        view->setCurrentIndex(node(1).siblingAtColumn(bez));
+        view->edit(view->currentIndex());
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && view->viewport()->isAncestorOf(editor)) << child;
+        typeWindowKey(editor, Qt::Key_A, Qt::ControlModifier);
+        const QString typed = child ? QStringLiteral("mit Kind") : QStringLiteral("neu");
+        for (const QChar ch : typed)
+            typeWindowKey(editor, ch.unicode(), Qt::NoModifier, QString(ch));
+        if (child)
+            tree.NewChildEntry();
+        else
+            tree.NewEntry();
+        EXPECT_EQ(fieldOf(1, "BEZ"), typed) << child;
+    }
+}
