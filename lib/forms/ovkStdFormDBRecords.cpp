@@ -86,6 +86,9 @@ bool TfrmovkStdFormDB::navigate(TNavDirection iNavDirection)
     if (iNavDirection < navFirst || iNavDirection > navLast)
         throw Exception(QStringLiteral("TfrmovkStdFormDB.Navigate (_Nav_Direction ungueltig ")
             + QString::number(int(iNavDirection)) + u')');
+    // The record being left keeps what was typed into it, also in a detail grid's cell editor, which the move
+    // would close without taking its text.
+    takeFocusedInput();
     // Set before the move: the record change it causes refreshes the details at once.
     bFormNavigate = true;
     if (gList) {

@@ -19,6 +19,7 @@
 #include "lib/foundation/ovkIOService.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/macros/UserParams.h"
+#include "lib/source/ApplyUpdates.h"
 #include "lib/source/DataRequest.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/Exception.h"
@@ -87,7 +88,9 @@ protected:
     {
         createDatabase("CREATE TABLE t_daten (id varchar(40) PRIMARY KEY, bez varchar(20), deleted integer);"
                        "CREATE TABLE t_termin (id varchar(40) PRIMARY KEY, zeit timestamp(0), deleted integer);"
-                       "CREATE TABLE t_betrag (id varchar(40) PRIMARY KEY, betrag numeric(10,2), deleted integer);");
+                       "CREATE TABLE t_betrag (id varchar(40) PRIMARY KEY, betrag numeric(10,2), deleted integer);"
+                       "CREATE TABLE t_pos (id varchar(40) PRIMARY KEY, daten_id varchar(40), txt varchar(20),"
+                       " deleted integer);");
     }
     void SetUp() override
     {
@@ -95,7 +98,8 @@ protected:
         db->exec("TRUNCATE t_daten; INSERT INTO t_daten VALUES ('A1', 'eins', 0), ('A2', 'zwei', 0), "
                  "('A3', 'drei', 0), ('A4', 'vier', 0);"
                  "TRUNCATE t_termin; INSERT INTO t_termin VALUES ('T1', '2026-03-20 10:00', 0);"
-                 "TRUNCATE t_betrag; INSERT INTO t_betrag VALUES ('B1', 10, 0);");
+                 "TRUNCATE t_betrag; INSERT INTO t_betrag VALUES ('B1', 10, 0);"
+                 "TRUNCATE t_pos; INSERT INTO t_pos VALUES ('P1', 'A1', 'pos eins', 0), ('P2', 'A2', 'pos zwei', 0);");
     }
 
     std::unique_ptr<TfrmDaten> makeForm(bool WithGrid, const QString &SQL = AllRows)
@@ -142,14 +146,14 @@ protected:
             typeWindowKey(Bound, ch.unicode(), Qt::NoModifier, QString(ch));
         return next;
     }
-    // Opens the editor of the BEZ cell of the first row in the editable list grid of the shown form and types Typed
-    // over its text, leaving the editor open.
-    static void typeIntoCell(TfrmDaten &Form, const char *Typed)
+    // Opens the editor of the cell in Column of the first row of the grid, made editable, in its shown window and
+    // types Typed over its text, leaving the editor open.
+    static void typeIntoCell(TovkDBGrid &Grid, int Column, const char *Typed)
     {
-        Form.gList->SetovkGridModus(ovkEditGrid);
-        activateWindow(&Form);
-        QTableView *view = Form.gList->view();
-        view->setCurrentIndex(view->model()->index(0, 1));
+        Grid.SetovkGridModus(ovkEditGrid);
+        activateWindow(Grid.window());
+        QTableView *view = Grid.view();
+        view->setCurrentIndex(view->model()->index(0, Column));
         view->edit(view->currentIndex());
         QWidget *editor = QApplication::focusWidget();
         ASSERT_TRUE(editor && view->viewport()->isAncestorOf(editor));
@@ -243,6 +247,33 @@ TEST_F(StdFormDB, theNavigationActionsMoveAndAnInvalidDirectionRaises)
         EXPECT_EQ(form->cds0->RecNo(), 1) << withGrid;
         EXPECT_THROW(form->navigate(static_cast<TNavDirection>(7)), Exception);
     }
+}
+
+// A text typed into a cell of a detail grid whose editor is still open goes into the detail's record before the
+// navigation moves the master, instead of going with the editor when the detail shows the next master's rows.
+TEST_F(StdFormDB, theNavigationKeepsTheTextOfAnOpenDetailCellEditor)
+{
+    auto form = makeForm(false);
+    TovkDatasource detail;
+    detail.setConnection(conn.get());
+    detail.SetDataMode(dm_Default);
+    ASSERT_EQ(data_request_conn(conn.get(), &detail,
+                  QStringLiteral("select id, daten_id, txt, deleted from t_pos order by id"), QString(), true),
+        0);
+    detail.DataSet()->setIndexFieldNames(QStringLiteral("DATEN_ID"));
+    detail.DataSet()->setMasterFields(QStringLiteral("ID"));
+    detail.DataSet()->setMasterSource(form->ds0);
+    auto *positions = new TovkDBGrid(form.get());
+    positions->setObjectName(QStringLiteral("gPos"));
+    setControlAlign(positions, alClient);
+    positions->setDataSource(&detail);
+    typeIntoCell(*positions, 2, "neu");
+    form->actNext->trigger();
+    EXPECT_EQ(form->cds0->FieldByName(QStringLiteral("ID"))->AsString(), QStringLiteral("A2"));
+    EXPECT_EQ(apply_updates(conn.get(), &detail, QStringLiteral("J"), 0), 0);
+    conn->commit();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(daten_id || '=' || txt, ',' ORDER BY id) FROM t_pos")),
+        QStringLiteral("A1=neu,A2=pos zwei"));
 }
 
 TEST_F(StdFormDB, arrowKeysDelayTheDetailsAndAMouseClickRefreshesAtOnce)
@@ -461,7 +492,7 @@ TEST_F(StdFormDB, newAndDuplicateTakeTheTextTypedIntoTheRecordFirst)
             form->cds0->FieldByName(QStringLiteral("BEZ"))->setAsString(QStringLiteral("leer"));
         };
         if (c.inCell)
-            typeIntoCell(*form, "neu");
+            typeIntoCell(*form->gList, 1, "neu");
         else
             typeInto(*form, new TovkDBEdit(form.get()), "BEZ", "neu");
         (c.duplicate ? form->actDuplicate : form->actNew)->trigger();
@@ -543,7 +574,7 @@ TEST_F(StdFormDB, theCloseQuestionSavesDiscardsOrKeepsTheFormOpen)
             activateWindow(form.get());
             form->cds0->setRecNo(1);
             if (inCellEditor)
-                typeIntoCell(*form, "neu");
+                typeIntoCell(*form->gList, 1, "neu");
             else
                 setBez(*form, QStringLiteral("neu"));
             io.answer(c.answer);
