@@ -62,6 +62,20 @@ QString xmlText(const QString &text, int &blanked)
     return result;
 }
 
+// A reader takes a carriage return written as it is for a line end, which it reads as a line feed ("a" CR LF "b"
+// came back as "a" LF "b"): each goes as its character reference.
+void writeXmlTextElement(QXmlStreamWriter &xml, const QString &name, const QString &text)
+{
+    xml.writeStartElement(name);
+    const QStringList parts = text.split(u'\r');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            xml.writeEntityReference(QStringLiteral("#13"));
+        xml.writeCharacters(parts.at(i));
+    }
+    xml.writeEndElement();
+}
+
 void writeXml(const GridExportSource &source, QIODevice &device, int &blanked)
 {
     QXmlStreamWriter xml(&device);
@@ -71,12 +85,12 @@ void writeXml(const GridExportSource &source, QIODevice &device, int &blanked)
     xml.writeAttribute(QStringLiteral("title"), xmlText(source.title, blanked));
     xml.writeStartElement(QStringLiteral("columns"));
     for (const QString &caption : GridCaptions(source))
-        xml.writeTextElement(QStringLiteral("column"), xmlText(caption, blanked));
+        writeXmlTextElement(xml, QStringLiteral("column"), xmlText(caption, blanked));
     xml.writeEndElement();
     for (int row : source.rows) {
         xml.writeStartElement(QStringLiteral("row"));
         for (const QString &text : GridRowTexts(source, row))
-            xml.writeTextElement(QStringLiteral("cell"), xmlText(text, blanked));
+            writeXmlTextElement(xml, QStringLiteral("cell"), xmlText(text, blanked));
         xml.writeEndElement();
     }
     xml.writeEndDocument();

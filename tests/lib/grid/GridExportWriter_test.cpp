@@ -78,6 +78,8 @@ TEST_F(GridExportWriterTest, XmlCarriesWhatXmlCannotHoldAsBlanksAndCountsThem)
         { QStringLiteral("a") + QChar(0x01) + u'b' + QChar(0x1F) + QChar(0x08) + u'c' + QChar(0x0C),
             QStringLiteral("a b  c "), 4 },
         { QStringLiteral("a\tb\nc"), QStringLiteral("a\tb\nc"), 0 },
+        { QStringLiteral("Hauptstraße 1\r\n53111 Bonn"), QStringLiteral("Hauptstraße 1\r\n53111 Bonn"), 0 },
+        { QStringLiteral("a\rb\r"), QStringLiteral("a\rb\r"), 0 },
         { QString(QChar(0xFFFF)) + QChar(0xFFFE) + lowHalf, QStringLiteral("   "), 3 },
         { QStringLiteral("Notenschlüssel 𝄞"), QStringLiteral("Notenschlüssel 𝄞"), 0 },
     };
