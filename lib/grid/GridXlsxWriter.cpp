@@ -35,12 +35,19 @@ struct Sheet {
     bool fieldCells = false;
 };
 
+// The days a sheet holds as dates; a spreadsheet program shows a number of a day outside them as "#####" or as
+// another day (31.12.1899 as "00.01.1900").
+bool isSheetDay(const QDate &date)
+{
+    return date >= QDate(1900, 1, 1) && date <= QDate(9999, 12, 31);
+}
+
 // Whether a date shows, by value, in one column of a data set's fields during one export: a field's text follows
 // from its value alone, and the dates of a column repeat (days), so most need no text made. Holds a bounded number.
 class ShownDates {
 public:
     // The date's key: its day and time of day, and whether it is a date or a date-time; none for other values
-    // (and for days too far out to make a key of).
+    // (and for days the sheet holds no date of, which go as their texts).
     static std::optional<qint64> keyOf(const QVariant &value)
     {
         if (value.isNull() || (value.typeId() != QMetaType::QDate && value.typeId() != QMetaType::QDateTime))
@@ -48,7 +55,7 @@ public:
         const bool isDate = value.typeId() == QMetaType::QDate;
         const QDateTime at = isDate ? QDateTime() : value.toDateTime();
         const QDate date = isDate ? value.toDate() : at.date();
-        if (!date.isValid() || date.toJulianDay() < 0 || date.toJulianDay() > maxDay || (!isDate && !at.isValid()))
+        if (!isSheetDay(date) || (!isDate && !at.isValid()))
             return std::nullopt;
         const qint64 msecs = isDate ? 0 : at.time().msecsSinceStartOfDay();
         return (date.toJulianDay() * msecsPerDay + msecs) * 2 + (isDate ? 0 : 1);
@@ -66,7 +73,6 @@ public:
 
 private:
     static constexpr qint64 msecsPerDay = 86400000;
-    static constexpr qint64 maxDay = 100000000;
     static constexpr qsizetype maxDates = 4096;
     QHash<qint64, bool> m_shown;
 };
@@ -169,11 +175,15 @@ lxw_error writeTyped(const Sheet &out, lxw_row_t row, lxw_col_t col, const QVari
     case QMetaType::Bool:
         return worksheet_write_boolean(out.sheet, row, col, value.toBool(), nullptr);
     case QMetaType::QDate: {
+        if (!isSheetDay(value.toDate()))
+            return writeString(out, row, col, shown, nullptr);
         lxw_datetime date = toLxw(value.toDate().startOfDay());
         return worksheet_write_datetime(out.sheet, row, col, &date, out.dateFormat);
     }
     case QMetaType::QDateTime: {
         const QDateTime dateTime = value.toDateTime();
+        if (!isSheetDay(dateTime.date()))
+            return writeString(out, row, col, shown, nullptr);
         lxw_datetime cell = toLxw(dateTime);
         lxw_format *format = dateTime.time() == QTime(0, 0) ? out.dateFormat : out.dateTimeFormat;
         return worksheet_write_datetime(out.sheet, row, col, &cell, format);

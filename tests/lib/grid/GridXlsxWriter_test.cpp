@@ -320,6 +320,34 @@ TEST_F(GridXlsxWriterTest, NaNAndInfinitiesAreTheShownTexts)
         EXPECT_FALSE(GridCellText(*source.model, row, 2).isEmpty()) << row;
 }
 
+// A sheet's dates run from 01.01.1900 to 31.12.9999: a date the grid shows outside them (a birth date of 1890, the
+// null date 01.01.1753 of a field that shows every date) is its text, not a number the spreadsheet program shows as
+// "#####" or as another day; the dates at the ends stay dates.
+TEST_F(GridXlsxWriterTest, DatesOutsideTheSheetsDaysAreTheShownTexts)
+{
+    const QList<QDateTime> days = { at(1890, 3, 15), at(1753, 1, 1), at(1899, 12, 31), at(1899, 12, 30, 12),
+        at(10000, 1, 1), at(1900, 1, 1), at(1900, 3, 1, 6), at(9999, 12, 31) };
+    for (const QDateTime &day : days)
+        grid.append({ QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), day });
+    GridExportSource source = grid.source();
+    source.columns = { source.columns[5] };
+    const QMap<QString, ReadCell> cells = write(source);
+    const QString date = QStringLiteral("dd.mm.yyyy");
+    const QMap<QString, ReadCell> expected {
+        { "A1", { "STAND", "s", "" } },
+        { "A2", { "15.03.1890", "s", "" } },
+        { "A3", { "01.01.1753", "s", "" } },
+        { "A4", { "31.12.1899", "s", "" } },
+        { "A5", { "30.12.1899 12:00:00", "s", "" } },
+        { "A6", { GridCellText(*source.model, 4, 5), "s", "" } },
+        { "A7", { "1", "n", date } },
+        { "A8", { "61.25", "n", QStringLiteral("dd.mm.yyyy hh:mm:ss") } },
+        { "A9", { "2958465", "n", date } },
+    };
+    EXPECT_EQ(cells, expected);
+    EXPECT_FALSE(GridCellText(*source.model, 4, 5).isEmpty());
+}
+
 // Texts that hold what a spreadsheet program reads as the escape of a character read back as they are, also where
 // a control character the sheet escapes follows; a text without a whole escape is written as it is.
 TEST_F(GridXlsxWriterTest, TextsLikeEscapesReadBackAsTheyAre)
