@@ -154,20 +154,39 @@ bool isNumber(const QVariant &value)
     }
 }
 
+// The largest whole number whose digits a sheet's number carries (15).
+constexpr qint64 maxSheetWholeNumber = 999999999999999;
+
+// Whether the sheet holds the number as it is: a sheet has no number for NaN or an infinity (the server's float
+// 'NaN', 'Infinity'; written as one, the spreadsheet program finds the file damaged), and a whole number of more
+// than 15 digits (a key of numeric(18,0) or bigint) would come back with other last digits.
+bool isSheetNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::LongLong: {
+        const qint64 number = value.toLongLong();
+        return number >= -maxSheetWholeNumber && number <= maxSheetWholeNumber;
+    }
+    case QMetaType::ULongLong:
+        return value.toULongLong() <= quint64(maxSheetWholeNumber);
+    default:
+        return std::isfinite(value.toDouble());
+    }
+}
+
 // A field shows every number and truth value it holds: such a cell needs no text to know that it is shown.
 bool shownAsHeld(const Sheet &out, const QVariant &value)
 {
     return out.cellFormats && out.fieldCells && !value.isNull()
-        && ((isNumber(value) && std::isfinite(value.toDouble())) || value.typeId() == QMetaType::Bool);
+        && ((isNumber(value) && isSheetNumber(value)) || value.typeId() == QMetaType::Bool);
 }
 
 // The value in the cell's type; a value of no such type as the text shown.
 lxw_error writeTyped(const Sheet &out, lxw_row_t row, lxw_col_t col, const QVariant &value, const QString &shown)
 {
     if (isNumber(value)) {
-        // A sheet has no number for NaN or an infinity (the server's float 'NaN', 'Infinity'): written as one, the
-        // spreadsheet program finds the file damaged. Such a value is the text the grid shows.
-        if (!std::isfinite(value.toDouble()))
+        // A number the sheet cannot hold is the text the grid shows.
+        if (!isSheetNumber(value))
             return writeString(out, row, col, shown, nullptr);
         return worksheet_write_number(out.sheet, row, col, value.toDouble(), nullptr);
     }

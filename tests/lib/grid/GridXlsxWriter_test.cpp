@@ -348,6 +348,43 @@ TEST_F(GridXlsxWriterTest, DatesOutsideTheSheetsDaysAreTheShownTexts)
     EXPECT_FALSE(GridCellText(*source.model, 4, 5).isEmpty());
 }
 
+// A sheet's number holds 15 digits: a whole number of more (a key of numeric(18,0) or bigint) is the text shown, not
+// a number the spreadsheet program reads with other last digits; numbers of 15 digits stay numbers.
+TEST_F(GridXlsxWriterTest, WholeNumbersOfMoreDigitsThanASheetHoldsAreTheShownTexts)
+{
+    const QList<qint64> numbers
+        = { 9007199254740993, 1234567890123456, -1000000000000000, 999999999999999, -999999999999999, 42 };
+    QObject owner;
+    auto *dataSet = new TDataSet(&owner);
+    auto *field = new TovkLargeIntField(&owner);
+    field->setFieldName(QStringLiteral("NUMMER"));
+    field->setDataType(TFieldType::ftLargeint);
+    field->setDataSet(dataSet);
+    dataSet->CreateDataSet();
+    GridExportSource source;
+    for (const qint64 number : numbers) {
+        dataSet->Append();
+        field->setValue(number);
+        dataSet->Post();
+        source.rows << int(source.rows.size());
+    }
+    TDataSource dataSource;
+    dataSource.setDataSet(dataSet);
+    DataSetTableModel model(&dataSource);
+    source.model = &model;
+    source.columns = { { 0, QStringLiteral("Nummer") } };
+    const QMap<QString, ReadCell> expected {
+        { "A1", { "Nummer", "s", "" } },
+        { "A2", { "9007199254740993", "s", "" } },
+        { "A3", { "1234567890123456", "s", "" } },
+        { "A4", { "-1000000000000000", "s", "" } },
+        { "A5", { "999999999999999", "n", "" } },
+        { "A6", { "-999999999999999", "n", "" } },
+        { "A7", { "42", "n", "" } },
+    };
+    EXPECT_EQ(write(source), expected);
+}
+
 // Texts that hold what a spreadsheet program reads as the escape of a character read back as they are, also where
 // a control character the sheet escapes follows; a text without a whole escape is written as it is.
 TEST_F(GridXlsxWriterTest, TextsLikeEscapesReadBackAsTheyAre)
