@@ -4,17 +4,28 @@
 #include "platform/dataset/DbTypes.h"
 #include "platform/dataset/Field.h"
 
+#include <algorithm>
+
 class DataSetBinding::Link : public TDataLink {
 public:
-    explicit Link(Handlers handlers)
+    Link(Handlers handlers, bool &columnsStale)
         : m_handlers(std::move(handlers))
+        , m_columnsStale(columnsStale)
     {
     }
 
 protected:
-    void ActiveChanged() override { call(m_handlers.reset); }
+    void ActiveChanged() override
+    {
+        m_columnsStale = true;
+        call(m_handlers.reset);
+    }
     void DataSetChanged() override { call(m_handlers.reset); }
-    void LayoutChanged() override { call(m_handlers.reset); }
+    void LayoutChanged() override
+    {
+        m_columnsStale = true;
+        call(m_handlers.reset);
+    }
     void DataSetScrolled(int) override { call(m_handlers.scrolled); }
     void EditingChanged() override { call(m_handlers.editingChanged); }
     void RecordChanged(TField *field) override
@@ -31,10 +42,11 @@ private:
     }
 
     Handlers m_handlers;
+    bool &m_columnsStale;
 };
 
 DataSetBinding::DataSetBinding(Handlers handlers)
-    : m_link(std::make_unique<Link>(std::move(handlers)))
+    : m_link(std::make_unique<Link>(std::move(handlers), m_columnsStale))
 {
 }
 
@@ -66,8 +78,18 @@ bool DataSetBinding::writeField(TField *field, const QVariant &value)
     return true;
 }
 
+void DataSetBinding::updateColumns()
+{
+    const TDataSet *ds = dataSet();
+    const bool fieldsGone = std::any_of(m_columns.cbegin(), m_columns.cend(),
+        [ds](const QPointer<TField> &field) { return !field || field->DataSet() != ds; });
+    if (m_columnsStale || fieldsGone)
+        readColumns();
+}
+
 void DataSetBinding::readColumns()
 {
+    m_columnsStale = false;
     m_columns.clear();
     if (const TDataSet *ds = dataSet())
         for (int i = 0; i < ds->FieldCount(); ++i)

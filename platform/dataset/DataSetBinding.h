@@ -40,6 +40,10 @@ public:
 
     // Reads the columns again from the data set's visible fields.
     void readColumns();
+    // Reads them again only when the data set was opened, closed or switched or a column's field is gone: a change
+    // of the data keeps them, so that a field hidden meanwhile (an export hands the view's hidden columns to the
+    // fields) does not take its column from under the settings the view holds by column.
+    void updateColumns();
     int columnCount() const { return int(m_columns.size()); }
     TField *fieldAt(int column) const;
     int columnOf(const TField *field) const;
@@ -48,6 +52,8 @@ public:
 
 private:
     class Link;
+    // Before m_link, which refers to it.
+    bool m_columnsStale = true;
     std::unique_ptr<Link> m_link;
     QList<QPointer<TField>> m_columns;
 };

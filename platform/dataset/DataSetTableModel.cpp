@@ -45,7 +45,7 @@ int DataSetTableModel::columnOf(const TField *field) const
 void DataSetTableModel::reset()
 {
     beginResetModel();
-    m_binding.readColumns();
+    m_binding.updateColumns();
     const TDataSet *ds = dataSet();
     m_rows = ds ? ds->viewCount() : 0;
     endResetModel();

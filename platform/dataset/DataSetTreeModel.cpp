@@ -93,7 +93,7 @@ void DataSetTreeModel::reset()
     m_rowOfKey.clear();
     m_viewRowOfKey.clear();
     m_hadCycle = false;
-    m_binding.readColumns();
+    m_binding.updateColumns();
     build();
     endResetModel();
     scrolled();

@@ -9,6 +9,7 @@
 #include "lib/source/ovkDatasource.h"
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/WindowKeys.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QApplication>
 
@@ -158,4 +159,32 @@ TEST_F(GridDatabase, aNewEntryKeepsTheTextOfTheOpenCellEditor)
     save();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT txt FROM t_grid WHERE id = 'A'")), QStringLiteral("neu"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_grid")), QStringLiteral("4"));
+}
+
+// An export hands the grid's hidden columns to the fields as invisible. The grid keeps its columns: after the next
+// change of the data a hidden column stays hidden, the shown ones stay shown, and a footer sum stays on its column.
+TEST_F(GridDatabase, anExportKeepsTheGridsColumnsThroughTheNextChangeOfTheData)
+{
+    grid.SetovkGridOptions(ovkLoadAllRecords);
+    const auto shown = [this] {
+        QStringList captions;
+        const QAbstractItemModel *model = grid.view()->model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (!grid.view()->isColumnHidden(column))
+                captions << model->headerData(column, Qt::Horizontal).toString();
+        return captions;
+    };
+    grid.view()->setColumnHidden(grid.FindColumnByFieldName(QStringLiteral("TXT"), true), true);
+    grid.setFooterSummaryItems(
+        { { grid.FindColumnByFieldName(QStringLiteral("DELETED"), true), GridSummaryKind::Sum, QString() } });
+    grid.PrepareForExport();
+    const QStringList before = shown();
+    ASSERT_FALSE(before.contains(QStringLiteral("TXT")));
+    ASSERT_EQ(grid.footerSummaryText(0), QStringLiteral("0"));
+
+    ds.asString(QStringLiteral("txt"), QStringLiteral("geändert"));
+    ds.post();
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(grid.footerSummaryText(0), QStringLiteral("0"));
+    EXPECT_EQ(grid.FindColumnByFieldName(QStringLiteral("TXT"), false), 1);
 }
