@@ -574,6 +574,9 @@ bool TfrmExportDs::exportText(const QString &fileName, bool toClipboard)
         && !AskYesNo(QStringLiteral("Der Export mit fester Feldlänge unterstützt nur das ANSI-Format.") + CRLF
             + QStringLiteral("Soll die Ausgabe im ANSI-Format erfolgen?")))
         return false;
+    // The text goes by the data source's visible fields: the grid hands its shown columns and captions to them.
+    bool allRows = true;
+    prepareRows(allRows);
     TDataSet *dataSet = ds->DataSet();
     dataSet->DisableControls();
     const auto enable = qScopeGuard([dataSet] { dataSet->EnableControls(); });

@@ -541,6 +541,35 @@ TEST_F(ExportDialog, TheSeparatorsNamedInThePickListsAreWrittenAsWhatTheyStandFo
     }
 }
 
+// A grid's text export, to the file and to the clipboard, has the columns the grid shows under the captions it shows:
+// a column the clerk hid stays out, as in the grid's other formats.
+TEST_F(ExportDialog, AGridsTextExportHasTheShownColumnsUnderTheirCaptions)
+{
+    grid->view()->setColumnHidden(grid->FindColumnByFieldName(QStringLiteral("BETRAG"), true), true);
+    grid->view()->model()->setHeaderData(
+        grid->FindColumnByFieldName(QStringLiteral("NAME"), true), Qt::Horizontal, QStringLiteral("Bezeichnung"));
+    for (const bool toClipboard : { false, true }) {
+        QFile::remove(path("export.csv"));
+        const auto form = dialog(grid.get(), 0);
+        check(*form, "chkCapt");
+        check(*form, "chkClip", toClipboard);
+        child<TovkMatchEdit>(*form, "cmbTextFormat")->SetValue(QStringLiteral("UTF8_ohne_BOM"));
+        ok(*form);
+        ASSERT_TRUE(form->bResult) << toClipboard;
+        const QString written
+            = toClipboard ? QGuiApplication::clipboard()->text() : QString::fromUtf8(readFile(path("export.csv")));
+        const QStringList lines = written.split(QStringLiteral("\r\n"));
+        ASSERT_GE(lines.size(), 2) << written.toStdString();
+        EXPECT_EQ(lines[0].section(u';', 1), QStringLiteral("Bezeichnung;DATUM")) << toClipboard;
+        EXPECT_EQ(lines[1], QStringLiteral("1;\"Müßig €\";01.03.2026")) << toClipboard;
+        // The grid keeps its columns.
+        const int betrag = grid->FindColumnByFieldName(QStringLiteral("BETRAG"), false);
+        ASSERT_GE(betrag, 0);
+        EXPECT_TRUE(grid->view()->isColumnHidden(betrag));
+        EXPECT_FALSE(grid->view()->isColumnHidden(grid->FindColumnByFieldName(QStringLiteral("DATUM"), false)));
+    }
+}
+
 TEST_F(ExportDialog, TheEncodingsWriteTheirBytes)
 {
     struct Case {
