@@ -110,6 +110,14 @@ void TovkDBGrid::setDataSource(TDataSource *Source)
         // not first measure it by them.
         m_view->verticalHeader()->setFixedWidth(INDICATOR_WIDTH);
         m_chain->setSourceModel(m);
+        m_keptColumns.clear();
+        readColumnFields();
+        // Connected after the proxies: the view has taken the reset when the state is restored.
+        connect(m, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { runGuarded(this, QStringLiteral("TovkDBGrid.keepColumnState"), [this] { keepColumnState(); }); });
+        connect(m, &QAbstractItemModel::modelReset, this, [this] {
+            runGuarded(this, QStringLiteral("TovkDBGrid.restoreColumnState"), [this] { restoreColumnState(); });
+        });
         // The view follows the data set's cursor; a row the user focuses moves the cursor (createViewParts).
         connect(m, &DataSetTableModel::currentRowChanged, this, [this](int row) {
             if (row >= 0 && sourceRowOf(m_view->currentIndex().row()) != row)

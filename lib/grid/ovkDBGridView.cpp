@@ -11,7 +11,9 @@
 #include "lib/grid/GridGroupPanel.h"
 #include "lib/grid/GridGroupProxy.h"
 #include "lib/grid/GridProxyChain.h"
+#include "platform/core/SystemCase.h"
 #include "platform/dataset/DataSetTableModel.h"
+#include "platform/dataset/Field.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -20,6 +22,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <numeric>
 #include <utility>
 
@@ -129,6 +132,54 @@ void TovkDBGrid::leaveHiddenRecord()
         return;
     if (m_chain->recordPosition(model()->currentRow()) < 0 && m_chain->recordCount() > 0)
         focusPosition(0);
+}
+
+void TovkDBGrid::readColumnFields()
+{
+    m_columnFields.clear();
+    const DataSetTableModel *data = model();
+    for (int column = 0; data && column < data->columnCount(); ++column) {
+        const TField *field = data->fieldAt(column);
+        m_columnFields << (field ? strUpperSys(field->FieldName()) : QString());
+    }
+}
+
+// Read by the fields' names of the last reset: a data set being closed has already freed its fields.
+void TovkDBGrid::keepColumnState()
+{
+    const QHeaderView *header = m_view->horizontalHeader();
+    // A reset while there are no columns (the data set opened again) keeps the state they had before.
+    if (header->count() == 0 || header->count() != m_columnFields.size())
+        return;
+    m_keptColumns.clear();
+    for (int column = 0; column < header->count(); ++column) {
+        const bool hidden = header->isSectionHidden(column);
+        if (!m_columnFields.at(column).isEmpty())
+            m_keptColumns.insert(m_columnFields.at(column),
+                { hidden, hidden ? -1 : header->sectionSize(column), header->visualIndex(column) });
+    }
+}
+
+// The columns of the fields kept take their state again, in their order before the columns of new fields.
+void TovkDBGrid::restoreColumnState()
+{
+    readColumnFields();
+    QHeaderView *header = m_view->horizontalHeader();
+    if (m_keptColumns.isEmpty() || header->count() != m_columnFields.size())
+        return;
+    QList<std::pair<int, int>> order;
+    for (int column = 0; column < m_columnFields.size(); ++column) {
+        const auto kept = m_keptColumns.constFind(m_columnFields.at(column));
+        if (m_columnFields.at(column).isEmpty() || kept == m_keptColumns.cend())
+            continue;
+        header->setSectionHidden(column, kept->hidden);
+        if (kept->width > 0 && header->sectionResizeMode(column) == QHeaderView::Interactive)
+            header->resizeSection(column, kept->width);
+        order.append({ kept->visual, column });
+    }
+    std::sort(order.begin(), order.end());
+    for (int visual = 0; visual < order.size(); ++visual)
+        header->moveSection(header->visualIndex(order.at(visual).second), visual);
 }
 
 void TovkDBGrid::focusSourceRow(int sourceRow)

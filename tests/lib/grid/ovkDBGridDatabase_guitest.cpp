@@ -8,12 +8,11 @@
 #include "lib/source/DataRequest.h"
 #include "lib/source/ovkDatasource.h"
 #include "tests/lib/source/RequestFixture.h"
-#include "tests/support/WindowKeys.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QApplication>
-
-#include <QApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTableView>
@@ -187,4 +186,34 @@ TEST_F(GridDatabase, anExportKeepsTheGridsColumnsThroughTheNextChangeOfTheData)
     EXPECT_EQ(shown(), before);
     EXPECT_EQ(grid.footerSummaryText(0), QStringLiteral("0"));
     EXPECT_EQ(grid.FindColumnByFieldName(QStringLiteral("TXT"), false), 1);
+}
+
+// Requesting the data again closes and opens the data set: the grid keeps the columns the clerk hid, their widths and
+// their order, as its layout set them.
+TEST_F(GridDatabase, requestingTheDataAgainKeepsTheColumnsHiddenWidthsAndOrder)
+{
+    QHeaderView *header = grid.view()->horizontalHeader();
+    const int txt = grid.FindColumnByFieldName(QStringLiteral("TXT"), true);
+    const int deleted = grid.FindColumnByFieldName(QStringLiteral("DELETED"), true);
+    grid.view()->setColumnHidden(txt, true);
+    grid.view()->setColumnWidth(0, 222);
+    header->moveSection(header->visualIndex(deleted), 0);
+    const auto state = [&] {
+        QStringList columns;
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int column = header->logicalIndex(visual);
+            columns << grid.view()->model()->headerData(column, Qt::Horizontal).toString()
+                    + (header->isSectionHidden(column) ? QStringLiteral(" hidden")
+                                                       : u' ' + QString::number(header->sectionSize(column)));
+        }
+        return columns;
+    };
+    const QStringList before = state();
+    ASSERT_EQ(before.size(), 5);
+    ASSERT_TRUE(before.contains(QStringLiteral("TXT hidden")));
+
+    ASSERT_EQ(
+        data_request(conn.get(), &ds, QStringLiteral("select * from t_grid order by id"), QString(), QString(), true),
+        0);
+    EXPECT_EQ(state(), before);
 }
