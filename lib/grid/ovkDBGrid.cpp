@@ -110,13 +110,16 @@ void TovkDBGrid::setDataSource(TDataSource *Source)
         // not first measure it by them.
         m_view->verticalHeader()->setFixedWidth(INDICATOR_WIDTH);
         m_chain->setSourceModel(m);
-        m_keptColumns.clear();
-        readColumnFields();
+        m_columnMemory.clear();
+        m_columnMemory.setFields(columnFields());
         // Connected after the proxies: the view has taken the reset when the state is restored.
-        connect(m, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { runGuarded(this, QStringLiteral("TovkDBGrid.keepColumnState"), [this] { keepColumnState(); }); });
+        connect(m, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            runGuarded(this, QStringLiteral("TovkDBGrid.keepColumns"),
+                [this] { m_columnMemory.keep(*m_view->horizontalHeader()); });
+        });
         connect(m, &QAbstractItemModel::modelReset, this, [this] {
-            runGuarded(this, QStringLiteral("TovkDBGrid.restoreColumnState"), [this] { restoreColumnState(); });
+            runGuarded(this, QStringLiteral("TovkDBGrid.restoreColumns"),
+                [this] { m_columnMemory.restore(*m_view->horizontalHeader(), columnFields()); });
         });
         // The view follows the data set's cursor; a row the user focuses moves the cursor (createViewParts).
         connect(m, &DataSetTableModel::currentRowChanged, this, [this](int row) {

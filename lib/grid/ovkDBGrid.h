@@ -16,10 +16,10 @@
 #include "lib/grid/GridExportSource.h"
 #include "lib/grid/GridSortProxy.h"
 #include "lib/grid/GridSummaries.h"
+#include "lib/grid/ViewColumnMemory.h"
 #include "lib/grid/ovkGridOptions.h"
 #include "lib/source/ovkTreeModes.h"
 
-#include <QHash>
 #include <QMap>
 #include <QModelIndex>
 #include <QPointer>
@@ -506,10 +506,8 @@ private:
     void headerClicked(int column);
     void viewClicked(const QModelIndex &index);
     void focusSourceRow(int sourceRow);
-    // The view's state of the columns by field, kept while the data set is closed and opened again.
-    void readColumnFields();
-    void keepColumnState();
-    void restoreColumnState();
+    // The fields' names of the model's columns, as the column memory takes them.
+    QStringList columnFields() const;
     TDataSet *filterRows() const;
     void hookFilterRowEvents(TDataSet *Rows);
     void leaveHiddenRecord();
@@ -563,15 +561,8 @@ private:
     bool m_autoFilterOn = false;
     bool m_autoFilterActive = false;
     bool m_refocusAfterReset = false;
-    // A column's state in the view: closing the data set takes the columns away, and the view forgets it.
-    struct KeptColumn {
-        bool hidden = false;
-        int width = -1;
-        int visual = 0;
-    };
-    QHash<QString, KeptColumn> m_keptColumns;
-    // The model's columns' field names (upper case) as of its last reset.
-    QStringList m_columnFields;
+    // The view's state of the columns by field, kept while the data set is closed and opened again.
+    ViewColumnMemory m_columnMemory;
     // While the model resets, the view's current row falls back as Qt chooses (closing an editor moves it to the
     // first row): that is no choice of the user's and must not move the data set, which would cancel a new row.
     bool m_viewResetting = false;

@@ -22,7 +22,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <numeric>
 #include <utility>
 
@@ -134,52 +133,15 @@ void TovkDBGrid::leaveHiddenRecord()
         focusPosition(0);
 }
 
-void TovkDBGrid::readColumnFields()
+QStringList TovkDBGrid::columnFields() const
 {
-    m_columnFields.clear();
+    QStringList fields;
     const DataSetTableModel *data = model();
     for (int column = 0; data && column < data->columnCount(); ++column) {
         const TField *field = data->fieldAt(column);
-        m_columnFields << (field ? strUpperSys(field->FieldName()) : QString());
+        fields << (field ? strUpperSys(field->FieldName()) : QString());
     }
-}
-
-// Read by the fields' names of the last reset: a data set being closed has already freed its fields.
-void TovkDBGrid::keepColumnState()
-{
-    const QHeaderView *header = m_view->horizontalHeader();
-    // A reset while there are no columns (the data set opened again) keeps the state they had before.
-    if (header->count() == 0 || header->count() != m_columnFields.size())
-        return;
-    m_keptColumns.clear();
-    for (int column = 0; column < header->count(); ++column) {
-        const bool hidden = header->isSectionHidden(column);
-        if (!m_columnFields.at(column).isEmpty())
-            m_keptColumns.insert(m_columnFields.at(column),
-                { hidden, hidden ? -1 : header->sectionSize(column), header->visualIndex(column) });
-    }
-}
-
-// The columns of the fields kept take their state again, in their order before the columns of new fields.
-void TovkDBGrid::restoreColumnState()
-{
-    readColumnFields();
-    QHeaderView *header = m_view->horizontalHeader();
-    if (m_keptColumns.isEmpty() || header->count() != m_columnFields.size())
-        return;
-    QList<std::pair<int, int>> order;
-    for (int column = 0; column < m_columnFields.size(); ++column) {
-        const auto kept = m_keptColumns.constFind(m_columnFields.at(column));
-        if (m_columnFields.at(column).isEmpty() || kept == m_keptColumns.cend())
-            continue;
-        header->setSectionHidden(column, kept->hidden);
-        if (kept->width > 0 && header->sectionResizeMode(column) == QHeaderView::Interactive)
-            header->resizeSection(column, kept->width);
-        order.append({ kept->visual, column });
-    }
-    std::sort(order.begin(), order.end());
-    for (int visual = 0; visual < order.size(); ++visual)
-        header->moveSection(header->visualIndex(order.at(visual).second), visual);
+    return fields;
 }
 
 void TovkDBGrid::focusSourceRow(int sourceRow)

@@ -11,7 +11,9 @@
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/Exception.h"
+#include "platform/core/SystemCase.h"
 #include "platform/dataset/DataSetTreeModel.h"
+#include "platform/dataset/Field.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -83,6 +85,15 @@ TovkDBTreeList::TovkDBTreeList(QWidget *_Owner)
         });
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &TovkDBTreeList::rememberExpanded);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TovkDBTreeList::restoreExpanded);
+    // Connected after the view: its header has taken the reset when the state is restored.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        runGuarded(
+            this, QStringLiteral("TovkDBTreeList.keepColumns"), [this] { m_columnMemory.keep(*m_view->header()); });
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        runGuarded(this, QStringLiteral("TovkDBTreeList.restoreColumns"),
+            [this] { m_columnMemory.restore(*m_view->header(), columnFields()); });
+    });
     connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] {
         // A view without any sort goes back to the sequence field.
         if (!m_sorting && m_model->sortKeys().isEmpty())
@@ -104,6 +115,8 @@ QTreeView *TovkDBTreeList::view() const
 
 void TovkDBTreeList::setDataSource(TDataSource *Source)
 {
+    // Another data source's columns take no state of this one's.
+    m_columnMemory.clear();
     m_model->setDataSource(Source);
     SortByTVPos();
 }
@@ -450,6 +463,16 @@ void TovkDBTreeList::rememberExpanded()
             }
         }
     }
+}
+
+QStringList TovkDBTreeList::columnFields() const
+{
+    QStringList fields;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const TField *field = m_model->fieldAt(column);
+        fields << (field ? strUpperSys(field->FieldName()) : QString());
+    }
+    return fields;
 }
 
 // Expanded nodes stay expanded across the rebuild that every posted change brings.

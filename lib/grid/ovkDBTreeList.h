@@ -11,6 +11,7 @@
 #include "lib/controls/ovkDesignerMode.h"
 #include "lib/controls/ovkNotifyEvent.h"
 #include "lib/grid/DBTreeView.h"
+#include "lib/grid/ViewColumnMemory.h"
 #include "lib/grid/ovkGridOptions.h"
 #include "lib/grid/ovkTreeFieldParams.h"
 #include "lib/source/ovkTreeModes.h"
@@ -343,6 +344,8 @@ private:
         const QModelIndex &start, bool recursive, bool childrenFirst, int maxDepth, QList<Visit> &visits) const;
     void rememberExpanded();
     void restoreExpanded();
+    // The fields' names of the model's columns, as the column memory takes them.
+    QStringList columnFields() const;
     void columnResized();
     void columnMoved();
 
@@ -394,5 +397,7 @@ private:
     QString m_orgLayout;
     bool m_orgLayoutTaken = false;
     QList<QVariant> m_expandedKeys;
+    // The view's state of the columns by field, kept while the data set is closed and opened again.
+    ViewColumnMemory m_columnMemory;
     TovkDesignerFields m_designer;
 };

@@ -12,6 +12,7 @@
 #include "tests/support/WindowKeys.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QTreeView>
 
 namespace {
@@ -182,4 +183,34 @@ TEST_F(TreeListDb, ANewEntryKeepsTheTextOfTheOpenCellEditor)
             tree.NewEntry();
         EXPECT_EQ(fieldOf(1, "BEZ"), typed) << child;
     }
+}
+
+// Requesting the data again closes and opens the data set: the tree list keeps the columns the clerk hid, their
+// widths and their order.
+TEST_F(TreeListDb, RequestingTheDataAgainKeepsTheColumnsHiddenWidthsAndOrder)
+{
+    QHeaderView *header = tree.view()->header();
+    header->setSectionHidden(tree.FindColumnByFieldName(QStringLiteral("CODE")), true);
+    header->resizeSection(tree.FindColumnByFieldName(QStringLiteral("BEZ")), 222);
+    header->moveSection(header->visualIndex(tree.FindColumnByFieldName(QStringLiteral("BEZ"))), 0);
+    const auto state = [&] {
+        QStringList columns;
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int column = header->logicalIndex(visual);
+            columns << tree.treeModel()->headerData(column, Qt::Horizontal).toString()
+                    + (header->isSectionHidden(column) ? QStringLiteral(" hidden")
+                                                       : u' ' + QString::number(header->sectionSize(column)));
+        }
+        return columns;
+    };
+    const QStringList before = state();
+    ASSERT_TRUE(before.contains(QStringLiteral("CODE hidden")));
+    ASSERT_EQ(before.first(), QStringLiteral("BEZ 222"));
+
+    ASSERT_EQ(data_request(conn.get(), &source,
+                  QStringLiteral("select id, sid, tv_own, tv_lvl, tv_pos, tv_hc, tv_img, tv_code, bez, code, coden,"
+                                 " deleted from t_tree"),
+                  QString(), QString(), true),
+        0);
+    EXPECT_EQ(state(), before);
 }
