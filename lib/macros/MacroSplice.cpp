@@ -141,7 +141,7 @@ std::optional<QString> splicedValue(const QString &Text, qsizetype Pos, const QS
 }
 
 QString replaceMacro(const QString &Text, const QString &Open, const QString &Body, const QString &Close,
-    const QString &Value, MacroValueKind Kind)
+    const QString &Value, MacroValueKind Kind, const MacroLeft &Left)
 {
     const QString macro = Open + Body + Close;
     QString result = Text;
@@ -150,7 +150,8 @@ QString replaceMacro(const QString &Text, const QString &Open, const QString &Bo
         const qsizetype pos = result.indexOf(macro, from, Qt::CaseInsensitive);
         if (pos < 0)
             return result;
-        const std::optional<QString> value = splicedValue(result, pos, Value, Kind);
+        const std::optional<QString> value
+            = Left && Left(result, pos) ? std::nullopt : splicedValue(result, pos, Value, Kind);
         if (!value) {
             from = pos + macro.size();
             continue;
@@ -160,8 +161,9 @@ QString replaceMacro(const QString &Text, const QString &Open, const QString &Bo
     }
 }
 
-QString replaceMacroBothForms(const QString &Text, const QString &Body, const QString &Value, MacroValueKind Kind)
+QString replaceMacroBothForms(
+    const QString &Text, const QString &Body, const QString &Value, MacroValueKind Kind, const MacroLeft &Left)
 {
-    const QString plain = replaceMacro(Text, QStringLiteral("::"), Body, QStringLiteral("::"), Value, Kind);
-    return replaceMacro(plain, QStringLiteral("<:"), Body, QStringLiteral(":>"), Value, Kind);
+    const QString plain = replaceMacro(Text, QStringLiteral("::"), Body, QStringLiteral("::"), Value, Kind, Left);
+    return replaceMacro(plain, QStringLiteral("<:"), Body, QStringLiteral(":>"), Value, Kind, Left);
 }

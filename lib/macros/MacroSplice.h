@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Argument: a data value that enters a parameter text of "name=value" lines (the lines of a plug-in call), no SQL.
@@ -25,10 +26,14 @@ struct MacroValue {
 // wrote it.
 MacroValue dataOrDefault(const QString &Value, const QString &Default);
 
-// Every occurrence of Open + Body + Close in Text, ignoring case.
+// An occurrence of a macro at Pos of Text that stays as it is.
+using MacroLeft = std::function<bool(const QString &Text, qsizetype Pos)>;
+
+// Every occurrence of Open + Body + Close in Text, ignoring case, but those that Left keeps.
 QString replaceMacro(const QString &Text, const QString &Open, const QString &Body, const QString &Close,
-    const QString &Value, MacroValueKind Kind);
+    const QString &Value, MacroValueKind Kind, const MacroLeft &Left = {});
 // The plain form "::Body::" and then the block form "<:Body:>".
-QString replaceMacroBothForms(const QString &Text, const QString &Body, const QString &Value, MacroValueKind Kind);
+QString replaceMacroBothForms(
+    const QString &Text, const QString &Body, const QString &Value, MacroValueKind Kind, const MacroLeft &Left = {});
 // The value as it is spliced at Pos of Text; nullopt when it cannot go there safely and the macro stays.
 std::optional<QString> splicedValue(const QString &Text, qsizetype Pos, const QString &Value, MacroValueKind Kind);

@@ -102,18 +102,43 @@ std::optional<QList<std::optional<MacroValue>>> computeValues(
     return values;
 }
 
+bool hasValue(const std::optional<MacroValue> &Value)
+{
+    return Value && !Value->text.isEmpty();
+}
+
+// An occurrence inside a block that has a value goes with the block, which is replaced as a whole (also when the
+// block's data value comes after the SQL value of the occurrence).
+bool insideValuedBlock(
+    const TSqlParams &Params, const QList<std::optional<MacroValue>> &Values, const QString &Text, qsizetype Pos)
+{
+    for (const MacroSpan &span : macroSpans(Text)) {
+        if (!span.encloses(Pos))
+            continue;
+        const QString body = Text.mid(span.bodyStart, span.bodyEnd - span.bodyStart);
+        for (int i = 0; i < Params.numParams(); ++i) {
+            if (hasValue(Values.at(i)) && Params.params.at(i).compare(body, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 // SQL values first: where a data value lands is then decided on the text as the server will see it. In a parameter
 // text (Arguments) data values are arguments, no SQL.
 QString replaceAll(
     const TSqlParams &Params, const QList<std::optional<MacroValue>> &Values, const QString &Text, bool Arguments)
 {
+    const MacroLeft insideBlock = [&Params, &Values](const QString &Current, qsizetype Pos) {
+        return insideValuedBlock(Params, Values, Current, Pos);
+    };
     QString result = Text;
     for (const MacroValueKind kind : { MacroValueKind::Sql, MacroValueKind::Data }) {
         for (int i = 0; i < Params.numParams(); ++i) {
             const std::optional<MacroValue> &value = Values.at(i);
-            if (value && value->kind == kind && !value->text.isEmpty())
+            if (hasValue(value) && value->kind == kind)
                 result = replaceMacroBothForms(result, Params.params.at(i), value->text,
-                    Arguments && kind == MacroValueKind::Data ? MacroValueKind::Argument : kind);
+                    Arguments && kind == MacroValueKind::Data ? MacroValueKind::Argument : kind, insideBlock);
         }
     }
     return result;
@@ -127,7 +152,7 @@ bool expandMacros(
         return false;
     const QList<std::optional<MacroValue>> &values = *computed;
     for (int i = 0; i < Params.numParams(); ++i)
-        Params.values[i] = values.at(i) && !values.at(i)->text.isEmpty() ? values.at(i)->text : noValue;
+        Params.values[i] = hasValue(values.at(i)) ? values.at(i)->text : noValue;
     // Twice: a value may hold another macro of the list.
     Text = replaceAll(Params, values, replaceAll(Params, values, Text, Arguments), Arguments);
     Params.sqlResult = Text;

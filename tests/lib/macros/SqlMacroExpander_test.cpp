@@ -148,6 +148,29 @@ TEST_F(SqlMacroExpander, BlockIsEvaluatedWithItsInnerMacroUnexpanded)
         << "the default as written";
 }
 
+// A block whose value is data goes as a whole, also when a macro inside it gives SQL: the inner macro once took its
+// value inside the block, which then was no longer found and stayed in the statement.
+TEST_F(SqlMacroExpander, BlocksWithADataValueGoWholeAroundInnerSqlMacros)
+{
+    setGlo("GloUserActiveRole", QStringLiteral("2"));
+    setGlo("TempVar_K", QStringLiteral("abc"));
+    const DataRequestHooks before = installMacroHooks();
+    struct Case {
+        const char *text;
+        const char *expected;
+    } const cases[] = {
+        { "select <:get_glo_param(TempVar_K, ::GloUserActiveRole::):> from dual", "select 'abc' from dual" },
+        { "select <:lookup_sql(select name from t_names where id = ::GloUserActiveRole::, name, none):> from dual",
+            "select 'O''Brien' from dual" },
+        { "select <:lookup_sql(select name from t_names where id = ::GloUserActiveRole::, name, none):>, "
+          "::GloUserActiveRole:: from dual",
+            "select 'O''Brien', 2 from dual" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(expanded(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
+    installDataRequestHooks(before);
+}
+
 TEST_F(SqlMacroExpander, StoredSqlParametersOnlyWhenSwitchedOn)
 {
     const QString text
