@@ -29,17 +29,26 @@ bool holdsMacros(const QString &Text)
     return Text.contains(macroDelimiter) || Text.contains(QStringLiteral("<:"));
 }
 
-// Lines that hold Marker (ignoring case) deleted.
+// Lines that hold Marker (ignoring case) deleted. The other lines keep their own line ends (CR LF, a lone CR or LF),
+// so that the line breaks of a value inside a literal reach the server as they were.
 QString withoutLinesHolding(const QString &Text, const QString &Marker)
 {
     if (!Text.contains(Marker, Qt::CaseInsensitive))
         return Text;
-    QStringList kept;
-    for (const QString &line : strTextToLines(Text)) {
-        if (!line.contains(Marker, Qt::CaseInsensitive))
-            kept << line;
+    QString kept;
+    const qsizetype size = Text.size();
+    for (qsizetype start = 0; start < size;) {
+        qsizetype end = start;
+        while (end < size && Text.at(end) != u'\r' && Text.at(end) != u'\n')
+            ++end;
+        qsizetype next = end;
+        if (next < size)
+            next += Text.at(next) == u'\r' && next + 1 < size && Text.at(next + 1) == u'\n' ? 2 : 1;
+        if (!QStringView(Text).sliced(start, end - start).contains(Marker, Qt::CaseInsensitive))
+            kept += QStringView(Text).sliced(start, next - start);
+        start = next;
     }
-    return strLinesToText(kept);
+    return kept;
 }
 
 // Without the line end that the comment stripper puts after the last line.

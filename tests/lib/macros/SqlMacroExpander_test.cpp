@@ -129,6 +129,19 @@ TEST_F(SqlMacroExpander, OptionalLinesGoWhenTheirMacroFindsNoValue)
     EXPECT_EQ(kept, lines({ "select x from t", "where a = ", "and c = 1", "" })) << "leftover lines";
 }
 
+// The lines that stay keep their own line ends: a value's line breaks (the LF of a memo, a lone CR) reach the server
+// as they were, instead of every line being joined anew with CR LF once an optional line went.
+TEST_F(SqlMacroExpander, DeletingOptionalLinesKeepsTheLineBreaksOfValues)
+{
+    const QString text = lines({ "select '::GetTempParam(1,)::' as v", "  ::#GetTempParam(9,)::", "from dual" });
+    for (const char *value : { "Hauptstraße 1\n53111 Bonn", "a\rb", "a\r\nb" }) {
+        setGlo("TempVar_1", QString::fromUtf8(value));
+        const QString result = expanded(text);
+        EXPECT_EQ(result, QString("select '" + QString::fromUtf8(value) + "' as v\r\nfrom dual")) << value;
+        EXPECT_EQ(scalar(result), QString::fromUtf8(value)) << value;
+    }
+}
+
 TEST_F(SqlMacroExpander, UnknownMacrosStayAndKnownOnesAreReplacedEverywhere)
 {
     EXPECT_EQ(expanded(QStringLiteral("::Nix:: ::Nix:: ::TODAY:: ::today::")),
