@@ -428,9 +428,11 @@ void TovkDatasource::addSystemFilters(const QString &SQL, const QString &Alias)
         add(u'(' + Alias + QStringLiteral(".SID >= 0)"), QStringLiteral("Filter inaktive SID"));
     if (params->HasFieldID() && !params->ShowIDInactive())
         add(u'(' + Alias + QStringLiteral(".ID <> '-1' )"), QStringLiteral("Filter inaktive ID"));
-    if (params->FBFilterActive())
-        add(getFBDataFilter(Alias), QStringLiteral("Fachbereichs-Filter"));
-    else if (!params->FB().isEmpty())
+    if (params->FBFilterActive()) {
+        // Without function rights at the data level nothing is shown rather than everything.
+        const QString functionAreas = getFBDataFilter(Alias);
+        add(functionAreas.isEmpty() ? QStringLiteral("(1=2)") : functionAreas, QStringLiteral("Fachbereichs-Filter"));
+    } else if (!params->FB().isEmpty())
         add(getFBCondition(params->FB(), Alias, true, QString(), false), QStringLiteral("Fachbereichs-Filter"));
     if (params->ZBFilterActive())
         add(getZBFilter(SQL), QStringLiteral("Zuständigkeitsbereich-Filter"));

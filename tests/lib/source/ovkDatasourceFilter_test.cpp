@@ -3,6 +3,7 @@
 #include "lib/source/ovkDatasource.h"
 
 #include "lib/data/ovkClientDataSet.h"
+#include "lib/foundation/ovkContext.h"
 #include "lib/source/AccessConditions.h"
 #include "lib/source/DataRequest.h"
 #include "platform/dataset/Field.h"
@@ -295,6 +296,7 @@ TEST_F(DatasourceFilter, RefusedFilterIsReportedOrRaisedInsideTheBracket)
 TEST_F(DatasourceFilter, SystemFiltersOfEachSwitchRestrictTheRequest)
 {
     setGlo("GloMandantSID", QStringLiteral("2"));
+    GlobalContext->SetFBByCode(flData, faQuery, QString());
     struct Case {
         const char *name;
         std::function<void(TovkStandardFieldParams &)> set;
@@ -322,6 +324,13 @@ TEST_F(DatasourceFilter, SystemFiltersOfEachSwitchRestrictTheRequest)
                 p.setMDFilterActive(true);
             },
             "(t.MANDANT = 2 or t.MANDANT = -1)", "2,3" },
+        // A clerk without function rights at the data level sees no row, instead of the filter going.
+        { "function areas without rights",
+            [](TovkStandardFieldParams &p) {
+                p.setHasFieldDeleted(false);
+                p.setFBFilterActive(true);
+            },
+            "(1=2)", "" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
