@@ -51,6 +51,13 @@ QString parseArguments(const QStringList &Arguments, HostArguments &Parsed)
     static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_-]+$"));
     if (!name.match(Parsed.plugIn).hasMatch())
         return QStringLiteral("Ungültiger Name des Plug-ins: ") + Parsed.plugIn;
+    // The plug-in reads its parameter text line by line: the lines after a break would lose their key, so that a
+    // condition's second line fell away without a word and the command worked on a wider selection.
+    for (const QString &param : Parsed.params)
+        if (param.contains(u'\n') || param.contains(u'\r'))
+            return QStringLiteral("Der Parameter %1 enthält einen Zeilenumbruch: jede Parameterzeile ist ein eigenes "
+                                  "Argument.")
+                .arg(param.section(u'=', 0, 0).section(u'\n', 0, 0).section(u'\r', 0, 0).trimmed());
     return QString();
 }
 

@@ -144,6 +144,13 @@ TEST_F(TavekHost, RefusesWhatItCannotRun)
         { { QStringLiteral("--connection"), dir.filePath(QStringLiteral("fehlt.ini")), QStringLiteral("--plugin"),
               QStringLiteral("frameplugin") },
             3, "Die Verbindungsdatei " },
+        // A condition of two lines is not cut to its first: the plug-in would work on a wider selection.
+        { { QStringLiteral("--connection"), connectionFile, QStringLiteral("--plugin"), QStringLiteral("frameplugin"),
+              QStringLiteral("FUNCTION=Daten"), QStringLiteral("Code=a\nOR code = 'b'") },
+            2, "Der Parameter Code enthält einen Zeilenumbruch" },
+        { { QStringLiteral("--connection"), connectionFile, QStringLiteral("--plugin"), QStringLiteral("frameplugin"),
+              QStringLiteral("FUNCTION=Daten\r[CallParams.Params]") },
+            2, "Der Parameter FUNCTION enthält einen Zeilenumbruch" },
         { { QStringLiteral("--connection"), refused, QStringLiteral("--plugin"), QStringLiteral("frameplugin") }, 3,
             "connect: " },
     };
@@ -151,6 +158,7 @@ TEST_F(TavekHost, RefusesWhatItCannotRun)
         const HostRun r = run(c.arguments);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments.join(u' ').toStdString() << "\n" << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.join(u'\n').toStdString();
     }
 }
 
