@@ -187,11 +187,14 @@ int runTavekHostAttended(const QStringList &Arguments, QTextStream &Out, QTextSt
     loader.SetConnection(&session.connection());
     loader.SetAutoClose(false);
     loader.SetParams(arguments.params);
-    // Only this call's result is told: a text left from an earlier call goes first.
+    // Only this call's result is told: a text left from an earlier call goes first, and without that the plug-in
+    // is not called, as its result could not be kept.
     const QString module = resultModule(arguments.plugIn);
-    GlobalContext->SetParam(module, ResultChapter, ResultIdent, QString());
+    bool cleared = false;
     bool done = false;
     try {
+        GlobalContext->SetParam(module, ResultChapter, ResultIdent, QString());
+        cleared = true;
         done = loader.Execute();
     } catch (const Exception &E) {
         Err << E.message() << '\n';
@@ -199,7 +202,7 @@ int runTavekHostAttended(const QStringList &Arguments, QTextStream &Out, QTextSt
     // What the plug-in wrote is kept only when the log-off can commit it.
     if (!session.logOff())
         done = false;
-    const QStringList result = resultLines(module);
+    const QStringList result = cleared ? resultLines(module) : QStringList();
     for (const QString &line : loader.Output() + result)
         Out << line << '\n';
     Out.flush();

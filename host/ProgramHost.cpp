@@ -1,6 +1,7 @@
 #include "host/ProgramHost.h"
 
 #include "lib/foundation/RightsLetters.h"
+#include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
 #include "platform/core/SystemCase.h"
 #include "platform/ini/ovkIniFile.h"
@@ -58,6 +59,17 @@ QString readText(const TIniFile &AIni, const QString &ASection, const QString &A
     for (int i = 1; AIni.ValueExists(ASection, lineKey(AIdent, i)); ++i)
         lines << AIni.ReadString(ASection, lineKey(AIdent, i), QString());
     return lines.join(CRLF);
+}
+
+// A write the file refuses (a full disk, a folder in its place) reaches the plug-in as the framework's exception,
+// which its commands catch and report; the file's own kind passed them and ended the program.
+template <typename Write> void written(const Write &AWrite)
+{
+    try {
+        AWrite();
+    } catch (const EIniFileException &E) {
+        throw EovkException(QStringLiteral("Die Benutzerparameter konnten nicht gespeichert werden: ") + E.message());
+    }
 }
 
 QString rightsKey(quint16 A, quint16 B)
@@ -131,7 +143,7 @@ bool ProgramHost::SettingBool(const QString &AModule, const QString &AChapter, c
 
 void ProgramHost::DeleteParam(const QString &AModule, const QString &AChapter, const QString &AIdent)
 {
-    deleteText(*m_params, sectionOf(AModule, AChapter), AIdent);
+    written([&] { deleteText(*m_params, sectionOf(AModule, AChapter), AIdent); });
 }
 
 QString ProgramHost::GetParam(
@@ -153,17 +165,17 @@ bool ProgramHost::GetParamBool(const QString &AModule, const QString &AChapter, 
 void ProgramHost::SetParam(
     const QString &AModule, const QString &AChapter, const QString &AIdent, const QString &AValue)
 {
-    writeText(*m_params, kept(sectionOf(AModule, AChapter)), kept(AIdent), kept(AValue));
+    written([&] { writeText(*m_params, kept(sectionOf(AModule, AChapter)), kept(AIdent), kept(AValue)); });
 }
 
 void ProgramHost::SetParamInt(const QString &AModule, const QString &AChapter, const QString &AIdent, qint32 AValue)
 {
-    m_params->WriteInteger(kept(sectionOf(AModule, AChapter)), kept(AIdent), AValue);
+    written([&] { m_params->WriteInteger(kept(sectionOf(AModule, AChapter)), kept(AIdent), AValue); });
 }
 
 void ProgramHost::SetParamBool(const QString &AModule, const QString &AChapter, const QString &AIdent, bool AValue)
 {
-    m_params->WriteBool(kept(sectionOf(AModule, AChapter)), kept(AIdent), AValue);
+    written([&] { m_params->WriteBool(kept(sectionOf(AModule, AChapter)), kept(AIdent), AValue); });
 }
 
 // --- Rights ------------------------------------------------------------------------------------------------------

@@ -2,13 +2,17 @@
 // is in the file for the next run, what it reads comes from the files as a person or the installer wrote them.
 #include "host/ProgramHost.h"
 
+#include "platform/core/Exception.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -89,6 +93,30 @@ TEST(ProgramHost, GlobalParametersLiveInMemoryByNameIgnoringCase)
     host->SetGloParamBool(QStringLiteral("GloBatch"), true);
     EXPECT_TRUE(host->GloParamBool(QStringLiteral("globatch"), false));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("config.ini")))) << "reads create no file";
+}
+
+// A plug-in catches the framework's exceptions; a file error of its own kind would pass them and end the program.
+TEST(ProgramHost, AUserParameterThatCannotBeWrittenRaisesTheFrameworksException)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("params.ini/belegt")));
+    const InterfacePtr<ProgramHost> host(new ProgramHost(dir.path()));
+    const QString m = QStringLiteral("VORLIN"), c = QStringLiteral("Result"), i = QStringLiteral("Message");
+    const std::function<void()> writes[] = {
+        [&] { host->SetParam(m, c, i, QStringLiteral("Die Meldung wurde bestätigt.")); },
+        [&] { host->SetParamInt(m, c, i, 1); },
+        [&] { host->SetParamBool(m, c, i, true); },
+    };
+    for (const auto &write : writes) {
+        try {
+            write();
+            ADD_FAILURE() << "written";
+        } catch (const Exception &E) {
+            EXPECT_TRUE(E.message().startsWith(QStringLiteral("Die Benutzerparameter konnten nicht gespeichert "
+                                                              "werden: ")))
+                << E.message().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -171,6 +172,19 @@ TEST_F(TavekHost, ARefusedUserCheckEndsTheProgramWithoutCallingThePlugIn)
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Der Mandant 'NIRGENDS' wurde nicht gefunden."))) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty()) << r.out.join(u'\n').toStdString();
+}
+
+// A user parameter file that cannot be written (a full disk, a folder in its place) is told and ends the run with
+// exit code 1 before the plug-in runs, whose result could not be kept.
+TEST_F(TavekHost, UserParametersThatCannotBeWrittenAreToldInsteadOfEndingTheProgram)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("config/tavek/params.ini/belegt"))));
+    const HostRun r = runPlugIn({ QStringLiteral("FUNCTION=Schreiben"), QStringLiteral("Bez=Dora") });
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Die Benutzerparameter konnten nicht gespeichert werden: ")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.join(u'\n').toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_frame WHERE code = 'neu'")), "0");
 }
 
 } // namespace
