@@ -1,6 +1,7 @@
 #include "host/ProgramHost.h"
 
 #include "lib/foundation/RightsLetters.h"
+#include "lib/grid/GridLayoutValues.h"
 #include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
 #include "platform/core/SystemCase.h"
@@ -43,21 +44,29 @@ void writeText(TIniFile &AIni, const QString &ASection, const QString &AIdent, c
     deleteText(AIni, ASection, AIdent);
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = AValue.split(lineBreak);
+    // An ini line drops the blanks at its ends (the indented lines of a result text): such a line goes in quotes.
     if (lines.size() == 1) {
-        AIni.WriteString(ASection, AIdent, AValue);
+        AIni.WriteString(ASection, AIdent, layoutQuoted(AValue));
         return;
     }
     for (int i = 0; i < lines.size(); ++i)
-        AIni.WriteString(ASection, lineKey(AIdent, i + 1), lines.at(i));
+        AIni.WriteString(ASection, lineKey(AIdent, i + 1), layoutQuoted(lines.at(i)));
+}
+
+QString readLine(const TIniFile &AIni, const QString &ASection, const QString &AKey)
+{
+    return layoutUnquoted(AIni.ReadString(ASection, AKey, QString()));
 }
 
 QString readText(const TIniFile &AIni, const QString &ASection, const QString &AIdent, const QString &ADefault)
 {
-    if (AIni.ValueExists(ASection, AIdent) || !AIni.ValueExists(ASection, lineKey(AIdent, 1)))
-        return AIni.ReadString(ASection, AIdent, ADefault);
+    if (AIni.ValueExists(ASection, AIdent))
+        return readLine(AIni, ASection, AIdent);
+    if (!AIni.ValueExists(ASection, lineKey(AIdent, 1)))
+        return ADefault;
     QStringList lines;
     for (int i = 1; AIni.ValueExists(ASection, lineKey(AIdent, i)); ++i)
-        lines << AIni.ReadString(ASection, lineKey(AIdent, i), QString());
+        lines << readLine(AIni, ASection, lineKey(AIdent, i));
     return lines.join(CRLF);
 }
 

@@ -65,6 +65,29 @@ TEST(ProgramHost, AUserParameterOfSeveralLinesComesBackWhole)
     EXPECT_EQ(next->GetParam(module, chapter, ident, QStringLiteral("-")), "-");
 }
 
+// An ini line loses the blanks at its ends: the indented lines of the import's statistics and texts in quotes.
+TEST(ProgramHost, AUserParameterKeepsItsBlanksAndQuotes)
+{
+    QTemporaryDir dir;
+    const QString module = QStringLiteral("VORLIN"), chapter = QStringLiteral("Result"),
+                  ident = QStringLiteral("Message");
+    const QString values[] = {
+        QStringLiteral("offene Meldungen: 1\r\n davon Dublettenmeldungen: 1"),
+        QStringLiteral(" eingerückt"),
+        QStringLiteral("Ende mit Blank "),
+        QStringLiteral("\"Bäckerei\""),
+        QStringLiteral("\"Bäckerei\" am Markt\r\n\"C:\\Daten\""),
+    };
+    for (const QString &value : values) {
+        {
+            const InterfacePtr<ProgramHost> host(new ProgramHost(dir.path()));
+            host->SetParam(module, chapter, ident, value);
+        }
+        const InterfacePtr<ProgramHost> next(new ProgramHost(dir.path()));
+        EXPECT_EQ(next->GetParam(module, chapter, ident, QString()), value);
+    }
+}
+
 TEST(ProgramHost, ConfigurationAndSettingsComeFromTheirFiles)
 {
     QTemporaryDir dir;

@@ -155,6 +155,21 @@ TEST_F(VorlinHost, TheLibraryConfirmsTheSelectedNoticesAndTheProgramPrintsItsRes
     EXPECT_EQ(r.out, Statistics);
 }
 
+// The statistics' lines of reasons are indented under the open notices, on standard output as the library wrote them.
+TEST_F(VorlinHost, TheProgramPrintsTheIndentedLinesOfTheStatisticsAsTheyAre)
+{
+    db->exec(QStringLiteral("INSERT INTO ein_d_protokoll (d_bts_id, quelle) VALUES ('B3', 'VORLIN');"
+                            "INSERT INTO ein_d_usecase (id, d_bts_id, usecase) VALUES ('U3', 'B3', 'DUBLETTE')"));
+    const HostRun r = run(QStringLiteral("bin/tavek-host"), {},
+        { QStringLiteral("Command=vorlin_import_confirm_mark"),
+            QStringLiteral("AuswahlFilter=ein_d_usecase.id in ('U1', 'U3')") });
+    ASSERT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 0) << r.err.join(u'\n').toStdString();
+    EXPECT_EQ(r.out,
+        QStringList({ "Meldungen gesamt: 2", "Meldungen verarbeitet: 1", "bereits bestätigte Meldungen: 0",
+            "offene Meldungen: 1", " davon Dublettenmeldungen: 1" }));
+}
+
 // Unattended, a question cannot be asked: the command is not carried out, and the program says so by its exit code.
 TEST_F(VorlinHost, AConfirmationThatIsNotCarriedOutEndsWithExitCodeOneAndItsReason)
 {
