@@ -192,21 +192,33 @@ int runTavekHostAttended(const QStringList &Arguments, QTextStream &Out, QTextSt
     const QString module = resultModule(arguments.plugIn);
     bool cleared = false;
     bool done = false;
+    bool told = false;
     try {
         GlobalContext->SetParam(module, ResultChapter, ResultIdent, QString());
         cleared = true;
         done = loader.Execute();
     } catch (const Exception &E) {
         Err << E.message() << '\n';
+        told = true;
     }
     // What the plug-in wrote is kept only when the log-off can commit it.
-    if (!session.logOff())
+    if (!session.logOff()) {
         done = false;
+        told = true;
+    }
     const QStringList result = cleared ? resultLines(module) : QStringList();
     for (const QString &line : loader.Output() + result)
         Out << line << '\n';
     Out.flush();
     if (Attended)
         showResult(io, result, done);
+    // A plug-in that answers false without a line or a result text (an unknown command) is no failure without a word.
+    if (!done && !told && result.isEmpty() && loader.Output().isEmpty()) {
+        const QString notDone = QStringLiteral("Das Plug-in %1 hat den Aufruf nicht ausgeführt.").arg(arguments.plugIn);
+        Err << notDone << '\n';
+        Err.flush();
+        if (Attended)
+            io.Warn(notDone, QString());
+    }
     return done ? HostExitOk : HostExitPlugInFailed;
 }

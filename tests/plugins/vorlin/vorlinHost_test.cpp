@@ -218,6 +218,27 @@ TEST_F(VorlinHost, TheProgramPrintsOnlyTheResultOfItsOwnCall)
     EXPECT_EQ(r.out, QStringList());
 }
 
+// A command the library does not carry out and leaves without a text (an unknown one, none, the batch command) is
+// not a failure without a word: the program says that the call was not carried out.
+TEST_F(VorlinHost, ACallThatIsNotCarriedOutWithoutATextIsToldOnStandardError)
+{
+    const QStringList commands[] = {
+        { QStringLiteral("Command=vorlin_import_bestaetigen"), QStringLiteral("AuswahlFilter=1 = 1") },
+        { QStringLiteral("AuswahlFilter=1 = 1") },
+        { QStringLiteral("Command=vorlin_import_batch") },
+    };
+    for (const QStringList &params : commands) {
+        const HostRun r = run(QStringLiteral("bin/tavek-host"), {}, params);
+        ASSERT_FALSE(r.crashed);
+        EXPECT_EQ(r.exitCode, 1) << params.join(u' ').toStdString();
+        EXPECT_EQ(r.out, QStringList()) << params.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Das Plug-in vorlin hat den Aufruf nicht ausgeführt.")))
+            << params.join(u' ').toStdString() << "\n"
+            << r.err.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(deleted(), QStringLiteral("U1:0,U2:0"));
+}
+
 // The district dialog's selection opens the selection dialog of the library's copy of the framework; the program
 // still ends normally once the library is unloaded.
 TEST_F(VorlinHost, AClerkWhoOpensTheDistrictSelectionAndConfirmsEndsTheProgramWithExitCodeZero)
