@@ -3,7 +3,8 @@
 -- business types, in the clerk's words: the kind of notice, the reason of change and the source as texts, each
 -- business type's code and name on one line, the district by its community's name (the staged establishment's, else
 -- that of the register establishment the notice was matched with); a code without a text is shown as it is. The
--- data sets find the notice by the global parameter GloMain_ID, as a value.
+-- data sets find the notice by the global parameter GloMain_ID, as a value. One protocol row of the establishment
+-- counts, the current one before a dropped or rejected one: each further row would repeat the notice.
 INSERT INTO vis_s1711 (sid, s17_sid, code, bez, template) VALUES (18942001, 18942001, 'GEWERBEMELDUNG',
     'Gewerbemeldung', convert_to($tpl$<?xml version="1.0" encoding="UTF-8"?>
 <report page-width="210" page-height="297" margin-left="20" margin-top="15" margin-right="15" margin-bottom="15">
@@ -61,7 +62,9 @@ INSERT INTO vis_s1710 (sid, s17_sid, code, bez, lfdnr, inaktiv, inhalt, params) 
                 coalesce(bts.zb, reg.zb)) bezirk
   from ein_d_usecase uc
   join ein_d_betriebsstaette bts on bts.id = uc.d_bts_id
-  left join ein_d_protokoll prt on prt.d_bts_id = uc.d_bts_id
+  left join ein_d_protokoll prt on prt.id = (select p.id from ein_d_protokoll p where p.d_bts_id = uc.d_bts_id
+                                            order by case when p.deleted = 0 then 0 else 1 end, p.ins_date desc, p.id
+                                            limit 1)
   left join vis_d0101 reg on reg.id = uc.d0101_id
  where uc.id = ::GetGloParam(GloMain_ID)::',
      'StandardFieldParams=0'),

@@ -71,4 +71,41 @@ TEST_F(NoticeReportDms, TheNoticeReportIsFiledOnceAsADocumentOfTheEstablishment)
         "1");
 }
 
+TEST_F(NoticeReportDms, TheReportShowsTheNoticeOnceWithOneProtocol)
+{
+    // Beside the notice's protocol lies a dropped earlier delivery of the same establishment; a notice rejected
+    // meanwhile has only dropped rows, of which its own is the latest.
+    struct Case {
+        const char *id;
+        int ownDeleted;
+        const char *source;
+    };
+    const QList<Case> cases { { "DMS-2", 0, "Quelle über die Schnittstelle VORLIN" },
+        { "DMS-3", -2, "Quelle über die Schnittstelle VORLIN" } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString id = QString::fromLatin1(c.id);
+        stage(notice(id));
+        db->exec(QStringLiteral("UPDATE ein_d_usecase SET d0101_id = 'BTS-1', ins_date = '2026-03-04 08:30:00' "
+                                "WHERE id = 'UC-%1';"
+                                "UPDATE ein_d_protokoll SET deleted = %2 WHERE d_bts_id = '%1';"
+                                "INSERT INTO ein_d_protokoll (d_bts_id, quelle, meldeart, deleted, ins_date) "
+                                "VALUES ('%1', 'ALTLIEFERUNG', 'GAB', -2, '2026-01-01')")
+                     .arg(id)
+                     .arg(c.ownDeleted));
+        ASSERT_TRUE(AddNoticeReportToDms(conn.get(), QStringLiteral("UC-") + id));
+        const QString documentId
+            = value(QStringLiteral("select id v from vis_d0303 where imp_source = 'VORLIN' and imp_id = :id"),
+                { QStringLiteral("UC-") + id });
+        QStringList lines;
+        for (const QString &line : filedText(documentId).split(u'\n'))
+            lines << line.simplified();
+        const std::string all = lines.join(u'|').toStdString();
+        EXPECT_EQ(lines.filter(QStringLiteral("Meldung Anmeldung einer Betriebsstätte vom 04.03.2026 08:30")).size(), 1)
+            << all;
+        EXPECT_TRUE(lines.filter(QStringLiteral("ALTLIEFERUNG")).isEmpty()) << all;
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(c.source))) << all;
+    }
+}
+
 } // namespace
