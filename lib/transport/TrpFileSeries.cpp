@@ -14,12 +14,22 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 void setWriterVersion(TTRP_Writer &Writer, TTRP_Version Version)
 {
     Writer.bUseUTF8 = Version >= trp_2_2;
     Writer.bStreamBlobs = Version == trp_2_3;
     Writer.iTextLenLen = Version == trp_2_3 ? 2 : 1;
+}
+
+TrpFileSeries::TargetState TrpFileSeries::targetState(const QString &FileName)
+{
+    struct stat info { };
+    if (stat(QFile::encodeName(FileName).constData(), &info) != 0)
+        return {};
+    return { true, qint64(info.st_ino), qint64(info.st_size),
+        qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec };
 }
 
 TrpFileSeries::~TrpFileSeries()
@@ -47,6 +57,8 @@ bool TrpFileSeries::open(const QString &FileName, bool bAppend, TTRP_Version Ver
                     .arg(m_work, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
+    m_replace = bReplace && !bAppend;
+    m_found = targetState(m_work);
     if (bAppend && FileExists(m_work) && !FileCopy(m_work, m_temp, false)) {
         Error = QStringLiteral("Datei '%1' kann nicht kopiert werden. %2").arg(m_work, LastWinErrorText());
         drop();
@@ -74,6 +86,13 @@ bool TrpFileSeries::commit(QString &Error)
     m_writer.Close();
     if (m_temp.isEmpty()) {
         Error = QStringLiteral("Die Transportdatei ist nicht geöffnet");
+        return false;
+    }
+    // Another run committed into the same name since open: its file stays, this run fails.
+    if (!m_replace && targetState(m_work) != m_found) {
+        Error
+            = QStringLiteral("Datei '%1' wurde während des Exports von einem anderen Vorgang geschrieben").arg(m_work);
+        drop();
         return false;
     }
     // The old side file would not match the new file for a moment; without it the file is merely unchecked. It

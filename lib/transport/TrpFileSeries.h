@@ -26,13 +26,21 @@ public:
     TTRP_Writer &writer() { return m_writer; }
     // The target's name (before the redirection).
     QString fileName() const { return m_target; }
-    // False with Error set when the target could not be replaced or copied back; the series is over either way.
+    // False with Error set when the target could not be replaced or copied back, or when another run wrote it since
+    // open (unless bReplace without bAppend); the series is over either way.
     bool commit(QString &Error);
     // Ends the series without touching the target.
     void drop();
 
 private:
     QByteArray takeDigest();
+    // The target as open found it: a run that committed since must not be overwritten.
+    struct TargetState {
+        bool exists = false;
+        qint64 inode = 0, size = 0, modified = 0;
+        bool operator==(const TargetState &) const = default;
+    };
+    static TargetState targetState(const QString &FileName);
 
     TTRP_Writer m_writer;
     QString m_target; // the caller's name
@@ -40,6 +48,8 @@ private:
     QString m_temp; // written beside m_work
     // The digest of a new file, computed as it is written; an appended file is read back instead.
     std::unique_ptr<ovkCrypto::BackgroundMd5> m_digest;
+    bool m_replace = false;
+    TargetState m_found;
 };
 
 // The writer's encoding, prefix width and BLOB streams of the version.

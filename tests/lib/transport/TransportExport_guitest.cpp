@@ -606,4 +606,29 @@ TEST_F(TransportExportTest, ACommitThatCannotReplaceTheTargetKeepsItsSideFile)
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
+// Two runs into one file name at once: the run that commits second must not put its file over the block the first
+// one has just committed, whether both create the file or both append to it.
+TEST_F(TransportExportTest, ASecondRunDoesNotCommitOverTheFileOfTheFirst)
+{
+    for (const bool append : { false, true }) {
+        SetUp();
+        if (append)
+            writeFile(file, "alt");
+        TrpFileSeries first;
+        TrpFileSeries second;
+        QString reason;
+        ASSERT_TRUE(first.open(file, append, trp_2_2, reason)) << reason.toStdString();
+        ASSERT_TRUE(second.open(file, append, trp_2_2, reason)) << reason.toStdString();
+        first.writer().txtWrite(QStringLiteral("erster"));
+        second.writer().txtWrite(QStringLiteral("zweiter"));
+        ASSERT_TRUE(first.commit(reason)) << reason.toStdString();
+        const QByteArray committed = readFile(file);
+        EXPECT_FALSE(second.commit(reason)) << append;
+        EXPECT_TRUE(reason.startsWith(QStringLiteral("Datei '") + file + u'\'')) << reason.toStdString();
+        EXPECT_EQ(readFile(file), committed) << append;
+        EXPECT_EQ(readFile(md5FileName(file)), MD5File(file).toLatin1()) << append;
+        EXPECT_TRUE(leftovers().isEmpty()) << append;
+    }
+}
+
 } // namespace
