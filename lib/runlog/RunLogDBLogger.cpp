@@ -280,10 +280,12 @@ void TovkDBLogger::WriteSumme(const TovkProtSumme &_Summe, const QString &_RefCo
     reopenWhenLost();
     if (writesDirectly()) {
         checkReopen();
-        if (!openDataSet(QStringLiteral("Log")))
+        const TDataSet *table = openDataSet(QStringLiteral("Log"));
+        if (!table)
             return;
         RunLogRowQueue::Row row = queuedRow(_sID, _sTV_OWN, _RefCode, _RefCode0);
-        row.null().null().text(_Summe.Code).text(_Summe.Ausgabe).null().number(1);
+        row.null().null().text(fitted(table->FindField(QStringLiteral("CODE")), _Summe.Code));
+        row.text(fitted(table->FindField(QStringLiteral("BEZ")), _Summe.Ausgabe)).null().number(1);
         for (int i = 0; i < 6; ++i) // PROT_STEP to REF_OBJ
             row.null();
         row.text(QString::number(_Summe.Count)).null().null().null().null().null().null().null();

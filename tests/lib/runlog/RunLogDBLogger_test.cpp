@@ -244,8 +244,8 @@ TEST_F(DBLog, ATableThatCannotBeOpenedIsReportedAndEveryEntryAfterIt)
     EXPECT_EQ(rows(), QStringLiteral("0"));
 }
 
-// A failing statement written on one long line gives an entry whose texts exceed their columns: they are cut, so
-// that the table takes the row and the rows after it.
+// A failing statement written on one long line gives an entry whose texts exceed their columns, as a sum with a
+// long code and label gives a sum row: they are cut, so that the table takes the row and the rows after it.
 TEST_F(DBLog, TextsLongerThanTheirColumnsAreCutAndTheRowsAfterThemWritten)
 {
     for (const bool ownDataSource : { true, false }) {
@@ -255,6 +255,9 @@ TEST_F(DBLog, TextsLongerThanTheirColumnsAreCutAndTheRowsAfterThemWritten)
         ds.SetDataMode(dm_Default);
         log->InitDBLog(conn.get(), ownDataSource ? nullptr : &ds, 0, true);
         log->Open(QStringLiteral("RUN8"));
+        // A plug-in's own sum, written at the close.
+        log->DeclareSumme(
+            QStringLiteral("SUM_") + QString(150, u'X'), QStringLiteral("Dateien ") + QString(2100, u'ü'));
         const QString line = QStringLiteral("insert into t_fehlt values ('") + QString(2100, u'ä') + u'\'';
         log->Log(4, QStringLiteral("EXEC_SCRIPT"), line, QStringLiteral("Fehler"), line, QString(), QString(), 0, 0, 0,
             0, line, QString(), QString(), QString());
@@ -264,7 +267,11 @@ TEST_F(DBLog, TextsLongerThanTheirColumnsAreCutAndTheRowsAfterThemWritten)
                       QStringLiteral("concat_ws('|', length(bez), length(info_2), length(bem), left(info_2, 30))")),
             QString::fromUtf8("2000|2000|2130|insert into t_fehlt values ('ä"))
             << ownDataSource;
-        EXPECT_EQ(rows(), QStringLiteral("2")) << ownDataSource;
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT concat_ws('|', length(code), length(bez), left(bez, 9), info_1) "
+                                            "FROM vis_d91 WHERE code LIKE 'SUM_%'")),
+            QString::fromUtf8("100|2000|Dateien ü|0"))
+            << ownDataSource;
+        EXPECT_EQ(rows(), QStringLiteral("3")) << ownDataSource;
         EXPECT_TRUE(io.messages().isEmpty()) << ownDataSource;
         log.reset();
         TearDown();
