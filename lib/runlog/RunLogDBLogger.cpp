@@ -37,10 +37,18 @@ QString fitted(const TField *Field, const QString &Value)
     case TFieldType::ftWideString:
     case TFieldType::ftFixedChar:
     case TFieldType::ftFixedWideChar:
-        return Value.left(Field->Size());
+        break;
     default:
         return Value;
     }
+    // The column counts characters: one outside the BMP is two UTF-16 units, and a CR LF is one line end. A cut
+    // inside either would leave half of it.
+    qsizetype end = 0;
+    for (int characters = 0; characters < Field->Size() && end < Value.size(); ++characters)
+        end += Value.at(end).isHighSurrogate() && end + 1 < Value.size() && Value.at(end + 1).isLowSurrogate() ? 2 : 1;
+    if (end < Value.size() && end > 0 && Value.at(end - 1) == u'\r' && Value.at(end) == u'\n')
+        --end;
+    return Value.left(end);
 }
 
 void setText(TDataSet *Row, const QString &Column, const QString &Value)

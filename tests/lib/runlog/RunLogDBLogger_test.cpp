@@ -259,13 +259,23 @@ TEST_F(DBLog, TextsLongerThanTheirColumnsAreCutAndTheRowsAfterThemWritten)
         log->DeclareSumme(
             QStringLiteral("SUM_") + QString(150, u'X'), QStringLiteral("Dateien ") + QString(2100, u'ü'));
         const QString line = QStringLiteral("insert into t_fehlt values ('") + QString(2100, u'ä') + u'\'';
-        log->Log(4, QStringLiteral("EXEC_SCRIPT"), line, QStringLiteral("Fehler"), line, QString(), QString(), 0, 0, 0,
-            0, line, QString(), QString(), QString());
+        // The column counts characters: a character outside the BMP (two UTF-16 units) and a CR LF stay whole.
+        const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString smileyAtTheCut = QString(1999, u'a') + smiley + QStringLiteral("bc");
+        const QString lineEndAtTheCut = QString(1999, u'a') + QStringLiteral("\r\nx");
+        log->Log(4, QStringLiteral("EXEC_SCRIPT"), line, QStringLiteral("Fehler"), line, smileyAtTheCut,
+            lineEndAtTheCut, 0, 0, 0, 0, line, QString(), QString(), smiley.repeated(250));
         entry(QStringLiteral("B"));
         log->Close();
         EXPECT_EQ(column(QStringLiteral("EXEC_SCRIPT"),
                       QStringLiteral("concat_ws('|', length(bez), length(info_2), length(bem), left(info_2, 30))")),
             QString::fromUtf8("2000|2000|2130|insert into t_fehlt values ('ä"))
+            << ownDataSource;
+        EXPECT_EQ(
+            column(QStringLiteral("EXEC_SCRIPT"),
+                QStringLiteral("concat_ws('|', length(info_3), right(info_3, 2), length(info_4), right(info_4, 2), "
+                               "length(ref_obj), right(ref_obj, 1))")),
+            QString(QStringLiteral("2000|a") + smiley + QStringLiteral("|1999|aa|200|") + smiley))
             << ownDataSource;
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT concat_ws('|', length(code), length(bez), left(bez, 9), info_1) "
                                             "FROM vis_d91 WHERE code LIKE 'SUM_%'")),
