@@ -25,6 +25,16 @@ const QString P0 = QStringLiteral("p0");
 
 QPointer<TovkCustomConnection> g_defaultConnection;
 
+// The queued values as the log shows them, each after the character 2 as queued: a password's value is "***".
+QString queuedValuesShown(const ParamQueue &queue)
+{
+    const QStringList names = queue.names().split(QChar(2));
+    QStringList values = queue.values().split(QChar(2));
+    for (qsizetype i = 0; i < names.size() && i < values.size(); ++i)
+        values[i] = paramValueWithoutSecret(names.at(i), values.at(i));
+    return values.join(QChar(2));
+}
+
 // "Name" padded to the width of the information texts, then ": ".
 QString infoLabel(const QString &name)
 {
@@ -490,7 +500,7 @@ QString TovkCustomConnection::doDataRequest(QObject *Sender, const QString &SQL)
                 protDetail(QStringLiteral("-- DataRequest / Params: "));
                 for (int i = 0; i < names.size(); ++i)
                     protDetail(QStringLiteral("-- PARAM_") + QString::number(i) + QStringLiteral(": ") + names.at(i)
-                        + QStringLiteral(" = ") + values.at(i));
+                        + QStringLiteral(" = ") + paramValueWithoutSecret(names.at(i), values.at(i)));
             }
             protNumbered(QStringLiteral("-- DataRequest (SQL): ") + nameOf(dataSet) + CRLF + result);
         }
@@ -519,7 +529,7 @@ void TovkCustomConnection::doBeforeOpen(TDataSet *DataSet)
             + withoutTrailingCrLf(getDatasetSql(DataSet));
         if (!m_paramQueue.names().isEmpty())
             text += CRLF + QStringLiteral("-- Params: ") + m_paramQueue.names() + QStringLiteral(" = ")
-                + m_paramQueue.values();
+                + queuedValuesShown(m_paramQueue);
         protNumbered(text);
     } catch (const Exception &E) {
         protNumbered(QStringLiteral("BeforeOpen: ") + nameOf(DataSet) + CRLF + E.message() + CRLF + text);
@@ -551,7 +561,7 @@ void TovkCustomConnection::doGetData(TDataSetProvider *Sender, TDataSet *DataSet
             + QStringLiteral(" Recordcount: ") + QString::number(DataSet->RecordCount()));
         for (int i = 0; i < names.size(); ++i)
             protDetail(QStringLiteral("-- PARAM_") + QString::number(i) + QStringLiteral(": ") + names.at(i)
-                + QStringLiteral(" = ") + values.at(i));
+                + QStringLiteral(" = ") + paramValueWithoutSecret(names.at(i), values.at(i)));
         protDetail(sql);
     } catch (const Exception &E) {
         protNumbered(QStringLiteral("AfterOpen: ") + nameOf(source) + CRLF + E.message() + CRLF + sql);

@@ -67,3 +67,8 @@ QString sqlWithoutSecrets(const QString &sql)
     text = replaced(text, identifiedBy, QStringLiteral("\\1***"));
     return replaced(text, passwordColumn, QStringLiteral("\\1***"));
 }
+
+QString paramValueWithoutSecret(const QString &name, const QString &value)
+{
+    return name.contains(QLatin1String("PASSW"), Qt::CaseInsensitive) ? QStringLiteral("***") : value;
+}

@@ -11,3 +11,5 @@ QString aliasWithoutSecrets(const QString &alias);
 QString logOnErrorWithoutSecrets(const QString &error, const QString &alias);
 // An SQL text: PASSWORD '...', IDENTIFIED BY x, and literals assigned to a column whose name contains "PASSW".
 QString sqlWithoutSecrets(const QString &sql);
+// The value of a bound parameter: "***" for a parameter whose name contains "PASSW".
+QString paramValueWithoutSecret(const QString &name, const QString &value);

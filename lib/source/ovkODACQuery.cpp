@@ -44,9 +44,8 @@ QString paramLines(const TParams &params)
     QString lines;
     for (int i = 0; i < params.Count(); ++i) {
         const TParam &param = params.Items(i);
-        const QString value = param.Name.contains(QLatin1String("PASSW"), Qt::CaseInsensitive) ? QStringLiteral("***")
-                                                                                               : param.AsString();
-        lines += QStringLiteral("-- PARAM_%1: ").arg(i) + param.Name + QStringLiteral(" = ") + value + CRLF;
+        lines += QStringLiteral("-- PARAM_%1: ").arg(i) + param.Name + QStringLiteral(" = ")
+            + paramValueWithoutSecret(param.Name, param.AsString()) + CRLF;
     }
     return lines;
 }

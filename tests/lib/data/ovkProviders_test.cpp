@@ -73,6 +73,17 @@ protected:
         ASSERT_TRUE(conn.Connected()) << io.texts(QStringLiteral("Error")).join(CRLF).toStdString();
     }
 
+    // Logged on, with every line of the SQL log switched on and none recorded yet.
+    void logEveryStep(RecordingConnection &conn) const
+    {
+        logOn(conn);
+        conn.Ini()->bShowDatarequestSql = true;
+        conn.Ini()->bShowBeforeOpenSql = true;
+        conn.Ini()->bShowAfterOpenSql = true;
+        conn.Ini()->bProtUse = true;
+        conn.lines.clear();
+    }
+
     // What the data-request layer does before an open: queue the parameters, ask p0, take its answer as the
     // command text and give the client's parameters the same values.
     static void request(TovkCustomConnection &conn, TClientDataSet &cds, const QString &sql,
@@ -403,12 +414,7 @@ TEST_F(Providers, RequestOfP0LeavesTheErrorPositionOfItsQuery)
 TEST_F(Providers, RequestAndHandlersWriteTheirLogLines)
 {
     RecordingConnection conn;
-    logOn(conn);
-    conn.Ini()->bShowDatarequestSql = true;
-    conn.Ini()->bShowBeforeOpenSql = true;
-    conn.Ini()->bShowAfterOpenSql = true;
-    conn.Ini()->bProtUse = true;
-    conn.lines.clear();
+    logEveryStep(conn);
     TClientDataSet cds;
     bind(conn, cds);
     conn.setUpdateMode(QStringLiteral("p0"), true);
@@ -427,6 +433,25 @@ TEST_F(Providers, RequestAndHandlersWriteTheirLogLines)
     expectMatch(conn.lines.at(5), QStringLiteral("N AfterOpen/SQL: odac_qry_0 \\d\\d:\\d\\d\\.\\d{3} Recordcount: 1"));
     EXPECT_EQ(conn.lines.at(6), QStringLiteral("D -- PARAM_0: a = alt"));
     EXPECT_EQ(conn.lines.at(7), QStringLiteral("D ") + trimmed);
+}
+
+// A bound password is written to the SQL log as "***", as the debug channel shows it, in every line that shows the
+// parameters.
+TEST_F(Providers, TheSqlLogShowsABoundPasswordAsStars)
+{
+    RecordingConnection conn;
+    logEveryStep(conn);
+    TClientDataSet cds;
+    bind(conn, cds);
+    request(conn, cds, QStringLiteral("select id from t_stamp where bez = :code or bez = :neues_Passwort"),
+        { QStringLiteral("code"), QStringLiteral("neues_Passwort") },
+        { QStringLiteral("alt"), QStringLiteral("Tiger42") });
+    cds.Open();
+    const QString all = conn.lines.join(QLatin1Char('\n'));
+    EXPECT_FALSE(all.contains(QStringLiteral("Tiger42"))) << all.toStdString();
+    EXPECT_EQ(conn.lines.count(QStringLiteral("D -- PARAM_1: neues_Passwort = ***")), 2) << all.toStdString();
+    EXPECT_EQ(conn.lines.count(QStringLiteral("D -- PARAM_0: code = alt")), 2) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("-- Params: code\x02neues_Passwort = alt\x02***"))) << all.toStdString();
 }
 
 TEST_F(Providers, FieldsOfProviderQueriesAreWritableAfterOpen)
