@@ -210,11 +210,12 @@ bool TovkDBLogger::writesDirectly() const
 
 // The common columns of a row, in the queue's column order.
 RunLogRowQueue::Row TovkDBLogger::queuedRow(
-    const QString &ID, const QString &TV_OWN, const QString &RefCode, const QString &RefCode0)
+    const TDataSet *Table, const QString &ID, const QString &TV_OWN, const QString &RefCode, const QString &RefCode0)
 {
     ++iLfdNr;
     RunLogRowQueue::Row row;
-    row.text(ID).text(TV_OWN).text(RefCode).text(RefCode0).number(iLfdNr);
+    row.text(ID).text(TV_OWN).text(fitted(Table->FindField(QStringLiteral("REF_CODE")), RefCode));
+    row.text(fitted(Table->FindField(QStringLiteral("REF_CODE0")), RefCode0)).number(iLfdNr);
     return row;
 }
 
@@ -235,7 +236,7 @@ void TovkDBLogger::Log(int _level, const QString &_Code, const QString &_Bez, co
         const auto fit = [table](const char *Column, const QString &Value) {
             return fitted(table->FindField(QLatin1String(Column)), Value);
         };
-        RunLogRowQueue::Row row = queuedRow(_sID, _sTV_OWN, _RefCode, _RefCode0);
+        RunLogRowQueue::Row row = queuedRow(table, _sID, _sTV_OWN, _RefCode, _RefCode0);
         row.number(_iLfdNr).number(_iStack).text(fit("CODE", _Code)).text(fit("BEZ", _Bez)).text(_sBem);
         row.number(_level).number(_iStep);
         if (_RefObj_1)
@@ -291,7 +292,7 @@ void TovkDBLogger::WriteSumme(const TovkProtSumme &_Summe, const QString &_RefCo
         const TDataSet *table = openDataSet(QStringLiteral("Log"));
         if (!table)
             return;
-        RunLogRowQueue::Row row = queuedRow(_sID, _sTV_OWN, _RefCode, _RefCode0);
+        RunLogRowQueue::Row row = queuedRow(table, _sID, _sTV_OWN, _RefCode, _RefCode0);
         row.null().null().text(fitted(table->FindField(QStringLiteral("CODE")), _Summe.Code));
         row.text(fitted(table->FindField(QStringLiteral("BEZ")), _Summe.Ausgabe)).null().number(1);
         for (int i = 0; i < 6; ++i) // PROT_STEP to REF_OBJ

@@ -71,8 +71,8 @@ private:
     // Rows go as COPY text through the log connection when the data source is the logger's own; a data source of
     // the caller's gets them appended, as it may read them.
     bool writesDirectly() const;
-    RunLogRowQueue::Row queuedRow(
-        const QString &ID, const QString &TV_OWN, const QString &RefCode, const QString &RefCode0);
+    RunLogRowQueue::Row queuedRow(const TDataSet *Table, const QString &ID, const QString &TV_OWN,
+        const QString &RefCode, const QString &RefCode0);
     void flushQueue();
     void saveQueue(bool Force);
     void followCommitsOfTheRun();

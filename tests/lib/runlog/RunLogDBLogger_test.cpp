@@ -254,8 +254,8 @@ TEST_F(DBLog, TextsLongerThanTheirColumnsAreCutAndTheRowsAfterThemWritten)
         ds.setConnection(conn.get());
         ds.SetDataMode(dm_Default);
         log->InitDBLog(conn.get(), ownDataSource ? nullptr : &ds, 0, true);
-        log->Open(QStringLiteral("RUN8"));
-        // A plug-in's own sum, written at the close.
+        // A plug-in's own reference code of the run and its own sum.
+        log->Open(QStringLiteral("RUN8_") + QString(120, u'R'));
         log->DeclareSumme(
             QStringLiteral("SUM_") + QString(150, u'X'), QStringLiteral("Dateien ") + QString(2100, u'ü'));
         const QString line = QStringLiteral("insert into t_fehlt values ('") + QString(2100, u'ä') + u'\'';
@@ -268,8 +268,9 @@ TEST_F(DBLog, TextsLongerThanTheirColumnsAreCutAndTheRowsAfterThemWritten)
         entry(QStringLiteral("B"));
         log->Close();
         EXPECT_EQ(column(QStringLiteral("EXEC_SCRIPT"),
-                      QStringLiteral("concat_ws('|', length(bez), length(info_2), length(bem), left(info_2, 30))")),
-            QString::fromUtf8("2000|2000|2130|insert into t_fehlt values ('ä"))
+                      QStringLiteral("concat_ws('|', length(bez), length(info_2), length(bem), left(info_2, 30), "
+                                     "length(ref_code), length(ref_code0))")),
+            QString::fromUtf8("2000|2000|2130|insert into t_fehlt values ('ä|100|100"))
             << ownDataSource;
         EXPECT_EQ(
             column(QStringLiteral("EXEC_SCRIPT"),
