@@ -13,7 +13,8 @@ QString replaced(QString text, const QRegularExpression &pattern, const QString 
 
 const QRegularExpression &keywordPassword()
 {
-    static const QRegularExpression keyword(QStringLiteral("((?:^|[\\s?&])(?:ssl)?password\\s*=\\s*)"
+    // A connection string may also stand in an SQL literal ('password=... host=db').
+    static const QRegularExpression keyword(QStringLiteral("((?:^|[\\s?&'])(?:ssl)?password\\s*=\\s*)"
                                                            "('(?:[^'\\\\]|\\\\.)*'?|\\S*)"),
         QRegularExpression::CaseInsensitiveOption);
     return keyword;

@@ -38,6 +38,8 @@ TEST(SecretMask, Statements)
         { "select 'postgresql://scott:tiger@db/tavek' from dual",
             "select 'postgresql://scott:***@db/tavek' from dual" },
         { "update t set n = n + 1 where id = 5", "update t set n = n + 1 where id = 5" },
+        // A connection string in a literal (dblink) that begins with its password.
+        { "select dblink_connect('password=Tiger42 host=db')", "select dblink_connect('password=*** host=db')" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(sqlWithoutSecrets(c.text), QString::fromUtf8(c.shown)) << c.text;
