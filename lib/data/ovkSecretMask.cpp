@@ -58,7 +58,8 @@ QString sqlWithoutSecrets(const QString &sql)
     static const QRegularExpression passwordClause(
         QStringLiteral("\\b(PASSWORD\\s+)(") + literal + QStringLiteral("|\"[^\"]*\"?)"), ci);
     static const QRegularExpression identifiedBy(QStringLiteral("\\b(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"?|[^\\s;]+)"), ci);
-    static const QRegularExpression passwordColumn(QStringLiteral("\\b(\\w*PASSW\\w*\\s*=\\s*)") + literal, ci);
+    // The column's name may stand in double quotes.
+    static const QRegularExpression passwordColumn(QStringLiteral("\\b(\\w*PASSW\\w*\"?\\s*=\\s*)") + literal, ci);
     // Every pattern needs one of these words: most statements of a script hold none.
     if (!containsAsciiCaseless(sql, QLatin1StringView("passw"))
         && !containsAsciiCaseless(sql, QLatin1StringView("identified")) && !sql.contains(QLatin1String("://")))

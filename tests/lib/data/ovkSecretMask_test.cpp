@@ -56,6 +56,7 @@ TEST(SecretMask, PasswordsInEscapeUnicodeAndDollarQuotesAreMasked)
         { "alter user scott password U&'tiger'", "alter user scott password ***" },
         { "update vis_s50 set passwort = E'geh\\'eim', name = 'x'", "update vis_s50 set passwort = ***, name = 'x'" },
         { "update vis_s50 set passwort = $$geheim$$ where sid = 1", "update vis_s50 set passwort = *** where sid = 1" },
+        { "UPDATE \"vis_s50\" SET \"PASSWORT\" = 'geheim'", "UPDATE \"vis_s50\" SET \"PASSWORT\" = ***" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(sqlWithoutSecrets(c.text), QString::fromUtf8(c.shown)) << c.text;
