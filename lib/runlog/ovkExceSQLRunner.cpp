@@ -3,6 +3,7 @@
 #include "lib/data/GloParams.h"
 #include "lib/data/SqlDialect.h"
 #include "lib/data/ovkDBConnect.h"
+#include "lib/data/ovkSecretMask.h"
 #include "lib/foundation/ChoiceQuestion.h"
 #include "lib/foundation/qzvDates.h"
 #include "lib/foundation/qzvMessages.h"
@@ -374,8 +375,8 @@ int exec_statements_ds(TovkCustomConnection *Connection, TovkDatasource *DataSou
 {
     QElapsedTimer clock;
     clock.start();
-    WriteLogLine(
-        QStringLiteral("ExceSQLRunner.ExecFunction gestartet") + CRLF + Statements, QStringLiteral("ODAC_DS_EXEC"));
+    WriteLogLine(QStringLiteral("ExceSQLRunner.ExecFunction gestartet") + CRLF + sqlWithoutSecrets(Statements),
+        QStringLiteral("ODAC_DS_EXEC"));
     int result = 0;
     {
         TovkExceSQLRunner runner;

@@ -5,6 +5,7 @@
 #include "lib/data/GloParams.h"
 #include "lib/foundation/qzvSqlText.h"
 #include "tests/lib/source/RequestFixture.h"
+#include "tests/support/DebugLogCapture.h"
 #include "tests/support/QtPrinters.h"
 
 namespace {
@@ -315,6 +316,16 @@ TEST_F(Runner, StatementsAreLoggedAsTheStrippedText)
             << glo("GloError").toStdString();
     }
     EXPECT_EQ(committed(), "1,2,4") << "the third lost its value to the joined comment mark";
+}
+
+// The debug monitor shows the statements of a run as every log does: without their passwords.
+TEST_F(Runner, TheDebugMonitorShowsTheStatementsWithoutPasswords)
+{
+    DebugLogCapture monitor;
+    run(QStringLiteral("insert into t_run values (1, 'a');\r\nalter role tavek_niemand password 'Tiger42'"));
+    const QString shown = monitor.lines().join(u'\n');
+    EXPECT_TRUE(shown.contains(QStringLiteral("alter role tavek_niemand password ***"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Tiger42"))) << shown.toStdString();
 }
 
 } // namespace
