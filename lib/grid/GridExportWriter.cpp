@@ -66,6 +66,11 @@ QString xmlText(const QString &text, int &blanked)
 // came back as "a" LF "b"): each goes as its character reference.
 void writeXmlTextElement(QXmlStreamWriter &xml, const QString &name, const QString &text)
 {
+    // Most cells hold none: they go without a list made of them.
+    if (!text.contains(u'\r')) {
+        xml.writeTextElement(name, text);
+        return;
+    }
     xml.writeStartElement(name);
     const QStringList parts = text.split(u'\r');
     for (qsizetype i = 0; i < parts.size(); ++i) {

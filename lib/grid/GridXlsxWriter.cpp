@@ -39,7 +39,10 @@ struct Sheet {
 // another day (31.12.1899 as "00.01.1900").
 bool isSheetDay(const QDate &date)
 {
-    return date >= QDate(1900, 1, 1) && date <= QDate(9999, 12, 31);
+    // Asked for every date cell: the bounds are made once.
+    static const qint64 first = QDate(1900, 1, 1).toJulianDay(), last = QDate(9999, 12, 31).toJulianDay();
+    const qint64 day = date.toJulianDay();
+    return date.isValid() && day >= first && day <= last;
 }
 
 // Whether a date shows, by value, in one column of a data set's fields during one export: a field's text follows
