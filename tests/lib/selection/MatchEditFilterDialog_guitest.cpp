@@ -56,13 +56,7 @@ protected:
         previous = installFilterDialogFunction(&ScriptedFilterDialog::show);
         edit = new TovkMatchEdit(&window);
         TMatchControl &mc = *edit->MatchControl();
-        mc.setConnection(conn.get());
-        mc.RefTableName = QStringLiteral("t_kat");
-        mc.SearchField = QStringLiteral("BEZ");
-        mc.FieldList = QStringLiteral("CODE;BEZ");
-        mc.ResultFields = QStringLiteral("SID;BEZ");
-        mc.DisplayFields = QStringLiteral("BEZ");
-        mc.SetFilterFB = false;
+        selectFromCatalogue(mc);
         mc.FilterDialog = QStringLiteral("FA01");
         dialog.choose = [this](TovkDatasource &rows) {
             shownRows.clear();

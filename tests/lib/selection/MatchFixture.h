@@ -39,6 +39,18 @@ protected:
         return texts;
     }
 
+    // A control that selects the entries of t_kat by their name; the key is the SID.
+    void selectFromCatalogue(TMatchControl &mc) const
+    {
+        mc.setConnection(conn.get());
+        mc.RefTableName = QStringLiteral("t_kat");
+        mc.SearchField = QStringLiteral("BEZ");
+        mc.FieldList = QStringLiteral("CODE;BEZ");
+        mc.ResultFields = QStringLiteral("SID;BEZ");
+        mc.DisplayFields = QStringLiteral("BEZ");
+        mc.SetFilterFB = false;
+    }
+
     // A warning as the control gives it, naming itself.
     static QString fromControl(const QString &text) { return text + QStringLiteral("  (TMatchControl)"); }
 

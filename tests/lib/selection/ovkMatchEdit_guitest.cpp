@@ -75,17 +75,6 @@ protected:
         FreeMatchDialog();
         MatchFixture::TearDown();
     }
-    // The entries of t_kat by their name; the key is the SID.
-    void selectFromCatalogue(TMatchControl &mc) const
-    {
-        mc.setConnection(conn.get());
-        mc.RefTableName = QStringLiteral("t_kat");
-        mc.SearchField = QStringLiteral("BEZ");
-        mc.FieldList = QStringLiteral("CODE;BEZ");
-        mc.ResultFields = QStringLiteral("SID;BEZ");
-        mc.DisplayFields = QStringLiteral("BEZ");
-        mc.SetFilterFB = false;
-    }
     void type(const QString &text)
     {
         edit->setFocus();
