@@ -2,6 +2,7 @@
 #include "platform/dataset/DbTypes.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/Utf8Text.h"
 #include "platform/dataset/FieldValue.h"
 #include "platform/odac/OraWireNumbers.h"
 #include <libpq-fe.h>
@@ -373,7 +374,7 @@ QString OraRowSource::text(int row, int column, TFieldType type) const
         return QString();
     switch (Kind(how.kind)) {
     case Text:
-        return QString::fromUtf8(p, length);
+        return ::utf8Text(p, length);
     case Integer:
         if (how.serverInteger)
             return latin1Text(p, length);

@@ -1,0 +1,38 @@
+// A text read from UTF-8 bytes is what QString::fromUtf8 makes of them, whether the bytes take the ASCII pass or not.
+#include "platform/core/Utf8Text.h"
+
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Each text at every length up to 40 bytes, so that every way through the words of a text is taken, with what
+// makes it more than ASCII at its start, its middle and its end.
+TEST(Utf8Text, ReadsAsFromUtf8DoesAtEveryLength)
+{
+    const QByteArray ascii = "Bemerkung 12345, Zeile\tzwei; CR\r LF\n ~!";
+    // Umlaut, euro sign, emoji, a cut sequence, bytes that start none, NUL and the last ASCII character.
+    const QByteArray others[] = { "ü", "€", "\xF0\x9F\x98\x80", "\xC3", "\xFF", "\x80", QByteArray(1, '\0'), "\x7F" };
+    for (int length = 0; length <= 40; ++length) {
+        const QByteArray plain = ascii.left(length);
+        ASSERT_EQ(utf8Text(plain.constData(), plain.size()), QString::fromUtf8(plain)) << length;
+        for (const QByteArray &other : others) {
+            for (const qsizetype at : { qsizetype(0), plain.size() / 2, plain.size() }) {
+                const QByteArray mixed = QByteArray(plain).insert(at, other);
+                ASSERT_EQ(utf8Text(mixed.constData(), mixed.size()), QString::fromUtf8(mixed))
+                    << length << " " << at << " " << mixed.toHex().constData();
+            }
+        }
+    }
+}
+
+TEST(Utf8Text, NoBytesAreAnEmptyOrANullTextAsFromUtf8HasThem)
+{
+    EXPECT_TRUE(utf8Text(nullptr, 0).isNull());
+    const QString empty = utf8Text("", 0);
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(empty.isNull(), QString::fromUtf8("", 0).isNull());
+}
+
+} // namespace
