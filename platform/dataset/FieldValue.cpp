@@ -6,7 +6,9 @@
 
 #include <QRegularExpression>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -293,11 +295,18 @@ QDateTime wallClockDateTime(const QDateTime &value)
 
 namespace {
 
+// "00" to "99": a date's six pairs are copied, not divided out.
+constexpr auto digitPairs = [] {
+    std::array<std::array<char16_t, 2>, 100> pairs {};
+    for (int i = 0; i < 100; ++i)
+        pairs[size_t(i)] = { char16_t(u'0' + i / 10), char16_t(u'0' + i % 10) };
+    return pairs;
+}();
+
 char16_t *twoDigits(char16_t *out, int value)
 {
-    *out++ = char16_t(u'0' + value / 10);
-    *out++ = char16_t(u'0' + value % 10);
-    return out;
+    std::memcpy(out, digitPairs[size_t(value)].data(), sizeof digitPairs[0]);
+    return out + 2;
 }
 
 // A data set's date-time as its text shows it; years without four digits go Qt's way.

@@ -156,6 +156,18 @@ TEST(Field, DateTextsHaveEveryDigitInPlace)
         EXPECT_EQ(valueText(c.value, c.type), QString::fromLatin1(c.text)) << c.text;
 }
 
+// Each place of the German date forms is written as Qt's own date format writes it, the minutes and seconds with
+// every value from 00 to 59.
+TEST(Field, DateTextsWriteEveryValueOfEachPlaceAsQtDoes)
+{
+    for (int i = 0; i < 60; ++i) {
+        const QDateTime value(QDate(1000 + i * 151, i % 12 + 1, i % 28 + 1), QTime(i % 24, i, 59 - i), Qt::UTC);
+        ASSERT_TRUE(value.isValid()) << i;
+        EXPECT_EQ(valueText(value, TFieldType::ftDateTime), value.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))) << i;
+        EXPECT_EQ(valueText(value, TFieldType::ftDate), value.toString(QStringLiteral("dd.MM.yyyy"))) << i;
+    }
+}
+
 TEST(Field, TypedAccessorsConvert)
 {
     auto ds = singleField(TFieldType::ftDateTime);
