@@ -40,9 +40,10 @@ qsizetype skipQuotedOrComment(const QString &text, qsizetype i)
     return i;
 }
 
+// The columns an edit left alone share their data with the originals: most are told apart without a comparison.
 bool valuesDiffer(const QVariant &a, const QVariant &b)
 {
-    return a.isNull() != b.isNull() || compareFieldValues(a, b) != 0;
+    return !sameFieldData(a, b) && (a.isNull() != b.isNull() || compareFieldValues(a, b) != 0);
 }
 
 TUpdateKind updateKindOf(TUpdateStatus status)

@@ -2,6 +2,7 @@
 #include "platform/dataset/DbTypes.h"
 
 #include "platform/core/DateTimeValue.h"
+#include "platform/core/SharedText.h"
 #include "platform/dataset/DatabaseError.h"
 
 #include <QRegularExpression>
@@ -418,4 +419,27 @@ int compareFieldValues(const QVariant &a, const QVariant &b, Qt::CaseSensitivity
         return sign(a.toByteArray(), b.toByteArray());
     const int c = QString::compare(a.toString(), b.toString(), cs);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+bool sameFieldData(const QVariant &a, const QVariant &b)
+{
+    const QVariant::Private &x = a.data_ptr(), &y = b.data_ptr();
+    if (x.packedType != y.packedType || x.is_null != y.is_null)
+        return false;
+    // The same bits are the same value: a number, a date's packed value or the data a date or a text shares.
+    const auto sameBits = [&](size_t size) { return std::memcmp(a.constData(), b.constData(), size) == 0; };
+    switch (x.type().id()) {
+    case QMetaType::QString:
+        return sharesText(*static_cast<const QString *>(a.constData()), *static_cast<const QString *>(b.constData()));
+    case QMetaType::QDateTime:
+        return sameBits(sizeof(QDateTime));
+    case QMetaType::Int:
+        return sameBits(sizeof(int));
+    case QMetaType::LongLong:
+        return sameBits(sizeof(qlonglong));
+    case QMetaType::Double:
+        return sameBits(sizeof(double));
+    default:
+        return false;
+    }
 }

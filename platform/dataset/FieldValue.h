@@ -36,3 +36,6 @@ int compareDoubleValues(double a, double b);
 // Orders two stored values: NULL first, numbers by value (NaN after them), texts by code unit (optionally
 // without case).
 int compareFieldValues(const QVariant &a, const QVariant &b, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+// Whether both hold the same bits of a number or a date, or one and the same text (a copy of the other): then they
+// are equal, NULL or not alike, without a comparison. False says nothing.
+bool sameFieldData(const QVariant &a, const QVariant &b);

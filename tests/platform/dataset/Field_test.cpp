@@ -574,4 +574,32 @@ TEST(Field, StoredValuesCompareAlikeInOneTypeAndAcrossTypes)
     }
 }
 
+// Values that share their data are equal without a comparison; the quick answer never differs from the comparison's,
+// and values of their own are left to it.
+TEST(Field, SharedDataIsEqualAsTheComparisonSays)
+{
+    const QDateTime date(QDate(2024, 2, 29), QTime(12, 0));
+    const QString text = QStringLiteral("Müller");
+    const QList<QVariant> values { QVariant(), QVariant(QString()), QStringLiteral(""), text, 0, -7, qlonglong(0), 0.0,
+        -0.0, std::numeric_limits<double>::quiet_NaN(), 1.25, date, QDateTime(), QVariant(QMetaType::fromType<int>()),
+        QVariant(QMetaType::fromType<QString>()), QVariant(QByteArray("x")), true };
+    for (const QVariant &a : values) {
+        const QVariant copy = a;
+        const bool counted = a.typeId() == QMetaType::QString || a.typeId() == QMetaType::QDateTime
+            || a.typeId() == QMetaType::Int || a.typeId() == QMetaType::LongLong || a.typeId() == QMetaType::Double;
+        EXPECT_EQ(sameFieldData(a, copy), counted) << a.typeName();
+        for (const QVariant &b : values) {
+            if (!sameFieldData(a, b))
+                continue;
+            EXPECT_EQ(a.isNull(), b.isNull()) << a.typeName() << " " << b.typeName();
+            EXPECT_EQ(compareFieldValues(a, b), 0) << a.toString().toStdString() << " : " << b.toString().toStdString();
+        }
+    }
+    EXPECT_FALSE(sameFieldData(QVariant(QString::fromUtf8("Müller")), QVariant(QString::fromUtf8("Müller"))))
+        << "texts of their own are compared";
+    EXPECT_FALSE(sameFieldData(QVariant(QMetaType::fromType<int>()), 0)) << "an unset number is no zero";
+    EXPECT_FALSE(sameFieldData(QVariant(QMetaType::fromType<QString>()), QVariant(QString())))
+        << "a NULL variant is no null text";
+}
+
 } // namespace
