@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class Exception;
 class TDataSetProvider;
@@ -118,6 +119,8 @@ void TDataSetProvider::VisitRowWrite(TDataSet *Delta, TUpdateKind UpdateKind, Ke
 {
     // The delta of an apply hands its items in place: the values are not copied out field by field.
     const auto *delta = qobject_cast<const TDeltaDataSet *>(Delta);
+    const std::optional<TDeltaDataSet::Items> items
+        = delta ? std::optional<TDeltaDataSet::Items>(delta->CurrentItems()) : std::nullopt;
     static const QVariant null;
     const auto written = [&](int Position, TField *Field, const QVariant &NewValue) {
         if (NewValue.isValid())
@@ -129,8 +132,8 @@ void TDataSetProvider::VisitRowWrite(TDataSet *Delta, TUpdateKind UpdateKind, Ke
             continue;
         const TProviderFlags flags = field->ProviderFlags();
         if (flags.testFlag(TProviderFlag::pfInKey)) {
-            if (delta)
-                Key(i, field, delta->OldItem(i));
+            if (items)
+                Key(i, field, items->Old(i));
             else
                 Key(i, field, field->OldValue());
         }
@@ -138,8 +141,8 @@ void TDataSetProvider::VisitRowWrite(TDataSet *Delta, TUpdateKind UpdateKind, Ke
             continue;
         if (UpdateKind == TUpdateKind::ukInsert && !field->IsNull())
             Written(i, field, field->Value());
-        else if (UpdateKind == TUpdateKind::ukModify && delta)
-            written(i, field, delta->NewItem(i));
+        else if (UpdateKind == TUpdateKind::ukModify && items)
+            written(i, field, items->New(i));
         else if (UpdateKind == TUpdateKind::ukModify)
             written(i, field, field->NewValue());
     }

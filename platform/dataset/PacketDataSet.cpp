@@ -164,19 +164,24 @@ int TDeltaDataSet::columnOf(const TField *Field) const
     return *m_columnOfField.insert(Field, FieldDefs().IndexOf(Field->FieldName()));
 }
 
-const QVariant &TDeltaDataSet::itemOf(QVariantList TChangeRecord::*List, int FieldIndex) const
+TDeltaDataSet::Items TDeltaDataSet::CurrentItems() const
 {
-    static const QVariant none;
     if (m_columnOfPosition.size() != size_t(FieldCount())) {
         m_columnOfPosition.resize(size_t(FieldCount()));
         for (int i = 0; i < FieldCount(); ++i)
             m_columnOfPosition[size_t(i)] = columnOf(Fields(i));
     }
     const int index = ChangeIndex();
-    if (index < 0 || FieldIndex < 0 || size_t(FieldIndex) >= m_columnOfPosition.size())
+    return Items(index < 0 ? nullptr : &m_changes->at(index), m_columnOfPosition);
+}
+
+const QVariant &TDeltaDataSet::Items::item(QVariantList TChangeRecord::*List, int FieldIndex) const
+{
+    static const QVariant none;
+    if (!m_change || FieldIndex < 0 || size_t(FieldIndex) >= m_columns.size())
         return none;
-    const QVariantList &items = m_changes->at(index).*List;
-    const int column = m_columnOfPosition[size_t(FieldIndex)];
+    const QVariantList &items = m_change->*List;
+    const int column = m_columns[size_t(FieldIndex)];
     return column >= 0 && column < items.size() ? items.at(column) : none;
 }
 

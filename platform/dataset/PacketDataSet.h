@@ -56,8 +56,27 @@ public:
     const QList<TChangeRecord> &Changes() const { return *m_changes; }
     // The old and new value of the field at FieldIndex in the current change record, in place (OldValue and
     // NewValue as references); an unassigned value where there is none.
-    const QVariant &OldItem(int FieldIndex) const { return itemOf(&TChangeRecord::OldValues, FieldIndex); }
-    const QVariant &NewItem(int FieldIndex) const { return itemOf(&TChangeRecord::NewValues, FieldIndex); }
+    const QVariant &OldItem(int FieldIndex) const { return CurrentItems().Old(FieldIndex); }
+    const QVariant &NewItem(int FieldIndex) const { return CurrentItems().New(FieldIndex); }
+    // The same for a reader of every field of the change: the change is found once, not per item. Valid while the
+    // cursor stays on the change.
+    class Items {
+    public:
+        Items(const TChangeRecord *Change, const std::vector<int> &Columns)
+            : m_change(Change)
+            , m_columns(Columns)
+        {
+        }
+        const QVariant &Old(int FieldIndex) const { return item(&TChangeRecord::OldValues, FieldIndex); }
+        const QVariant &New(int FieldIndex) const { return item(&TChangeRecord::NewValues, FieldIndex); }
+
+    private:
+        const QVariant &item(QVariantList TChangeRecord::*List, int FieldIndex) const;
+
+        const TChangeRecord *m_change; // none off a change
+        const std::vector<int> &m_columns; // the change record's column by field position
+    };
+    Items CurrentItems() const;
 
 protected:
     void InternalOpen() override;
@@ -75,7 +94,6 @@ private:
 
     int changeOf(const TRecord *Record) const;
     int columnOf(const TField *Field) const;
-    const QVariant &itemOf(QVariantList TChangeRecord::*List, int FieldIndex) const;
     void recordNewValue(const TField *Field, const QVariant &Stored);
 
     // Shared with the rows' source, which reads its values straight from the change records.
