@@ -6,7 +6,9 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -72,7 +74,7 @@ QByteArray serverText(const QVariant &value)
 
 OraBinding::OraBinding(const QStringList &names, const TParams *params, bool textTyped)
 {
-    reserve(size_t(names.size()));
+    reserve(names.size());
     for (const QString &name : names) {
         const TParam *param = params ? params->FindParam(name) : nullptr;
         add(param ? &param->Value() : nullptr, param ? typeOf(*param, textTyped) : 0);
@@ -82,7 +84,7 @@ OraBinding::OraBinding(const QStringList &names, const TParams *params, bool tex
 
 OraBinding::OraBinding(const QVariantList &values)
 {
-    reserve(size_t(values.size()));
+    reserve(values.size());
     for (const QVariant &value : values)
         add(&value, 0);
     finish();
@@ -90,47 +92,66 @@ OraBinding::OraBinding(const QVariantList &values)
 
 OraBinding::OraBinding(const std::vector<const QVariant *> &values)
 {
-    reserve(values.size());
+    reserve(qsizetype(values.size()));
     for (const QVariant *value : values)
         add(value, 0);
     finish();
 }
 
-void OraBinding::reserve(size_t count)
+void OraBinding::reserve(qsizetype count)
 {
-    m_values.reserve(count);
+    // Room for the usual values at once, instead of growing with each.
+    m_bytes.reserve(count * 32);
+    m_offsets.reserve(count);
     m_pointers.reserve(count);
     m_types.reserve(count);
     m_lengths.reserve(count);
     m_formats.reserve(count);
 }
 
+// The pointers are taken once every value is in: adding moves the bytes.
 void OraBinding::finish()
 {
-    for (size_t i = 0; i < m_values.size(); ++i)
-        m_pointers.push_back(m_values[i].isNull() ? nullptr : m_values[i].constData());
+    for (const qsizetype offset : std::as_const(m_offsets))
+        m_pointers.append(offset < 0 ? nullptr : m_bytes.constData() + offset);
 }
 
 void OraBinding::add(const QVariant *value, Oid type)
 {
+    const int valueType = value ? value->typeId() : QMetaType::UnknownType;
+    const void *data = value ? value->constData() : nullptr;
     // Texts, the most values by far, go to UTF-8 straight from the variant.
-    const QString *string
-        = value && value->typeId() == QMetaType::QString ? static_cast<const QString *>(value->constData()) : nullptr;
+    const QString *string = valueType == QMetaType::QString ? static_cast<const QString *>(data) : nullptr;
+    const QByteArray *bytes = valueType == QMetaType::QByteArray ? static_cast<const QByteArray *>(data) : nullptr;
     // Empty texts and empty bytes are NULL, as Oracle has it.
-    const bool isNull = !value || value->isNull() || (string && string->isEmpty())
-        || (value->typeId() == QMetaType::QByteArray && value->toByteArray().isEmpty());
-    const bool binary = !isNull && value->typeId() == QMetaType::QByteArray;
-    QByteArray text = isNull ? QByteArray()
-        : binary             ? value->toByteArray()
-        : string             ? string->toUtf8()
-                             : serverText(*value);
-    if (!isNull && text.isNull())
-        text = QByteArray("");
+    const bool isNull = !value || value->isNull() || (string && string->isEmpty()) || (bytes && bytes->isEmpty());
+    m_types.append(type);
+    m_formats.append(bytes && !isNull ? 1 : 0);
+    if (isNull) {
+        m_offsets.append(-1);
+        m_lengths.append(0);
+        return;
+    }
+    const qsizetype offset = m_bytes.size();
+    if (string) {
+        m_bytes += string->toUtf8();
+    } else if (bytes) {
+        m_bytes += *bytes;
+    } else if (valueType == QMetaType::Int || valueType == QMetaType::LongLong) {
+        // A key is mostly a number: its digits go in place.
+        const qlonglong number
+            = valueType == QMetaType::Int ? *static_cast<const int *>(data) : *static_cast<const qlonglong *>(data);
+        char digits[24];
+        const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        m_bytes.append(digits, end - digits);
+    } else {
+        m_bytes += serverText(*value);
+    }
+    const qsizetype length = m_bytes.size() - offset;
     // libpq sends a text up to its first NUL, and the server keeps none: refused rather than stored cut short.
-    if (!binary && text.contains('\0'))
+    if (!bytes && std::memchr(m_bytes.constData() + offset, '\0', size_t(length)))
         throw EOraError(0, QStringLiteral("Ein Text mit dem Zeichen NUL (0x00) kann nicht gespeichert werden."));
-    m_values.push_back(text);
-    m_types.push_back(type);
-    m_lengths.push_back(int(text.size()));
-    m_formats.push_back(binary ? 1 : 0);
+    m_bytes += '\0';
+    m_offsets.append(offset);
+    m_lengths.append(int(length));
 }

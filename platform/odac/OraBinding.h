@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <libpq-fe.h>
 
@@ -20,22 +21,27 @@ public:
     // The same from the values themselves, none copied; a null pointer is NULL.
     explicit OraBinding(const std::vector<const QVariant *> &values);
 
-    int count() const { return int(m_values.size()); }
+    int count() const { return int(m_offsets.size()); }
     const Oid *types() const { return m_types.data(); }
     const char *const *values() const { return m_pointers.data(); }
     const int *lengths() const { return m_lengths.data(); }
     const int *formats() const { return m_formats.data(); }
 
 private:
-    void reserve(size_t count);
+    // Most statements bind a few values: their lists need no room of their own.
+    template <typename T> using Few = QVarLengthArray<T, 8>;
+
+    void reserve(qsizetype count);
     void add(const QVariant *value, Oid type);
     void finish();
 
-    std::vector<QByteArray> m_values;
-    std::vector<const char *> m_pointers;
-    std::vector<Oid> m_types;
-    std::vector<int> m_lengths;
-    std::vector<int> m_formats;
+    // The values one after the other, each ended by a NUL (libpq reads a text up to it): one piece of memory.
+    QByteArray m_bytes;
+    Few<qsizetype> m_offsets; // into m_bytes; -1 for NULL
+    Few<const char *> m_pointers;
+    Few<Oid> m_types;
+    Few<int> m_lengths;
+    Few<int> m_formats;
 };
 
 // The text form in which a value reaches the server (dates as ISO, numbers with a point).

@@ -1,0 +1,85 @@
+// The values of a statement as libpq takes them: each value's text in one piece of memory, NULL where Oracle has
+// one, bytes in binary, and every pointer still right when the binding is copied into a queue of writes.
+#include "platform/odac/OraBinding.h"
+#include "platform/odac/OraError.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+struct Case {
+    const char *what;
+    QVariant value;
+    std::optional<QByteArray> sent; // none: NULL
+    int format = 0;
+};
+
+const QList<Case> &cases()
+{
+    static const QList<Case> list {
+        { "no value", QVariant(), std::nullopt },
+        { "a NULL text", QVariant(QString()), std::nullopt },
+        { "an empty text", QStringLiteral(""), std::nullopt },
+        { "a text", QStringLiteral("Müller 😀"), QByteArray("M\xc3\xbcller \xf0\x9f\x98\x80") },
+        { "a lone surrogate", QString(QChar(0xD800)), QByteArray("?") },
+        { "a blank", QStringLiteral(" "), QByteArray(" ") },
+        { "empty bytes", QVariant(QByteArray()), std::nullopt },
+        { "bytes with a NUL", QVariant(QByteArray("a\0b", 3)), QByteArray("a\0b", 3), 1 },
+        { "an integer", -42, QByteArray("-42") },
+        { "a big integer", qlonglong(9007199254740993), QByteArray("9007199254740993") },
+        { "a decimal", 1234567890123.456, QByteArray("1234567890123.456") },
+        { "NaN", std::numeric_limits<double>::quiet_NaN(), QByteArray("NaN") },
+        { "a date", QDateTime(QDate(2024, 2, 29), QTime(12, 30, 5)), QByteArray("2024-02-29 12:30:05") },
+        { "a boolean", true, QByteArray("1") },
+    };
+    return list;
+}
+
+void expectSent(const OraBinding &binding, int index, const Case &c)
+{
+    SCOPED_TRACE(c.what);
+    if (!c.sent) {
+        EXPECT_EQ(binding.values()[index], nullptr);
+        return;
+    }
+    ASSERT_NE(binding.values()[index], nullptr);
+    EXPECT_EQ(binding.formats()[index], c.format);
+    EXPECT_EQ(binding.lengths()[index], c.sent->size());
+    EXPECT_EQ(QByteArray(binding.values()[index], binding.lengths()[index]), *c.sent);
+    // A text is read up to its NUL.
+    if (c.format == 0) {
+        EXPECT_EQ(binding.values()[index][c.sent->size()], '\0');
+    }
+}
+
+TEST(OraBinding, EachValueAloneAndAllTogether)
+{
+    std::vector<const QVariant *> all;
+    for (const Case &c : cases()) {
+        const OraBinding alone(QVariantList { c.value });
+        ASSERT_EQ(alone.count(), 1);
+        expectSent(alone, 0, c);
+        all.push_back(&c.value);
+    }
+    all.push_back(nullptr);
+    const OraBinding together(all);
+    // Copied as a queue of writes copies it: the copy's pointers are as good as the first's.
+    const std::optional<OraBinding> copy(together);
+    ASSERT_EQ(copy->count(), int(cases().size()) + 1);
+    for (int i = 0; i < cases().size(); ++i)
+        expectSent(*copy, i, cases().at(i));
+    EXPECT_EQ(copy->values()[cases().size()], nullptr) << "a null pointer is NULL";
+}
+
+TEST(OraBinding, ATextWithANulIsRefused)
+{
+    const QVariantList values { 1, QString(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")) };
+    EXPECT_THROW(OraBinding { values }, EOraError);
+}
+
+} // namespace
