@@ -1,10 +1,12 @@
 #include "platform/odac/OraWritePipeline.h"
 
-#include "platform/odac/OraResult.h"
 #include "platform/odac/OraSession.h"
 #include "platform/odac/OraSession_p.h"
 
 #include <libpq-fe.h>
+
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -20,21 +22,33 @@ void sendPrepared(PGconn *conn, const QByteArray &statement)
         connectionLost(conn);
 }
 
+// Three answers a row: each owned alone, without the shared result of the other statements.
+struct ClearResult {
+    void operator()(PGresult *r) const { PQclear(r); }
+};
+using Answer = std::unique_ptr<PGresult, ClearResult>;
+
 // The result of the next command sent; the empty result that ends it is read too.
-OraResult nextResult(PGconn *conn)
+Answer nextResult(PGconn *conn)
 {
-    OraResult r(PQgetResult(conn));
-    if (r.isNull() || PQstatus(conn) != CONNECTION_OK)
+    Answer r(PQgetResult(conn));
+    if (!r || PQstatus(conn) != CONNECTION_OK)
         connectionLost(conn);
     if (PQresultStatus(r.get()) != PGRES_PIPELINE_SYNC)
         PQclear(PQgetResult(conn));
     return r;
 }
 
+bool touchedNoRow(const Answer &r)
+{
+    const char *tuples = PQcmdTuples(r.get());
+    return *tuples == '\0' || std::strcmp(tuples, "0") == 0;
+}
+
 enum class Outcome { Ran, Skipped, Failed };
 
 // Skipped: the server passed the command over after an earlier error.
-Outcome outcomeOf(PGconn *conn, const OraResult &r)
+Outcome outcomeOf(PGconn *conn, const Answer &r)
 {
     switch (PQresultStatus(r.get())) {
     case PGRES_COMMAND_OK:
@@ -104,7 +118,7 @@ OraPipelineOutcome OraWritePipeline::finish(const std::vector<OraQueuedWrite> &w
     // read first, so that the connection leaves pipeline mode.
     std::optional<EOraError> broken;
     const auto savepointCommand = [&] {
-        const OraResult r = nextResult(conn);
+        const Answer r = nextResult(conn);
         if (outcomeOf(conn, r) == Outcome::Failed && !broken)
             broken = oraErrorFromResult(r.get());
     };
@@ -114,12 +128,12 @@ OraPipelineOutcome OraWritePipeline::finish(const std::vector<OraQueuedWrite> &w
         const OraQueuedWrite &w = writes[i];
         if (m_perWrite && !w.savepointHeld)
             savepointCommand();
-        const OraResult r = nextResult(conn);
+        const Answer r = nextResult(conn);
         const Outcome written = outcomeOf(conn, r);
         if (written == Outcome::Failed && outcome.failed < 0 && !broken) {
             outcome.failed = int(i);
             outcome.error = oraErrorFromResult(r.get(), w.sql);
-        } else if (written == Outcome::Ran && w.mustTouchRow && r.rowsAffected() == 0) {
+        } else if (written == Outcome::Ran && w.mustTouchRow && touchedNoRow(r)) {
             outcome.missed << int(i);
         }
         if (m_perWrite)
