@@ -7,6 +7,7 @@
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "platform/core/Exception.h"
+#include "platform/core/SharedText.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -43,7 +44,7 @@ public:
     static NamedFields &of(const QString &Columns)
     {
         thread_local NamedFields named;
-        if (named.m_list.isEmpty() || Columns != named.m_columns) {
+        if (named.m_list.isEmpty() || !(sharesText(Columns, named.m_columns) || Columns == named.m_columns)) {
             named.m_columns = Columns;
             named.m_list
                 = QLatin1Char(';') + strUpperSys(strTrimRightStr(Columns, QStringLiteral(";"))) + QLatin1Char(';');
@@ -66,7 +67,7 @@ public:
         if (Position >= m_byPosition.size())
             m_byPosition.resize(Position + 1);
         Answer &answer = m_byPosition[Position];
-        if (answer.name.isNull() || answer.name != FieldName)
+        if (answer.name.isNull() || !(sharesText(answer.name, FieldName) || answer.name == FieldName))
             answer = { FieldName, names(FieldName) };
         return answer.names;
     }

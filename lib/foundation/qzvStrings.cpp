@@ -713,10 +713,12 @@ QString MakeWhereEquals(const QString &field, const QString &value, bool upper)
 
 // --- String lists -----------------------------------------------------------------------------------------------
 
+// A list mostly holds the text asked for as it is asked: that one is found without folding the case of each
+// character.
 int StringsIndexOf(const QStringList &list, const QString &text)
 {
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list.at(i).compare(text, Qt::CaseInsensitive) == 0)
+        if (list.at(i) == text || list.at(i).compare(text, Qt::CaseInsensitive) == 0)
             return int(i);
     }
     return -1;

@@ -437,6 +437,16 @@ TEST(qzvStrings, StringLists)
     EXPECT_EQ(list, QStringList({ "A", "B", "C" }));
     EXPECT_EQ(StringsIndexOf(list, QStringLiteral("b")), 1);
     EXPECT_EQ(StringsIndexOf(list, QStringLiteral("x")), -1);
+    // The text as it stands is found at once; the first entry equal without regard to case comes first all the same.
+    const QStringList tables { "VIS_S50", "vis_s50", "Straße", "" };
+    const struct {
+        const char *text;
+        int index;
+    } lookups[] = { { "VIS_S50", 0 }, { "vis_s50", 0 }, { "Vis_S50", 0 }, { "straße", 2 }, { "Straße", 2 },
+        { "STRASSE", -1 }, { "", 3 }, { "vis_s5", -1 } };
+    for (const auto &lookup : lookups)
+        EXPECT_EQ(StringsIndexOf(tables, QString::fromUtf8(lookup.text)), lookup.index) << lookup.text;
+    EXPECT_EQ(StringsIndexOf(tables, QString()), 3) << "a null text finds the empty one";
 
     QStringList rest { " a", "B ", "c" };
     EXPECT_TRUE(StringsExcept(rest, { "b", "A " }, true));
