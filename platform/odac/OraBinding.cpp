@@ -48,6 +48,13 @@ QByteArray serverNumberText(double value)
         return "NaN";
     if (std::isinf(value))
         return value > 0 ? "Infinity" : "-Infinity";
+    // Below 1e15 the standard library's shortest text is the one Qt writes (fixed or with an exponent, whichever is
+    // shorter), made in a fraction of the time; a zero has no sign, and larger numbers Qt writes with zeros at the end.
+    if (value != 0 && std::abs(value) < 1e15) {
+        char text[32];
+        const char *end = std::to_chars(text, text + sizeof text, value).ptr;
+        return QByteArray(text, end - text);
+    }
     return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
 }
 

@@ -4,9 +4,12 @@
 #include "platform/odac/OraError.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -74,6 +77,28 @@ TEST(OraBinding, EachValueAloneAndAllTogether)
     for (int i = 0; i < cases().size(); ++i)
         expectSent(*copy, i, cases().at(i));
     EXPECT_EQ(copy->values()[cases().size()], nullptr) << "a null pointer is NULL";
+}
+
+// The quick text of a number is Qt's shortest text, which every number had before; zero and large numbers take Qt's.
+TEST(OraBinding, NumbersAreWrittenAsQtsShortestText)
+{
+    const QList<double> numbers { 0.0, -0.0, 1, -1, 0.1, 0.5, 1.25, -36188519276.2771, 1e-4, 1e-5, 0.0001234, 5e-324,
+        2.2250738585072014e-308, 12345678.9, 1234567, 2.5e6, 99999.99, 999999999999999.9, 1e15, 1e16,
+        31322315702267408.0, 1.2345678901234568e17, 1e21, -5.0881431175634309e18, 1.7976931348623157e308 };
+    for (const double number : numbers)
+        EXPECT_EQ(serverNumberText(number), QByteArray::number(number, 'g', QLocale::FloatingPointShortest)) << number;
+    // Amounts of money and random bit patterns alike.
+    quint64 bits = 0x9E3779B97F4A7C15ULL;
+    for (int i = 0; i < 20000; ++i) {
+        bits = bits * 6364136223846793005ULL + 1442695040888963407ULL;
+        double random;
+        std::memcpy(&random, &bits, sizeof random);
+        const double amount = double(qint64(bits % 100000000000ULL) - 50000000000LL) / 100.0;
+        for (const double number : { random, amount })
+            if (std::isfinite(number))
+                ASSERT_EQ(serverNumberText(number), QByteArray::number(number, 'g', QLocale::FloatingPointShortest))
+                    << number;
+    }
 }
 
 TEST(OraBinding, ATextWithANulIsRefused)
