@@ -12,6 +12,9 @@ QVariant assignedValue(const QVariant &Value)
 
 namespace {
 
+// What a change has where it has no item.
+const QVariant noItem;
+
 // The stored form of a NewValue or CurValue item (NULL as QVariant()).
 QVariant storedValue(const QVariant &Value)
 {
@@ -175,14 +178,13 @@ TDeltaDataSet::Items TDeltaDataSet::CurrentItems() const
     return Items(index < 0 ? nullptr : &m_changes->at(index), m_columnOfPosition);
 }
 
-const QVariant &TDeltaDataSet::Items::item(QVariantList TChangeRecord::*List, int FieldIndex) const
+TDeltaDataSet::Items::Items(const TChangeRecord *Change, const std::vector<int> &Columns)
+    : m_columns(Columns)
+    , m_none(noItem)
 {
-    static const QVariant none;
-    if (!m_change || FieldIndex < 0 || size_t(FieldIndex) >= m_columns.size())
-        return none;
-    const QVariantList &items = m_change->*List;
-    const int column = m_columns[size_t(FieldIndex)];
-    return column >= 0 && column < items.size() ? items.at(column) : none;
+    static const QVariantList none;
+    m_old = Change ? &Change->OldValues : &none;
+    m_new = Change ? &Change->NewValues : &none;
 }
 
 void TDeltaDataSet::recordNewValue(const TField *Field, const QVariant &Stored)

@@ -62,19 +62,23 @@ public:
     // cursor stays on the change.
     class Items {
     public:
-        Items(const TChangeRecord *Change, const std::vector<int> &Columns)
-            : m_change(Change)
-            , m_columns(Columns)
-        {
-        }
-        const QVariant &Old(int FieldIndex) const { return item(&TChangeRecord::OldValues, FieldIndex); }
-        const QVariant &New(int FieldIndex) const { return item(&TChangeRecord::NewValues, FieldIndex); }
+        Items(const TChangeRecord *Change, const std::vector<int> &Columns);
+        const QVariant &Old(int FieldIndex) const { return item(*m_old, FieldIndex); }
+        const QVariant &New(int FieldIndex) const { return item(*m_new, FieldIndex); }
 
     private:
-        const QVariant &item(QVariantList TChangeRecord::*List, int FieldIndex) const;
+        // Read for every field of every row: in place, without a call.
+        const QVariant &item(const QVariantList &Items, int FieldIndex) const
+        {
+            const int column
+                = FieldIndex >= 0 && size_t(FieldIndex) < m_columns.size() ? m_columns[size_t(FieldIndex)] : -1;
+            return column >= 0 && column < Items.size() ? Items.at(column) : m_none;
+        }
 
-        const TChangeRecord *m_change; // none off a change
+        const QVariantList *m_old; // of the change, or an empty list off a change
+        const QVariantList *m_new;
         const std::vector<int> &m_columns; // the change record's column by field position
+        const QVariant &m_none;
     };
     Items CurrentItems() const;
 
