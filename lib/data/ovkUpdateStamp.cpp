@@ -64,10 +64,16 @@ public:
     // comparing the name kept there is cheaper than hashing it. Another name at the position takes its place.
     bool namesAt(qsizetype Position, const QString &FieldName)
     {
-        if (Position >= m_byPosition.size())
+        if (Position < m_byPosition.size()) {
+            // Read without a write access, which would check the list's sharing each time.
+            const Answer &kept = std::as_const(m_byPosition)[Position];
+            if (!kept.name.isNull() && sharesText(kept.name, FieldName))
+                return kept.names;
+        } else {
             m_byPosition.resize(Position + 1);
+        }
         Answer &answer = m_byPosition[Position];
-        if (answer.name.isNull() || !(sharesText(answer.name, FieldName) || answer.name == FieldName))
+        if (answer.name.isNull() || answer.name != FieldName)
             answer = { FieldName, names(FieldName) };
         return answer.names;
     }
