@@ -60,6 +60,7 @@ BatchRun::BatchRun(TdmovkBTR &Module, TProgress *Progress)
     // A notice has a few departments: read whole at once, they need no cursor held over the notice's statements
     // (a declare, a fetch and a close more per notice).
     , m_departments(newDirectDataSource(Module.Connection(), dm_BiDir_RW))
+    , m_queries(Module.Connection())
 {
 }
 
@@ -168,7 +169,7 @@ void BatchRun::processLocked(const QString &Id)
     }
 
     QString Text;
-    const int code = ProcessUsecase(m_row, Text, true);
+    const int code = ProcessUsecase(m_row, m_queries, Text, true);
     m_lastCode = code;
     m_lastUsecaseId = Id;
     if (!vorlin)

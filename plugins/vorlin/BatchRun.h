@@ -4,6 +4,7 @@
 // by itself, so that a cancelled, failed or broken run keeps the notices done and leaves the others untouched.
 
 #include "plugins/vorlin/BatchStatistics.h"
+#include "plugins/vorlin/vorlinProcess.h"
 
 #include <QString>
 
@@ -55,6 +56,7 @@ private:
     TProgress *m_progress;
     TovkDatasource *m_row = nullptr;
     TovkDatasource *m_departments = nullptr;
+    NoticeQueries m_queries;
     BatchStatistics m_statistics;
     QString m_brokenOff;
     int m_lastCode = 1;

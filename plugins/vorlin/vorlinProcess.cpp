@@ -218,15 +218,29 @@ int takeResults(TovkDatasource *Datasource, TovkDatasource *Work, QString &Text)
 
 } // namespace
 
+NoticeQueries::NoticeQueries(TovkCustomConnection *Connection)
+    : olderNotices(newThrowAwayDataSource(Connection, QStringLiteral("p0"), true))
+    , stillOpen(newThrowAwayDataSource(Connection, QStringLiteral("p0"), true))
+    , check(newThrowAwayDataSource(Connection, QStringLiteral("p0"), true))
+    , results(newThrowAwayDataSource(Connection, QStringLiteral("p0"), true))
+{
+}
+
+NoticeQueries::~NoticeQueries() = default;
+
 int ProcessUsecase(TovkDatasource *Datasource, QString &Text, bool Batch)
+{
+    NoticeQueries queries(Datasource->getConnection());
+    return ProcessUsecase(Datasource, queries, Text, Batch);
+}
+
+int ProcessUsecase(TovkDatasource *Datasource, NoticeQueries &Queries, QString &Text, bool Batch)
 {
     Text.clear();
     const QString kind = Datasource->asStringUpper(QStringLiteral("USECASE"));
     if (kind != QLatin1String("ANMELD_BTR") && kind != QLatin1String("ANMELD_BS"))
         return 0;
-    const std::unique_ptr<TovkDatasource> work
-        = newThrowAwayDataSource(Datasource->getConnection(), QStringLiteral("p0"), true);
-    return ProcessRegistration(Datasource, work.get(), Text, Batch);
+    return ProcessRegistration(Datasource, Queries, Text, Batch);
 }
 
 std::optional<QString> lockRegister(TovkCustomConnection *Connection)
@@ -237,7 +251,7 @@ std::optional<QString> lockRegister(TovkCustomConnection *Connection)
     return failed;
 }
 
-int ProcessRegistration(TovkDatasource *Datasource, TovkDatasource *WorkDatasource, QString &Text, bool Batch)
+int ProcessRegistration(TovkDatasource *Datasource, NoticeQueries &Queries, QString &Text, bool Batch)
 {
     Text.clear();
     TovkCustomConnection *connection = Datasource->getConnection();
@@ -250,7 +264,7 @@ int ProcessRegistration(TovkDatasource *Datasource, TovkDatasource *WorkDatasour
     // A batch leaves a deregistration to the interactive path without a word.
     if (Batch && Datasource->asString(QStringLiteral("aend_grund")).startsWith(QLatin1String("03")))
         return -1;
-    if (const std::optional<int> refused = olderNotices(WorkDatasource, btsId, id, Text))
+    if (const std::optional<int> refused = olderNotices(Queries.olderNotices.get(), btsId, id, Text))
         return *refused;
 
     // A batch run took the register before it locked the notice.
@@ -260,7 +274,7 @@ int ProcessRegistration(TovkDatasource *Datasource, TovkDatasource *WorkDatasour
             return -2;
         }
     }
-    if (const std::optional<int> gone = noLongerOpen(WorkDatasource, id, Text))
+    if (const std::optional<int> gone = noLongerOpen(Queries.stillOpen.get(), id, Text))
         return *gone;
     if (const std::optional<QString> failed = runPackageCall(connection, checkBlock(btsId))) {
         Text = *failed;
@@ -268,8 +282,8 @@ int ProcessRegistration(TovkDatasource *Datasource, TovkDatasource *WorkDatasour
     }
 
     QString checkText;
-    const std::optional<int> refused
-        = Batch ? batchCheck(WorkDatasource, btsId, checkText) : interactiveCheck(WorkDatasource, btsId, checkText);
+    const std::optional<int> refused = Batch ? batchCheck(Queries.check.get(), btsId, checkText)
+                                             : interactiveCheck(Queries.check.get(), btsId, checkText);
     if (refused) {
         // The batch refuses silently; only a failed query speaks.
         Text = Batch && *refused == -1 ? QString() : checkText;
@@ -280,5 +294,5 @@ int ProcessRegistration(TovkDatasource *Datasource, TovkDatasource *WorkDatasour
         Text = *failed;
         return -2;
     }
-    return takeResults(Datasource, WorkDatasource, Text);
+    return takeResults(Datasource, Queries.results.get(), Text);
 }

@@ -3,6 +3,7 @@
 // ids from the staging tables reach the database as values.
 #include "plugins/vorlin/vorlinProcess.h"
 
+#include "lib/foundation/ovkContext.h"
 #include "tests/plugins/vorlin/ProcessingFixture.h"
 #include "tests/support/QtPrinters.h"
 
@@ -169,6 +170,24 @@ TEST_F(Processing, OlderOpenNoticesOfTheSameBusinessAreListedWithTheResponsibleC
         EXPECT_EQ(o.code, -1) << batch;
         EXPECT_EQ(o.text, expected) << batch;
     }
+    // A run keeps its queries from notice to notice; the next run, for a user given the district 01055 meanwhile,
+    // names that district instead of its client.
+    const auto processInRun = [&](NoticeQueries &run) {
+        const auto row = openNotice("UC-OLD-3");
+        QString text;
+        EXPECT_EQ(ProcessUsecase(row.get(), run, text, true), -1);
+        return text;
+    };
+    NoticeQueries firstRun(conn.get());
+    EXPECT_EQ(processInRun(firstRun), expected);
+    EXPECT_EQ(processInRun(firstRun), expected);
+    const QString districts = GlobalContext->GetZBByCode(zlUser, zaWrite);
+    GlobalContext->SetZBByCode(zlUser, zaWrite, QStringLiteral("01055"));
+    NoticeQueries nextRun(conn.get());
+    EXPECT_EQ(processInRun(nextRun),
+        "Ältere Gewerbemeldungen sind noch für die Betriebsstätte zum Bestätigen vorhanden:" + CR
+            + "01.01.2026 00:00:00 01055" + CR + "01.02.2026 00:00:00 für LAND" + CR);
+    GlobalContext->SetZBByCode(zlUser, zaWrite, districts);
     // The oldest notice itself has none before it.
     assignDepartments("OLD-1");
     const auto oldest = openNotice("UC-OLD-1");
