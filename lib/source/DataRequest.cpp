@@ -20,6 +20,8 @@
 
 #include <QElapsedTimer>
 
+#include <array>
+
 namespace {
 
 const QString P0 = QStringLiteral("p0");
@@ -276,6 +278,28 @@ bool hasBindParams(const QString &SQL)
     return colon > 0 && colon < copy.size();
 }
 
+RequestText requestText(const QString &SQL, SqlDialectKind Dialect)
+{
+    struct Kept {
+        QString source;
+        SqlDialectKind dialect = SqlDialectKind::Oracle;
+        RequestText text;
+    };
+    // Both answers hang on the text and the dialect alone; a few entries hold the texts of a run's loop.
+    constexpr size_t Capacity = 16;
+    thread_local std::array<Kept, Capacity> kept;
+    thread_local size_t next = 0;
+    for (const Kept &k : kept)
+        if (!k.source.isNull() && k.dialect == Dialect && k.source == SQL)
+            return k.text;
+    RequestText text;
+    text.sql = replacePortableNames(SQL, Dialect);
+    text.hasParams = hasBindParams(text.sql);
+    kept[next] = { SQL, Dialect, text };
+    next = (next + 1) % Capacity;
+    return text;
+}
+
 QString prepareRequestStatement(
     TovkCustomConnection *Connection, TovkDatasource *DataSource, const QString &SQL, const QString &Caption)
 {
@@ -331,8 +355,9 @@ int data_request(TovkCustomConnection *Connection, TovkDatasource *DataSource, c
     bind_provider(connection, DataSource, QString());
     cds->bIsUnicode = connection->Ini() && connection->Ini()->bOraUseUnicode;
 
-    const QString sql = replacePortableNames(SQL, dialectOf(connection));
-    const bool hasParams = hasBindParams(sql);
+    const RequestText text = requestText(SQL, dialectOf(connection));
+    const QString &sql = text.sql;
+    const bool hasParams = text.hasParams;
     const QString values = hasParams && IsEmptyText(ParamValues) ? NoValue : ParamValues;
 
     bool done = false;

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+enum class SqlDialectKind;
 class TovkClientDataSet;
 class TovkCustomConnection;
 class TovkDatasource;
@@ -20,6 +21,13 @@ void bindRequestValues(TovkCustomConnection *Connection, TovkClientDataSet *Cds,
 // Whether a statement has bind parameters: a ":" outside quotes, comments and "::" macros, before the last
 // character.
 bool hasBindParams(const QString &SQL);
+// The caller's SQL with the portable names of the dialect, and whether it has bind parameters. The answers for
+// the last few texts of the thread are kept: a run sends the same few texts again and again.
+struct RequestText {
+    QString sql;
+    bool hasParams = false;
+};
+RequestText requestText(const QString &SQL, SqlDialectKind Dialect);
 // The statement as it is sent: tabs as blanks, dialect sections, comments stripped (hints kept), the data
 // source's preparation, macros, large objects, and Caption as a leading comment ("/* Caption */", ":" as "-").
 QString prepareRequestStatement(

@@ -3,6 +3,7 @@
 #include "lib/source/DataRequest.h"
 
 #include "lib/data/OraErrorText.h"
+#include "lib/data/SqlDialect.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/source/DataRequestHooks.h"
@@ -43,6 +44,38 @@ TEST(DataRequestText, BindParametersAreColonsOutsideQuotesCommentsAndMacros)
     };
     for (const Case &c : cases)
         EXPECT_EQ(hasBindParams(QString::fromLatin1(c.sql)), c.hasParams) << c.sql;
+}
+
+TEST(DataRequestText, AKeptTextIsAnsweredAsItsDialectAndItsOwnTextGive)
+{
+    const QString cases[] = {
+        QString(),
+        QStringLiteral(""),
+        QStringLiteral("select sys_guid(), sysdate from dual where id = :id"),
+        QStringLiteral("insert into t (id) values (::SYS_GUID::)"),
+        QStringLiteral("select to_char(d, 'hh24:mi') from t -- :a"),
+        QStringLiteral("select 'Prüfung: für' from dual where a = ::GloUserSID:: and b = :b"),
+        QStringLiteral("select 1 from dual where a = 'x''s :y'"),
+    };
+    const auto fresh = [](const QString &sql, SqlDialectKind dialect) {
+        const QString replaced = replacePortableNames(sql, dialect);
+        return std::pair { replaced, hasBindParams(replaced) };
+    };
+    const auto kept = [](const QString &sql, SqlDialectKind dialect) {
+        const RequestText text = requestText(sql, dialect);
+        return std::pair { text.sql, text.hasParams };
+    };
+    // Each text in turn under both dialects, twice: the second time from what is kept.
+    for (int round = 0; round < 2; ++round)
+        for (const QString &sql : cases)
+            for (const SqlDialectKind dialect : { SqlDialectKind::Oracle, SqlDialectKind::SqlServer })
+                EXPECT_EQ(kept(sql, dialect), fresh(sql, dialect)) << sql.toStdString() << " " << int(dialect);
+    // More texts than are kept push the first ones out; they are answered afresh.
+    for (int i = 0; i < 40; ++i) {
+        const QString sql = QStringLiteral("select sys_guid() from t%1 where a = :a").arg(i);
+        EXPECT_EQ(kept(sql, SqlDialectKind::SqlServer), fresh(sql, SqlDialectKind::SqlServer)) << i;
+    }
+    EXPECT_EQ(kept(cases[2], SqlDialectKind::Oracle), fresh(cases[2], SqlDialectKind::Oracle));
 }
 
 TEST(DataRequestText, ValuesAreSeparatedBySTXWhenTheTextHoldsOne)
