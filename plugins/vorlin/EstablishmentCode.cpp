@@ -79,18 +79,16 @@ void writeCode(TovkCustomConnection *Connection, const QString &D0101_ID, const 
 
 } // namespace
 
-void AssignEstablishmentCode(TovkDatasource *Datasource, const QString &D0101_ID)
+void AssignEstablishmentCode(TovkDatasource *Datasource, const QString &D0101_ID, const QString &ZB)
 {
     TovkCustomConnection *connection = Datasource->getConnection();
-    const QString zb = lookup_value(
-        connection, QStringLiteral("VIS_D0101"), QString(), D0101_ID, QStringLiteral("ID"), QStringLiteral("ZB"));
     QString code;
     {
-        const CommunityMacros macros(zb, vehicleLetters(connection, zb));
+        const CommunityMacros macros(ZB, vehicleLetters(connection, ZB));
         bool defined = false;
         code = vorlin::nextFormatNumber(connection, QStringLiteral("0101"), QStringLiteral("90"), defined);
         if (!defined)
-            BuildCodeFromKfzKz(connection, zb, code);
+            BuildCodeFromKfzKz(connection, ZB, code);
     }
     if (!IsEmptyText(code))
         writeCode(connection, D0101_ID, code);

@@ -178,20 +178,26 @@ QString startBlock(const QString &Id)
         + QStringLiteral(");") + CR + QStringLiteral("END;");
 }
 
+// With each record's code and community: a record without a code gets one from its community, read here
+// instead of by a query of its own per record.
 const QString ResultsSql = QStringLiteral(
     "SELECT vorlin.GetD0101_ID d0101_id, vorlin.GetErrMsg() text, vorlin.GetAnl_Min_D0101_ID3() d0101_id3, "
     "vorlin.GetAnl_Min_D0101_ID3_2() d0101_id3_2, vorlin.GetErrCnt() ErrCnt, "
     "(SELECT code FROM vis_d0101 WHERE id = vorlin.GetD0101_ID) d0101_code, "
     "(SELECT code FROM vis_d0101 WHERE id = vorlin.GetAnl_Min_D0101_ID3()) d0101_code3, "
-    "(SELECT code FROM vis_d0101 WHERE id = vorlin.GetAnl_Min_D0101_ID3_2()) d0101_code3_2 "
+    "(SELECT code FROM vis_d0101 WHERE id = vorlin.GetAnl_Min_D0101_ID3_2()) d0101_code3_2, "
+    "(SELECT zb FROM vis_d0101 WHERE id = vorlin.GetD0101_ID) d0101_zb, "
+    "(SELECT zb FROM vis_d0101 WHERE id = vorlin.GetAnl_Min_D0101_ID3()) d0101_zb3, "
+    "(SELECT zb FROM vis_d0101 WHERE id = vorlin.GetAnl_Min_D0101_ID3_2()) d0101_zb3_2 "
     "FROM dual");
 
 // A new register record without a code gets one.
-void codeIfBlank(TovkDatasource *Datasource, TovkDatasource *Work, const QString &IdField, const QString &CodeField)
+void codeIfBlank(TovkDatasource *Datasource, TovkDatasource *Work, const QString &IdField, const QString &CodeField,
+    const QString &ZBField)
 {
     const QString id = Work->asString(IdField);
     if (!IsEmptyID(id) && IsEmptyText(Work->asString(CodeField)))
-        AssignEstablishmentCode(Datasource, id);
+        AssignEstablishmentCode(Datasource, id, Work->asString(ZBField));
 }
 
 // Steps 6 and 7: the package's results; the notice's establishment and the codes of new records on success.
@@ -209,10 +215,13 @@ int takeResults(TovkDatasource *Datasource, TovkDatasource *Work, QString &Text)
     const QString d0101Id = Work->asString(QStringLiteral("d0101_id"));
     if (!IsEmptyID(d0101Id)) {
         Datasource->asString(QStringLiteral("d0101_id"), d0101Id);
-        codeIfBlank(Datasource, Work, QStringLiteral("d0101_id"), QStringLiteral("d0101_code"));
+        codeIfBlank(
+            Datasource, Work, QStringLiteral("d0101_id"), QStringLiteral("d0101_code"), QStringLiteral("d0101_zb"));
     }
-    codeIfBlank(Datasource, Work, QStringLiteral("d0101_id3"), QStringLiteral("d0101_code3"));
-    codeIfBlank(Datasource, Work, QStringLiteral("d0101_id3_2"), QStringLiteral("d0101_code3_2"));
+    codeIfBlank(
+        Datasource, Work, QStringLiteral("d0101_id3"), QStringLiteral("d0101_code3"), QStringLiteral("d0101_zb3"));
+    codeIfBlank(Datasource, Work, QStringLiteral("d0101_id3_2"), QStringLiteral("d0101_code3_2"),
+        QStringLiteral("d0101_zb3_2"));
     return 0;
 }
 
