@@ -2,7 +2,22 @@
 
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DatabaseError.h"
+#include "platform/dataset/FieldBlocks.h"
 #include "platform/dataset/FieldValue.h"
+
+// Subclasses with members of their own are of other sizes and go to the allocator.
+void *TField::operator new(size_t Size)
+{
+    return Size == sizeof(TField) ? takeFieldBlock(Size) : ::operator new(Size);
+}
+
+void TField::operator delete(void *Block, size_t Size)
+{
+    if (Size == sizeof(TField))
+        giveFieldBlock(Block);
+    else
+        ::operator delete(Block);
+}
 
 TField::TField(QObject *Owner)
     : QObject(Owner)

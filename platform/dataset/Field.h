@@ -37,6 +37,11 @@ class TField : public QObject {
 public:
     explicit TField(QObject *Owner = nullptr);
     ~TField() override;
+    // From the kept field blocks (FieldBlocks.h); placement forms for Qt's meta types.
+    static void *operator new(size_t Size);
+    static void operator delete(void *Block, size_t Size);
+    static void *operator new(size_t, void *Place) noexcept { return Place; }
+    static void operator delete(void *, void *) noexcept { }
 
     QString className() const { return QString::fromLatin1(metaObject()->className()); }
     QString Name() const { return objectName(); }

@@ -9,9 +9,11 @@
 
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimeZone>
 
 #include <limits>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -496,6 +498,93 @@ TEST(Field, FieldsMadeAtOpenBelongToTheDataSetAndGoWithCloseOrWithIt)
     EXPECT_EQ(id->FieldName(), "ID");
     ds.reset();
     EXPECT_TRUE(id.isNull());
+}
+
+// What a field shows of itself; fields made in the blocks freed fields left behind must show what new ones do.
+QStringList fieldState(const TField *f)
+{
+    return { f->className(), f->Name(), f->FieldName(), f->DisplayLabel(), QString::number(f->Visible()),
+        QString::number(f->ReadOnly()), QString::number(f->Required()), QString::number(f->Size()),
+        QString::number(f->DisplayWidth()), QString::number(int(f->DataType())), QString::number(int(f->FieldKind())),
+        f->KeyFields(), QString::number(f->ProviderFlags().toInt()), QString::number(bool(f->OnChange)),
+        QString::number(f->Index()), f->AsString(), QString::number(f->IsNull()) };
+}
+
+TEST(Field, FieldsMadeAgainAfterCloseStartAsNewOnes)
+{
+    const QList<TFieldType> types = { TFieldType::ftInteger, TFieldType::ftWideString, TFieldType::ftFloat,
+        TFieldType::ftDateTime, TFieldType::ftBoolean, TFieldType::ftString, TFieldType::ftLargeint, TFieldType::ftGuid,
+        TFieldType::ftMemo, TFieldType::ftCurrency };
+    const auto define = [&](TDataSet &ds, bool reversed) {
+        ds.FieldDefs().Clear();
+        for (int i = 0; i < types.size(); ++i) {
+            const int t = reversed ? int(types.size()) - 1 - i : i;
+            ds.FieldDefs().Add(QStringLiteral("F%1").arg(t), types.at(t), isTextFieldType(types.at(t)) ? 30 : 0);
+        }
+        ds.CreateDataSet();
+    };
+    const auto states = [](const TDataSet &ds) {
+        QList<QStringList> all;
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            all.append(fieldState(ds.Fields(i)));
+        return all;
+    };
+    for (const bool reversed : { false, true }) {
+        SCOPED_TRACE(reversed ? "columns in other order" : "same columns");
+        TDataSet used;
+        define(used, false);
+        for (int i = 0; i < used.FieldCount(); ++i) {
+            TField *f = used.Fields(i);
+            f->setName(QStringLiteral("changed%1").arg(i));
+            f->setDisplayLabel(QStringLiteral("Beschriftung"));
+            f->setVisible(false);
+            f->setReadOnly(true);
+            f->setRequired(true);
+            f->setDisplayWidth(3);
+            f->setKeyFields(QStringLiteral("F0"));
+            f->setProviderFlags(TProviderFlag::pfHidden);
+            f->setFieldKind(TFieldKind::fkInternalCalc);
+            f->OnChange = [](TField *) {};
+        }
+        define(used, reversed);
+        TDataSet fresh;
+        define(fresh, reversed);
+        EXPECT_EQ(states(used), states(fresh));
+        used.Append();
+        fresh.Append();
+        used.Fields(0)->setAsString(QStringLiteral("1"));
+        fresh.Fields(0)->setAsString(QStringLiteral("1"));
+        EXPECT_EQ(states(used), states(fresh));
+    }
+}
+
+TEST(Field, FieldsComeAndGoOnThreadsOfTheirOwn)
+{
+    // Each thread keeps the blocks of its freed fields and gives them back when it ends; a field freed on another
+    // thread than the one that made it leaves its block there.
+    std::unique_ptr<TDataSet> handedOver;
+    std::thread worker([&] {
+        for (int round = 0; round < 3; ++round) {
+            auto ds = std::make_unique<TDataSet>();
+            ds->FieldDefs().Add(QStringLiteral("ID"), TFieldType::ftInteger);
+            ds->FieldDefs().Add(QStringLiteral("NAME"), TFieldType::ftWideString, 20);
+            ds->CreateDataSet();
+            ds->Close();
+            ds->CreateDataSet();
+            ds->Append();
+            ds->Fields(1)->setAsString(QStringLiteral("Müller"));
+            ds->Post();
+            handedOver = std::move(ds);
+        }
+        handedOver->moveToThread(nullptr);
+    });
+    worker.join();
+    handedOver->moveToThread(QThread::currentThread());
+    EXPECT_EQ(handedOver->Fields(1)->AsString(), "Müller");
+    handedOver.reset();
+    auto again = singleField(TFieldType::ftWideString, 20);
+    EXPECT_EQ(again->Fields(0)->DisplayLabel(), "");
+    EXPECT_TRUE(again->Fields(0)->IsNull());
 }
 
 TEST(Field, PersistentFieldsSurviveCloseAndBindByName)
