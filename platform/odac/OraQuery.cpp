@@ -5,6 +5,24 @@
 #include "platform/odac/OraRowWriter.h"
 #include "platform/odac/OraSession.h"
 
+namespace {
+
+// Whether the definitions are the ones the columns make (a query opened again mostly reads the columns it read).
+bool definedAs(const TFieldDefs &defs, const QList<OraFieldDesc> &columns)
+{
+    if (defs.Count() != columns.size())
+        return false;
+    for (int i = 0; i < defs.Count(); ++i) {
+        const TFieldDef &def = defs[i];
+        const OraFieldDesc &column = columns.at(i);
+        if (def.DataType != column.type || def.Size != column.size || def.Required || def.Name != column.name)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 TOraQuery::TOraQuery(QObject *Owner)
     : TDataSet(Owner)
 {
@@ -66,9 +84,11 @@ void TOraQuery::InternalOpen()
     m_cursor = std::make_unique<OraCursor>(Session);
     const bool uni = UniDirectional && !FetchAll;
     remembering([&] { m_cursor->open(prepared(), &Params, uni, FetchRows); });
-    FieldDefs().Clear();
-    for (const OraFieldDesc &f : m_cursor->fields())
-        FieldDefs().Add(f.name, f.type, f.size);
+    if (!definedAs(FieldDefs(), m_cursor->fields())) {
+        FieldDefs().Clear();
+        for (const OraFieldDesc &f : m_cursor->fields())
+            FieldDefs().Add(f.name, f.type, f.size);
+    }
     if (uni) {
         appendBatch();
     } else {

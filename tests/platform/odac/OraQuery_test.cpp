@@ -137,6 +137,56 @@ TEST_F(OraQueryTest, RepeatedColumnNamesGiveEveryFieldANameOfItsOwn)
     }
 }
 
+// Each statement opened after the one before on the same query gives the definitions and fields a new query gets.
+TEST_F(OraQueryTest, OpeningAgainDescribesTheColumnsAsANewQueryDoes)
+{
+    const auto described = [](TOraQuery &q) {
+        QStringList defs;
+        for (int i = 0; i < q.FieldDefs().Count(); ++i) {
+            const TFieldDef &d = q.FieldDefs()[i];
+            defs << QStringLiteral("%1 %2 %3 %4").arg(d.Name).arg(int(d.DataType)).arg(d.Size).arg(d.Required);
+        }
+        for (int i = 0; i < q.FieldCount(); ++i)
+            defs << q.Fields(i)->className() + QLatin1Char(' ') + q.Fields(i)->FieldName() + QLatin1Char(' ')
+                    + q.Fields(i)->AsString();
+        return defs;
+    };
+    const struct {
+        const char *sql;
+        bool requiredDefs; // the caller marks the definitions required before the open
+    } cases[] = {
+        { "select id, sid, bez, betrag from vis_q where sid = 2", false },
+        { "select id, sid, bez, betrag from vis_q where sid = 2", false },
+        { "select id, sid, bez, betrag from vis_q where sid = 3", true },
+        { "select sid, id, bez, betrag from vis_q where sid = 2", false },
+        { "select id, sid, bez, betrag, 1 as mehr from vis_q where sid = 2", false },
+        { "select id, sid, bez from vis_q where sid = 2", false },
+        { "select id, sid::varchar(10) as sid, bez, betrag from vis_q where sid = 2", false },
+        { "select id, sid, bez::varchar(10) as bez, betrag from vis_q where sid = 2", false },
+        { "select id, sid, bez as anders, betrag from vis_q where sid = 2", false },
+        { "select id, sid, bez, betrag from vis_q where sid = 2", false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        if (c.requiredDefs) {
+            QList<TFieldDef> defs;
+            for (int i = 0; i < query.FieldDefs().Count(); ++i)
+                defs << query.FieldDefs()[i];
+            query.FieldDefs().Clear();
+            for (const TFieldDef &d : defs)
+                query.FieldDefs().Add(d.Name, d.DataType, d.Size, true);
+        }
+        query.setSQL(c.sql);
+        query.Open();
+        TOraQuery fresh;
+        fresh.Session = &session;
+        fresh.setSQL(c.sql);
+        fresh.Open();
+        EXPECT_EQ(described(query), described(fresh));
+        query.Close();
+    }
+}
+
 TEST_F(OraQueryTest, UnidirectionalReadingSurvivesACommitAndCountsOnRequest)
 {
     openInBatches(query, "select sid from vis_q order by sid");
