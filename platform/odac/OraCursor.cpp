@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
@@ -53,26 +54,19 @@ QStringList uniqueNames(const QStringList &names)
 
 // What a result's description is made from besides the catalogue: per column its table and table column, its
 // type and type modifier and its name, and the session's options that choose the field types.
-QByteArray resultShape(const OraResult &result, bool useUnicode, bool clobAsWideMemo)
+using ResultShape = QVarLengthArray<char, 1024>;
+void formShape(ResultShape &shape, const OraResult &result, bool useUnicode, bool clobAsWideMemo)
 {
-    // Written in place: it is formed at every open, the catalogue's answer to a short read by key included.
-    const int columns = result.columnCount();
-    QByteArray shape(2, Qt::Uninitialized);
-    shape[0] = char(useUnicode);
-    shape[1] = char(clobAsWideMemo);
-    shape.reserve(2 + columns * 48);
-    for (int c = 0; c < columns; ++c) {
+    // Written on the stack: it is formed at every open, the catalogue's answer to a short read by key included.
+    shape.append(char(useUnicode));
+    shape.append(char(clobAsWideMemo));
+    for (int c = 0; c < result.columnCount(); ++c) {
         const int numbers[] = { int(PQftable(result.get(), c)), PQftablecol(result.get(), c),
             int(PQftype(result.get(), c)), PQfmod(result.get(), c) };
         const char *name = PQfname(result.get(), c);
-        const qsizetype nameSize = qsizetype(strlen(name)) + 1;
-        const qsizetype at = shape.size();
-        shape.resize(at + qsizetype(sizeof numbers) + nameSize);
-        char *out = shape.data() + at;
-        memcpy(out, numbers, sizeof numbers);
-        memcpy(out + sizeof numbers, name, size_t(nameSize));
+        shape.append(reinterpret_cast<const char *>(numbers), qsizetype(sizeof numbers));
+        shape.append(name, qsizetype(strlen(name)) + 1);
     }
-    return shape;
 }
 
 } // namespace
@@ -185,7 +179,10 @@ TRowSourcePtr OraCursor::fetchSource()
 void OraCursor::describe(const OraResult &result)
 {
     OraResultDescriptions &described = m_session->resultDescriptions();
-    const QByteArray shape = resultShape(result, m_session->Options.UseUnicode, m_session->ClobAsWideMemo);
+    ResultShape formed;
+    formShape(formed, result, m_session->Options.UseUnicode, m_session->ClobAsWideMemo);
+    // Looked up in place; the cache keeps a copy of its own.
+    const QByteArray shape = QByteArray::fromRawData(formed.constData(), formed.size());
     if (const OraResultDescription *known = described.find(shape)) {
         m_fields = known->fields;
         m_types = known->types;
@@ -223,7 +220,7 @@ void OraCursor::describe(const OraResult &result)
         m_fields.append(field);
         m_types.append(type.type);
     }
-    described.insert(shape, { m_fields, m_types });
+    described.insert(QByteArray(shape.constData(), shape.size()), { m_fields, m_types });
 }
 
 qint64 OraCursor::countRows(TOraSession *session, const OraPreparedStatement &statement, const TParams *params)
