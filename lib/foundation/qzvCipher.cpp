@@ -47,21 +47,34 @@ qsizetype uuLinesLength(qsizetype size)
 constexpr char uuChars[] = "`!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_";
 static_assert(sizeof(uuChars) == 65);
 
+// The two characters of each 12 bits: a group of three bytes takes two look-ups instead of four.
+struct UuPairs {
+    char chars[4096][2];
+};
+
+constexpr UuPairs makeUuPairs()
+{
+    UuPairs pairs {};
+    for (int v = 0; v < 4096; ++v) {
+        pairs.chars[v][0] = uuChars[v >> 6];
+        pairs.chars[v][1] = uuChars[v & 63];
+    }
+    return pairs;
+}
+
+constexpr UuPairs uuPairs = makeUuPairs();
+
 char *uuEncodeGroup(uchar b0, uchar b1, uchar b2, char *o)
 {
-    o[0] = uuChars[b0 >> 2];
-    o[1] = uuChars[(b0 & 3) << 4 | b1 >> 4];
-    o[2] = uuChars[(b1 & 15) << 2 | b2 >> 6];
-    o[3] = uuChars[b2 & 63];
+    const unsigned group = unsigned(b0) << 16 | unsigned(b1) << 8 | b2;
+    std::memcpy(o, uuPairs.chars[group >> 12], 2);
+    std::memcpy(o + 2, uuPairs.chars[group & 0xFFF], 2);
     return o + 4;
 }
 
-void uuEncodeLines(const char *data, qsizetype size, QByteArray &out)
+// The lines into room of uuLinesLength(size) at o; returns the end of what was written.
+char *uuEncodeLinesAt(const char *data, qsizetype size, char *o)
 {
-    const qsizetype added = uuLinesLength(size);
-    const qsizetype start = out.size();
-    out.resize(start + added);
-    char *o = out.data() + start;
     const auto *bytes = reinterpret_cast<const uchar *>(data);
     for (qsizetype lineStart = 0; lineStart < size; lineStart += uuLineBytes) {
         const qsizetype count = std::min<qsizetype>(uuLineBytes, size - lineStart);
@@ -75,6 +88,14 @@ void uuEncodeLines(const char *data, qsizetype size, QByteArray &out)
         *o++ = '\r';
         *o++ = '\n';
     }
+    return o;
+}
+
+void uuEncodeLines(const char *data, qsizetype size, QByteArray &out)
+{
+    const qsizetype start = out.size();
+    out.resize(start + uuLinesLength(size));
+    uuEncodeLinesAt(data, size, out.data() + start);
 }
 
 QByteArray uuEncodeAll(const QByteArray &bytes)
@@ -341,8 +362,11 @@ qsizetype UUEncodedLength(qsizetype ASize)
 
 void UUEncodeAppend(QByteArrayView ABytes, QByteArray &ADest)
 {
-    uuEncodeLines(ABytes.data(), ABytes.size(), ADest);
-    ADest.append(uuEndLine);
+    // Lines and end line into room made once: every value of a transport file passes here.
+    const qsizetype start = ADest.size();
+    ADest.resize(start + UUEncodedLength(ABytes.size()));
+    char *end = uuEncodeLinesAt(ABytes.data(), ABytes.size(), ADest.data() + start);
+    std::memcpy(end, uuEndLine.constData(), size_t(uuEndLine.size()));
 }
 
 QString UUDecodeString(const QString &AText, bool AUTF8)

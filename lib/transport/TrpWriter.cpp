@@ -75,15 +75,16 @@ void TTRP_Writer::appendLengthPrefix(QByteArray &Out, qint64 Laenge)
         SetError(QStringLiteral("ungueltige Laenge, Satz kann nicht exportiert werden: ") + detail);
         throw Exception(QStringLiteral("ungueltige Laenge, Feld kann nicht exportiert werden: ") + detail);
     }
-    Out.append(iTextLenLen - countSize, '0');
-    char prefix[2 + sizeof digits];
-    int at = 0;
+    // Written into room made once: an append of its own costs more than the few characters.
+    const int zeros = iTextLenLen - countSize;
+    const qsizetype start = Out.size();
+    Out.resize(start + zeros + countSize + size);
+    char *o = std::fill_n(Out.data() + start, zeros, '0');
     if (countSize == 2)
-        prefix[at++] = char('0' + size / 10);
-    prefix[at++] = char('0' + size % 10);
+        *o++ = char('0' + size / 10);
+    *o++ = char('0' + size % 10);
     while (size > 0)
-        prefix[at++] = digits[--size];
-    Out.append(prefix, at);
+        *o++ = digits[--size];
 }
 
 void TTRP_Writer::writeOut(const QByteArray &Bytes)
