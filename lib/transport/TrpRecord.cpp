@@ -185,8 +185,42 @@ void encodeText(const QString &Text, bool Utf8, QByteArray &Bytes)
     Bytes.resize(end - Bytes.data());
 }
 
+// Whether UTF-8 bytes come back as they are through a QString: ASCII and the sequences of two and three bytes,
+// but for the surrogates and the block after U+EFFF (byte-order mark, non-characters). What else a text holds,
+// the general way through its value decides.
+bool returnsAsItIs(QByteArrayView Bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(Bytes.data());
+    const auto *end = p + Bytes.size();
+    const auto follows = [&end](const uchar *at) { return at < end && (*at & 0xC0) == 0x80; };
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+        } else if (*p >= 0xC2 && *p <= 0xDF && follows(p + 1)) {
+            p += 2;
+        } else if (*p >= 0xE0 && *p <= 0xEE && follows(p + 1) && follows(p + 2)) {
+            if ((*p == 0xE0 && p[1] < 0xA0) || (*p == 0xED && p[1] >= 0xA0))
+                return false;
+            p += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The UTF-8 text of a text field's value as the row was fetched with it, where that is what encodeText would
+// make of the value: such a value is neither made nor encoded again.
+std::optional<QByteArrayView> fetchedText(const TDataSet *DataSet, const TField *Field, const TTRP_Writer &Writer)
+{
+    if (!Writer.bUseUTF8 || !isTextFieldType(Field->DataType()) || isByteText(Field))
+        return std::nullopt;
+    const std::optional<QByteArrayView> text = DataSet->FetchedUtf8Text(Field);
+    return text && returnsAsItIs(*text) ? text : std::nullopt;
+}
+
 // A value: its length prefix and its UU text.
-void appendValue(TTRP_Writer &Writer, const QByteArray &Bytes, QByteArray &Record)
+void appendValue(TTRP_Writer &Writer, QByteArrayView Bytes, QByteArray &Record)
 {
     Writer.appendLengthPrefix(Record, UUEncodedLength(Bytes.size()));
     UUEncodeAppend(Bytes, Record);
@@ -204,6 +238,10 @@ void writeRecord(TDataSet *DataSet, int LastFieldIndex, TTRP_Writer &Writer)
             Writer.writeBytes(record);
             record.resize(0);
             writeBlobStream(DataSet, field, Writer);
+            continue;
+        }
+        if (const std::optional<QByteArrayView> fetched = fetchedText(DataSet, field, Writer)) {
+            appendValue(Writer, *fetched, record);
             continue;
         }
         const QString text = exportText(field);

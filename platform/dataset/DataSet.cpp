@@ -925,6 +925,14 @@ bool TDataSet::IsFieldNull(const TField *Field) const
     return !place.record || place.record->isNull(Field->m_fieldNo);
 }
 
+std::optional<QByteArrayView> TDataSet::FetchedUtf8Text(const TField *Field) const
+{
+    const TRecord *record = fieldPlace(Field).record;
+    if (!record || record->ownValues || !record->source->holdsUtf8Texts(Field->m_fieldNo, Field->DataType()))
+        return std::nullopt;
+    return record->source->utf8Text(record->row, Field->m_fieldNo);
+}
+
 namespace {
 
 // The value's text where the row has none of its own (an edited row, no row), kept out of the path every cell

@@ -11,6 +11,9 @@
 #include "lib/source/ovkDatasource.h"
 #include "lib/transport/TransportImport.h"
 #include "lib/transport/TrpFileSeries.h"
+#include "lib/transport/TrpRecord.h"
+#include "lib/transport/TrpWriter.h"
+#include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSet.h"
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/lib/transport/ScriptedProgress.h"
@@ -254,6 +257,56 @@ TEST_F(TransportExportTest, TheBlockIsWrittenByteForByte)
         expected += c.records;
         EXPECT_EQ(readFile(file), expected) << c.identity;
         EXPECT_EQ(readFile(md5FileName(file)), MD5File(file).toLatin1());
+    }
+}
+
+// The records of every row of the data set as a writer of the version writes them.
+QByteArray recordsOf(TDataSet &ds, TTRP_Version version, const QString &fileName)
+{
+    TTRP_Writer writer;
+    writer.setFileName(fileName);
+    setWriterVersion(writer, version);
+    writer.Open();
+    QString failure;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        EXPECT_TRUE(TransportExportRecord(&ds, ds.FieldCount() - 1, writer, nullptr, failure)) << failure.toStdString();
+    writer.Close();
+    return readFile(fileName);
+}
+
+// Texts of fetched rows go out as their UTF-8 from the server where that is what their values would give, and as
+// their values otherwise: the block is the one that rows holding the same values write.
+TEST_F(TransportExportTest, FetchedTextsAreWrittenAsTheirValuesWouldBe)
+{
+    const char *texts[] = { "'ab'", "''", "NULL", "'Müller'", "'€ 5'", "E'Zeile 1\\r\\nZeile 2\\r'", "E'\\uFEFFMarke'",
+        "E'mitten\\uFEFF \\uFFFD \\uFFFF \\uFDD0'", "E'\\U0001F600 \\U0010FFFF'",
+        "E'\\u0080\\u07FF\\u0800\\uD7FF\\uE000\\uEFFF\\uF000'", "repeat('äb_', 40)" };
+    for (size_t i = 0; i < std::size(texts); ++i)
+        db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('k%1', %2)")
+                     .arg(i, 2, 10, QChar(u'0'))
+                     .arg(QString::fromUtf8(texts[i])));
+    open(QStringLiteral("select id, txt from t_exp order by id"));
+    TDataSet &fetched = *ds->DataSet();
+    fetched.First();
+    ASSERT_TRUE(fetched.FetchedUtf8Text(fetched.Fields(1)));
+    TClientDataSet copy;
+    for (int f = 0; f < fetched.FieldCount(); ++f)
+        copy.FieldDefs().Add(fetched.Fields(f)->FieldName(), fetched.Fields(f)->DataType(), fetched.Fields(f)->Size());
+    copy.CreateDataSet();
+    for (fetched.First(); !fetched.Eof(); fetched.Next()) {
+        copy.Append();
+        for (int f = 0; f < fetched.FieldCount(); ++f)
+            copy.Fields(f)->setValue(fetched.Fields(f)->Value());
+        copy.Post();
+    }
+    copy.First();
+    ASSERT_FALSE(copy.FetchedUtf8Text(copy.Fields(1)));
+    ASSERT_EQ(copy.RecordCount(), int(std::size(texts)));
+    for (const TTRP_Version version : { trp_2_2, trp_2_3 }) {
+        const QByteArray written = recordsOf(fetched, version, dir.filePath(QStringLiteral("fetched.trp")));
+        EXPECT_EQ(written, recordsOf(copy, version, dir.filePath(QStringLiteral("held.trp")))) << int(version);
+        QFile::remove(dir.filePath(QStringLiteral("fetched.trp")));
+        QFile::remove(dir.filePath(QStringLiteral("held.trp")));
     }
 }
 
