@@ -117,13 +117,24 @@ bool opensEscape(const QString &text, qsizetype i)
     return text.at(i + 6) == u'_' || escapedByWriter(text.at(i + 6));
 }
 
+// Whether the text holds "_x". Most texts hold no underscore at all, which a search for one character tells
+// quickly; a search for both costs far more per cell.
+bool holdsEscapeStart(QStringView text)
+{
+    for (qsizetype i = text.indexOf(u'_'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'_', i + 1)) {
+        if (text.at(i + 1) == u'x')
+            return true;
+    }
+    return false;
+}
+
 // A spreadsheet program reads "_x0041_" in a cell's text as "A", and libxlsxwriter writes such a text as it is, so
 // "Akte_x0041_" came back as "AkteA". The underscore that opens one is written as its own escape, "_x005F_", as
 // the spreadsheet program itself writes it.
 QString sheetText(const QString &text)
 {
     // Most texts hold no "_x": they go out as they are, without a copy.
-    if (!text.contains(QLatin1String("_x")))
+    if (!holdsEscapeStart(text))
         return text;
     QString result;
     result.reserve(text.size());

@@ -398,6 +398,8 @@ TEST_F(GridXlsxWriterTest, TextsLikeEscapesReadBackAsTheyAre)
         QStringLiteral("Nr_x0041\u0001"),
         QStringLiteral("a_x12345.txt_x004"),
         QStringLiteral("__x0041__"),
+        QStringLiteral("a_b_x0041_"),
+        QStringLiteral("_X0041_ und Akte_"),
     };
     for (const QString &text : texts)
         grid.append({ text });
