@@ -108,6 +108,10 @@ void TTRP_Writer::writeBytes(const QByteArray &Bytes)
         writeOut(Bytes);
         return;
     }
+    // Room for a whole piece at once (the digest may keep the last one): grown step by step, the room would copy what
+    // it holds again and again, and an empty one would take the caller's bytes over, which the next record detaches.
+    if (m_held.capacity() < 2 * HeldBytes)
+        m_held.reserve(2 * HeldBytes);
     m_held.append(Bytes);
     if (m_held.size() >= HeldBytes)
         writeHeld();
