@@ -1,6 +1,14 @@
 #include "lib/grid/GridRowProxy.h"
 
+#include <algorithm>
 #include <numeric>
+
+namespace {
+
+// The source rows whose position is counted before all rows are placed instead.
+constexpr int countedPositions = 4;
+
+} // namespace
 
 GridRowProxy::GridRowProxy(QObject *parent)
     : QAbstractProxyModel(parent)
@@ -84,6 +92,7 @@ void GridRowProxy::passThrough()
 {
     m_passThrough = true;
     m_rows = {};
+    m_later.reset();
     invalidateInverse();
 }
 
@@ -91,11 +100,32 @@ void GridRowProxy::setRows(std::vector<int> rows)
 {
     m_passThrough = false;
     m_rows = std::move(rows);
+    m_later.reset();
     invalidateInverse();
+}
+
+void GridRowProxy::setFirstRows(std::vector<int> first, LaterRows later)
+{
+    setRows(std::move(first));
+    if (m_rows.size() < size_t(later.count)) {
+        m_later = std::make_unique<LaterRows>(std::move(later));
+        m_positionsAsked = 0;
+    }
+}
+
+void GridRowProxy::placeAllRows() const
+{
+    if (!m_later)
+        return;
+    // Taken first: the rows are placed once, whatever all() asks of this model.
+    const std::unique_ptr<LaterRows> later = std::move(m_later);
+    m_rows = later->all();
+    m_inverse.clear();
 }
 
 void GridRowProxy::replaceRows(int first, int removed, const std::vector<int> &inserted)
 {
+    placeAllRows();
     if (removed > 0) {
         beginRemoveRows(QModelIndex(), first, first + removed - 1);
         m_rows.erase(m_rows.begin() + first, m_rows.begin() + first + removed);
@@ -129,6 +159,14 @@ int GridRowProxy::rowOfSource(int sourceRow) const
         return -1;
     if (m_passThrough)
         return sourceRow;
+    if (m_later) {
+        const auto first = std::find(m_rows.begin(), m_rows.end(), sourceRow);
+        if (first != m_rows.end())
+            return int(first - m_rows.begin());
+        if (m_positionsAsked++ < countedPositions)
+            return m_later->positionOf(sourceRow);
+        placeAllRows();
+    }
     if (m_inverse.empty()) {
         m_inverse.assign(size_t(sourceRows()), -1);
         for (size_t row = 0; row < m_rows.size(); ++row)
@@ -174,7 +212,9 @@ int GridRowProxy::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_passThrough ? sourceRows() : int(m_rows.size());
+    if (m_passThrough)
+        return sourceRows();
+    return m_later ? m_later->count : int(m_rows.size());
 }
 
 int GridRowProxy::columnCount(const QModelIndex &parent) const

@@ -6,6 +6,8 @@
 
 #include <QAbstractProxyModel>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class GridRowProxy : public QAbstractProxyModel {
@@ -48,10 +50,29 @@ protected:
     void passThrough();
     // Each entry a source row, or a negative number for a row without one (the subclass's own meaning).
     void setRows(std::vector<int> rows);
-    const std::vector<int> &rows() const { return m_rows; }
+    // The first of count rows, each a source row; the others are placed by all() when a row after the first ones
+    // is first asked for. Until then positionOf(sourceRow) tells where a source row will be, for a few rows.
+    struct LaterRows {
+        int count = 0;
+        std::function<std::vector<int>()> all;
+        std::function<int(int sourceRow)> positionOf;
+    };
+    void setFirstRows(std::vector<int> first, LaterRows later);
+    const std::vector<int> &rows() const
+    {
+        placeAllRows();
+        return m_rows;
+    }
     bool isPassingThrough() const { return m_passThrough; }
     // The entry of a row (a source row or the subclass's negative number).
-    int entryAt(int row) const { return m_passThrough ? row : m_rows[size_t(row)]; }
+    int entryAt(int row) const
+    {
+        if (m_passThrough)
+            return row;
+        if (m_later && size_t(row) >= m_rows.size())
+            placeAllRows();
+        return m_rows[size_t(row)];
+    }
     // Replaces rows [first, first + removed) by the given entries with row removal and insertion signals.
     void replaceRows(int first, int removed, const std::vector<int> &inserted);
     int sourceRows() const;
@@ -64,10 +85,16 @@ private:
     void invalidateInverse() { m_inverse.clear(); }
     void beginReorder();
     void endReorder();
+    // Places the rows setFirstRows left for later.
+    void placeAllRows() const;
 
     // The source model, held apart from the bindable property of the base, which is slow to read on every cell.
     QAbstractItemModel *m_source = nullptr;
-    std::vector<int> m_rows;
+    // Mutable while rows wait to be placed: a read places them.
+    mutable std::vector<int> m_rows;
+    mutable std::unique_ptr<LaterRows> m_later;
+    // The source rows whose position m_later was asked for: beyond a few, placing all rows is cheaper.
+    mutable int m_positionsAsked = 0;
     bool m_passThrough = true;
     mutable std::vector<int> m_inverse;
     QList<QMetaObject::Connection> m_connections;

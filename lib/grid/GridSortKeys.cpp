@@ -436,6 +436,44 @@ std::vector<GridColumnKeys> GridKeysOf(const QAbstractItemModel &model, const QL
     return keys;
 }
 
+namespace {
+
+// The order of GridSortedRows as a comparison of two rows: the keys, then the rows' own order.
+auto sortedRowLess(const std::vector<GridColumnKeys> &keys, const QList<Qt::SortOrder> &orders)
+{
+    return [&keys, &orders](int a, int b) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const int c = keys[i].compare(a, b);
+            if (c != 0)
+                return orders.value(qsizetype(i), Qt::AscendingOrder) == Qt::AscendingOrder ? c < 0 : c > 0;
+        }
+        return a < b;
+    };
+}
+
+} // namespace
+
+std::vector<int> GridFirstSortedRows(
+    int rowCount, const std::vector<GridColumnKeys> &keys, const QList<Qt::SortOrder> &orders, int count)
+{
+    std::vector<int> rows(size_t(std::max(rowCount, 0)));
+    std::iota(rows.begin(), rows.end(), 0);
+    const auto first = rows.begin() + std::clamp(count, 0, int(rows.size()));
+    std::partial_sort(rows.begin(), first, rows.end(), sortedRowLess(keys, orders));
+    rows.erase(first, rows.end());
+    return rows;
+}
+
+int GridSortedPosition(
+    int rowCount, const std::vector<GridColumnKeys> &keys, const QList<Qt::SortOrder> &orders, int row)
+{
+    const auto less = sortedRowLess(keys, orders);
+    int before = 0;
+    for (int other = 0; other < rowCount; ++other)
+        before += less(other, row) ? 1 : 0;
+    return before;
+}
+
 std::vector<int> GridSortedRows(
     int rowCount, const std::vector<GridColumnKeys> &keys, const QList<Qt::SortOrder> &orders)
 {
@@ -443,13 +481,6 @@ std::vector<int> GridSortedRows(
         return keys.front().sortedRows(orders.value(0, Qt::AscendingOrder));
     std::vector<int> rows(static_cast<size_t>(rowCount));
     std::iota(rows.begin(), rows.end(), 0);
-    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        for (size_t i = 0; i < keys.size(); ++i) {
-            const int c = keys[i].compare(a, b);
-            if (c != 0)
-                return orders.value(qsizetype(i), Qt::AscendingOrder) == Qt::AscendingOrder ? c < 0 : c > 0;
-        }
-        return false;
-    });
+    std::sort(rows.begin(), rows.end(), sortedRowLess(keys, orders));
     return rows;
 }

@@ -111,3 +111,9 @@ std::vector<GridColumnKeys> GridKeysOf(const QAbstractItemModel &model, const QL
 // compare equal keep their order.
 std::vector<int> GridSortedRows(
     int rowCount, const std::vector<GridColumnKeys> &keys, const QList<Qt::SortOrder> &orders);
+// The first count rows of GridSortedRows, without ordering the others: a view shows the first rows of a sort first.
+std::vector<int> GridFirstSortedRows(
+    int rowCount, const std::vector<GridColumnKeys> &keys, const QList<Qt::SortOrder> &orders, int count);
+// The position of the row in GridSortedRows, found by counting the rows before it.
+int GridSortedPosition(
+    int rowCount, const std::vector<GridColumnKeys> &keys, const QList<Qt::SortOrder> &orders, int row);

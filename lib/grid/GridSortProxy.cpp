@@ -2,6 +2,18 @@
 
 #include "lib/grid/GridSortKeys.h"
 
+#include <memory>
+
+namespace {
+
+// The rows placed at once: more than a window shows. The rest of a large sort is placed when first needed, so
+// that a view shows its first rows without the whole sort.
+constexpr int firstRows = 256;
+// Sorts of up to this many rows are placed at once.
+constexpr int laterFrom = 4 * firstRows;
+
+} // namespace
+
 GridSortProxy::GridSortProxy(QObject *parent)
     : GridRowProxy(parent)
 {
@@ -42,7 +54,16 @@ void GridSortProxy::rebuild()
         columns << c.column;
         orders << c.order;
     }
-    setRows(GridSortedRows(model->rowCount(), GridKeysOf(*model, columns), orders));
+    const int count = model->rowCount();
+    auto keys = std::make_shared<const std::vector<GridColumnKeys>>(GridKeysOf(*model, columns));
+    if (count < laterFrom) {
+        setRows(GridSortedRows(count, *keys, orders));
+        return;
+    }
+    // The keys stay with the rows left for later; a reset, reorder or change of rows below builds them anew.
+    setFirstRows(GridFirstSortedRows(count, *keys, orders, firstRows),
+        { count, [count, keys, orders] { return GridSortedRows(count, *keys, orders); },
+            [count, keys, orders](int row) { return GridSortedPosition(count, *keys, orders, row); } });
 }
 
 QVariant GridSortProxy::headerData(int section, Qt::Orientation orientation, int role) const

@@ -153,4 +153,58 @@ TEST(GridSortKeys, randomNumbersSortAndGroupByTheirValues)
     }
 }
 
+// The first rows of a sort and the place of any row in it, found without sorting all rows, are those of the whole
+// sort: texts with Null, blanks, case twins, umlauts and sharp s; numbers with NaN; equal integers; mixed kinds;
+// two columns; no value at all.
+TEST(GridSortKeys, theFirstRowsAndThePlaceOfARowAreThoseOfTheWholeSort)
+{
+    const auto repeated = [](const std::vector<QVariant> &some, int count) {
+        std::vector<QVariant> values;
+        for (int i = 0; i < count; ++i)
+            values.push_back(some[size_t((i * 7) % int(some.size()))]);
+        return values;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char *name;
+        std::vector<QVariant> first;
+        std::vector<QVariant> second; // empty: one column
+    };
+    const std::vector<QVariant> texts
+        = repeated({ QVariant(), QString(), QStringLiteral("Öl"), QStringLiteral("ober"), QStringLiteral("Straße"),
+                       QStringLiteral("Strasse"), QStringLiteral("OBER"), QStringLiteral("Apfel") },
+            300);
+    const std::vector<Case> cases = {
+        { "many texts", numberedTexts(600), {} },
+        { "few texts", texts, {} },
+        { "numbers", repeated({ 2.5, nan, QVariant(), -0.0, 0.0, 1e300, -1.5 }, 200), {} },
+        { "integers", repeated({ qlonglong(3), QVariant(), qlonglong(-1), qlonglong(3), qlonglong(7) }, 200), {} },
+        { "mixed kinds", repeated({ qlonglong(3), QStringLiteral("b"), 1.5, QVariant(), QStringLiteral("A") }, 200),
+            {} },
+        { "two columns", repeated({ qlonglong(1), qlonglong(2), QVariant() }, 300), texts },
+        { "all Null", std::vector<QVariant>(50), {} },
+        { "no rows", {}, {} },
+    };
+    for (const Case &c : cases) {
+        const ValueColumn first(c.first);
+        const ValueColumn second(c.second);
+        std::vector<GridColumnKeys> keys;
+        keys.emplace_back(first, 0);
+        if (!c.second.empty())
+            keys.emplace_back(second, 0);
+        const int count = int(c.first.size());
+        for (const Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
+            SCOPED_TRACE(testing::Message() << c.name << (order == Qt::AscendingOrder ? " ascending" : " descending"));
+            const QList<Qt::SortOrder> orders = { order, Qt::DescendingOrder };
+            const std::vector<int> all = GridSortedRows(count, keys, orders);
+            for (const int shown : { 0, 1, 7, count / 2, count, count + 5 }) {
+                const std::vector<int> expected(all.begin(), all.begin() + std::min(shown, count));
+                ASSERT_EQ(GridFirstSortedRows(count, keys, orders, shown), expected) << shown;
+            }
+            for (int place = 0; place < count; ++place)
+                ASSERT_EQ(GridSortedPosition(count, keys, orders, all[size_t(place)]), place);
+        }
+    }
+}
+
 } // namespace

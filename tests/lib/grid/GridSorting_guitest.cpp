@@ -245,6 +245,48 @@ TEST_F(Sorting, sortGotoTopGoesToTheFirstRecord)
     EXPECT_EQ(grid.view()->currentIndex().row(), 0);
 }
 
+// A large sort places its first rows at once and the others when they are first needed: the view's rows, the
+// place of a record and the focus are those of the whole sort, and a change of the records sorts anew by their new
+// values, the rows left for later included.
+TEST_F(Sorting, aLargeSortGivesTheWholeOrderAlsoForTheRowsPlacedLater)
+{
+    constexpr int count = 2000;
+    QList<FixtureRow> rows;
+    for (int i = 0; i < count; ++i)
+        rows.append({ i + 1, QStringLiteral("N%1").arg((i * 7919) % count, 5, 10, QLatin1Char('0')), 0, QVariant(),
+            QVariant() });
+    bind(rows, SORTABLE);
+    grid.SetFocusedRow(1500);
+    const int focusedId = currentId(*ds);
+    sortBy(NAME);
+    const auto sortedIds = [&] {
+        QList<FixtureRow> expected = rows;
+        std::stable_sort(expected.begin(), expected.end(),
+            [](const FixtureRow &a, const FixtureRow &b) { return a.name.toString() < b.name.toString(); });
+        QStringList ids;
+        for (const FixtureRow &row : expected)
+            ids << row.id.toString();
+        return ids;
+    };
+    QStringList ids = sortedIds();
+    // Asked before the rows are placed.
+    EXPECT_EQ(grid.view()->currentIndex().row(), ids.indexOf(QString::number(focusedId)));
+    EXPECT_EQ(grid.viewRowOf(count - 1), ids.indexOf(QString::number(count)));
+    EXPECT_EQ(shown(ID), ids);
+
+    // The last record takes the place after the first.
+    sortBy(NAME, Qt::DescendingOrder);
+    ds->Last();
+    ds->Edit();
+    ds->FieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("N99999"));
+    ds->Post();
+    rows.last().name = QStringLiteral("N99999");
+    ids = sortedIds();
+    std::reverse(ids.begin(), ids.end());
+    EXPECT_EQ(shown(ID), ids);
+    EXPECT_EQ(grid.view()->currentIndex().row(), 0);
+}
+
 TEST_F(Sorting, aSortWhileSortingIsIgnored)
 {
     bindNames({ "b", "a" });
