@@ -427,6 +427,45 @@ std::vector<int> GridColumnKeys::sortedRows(Qt::SortOrder order) const
     return rows;
 }
 
+std::vector<int> GridColumnKeys::firstSortedRows(Qt::SortOrder order, int count) const
+{
+    const bool ascending = order == Qt::AscendingOrder;
+    const size_t wanted = std::min(size_t(std::max(count, 0)), m_keys.size());
+    std::vector<int> rows;
+    if (onlyKind() != Kind::Text) {
+        rows.resize(m_keys.size());
+        std::iota(rows.begin(), rows.end(), 0);
+        std::partial_sort(rows.begin(), rows.begin() + ptrdiff_t(wanted), rows.end(), [&](int a, int b) {
+            const int c = compare(a, b);
+            return c != 0 ? (ascending ? c < 0 : c > 0) : a < b;
+        });
+        rows.resize(wanted);
+        return rows;
+    }
+    // Texts: the Null rows apart, the others compared by their texts alone, the prefixes inline.
+    std::vector<int> nulls;
+    std::vector<int> texts;
+    texts.reserve(m_keys.size());
+    for (size_t row = 0; row < m_keys.size(); ++row)
+        (m_keys[row].kind == Kind::Null ? nulls : texts).push_back(int(row));
+    const auto takeNulls = [&] {
+        rows.insert(rows.end(), nulls.begin(), nulls.begin() + ptrdiff_t(std::min(nulls.size(), wanted - rows.size())));
+    };
+    if (ascending)
+        takeNulls();
+    const size_t fromTexts = std::min(texts.size(), wanted - rows.size());
+    std::partial_sort(texts.begin(), texts.begin() + ptrdiff_t(fromTexts), texts.end(), [&](int a, int b) {
+        const int textA = m_keys[size_t(a)].text;
+        const int textB = m_keys[size_t(b)].text;
+        const int c = textA == textB ? 0 : compareTexts(textA, textB);
+        return c != 0 ? (ascending ? c < 0 : c > 0) : a < b;
+    });
+    rows.insert(rows.end(), texts.begin(), texts.begin() + ptrdiff_t(fromTexts));
+    if (!ascending)
+        takeNulls();
+    return rows;
+}
+
 std::vector<GridColumnKeys> GridKeysOf(const QAbstractItemModel &model, const QList<int> &columns)
 {
     std::vector<GridColumnKeys> keys;
@@ -456,6 +495,8 @@ auto sortedRowLess(const std::vector<GridColumnKeys> &keys, const QList<Qt::Sort
 std::vector<int> GridFirstSortedRows(
     int rowCount, const std::vector<GridColumnKeys> &keys, const QList<Qt::SortOrder> &orders, int count)
 {
+    if (keys.size() == 1)
+        return keys.front().firstSortedRows(orders.value(0, Qt::AscendingOrder), count);
     std::vector<int> rows(size_t(std::max(rowCount, 0)));
     std::iota(rows.begin(), rows.end(), 0);
     const auto first = rows.begin() + std::clamp(count, 0, int(rows.size()));

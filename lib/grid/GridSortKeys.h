@@ -33,6 +33,8 @@ public:
     // kind sorts entries that hold their key, so that a comparison mostly touches no other memory than the two
     // keys (texts go to the collator only where their prefixes leave the order open).
     std::vector<int> sortedRows(Qt::SortOrder order) const;
+    // The first count rows of sortedRows(order), without ordering the others.
+    std::vector<int> firstSortedRows(Qt::SortOrder order, int count) const;
 
 private:
     enum class Kind : unsigned char { Null, Number, Integer, Text };
