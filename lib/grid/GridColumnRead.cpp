@@ -46,15 +46,16 @@ void GridReadColumn(const QAbstractItemModel &model, int column, const std::vect
 }
 
 void GridReadColumnCells(const QAbstractItemModel &model, int column, const std::vector<int> &rows,
-    const std::function<void(const TCellRead &cell)> &visit)
+    const std::function<void(const TCellRead *cells, size_t count)> &visit)
 {
     const DataSetRows below = dataSetRows(model, rows);
     if (below.model) {
-        below.model->readCells(column, below.rows, visit);
+        below.model->readCellBlocks(column, below.rows, visit);
         return;
     }
     for (const int row : rows) {
         const QVariant value = model.data(model.index(row, column), DataSetTableModel::ValueRole);
-        visit(TCellRead { &value, {} });
+        const TCellRead cell { &value, {} };
+        visit(&cell, 1);
     }
 }

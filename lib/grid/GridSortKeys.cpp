@@ -92,22 +92,27 @@ GridColumnKeys::GridColumnKeys(const QAbstractItemModel &model, int column)
         return;
     TextIndexes indexes;
     int row = 0;
-    GridReadColumnCells(*base, column, GridRowProxy::baseRowsOf(model), [&](const TCellRead &cell) {
-        const int at = row++;
-        if (cell.value && cell.value->isNull())
-            return;
-        Key &key = m_keys[size_t(at)];
-        if (!cell.value) {
-            key.kind = Kind::Text;
-            key.text = textIndex(cell.utf8, indexes, size_t(rows - at));
-        } else {
-            key = numericKey(*cell.value);
-            if (key.kind == Kind::Text)
-                key.text = textIndex(cell.value->toString(), indexes, size_t(rows - at));
-        }
-        m_mixed = m_mixed || (m_kind != Kind::Null && m_kind != key.kind);
-        m_kind = key.kind;
+    GridReadColumnCells(*base, column, GridRowProxy::baseRowsOf(model), [&](const TCellRead *cells, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            addKey(cells[i], row++, indexes, rows);
     });
+}
+
+void GridColumnKeys::addKey(const TCellRead &cell, int row, TextIndexes &indexes, int rows)
+{
+    if (cell.value && cell.value->isNull())
+        return;
+    Key &key = m_keys[size_t(row)];
+    if (!cell.value) {
+        key.kind = Kind::Text;
+        key.text = textIndex(cell.utf8, indexes, size_t(rows - row));
+    } else {
+        key = numericKey(*cell.value);
+        if (key.kind == Kind::Text)
+            key.text = textIndex(cell.value->toString(), indexes, size_t(rows - row));
+    }
+    m_mixed = m_mixed || (m_kind != Kind::Null && m_kind != key.kind);
+    m_kind = key.kind;
 }
 
 bool GridColumnKeys::staysDistinct(TextIndexes &indexes, size_t rowsLeft)

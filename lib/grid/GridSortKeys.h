@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAbstractItemModel;
+struct TCellRead;
 
 class GridColumnKeys {
 public:
@@ -53,6 +54,8 @@ private:
         QHash<QByteArray, int> ofUtf8;
     };
     static Key numericKey(const QVariant &value);
+    // The key of the cell of the row (of rows in all).
+    void addKey(const TCellRead &cell, int row, TextIndexes &indexes, int rows);
     // The index of a text: the one it already has while the texts are few, a new one otherwise (room made for
     // the rows left, this row included, once they are many).
     int textIndex(QString text, TextIndexes &indexes, size_t rowsLeft);

@@ -13,6 +13,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -1045,32 +1047,71 @@ void TDataSet::readValues(
 void TDataSet::readCells(
     const TField *Field, const std::vector<int> &ViewIndexes, const std::function<void(const TCellRead &)> &Visit) const
 {
+    readCellBlocks(Field, ViewIndexes, [&Visit](const TCellRead *Cells, size_t Count) {
+        for (size_t i = 0; i < Count; ++i)
+            Visit(Cells[i]);
+    });
+}
+
+void TDataSet::readCellBlocks(const TField *Field, const std::vector<int> &ViewIndexes,
+    const std::function<void(const TCellRead *Cells, size_t Count)> &Visit) const
+{
     const int column = Field->m_fieldNo;
     const bool editing = isEditing(m_state);
+    const bool readsSources = Active() && column >= 0;
     const ReadRowScope scope(*this, m_readIndex);
     // Rows of one result share their source: whether it hands texts is asked once per source.
     const TRowSource *asked = nullptr;
     bool holdsTexts = false;
-    for (size_t i = 0; i < ViewIndexes.size(); ++i) {
-        if (i % prefetchedRows == 0)
-            prefetchBlock(ViewIndexes, i, column);
-        const int row = ViewIndexes[i];
-        // GetFieldValue's rows that read their record's source: no edit buffer, no values of their own.
-        const TRecord *record = Active() && column >= 0 && row >= 0 && row < m_view.size() ? m_view.at(row) : nullptr;
-        if (record && !record->ownValues && !(editing && row == m_cursor)) {
+    std::array<const TRowSource *, prefetchedRows> sources;
+    std::array<int, prefetchedRows> sourceRows;
+    std::array<std::optional<QByteArrayView>, prefetchedRows> texts;
+    std::array<QVariant, prefetchedRows> values;
+    std::array<TCellRead, prefetchedRows> cells;
+    for (size_t first = 0; first < ViewIndexes.size(); first += prefetchedRows) {
+        const size_t count = std::min(prefetchedRows, ViewIndexes.size() - first);
+        const int *rows = ViewIndexes.data() + first;
+        // GetFieldValue's rows that read their record's source (no edit buffer, no values of their own) and
+        // whose source hands the column's texts; the others read their value.
+        for (size_t i = 0; i < count; ++i) {
+            const int row = rows[i];
+            sources[i] = nullptr;
+            texts[i] = std::nullopt;
+            if (!readsSources || unsigned(row) >= unsigned(m_view.size()) || (editing && row == m_cursor))
+                continue;
+            const TRecord *record = m_view.checkedAt(row);
+            if (record->ownValues)
+                continue;
             if (record->source != asked) {
                 asked = record->source;
                 holdsTexts = asked->holdsUtf8Texts(column, Field->DataType());
             }
-            if (holdsTexts)
-                if (const std::optional<QByteArrayView> text = asked->utf8Text(record->row, column)) {
-                    Visit(TCellRead { nullptr, *text });
-                    continue;
-                }
+            if (holdsTexts) {
+                sources[i] = record->source;
+                sourceRows[i] = record->row;
+            } else {
+                record->source->prefetch(record->row, column);
+            }
         }
-        m_readIndex = row;
-        const QVariant value = Field->Value();
-        Visit(TCellRead { &value, {} });
+        // One call for each run of rows of one source.
+        for (size_t i = 0; i < count;) {
+            size_t end = i + 1;
+            while (end < count && sources[end] == sources[i])
+                ++end;
+            if (sources[i])
+                sources[i]->utf8Texts(column, sourceRows.data() + i, end - i, texts.data() + i);
+            i = end;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            if (texts[i]) {
+                cells[i] = TCellRead { nullptr, *texts[i] };
+                continue;
+            }
+            m_readIndex = rows[i];
+            values[i] = Field->Value();
+            cells[i] = TCellRead { &values[i], {} };
+        }
+        Visit(cells.data(), count);
     }
 }
 

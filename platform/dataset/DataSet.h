@@ -196,6 +196,9 @@ public:
     // hands that text (see TCellRead) and makes no value for it.
     void readCells(const TField *Field, const std::vector<int> &ViewIndexes,
         const std::function<void(const TCellRead &Cell)> &Visit) const;
+    // readCells() a block of cells at a time, so that a pass over many rows makes no call per cell.
+    void readCellBlocks(const TField *Field, const std::vector<int> &ViewIndexes,
+        const std::function<void(const TCellRead *Cells, size_t Count)> &Visit) const;
     // The field's text in the row read as the UTF-8 its source holds it in, the value being QString::fromUtf8 of it
     // (see TCellRead); none for a NULL, the row being edited, a row with values of its own and a source of values.
     std::optional<QByteArrayView> FetchedUtf8Text(const TField *Field) const;

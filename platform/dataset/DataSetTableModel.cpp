@@ -147,14 +147,17 @@ void DataSetTableModel::readValues(
         visit(field && row >= 0 && row < count ? ds->fieldValue(row, field) : QVariant());
 }
 
-void DataSetTableModel::readCells(
-    int column, const std::vector<int> &rows, const std::function<void(const TCellRead &)> &visit) const
+void DataSetTableModel::readCellBlocks(int column, const std::vector<int> &rows,
+    const std::function<void(const TCellRead *cells, size_t count)> &visit) const
 {
     if (const TField *field = passField(column, rows)) {
-        dataSet()->readCells(field, rows, visit);
+        dataSet()->readCellBlocks(field, rows, visit);
         return;
     }
-    readValues(column, rows, [&visit](const QVariant &value) { visit(TCellRead { &value, {} }); });
+    readValues(column, rows, [&visit](const QVariant &value) {
+        const TCellRead cell { &value, {} };
+        visit(&cell, 1);
+    });
 }
 
 QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -49,8 +49,10 @@ public:
     // The value role of one column for many rows in one pass, handed to visit in the order of rows: what data()
     // answers for each, without a model index and a look-up of the field per cell.
     void readValues(int column, const std::vector<int> &rows, const std::function<void(const QVariant &)> &visit) const;
-    // The same with texts as their UTF-8 bytes where the rows still hold them as fetched (TDataSet::readCells).
-    void readCells(int column, const std::vector<int> &rows, const std::function<void(const TCellRead &)> &visit) const;
+    // The same with texts as their UTF-8 bytes where the rows still hold them as fetched, handed a block of cells
+    // at a time (TDataSet::readCellBlocks).
+    void readCellBlocks(int column, const std::vector<int> &rows,
+        const std::function<void(const TCellRead *cells, size_t count)> &visit) const;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // A column caption of its own instead of the field's display name, kept by field name so that it outlives a
     // reopening of the data set; a null value returns the column to the field's name.

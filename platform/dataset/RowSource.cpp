@@ -19,6 +19,12 @@ std::optional<QByteArrayView> TRowSource::utf8Text(int, int) const
     return std::nullopt;
 }
 
+void TRowSource::utf8Texts(int column, const int *rows, size_t count, std::optional<QByteArrayView> *texts) const
+{
+    for (size_t i = 0; i < count; ++i)
+        texts[i] = utf8Text(rows[i], column);
+}
+
 bool TRowSource::holdsUtf8Texts(int, TFieldType) const
 {
     return false;

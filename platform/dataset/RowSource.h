@@ -28,6 +28,9 @@ public:
     // The cell's text as the source holds it, in UTF-8, where value() is that text made a QString: a reader that
     // wants the bytes makes no value. None for a NULL, a column of another kind or a source that holds values.
     virtual std::optional<QByteArrayView> utf8Text(int row, int column) const;
+    // utf8Text() of the column in count rows at once (texts[i] of rows[i]): a column read makes one call per block
+    // of rows instead of one per cell, and a source may fetch the rows' memory side by side before reading it.
+    virtual void utf8Texts(int column, const int *rows, size_t count, std::optional<QByteArrayView> *texts) const;
     // Whether utf8Text() hands the column's texts, and they are what a field of that type reads: asked once per
     // column read, so that columns of other kinds cost no call per cell.
     virtual bool holdsUtf8Texts(int column, TFieldType type) const;

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -342,6 +343,29 @@ std::optional<QByteArrayView> OraRowSource::utf8Text(int row, int column) const
     if (length == 0 && m_result.isNullAt(row, column))
         return std::nullopt;
     return QByteArrayView(PQgetvalue(m_result.get(), row, column), length);
+}
+
+void OraRowSource::utf8Texts(int column, const int *rows, size_t count, std::optional<QByteArrayView> *texts) const
+{
+    if (unsigned(column) >= unsigned(m_columnCount) || m_columns[size_t(column)].kind != Text) {
+        std::fill(texts, texts + count, std::nullopt);
+        return;
+    }
+    // First every row's address, its bytes asked for: the rows' memory then comes in side by side, not one row
+    // after the other.
+    for (size_t i = 0; i < count; ++i) {
+        const char *value = PQgetvalue(m_result.get(), rows[i], column);
+        __builtin_prefetch(value);
+        texts[i] = QByteArrayView(value, 0);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        // A NULL reads as an empty value: only an empty one needs asking.
+        const int length = PQgetlength(m_result.get(), rows[i], column);
+        if (length == 0 && m_result.isNullAt(rows[i], column))
+            texts[i] = std::nullopt;
+        else
+            texts[i] = QByteArrayView(texts[i]->data(), length);
+    }
 }
 
 bool OraRowSource::holdsUtf8Texts(int column, TFieldType type) const

@@ -26,6 +26,7 @@ public:
     bool isNull(int row, int column) const override;
     QString text(int row, int column, TFieldType type) const override;
     std::optional<QByteArrayView> utf8Text(int row, int column) const override;
+    void utf8Texts(int column, const int *rows, size_t count, std::optional<QByteArrayView> *texts) const override;
     bool holdsUtf8Texts(int column, TFieldType type) const override;
     void prefetch(int row, int column) const override;
 

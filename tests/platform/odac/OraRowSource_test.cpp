@@ -199,6 +199,38 @@ TEST_F(OraRowSourceTest, AColumnTheResultLacksReadsAsNoText)
         EXPECT_TRUE(rows->text(0, outside, TFieldType::ftString).isNull()) << outside;
 }
 
+// A block of a column's texts reads as each cell's text read alone: NULLs, empty texts, texts in rows of any order,
+// columns of other kinds and columns the result lacks.
+TEST_F(OraRowSourceTest, ABlockOfTextsReadsAsEachCellAlone)
+{
+    OraCursor cursor(&session);
+    cursor.open(session.prepare(TypesSql), nullptr, false, 0);
+    const TRowSourcePtr rows = cursor.fetchSource();
+    ASSERT_TRUE(rows);
+    std::vector<int> block;
+    for (int i = 0; i < 200; ++i)
+        block.push_back((i * 37) % rows->rowCount());
+    struct Case {
+        const char *name;
+        int column;
+    };
+    const Case cases[] = { { "before the first column", -1 }, { "integer", 0 }, { "varchar with NULL and ''", 1 },
+        { "clob", 2 }, { "numeric", 3 }, { "char", 15 }, { "past the last column", 16 } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::optional<QByteArrayView>> texts(block.size(), QByteArrayView("unset"));
+        rows->utf8Texts(c.column, block.data(), block.size(), texts.data());
+        for (size_t i = 0; i < block.size(); ++i)
+            ASSERT_EQ(texts[i], rows->utf8Text(block[i], c.column)) << "row " << block[i];
+    }
+    // The varchar column's block holds its NULLs, empty texts and others.
+    std::vector<std::optional<QByteArrayView>> texts(block.size());
+    rows->utf8Texts(1, block.data(), block.size(), texts.data());
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const auto &t) { return !t; }));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const auto &t) { return t && t->isEmpty(); }));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const auto &t) { return t && *t == "Grüße aus Köln"; }));
+}
+
 // The packet shares the provider's result, batches of a held cursor in a sorted view too.
 TEST_F(OraRowSourceTest, AClientDataSetSharesTheProvidersResultAndReadsTheSame)
 {
