@@ -448,23 +448,45 @@ std::vector<int> GridColumnKeys::firstSortedRows(Qt::SortOrder order, int count)
         return rows;
     }
     // Texts: the Null rows apart, the others compared by their texts alone, the prefixes inline.
+    if (wanted == 0)
+        return rows;
+    const auto less = [&](int a, int b) {
+        const int textA = m_keys[size_t(a)].text;
+        const int textB = m_keys[size_t(b)].text;
+        const int c = textA == textB ? 0 : compareTexts(textA, textB);
+        return c != 0 ? (ascending ? c < 0 : c > 0) : a < b;
+    };
     std::vector<int> nulls;
     std::vector<int> texts;
-    texts.reserve(m_keys.size());
-    for (size_t row = 0; row < m_keys.size(); ++row)
-        (m_keys[row].kind == Kind::Null ? nulls : texts).push_back(int(row));
+    size_t textRows = 0;
+    // The last of the first wanted rows among those kept so far: a row whose prefix alone orders it after that
+    // one is not among the first, and is passed over with one prefix comparison.
+    const GridTextPrefix *bar = nullptr;
+    for (size_t row = 0; row < m_keys.size(); ++row) {
+        if (m_keys[row].kind == Kind::Null) {
+            nulls.push_back(int(row));
+            continue;
+        }
+        ++textRows;
+        if (bar) {
+            const int c = m_prefixes[size_t(m_keys[row].text)].compare(*bar);
+            if (ascending ? c > 0 : c < 0)
+                continue;
+        }
+        texts.push_back(int(row));
+        if (texts.size() == 2 * wanted) {
+            std::nth_element(texts.begin(), texts.begin() + ptrdiff_t(wanted - 1), texts.end(), less);
+            texts.resize(wanted);
+            bar = &m_prefixes[size_t(m_keys[size_t(texts.back())].text)];
+        }
+    }
     const auto takeNulls = [&] {
         rows.insert(rows.end(), nulls.begin(), nulls.begin() + ptrdiff_t(std::min(nulls.size(), wanted - rows.size())));
     };
     if (ascending)
         takeNulls();
-    const size_t fromTexts = std::min(texts.size(), wanted - rows.size());
-    std::partial_sort(texts.begin(), texts.begin() + ptrdiff_t(fromTexts), texts.end(), [&](int a, int b) {
-        const int textA = m_keys[size_t(a)].text;
-        const int textB = m_keys[size_t(b)].text;
-        const int c = textA == textB ? 0 : compareTexts(textA, textB);
-        return c != 0 ? (ascending ? c < 0 : c > 0) : a < b;
-    });
+    const size_t fromTexts = std::min(textRows, wanted - rows.size());
+    std::partial_sort(texts.begin(), texts.begin() + ptrdiff_t(fromTexts), texts.end(), less);
     rows.insert(rows.end(), texts.begin(), texts.begin() + ptrdiff_t(fromTexts));
     if (!ascending)
         takeNulls();

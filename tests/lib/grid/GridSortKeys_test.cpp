@@ -174,8 +174,14 @@ TEST(GridSortKeys, theFirstRowsAndThePlaceOfARowAreThoseOfTheWholeSort)
         = repeated({ QVariant(), QString(), QStringLiteral("Öl"), QStringLiteral("ober"), QStringLiteral("Straße"),
                        QStringLiteral("Strasse"), QStringLiteral("OBER"), QStringLiteral("Apfel") },
             300);
+    // Many texts that only the collator orders: alike in their prefixes, apart in case, accents or after them.
+    std::vector<QVariant> alike;
+    for (const QVariant &text : numberedTexts(600))
+        alike.push_back(
+            text.isNull() ? text : QVariant(QStringLiteral("Betrieb Nr. 1 Müller und Söhne ") + text.toString()));
     const std::vector<Case> cases = {
         { "many texts", numberedTexts(600), {} },
+        { "many texts alike in their prefixes", alike, {} },
         { "few texts", texts, {} },
         { "numbers", repeated({ 2.5, nan, QVariant(), -0.0, 0.0, 1e300, -1.5 }, 200), {} },
         { "integers", repeated({ qlonglong(3), QVariant(), qlonglong(-1), qlonglong(3), qlonglong(7) }, 200), {} },
