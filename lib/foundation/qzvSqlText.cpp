@@ -3,6 +3,7 @@
 
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "platform/core/RecentAnswers.h"
 #include "platform/core/SqlQuotedEnd.h"
 #include "platform/core/SystemCase.h"
 #include "platform/ini/ovkIniFile.h"
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -171,6 +173,18 @@ QString stripSql(const QString &sql, bool stripBlock, bool removeHints, LineRule
     return mask.restore(joined);
 }
 
+// The stripped text hangs on the text and the switches alone; a run strips the same few statements again and
+// again (each request and each package call several times), so the last texts of the thread keep their answer.
+QString keptStrip(const QString &sql, bool stripBlock, bool removeHints, LineRule rule)
+{
+    using Question = std::tuple<QString, bool, bool, LineRule>;
+    thread_local RecentAnswers<Question, QString, 32> kept;
+    Question asked { sql, stripBlock, removeHints, rule };
+    if (const QString *answer = kept.find(asked))
+        return *answer;
+    return kept.keep(std::move(asked), stripSql(sql, stripBlock, removeHints, rule));
+}
+
 // --- Patterns ----------------------------------------------------------------------------------------------------
 
 bool isWildcard(QChar ch)
@@ -307,14 +321,14 @@ QString SQLStripComments(QString &sql, bool stripBlock, bool keepLineEndComments
 
 QString SQLStripCommentsEx(QString &sql, bool stripBlock, bool keepLineEndComments, bool removeHints)
 {
-    sql = stripSql(SQLTextCopy(sql, 0), stripBlock, removeHints,
+    sql = keptStrip(SQLTextCopy(sql, 0), stripBlock, removeHints,
         keepLineEndComments ? LineRule::KeepLineEnds : LineRule::StripComments);
     return sql;
 }
 
 QString SQLStripCommentLines(QString &sql)
 {
-    sql = stripSql(SQLTextCopy(sql, 0), true, false, LineRule::CommentLinesOnly);
+    sql = keptStrip(SQLTextCopy(sql, 0), true, false, LineRule::CommentLinesOnly);
     return sql;
 }
 

@@ -17,10 +17,11 @@
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
+#include "platform/core/RecentAnswers.h"
 
 #include <QElapsedTimer>
 
-#include <array>
+#include <utility>
 
 namespace {
 
@@ -280,24 +281,16 @@ bool hasBindParams(const QString &SQL)
 
 RequestText requestText(const QString &SQL, SqlDialectKind Dialect)
 {
-    struct Kept {
-        QString source;
-        SqlDialectKind dialect = SqlDialectKind::Oracle;
-        RequestText text;
-    };
     // Both answers hang on the text and the dialect alone; a few entries hold the texts of a run's loop.
-    constexpr size_t Capacity = 16;
-    thread_local std::array<Kept, Capacity> kept;
-    thread_local size_t next = 0;
-    for (const Kept &k : kept)
-        if (!k.source.isNull() && k.dialect == Dialect && k.source == SQL)
-            return k.text;
+    using Question = std::pair<QString, SqlDialectKind>;
+    thread_local RecentAnswers<Question, RequestText, 16> kept;
+    Question asked { SQL, Dialect };
+    if (const RequestText *answer = kept.find(asked))
+        return *answer;
     RequestText text;
     text.sql = replacePortableNames(SQL, Dialect);
     text.hasParams = hasBindParams(text.sql);
-    kept[next] = { SQL, Dialect, text };
-    next = (next + 1) % Capacity;
-    return text;
+    return kept.keep(std::move(asked), text);
 }
 
 QString prepareRequestStatement(

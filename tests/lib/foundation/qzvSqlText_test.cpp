@@ -209,6 +209,35 @@ TEST(qzvSqlText, StripperSwitches)
     EXPECT_EQ(SQLTextCopy(QStringLiteral("x"), 1), QStringLiteral("x"));
 }
 
+TEST(qzvSqlText, StripperKeepsNoAnswerForAnotherTextOrSwitch)
+{
+    // The thread keeps its last answers: a text differing in one character, or the same text with other
+    // switches, is stripped anew, also after more other texts than it keeps.
+    const struct {
+        const char *sql;
+        bool stripBlock;
+        bool keepLineEnds;
+        const char *result;
+    } cases[] = {
+        { "select a /* x */ from t -- c", true, false, "select a  from t \r\n" },
+        { "select a /* x */ from t -- c", false, false, "select a /* x */ from t \r\n" },
+        { "select a /* x */ from t -- c", true, true, "select a  from t -- c\r\n" },
+        { "select b /* x */ from t -- c", true, false, "select b  from t \r\n" },
+        { "select 'a' from t", true, false, "select 'a' from t\r\n" },
+        { "select 'b' from t", true, false, "select 'b' from t\r\n" },
+        { "", true, false, "" },
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &c : cases)
+            EXPECT_EQ(stripped(QString::fromUtf8(c.sql), c.stripBlock, c.keepLineEnds), QString::fromUtf8(c.result))
+                << c.sql;
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(stripped(QStringLiteral("select %1 -- c").arg(i)), QStringLiteral("select %1 \r\n").arg(i));
+    }
+    QString lines = QStringLiteral("select a -- c");
+    EXPECT_EQ(SQLStripCommentLines(lines), QStringLiteral("select a -- c\r\n"));
+}
+
 TEST(qzvSqlText, SegmentsCoverTheWholeText)
 {
     const QString sql = QStringLiteral("a 'b' /*+c*/ $$d$$ -- e\n/* f */ \"g\" /* h");
