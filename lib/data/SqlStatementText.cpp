@@ -7,8 +7,11 @@
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvTokens.h"
 #include "platform/core/LineBreak.h"
+#include "platform/core/RecentAnswers.h"
 #include "platform/core/SqlClauses.h"
 #include "platform/core/SystemCase.h"
+
+#include <utility>
 
 namespace {
 
@@ -40,6 +43,18 @@ SqlSpan clauseText(const QString &sql, const QString &keyword)
 {
     const SqlSpan span = sqlClauseSpan(sql, keyword, clauseEnds);
     return span.isValid() ? trimmed(sql, span) : span;
+}
+
+// A clause's place hangs on the text and the keyword alone; the same statements are asked for their from-clause
+// again and again (each time a data set takes its text).
+SqlSpan keptClauseSpan(const QString &sql, const QString &keyword)
+{
+    using Question = std::pair<QString, QString>;
+    thread_local RecentAnswers<Question, SqlSpan, 16> kept;
+    Question asked { sql, keyword };
+    if (const SqlSpan *answer = kept.find(asked))
+        return *answer;
+    return kept.keep(std::move(asked), sqlClauseSpan(sql, keyword, clauseEnds));
 }
 
 bool hasOuterOr(const QString &text)
@@ -124,7 +139,7 @@ void sql_clause_of(const QString &SQL, const QString &Keyword, int &Pos, QString
         Text = strWordAfter(strLowerSys(blankLineBreaks(SQL)), keyword);
         return;
     }
-    const SqlSpan span = sqlClauseSpan(SQL, keyword, clauseEnds);
+    const SqlSpan span = keptClauseSpan(SQL, keyword);
     if (!span.isValid())
         return;
     Pos = int(span.start) + 1;

@@ -55,6 +55,31 @@ TEST(SqlStatementText, ClausePositionAndLength)
     EXPECT_EQ(pos, 0);
 }
 
+TEST(SqlStatementText, AClauseIsFoundAnewInAChangedTextOrForAnotherKeyword)
+{
+    // The thread keeps the places of its last clauses: a text differing in one character, or another keyword,
+    // is searched anew, also after more other texts than it keeps.
+    struct Case {
+        const char *sql;
+        const char *keyword;
+        const char *clause;
+    } const cases[] = {
+        { "select a from t where x = 1", "where", "x = 1" },
+        { "select a from t where x = 1", "from", "t" },
+        { "select a from t where x = 12", "where", "x = 12" },
+        { "select a from u where x = 1", "from", "u" },
+        { "select a from (t) where x = 1", "from", "(t)" },
+        { "select a from t", "where", "" },
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &c : cases)
+            EXPECT_EQ(clause(c.sql, c.keyword), c.clause) << c.sql << " / " << c.keyword;
+        for (int i = 0; i < 40; ++i)
+            EXPECT_EQ(clause(QStringLiteral("select a from t%1").arg(i), QStringLiteral("from")),
+                QStringLiteral("t%1").arg(i));
+    }
+}
+
 TEST(SqlStatementText, TablesAndAliases)
 {
     struct Case {
