@@ -3,12 +3,12 @@
 
 #include "platform/core/Exception.h"
 #include "platform/core/Utf8Text.h"
-#include "platform/dataset/FieldValue.h"
 #include "platform/odac/OraWireNumbers.h"
 #include <libpq-fe.h>
 
 #include <QDate>
 #include <QDateTime>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -236,11 +236,30 @@ Q_NEVER_INLINE QString decimalText(const char *p, int length)
     return text;
 }
 
-// The value of two ASCII digits, -1 where either is none.
-int twoDigits(const char *p)
+// Eight characters as one number, the first in the lowest byte.
+quint64 eightChars(const char *p)
 {
-    const unsigned tens = unsigned(p[0] - '0'), ones = unsigned(p[1] - '0');
-    return tens < 10 && ones < 10 ? int(tens * 10 + ones) : -1;
+    return qFromLittleEndian<quint64>(p);
+}
+
+// Whether eight characters are the digits and separators of a pattern: digits marks the bytes that hold a digit,
+// separators holds the other bytes' characters. A digit's high half is 3, and stays 3 with 6 added to it.
+bool fitsPattern(quint64 chars, quint64 digits, quint64 separators)
+{
+    constexpr quint64 highHalves = 0xF0F0F0F0F0F0F0F0, threes = 0x3030303030303030, sixes = 0x0606060606060606;
+    const quint64 digitChars = chars & digits;
+    return (chars & ~digits) == separators && (digitChars & highHalves) == (threes & digits)
+        && ((digitChars + (sixes & digits)) & highHalves) == (threes & digits);
+}
+
+int digitValue(char c)
+{
+    return c & 0x0F;
+}
+
+int twoDigitsValue(const char *p)
+{
+    return digitValue(p[0]) * 10 + digitValue(p[1]);
 }
 
 // QDate::isValid for the four-digit years the server writes, without a trip through the calendar for every cell.
@@ -254,8 +273,27 @@ bool isValidDate(int year, int month, int day)
     return month == 2 && day == 29 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
+// "yyyy-mm-dd" of a valid date.
+bool isPlainDate(const char *p)
+{
+    // "yyyy-mm-" and "yy-mm-dd": every character of the date is checked.
+    if (!fitsPattern(eightChars(p), 0x00FFFF00FFFFFFFF, 0x2D00002D00000000)
+        || !fitsPattern(eightChars(p + 2), 0xFFFF00FFFF00FFFF, 0x00002D00002D0000))
+        return false;
+    return isValidDate(twoDigitsValue(p) * 100 + twoDigitsValue(p + 2), twoDigitsValue(p + 5), twoDigitsValue(p + 8));
+}
+
+// " hh:mi:ss" of a valid time after the date.
+bool isPlainTime(const char *p)
+{
+    if (p[10] != ' ' || !fitsPattern(eightChars(p + 11), 0xFFFF00FFFF00FFFF, 0x00003A00003A0000))
+        return false;
+    return twoDigitsValue(p + 11) <= 23 && p[14] <= '5' && p[17] <= '5';
+}
+
 // "yyyy-mm-dd" or "yyyy-mm-dd hh:mi:ss" (a fraction or zone after it) of a valid date and time, as
-// valueText() writes the date or date-time. Other forms (BC, years past 9999) go the long way.
+// valueText() writes the date or date-time. Other forms (BC, years past 9999) go the long way. The German text is
+// the server's digits in another order: they are copied, not read as numbers and written again.
 Q_NEVER_INLINE QString timestampText(const char *p, int length, TFieldType type)
 {
     if (type != TFieldType::ftDate && type != TFieldType::ftDateTime)
@@ -263,20 +301,26 @@ Q_NEVER_INLINE QString timestampText(const char *p, int length, TFieldType type)
     const bool dateOnly = length == 10;
     if (!dateOnly && (length < 19 || (length > 19 && p[19] != '.' && p[19] != '+' && p[19] != '-')))
         return QString();
-    const int century = twoDigits(p), yearOf = twoDigits(p + 2), month = twoDigits(p + 5), day = twoDigits(p + 8);
-    if (century < 0 || yearOf < 0 || p[4] != '-' || p[7] != '-' || !isValidDate(century * 100 + yearOf, month, day))
+    if (!isPlainDate(p) || (!dateOnly && !isPlainTime(p)))
         return QString();
-    int hour = 0, minute = 0, second = 0;
-    if (!dateOnly) {
-        hour = twoDigits(p + 11);
-        minute = twoDigits(p + 14);
-        second = twoDigits(p + 17);
-        if (p[10] != ' ' || p[13] != ':' || p[16] != ':' || hour < 0 || hour > 23 || minute < 0 || minute > 59
-            || second < 0 || second > 59)
-            return QString();
-    }
-    const bool withTime = type == TFieldType::ftDateTime && (hour | minute | second) != 0;
-    return germanDateTimeText(century * 100 + yearOf, month, day, hour, minute, second, withTime);
+    // "00:00:00" as eight characters.
+    constexpr quint64 midnight = 0x30303A30303A3030;
+    const bool withTime = type == TFieldType::ftDateTime && !dateOnly && eightChars(p + 11) != midnight;
+    QString text(withTime ? 19 : 10, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    out[0] = char16_t(p[8]);
+    out[1] = char16_t(p[9]);
+    out[2] = u'.';
+    out[3] = char16_t(p[5]);
+    out[4] = char16_t(p[6]);
+    out[5] = u'.';
+    for (int i = 0; i < 4; ++i)
+        out[6 + i] = char16_t(p[i]);
+    // " hh:mi:ss" stands in the server's text as it stands in the German one.
+    if (withTime)
+        for (int i = 10; i < 19; ++i)
+            out[i] = char16_t(p[i]);
+    return text;
 }
 
 } // namespace

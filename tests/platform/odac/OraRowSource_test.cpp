@@ -8,6 +8,7 @@
 #include "platform/dataset/StdFields.h"
 #include "platform/odac/OraCursor.h"
 #include "platform/odac/OraQuery.h"
+#include "platform/odac/OraRowSource.h"
 #include "platform/odac/OraSession.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
@@ -355,6 +356,64 @@ TEST_F(OraRowSourceTest, FieldTextsAreTheTextsOfTheirValuesWhileBrowsingAndEditi
     query.Cancel();
     // The fields go with their owner, after the data set has let them go.
     query.Close();
+}
+
+// A decimal's or a date's text written straight from the server's characters is the text its value reads as
+// (TRowSource::text), for the forms the server writes and for odd ones that go the long way: NULL, empty, signs,
+// zero, 15 and 16 significant digits, fraction zeros, years before 1000 and past 9999, BC, leap days, invalid dates,
+// fractions of a second, zones and midnight.
+TEST_F(OraRowSourceTest, DecimalAndDateTextsFromTheServersCharactersAreTheTextsOfTheirValues)
+{
+    struct Case {
+        TFieldType type;
+        QList<const char *> cells; // nullptr: NULL
+    };
+    const QList<Case> cases {
+        { TFieldType::ftFloat,
+            { nullptr, "", "0", "-0", "0.00", "-0.00", "12.50", "-12.50", "1000", "1000.000", "-7", "0.5", "-0.5",
+                "123456789012345", "1234567890123456", "-123456789012345", "12345678901234.5", "1234567890123.45",
+                "123456789012345.6", "99999999999999.99", "-99999999999999.99", "0.0001", "0.00001", "-0.00012",
+                "0.000123456789012345", "0.0001234567890123456", "0.10", "5.000000000000000000000000000",
+                "1.0000000000000000000001", "1.00000000000000000000010", "NaN", "Infinity", "-Infinity", "1e5", "12.",
+                ".5", "-", "+1", "1,5", "00.5", "01", "1.2.3", "1.5x", "abc" } },
+        { TFieldType::ftBCD, { "12.50", "0.00", "-0.01", "123456789012.34" } },
+        { TFieldType::ftDateTime,
+            { nullptr, "", "2024-01-01 00:01:00", "2024-01-01 00:00:00", "2024-01-01", "2000-02-29 12:00:00",
+                "1900-02-29 12:00:00", "2023-02-29", "2024-02-30 10:00:00", "2024-13-01", "2024-00-10", "2024-01-00",
+                "0000-01-01", "0001-01-01 12:00:00", "0999-12-31 23:59:59", "9999-12-31 23:59:59",
+                "10000-01-01 00:00:00", "0044-03-15 10:00:00 BC", "2024-01-01 10:00:00.5", "2024-01-01 10:00:00.123456",
+                "2024-01-01 10:00:00+01", "2024-01-01 10:00:00-05:30", "2024-01-01 00:00:00+02", "2024-01-01 24:00:00",
+                "2024-01-01 23:60:00", "2024-01-01 23:59:60", "2024-01-01T10:00:00", "2024/01/01", "2024-1-01",
+                "infinity", "-infinity", "2024-01-01 10:00", "2024-01-01 1a:00:00", "2024-01-01 10:00:00 x" } },
+        { TFieldType::ftDate,
+            { nullptr, "2024-02-29", "2023-02-29", "2024-01-01 10:00:00", "2024-01-01 24:00:00", "1920-12-31",
+                "0010-05-05", "2024-04-31", "12024-01-01", "2024-01-01 BC" } },
+    };
+    for (const Case &c : cases) {
+        QStringList values;
+        for (const char *cell : c.cells)
+            values.append(cell ? QStringLiteral("'%1'").arg(QString::fromLatin1(cell)) : QStringLiteral("NULL"));
+        const OraResult result = session.execute(
+            QStringLiteral("select v from unnest(ARRAY[%1]::text[]) with ordinality AS t(v, n) order by n")
+                .arg(values.join(u',')));
+        const OraRowSource source(result, { c.type });
+        ASSERT_EQ(source.rowCount(), c.cells.size());
+        for (int row = 0; row < source.rowCount(); ++row)
+            EXPECT_EQ(source.text(row, 0, c.type), source.TRowSource::text(row, 0, c.type))
+                << (c.cells.at(row) ? c.cells.at(row) : "NULL") << " as " << int(c.type);
+    }
+    // The German forms themselves.
+    const OraResult result = session.execute(QStringLiteral(
+        "select CAST(-12.50 AS numeric(12,2)), CAST(0 AS numeric(12,2)), CAST(timestamp '2000-02-29 12:03:04' AS "
+        "timestamp(0)), CAST(timestamp '1920-12-31' AS timestamp(0)), date '2024-02-29'"));
+    const OraRowSource source(result,
+        { TFieldType::ftFloat, TFieldType::ftFloat, TFieldType::ftDateTime, TFieldType::ftDateTime,
+            TFieldType::ftDate });
+    EXPECT_EQ(source.text(0, 0, TFieldType::ftFloat), "-12,5");
+    EXPECT_EQ(source.text(0, 1, TFieldType::ftFloat), "0");
+    EXPECT_EQ(source.text(0, 2, TFieldType::ftDateTime), "29.02.2000 12:03:04");
+    EXPECT_EQ(source.text(0, 3, TFieldType::ftDateTime), "31.12.1920");
+    EXPECT_EQ(source.text(0, 4, TFieldType::ftDate), "29.02.2024");
 }
 
 // NaN in a column of whole numbers fails the open, as converting every cell at open did, rather than the first
