@@ -196,32 +196,36 @@ Q_NEVER_INLINE QString integerText(const char *p, int length)
 
 // A decimal as floatText() writes its double: trailing zeros dropped, a comma. Only where the double keeps
 // every digit and floatText() writes no exponent: at most 15 significant digits, no more than 15 before the
-// point, no more than three zeros right after "0.". Exponents, NaN and "-0" go the long way.
+// point, no more than three zeros right after "0.". Exponents, NaN and "-0" go the long way. The digits are
+// checked once and copied into a text made at its length: a numeric column of every row passes here.
 Q_NEVER_INLINE QString decimalText(const char *p, int length)
 {
-    const int start = length > 0 && p[0] == '-' ? 1 : 0;
+    // The loops stop at the NUL that ends each of libpq's values, which is no digit.
+    const int start = p[0] == '-' ? 1 : 0;
     int point = start;
-    while (point < length && isDigit(p[point]))
+    while (isDigit(p[point]))
         ++point;
     const int intLength = point - start;
     if (intLength == 0 || intLength > 15 || (intLength > 1 && p[start] == '0'))
         return QString();
-    int fracEnd = point;
+    // The fraction's digits up to the last one that is not zero.
+    int fracLength = 0;
     if (point < length) {
-        if (p[point] != '.' || !digitsIn(p, point + 1, length))
+        if (p[point] != '.')
             return QString();
-        fracEnd = length;
-        while (fracEnd > point + 1 && p[fracEnd - 1] == '0')
-            --fracEnd;
+        int end = point + 1;
+        for (; isDigit(p[end]); ++end)
+            if (p[end] != '0')
+                fracLength = end - point;
+        if (end != length)
+            return QString();
     }
-    const int fracLength = fracEnd > point ? fracEnd - point - 1 : 0;
-    const bool intZero = intLength == 1 && p[start] == '0';
     int significant = intLength + fracLength;
-    if (intZero) {
+    if (intLength == 1 && p[start] == '0') {
         if (fracLength == 0)
             return start == 0 ? QStringLiteral("0") : QString();
         int zeros = 0;
-        while (zeros < fracLength && p[point + 1 + zeros] == '0')
+        while (p[point + 1 + zeros] == '0')
             ++zeros;
         if (zeros > 3)
             return QString();
@@ -229,10 +233,13 @@ Q_NEVER_INLINE QString decimalText(const char *p, int length)
     }
     if (significant > 15)
         return QString();
-    if (fracLength == 0)
-        return latin1Text(p, point);
-    QString text = latin1Text(p, fracEnd);
-    text.data()[point] = u',';
+    const int textLength = fracLength == 0 ? point : point + 1 + fracLength;
+    QString text(textLength, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (int i = 0; i < textLength; ++i)
+        out[i] = char16_t(p[i]);
+    if (fracLength > 0)
+        out[point] = u',';
     return text;
 }
 
