@@ -4,6 +4,7 @@
 #include "lib/grid/GridCellText.h"
 #include "lib/grid/GridColumnRead.h"
 #include "platform/dataset/DataSetTableModel.h"
+#include "platform/dataset/StdFields.h"
 
 #include <QAbstractItemModel>
 #include <QDate>
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -34,6 +36,21 @@ struct Sheet {
     // The model's cells are a data set's fields: a field shows every number and truth value it holds.
     bool fieldCells = false;
 };
+
+// Per shown column, whether a text value is the cell's shown text as it is (ShowsTextValueAsIs): then the text is
+// not read a second time. Only for the data-set model itself (no subclass), whose display role is the field's text.
+std::vector<bool> textValuesShown(const GridExportSource &source, const Sheet &out)
+{
+    std::vector<bool> shown(size_t(source.columns.size()), false);
+    if (!out.cellFormats || typeid(*source.model) != typeid(DataSetTableModel))
+        return shown;
+    const auto &model = static_cast<const DataSetTableModel &>(*source.model);
+    for (qsizetype c = 0; c < source.columns.size(); ++c) {
+        const TField *field = model.fieldAt(source.columns[c].logicalIndex);
+        shown[size_t(c)] = field && ShowsTextValueAsIs(*field);
+    }
+    return shown;
+}
 
 // The days a sheet holds as dates; a spreadsheet program shows a number of a day outside them as "#####" or as
 // another day (31.12.1899 as "00.01.1900").
@@ -88,6 +105,7 @@ struct Cell {
     int column;
     const QVariant &value;
     ShownDates *shownDates;
+    bool textValueShown;
 };
 
 lxw_datetime toLxw(const QDateTime &value)
@@ -228,6 +246,9 @@ lxw_error writeTyped(const Sheet &out, lxw_row_t row, lxw_col_t col, const QVari
 
 lxw_error writeCell(const Sheet &out, lxw_row_t row, lxw_col_t col, const Cell &cell)
 {
+    // The text the grid shows is the value: a text cell as the general way below writes it, read once.
+    if (cell.textValueShown && cell.value.typeId() == QMetaType::QString)
+        return writeString(out, row, col, *static_cast<const QString *>(cell.value.constData()), nullptr);
     if (shownAsHeld(out, cell.value))
         return writeTyped(out, row, col, cell.value, QString());
     const std::optional<qint64> dateKey = cell.shownDates ? ShownDates::keyOf(cell.value) : std::nullopt;
@@ -289,6 +310,7 @@ QString writeSheetCells(const GridExportSource &source, const Sheet &out)
     std::vector<std::vector<QVariant>> values(size_t(source.columns.size()));
     const bool rememberDates = out.cellFormats && out.fieldCells;
     std::vector<ShownDates> shownDates(rememberDates ? size_t(source.columns.size()) : 0);
+    const std::vector<bool> textShown = textValuesShown(source, out);
     for (qsizetype first = 0; first < source.rows.size(); first += blockRows) {
         const qsizetype count = std::min(blockRows, source.rows.size() - first);
         // Without cell formats every cell is its text: no values to read.
@@ -298,7 +320,7 @@ QString writeSheetCells(const GridExportSource &source, const Sheet &out)
             for (qsizetype c = 0; c < source.columns.size(); ++c) {
                 const QVariant &value = out.cellFormats ? values[size_t(c)][size_t(r)] : unread;
                 const Cell cell { *source.model, source.rows[first + r], source.columns[c].logicalIndex, value,
-                    rememberDates ? &shownDates[size_t(c)] : nullptr };
+                    rememberDates ? &shownDates[size_t(c)] : nullptr, textShown[size_t(c)] };
                 if (lxw_error error = writeCell(out, lxw_row_t(first + r + 1), lxw_col_t(c), cell))
                     return cellError(error, first + r + 1, source.columns[c].caption);
             }

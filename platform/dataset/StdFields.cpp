@@ -1,5 +1,7 @@
 #include "platform/dataset/StdFields.h"
 
+#include <typeinfo>
+
 TStringField::TStringField(QObject *Owner)
     : TField(Owner)
 {
@@ -17,6 +19,14 @@ TGuidField::TGuidField(QObject *Owner)
 {
     setDataType(TFieldType::ftGuid);
     setSize(38);
+}
+
+bool ShowsTextValueAsIs(const TField &Field)
+{
+    // The exact class by its type: a subclass without Q_OBJECT of its own would pass a check of its meta object.
+    const std::type_info &kind = typeid(Field);
+    const bool plain = kind == typeid(TStringField) || kind == typeid(TWideStringField) || kind == typeid(TGuidField);
+    return plain && Field.FieldKind() == TFieldKind::fkData && isTextFieldType(Field.DataType());
 }
 
 TIntegerField::TIntegerField(QObject *Owner)

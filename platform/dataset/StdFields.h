@@ -25,6 +25,11 @@ public:
     explicit TGuidField(QObject *Owner = nullptr);
 };
 
+// Whether the field's display text is its value as it is whenever that value is a text: a data field of a text
+// type whose class is one of the three above exactly, since a subclass may form its text otherwise (line breaks,
+// masks) and a lookup or calculated field's text is not its row's. Lets a reader of many cells read each once.
+bool ShowsTextValueAsIs(const TField &Field);
+
 class TNumericField : public TField {
     Q_OBJECT
 public:

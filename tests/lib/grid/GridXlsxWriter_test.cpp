@@ -8,10 +8,12 @@
 #include "platform/core/DateTimeValue.h"
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/dataset/DataSource.h"
+#include "platform/dataset/StdFields.h"
 #include "platform/zip/ZipArchive.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
+#include <QIdentityProxyModel>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -438,6 +441,81 @@ TEST_F(GridXlsxWriterTest, ATextLongerThanACellHoldsIsNamedByRecordAndColumn)
         QStringLiteral("Datensatz 2, Spalte \"TEXT\": Excel nimmt in einer Zelle höchstens 32767 Zeichen auf."));
     source.rows = { 0 };
     EXPECT_EQ(write(source).value("A2").value.size(), 32767);
+}
+
+// A field that shows its text in brackets, as a text handler of a form would; without a meta object of its own.
+class BracketedField : public TWideStringField {
+public:
+    using TWideStringField::TWideStringField;
+
+protected:
+    QString GetText(bool DisplayText) const override { return QLatin1Char('[') + GetAsString() + QLatin1Char(']'); }
+};
+
+// A text cell is read once where the field shows its text value as it is: the same sheet as through a model that
+// is not the data-set model, where every cell is read as the text shown, for each kind of text field.
+TEST_F(GridXlsxWriterTest, TextsReadOnceAreTheCellsShown)
+{
+    struct Case {
+        const char *name;
+        std::function<TField *(QObject *)> make;
+        TFieldKind kind;
+        bool readOnce;
+    };
+    const auto plain = [](QObject *owner) -> TField * { return new TWideStringField(owner); };
+    const QList<Case> cases = {
+        { "plain", plain, TFieldKind::fkData, true },
+        { "narrow", [](QObject *owner) -> TField * { return new TStringField(owner); }, TFieldKind::fkData, true },
+        { "handler", [](QObject *owner) -> TField * { return new BracketedField(owner); }, TFieldKind::fkData, false },
+        // Shows its line breaks as CR LF.
+        { "formed", [](QObject *owner) -> TField * { return new TovkWideStringField(owner); }, TFieldKind::fkData,
+            false },
+        { "lookup", plain, TFieldKind::fkLookup, false },
+        { "calculated", plain, TFieldKind::fkCalculated, false },
+    };
+    const QVariantList values = { QStringLiteral("Müller"), QVariant(), QString(), QStringLiteral("Zeile\nzwei"),
+        QStringLiteral("Akte_x0041_"), QStringLiteral(" ") };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        QObject owner;
+        auto *dataSet = new TDataSet(&owner);
+        // A data set needs a data field besides a lookup or calculated one.
+        auto *number = new TIntegerField(&owner);
+        number->setFieldName(QStringLiteral("NR"));
+        number->setDataSet(dataSet);
+        TField *field = test.make(&owner);
+        field->setFieldName(QStringLiteral("TEXT"));
+        field->setDataType(TFieldType::ftWideString);
+        field->setSize(60);
+        field->setFieldKind(test.kind);
+        field->setDataSet(dataSet);
+        dataSet->CreateDataSet();
+        for (const QVariant &value : values) {
+            dataSet->Append();
+            // A lookup or calculated field has no column of the row to be set.
+            if (test.kind == TFieldKind::fkData)
+                field->setValue(value);
+            dataSet->Post();
+        }
+        EXPECT_EQ(ShowsTextValueAsIs(*field), test.readOnce);
+        TDataSource dataSource;
+        dataSource.setDataSet(dataSet);
+        DataSetTableModel model(&dataSource);
+        QIdentityProxyModel general;
+        general.setSourceModel(&model);
+        GridExportSource source;
+        source.model = &model;
+        source.columns = { { model.columnOf(field), QStringLiteral("Text") } };
+        for (int row = 0; row < values.size(); ++row)
+            source.rows << row;
+        const QMap<QString, ReadCell> once = write(source);
+        source.model = &general;
+        EXPECT_EQ(once, write(source));
+        for (int row = 0; row < values.size(); ++row) {
+            const QString shown = GridCellText(model, row, model.columnOf(field));
+            EXPECT_EQ(once.value("A" + QString::number(row + 2)).value, shown) << row;
+        }
+    }
 }
 
 } // namespace
