@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QStringEncoder>
 #include <QVariant>
 
 #include <xlsxwriter.h>
@@ -35,6 +36,9 @@ struct Sheet {
     bool cellFormats = true;
     // The model's cells are a data set's fields: a field shows every number and truth value it holds.
     bool fieldCells = false;
+    // The room a cell's text is encoded in, kept from cell to cell (see utf8Of).
+    mutable QStringEncoder utf8 { QStringConverter::Utf8, QStringConverter::Flag::Stateless };
+    mutable std::vector<char> bytes;
 };
 
 // Per shown column, whether a text value is the cell's shown text as it is (ShowsTextValueAsIs): then the text is
@@ -164,11 +168,30 @@ QString sheetText(const QString &text)
     return result;
 }
 
+// The text as the NUL-terminated UTF-8 that libxlsxwriter copies, in the sheet's room: no allocation per cell. A
+// lone surrogate is the encoder's replacement character but toUtf8's '?', so such a text goes toUtf8's way.
+const char *utf8Of(const Sheet &out, QStringView text)
+{
+    const size_t room = size_t(out.utf8.requiredSpace(text.size())) + 1;
+    if (out.bytes.size() < room)
+        out.bytes.resize(room);
+    char *end = out.utf8.appendToBuffer(out.bytes.data(), text);
+    if (out.utf8.hasError()) {
+        out.utf8.resetState();
+        const QByteArray bytes = text.toUtf8();
+        out.bytes.assign(bytes.constData(), bytes.constData() + bytes.size() + 1);
+        return out.bytes.data();
+    }
+    *end = '\0';
+    return out.bytes.data();
+}
+
 lxw_error writeString(const Sheet &out, lxw_row_t row, lxw_col_t col, const QString &text, lxw_format *format)
 {
     if (text.isEmpty())
         return LXW_NO_ERROR;
-    return worksheet_write_string(out.sheet, row, col, sheetText(text).toUtf8().constData(), format);
+    const char *bytes = holdsEscapeStart(text) ? utf8Of(out, sheetText(text)) : utf8Of(out, text);
+    return worksheet_write_string(out.sheet, row, col, bytes, format);
 }
 
 bool isNumber(const QVariant &value)
@@ -183,6 +206,27 @@ bool isNumber(const QVariant &value)
         return true;
     default:
         return false;
+    }
+}
+
+// The number of a value of isNumber, read in its own type: QVariant::toDouble goes through Qt's conversions, which
+// cost each number cell a few hundred instructions.
+double numberOf(const QVariant &value)
+{
+    const void *data = value.constData();
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        return *static_cast<const int *>(data);
+    case QMetaType::UInt:
+        return *static_cast<const uint *>(data);
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong *>(data));
+    case QMetaType::ULongLong:
+        return double(*static_cast<const qulonglong *>(data));
+    case QMetaType::Float:
+        return *static_cast<const float *>(data);
+    default:
+        return *static_cast<const double *>(data);
     }
 }
 
@@ -202,7 +246,7 @@ bool isSheetNumber(const QVariant &value)
     case QMetaType::ULongLong:
         return value.toULongLong() <= quint64(maxSheetWholeNumber);
     default:
-        return std::isfinite(value.toDouble());
+        return std::isfinite(numberOf(value));
     }
 }
 
@@ -220,7 +264,7 @@ lxw_error writeTyped(const Sheet &out, lxw_row_t row, lxw_col_t col, const QVari
         // A number the sheet cannot hold is the text the grid shows.
         if (!isSheetNumber(value))
             return writeString(out, row, col, shown, nullptr);
-        return worksheet_write_number(out.sheet, row, col, value.toDouble(), nullptr);
+        return worksheet_write_number(out.sheet, row, col, numberOf(value), nullptr);
     }
     switch (value.typeId()) {
     case QMetaType::Bool:

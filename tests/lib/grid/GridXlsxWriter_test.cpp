@@ -413,6 +413,27 @@ TEST_F(GridXlsxWriterTest, TextsLikeEscapesReadBackAsTheyAre)
     EXPECT_TRUE(strings.contains("<t>a_x12345.txt_x004</t>")) << strings.toStdString();
 }
 
+// Each text goes into the sheet as Qt's UTF-8 of it: characters of two and more bytes and beyond the first plane as
+// they are, a lone surrogate (a broken text) as '?', also after a text that is encoded whole and before a long one.
+TEST_F(GridXlsxWriterTest, TextsGoInAsTheirUtf8)
+{
+    const QStringList texts = {
+        QStringLiteral("Müller €"),
+        QString::fromUtf8("\xF0\x9F\x98\x80 Akte"),
+        QStringLiteral("Ende") + QChar(0xD800),
+        QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b"),
+        QStringLiteral("ganz"),
+        QString(2000, u'ä'),
+        QStringLiteral("x"),
+    };
+    for (const QString &text : texts)
+        grid.append({ text });
+    const QMap<QString, ReadCell> cells = write(grid.source());
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(cells.value("A" + QString::number(i + 2)).value, QString::fromUtf8(texts[i].toUtf8())) << i;
+    EXPECT_EQ(cells.value("A4").value, QStringLiteral("Ende?"));
+}
+
 // Without cell formats every cell is the text the grid shows.
 TEST_F(GridXlsxWriterTest, WithoutCellFormatsEveryCellIsTheShownText)
 {
