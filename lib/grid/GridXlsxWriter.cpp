@@ -41,19 +41,25 @@ struct Sheet {
     mutable std::vector<char> bytes;
 };
 
-// Per shown column, whether a text value is the cell's shown text as it is (ShowsTextValueAsIs): then the text is
-// not read a second time. Only for the data-set model itself (no subclass), whose display role is the field's text.
-std::vector<bool> textValuesShown(const GridExportSource &source, const Sheet &out)
+// What a shown column's field tells of its texts without reading them: whether a text value is the shown text as
+// it is (ShowsTextValueAsIs), whether every date a sheet holds shows (ShowsEveryDate). Only for the data-set model
+// itself (no subclass), whose display role is the field's text.
+struct ColumnTexts {
+    bool textValueShown = false;
+    bool everyDateShown = false;
+};
+
+std::vector<ColumnTexts> columnTexts(const GridExportSource &source, const Sheet &out)
 {
-    std::vector<bool> shown(size_t(source.columns.size()), false);
+    std::vector<ColumnTexts> texts(size_t(source.columns.size()));
     if (!out.cellFormats || typeid(*source.model) != typeid(DataSetTableModel))
-        return shown;
+        return texts;
     const auto &model = static_cast<const DataSetTableModel &>(*source.model);
     for (qsizetype c = 0; c < source.columns.size(); ++c) {
-        const TField *field = model.fieldAt(source.columns[c].logicalIndex);
-        shown[size_t(c)] = field && ShowsTextValueAsIs(*field);
+        if (const TField *field = model.fieldAt(source.columns[c].logicalIndex))
+            texts[size_t(c)] = { ShowsTextValueAsIs(*field), ShowsEveryDate(*field) };
     }
-    return shown;
+    return texts;
 }
 
 // The days a sheet holds as dates; a spreadsheet program shows a number of a day outside them as "#####" or as
@@ -109,7 +115,7 @@ struct Cell {
     int column;
     const QVariant &value;
     ShownDates *shownDates;
-    bool textValueShown;
+    ColumnTexts texts;
 };
 
 lxw_datetime toLxw(const QDateTime &value)
@@ -291,11 +297,13 @@ lxw_error writeTyped(const Sheet &out, lxw_row_t row, lxw_col_t col, const QVari
 lxw_error writeCell(const Sheet &out, lxw_row_t row, lxw_col_t col, const Cell &cell)
 {
     // The text the grid shows is the value: a text cell as the general way below writes it, read once.
-    if (cell.textValueShown && cell.value.typeId() == QMetaType::QString)
+    if (cell.texts.textValueShown && cell.value.typeId() == QMetaType::QString)
         return writeString(out, row, col, *static_cast<const QString *>(cell.value.constData()), nullptr);
     if (shownAsHeld(out, cell.value))
         return writeTyped(out, row, col, cell.value, QString());
     const std::optional<qint64> dateKey = cell.shownDates ? ShownDates::keyOf(cell.value) : std::nullopt;
+    if (dateKey && cell.texts.everyDateShown)
+        return writeTyped(out, row, col, cell.value, QString());
     if (const std::optional<bool> known = dateKey ? cell.shownDates->find(*dateKey) : std::nullopt)
         return *known ? writeTyped(out, row, col, cell.value, QString()) : LXW_NO_ERROR;
     const QString shown = GridCellText(cell.model, cell.row, cell.column);
@@ -354,7 +362,7 @@ QString writeSheetCells(const GridExportSource &source, const Sheet &out)
     std::vector<std::vector<QVariant>> values(size_t(source.columns.size()));
     const bool rememberDates = out.cellFormats && out.fieldCells;
     std::vector<ShownDates> shownDates(rememberDates ? size_t(source.columns.size()) : 0);
-    const std::vector<bool> textShown = textValuesShown(source, out);
+    const std::vector<ColumnTexts> texts = columnTexts(source, out);
     for (qsizetype first = 0; first < source.rows.size(); first += blockRows) {
         const qsizetype count = std::min(blockRows, source.rows.size() - first);
         // Without cell formats every cell is its text: no values to read.
@@ -364,7 +372,7 @@ QString writeSheetCells(const GridExportSource &source, const Sheet &out)
             for (qsizetype c = 0; c < source.columns.size(); ++c) {
                 const QVariant &value = out.cellFormats ? values[size_t(c)][size_t(r)] : unread;
                 const Cell cell { *source.model, source.rows[first + r], source.columns[c].logicalIndex, value,
-                    rememberDates ? &shownDates[size_t(c)] : nullptr, textShown[size_t(c)] };
+                    rememberDates ? &shownDates[size_t(c)] : nullptr, texts[size_t(c)] };
                 if (lxw_error error = writeCell(out, lxw_row_t(first + r + 1), lxw_col_t(c), cell))
                     return cellError(error, first + r + 1, source.columns[c].caption);
             }

@@ -29,6 +29,15 @@ bool ShowsTextValueAsIs(const TField &Field)
     return plain && Field.FieldKind() == TFieldKind::fkData && isTextFieldType(Field.DataType());
 }
 
+bool ShowsEveryDate(const TField &Field)
+{
+    const std::type_info &kind = typeid(Field);
+    const bool plain = kind == typeid(TDateTimeField) || kind == typeid(TDateField);
+    const TFieldType type = Field.DataType();
+    return plain && Field.FieldKind() == TFieldKind::fkData
+        && (type == TFieldType::ftDateTime || type == TFieldType::ftDate);
+}
+
 TIntegerField::TIntegerField(QObject *Owner)
     : TNumericField(Owner)
 {

@@ -129,6 +129,10 @@ protected:
     int GetDefaultWidth() const override { return 10; }
 };
 
+// Whether the field shows a text for every valid date it holds: a data field of a date type whose class is the
+// date-time or date class exactly, whose text is the date's German form, while a subclass may hide placeholder days.
+bool ShowsEveryDate(const TField &Field);
+
 class TTimeField : public TDateTimeField {
     Q_OBJECT
 public:

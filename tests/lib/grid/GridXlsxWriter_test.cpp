@@ -193,6 +193,47 @@ protected:
         return readSheet(book, dir.filePath(QStringLiteral("x")));
     }
 
+    // The field in a data set of its own after a data field, holding values (none for a lookup or calculated
+    // field, which has no column of the row to be set): the sheet through the data-set model is the sheet through
+    // a model that is not it, where each cell is read as the text shown, and each cell is that text.
+    void expectAsGeneral(QObject &owner, TField *field, TFieldKind kind, const QVariantList &values, bool fast,
+        bool (*rule)(const TField &))
+    {
+        auto *dataSet = new TDataSet(&owner);
+        // A data set needs a data field besides a lookup or calculated one.
+        auto *number = new TIntegerField(&owner);
+        number->setFieldName(QStringLiteral("NR"));
+        number->setDataSet(dataSet);
+        field->setFieldName(QStringLiteral("FELD"));
+        field->setFieldKind(kind);
+        field->setDataSet(dataSet);
+        dataSet->CreateDataSet();
+        for (const QVariant &value : values) {
+            dataSet->Append();
+            if (kind == TFieldKind::fkData)
+                field->setValue(value);
+            dataSet->Post();
+        }
+        EXPECT_EQ(rule(*field), fast);
+        TDataSource dataSource;
+        dataSource.setDataSet(dataSet);
+        DataSetTableModel model(&dataSource);
+        QIdentityProxyModel general;
+        general.setSourceModel(&model);
+        GridExportSource source;
+        source.model = &model;
+        source.columns = { { model.columnOf(field), QStringLiteral("Feld") } };
+        for (int row = 0; row < values.size(); ++row)
+            source.rows << row;
+        const QMap<QString, ReadCell> direct = write(source);
+        source.model = &general;
+        EXPECT_EQ(direct, write(source));
+        for (int row = 0; row < values.size(); ++row) {
+            const QString shown = GridCellText(model, row, model.columnOf(field));
+            EXPECT_EQ(direct.contains("A" + QString::number(row + 2)), !shown.isEmpty()) << row;
+        }
+    }
+
     QTemporaryDir dir;
     FieldGrid grid;
 };
@@ -499,43 +540,44 @@ TEST_F(GridXlsxWriterTest, TextsReadOnceAreTheCellsShown)
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
         QObject owner;
-        auto *dataSet = new TDataSet(&owner);
-        // A data set needs a data field besides a lookup or calculated one.
-        auto *number = new TIntegerField(&owner);
-        number->setFieldName(QStringLiteral("NR"));
-        number->setDataSet(dataSet);
         TField *field = test.make(&owner);
-        field->setFieldName(QStringLiteral("TEXT"));
         field->setDataType(TFieldType::ftWideString);
         field->setSize(60);
-        field->setFieldKind(test.kind);
-        field->setDataSet(dataSet);
-        dataSet->CreateDataSet();
-        for (const QVariant &value : values) {
-            dataSet->Append();
-            // A lookup or calculated field has no column of the row to be set.
-            if (test.kind == TFieldKind::fkData)
-                field->setValue(value);
-            dataSet->Post();
-        }
-        EXPECT_EQ(ShowsTextValueAsIs(*field), test.readOnce);
-        TDataSource dataSource;
-        dataSource.setDataSet(dataSet);
-        DataSetTableModel model(&dataSource);
-        QIdentityProxyModel general;
-        general.setSourceModel(&model);
-        GridExportSource source;
-        source.model = &model;
-        source.columns = { { model.columnOf(field), QStringLiteral("Text") } };
-        for (int row = 0; row < values.size(); ++row)
-            source.rows << row;
-        const QMap<QString, ReadCell> once = write(source);
-        source.model = &general;
-        EXPECT_EQ(once, write(source));
-        for (int row = 0; row < values.size(); ++row) {
-            const QString shown = GridCellText(model, row, model.columnOf(field));
-            EXPECT_EQ(once.value("A" + QString::number(row + 2)).value, shown) << row;
-        }
+        expectAsGeneral(owner, field, test.kind, values, test.readOnce, ShowsTextValueAsIs);
+    }
+}
+
+// A date of a field that shows every date is written without its text read: the same sheet as through a model
+// that is not the data-set model, for each kind of date field.
+TEST_F(GridXlsxWriterTest, DatesWithoutTheirTextsAreTheCellsShown)
+{
+    struct Case {
+        const char *name;
+        std::function<TField *(QObject *)> make;
+        TFieldType type;
+        TFieldKind kind;
+        bool withoutText;
+    };
+    const auto plain = [](QObject *owner) -> TField * { return new TDateTimeField(owner); };
+    const QList<Case> cases = {
+        { "date-time", plain, TFieldType::ftDateTime, TFieldKind::fkData, true },
+        { "date", [](QObject *owner) -> TField * { return new TDateField(owner); }, TFieldType::ftDate,
+            TFieldKind::fkData, true },
+        { "time", [](QObject *owner) -> TField * { return new TTimeField(owner); }, TFieldType::ftTime,
+            TFieldKind::fkData, false },
+        // Hides placeholder days.
+        { "hiding", [](QObject *owner) -> TField * { return new TovkDateTimeField(owner); }, TFieldType::ftDateTime,
+            TFieldKind::fkData, false },
+        { "lookup", plain, TFieldType::ftDateTime, TFieldKind::fkLookup, false },
+    };
+    const QVariantList values = { at(2024, 3, 15), QVariant(), at(2024, 3, 15, 12, 30, 15), at(9999, 1, 1),
+        at(1890, 3, 15), at(1900, 1, 1), at(9999, 12, 31, 23, 59, 59) };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        QObject owner;
+        TField *field = test.make(&owner);
+        field->setDataType(test.type);
+        expectAsGeneral(owner, field, test.kind, values, test.withoutText, ShowsEveryDate);
     }
 }
 
