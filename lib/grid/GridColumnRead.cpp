@@ -34,7 +34,7 @@ DataSetRows dataSetRows(const QAbstractItemModel &model, const std::vector<int> 
 } // namespace
 
 void GridReadColumn(const QAbstractItemModel &model, int column, const std::vector<int> &rows,
-    const std::function<void(const QVariant &value)> &visit)
+    const std::function<void(QVariant &&value)> &visit)
 {
     const DataSetRows below = dataSetRows(model, rows);
     if (below.model) {

@@ -12,9 +12,9 @@
 
 class QAbstractItemModel;
 
-// Hands the value of each row in rows (rows of model) to visit, in that order.
+// Hands the value of each row in rows (rows of model) to visit, in that order; visit may take it over.
 void GridReadColumn(const QAbstractItemModel &model, int column, const std::vector<int> &rows,
-    const std::function<void(const QVariant &value)> &visit);
+    const std::function<void(QVariant &&value)> &visit);
 // The same for a reader that takes texts as UTF-8: a data set's rows hand their fetched texts so (TCellRead), a
 // block of cells at a time.
 void GridReadColumnCells(const QAbstractItemModel &model, int column, const std::vector<int> &rows,

@@ -329,7 +329,7 @@ void readBlock(
         column.clear();
         column.reserve(rows.size());
         GridReadColumn(*source.model, source.columns[c].logicalIndex, rows,
-            [&column](const QVariant &value) { column.push_back(value); });
+            [&column](QVariant &&value) { column.push_back(std::move(value)); });
     }
 }
 

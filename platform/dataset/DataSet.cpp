@@ -1032,7 +1032,7 @@ void TDataSet::prefetchBlock(const std::vector<int> &ViewIndexes, size_t First, 
 }
 
 void TDataSet::readValues(
-    const TField *Field, const std::vector<int> &ViewIndexes, const std::function<void(const QVariant &)> &Visit) const
+    const TField *Field, const std::vector<int> &ViewIndexes, const std::function<void(QVariant &&)> &Visit) const
 {
     // One scope for the pass: it gives the read row back however the pass ends.
     const ReadRowScope scope(*this, m_readIndex);

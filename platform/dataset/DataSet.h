@@ -189,9 +189,10 @@ public:
     QVariant fieldValue(int ViewIndex, const TField *Field) const;
     QString displayText(int ViewIndex, const TField *Field) const;
     QString fieldText(int ViewIndex, const TField *Field) const;
-    // fieldValue() of many view rows in one pass, handed to Visit in the order of ViewIndexes.
+    // fieldValue() of many view rows in one pass, handed to Visit in the order of ViewIndexes; Visit may take each
+    // value over instead of copying it.
     void readValues(const TField *Field, const std::vector<int> &ViewIndexes,
-        const std::function<void(const QVariant &Value)> &Visit) const;
+        const std::function<void(QVariant &&Value)> &Visit) const;
     // readValues() for a reader that takes texts as their UTF-8 bytes: a row that still holds its fetched text
     // hands that text (see TCellRead) and makes no value for it.
     void readCells(const TField *Field, const std::vector<int> &ViewIndexes,

@@ -134,7 +134,7 @@ const TField *DataSetTableModel::passField(int column, const std::vector<int> &r
 }
 
 void DataSetTableModel::readValues(
-    int column, const std::vector<int> &rows, const std::function<void(const QVariant &)> &visit) const
+    int column, const std::vector<int> &rows, const std::function<void(QVariant &&)> &visit) const
 {
     if (const TField *field = passField(column, rows)) {
         dataSet()->readValues(field, rows, visit);

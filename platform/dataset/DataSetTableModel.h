@@ -47,8 +47,8 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // The value role of one column for many rows in one pass, handed to visit in the order of rows: what data()
-    // answers for each, without a model index and a look-up of the field per cell.
-    void readValues(int column, const std::vector<int> &rows, const std::function<void(const QVariant &)> &visit) const;
+    // answers for each, without a model index and a look-up of the field per cell. visit may take each value over.
+    void readValues(int column, const std::vector<int> &rows, const std::function<void(QVariant &&)> &visit) const;
     // The same with texts as their UTF-8 bytes where the rows still hold them as fetched, handed a block of cells
     // at a time (TDataSet::readCellBlocks).
     void readCellBlocks(int column, const std::vector<int> &rows,
