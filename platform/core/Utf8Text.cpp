@@ -77,7 +77,7 @@ QString asciiText(const char *bytes, qsizetype length)
 
 } // namespace
 
-QString utf8Text(const char *bytes, qsizetype length)
+QString textFromUtf8(const char *bytes, qsizetype length)
 {
     // Qt tells a null text from an empty one: those keep its answer.
     return length > 0 && isAsciiOnly(bytes, length) ? asciiText(bytes, length) : QString::fromUtf8(bytes, length);

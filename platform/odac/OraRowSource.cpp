@@ -451,7 +451,7 @@ QString OraRowSource::text(int row, int column, TFieldType type) const
         return QString();
     switch (Kind(how.kind)) {
     case Text:
-        return ::utf8Text(p, length);
+        return textFromUtf8(p, length);
     case Integer:
         if (how.serverInteger)
             return latin1Text(p, length);

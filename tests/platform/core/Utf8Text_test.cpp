@@ -16,11 +16,11 @@ TEST(Utf8Text, ReadsAsFromUtf8DoesAtEveryLength)
     const QByteArray others[] = { "ü", "€", "\xF0\x9F\x98\x80", "\xC3", "\xFF", "\x80", QByteArray(1, '\0'), "\x7F" };
     for (int length = 0; length <= 40; ++length) {
         const QByteArray plain = ascii.left(length);
-        ASSERT_EQ(utf8Text(plain.constData(), plain.size()), QString::fromUtf8(plain)) << length;
+        ASSERT_EQ(textFromUtf8(plain.constData(), plain.size()), QString::fromUtf8(plain)) << length;
         for (const QByteArray &other : others) {
             for (const qsizetype at : { qsizetype(0), plain.size() / 2, plain.size() }) {
                 const QByteArray mixed = QByteArray(plain).insert(at, other);
-                ASSERT_EQ(utf8Text(mixed.constData(), mixed.size()), QString::fromUtf8(mixed))
+                ASSERT_EQ(textFromUtf8(mixed.constData(), mixed.size()), QString::fromUtf8(mixed))
                     << length << " " << at << " " << mixed.toHex().constData();
             }
         }
@@ -29,8 +29,8 @@ TEST(Utf8Text, ReadsAsFromUtf8DoesAtEveryLength)
 
 TEST(Utf8Text, NoBytesAreAnEmptyOrANullTextAsFromUtf8HasThem)
 {
-    EXPECT_TRUE(utf8Text(nullptr, 0).isNull());
-    const QString empty = utf8Text("", 0);
+    EXPECT_TRUE(textFromUtf8(nullptr, 0).isNull());
+    const QString empty = textFromUtf8("", 0);
     EXPECT_TRUE(empty.isEmpty());
     EXPECT_EQ(empty.isNull(), QString::fromUtf8("", 0).isNull());
 }
