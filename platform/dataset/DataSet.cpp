@@ -1044,15 +1044,6 @@ void TDataSet::readValues(
     }
 }
 
-void TDataSet::readCells(
-    const TField *Field, const std::vector<int> &ViewIndexes, const std::function<void(const TCellRead &)> &Visit) const
-{
-    readCellBlocks(Field, ViewIndexes, [&Visit](const TCellRead *Cells, size_t Count) {
-        for (size_t i = 0; i < Count; ++i)
-            Visit(Cells[i]);
-    });
-}
-
 void TDataSet::readCellBlocks(const TField *Field, const std::vector<int> &ViewIndexes,
     const std::function<void(const TCellRead *Cells, size_t Count)> &Visit) const
 {

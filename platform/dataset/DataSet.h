@@ -194,10 +194,8 @@ public:
     void readValues(const TField *Field, const std::vector<int> &ViewIndexes,
         const std::function<void(QVariant &&Value)> &Visit) const;
     // readValues() for a reader that takes texts as their UTF-8 bytes: a row that still holds its fetched text
-    // hands that text (see TCellRead) and makes no value for it.
-    void readCells(const TField *Field, const std::vector<int> &ViewIndexes,
-        const std::function<void(const TCellRead &Cell)> &Visit) const;
-    // readCells() a block of cells at a time, so that a pass over many rows makes no call per cell.
+    // hands that text (see TCellRead) and makes no value for it. A block of cells at a time, so that a pass over
+    // many rows makes no call per cell.
     void readCellBlocks(const TField *Field, const std::vector<int> &ViewIndexes,
         const std::function<void(const TCellRead *Cells, size_t Count)> &Visit) const;
     // The field's text in the row read as the UTF-8 its source holds it in, the value being QString::fromUtf8 of it

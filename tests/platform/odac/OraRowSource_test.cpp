@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <span>
 #include <vector>
 
 namespace {
@@ -471,10 +472,12 @@ TEST_F(OraRowSourceTest, AColumnReadReadsWhatTheValuesReadAsValuesOrAsBytes)
                     ADD_FAILURE() << "row " << row << ": " << ::testing::PrintToString(read) << " instead of "
                                   << ::testing::PrintToString(dataSet->fieldValue(row, field));
             };
-            dataSet->readCells(field, rows, [&](const TCellRead &cell) {
-                asBytes += cell.value ? 0 : 1;
-                texts += dataSet->fieldValue(rows[at], field).typeId() == QMetaType::QString ? 1 : 0;
-                expectNext(cell.value ? *cell.value : QVariant(QString::fromUtf8(cell.utf8)));
+            dataSet->readCellBlocks(field, rows, [&](const TCellRead *cells, size_t count) {
+                for (const TCellRead &cell : std::span(cells, count)) {
+                    asBytes += cell.value ? 0 : 1;
+                    texts += dataSet->fieldValue(rows[at], field).typeId() == QMetaType::QString ? 1 : 0;
+                    expectNext(cell.value ? *cell.value : QVariant(QString::fromUtf8(cell.utf8)));
+                }
             });
             EXPECT_EQ(at, rows.size());
             // Only the two rows with values of their own read their texts as values.
@@ -502,11 +505,13 @@ TEST_F(OraRowSourceTest, AColumnReadHandsAFieldOfAnotherTypeThanItsTextColumnIts
     std::iota(rows.begin(), rows.end(), 0);
     ASSERT_EQ(rows.size(), 5u);
     size_t at = 0;
-    query.readCells(field, rows, [&](const TCellRead &cell) {
-        const int row = rows[at++];
-        ASSERT_NE(cell.value, nullptr) << row;
-        EXPECT_TRUE(sameValue(*cell.value, query.fieldValue(row, field)))
-            << row << ": " << ::testing::PrintToString(*cell.value);
+    query.readCellBlocks(field, rows, [&](const TCellRead *cells, size_t count) {
+        for (const TCellRead &cell : std::span(cells, count)) {
+            const int row = rows[at++];
+            ASSERT_NE(cell.value, nullptr) << row;
+            EXPECT_TRUE(sameValue(*cell.value, query.fieldValue(row, field)))
+                << row << ": " << ::testing::PrintToString(*cell.value);
+        }
     });
     EXPECT_EQ(at, rows.size());
 }
