@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -443,10 +442,10 @@ QString OraRowSource::text(int row, int column, TFieldType type) const
     const ColumnText &how = m_columns[size_t(column)];
     if (type != how.type)
         return TRowSource::text(row, column, type);
-    // A value of a text-format result holds no NUL: its length is where its terminator stands, found without a
-    // second call into the result. A NULL reads as an empty value: only an empty one needs asking.
+    // The length stands beside the value's address in the result, so asking for it touches no memory of its own,
+    // as finding the terminator would. A NULL reads as an empty value: only an empty one needs asking.
     const char *p = PQgetvalue(m_result.get(), row, column);
-    const int length = int(std::strlen(p));
+    const int length = PQgetlength(m_result.get(), row, column);
     if (length == 0 && m_result.isNullAt(row, column))
         return QString();
     switch (Kind(how.kind)) {
