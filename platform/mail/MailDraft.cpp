@@ -33,8 +33,15 @@ bool mailDraftArguments(const MailDraft &draft, QStringList &arguments, QString 
         arguments << QStringLiteral("--subject") << draft.subject;
     if (!draft.body.isEmpty())
         arguments << QStringLiteral("--body") << draft.body;
-    for (const QString &file : draft.attachments)
-        arguments << QStringLiteral("--attach") << QFileInfo(file).absoluteFilePath();
+    for (const QString &file : draft.attachments) {
+        const QString absolute = QFileInfo(file).absoluteFilePath();
+        // Thunderbird gets the names between apostrophes as well (attachment='...').
+        if (absolute.contains(u'\'')) {
+            error = QStringLiteral("Ungültiger Name einer EMail-Anlage: ") + absolute;
+            return false;
+        }
+        arguments << QStringLiteral("--attach") << absolute;
+    }
     for (const QString &address : draft.to) {
         const QString trimmed = address.trimmed();
         // The mail program hands the addresses to Thunderbird between apostrophes (to='...'): one inside an

@@ -73,9 +73,10 @@ TEST_F(MailDraftTest, AnAddressWithALinksFieldsStaysAnAddress)
     EXPECT_TRUE(link.contains("bericht.pdf")) << link.constData();
 }
 
-// With Thunderbird as the mail program, the installed xdg-email decodes the addresses and puts them between
-// apostrophes into the draft's fields (to='...'); a fake Thunderbird records what it would open.
-TEST_F(MailDraftTest, AnAddressCannotAddFieldsToAThunderbirdDraft)
+// With Thunderbird as the mail program, the installed xdg-email decodes the addresses and the attachments' names
+// and puts them between apostrophes into the draft's fields (to='...', attachment='...'); a fake Thunderbird
+// records what it would open.
+TEST_F(MailDraftTest, NeitherAnAddressNorAnAttachmentCanAddFieldsToAThunderbirdDraft)
 {
     if (mailProgram().isEmpty())
         GTEST_SKIP() << "xdg-email is not installed";
@@ -103,13 +104,24 @@ TEST_F(MailDraftTest, AnAddressCannotAddFieldsToAThunderbirdDraft)
         << error.toStdString();
     ASSERT_TRUE(readFile(compose).contains("to='an@example.org")) << readFile(compose).constData();
 
-    for (const QString &address : { QStringLiteral("an@example.org',bcc='spion@example.com"),
-             QStringLiteral("an@example.org',attachment='/etc/passwd',x='") }) {
-        SCOPED_TRACE(address.toStdString());
+    // A stored document's name may come from anyone.
+    const QString attachment = dir.filePath("Bericht',bcc='spion@example.com',x='.pdf");
+    writeFile(attachment, "%PDF");
+    const struct {
+        QStringList to;
+        QStringList attachments;
+        QString refused;
+    } cases[] = {
+        { { "an@example.org',bcc='spion@example.com" }, {}, "an@example.org',bcc='spion@example.com" },
+        { { "an@example.org',attachment='/etc/passwd',x='" }, {}, "an@example.org',attachment='/etc/passwd',x='" },
+        { { "an@example.org" }, { attachment }, attachment },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refused.toStdString());
         QFile::remove(compose);
         error.clear();
-        EXPECT_FALSE(openMailDraft(MailDraft { {}, {}, { address }, "Bericht", {}, {} }, error));
-        EXPECT_TRUE(error.contains(address)) << error.toStdString();
+        EXPECT_FALSE(openMailDraft(MailDraft { {}, {}, c.to, "Bericht", {}, c.attachments }, error));
+        EXPECT_TRUE(error.contains(c.refused)) << error.toStdString();
         EXPECT_FALSE(QFile::exists(compose)) << readFile(compose).constData();
     }
 }
