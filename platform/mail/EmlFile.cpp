@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray CrLf = CRLF.toLatin1();
@@ -42,15 +44,35 @@ QByteArray header(const char *name, const QString &value)
     return QByteArray(name) + ": " + headerText(value) + CrLf;
 }
 
+bool isQuoted(const QString &name)
+{
+    return name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"');
+}
+
+// A display name with a comma, colon or the like must be quoted, or a mail program reads two addresses or none.
+QByteArray asciiDisplayName(const QString &name)
+{
+    static const QString specials = QStringLiteral("()<>[]:;@\\,.\"");
+    if (isQuoted(name) || std::none_of(name.begin(), name.end(), [](QChar c) { return specials.contains(c); }))
+        return name.toLatin1();
+    QString quoted = name;
+    quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return '"' + quoted.toLatin1() + '"';
+}
+
 // Only the display name of "Name <address>" becomes an encoded word: a mail program reads no address inside one.
 QByteArray addressText(const QString &address)
 {
     const QString line = oneLine(address);
     const qsizetype open = line.lastIndexOf(u'<');
-    if (isPlainAscii(line) || open <= 0 || !line.endsWith(u'>'))
+    if (open <= 0 || !line.endsWith(u'>'))
         return headerText(line);
     QString name = line.left(open).trimmed();
-    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+    if (isPlainAscii(line)) {
+        const QByteArray displayName = asciiDisplayName(name);
+        return displayName == name.toLatin1() ? line.toLatin1() : displayName + ' ' + line.mid(open).toLatin1();
+    }
+    if (isQuoted(name))
         name = name.mid(1, name.size() - 2);
     return headerText(name) + ' ' + headerText(line.mid(open));
 }

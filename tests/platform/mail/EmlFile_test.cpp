@@ -68,6 +68,27 @@ TEST(EmlFile, OnlyTheDisplayNameOfAnAddressIsEncoded)
         << text.constData();
 }
 
+// Unquoted, a comma in a display name would split the address in two ("Mueller" and "Hans <...>").
+TEST(EmlFile, AnAsciiDisplayNameWithSpecialCharactersStaysOneAddress)
+{
+    const struct {
+        const char *address;
+        const char *header;
+    } cases[] = {
+        { "Mueller, Hans <hm@example.org>", "\"Mueller, Hans\" <hm@example.org>" },
+        { "Dr. Hans Mueller <hm@example.org>", "\"Dr. Hans Mueller\" <hm@example.org>" },
+        { "Amt: Kiel <amt@example.org>", "\"Amt: Kiel\" <amt@example.org>" },
+        { "\"Mueller, Hans\" <hm@example.org>", "\"Mueller, Hans\" <hm@example.org>" },
+        { "Amt Nord <amt@example.org>", "Amt Nord <amt@example.org>" },
+        { "an@example.org", "an@example.org" },
+    };
+    for (const auto &c : cases) {
+        const QByteArray text = emlText(MailDraft { c.address, {}, { c.address }, "S", "", {} }, {}, Date, "=_B");
+        EXPECT_TRUE(text.contains(QByteArray(QByteArray("From: ") + c.header + "\r\n"))) << text.constData();
+        EXPECT_TRUE(text.contains(QByteArray(QByteArray("To: ") + c.header + "\r\n"))) << text.constData();
+    }
+}
+
 TEST(EmlFile, LongAttachmentsAreWrappedAt76)
 {
     const QByteArray text = emlText(MailDraft {}, { { "a.bin", QByteArray(100, 'x') } }, Date, "=_B");
