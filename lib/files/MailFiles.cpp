@@ -15,6 +15,7 @@
 #include "platform/win/winShell.h"
 #include "platform/win/winTempFiles.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -43,8 +44,13 @@ bool showDraft(const MailDraft &draft)
     if (!mailProgram().isEmpty())
         return openMailDraft(draft, error);
     const QString eml = createTempFile(GetTempDir(), QStringLiteral("$"), QStringLiteral(".eml"));
-    return !eml.isEmpty() && writeEmlFile(draft, eml, error)
-        && shellExecute(QStringLiteral("open"), eml, QString(), QString()) > 32;
+    if (eml.isEmpty())
+        return false;
+    if (writeEmlFile(draft, eml, error) && shellExecute(QStringLiteral("open"), eml, QString(), QString()) > 32)
+        return true;
+    // Nobody opens it; each try reserves a new one.
+    QFile::remove(eml);
+    return false;
 }
 
 // Blank passwords are no answer; an installed prompt is asked until it gets one.

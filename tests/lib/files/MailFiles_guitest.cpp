@@ -176,4 +176,26 @@ TEST_F(MailFilesTest, WithoutAMailProgramTheDraftIsAnEmlFileForTheOpener)
         "filename=\"a.txt\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + QByteArray("Daten").toBase64() + "\r\n")));
 }
 
+// Each try reserves a file of its own: one that is not handed to the opener would stay in the temporary folder.
+TEST_F(MailFilesTest, AnEmlFileThatIsNotOpenedDoesNotStayBehind)
+{
+    ScopedEnv noPrograms("PATH", "");
+    const struct {
+        const char *what;
+        QString opener;
+        QString attachment;
+    } cases[] = {
+        { "missing attachment", recordingProgram("opener", path("opener.rec")), path("fehlt.txt") },
+        { "missing opener", path("gibt-es-nicht"), path("a.txt") },
+    };
+    for (const auto &c : cases) {
+        setShellPrograms(c.opener, "lp");
+        io.answer(ovkIO_AnswerOkYes);
+        io.answer(2);
+        EXPECT_FALSE(SendMailOutlook("an@example.org", "Bericht", "anbei", c.attachment, false)) << c.what;
+        EXPECT_EQ(QDir(GetTempDir()).entryList({ "*.eml" }, QDir::Files | QDir::Hidden), QStringList()) << c.what;
+        EXPECT_FALSE(QFile::exists(path("opener.rec"))) << c.what;
+    }
+}
+
 } // namespace
