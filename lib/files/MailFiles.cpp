@@ -114,9 +114,14 @@ bool sendByScript(const QString &fileName, bool bAsk, bool bDeleteAfterZip, cons
         return false;
     }
     QString xmlFile;
-    return copyMail2XML(
-               xmlFile, gloText("GloEMailScriptTemplate"), sender, recipient, subject, body, attachment, replyTo)
-        && startMailScript(xmlFile);
+    if (!copyMail2XML(
+            xmlFile, gloText("GloEMailScriptTemplate"), sender, recipient, subject, body, attachment, replyTo))
+        return false;
+    if (startMailScript(xmlFile))
+        return true;
+    // No program reads it: the addresses and the text go with it.
+    QFile::remove(xmlFile);
+    return false;
 }
 
 bool sendAsDraft(const QString &fileName, const QString &info, bool bAsk, bool bDeleteAfterZip, const QString &to,

@@ -103,6 +103,15 @@ TEST_F(MailFilesTest, ABlankAddressEndsTheScriptMail)
     EXPECT_FALSE(QFile::exists(path("script.rec")));
 }
 
+TEST_F(MailFilesTest, TheXmlFileOfAMailScriptThatCannotStartDoesNotStayBehind)
+{
+    useScript();
+    host->setGloParam("GloEMailScriptApp", "\"" + path("gibt-es-nicht") + "\" %1");
+    EXPECT_FALSE(send());
+    EXPECT_EQ(io.texts("Error").size(), 1);
+    EXPECT_EQ(QDir(GetTempDir()).entryList({ "$*.xml" }, QDir::Files | QDir::Hidden), QStringList());
+}
+
 TEST_F(MailFilesTest, TheAttachmentPasswordIsAskedUntilOneIsGiven)
 {
     useScript();
