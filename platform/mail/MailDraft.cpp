@@ -13,6 +13,14 @@ QString &mailProgramOverride()
     return program;
 }
 
+// The mail program hands addresses and attachments' names to Thunderbird between apostrophes (to='...',
+// attachment='...'): one inside a text would end it there and add fields of its own (bcc=..., attachment=...).
+// It decodes the texts with "echo -e" before, which makes an apostrophe of a backslash sequence ("\x27") too.
+bool endsAThunderbirdField(const QString &text)
+{
+    return text.contains(u'\'') || text.contains(u'\\');
+}
+
 } // namespace
 
 QString mailProgram()
@@ -35,8 +43,7 @@ bool mailDraftArguments(const MailDraft &draft, QStringList &arguments, QString 
         arguments << QStringLiteral("--body") << draft.body;
     for (const QString &file : draft.attachments) {
         const QString absolute = QFileInfo(file).absoluteFilePath();
-        // Thunderbird gets the names between apostrophes as well (attachment='...').
-        if (absolute.contains(u'\'')) {
+        if (endsAThunderbirdField(absolute)) {
             error = QStringLiteral("Ungültiger Name einer EMail-Anlage: ") + absolute;
             return false;
         }
@@ -44,9 +51,7 @@ bool mailDraftArguments(const MailDraft &draft, QStringList &arguments, QString 
     }
     for (const QString &address : draft.to) {
         const QString trimmed = address.trimmed();
-        // The mail program hands the addresses to Thunderbird between apostrophes (to='...'): one inside an
-        // address would end it there and add fields of its own (bcc=..., attachment=...).
-        if (trimmed.startsWith(u'-') || trimmed.contains(u'\'')) {
+        if (trimmed.startsWith(u'-') || endsAThunderbirdField(trimmed)) {
             error = QStringLiteral("Ungültige EMail-Adresse: ") + trimmed;
             return false;
         }

@@ -23,8 +23,8 @@ void setMailProgram(const QString &program);
 
 // The mail program's arguments for the draft: every address as the value of an option, so that it stays an
 // address whatever it holds. False with the reason for an address that looks like an option or holds an
-// apostrophe (which would end the address in Thunderbird's draft), and for an attachment whose name holds one;
-// attachments are passed by their absolute names, so that none is taken for an option either.
+// apostrophe or a backslash (either may end the address in Thunderbird's draft), and for an attachment whose name
+// holds one; attachments are passed by their absolute names, so that none is taken for an option either.
 bool mailDraftArguments(const MailDraft &draft, QStringList &arguments, QString &error);
 
 // Opens the draft in the user's mail program and waits for the program to hand it on, handling the

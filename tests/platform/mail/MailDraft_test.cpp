@@ -107,6 +107,9 @@ TEST_F(MailDraftTest, NeitherAnAddressNorAnAttachmentCanAddFieldsToAThunderbirdD
     // A stored document's name may come from anyone.
     const QString attachment = dir.filePath("Bericht',bcc='spion@example.com',x='.pdf");
     writeFile(attachment, "%PDF");
+    // xdg-email decodes the texts with "echo -e", which makes an apostrophe of "\x27" as well.
+    const QString escaped = dir.filePath("Bericht\\x27,bcc=\\x27spion@example.com\\x27,x=\\x27.pdf");
+    writeFile(escaped, "%PDF");
     const struct {
         QStringList to;
         QStringList attachments;
@@ -115,6 +118,8 @@ TEST_F(MailDraftTest, NeitherAnAddressNorAnAttachmentCanAddFieldsToAThunderbirdD
         { { "an@example.org',bcc='spion@example.com" }, {}, "an@example.org',bcc='spion@example.com" },
         { { "an@example.org',attachment='/etc/passwd',x='" }, {}, "an@example.org',attachment='/etc/passwd',x='" },
         { { "an@example.org" }, { attachment }, attachment },
+        { { "an@example.org\\x27,bcc=\\x27spion@example.com" }, {}, "an@example.org\\x27,bcc=\\x27spion@example.com" },
+        { { "an@example.org" }, { escaped }, escaped },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.refused.toStdString());
