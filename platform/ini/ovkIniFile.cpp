@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <optional>
@@ -16,6 +18,8 @@
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
+const QByteArray kUtf16LeBom("\xFF\xFE", 2);
+const QByteArray kUtf16BeBom("\xFE\xFF", 2);
 
 bool sameName(const QString &a, const QString &b)
 {
@@ -169,8 +173,12 @@ public:
         bool found() const { return header >= 0; }
     };
 
+    // How the file is stored: Windows-1252 without a mark, else the encoding its byte order mark names (Notepad
+    // saves "Unicode" as UTF-16).
+    enum class Encoding { Ansi, Utf8, Utf16Le, Utf16Be };
+
     QStringList lines;
-    bool utf8 = false;
+    Encoding encoding = Encoding::Ansi;
     QString lineEnd = CRLF;
     // An existing file that could not be read is never written over.
     bool unreadable = false;
@@ -180,7 +188,7 @@ public:
     void clear()
     {
         lines.clear();
-        utf8 = false;
+        encoding = Encoding::Ansi;
         lineEnd = CRLF;
         unreadable = false;
         readStamp.reset();
@@ -225,8 +233,17 @@ public:
             return;
         }
         const QByteArray bytes = file.readAll();
-        utf8 = bytes.startsWith(kUtf8Bom);
-        const QString text = utf8 ? QString::fromUtf8(bytes.mid(kUtf8Bom.size())) : stringFromAnsi(bytes);
+        QString text;
+        if (bytes.startsWith(kUtf8Bom)) {
+            encoding = Encoding::Utf8;
+            text = QString::fromUtf8(bytes.mid(kUtf8Bom.size()));
+        } else if (bytes.startsWith(kUtf16LeBom) || bytes.startsWith(kUtf16BeBom)) {
+            encoding = bytes.startsWith(kUtf16LeBom) ? Encoding::Utf16Le : Encoding::Utf16Be;
+            text = QStringDecoder(encoding == Encoding::Utf16Le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE)
+                       .decode(bytes.mid(kUtf16LeBom.size()));
+        } else {
+            text = stringFromAnsi(bytes);
+        }
         if (!text.contains(CRLF) && text.contains(QLatin1Char('\n')))
             lineEnd = QStringLiteral("\n");
         setText(text);
@@ -237,11 +254,16 @@ public:
         QString text;
         for (const QString &line : std::as_const(lines))
             text += line + lineEnd;
-        if (!utf8) {
+        if (encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be) {
+            const bool little = encoding == Encoding::Utf16Le;
+            QStringEncoder encoder(little ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+            return (little ? kUtf16LeBom : kUtf16BeBom) + QByteArray(encoder.encode(text));
+        }
+        if (encoding == Encoding::Ansi) {
             const QByteArray ansi = ansiFromString(text);
             if (stringFromAnsi(ansi) == text)
                 return ansi;
-            utf8 = true;
+            encoding = Encoding::Utf8;
         }
         return kUtf8Bom + text.toUtf8();
     }

@@ -7,9 +7,9 @@
 // one), so comments, blank lines, unknown lines and the order of everything stay as they were. Sections and keys
 // are found without regard to case; when a name occurs twice, the first one counts. Keys and values are trimmed.
 //
-// A file is read as UTF-8 when it begins with the UTF-8 byte order mark, otherwise as Windows-1252. It is written
-// back in the same form; a Windows-1252 file that has to hold a character the code page lacks is written as UTF-8
-// with byte order mark instead, so that nothing is lost. A new file gets CR LF line ends, an existing file keeps
+// A file is read as UTF-8 or UTF-16 when it begins with the byte order mark of one, otherwise as Windows-1252. It is
+// written back in the same form; a Windows-1252 file that has to hold a character the code page lacks is written as
+// UTF-8 with byte order mark instead, so that nothing is lost. A new file gets CR LF line ends, an existing file keeps
 // its own. Writing goes to a temporary file in the same folder that then replaces the file.
 
 #include <QString>

@@ -149,6 +149,20 @@ TEST_F(IniFileTest, eraseSectionAndDeleteKey)
     EXPECT_EQ(sections, (QStringList { QStringLiteral("A"), QStringLiteral("C") }));
 }
 
+// The bytes of a text in UTF-16 with its byte order mark, as Notepad saves a file as "Unicode".
+QByteArray utf16Bytes(const char16_t *text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const char16_t *c : { u"\xFEFF", text }) {
+        for (; *c; ++c) {
+            const char high = char(*c >> 8);
+            const char low = char(*c & 0xFF);
+            bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+        }
+    }
+    return bytes;
+}
+
 // Each file is read, gets one more value and is written back.
 TEST_F(IniFileTest, readsAndKeepsItsEncoding)
 {
@@ -165,6 +179,11 @@ TEST_F(IniFileTest, readsAndKeepsItsEncoding)
             "\xef\xbb\xbf[A]\nName=\xce\xa9mega\nAdded=K\xc3\xb6ln\n" },
         // A character that Windows-1252 lacks turns the file into UTF-8 rather than into a "?".
         { "[A]\r\nName=M\xfcller\r\n", u"Müller", u"Ω", "\xef\xbb\xbf[A]\r\nName=M\xc3\xbcller\r\nAdded=\xce\xa9\r\n" },
+        // UTF-16 stays UTF-16 in its byte order, with its line ends.
+        { utf16Bytes(u"[A]\r\nName=Müller Ω\r\n", false), u"Müller Ω", u"Köln",
+            utf16Bytes(u"[A]\r\nName=Müller Ω\r\nAdded=Köln\r\n", false) },
+        { utf16Bytes(u"[A]\nName=Müller\n", true), u"Müller", u"Köln",
+            utf16Bytes(u"[A]\nName=Müller\nAdded=Köln\n", true) },
     };
     for (const auto &c : cases) {
         writeBytes(c.before);
