@@ -18,23 +18,30 @@
 namespace {
 
 const QByteArray Mark("\xEF\xBB\xBF");
+const QByteArray AppIniText("[App]\r\nDB_Version=1\r\n");
+
+// Runs the script for an update.ini in Dir with the password as its standard input's one line.
+void runScript(
+    QProcess &Script, const QTemporaryDir &Dir, const QString &User, const QString &Alias, const QByteArray &Password)
+{
+    writeFile(Dir.filePath(QStringLiteral("update.ini")), AppIniText);
+    Script.start(sourcePath(QStringLiteral("scripts/connection-file")),
+        { QFileInfo(QStringLiteral(OVKSYS_LIBRARY)).absolutePath(), Dir.filePath(QStringLiteral("update.ini")), User,
+            Alias });
+    ASSERT_TRUE(Script.waitForStarted());
+    Script.write(Password + "\n");
+    Script.closeWriteChannel();
+    ASSERT_TRUE(Script.waitForFinished(60000));
+}
 
 TEST(ConnectionFileScript, WritesAConnectionFileTheLibraryLogsOnWith)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     TestDatabase db;
-    const QString user = db.scalar(QStringLiteral("SELECT current_user"));
     const QString appIni = dir.filePath(QStringLiteral("update.ini"));
-    writeFile(appIni, "[App]\r\nDB_Version=1\r\n");
-
     QProcess script;
-    script.start(sourcePath(QStringLiteral("scripts/connection-file")),
-        { QFileInfo(QStringLiteral(OVKSYS_LIBRARY)).absolutePath(), appIni, user, db.conninfo() });
-    ASSERT_TRUE(script.waitForStarted());
-    script.write("Ge heim;7\n");
-    script.closeWriteChannel();
-    ASSERT_TRUE(script.waitForFinished(60000));
+    runScript(script, dir, db.scalar(QStringLiteral("SELECT current_user")), db.conninfo(), "Ge heim;7");
     ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().constData();
 
     const QString connIni = dir.filePath(QStringLiteral("tavekip_conn.ini"));
@@ -56,6 +63,30 @@ TEST(ConnectionFileScript, WritesAConnectionFileTheLibraryLogsOnWith)
     EXPECT_EQ(connect(marked.constData(), "", ""), 0);
     disconnect();
     dlclose(handle);
+}
+
+// The connection file keeps a password only as the ini reader trims it and as the cipher's code page holds it: a
+// password that would arrive otherwise is refused, instead of a file that logs on with another one.
+TEST(ConnectionFileScript, RefusesAPasswordTheConnectionFileCannotHold)
+{
+    const struct {
+        const char *name;
+        QByteArray password;
+    } cases[] = {
+        { "blank in front", " Geheim7" },
+        { "blank behind", "Geheim7 " },
+        { "tab behind", "Geheim7\t" },
+        { "letter outside Windows-1252", "Ge\xC5\x82heim7" },
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QProcess script;
+        runScript(script, dir, QStringLiteral("scott"), QStringLiteral("host=localhost dbname=tavek"), c.password);
+        EXPECT_EQ(script.exitCode(), 1) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("tavekip_conn.ini")))) << c.name;
+        EXPECT_EQ(readFile(dir.filePath(QStringLiteral("update.ini"))), AppIniText) << c.name;
+    }
 }
 
 } // namespace
