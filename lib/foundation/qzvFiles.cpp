@@ -314,11 +314,17 @@ void DoNothing() { }
 
 bool writeIni(const QString &file, const QString &section, const QString &key, const QString &value, bool showErrors)
 {
+    return writeIniValues(file, { { section, key, value } }, showErrors);
+}
+
+bool writeIniValues(const QString &file, const QList<IniValue> &values, bool showErrors)
+{
     if (file.isEmpty())
         return false;
     try {
-        TIniFile ini(file);
-        ini.WriteString(section, key, value);
+        TMemIniFile ini(file);
+        for (const IniValue &entry : values)
+            ini.WriteString(entry.section, entry.key, entry.value);
         ini.UpdateFile();
         return true;
     } catch (const EIniFileException &e) {

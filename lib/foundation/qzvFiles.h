@@ -77,6 +77,14 @@ void DoNothing();
 
 bool writeIni(
     const QString &file, const QString &section, const QString &key, const QString &value, bool showErrors = true);
+struct IniValue {
+    QString section;
+    QString key;
+    QString value;
+};
+// Writes the values into the file in one go, so that it stays as it was when one of them cannot be written;
+// errors as writeIni.
+bool writeIniValues(const QString &file, const QList<IniValue> &values, bool showErrors = true);
 // An empty value, a missing key and a blank file name all give Default.
 QString readIni(
     const QString &file, const QString &section, const QString &key, const QString &defaultValue = QString());

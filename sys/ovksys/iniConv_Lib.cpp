@@ -84,24 +84,23 @@ bool copyUdlFile(const TovkOldConnectIni &old, const QString &serverDir, const C
     return FileExists(source) && FileCopy(source, files.udlTarget, true);
 }
 
-// Stops at the first write that fails; the ini writer has shown why.
+// All keys in one write, so that a failure leaves an older connection file whole; the ini writer has shown why.
 bool writeConnIni(const ConversionFiles &files, const TovkOldConnectIni &old, const QString &storedPassw)
 {
-    const QString &ini = files.connIni;
     const QString udlFile = old.bUseUdl ? files.udlTarget : QString();
-    return writeIni(ini, kLogin, QStringLiteral("User"), old.sIniUser)
-        && writeIni(ini, kLogin, QStringLiteral("Passw"), storedPassw)
-        && writeIni(ini, kLogin, QStringLiteral("Alias"), old.sIniAlias)
-        && writeIniBool(ini, kLogin, QStringLiteral("UseUdl"), old.bUseUdl)
-        && writeIni(ini, kLogin, QStringLiteral("UdlFile"), udlFile)
-        && WriteIniInt(ini, QStringLiteral("Options"), QStringLiteral("CommandTimeout"), old.iCommandTimeout)
-        && writeIniBool(ini, kDebug, QStringLiteral("ShowDatarequestSql"), old.bShowDatarequestSql)
-        && writeIniBool(ini, kDebug, QStringLiteral("showBeforeOpenSql"), old.bShowBeforeOpenSql)
-        && writeIniBool(ini, kDebug, QStringLiteral("showBeforeExecuteSql"), old.bShowBeforeExecuteSql)
-        && writeIniBool(ini, kDebug, QStringLiteral("showAfterOpenSql"), old.bShowAfterOpenSql)
-        && writeIniBool(ini, kDebug, QStringLiteral("Prot2File"), old.bProt2File)
-        && writeIni(ini, kDebug, QStringLiteral("ProtPath"), old.sProtPath)
-        && writeIni(ini, kDebug, QStringLiteral("ProtFile"), old.sProtFile);
+    return writeIniValues(files.connIni,
+        { { kLogin, QStringLiteral("User"), old.sIniUser }, { kLogin, QStringLiteral("Passw"), storedPassw },
+            { kLogin, QStringLiteral("Alias"), old.sIniAlias },
+            { kLogin, QStringLiteral("UseUdl"), BoolToStr01(old.bUseUdl) },
+            { kLogin, QStringLiteral("UdlFile"), udlFile },
+            { QStringLiteral("Options"), QStringLiteral("CommandTimeout"), QString::number(old.iCommandTimeout) },
+            { kDebug, QStringLiteral("ShowDatarequestSql"), BoolToStr01(old.bShowDatarequestSql) },
+            { kDebug, QStringLiteral("showBeforeOpenSql"), BoolToStr01(old.bShowBeforeOpenSql) },
+            { kDebug, QStringLiteral("showBeforeExecuteSql"), BoolToStr01(old.bShowBeforeExecuteSql) },
+            { kDebug, QStringLiteral("showAfterOpenSql"), BoolToStr01(old.bShowAfterOpenSql) },
+            { kDebug, QStringLiteral("Prot2File"), BoolToStr01(old.bProt2File) },
+            { kDebug, QStringLiteral("ProtPath"), old.sProtPath },
+            { kDebug, QStringLiteral("ProtFile"), old.sProtFile } });
 }
 
 // An enciphered text is the hex of a Base64 text that deciphers to something. A plain password of hex digits alone

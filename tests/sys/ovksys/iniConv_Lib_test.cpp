@@ -4,6 +4,7 @@
 #include "lib/foundation/qzvFiles.h"
 
 #include "platform/win/winAnsi.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedIO.h"
@@ -270,6 +271,28 @@ TEST_F(IniConvert, AnApplicationIniHeldByAnotherProgramFailsBeforeAnythingIsWrit
     EXPECT_FALSE(QFile::exists(udlTarget()));
     EXPECT_EQ(readFile(appIni), before);
     EXPECT_EQ(shownTexts(), QStringList());
+}
+
+// A connection file that an earlier conversion made and the application names: a disk that fills up while the new
+// settings go in leaves it as it was, not with the new user and password beside the old database.
+TEST_F(IniConvert, AFailedWriteLeavesTheConnectionFileAsItWas)
+{
+    // User and password as long as the new ones, so that they fit, and a shorter database, whose new name overflows.
+    const QByteArray before = iniText({ QStringLiteral("[Login]"), QStringLiteral("User=ADAMS"),
+        QStringLiteral("Passw=") + EncryptStrForTest(QStringLiteral("lion5")), QStringLiteral("Alias=alt") });
+    writeFile(connIni(), before);
+    ASSERT_EQ(QFile::setPermissions(connIni(), QFile::ReadOwner | QFile::WriteOwner), true);
+    int result = 0;
+    {
+        const FileSizeLimit fullDisk(before.size() + 1);
+        result = ConvertOldConnectIni(appIni);
+    }
+    EXPECT_EQ(result, kIniConvertFailed);
+    EXPECT_EQ(readFile(connIni()), before);
+    EXPECT_EQ(QDir(appDir).entryList(QDir::Files | QDir::Hidden),
+        (QStringList {
+            QStringLiteral("tavek.ini"), QStringLiteral("tavekip_conn.ini"), QStringLiteral("tavekip_conn.udl") }));
+    EXPECT_FALSE(shownTexts().contains(QStringLiteral("Info: Konvertierung erfolgreich")));
 }
 
 // Each step that can fail ends the conversion with 77 and writes nothing into the application ini; only a failed
