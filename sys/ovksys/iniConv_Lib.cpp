@@ -130,11 +130,13 @@ QString storedPassword(const QString &raw)
     return isEnciphered(raw) ? raw : EncryptStr(raw, QString());
 }
 
+// Both keys or neither: an application ini never names the new connection file of a failed conversion.
 bool writeAppIni(const ConversionFiles &files, const TovkOldConnectIni &old)
 {
     const QString app = QStringLiteral("App");
-    return writeIni(files.appIni, app, QStringLiteral("Connection"), files.connIni)
-        && writeIniBool(files.appIni, app, QStringLiteral("History"), old.bHistory);
+    return writeIniValues(files.appIni,
+        { { app, QStringLiteral("Connection"), files.connIni },
+            { app, QStringLiteral("History"), BoolToStr01(old.bHistory) } });
 }
 
 } // namespace

@@ -295,6 +295,23 @@ TEST_F(IniConvert, AFailedWriteLeavesTheConnectionFileAsItWas)
     EXPECT_FALSE(shownTexts().contains(QStringLiteral("Info: Konvertierung erfolgreich")));
 }
 
+// The application ini gets the connection file and the history switch together or not at all.
+TEST_F(IniConvert, AFailedWriteLeavesTheApplicationIniAsItWas)
+{
+    // Longer than the connection file, so that the disk fills up only when the application ini grows.
+    const QByteArray before = iniText(
+        { QStringLiteral("; ") + QString(1000, u'-'), QStringLiteral("[App]"), QStringLiteral("Titel=TAVEK") });
+    writeFile(appIni, before);
+    const qsizetype withConnection = before.size() + QStringLiteral("Connection=\r\n").size() + connIni().size();
+    int result = 0;
+    {
+        const FileSizeLimit fullDisk(withConnection + 1);
+        result = ConvertOldConnectIni(appIni);
+    }
+    EXPECT_EQ(result, kIniConvertFailed);
+    EXPECT_EQ(readFile(appIni), before);
+}
+
 // Each step that can fail ends the conversion with 77 and writes nothing into the application ini; only a failed
 // copy or write shows why. Files copied before the failure stay.
 struct FailingStep {
