@@ -156,7 +156,7 @@ int ConvertOldConnectIni(const QString &AppIni)
         return kIniConvertFailed;
 
     QString aliasIni;
-    if (!aliasIniOf(files.appIni, serverIni, aliasIni) || !prepareConnIni(files) || !restrictToOwner(files.connIni))
+    if (!aliasIniOf(files.appIni, serverIni, aliasIni) || !prepareConnIni(files))
         return kIniConvertFailed;
 
     TovkOldConnectIni old(serverIni);
@@ -168,7 +168,8 @@ int ConvertOldConnectIni(const QString &AppIni)
     QString rawPassw = readIni(aliasIni.isEmpty() ? serverIni : aliasIni, kLogin, QStringLiteral("Passw"));
     const QString storedPassw = storedPassword(rawPassw);
     zeroText(rawPassw);
-    if (!writeConnIni(files, old, storedPassw) || !writeAppIni(files, old))
+    // Made private only now, so that a failed conversion leaves no empty connection file behind.
+    if (!restrictToOwner(files.connIni) || !writeConnIni(files, old, storedPassw) || !writeAppIni(files, old))
         return kIniConvertFailed;
 
     ShowInfo(QStringLiteral("Konvertierung erfolgreich"));

@@ -295,6 +295,21 @@ TEST_F(IniConvert, AFailedWriteLeavesTheConnectionFileAsItWas)
     EXPECT_FALSE(shownTexts().contains(QStringLiteral("Info: Konvertierung erfolgreich")));
 }
 
+// A conversion that fails before the connection file is written leaves none behind, not an empty one.
+TEST_F(IniConvert, AConversionThatFailsBeforeWritingLeavesNoConnectionFile)
+{
+    const std::function<void()> failures[] = {
+        [this] { QFile::remove(serverDir + QStringLiteral("VarnelSrv.udl")); },
+        [this] { ASSERT_TRUE(QDir().mkpath(udlTarget())); },
+    };
+    for (const auto &fail : failures) {
+        writeFile(serverDir + QStringLiteral("VarnelSrv.udl"), udlBytes);
+        fail();
+        EXPECT_EQ(ConvertOldConnectIni(appIni), kIniConvertFailed);
+        EXPECT_FALSE(QFileInfo::exists(connIni()));
+    }
+}
+
 // The application ini gets the connection file and the history switch together or not at all.
 TEST_F(IniConvert, AFailedWriteLeavesTheApplicationIniAsItWas)
 {
