@@ -3,10 +3,13 @@
 #include "platform/dataset/FieldValue.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 constexpr qint64 KeyGap = 1 << 16;
+// The highest key a record holds (its key has 48 bits).
+constexpr qint64 MaxKey = (qint64(1) << 47) - 1;
 // Inserted rows take ids of their own, apart from the positions of the fetched rows.
 constexpr quint64 InsertedId = quint64(1) << 63;
 
@@ -106,7 +109,7 @@ TRecord *TRecordStore::nextFetched()
         m_blocks.push_back(std::make_unique<TRecord[]>(BlockRows));
     TRecord *record = fetchedAt(m_fetched);
     record->id = m_firstFetchedId + m_fetched++;
-    record->physKey = m_records.empty() ? KeyGap : m_records.back()->physKey + KeyGap;
+    record->physKey = keyAfterLast();
     m_records.push_back(record);
     return record;
 }
@@ -180,6 +183,16 @@ std::unique_ptr<TRecord> TRecordStore::newRecord(int columns)
     return record;
 }
 
+// The keys are spread anew before the next one would pass the highest.
+qint64 TRecordStore::keyAfterLast()
+{
+    if (m_records.empty())
+        return KeyGap;
+    if (m_records.back()->physKey > MaxKey - KeyGap)
+        renumber();
+    return m_records.back()->physKey + KeyGap;
+}
+
 void TRecordStore::renumber()
 {
     qint64 key = 0;
@@ -192,7 +205,7 @@ TRecord *TRecordStore::storeInserted(std::unique_ptr<TRecord> record, const TRec
     auto it = before ? position(before) : m_records.end();
     const qint64 low = it == m_records.begin() ? 0 : (*(it - 1))->physKey;
     const qint64 high = it == m_records.end() ? low + 2 * KeyGap : (*it)->physKey;
-    if (high - low < 2) {
+    if (high - low < 2 || high > MaxKey) {
         const auto index = it - m_records.begin();
         renumber();
         it = m_records.begin() + index;
@@ -211,8 +224,20 @@ TRecord *TRecordStore::storeInserted(std::unique_ptr<TRecord> record, const TRec
 
 void TRecordStore::logChange(TRecord *record)
 {
-    if (record->changeSeq == 0)
-        record->changeSeq = m_nextChange++;
+    if (record->changeSeq != 0)
+        return;
+    if (m_nextChange == std::numeric_limits<quint32>::max())
+        renumberChanges();
+    record->changeSeq = m_nextChange++;
+}
+
+// The numbers run out only after billions of changes: the pending ones are numbered again from 1, in their order.
+void TRecordStore::renumberChanges()
+{
+    m_nextChange = 1;
+    for (TRecord *r : changes())
+        if (r->changeSeq != 0)
+            r->changeSeq = m_nextChange++;
 }
 
 void TRecordStore::storeModified(TRecord *record, const QVariantList &values)

@@ -45,18 +45,18 @@ inline bool operator==(const TRecordValues &a, const QVariantList &b)
 
 // One row of a data set: its current values, the values as fetched or last applied, and its pending change.
 // A fetched row may leave both in its source (row `row` of `source`); it takes lists of its own once written.
-// Kept small: an open data set holds one per fetched row.
+// Kept small (48 bytes): an open data set holds one per fetched row.
 struct TRecord {
     quint64 id = 0; // stable identity, the bookmark
-    qint64 physKey = 0; // physical order (ascending keys, gaps between them)
     const TRowSource *source = nullptr;
-    int row = -1;
-    TUpdateStatus status = TUpdateStatus::usUnmodified;
-    bool ownValues = true;
-    bool ownOriginal = true;
     TRecordValues values; // current values, one per column, when ownValues
     TRecordValues original; // as fetched or last applied when ownOriginal; empty for an inserted row
-    quint64 changeSeq = 0; // position in the change log; 0 while the row has no pending change
+    int row = -1;
+    quint32 changeSeq = 0; // position in the change log; 0 while the row has no pending change
+    qint64 physKey : 48 = 0; // physical order (ascending keys, gaps between them)
+    TUpdateStatus status = TUpdateStatus::usUnmodified;
+    bool ownValues : 1 = true;
+    bool ownOriginal : 1 = true;
 
     int columnCount() const { return ownValues ? int(values.size()) : source->columnCount(); }
     // NULL (an invalid QVariant) outside the columns.
@@ -82,6 +82,8 @@ private:
     bool sourceIsNull(int column) const;
     QVariantList sourceValues() const;
 };
+
+static_assert(sizeof(TRecord) <= 48, "a record is held per fetched row");
 
 // The rows of a data set in physical order, deleted rows included until their change is merged or reverted.
 // Fetched rows live in blocks of many rows and are found by their position; only inserted rows are hashed.
@@ -134,6 +136,8 @@ private:
     void appendSourceRow(const TRowSource *source, int row);
     void keepSource(const TRowSourcePtr &source);
     void logChange(TRecord *record);
+    void renumberChanges();
+    qint64 keyAfterLast();
     void renumber();
 
     Records m_records;
@@ -144,5 +148,5 @@ private:
     // Inserted rows by id: applying and reconciling look rows up once per change.
     std::unordered_map<quint64, std::unique_ptr<TRecord>> m_inserted;
     quint64 m_nextInsertedId = 1;
-    quint64 m_nextChange = 1;
+    quint32 m_nextChange = 1;
 };
