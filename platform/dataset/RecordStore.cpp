@@ -94,6 +94,7 @@ void TRecordStore::clear()
         m_blocks.resize(1);
     }
     m_inserted.clear();
+    m_deleted = 0;
     m_firstFetchedId += m_fetched;
     m_fetched = 0;
 }
@@ -255,6 +256,8 @@ void TRecordStore::storeDeleted(TRecord *record)
         remove(record);
         return;
     }
+    if (record->status != TUpdateStatus::usDeleted)
+        ++m_deleted;
     record->status = TUpdateStatus::usDeleted;
     logChange(record);
 }
@@ -265,6 +268,8 @@ void TRecordStore::remove(const TRecord *record)
     if (it == m_records.end())
         return;
     m_records.erase(it);
+    if (record->status == TUpdateStatus::usDeleted)
+        --m_deleted;
     const quint64 id = record->id;
     if (m_inserted.erase(id) > 0)
         return;
@@ -326,6 +331,8 @@ void TRecordStore::revert(TRecord *record)
         remove(record);
         return;
     }
+    if (record->status == TUpdateStatus::usDeleted)
+        --m_deleted;
     // Back to the source when the originals are still there: the row holds no values of its own again.
     record->values = record->ownOriginal ? record->original.list() : QVariantList();
     record->ownValues = record->ownOriginal;

@@ -115,6 +115,8 @@ public:
     void remove(const TRecord *record);
 
     TRecord *find(quint64 id) const;
+    // Whether a deleted row waits for its merge or revert.
+    bool holdsDeleted() const { return m_deleted > 0; }
 
     // The change log: rows with a pending change, in the order of their first change.
     QList<TRecord *> changes() const;
@@ -149,4 +151,5 @@ private:
     std::unordered_map<quint64, std::unique_ptr<TRecord>> m_inserted;
     quint64 m_nextInsertedId = 1;
     quint32 m_nextChange = 1;
+    int m_deleted = 0;
 };

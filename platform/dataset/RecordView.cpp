@@ -42,9 +42,40 @@ void TRecordView::sortRows()
     m_rows = std::move(sorted);
 }
 
+void TRecordView::clear()
+{
+    m_rows = {};
+    m_shared = nullptr;
+}
+
+std::vector<TRecord *> &TRecordView::ownRows()
+{
+    if (m_shared) {
+        m_rows = *m_shared;
+        m_shared = nullptr;
+    }
+    return m_rows;
+}
+
+void TRecordView::insertAt(int index, TRecord *record)
+{
+    std::vector<TRecord *> &rows = ownRows();
+    rows.insert(rows.begin() + index, record);
+}
+
+void TRecordView::removeAt(int index)
+{
+    std::vector<TRecord *> &rows = ownRows();
+    rows.erase(rows.begin() + index);
+}
+
 void TRecordView::rebuild(const TRecordStore &store, const Accept &accept)
 {
-    m_rows.clear();
+    clear();
+    if (!accept && m_order.isEmpty() && !store.holdsDeleted()) {
+        m_shared = &store.records();
+        return;
+    }
     // Room for every row at once: growing by doubling would hold the old and the new array at the same time.
     m_rows.reserve(store.records().size());
     for (TRecord *r : store.records())
@@ -56,6 +87,12 @@ void TRecordView::rebuild(const TRecordStore &store, const Accept &accept)
 
 void TRecordView::appendFrom(const TRecordStore &store, int first, const Accept &accept)
 {
+    // The store's list holds the new rows already.
+    if (m_shared && !accept)
+        return;
+    if (m_shared)
+        m_rows.assign(m_shared->begin(), m_shared->begin() + first);
+    m_shared = nullptr;
     for (size_t i = size_t(first); i < store.records().size(); ++i) {
         TRecord *r = store.records()[i];
         if (r->status != TUpdateStatus::usDeleted && (!accept || accept(*r)))
@@ -65,15 +102,16 @@ void TRecordView::appendFrom(const TRecordStore &store, int first, const Accept 
 
 int TRecordView::indexOf(const TRecord *record) const
 {
-    const auto it = std::find(m_rows.begin(), m_rows.end(), record);
-    return it == m_rows.end() ? -1 : int(it - m_rows.begin());
+    const auto it = std::find(rows().begin(), rows().end(), record);
+    return it == rows().end() ? -1 : int(it - rows().begin());
 }
 
 int TRecordView::place(TRecord *record)
 {
+    std::vector<TRecord *> &rows = ownRows();
     const auto it = std::upper_bound(
-        m_rows.begin(), m_rows.end(), record, [this](const TRecord *a, const TRecord *b) { return lessThan(a, b); });
-    return int(m_rows.insert(it, record) - m_rows.begin());
+        rows.begin(), rows.end(), record, [this](const TRecord *a, const TRecord *b) { return lessThan(a, b); });
+    return int(rows.insert(it, record) - rows.begin());
 }
 
 bool TRecordView::holdsInPlace(int index) const

@@ -14,6 +14,8 @@ struct TSortKey {
 };
 
 // The rows a data set shows, in its order: the keys, then physical order. NULL sorts first ascending.
+// While it shows every stored row in physical order (no order, no filter, none deleted: a plain open) it reads the
+// store's own list instead of holding a copy, until a row is inserted or taken out of the view.
 class TRecordView {
 public:
     using Accept = std::function<bool(const TRecord &)>;
@@ -26,25 +28,29 @@ public:
     // Without an order: appends the stored rows from position `first` on that pass `accept` (all when empty).
     void appendFrom(const TRecordStore &store, int first, const Accept &accept);
     // Gives the room back too: a closed data set keeps no array the size of its last open.
-    void clear() { m_rows = {}; }
+    void clear();
 
-    int size() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.empty(); }
-    TRecord *at(int index) const { return m_rows.at(size_t(index)); }
+    int size() const { return int(rows().size()); }
+    bool isEmpty() const { return rows().empty(); }
+    TRecord *at(int index) const { return rows().at(size_t(index)); }
     // at() for an index the caller has checked against size(): read for every cell, so it checks no more.
-    TRecord *checkedAt(int index) const { return m_rows[size_t(index)]; }
+    TRecord *checkedAt(int index) const { return rows()[size_t(index)]; }
     int indexOf(const TRecord *record) const;
-    void insertAt(int index, TRecord *record) { m_rows.insert(m_rows.begin() + index, record); }
-    void removeAt(int index) { m_rows.erase(m_rows.begin() + index); }
+    void insertAt(int index, TRecord *record);
+    void removeAt(int index);
     // Inserts the row at its place in the order and returns that index.
     int place(TRecord *record);
     // Whether the row at the index is where place() would put it again after taking it out.
     bool holdsInPlace(int index) const;
 
 private:
+    const std::vector<TRecord *> &rows() const { return m_shared ? *m_shared : m_rows; }
+    // The view's own list, copied from the store's first while it reads that.
+    std::vector<TRecord *> &ownRows();
     bool lessThan(const TRecord *a, const TRecord *b) const;
     void sortRows();
 
     std::vector<TRecord *> m_rows;
+    const TRecordStore::Records *m_shared = nullptr; // the store's list while the view shows it as it is
     QList<TSortKey> m_order;
 };
