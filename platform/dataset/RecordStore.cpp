@@ -13,6 +13,12 @@ constexpr qint64 MaxKey = (qint64(1) << 47) - 1;
 // Inserted rows take ids of their own, apart from the positions of the fetched rows.
 constexpr quint64 InsertedId = quint64(1) << 63;
 
+// Kept out of line: the steps of a row, taken for every fetched row, then stay small enough to go in line.
+Q_NEVER_INLINE void addBlock(std::vector<std::unique_ptr<TRecord[]>> &blocks, size_t rows)
+{
+    blocks.push_back(std::make_unique<TRecord[]>(rows));
+}
+
 } // namespace
 
 TRecordValues &TRecordValues::operator=(const QVariantList &values)
@@ -104,10 +110,10 @@ TRecordStore::Records::iterator TRecordStore::position(const TRecord *record)
     return std::find(m_records.begin(), m_records.end(), record);
 }
 
-TRecord *TRecordStore::nextFetched()
+inline TRecord *TRecordStore::nextFetched()
 {
     if (m_fetched == m_blocks.size() * BlockRows)
-        m_blocks.push_back(std::make_unique<TRecord[]>(BlockRows));
+        addBlock(m_blocks, BlockRows);
     TRecord *record = fetchedAt(m_fetched);
     record->id = m_firstFetchedId + m_fetched++;
     record->physKey = keyAfterLast();
@@ -149,8 +155,9 @@ void TRecordStore::reserveMore(size_t rows)
 void TRecordStore::appendSource(const TRowSourcePtr &source)
 {
     keepSource(source);
-    reserveMore(size_t(source->rowCount()));
-    for (int row = 0; row < source->rowCount(); ++row)
+    const int rows = source->rowCount();
+    reserveMore(size_t(rows));
+    for (int row = 0; row < rows; ++row)
         appendSourceRow(source.get(), row);
 }
 
