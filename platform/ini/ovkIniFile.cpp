@@ -272,10 +272,9 @@ public:
     {
         // The lines now differ from the file until it is read again, also when writing fails.
         readStamp.reset();
-        if (unreadable)
-            throw EIniFileException(QStringLiteral("Unable to write to ") + fileName);
-        if (!saveWholeFile(fileName, bytes()))
-            throw EIniFileException(QStringLiteral("Unable to write to ") + fileName);
+        if (unreadable || !saveWholeFile(fileName, bytes()))
+            throw EIniFileException(
+                QStringLiteral("Die Datei ") + fileName + QStringLiteral(" kann nicht geschrieben werden."));
     }
 
     Section findSection(const QString &name) const

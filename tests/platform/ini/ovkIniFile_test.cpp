@@ -243,8 +243,16 @@ TEST_F(IniFileTest, writesAtomicallyAndFailsForAMissingFolder)
     ini.WriteInteger(QStringLiteral("A"), QStringLiteral("n"), 43);
     EXPECT_EQ(QFile::permissions(path()) & ~(QFile::ReadUser | QFile::WriteUser), privateMode);
 
-    TIniFile missing(dir.filePath(QStringLiteral("no/such/folder.ini")));
-    EXPECT_THROW(missing.WriteString(QStringLiteral("A"), QStringLiteral("n"), QStringLiteral("1")), EIniFileException);
+    // The clerk is told in German which file could not be written.
+    const QString missingName = dir.filePath(QStringLiteral("no/such/folder.ini"));
+    TIniFile missing(missingName);
+    try {
+        missing.WriteString(QStringLiteral("A"), QStringLiteral("n"), QStringLiteral("1"));
+        ADD_FAILURE() << "the write into a missing folder did not fail";
+    } catch (const EIniFileException &e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("Die Datei ") + missingName + QStringLiteral(" kann nicht geschrieben werden."));
+    }
 }
 
 // A disk that takes only part of the new text: the write fails and the older file stays whole.
