@@ -32,14 +32,14 @@ QString lineKey(const QString &AIdent, int ANumber)
     return AIdent + u'#' + QString::number(ANumber);
 }
 
-void deleteText(TIniFile &AIni, const QString &ASection, const QString &AIdent)
+void deleteText(TCustomIniFile &AIni, const QString &ASection, const QString &AIdent)
 {
     AIni.DeleteKey(ASection, AIdent);
     for (int i = 1; AIni.ValueExists(ASection, lineKey(AIdent, i)); ++i)
         AIni.DeleteKey(ASection, lineKey(AIdent, i));
 }
 
-void writeText(TIniFile &AIni, const QString &ASection, const QString &AIdent, const QString &AValue)
+void writeText(TCustomIniFile &AIni, const QString &ASection, const QString &AIdent, const QString &AValue)
 {
     deleteText(AIni, ASection, AIdent);
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
@@ -79,6 +79,21 @@ template <typename Write> void written(const Write &AWrite)
     } catch (const EIniFileException &E) {
         throw EovkException(QStringLiteral("Die Benutzerparameter konnten nicht gespeichert werden: ") + E.message());
     }
+}
+
+// A text of several lines is several keys: they reach the file in one write, so that a write the disk refuses half
+// way leaves the old text whole instead of the first lines of the new one.
+template <typename Change> void writtenAtOnce(const QString &AFileName, const Change &AChange)
+{
+    written([&] {
+        TMemIniFile ini(AFileName);
+        QStringList before, after;
+        ini.GetStrings(before);
+        AChange(ini);
+        ini.GetStrings(after);
+        if (after != before)
+            ini.UpdateFile();
+    });
 }
 
 QString rightsKey(quint16 A, quint16 B)
@@ -152,7 +167,8 @@ bool ProgramHost::SettingBool(const QString &AModule, const QString &AChapter, c
 
 void ProgramHost::DeleteParam(const QString &AModule, const QString &AChapter, const QString &AIdent)
 {
-    written([&] { deleteText(*m_params, sectionOf(AModule, AChapter), AIdent); });
+    writtenAtOnce(
+        m_params->FileName(), [&](TCustomIniFile &AIni) { deleteText(AIni, sectionOf(AModule, AChapter), AIdent); });
 }
 
 QString ProgramHost::GetParam(
@@ -174,7 +190,8 @@ bool ProgramHost::GetParamBool(const QString &AModule, const QString &AChapter, 
 void ProgramHost::SetParam(
     const QString &AModule, const QString &AChapter, const QString &AIdent, const QString &AValue)
 {
-    written([&] { writeText(*m_params, kept(sectionOf(AModule, AChapter)), kept(AIdent), kept(AValue)); });
+    writtenAtOnce(m_params->FileName(),
+        [&](TCustomIniFile &AIni) { writeText(AIni, kept(sectionOf(AModule, AChapter)), kept(AIdent), kept(AValue)); });
 }
 
 void ProgramHost::SetParamInt(const QString &AModule, const QString &AChapter, const QString &AIdent, qint32 AValue)

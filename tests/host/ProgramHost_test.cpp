@@ -3,11 +3,13 @@
 #include "host/ProgramHost.h"
 
 #include "platform/core/Exception.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -140,6 +142,35 @@ TEST(ProgramHost, AUserParameterThatCannotBeWrittenRaisesTheFrameworksException)
                 << E.message().toStdString();
         }
     }
+}
+
+// A text of several lines is several keys of the file: a write that the disk refuses half way leaves the text that
+// was there, not the first lines of the new one, which the next run would show as the whole result.
+TEST(ProgramHost, AUserParameterOfSeveralLinesThatCannotBeWrittenLeavesTheOldTextWhole)
+{
+    QTemporaryDir dir;
+    const QString m = QStringLiteral("VORLIN"), c = QStringLiteral("Result"), i = QStringLiteral("Message");
+    const QString old = QStringLiteral("Die Meldung wurde bestätigt.\r\nDer Bericht wurde übernommen.");
+    const InterfacePtr<ProgramHost> host(new ProgramHost(dir.path()));
+    host->SetParam(m, c, i, old);
+    const qint64 size = QFileInfo(dir.filePath(QStringLiteral("params.ini"))).size();
+    QStringList lines;
+    for (int n = 1; n <= 6; ++n)
+        lines << QStringLiteral("Zeile %1 des neuen Ergebnisses").arg(n);
+    bool refused = false;
+    {
+        // Room for a few lines of the new text, not for all six.
+        const FileSizeLimit limit(rlim_t(size) + 80);
+        try {
+            host->SetParam(m, c, i, lines.join(QStringLiteral("\r\n")));
+        } catch (const Exception &) {
+            refused = true;
+        }
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(host->GetParam(m, c, i, QString()), old);
+    const InterfacePtr<ProgramHost> next(new ProgramHost(dir.path()));
+    EXPECT_EQ(next->GetParam(m, c, i, QString()), old);
 }
 
 } // namespace
