@@ -182,7 +182,8 @@ int runTavekHostAttended(const QStringList &Arguments, QTextStream &Out, QTextSt
     if (!hostHasDisplay() && !g_platformMessages)
         g_platformMessages = qInstallMessageHandler(withoutRaiseWarnings);
 
-    loader.setObjectName(QStringLiteral("tavekHost"));
+    // The loader's messages name it: a library that cannot be loaded or is refused is told by the plug-in's name.
+    loader.setObjectName(arguments.plugIn);
     loader.SetFileName(QStringLiteral("plugins\\") + arguments.plugIn + QStringLiteral(".dll"));
     loader.SetConnection(&session.connection());
     loader.SetAutoClose(false);

@@ -5,10 +5,13 @@
 #include "tests/support/HostLogin.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -136,8 +139,15 @@ TEST_F(TavekHost, RefusesWhatItCannotRun)
     // The cluster refuses a database that does not exist: libpq takes the last value of a keyword.
     const QString refused = dir.filePath(QStringLiteral("abgewiesen.ini"));
     writeConnectionFile(refused, user, db->conninfo() + QStringLiteral(" dbname=tavek_gibt_es_nicht"));
+    // A file of the plug-in folder that is no library: the messages name the plug-in asked for.
+    const QString broken
+        = QCoreApplication::applicationDirPath() + QStringLiteral("/../../lib/tavek/plugins/libkaputt.so");
+    writeFile(broken, QByteArrayLiteral("keine Bibliothek"));
+    const auto removeBroken = qScopeGuard([&] { QFile::remove(broken); });
     const Case cases[] = {
         { { QStringLiteral("--plugin"), QStringLiteral("frameplugin") }, 2, "Aufruf: tavek-host --connection" },
+        { { QStringLiteral("--connection"), connectionFile, QStringLiteral("--plugin"), QStringLiteral("kaputt") }, 1,
+            "kaputt ist nicht aktiv." },
         { { QStringLiteral("--connection"), connectionFile, QStringLiteral("--plugin"), QStringLiteral("../x") }, 2,
             "Ungültiger Name des Plug-ins: ../x" },
         { { QStringLiteral("--connection"), connectionFile, QStringLiteral("--plugin"), QStringLiteral("nope") }, 1,
