@@ -1,5 +1,6 @@
 #include "lib/filters/DateeditFrame.h"
 
+#include "lib/controls/ControlFocus.h"
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/ovkBitBtn.h"
 #include "lib/controls/ovkDateEdit.h"
@@ -7,6 +8,7 @@
 #include "lib/filters/ovkZeitraum.h"
 #include "lib/foundation/qzvDates.h"
 
+#include <QDate>
 #include <QLabel>
 
 namespace {
@@ -116,4 +118,19 @@ void TfDateeditFrame::resizeEvent(QResizeEvent *event)
     edZRBis->move(width() - DateWidth, edZRBis->y());
     lblBis->move(width() - DateWidth - BisWidth, lblBis->y());
     edZRVon->move(width() - 2 * DateWidth - BisWidth, edZRVon->y());
+}
+
+bool focusDateThatIsNoDate(std::initializer_list<TovkDateEdit *> Edits)
+{
+    for (TovkDateEdit *edit : Edits) {
+        // A recognised text is shown as dd.mm.yyyy.
+        const QString text = edit->text().trimmed();
+        if (edit->isHidden() || !edit->EditControl()->CtrlEnabled() || text.isEmpty()
+            || QDate::fromString(text, QStringLiteral("dd.MM.yyyy")).isValid())
+            continue;
+        ctrlActivateTabSheet(edit);
+        edit->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
 }

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <initializer_list>
+
 class QLabel;
 class TovkBitBtn;
 class TovkDateEdit;
@@ -46,3 +48,7 @@ protected:
 private:
     bool FSingleDateEditMode = false;
 };
+
+// OK must not go on from a date edit whose text is no date (its check refused it, and leaving it says so): the edit
+// still holds the date before. The first such edit of Edits that is shown and enabled gets the focus; true then.
+bool focusDateThatIsNoDate(std::initializer_list<TovkDateEdit *> Edits);

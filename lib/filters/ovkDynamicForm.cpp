@@ -7,6 +7,7 @@
 #include "lib/controls/ovkPageControl.h"
 #include "lib/controls/ovkPlainControls.h"
 #include "lib/data/GloParams.h"
+#include "lib/filters/DateeditFrame.h"
 #include "lib/filters/PropertyStorerXML.h"
 #include "lib/forms/HelpDocuments.h"
 #include "lib/foundation/FileNames.h"
@@ -361,10 +362,23 @@ bool TDynamicForm::indicateEmptyControls()
     return false;
 }
 
+bool TDynamicForm::indicateDatesThatAreNoDates()
+{
+    for (int i = 0; i < FDynamicControlList.count(); ++i) {
+        const auto *dates = dynamic_cast<const TDynamicDateEditFrame *>(FDynamicControlList.at(i));
+        if (dates && dates->Visible() && focusDateThatIsNoDate({ dates->frame()->edZRVon, dates->frame()->edZRBis }))
+            return true;
+    }
+    return false;
+}
+
 void TDynamicForm::okClicked()
 {
     // A pending edit is committed by leaving it.
     ctrlSetFocus(btnOk);
+    // The filter would run without the date the clerk typed.
+    if (indicateDatesThatAreNoDates())
+        return;
     if (!indicateEmptyControls())
         accept();
 }

@@ -39,6 +39,8 @@ public:
     void initHelp();
     // Shows the message of the first visible empty control that requires input and focuses it; true then.
     bool indicateEmptyControls();
+    // Focuses the first date of a visible control whose text is no date; true then.
+    bool indicateDatesThatAreNoDates();
     // Applies a stored input; a blank text takes XMLData.
     void restoreInput(const QString &sPropertyStorerXML);
     // The help document of menu item Index: the definition's code while Index names an entry, else the general

@@ -5,6 +5,7 @@
 
 #include "lib/controls/UserListSQL.h"
 #include "lib/controls/ovkCheckEdit.h"
+#include "lib/controls/ovkDateEdit.h"
 #include "lib/controls/ovkPageControl.h"
 #include "lib/controls/ovkSpinEdit.h"
 #include "lib/filters/CompareeditFrame.h"
@@ -224,6 +225,34 @@ TEST_F(FilterDialog, AMandatoryFieldOnASheetNotShownKeepsTheDialogOpen)
         EXPECT_FALSE(form.isVisible()) << "Ctrl+Enter is OK";
     });
     EXPECT_TRUE(where.contains(QStringLiteral("'O''BRIEN%'"))) << where.toStdString();
+}
+
+TEST_F(FilterDialog, ADateThatIsNoDateKeepsTheDialogOpen)
+{
+    const QString where = show(QStringLiteral("FA01"), [this](TDynamicForm &form) {
+        form.PageControl()->setCurrentIndex(1);
+        TDynamicControl *datum = form.DynamicControlList().getControlbyName(QStringLiteral("FA01.Datum"), false);
+        auto *frame = qobject_cast<TfDateeditFrame *>(datum->ControlLink());
+        type(frame->edZRVon, QStringLiteral("30.02.2025"));
+        form.btnOk->click();
+        QApplication::processEvents();
+        EXPECT_EQ(io.texts(QStringLiteral("Error")).size(), 1) << "the edit says why";
+        EXPECT_TRUE(form.isVisible()) << "the date typed must not be dropped from the filter";
+        EXPECT_EQ(form.focusWidget(), static_cast<QWidget *>(frame->edZRVon));
+        // Left before OK: OK takes the clerk back to it.
+        frame->edZRBis->setFocus();
+        form.btnOk->click();
+        QApplication::processEvents();
+        EXPECT_EQ(io.texts(QStringLiteral("Error")).size(), 2) << "each time it is left";
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.focusWidget(), static_cast<QWidget *>(frame->edZRVon));
+        frame->edZRVon->selectAll();
+        QTest::keyClicks(frame->edZRVon, QStringLiteral("28.02.2025"));
+        form.btnOk->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(form.isVisible());
+    });
+    EXPECT_TRUE(where.contains(QStringLiteral("datum >= '28.02.2025'"))) << where.toStdString();
 }
 
 TEST_F(FilterDialog, RestoringTheStoredInput)
