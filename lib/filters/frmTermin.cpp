@@ -5,6 +5,7 @@
 #include "lib/controls/ovkDateEdit.h"
 #include "lib/controls/ovkTimeEdit.h"
 #include "lib/filters/DateNavigator.h"
+#include "lib/filters/DateeditFrame.h"
 #include "lib/foundation/qzvDates.h"
 
 #include <QButtonGroup>
@@ -327,7 +328,14 @@ void TfrmTermin::buildQuickMenu()
 
 void TfrmTermin::connectHandlers()
 {
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        guardedSlot("OK", [&] {
+            // A pending date is committed by leaving it.
+            btnOK->setFocus();
+            if (!focusDateThatIsNoDate({ edVon, edBis }))
+                accept();
+        });
+    });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     const auto onChecked = [this](QRadioButton *button, const char *name, void (TfrmTermin::*handler)()) {
         connect(button, &QRadioButton::toggled, this, [this, name, handler](bool on) {

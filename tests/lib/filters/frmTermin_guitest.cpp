@@ -269,6 +269,25 @@ TEST_F(TerminDialog, QuickChoicesUseTheIsoWeekYear)
     EXPECT_EQ(dates(), QStringLiteral("08.01.2021 - 08.01.2021"));
 }
 
+TEST_F(TerminDialog, OkOnADateThatIsNoDateKeepsTheDialogOpen)
+{
+    setToday(10, 5, 2011);
+    open(TovkZeitraum::Zeitraum(d(1, 2, 2011), d(10, 2, 2011), false));
+    form->edBis->setFocus();
+    form->edBis->selectAll();
+    QTest::keyClicks(form->edBis, QStringLiteral("30.02.2011"));
+    click(form->btnOK);
+    EXPECT_EQ(io.texts(QStringLiteral("Error")).size(), 1) << "the edit says why";
+    EXPECT_TRUE(form->isVisible()) << "the span must not end on the date the clerk typed over";
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->edBis));
+    form->edBis->selectAll();
+    QTest::keyClicks(form->edBis, QStringLiteral("28.02.2011"));
+    click(form->btnOK);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(dates(), QStringLiteral("01.02.2011 - 28.02.2011"));
+}
+
 TEST_F(TerminDialog, ShowEditDlgTakesTheValueOnOkOnly)
 {
     setToday(10, 5, 2011);
