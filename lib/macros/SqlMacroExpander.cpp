@@ -12,11 +12,14 @@
 #include "lib/macros/MacroValues.h"
 #include "lib/macros/StoredSqlParams.h"
 #include "platform/core/LineBreak.h"
+#include "platform/odac/OraLexer.h"
 
 #include <QList>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -29,17 +32,66 @@ bool holdsMacros(const QString &Text)
     return Text.contains(macroDelimiter) || Text.contains(QStringLiteral("<:"));
 }
 
+// A literal, quoted name or comment that its closing mark ends; one that runs to the end of the text is no
+// statement's.
+bool isClosed(const QString &Site, const OraToken &Token)
+{
+    const QStringView text = QStringView(Site).sliced(Token.start, Token.length);
+    if (Token.type == OraTokenType::BlockComment)
+        return text.size() >= 4 && text.endsWith(u"*/");
+    const QChar quote = Token.type == OraTokenType::String ? u'\'' : u'"';
+    const qsizetype open = text.indexOf(quote);
+    return open >= 0 && text.size() - 1 > open && text.endsWith(quote);
+}
+
+bool holdsValues(OraTokenType Type)
+{
+    return Type == OraTokenType::String || Type == OraTokenType::QuotedIdent || Type == OraTokenType::BlockComment;
+}
+
+// Marks the positions of literals, quoted names and comments (hints) in Site (from Offset on), also those inside a
+// dollar-quoted body, whose own lines stay lines.
+void markQuoted(const QString &Site, qsizetype Offset, std::vector<bool> &Quoted)
+{
+    for (const OraToken &token : lexOra(Site)) {
+        if (holdsValues(token.type) && isClosed(Site, token)) {
+            std::fill(Quoted.begin() + Offset + token.start, Quoted.begin() + Offset + token.end(), true);
+        } else if (token.type == OraTokenType::DollarBody) {
+            const qsizetype tagEnd = Site.indexOf(u'$', token.start + 1) + 1;
+            const qsizetype tagSize = tagEnd - token.start;
+            if (tagEnd > 0 && token.length >= 2 * tagSize)
+                markQuoted(Site.mid(tagEnd, token.length - 2 * tagSize), Offset + tagEnd, Quoted);
+        }
+    }
+}
+
+// The positions of Text inside a literal, a quoted name or a hint, where a value's line break may stand. Macros that
+// stay are blanked first, so that quotes in their options decide nothing.
+std::vector<bool> quotedPositions(const QString &Text)
+{
+    QString site = Text;
+    for (const MacroSpan &span : macroSpans(Text))
+        site.replace(span.start(), span.end() - span.start(), QString(span.end() - span.start(), u' '));
+    std::vector<bool> quoted(size_t(Text.size()), false);
+    markQuoted(site, 0, quoted);
+    return quoted;
+}
+
 // Lines that hold Marker (ignoring case) deleted. The other lines keep their own line ends (CR LF, a lone CR or LF),
-// so that the line breaks of a value inside a literal reach the server as they were.
-QString withoutLinesHolding(const QString &Text, const QString &Marker)
+// so that the line breaks of a value inside a literal reach the server as they were. In SQL such a line break ends
+// no line, so a deleted line goes with the whole literal and leaves none open.
+QString withoutLinesHolding(const QString &Text, const QString &Marker, bool Sql)
 {
     if (!Text.contains(Marker, Qt::CaseInsensitive))
         return Text;
+    const std::vector<bool> quoted = Sql ? quotedPositions(Text) : std::vector<bool>(size_t(Text.size()), false);
+    const auto endsLine
+        = [&](qsizetype Pos) { return (Text.at(Pos) == u'\r' || Text.at(Pos) == u'\n') && !quoted[size_t(Pos)]; };
     QString kept;
     const qsizetype size = Text.size();
     for (qsizetype start = 0; start < size;) {
         qsizetype end = start;
-        while (end < size && Text.at(end) != u'\r' && Text.at(end) != u'\n')
+        while (end < size && !endsLine(end))
             ++end;
         qsizetype next = end;
         if (next < size)
@@ -184,9 +236,9 @@ QString expandText(QString &Text, bool DeleteLeftoverLines, TovkDatasource *Data
             applyStoredSqlParams(Text);
     }
     if (DeleteOptionalLines)
-        Text = withoutLinesHolding(Text, QStringLiteral("::#"));
+        Text = withoutLinesHolding(Text, QStringLiteral("::#"), !Arguments);
     if (DeleteLeftoverLines)
-        Text = withoutLinesHolding(Text, macroDelimiter);
+        Text = withoutLinesHolding(Text, macroDelimiter, !Arguments);
     return Text;
 }
 

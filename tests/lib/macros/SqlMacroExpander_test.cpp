@@ -142,6 +142,43 @@ TEST_F(SqlMacroExpander, DeletingOptionalLinesKeepsTheLineBreaksOfValues)
     }
 }
 
+// A line break that a value brings into a literal does not end the line: deleting the line of an optional or
+// leftover macro takes the whole line with the literal, instead of the literal's second half with its closing quote,
+// which left the literal open so that it ran into the next line and a value there became SQL.
+TEST_F(SqlMacroExpander, LineBreaksOfValuesEndNoLineThatIsDeleted)
+{
+    setGlo("TempVar_1", QStringLiteral("x\n"));
+    setGlo("TempVar_2", QStringLiteral(" or 1=1 --"));
+    const QString optional = lines({ "select count(*) from t_names",
+        "where name = '::GetTempParam(1,)::' ::#GetTempParam(9,)::", "or name = '::GetTempParam(2,)::'" });
+    EXPECT_EQ(expanded(optional), lines({ "select count(*) from t_names", "or name = ' or 1=1 --'" }));
+    QString leftover = lines({ "select count(*) from t_names where name = 'a'",
+        "and name = '::GetTempParam(1,)::' ::Nix::", "or name = '::GetTempParam(2,)::'" });
+    strReplaceGloVar(leftover, true, nullptr, true, true, false, false);
+    EXPECT_EQ(leftover, lines({ "select count(*) from t_names where name = 'a'", "or name = ' or 1=1 --'" }));
+    EXPECT_EQ(scalar(leftover), "1");
+    setGlo("TempVar_2", QStringLiteral("*/ or 1=1 --"));
+    EXPECT_EQ(expanded(lines({ "select count(*) /*+ ::GetTempParam(1,):: */ from t_names ::#Nix::",
+                  "where name = '::GetTempParam(2,)::'" })),
+        "where name = '*/ or 1=1 --'")
+        << "a hint";
+    // A macro that stays decides nothing with the quote in its options, a line comment's quote neither.
+    setGlo("TempVar_1", QStringLiteral("x\r"));
+    EXPECT_EQ(
+        expanded(lines({ "select '::GetTempParam(1,)::' as \"a\nb\" ::#Nix(it's)::", "from dual" })), "from dual");
+    EXPECT_EQ(expanded(lines({ "select 1 ::#Nix(it's)::", "from dual" })), "from dual");
+    // The lines of a dollar-quoted body are lines of their own; a value's line break inside its literals is not.
+    setGlo("TempVar_1", QStringLiteral("x\n"));
+    EXPECT_EQ(
+        expanded(lines({ "do $$ begin", "perform 1 ::#Nix::;", "perform '::GetTempParam(1,)::' ::#Nix::;", "end $$" })),
+        lines({ "do $$ begin", "end $$" }));
+    // A literal that no quote closes holds no line.
+    EXPECT_EQ(expanded(lines({ "select 'a", "b ::#Nix::", "from dual" })), lines({ "select 'a", "from dual" }));
+    // Parameter lines are no SQL: an apostrophe there opens nothing.
+    EXPECT_EQ(expandParameterLines(lines({ "name=O'Brien", "opt=::#GetTempParam(9,)::", "other=x" })),
+        lines({ "name=O'Brien", "other=x", "" }));
+}
+
 TEST_F(SqlMacroExpander, UnknownMacrosStayAndKnownOnesAreReplacedEverywhere)
 {
     EXPECT_EQ(expanded(QStringLiteral("::Nix:: ::Nix:: ::TODAY:: ::today::")),
