@@ -5,17 +5,31 @@
 #include "lib/macros/GloConstants.h"
 #include "lib/macros/MacroOptions.h"
 #include "lib/macros/MacroSplice.h"
+#include "platform/core/InternalWarning.h"
 
 #include <algorithm>
 
 QString expandActionOptions(QString &Options)
 {
     Options = strReplaceGloConstInArgument(Options);
-    while (QString(Options).remove(u' ').contains(QStringLiteral(":get_glo_var"), Qt::CaseInsensitive)) {
+    // Each pass goes one value deeper. Without a value that holds a getter it came from, directly or through
+    // others, no pass finds more getters deep than there are different macros; more passes would never end.
+    QStringList seen;
+    for (int pass = 1; QString(Options).remove(u' ').contains(QStringLiteral(":get_glo_var"), Qt::CaseInsensitive);
+         ++pass) {
         TSqlParams params(Options, QStringLiteral("::"));
         // Text that looks like a getter but forms no macro ends the repetition.
         if (params.initParams() == 0)
             break;
+        for (const QString &param : std::as_const(params.params)) {
+            if (!seen.contains(param, Qt::CaseInsensitive))
+                seen << param;
+        }
+        if (pass > seen.size()) {
+            reportInternalWarning(QStringLiteral("Makro ::") + params.params.constFirst()
+                + QStringLiteral(":: verweist auf sich selbst und bleibt stehen"));
+            break;
+        }
         for (int i = 0; i < params.numParams(); ++i) {
             const QString name = macroName(params.names.at(i));
             const QString def = optionsRest(params.options.at(i), 1);

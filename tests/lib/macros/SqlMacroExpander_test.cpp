@@ -420,4 +420,34 @@ TEST_F(SqlMacroExpander, ActionOptionsGetTheirGettersAndLoseOtherMacros)
     EXPECT_EQ(expandActionOptions(broken), "a:get_glo_var(x)") << "no endless repetition";
 }
 
+// A getter's value that holds the getter itself, directly or through another, is expanded once, not until memory
+// is gone: the inner getter stays, with an internal warning.
+TEST_F(SqlMacroExpander, ActionOptionsWhoseGetterValueNamesItselfEnd)
+{
+    const auto setTrace = [this](const char *name, const char *value) {
+        host->setParam(
+            QStringLiteral("Main"), QStringLiteral("Params"), QString::fromLatin1(name), QString::fromLatin1(value));
+    };
+    setTrace("Selbst", "a::get_glo_var(Selbst,)::");
+    setTrace("Hin", "b::get_glo_var(Her,)::");
+    setTrace("Her", "c::get_glo_var(Hin,)::");
+    setTrace("Weiter", "/tmp/::get_glo_var(Ziel,)::");
+    setTrace("Ziel", "x.txt");
+    struct Case {
+        const char *options;
+        const char *expected;
+        int warnings;
+    } const cases[] = {
+        { "::get_glo_var(Selbst,)::", "a::get_glo_var(Selbst,)::", 1 },
+        { "::get_glo_var(Hin,)::, 1", "bc::get_glo_var(Hin,)::, 1", 1 },
+        { "::get_glo_var(Weiter,)::, ::get_glo_var(Ziel,)::", "/tmp/x.txt, x.txt", 0 },
+    };
+    for (const Case &c : cases) {
+        g_warnings.clear();
+        QString options = QString::fromLatin1(c.options);
+        EXPECT_EQ(expandActionOptions(options), QString::fromLatin1(c.expected)) << c.options;
+        EXPECT_EQ(g_warnings.size(), c.warnings) << c.options;
+    }
+}
+
 } // namespace
