@@ -598,12 +598,16 @@ bool TfrmExportDs::exportText(const QString &fileName, bool toClipboard)
     const int replaced = ReplaceFileByWriter(target, [&](const QString &temp) {
         if (append && QFileInfo::exists(target) && !FileCopy(target, written, false))
             return LastWinErrorText();
+        // The fixed-width export carries on past an error: its half-written file must not replace the target.
+        QString writeError;
         try {
-            if (!callTextExporter(written, append))
+            if (!callTextExporter(written, append, &writeError))
                 return QStringLiteral("Die Datei kann nicht geöffnet werden");
         } catch (const std::exception &error) {
             return exceptionText(error);
         }
+        if (!writeError.isEmpty())
+            return writeError;
         return FileMove(written, temp) ? QString() : LastWinErrorText();
     });
     if (replaced != 0)
@@ -611,7 +615,7 @@ bool TfrmExportDs::exportText(const QString &fileName, bool toClipboard)
     return original.isEmpty() || original == target || copyFileFromTempPath(target, original);
 }
 
-bool TfrmExportDs::callTextExporter(const QString &fileName, bool append)
+bool TfrmExportDs::callTextExporter(const QString &fileName, bool append, QString *writeError)
 {
     auto *source = qobject_cast<TovkDatasource *>(ds);
     const QString qualifier = cmbText->Value() == NoneItem ? QString() : cmbText->Value();
@@ -620,7 +624,7 @@ bool TfrmExportDs::callTextExporter(const QString &fileName, bool append)
     if (cb_FixLen->isChecked())
         return ExportDatasourceFixed(source, fileName, QString(), cmbDeci->Value(), SeparatorByName(cmbFeld->Value()),
             SeparatorByName(cmbSatz->Value()), edLen->text().trimmed().toInt(), chkCapt->isChecked(), append,
-            chkProtokoll->isChecked());
+            chkProtokoll->isChecked(), writeError);
     return ExportDatasourceToText(source, fileName, QString(), cmbDeci->Value(), cmbFeld->Value(), cmbSatz->Value(),
         StrToTextFormat(textFormatCode()), qualifier, chkCapt->isChecked(), append, chkProtokoll->isChecked());
 }

@@ -264,7 +264,7 @@ bool ExportDatasourceToText(TovkDatasource *DataSource, const QString &FileName,
 
 bool ExportDatasourceFixed(TovkDatasource *DataSource, const QString &FileName, const QString &InitialDir,
     const QString &DecimalSep, QString FieldSep, QString RecordSep, int MemoWidth, bool WithHeader, bool Append,
-    bool WithProtocol)
+    bool WithProtocol, QString *WriteError)
 {
     Q_UNUSED(DecimalSep);
     ExportTarget target;
@@ -280,7 +280,10 @@ bool ExportDatasourceFixed(TovkDatasource *DataSource, const QString &FileName, 
             target.write(format.line(fields, labelOf));
         writeRecords(dataSet, target, protocol.get(), [&]() { return format.line(fields, valueOf); });
     } catch (const Exception &E) {
-        ShowError(E.message());
+        if (WriteError)
+            *WriteError = E.message();
+        else
+            ShowError(E.message());
     }
     target.close();
     if (protocol) {

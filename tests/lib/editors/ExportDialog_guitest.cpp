@@ -415,17 +415,26 @@ TEST_F(ExportDialog, AWriterFailingMidwayKeepsTheOldFileAndTheDialog)
         if (rows->RecNo() == 2)
             throw Exception(QStringLiteral("Lesefehler"));
     };
-    for (const bool append : { false, true }) {
-        const auto form = dialog(nullptr, 0);
-        check(*form, "chkAppend", append);
-        if (!append)
-            io.answer(ovkIO_AnswerOkYes);
-        ok(*form);
-        EXPECT_FALSE(form->bResult) << append;
-        EXPECT_EQ(readFile(path("export.csv")), "ALT\r\n") << append;
-        EXPECT_EQ(files(), QStringList({ "export.csv" })) << append;
+    // The fixed-width export shows its errors itself and carries on: the dialog still must not take its file.
+    for (const bool fixed : { false, true }) {
+        for (const bool append : { false, true }) {
+            const auto form = dialog(nullptr, 0);
+            check(*form, "cb_FixLen", fixed);
+            child<TovkMatchEdit>(*form, "cmbTextFormat")->SetValue(QStringLiteral("ANSI_STRICT"));
+            check(*form, "chkAppend", append);
+            if (!append)
+                io.answer(ovkIO_AnswerOkYes);
+            ok(*form);
+            EXPECT_FALSE(form->bResult) << fixed << append;
+            EXPECT_EQ(readFile(path("export.csv")), "ALT\r\n") << fixed << append;
+            EXPECT_EQ(files(), QStringList({ "export.csv" })) << fixed << append;
+        }
     }
     EXPECT_EQ(io.texts("Info"), QStringList());
+    const QStringList errors = io.texts("Error");
+    ASSERT_EQ(errors.size(), 4) << errors.join(u'|').toStdString();
+    for (const QString &error : errors)
+        EXPECT_EQ(error, "Die Datei '" + path("export.csv") + "' kann nicht geschrieben werden: Lesefehler");
 }
 
 TEST_F(ExportDialog, TheProtocolIsNamedAfterTheTarget)
