@@ -164,7 +164,9 @@ struct Delimited {
     QString value(const TField *Field) const
     {
         QString text = valueOf(Field);
-        text.replace(lineBreak, QStringLiteral(" "), Qt::CaseInsensitive);
+        // An empty pattern would put a blank between every two characters.
+        if (!lineBreak.isEmpty())
+            text.replace(lineBreak, QStringLiteral(" "), Qt::CaseInsensitive);
         if (doubleQuotes)
             text.replace(u'"', QStringLiteral("\"\""));
         if (holdsSeparator(text))

@@ -99,6 +99,17 @@ TEST_F(DataSourceExport, DelimitedWithoutSeparatorJoinsTheValues)
                    "42\"ab\"c\"-0,2524.12.2026 18:30:00\"kurz\"\r\n"));
 }
 
+// Without a record separator there is none to take out of the values: they go as they are.
+TEST_F(DataSourceExport, DelimitedWithoutRecordSeparatorKeepsTheValues)
+{
+    ASSERT_TRUE(ExportDatasourceToText(ds.get(), path("r.txt"), QString(), QStringLiteral(","),
+        QStringLiteral("Semikolon"), QStringLiteral("(kein)"), tf_UTF8_ohneBOM, QString(), false));
+    EXPECT_EQ(fileBytes(path("r.txt")),
+        QByteArray("1;M\xC3\xBC\xC3\x9Fig;1234,5;01.03.2026;Zeile1\r\nZeile2"
+                   "2;\"a;b\";;;"
+                   "42;ab\"c;-0,25;24.12.2026 18:30:00;kurz"));
+}
+
 TEST_F(DataSourceExport, FixedColumnsCutPadAndDropTheSeparators)
 {
     ASSERT_TRUE(ExportDatasourceFixed(ds.get(), path("c.txt"), QString(), QString(), QStringLiteral("Leerzeichen"),
