@@ -580,8 +580,14 @@ bool TfrmExportDs::exportText(const QString &fileName, bool toClipboard)
     TDataSet *dataSet = ds->DataSet();
     dataSet->DisableControls();
     const auto enable = qScopeGuard([dataSet] { dataSet->EnableControls(); });
-    if (toClipboard)
-        return callTextExporter(QStringLiteral("clipboard"), false);
+    if (toClipboard) {
+        QString writeError;
+        const bool done = callTextExporter(QStringLiteral("clipboard"), false, &writeError);
+        if (writeError.isEmpty())
+            return done;
+        ShowError(writeError);
+        return false;
+    }
     const bool append = chkAppend->isChecked();
     QString target = fileName;
     QString original;

@@ -62,12 +62,15 @@ public:
             throw Exception(QStringLiteral("Datei '%1' kann nicht geschrieben werden. %2")
                                 .arg(m_fileName, m_writer.writeErrorText()));
     }
-    void close()
+    // Lines that are not all there go to no clipboard; a file is closed in any case.
+    void close(bool complete = true)
     {
-        if (m_toClipboard)
-            SetClipboardText(m_text);
-        else
+        if (m_toClipboard) {
+            if (complete)
+                SetClipboardText(m_text);
+        } else {
             m_writer.Close();
+        }
     }
 
 private:
@@ -287,7 +290,7 @@ bool ExportDatasourceFixed(TovkDatasource *DataSource, const QString &FileName, 
         else
             ShowError(E.message());
     }
-    target.close();
+    target.close(!WriteError || WriteError->isEmpty());
     if (protocol) {
         protocol->Close();
         protocol->ShowSummary();

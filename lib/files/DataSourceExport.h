@@ -23,7 +23,8 @@ bool ExportDatasourceToText(TovkDatasource *DataSource, const QString &FileName,
 // 100 when not above 0, but only while the data set is empty); numeric values aligned right. FieldSep
 // "Leerzeichen" is one blank, RecordSep "#13#10" or empty CR LF. Errors while writing are shown; the protocol's
 // summary is shown at the end. Results as ExportDatasourceToText; DecimalSep is not used. With WriteError, an error
-// while writing is handed over there instead of being shown, for a caller that must not take the file then.
+// while writing is handed over there instead of being shown, for a caller that must not take the file then; the
+// clipboard then stays as it was.
 bool ExportDatasourceFixed(TovkDatasource *DataSource, const QString &FileName, const QString &InitialDir,
     const QString &DecimalSep, QString FieldSep, QString RecordSep, int MemoWidth, bool WithHeader, bool Append,
     bool WithProtocol, QString *WriteError = nullptr);

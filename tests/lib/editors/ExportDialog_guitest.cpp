@@ -380,6 +380,27 @@ TEST_F(ExportDialog, TheClipboardGetsTheRowsWithoutFileOrMessage)
     EXPECT_TRUE(io.texts("Info").isEmpty());
 }
 
+// Rows that cannot all be read leave the clipboard as it was and the dialog open, delimited and fixed alike.
+TEST_F(ExportDialog, AClipboardExportFailingMidwayLeavesTheClipboardAndTheDialog)
+{
+    ds->DataSet()->AfterScroll = [](TDataSet *rows) {
+        if (rows->RecNo() == 2)
+            throw Exception(QStringLiteral("Lesefehler"));
+    };
+    for (const bool fixed : { false, true }) {
+        const auto form = dialog(nullptr, 0);
+        check(*form, "chkClip");
+        check(*form, "cb_FixLen", fixed);
+        child<TovkMatchEdit>(*form, "cmbTextFormat")->SetValue(QStringLiteral("ANSI_STRICT"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+        ok(*form);
+        EXPECT_FALSE(form->bResult) << fixed;
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("vorher")) << fixed;
+    }
+    EXPECT_EQ(io.texts("Info"), QStringList());
+    EXPECT_EQ(io.texts("Error").size() + io.texts("Exception").size(), 2) << io.texts("Error").join(u'|').toStdString();
+}
+
 TEST_F(ExportDialog, AppendingKeepsTheOldContentAndAsksNothing)
 {
     writeFile(path("export.csv"), "ALT\r\n");
