@@ -16,11 +16,18 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// Lower case character by character, so that positions stay those of the text.
+// Lower case character by character, so that positions stay those of the text. A selection proposed as search text
+// holds its non-breaking spaces and line ends as the document does; the plain text has blanks and LF in their place.
 QString lowerKeepingPositions(QString text)
 {
-    for (QChar &ch : text)
-        ch = ch.toLower();
+    for (QChar &ch : text) {
+        if (ch == QChar::Nbsp)
+            ch = u' ';
+        else if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator)
+            ch = u'\n';
+        else
+            ch = ch.toLower();
+    }
     return text;
 }
 

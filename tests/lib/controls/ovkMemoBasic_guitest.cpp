@@ -91,6 +91,27 @@ TEST_F(Memo, findText_mProposesTheSelectionAndReportsATextNotFound)
     EXPECT_EQ(memo.sFindText, "delta");
 }
 
+// OK on the proposed selection finds its next occurrence: a blank that does not break and a line end inside it are
+// searched as they stand in the text.
+TEST_F(Memo, findText_mFindsTheSelectedTextAgainWithItsNonBreakingSpaceOrLineEnd)
+{
+    const struct {
+        int start, length;
+        const char *found;
+    } rows[] = {
+        { 4, 6, "26:6" }, // "Nr." NBSP "12"
+        { 11, 10, "33:10" }, // "Maße" CR LF "Straß"
+    };
+    for (const auto &r : rows) {
+        memo.setText(QStringLiteral("Vor Nr.\u00A012 Maße\r\nStraße\r\n12 Nr.\u00A012 Maße\r\nStraße\r\n12"));
+        select(r.start, r.length);
+        onNextDialog([](QDialog *dialog) { dialog->accept(); });
+        EXPECT_TRUE(memo.findText_m(true)) << r.start;
+        EXPECT_EQ(selection(), r.found) << r.start;
+    }
+    EXPECT_TRUE(io.texts("Info").isEmpty());
+}
+
 TEST_F(Memo, findTextNext_mRepeatsTheLastSearchInItsDirection)
 {
     // Without a last search text it asks, searches, and still answers false.
