@@ -45,6 +45,8 @@ namespace {
 
 constexpr int LabelWidth = 96;
 constexpr int FieldLeft = 104;
+// A memo's text as it showed the value it got; the same text at the end means the memo was left as it came.
+constexpr const char *ShownTextProperty = "shownText";
 
 // The two forms the dialog builds: the standard form, and the plain form of the test mode. OK closes either only
 // after the check of the required fields.
@@ -303,6 +305,7 @@ QWidget *TovkInputDialog::buildForm()
                 case dctMemo: {
                     auto *memo = new TovkMemo(panel);
                     memo->setText(item->Value.toString());
+                    memo->setProperty(ShownTextProperty, memo->Text());
                     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
                     height = item->Properties.Height >= 22 ? item->Properties.Height : 21;
                     memo->setGeometry(left, y, fieldWidth(item->Width(), memo->sizeHint().width(), avail), height);
@@ -530,9 +533,12 @@ void TovkInputDialog::takeValuesBack()
         case dctEdit:
             item->Value = static_cast<TovkMaskEdit *>(w)->EditValue();
             break;
-        case dctMemo:
-            item->Value = static_cast<TovkMemo *>(w)->Text();
+        case dctMemo: {
+            // Left untouched, the memo gives back the text it got: its Text makes every line end CR LF.
+            const QString text = static_cast<TovkMemo *>(w)->Text();
+            item->Value = text == w->property(ShownTextProperty).toString() ? item->Value.toString() : text;
             break;
+        }
         case dctDate:
         case dctDateTime:
         case dctTime: {

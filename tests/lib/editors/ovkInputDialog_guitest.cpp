@@ -275,6 +275,34 @@ TEST_F(InputDialogForm, ValuesComeBackPerTypeAnEmptyDateUnassigned)
     EXPECT_EQ(dialog->FindControl(QStringLiteral("Name"))->EditControl, nullptr);
 }
 
+// A memo left as it came gives back its text with the line ends it had; one typed into gives what was typed.
+TEST_F(InputDialogForm, AMemoLeftUntouchedKeepsItsLineEnds)
+{
+    const struct {
+        const char *value;
+        const char *typed;
+        const char *expected;
+    } rows[] = {
+        { "Hauptstraße 1\n53111 Bonn", "", "Hauptstraße 1\n53111 Bonn" },
+        { "Zeile 1\rZeile 2\r\nZeile 3", "", "Zeile 1\rZeile 2\r\nZeile 3" },
+        { "Hauptstraße 1\n53111 Bonn", "X", "XHauptstraße 1\r\n53111 Bonn" },
+    };
+    for (const auto &r : rows) {
+        dialog.reset(TovkInputDialog::CreateTestDlg());
+        dialog->AddControl(dctMemo, QStringLiteral("Notiz"), QStringLiteral("Notiz"), QString())->Value
+            = QString::fromUtf8(r.value);
+        onNextDialog([&](QDialog *form) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+            auto *memo = field<TovkMemo>(form, "Notiz");
+            memo->moveCursor(QTextCursor::Start);
+            QTest::keyClicks(memo, QString::fromUtf8(r.typed));
+            button(form, "btnOk")->click();
+        });
+        ASSERT_TRUE(dialog->ShowDialog());
+        EXPECT_EQ(dialog->GetValue(QStringLiteral("Notiz")).toString(), QString::fromUtf8(r.expected)) << r.value;
+    }
+}
+
 // The date-time field shows hours and minutes: given back unchanged, its value keeps the seconds it came with.
 TEST_F(InputDialogForm, ADateTimeGivenBackUnchangedKeepsItsSeconds)
 {
