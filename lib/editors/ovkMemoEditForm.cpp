@@ -271,6 +271,7 @@ bool TfrmovkMemoEditForm::prepare(int State, const QString &Caption, const QStri
         return false;
     }
     FState = State;
+    m_textGiven = Text;
     sFormName = FormName;
     m_editable = Editable;
     m_textBlocks = TextBlocks;
@@ -455,7 +456,8 @@ void TfrmovkMemoEditForm::ok()
             dsKatData->asString(QStringLiteral("SID")));
         m_result = dsKatData->asString(QStringLiteral("ID"));
     } else {
-        m_result = editorText();
+        // Untouched, the text goes back as given: the memo shows every line end as CR LF.
+        m_result = textChanged() ? editorText() : m_textGiven;
     }
     closeWith(true);
 }

@@ -200,4 +200,6 @@ private:
     // Set while the form itself moves in or writes the catalogue.
     bool m_busy = false;
     QString m_result;
+    // The text the editor was opened on, as the caller gave it.
+    QString m_textGiven;
 };

@@ -111,6 +111,22 @@ TEST_F(MemoEditForm, OkReturnsTheEditedText)
     EXPECT_EQ(result, "neu\r\nzweite Zeile");
 }
 
+// OK on a text left as it came gives it back with the line ends it had, so that a caller storing it changes nothing.
+TEST_F(MemoEditForm, OkOnAnUntouchedTextReturnsItAsGiven)
+{
+    for (const QString &text :
+        { QStringLiteral("Hauptstraße 1\n53111 Bonn"), QStringLiteral("Zeile 1\rZeile 2\r\n") }) {
+        onNextEditor([](TfrmovkMemoEditForm *form) {
+            EXPECT_EQ(form->btnOk->text(), "Ok");
+            form->btnOk->click();
+        });
+        QString result;
+        EXPECT_TRUE(
+            MemoEditText(QStringLiteral("Texteingabe"), text, result, true, false, false, QStringLiteral("frmD0101")));
+        EXPECT_EQ(result, text);
+    }
+}
+
 TEST_F(MemoEditForm, ReturnIsALineBreakInTheTextAndPressesTheFocusedButtonOrOk)
 {
     const struct {
