@@ -1,12 +1,14 @@
 #include "lib/filters/DateeditFrame.h"
 
 #include "lib/controls/ControlFocus.h"
+#include "lib/controls/DateTextParser.h"
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/ovkBitBtn.h"
 #include "lib/controls/ovkDateEdit.h"
 #include "lib/controls/ovkEditControl.h"
 #include "lib/filters/ovkZeitraum.h"
 #include "lib/foundation/qzvDates.h"
+#include "platform/core/DateTimeValue.h"
 
 #include <QDate>
 #include <QLabel>
@@ -123,10 +125,10 @@ void TfDateeditFrame::resizeEvent(QResizeEvent *event)
 bool focusDateThatIsNoDate(std::initializer_list<TovkDateEdit *> Edits)
 {
     for (TovkDateEdit *edit : Edits) {
-        // A recognised text is shown as dd.mm.yyyy.
-        const QString text = edit->text().trimmed();
-        if (edit->isHidden() || !edit->EditControl()->CtrlEnabled() || text.isEmpty()
-            || QDate::fromString(text, QStringLiteral("dd.MM.yyyy")).isValid())
+        // The edits' own reading of a text: a date, the empty date (a blank text or the empty mask) or none.
+        QDate date;
+        if (edit->isHidden() || !edit->EditControl()->CtrlEnabled()
+            || ParseDateText(edit->text(), DateTimeParts::currentDate(), date) == 0)
             continue;
         ctrlActivateTabSheet(edit);
         edit->setFocus(Qt::OtherFocusReason);
