@@ -121,6 +121,11 @@ void TovkMemoDialog::btnPrintClick()
         cursor.insertBlock();
         cursor.insertText(Memo->toPlainText(), QTextCharFormat());
         page.print(FPrinter.get());
+        // The dialog stays open for another try when the printer or file did not take the page.
+        if (FPrinter->printerState() == QPrinter::Error) {
+            ShowError(QStringLiteral("Der Text konnte nicht gedruckt werden."));
+            return;
+        }
     }
     accept();
 }

@@ -211,4 +211,6 @@ void TfrmovkMemoEditForm::printText()
     document.setPlainText(Editor->toPlainText());
     printer.setDocName(windowTitle());
     document.print(&printer);
+    if (printer.printerState() == QPrinter::Error)
+        ShowError(QStringLiteral("Der Text konnte nicht gedruckt werden."));
 }

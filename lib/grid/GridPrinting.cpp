@@ -5,6 +5,7 @@
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/grid/GridCellText.h"
+#include "platform/core/Exception.h"
 
 #include <QFontMetrics>
 #include <QPageSize>
@@ -18,6 +19,7 @@
 namespace {
 
 const QString PrinterRefreshKind = QStringLiteral("PRINT_REFRESH_DX");
+const QString NotPrinted = QStringLiteral("Die Tabelle konnte nicht gedruckt werden.");
 
 // A cell prints on one line: the line breaks of its text (CR LF, CR, LF) are blanks, instead of lines that run over
 // the cells of the rows above and below.
@@ -130,7 +132,7 @@ void RenderGrid(const GridExportSource &source, QPrinter &printer)
         return;
     QPainter painter;
     if (!painter.begin(&printer))
-        return;
+        throw Exception(NotPrinted);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(9);
     painter.setFont(font);
@@ -143,13 +145,15 @@ void RenderGrid(const GridExportSource &source, QPrinter &printer)
     qreal top = paintPageHead(painter, source, layout, font);
     for (int row : source.rows) {
         if (top + layout.lineHeight > pageHeight) {
-            printer.newPage();
+            if (!printer.newPage())
+                throw Exception(NotPrinted);
             top = paintPageHead(painter, source, layout, font);
         }
         paintRow(painter, layout, oneLine(GridRowTexts(source, row)), top);
         top += layout.lineHeight;
     }
-    painter.end();
+    if (!painter.end())
+        throw Exception(NotPrinted);
 }
 
 void GridPrint(const GridExportSource &source, QWidget *parent)

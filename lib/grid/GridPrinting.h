@@ -15,7 +15,8 @@ class QWidget;
 QString GridPrintTitle(const QString &reportTitle);
 // The shown rows to print: those selected (in view order) when more than one is selected, else all shown rows.
 QList<int> GridPrintRows(const QList<int> &shownRows, const QList<int> &selectedRows);
-// Paints the source's title, captions and rows onto the printer's pages.
+// Paints the source's title, captions and rows onto the printer's pages; a printer or file that cannot take them
+// raises "Die Tabelle konnte nicht gedruckt werden.".
 void RenderGrid(const GridExportSource &source, QPrinter &printer);
 
 // Print shows the print dialog, Preview the modal preview; both on A4 with the source's title.

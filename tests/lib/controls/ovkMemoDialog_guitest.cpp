@@ -5,6 +5,7 @@
 #include "lib/controls/ovkMemoBasic.h"
 #include "lib/source/TextDialogs.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/PrintDialogs.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedHost.h"
 #include "tests/support/ScriptedIO.h"
@@ -13,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,19 @@ TEST(MemoDialog, printingClosesTheDialogWithOk)
     EXPECT_EQ(docName, "Bericht");
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// A printer or file that does not take the page is told, and the dialog stays for another try.
+TEST_F(TextWindows, aPrintThatFailsIsToldAndKeepsTheDialogOpen)
+{
+    QTemporaryDir dir;
+    TovkMemoDialog dialog;
+    dialog.Memo->setText("Zeile");
+    dialog.show();
+    printToFileInDialog(dir.filePath(QStringLiteral("fehlt/text.pdf")));
+    dialog.btnPrint->click();
+    EXPECT_EQ(io.texts(QStringLiteral("Error")), QStringList { "Der Text konnte nicht gedruckt werden." });
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(TextWindows, sqlErrorSelectsTheShiftedErrorPosition)

@@ -11,6 +11,7 @@
 #include "lib/source/ovkDatasource.h"
 #include "tests/lib/forms/StdFormDatabase.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/PrintDialogs.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedDebugMode.h"
 #include "tests/support/ScopedHost.h"
@@ -588,6 +589,16 @@ TEST_F(MemoEditForm, TextFilesKeepEveryCharacter)
         form.actFileOpen->trigger();
         EXPECT_EQ(form.Editor->Text(), c.text);
     }
+}
+
+TEST_F(MemoEditForm, APrintThatFailsIsTold)
+{
+    TfrmovkMemoEditForm form;
+    ASSERT_TRUE(form.prepare(TfrmovkMemoEditForm::stateEdit, QStringLiteral("Bericht"), QStringLiteral("Zeile"), true,
+        true, QStringLiteral("frmD0101"), 0));
+    printToFileInDialog(dir.filePath(QStringLiteral("fehlt/text.pdf")));
+    form.actPrint->trigger();
+    EXPECT_EQ(io.texts(QStringLiteral("Error")), QStringList { "Der Text konnte nicht gedruckt werden." });
 }
 
 TEST_F(MemoEditForm, ALoadedFileEndsWithItsLastLineWhateverItsLineBreaks)

@@ -4,6 +4,7 @@
 #include "tests/lib/grid/GridExportFixture.h"
 #include "tests/lib/grid/PdfText.h"
 #include "tests/support/DebugLogCapture.h"
+#include "tests/support/ExceptionMessage.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrinters.h"
 
@@ -71,6 +72,16 @@ TEST(GridPrintingTest, RendersTitleCaptionsAndShownRowsOnEveryPage)
     const QString second = pdfPageText(pdf, 2);
     EXPECT_TRUE(second.contains(QStringLiteral("Betrag"))) << second.toStdString();
     EXPECT_TRUE(pdfPageText(pdf, 0).contains(QStringLiteral("Müller")));
+}
+
+// A file the printer cannot write is told, instead of the print ending without a word and without pages.
+TEST(GridPrintingTest, APrinterThatCannotTakeThePagesRaises)
+{
+    SmallGrid grid;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("fehlt/liste.pdf"));
+    EXPECT_EQ(exceptionMessageOf([&] { renderToPdf(grid.source, pdf); }), "Die Tabelle konnte nicht gedruckt werden.");
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 // The top of each word on the first page of a PDF, through pdftotext's word boxes.
