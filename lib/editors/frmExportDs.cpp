@@ -44,6 +44,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 const QString NoneItem = QStringLiteral("(kein)");
@@ -58,6 +60,20 @@ QString undeletableText(const QString &fileName)
     return QStringLiteral("Die Datei ") + fileName
         + QStringLiteral(" kann nicht überschrieben werden. Schließen Sie bitte die Datei in anderen Anwendungen oder "
                          "wählen Sie einen anderen Dateinamen aus.");
+}
+
+// A folder of the export's own beside the target; the target's folder is made when missing, as the other exports
+// make it. Null after the error is shown.
+std::unique_ptr<QTemporaryDir> workFolderBeside(const QString &fileName)
+{
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!QFileInfo(folder).isDir() && !EnsureDirectory(folder, false, true))
+        return nullptr;
+    auto work = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/.export-XXXXXX"));
+    if (work->isValid())
+        return work;
+    ShowError(undeletableText(fileName));
+    return nullptr;
 }
 
 // A match edit over fixed items under the caption that also takes any other text. Coded items read "value;text":
@@ -595,12 +611,10 @@ bool TfrmExportDs::exportText(const QString &fileName, bool toClipboard)
         return false;
     // The exporter writes a file of the target's name (its protocol is named after it) in a folder of its own
     // beside the target; appending starts from a copy of the old file, so a failed export leaves it as it was.
-    QTemporaryDir work(QFileInfo(target).absolutePath() + QStringLiteral("/.export-XXXXXX"));
-    if (!work.isValid()) {
-        ShowError(undeletableText(target));
+    const std::unique_ptr<QTemporaryDir> work = workFolderBeside(target);
+    if (!work)
         return false;
-    }
-    const QString written = work.filePath(QFileInfo(target).fileName());
+    const QString written = work->filePath(QFileInfo(target).fileName());
     const int replaced = ReplaceFileByWriter(target, [&](const QString &temp) {
         if (append && QFileInfo::exists(target) && !FileCopy(target, written, false))
             return LastWinErrorText();
@@ -668,12 +682,10 @@ bool TfrmExportDs::exportSpreadsheet(QString &fileName)
 // target: a spreadsheet of the target's name stays untouched.
 bool TfrmExportDs::exportGridPdf(const QString &fileName, bool allRows)
 {
-    QTemporaryDir work(QFileInfo(fileName).absolutePath() + QStringLiteral("/.export-XXXXXX"));
-    if (!work.isValid()) {
-        ShowError(undeletableText(fileName));
+    const std::unique_ptr<QTemporaryDir> work = workFolderBeside(fileName);
+    if (!work)
         return false;
-    }
-    QString converted = work.filePath(QFileInfo(fileName).completeBaseName() + u'.' + SpreadsheetExt);
+    QString converted = work->filePath(QFileInfo(fileName).completeBaseName() + u'.' + SpreadsheetExt);
     if (m_grid->save2File(converted, gsm_Excel, allRows, chkExcelNativeFormat->isChecked()) != 0)
         return false;
     if (!ConvertToPdf(converted, chkHochformat->isChecked()))

@@ -483,6 +483,19 @@ TEST_F(ExportDialog, AnUnreplaceableTargetIsFoundBeforeWriting)
               "Sie einen anderen Dateinamen aus." }));
 }
 
+// A text export into a folder that is not there yet makes it, as the other formats do, instead of calling the file
+// one open elsewhere.
+TEST_F(ExportDialog, ATextExportMakesTheFoldersOfItsTarget)
+{
+    const auto form = dialog(nullptr, 0, QStringLiteral("neu/unter/export.csv"));
+    ok(*form);
+    EXPECT_TRUE(form->bResult);
+    EXPECT_EQ(io.texts("Error"), QStringList());
+    EXPECT_TRUE(readFile(path("neu/unter/export.csv")).contains("Zeta"));
+    EXPECT_EQ(QDir(path("neu/unter")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({ "export.csv" }));
+}
+
 TEST_F(ExportDialog, AnExportWritesItsRunLogRow)
 {
     const auto form = dialog(grid.get(), 2);
