@@ -333,9 +333,39 @@ void readBlock(
     }
 }
 
+// The reasons a clerk can act on in German; the rest are faults of the writer, named by the library's number.
 QString xlsxError(lxw_error error)
 {
-    return QString::fromUtf8(lxw_strerror(error));
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("Nicht genügend Arbeitsspeicher.");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        return QStringLiteral("Die Datei kann nicht angelegt werden.");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return QStringLiteral("Die Zwischendatei im temporären Verzeichnis kann nicht geschrieben werden.");
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("Die Datei kann nicht vollständig geschrieben werden.");
+    default:
+        return QStringLiteral("Fehler %1 beim Schreiben der Excel-Datei.").arg(int(error));
+    }
+}
+
+// A sheet holds at most LXW_ROW_MAX rows (the caption row among them) and LXW_COL_MAX columns: a larger grid is
+// refused before a cell is written.
+QString sheetSizeError(const GridExportSource &source)
+{
+    if (source.rows.size() >= LXW_ROW_MAX)
+        return QStringLiteral("Excel nimmt unter der Überschrift höchstens %1 Datensätze auf, die Liste hat %2.")
+            .arg(LXW_ROW_MAX - 1)
+            .arg(source.rows.size());
+    if (source.columns.size() > LXW_COL_MAX)
+        return QStringLiteral("Excel nimmt höchstens %1 Spalten auf, die Liste hat %2.")
+            .arg(LXW_COL_MAX)
+            .arg(source.columns.size());
+    return QString();
 }
 
 // The characters a spreadsheet cell holds at most.
@@ -385,6 +415,8 @@ QString writeSheetCells(const GridExportSource &source, const Sheet &out)
 
 QString WriteGridXlsx(const GridExportSource &source, const QString &fileName)
 {
+    if (const QString tooLarge = sheetSizeError(source); !tooLarge.isEmpty())
+        return tooLarge;
     Sheet out;
     out.book = workbook_new(QFile::encodeName(fileName).constData());
     if (!out.book)

@@ -505,6 +505,24 @@ TEST_F(GridXlsxWriterTest, ATextLongerThanACellHoldsIsNamedByRecordAndColumn)
     EXPECT_EQ(write(source).value("A2").value.size(), 32767);
 }
 
+// More rows or columns than a sheet holds are refused in German before anything is written, instead of the
+// writer's English reason after a million rows.
+TEST_F(GridXlsxWriterTest, AListLargerThanASheetIsRefusedBeforeWriting)
+{
+    grid.append({ QStringLiteral("a") });
+    const QString book = dir.filePath(QStringLiteral("a.xlsx"));
+    GridExportSource source = grid.source();
+    source.rows = QList<int>(1048576, 0);
+    EXPECT_EQ(WriteGridExport(source, GridExportFormat::Excel, book),
+        "Excel nimmt unter der Überschrift höchstens 1048575 Datensätze auf, die Liste hat 1048576.");
+    EXPECT_FALSE(QFile::exists(book));
+    source.rows = { 0 };
+    source.columns = QList<GridShownColumn>(16385, source.columns.first());
+    EXPECT_EQ(WriteGridExport(source, GridExportFormat::Excel, book),
+        "Excel nimmt höchstens 16384 Spalten auf, die Liste hat 16385.");
+    EXPECT_FALSE(QFile::exists(book));
+}
+
 // A field that shows its text in brackets, as a text handler of a form would; without a meta object of its own.
 class BracketedField : public TWideStringField {
 public:
