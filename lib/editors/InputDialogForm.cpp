@@ -45,7 +45,7 @@ namespace {
 
 constexpr int LabelWidth = 96;
 constexpr int FieldLeft = 104;
-// A memo's text as it showed the value it got; the same text at the end means the memo was left as it came.
+// An edit's or memo's text as it showed the value it got; the same text at the end means it was left as it came.
 constexpr const char *ShownTextProperty = "shownText";
 
 // The two forms the dialog builds: the standard form, and the plain form of the test mode. OK closes either only
@@ -414,6 +414,7 @@ QWidget *TovkInputDialog::buildForm()
                         edit->setEditMask(item->Properties.EditMask);
                     edit->setCharCase(item->Properties.CharCase);
                     edit->setEditValue(item->Value.toString());
+                    edit->setProperty(ShownTextProperty, edit->EditValue());
                     if (item->Properties.MaxLength > 0)
                         edit->setMaxLength(item->Properties.MaxLength);
                     edit->setGeometry(left, y, fieldWidth(item->Width(), edit->sizeHint().width(), avail), 21);
@@ -524,6 +525,17 @@ bool TovkInputDialog::requiredFilled()
     return true;
 }
 
+// Left as it came, an edit or memo gives back the value it got: NULL stays NULL and a text keeps its line ends
+// (a memo's Text makes every line end CR LF), so that Execute writes no change nobody made.
+namespace {
+
+QVariant textGivenBack(const TovkInputControl &Item, const QString &Text)
+{
+    return Text == Item.EditControl->property(ShownTextProperty).toString() ? Item.Value : QVariant(Text);
+}
+
+} // namespace
+
 void TovkInputDialog::takeValuesBack()
 {
     for (int i = 0; i < m_controls.Count(); ++i) {
@@ -531,14 +543,11 @@ void TovkInputDialog::takeValuesBack()
         QWidget *w = item->EditControl;
         switch (item->ControlType) {
         case dctEdit:
-            item->Value = static_cast<TovkMaskEdit *>(w)->EditValue();
+            item->Value = textGivenBack(*item, static_cast<TovkMaskEdit *>(w)->EditValue());
             break;
-        case dctMemo: {
-            // Left untouched, the memo gives back the text it got: its Text makes every line end CR LF.
-            const QString text = static_cast<TovkMemo *>(w)->Text();
-            item->Value = text == w->property(ShownTextProperty).toString() ? item->Value.toString() : text;
+        case dctMemo:
+            item->Value = textGivenBack(*item, static_cast<TovkMemo *>(w)->Text());
             break;
-        }
         case dctDate:
         case dctDateTime:
         case dctTime: {

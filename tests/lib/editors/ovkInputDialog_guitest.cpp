@@ -40,9 +40,17 @@ protected:
     {
         return form->findChild<W *>(QStringLiteral("ed") + QString::fromLatin1(name));
     }
+    // The dialog over the current record of the data set, through a data source without standard field parameters.
+    void overRecordOf(TDataSet &data)
+    {
+        source.ovkStandardFieldParams()->setEnabled(false);
+        source.setDataSet(&data);
+        dialog->setDatasource(&source);
+    }
 
     ScopedHost host;
     InstalledScriptedIO io;
+    TovkDatasource source;
     std::unique_ptr<TovkInputDialog> dialog;
 };
 
@@ -374,10 +382,7 @@ TEST_F(InputDialogForm, ExecuteLoadsTheRecordAndWritesNullForAnEmptyDateAndOneOr
     data.FieldByName(QStringLiteral("DATUM"))->setAsFloat(45000);
     data.FieldByName(QStringLiteral("ART_ID"))->setAsString(QStringLiteral("7"));
     data.Post();
-    TovkDatasource source;
-    source.ovkStandardFieldParams()->setEnabled(false);
-    source.setDataSet(&data);
-    dialog->setDatasource(&source);
+    overRecordOf(data);
     dialog->AddControl(dctEdit, QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("NAME"));
     dialog->AddControl(dctCheckBox, QStringLiteral("Aktiv"), QStringLiteral("Aktiv"), QStringLiteral("AKTIV"));
     dialog->AddControl(dctDate, QStringLiteral("Datum"), QStringLiteral("Datum"), QStringLiteral("DATUM"));
@@ -399,6 +404,31 @@ TEST_F(InputDialogForm, ExecuteLoadsTheRecordAndWritesNullForAnEmptyDateAndOneOr
     EXPECT_EQ(data.FieldByName(QStringLiteral("AKTIV"))->AsInteger(), 1);
     EXPECT_TRUE(data.FieldByName(QStringLiteral("DATUM"))->IsNull());
     EXPECT_EQ(data.FieldByName(QStringLiteral("ART_ID"))->AsString(), "7");
+}
+
+// Edits and memos left as they came write nothing into the record: a NULL stays NULL, instead of becoming "".
+TEST_F(InputDialogForm, ExecuteLeavesFieldsLeftAsTheyCameUnchanged)
+{
+    TDataSet data;
+    data.FieldDefs().Add(QStringLiteral("NAME"), TFieldType::ftWideString, 40);
+    data.FieldDefs().Add(QStringLiteral("NOTIZ"), TFieldType::ftWideMemo);
+    data.FieldDefs().Add(QStringLiteral("ORT"), TFieldType::ftWideString, 40);
+    data.CreateDataSet();
+    data.Append();
+    data.FieldByName(QStringLiteral("ORT"))->setAsString(QStringLiteral("Bonn"));
+    data.Post();
+    overRecordOf(data);
+    dialog->AddControl(dctEdit, QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("NAME"));
+    dialog->AddControl(dctMemo, QStringLiteral("Notiz"), QStringLiteral("Notiz"), QStringLiteral("NOTIZ"));
+    dialog->AddControl(dctEdit, QStringLiteral("Ort"), QStringLiteral("Ort"), QStringLiteral("ORT"));
+    onNextDialog([this](QDialog *form) {
+        field<QLineEdit>(form, "Ort")->setText(QStringLiteral("Köln"));
+        button(form, "btnOk")->click();
+    });
+    ASSERT_TRUE(dialog->Execute());
+    EXPECT_TRUE(data.FieldByName(QStringLiteral("NAME"))->IsNull());
+    EXPECT_TRUE(data.FieldByName(QStringLiteral("NOTIZ"))->IsNull());
+    EXPECT_EQ(data.FieldByName(QStringLiteral("ORT"))->AsString(), "Köln");
 }
 
 TEST_F(InputDialogForm, FieldWidthsLabelsAndTwoColumns)
