@@ -210,7 +210,7 @@ bool MerkmalCellDelegate::eventFilter(QObject *object, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         bool consumed = false;
         runGuarded(this, QStringLiteral("TovkCustomMerkmalsBaum.KeyDown"),
-            [&] { consumed = m_owner->KeyDown(key->key(), key->modifiers()); });
+            [&] { consumed = m_owner->KeyDown(key->key(), key->modifiers(), key->text()); });
         if (consumed)
             return true;
         // Tab, Return and Escape belong to the control; the editor keeps every other key.

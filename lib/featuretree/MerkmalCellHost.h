@@ -6,6 +6,7 @@
 #include "lib/controls/ControlColors.h"
 
 #include <QModelIndex>
+#include <QString>
 #include <Qt>
 
 class MerkmalEditButtons;
@@ -26,6 +27,6 @@ public:
     virtual QWidget *createInplace(QWidget *Parent, TovkMerkmalEditor *AEditor) = 0;
     virtual void setUpInplace(QWidget *Widget, TovkMerkmalEditor *AEditor) = 0;
     virtual void inplaceClosed(QWidget *Widget) = 0;
-    // True when the key was consumed.
-    virtual bool KeyDown(int Key, Qt::KeyboardModifiers Modifiers) = 0;
+    // True when the key was consumed. Text is the character the keyboard typed (Caps Lock included).
+    virtual bool KeyDown(int Key, Qt::KeyboardModifiers Modifiers, const QString &Text = QString()) = 0;
 };

@@ -57,7 +57,7 @@ void TTreeListHack::keyPressEvent(QKeyEvent *event)
 {
     bool consumed = false;
     runGuarded(m_owner, QStringLiteral("TovkCustomMerkmalsBaum.KeyDown"),
-        [&] { consumed = m_owner->KeyDown(event->key(), event->modifiers()); });
+        [&] { consumed = m_owner->KeyDown(event->key(), event->modifiers(), event->text()); });
     if (!consumed)
         QTreeView::keyPressEvent(event);
 }
@@ -344,6 +344,7 @@ bool typesIntoCell(int Key, Qt::KeyboardModifiers Modifiers)
     return (Key >= 0x20 && Key <= 0x7E) || (Key >= 0xA0 && Key <= 0xFF);
 }
 
+// The character of a key sent without its text.
 QString keyText(int Key, Qt::KeyboardModifiers Modifiers)
 {
     if (Key == Qt::Key_Space)
@@ -356,7 +357,7 @@ QString keyText(int Key, Qt::KeyboardModifiers Modifiers)
 
 } // namespace
 
-bool TovkCustomMerkmalsBaum::KeyDown(int Key, Qt::KeyboardModifiers Modifiers)
+bool TovkCustomMerkmalsBaum::KeyDown(int Key, Qt::KeyboardModifiers Modifiers, const QString &Text)
 {
     const bool ctrl = Modifiers & Qt::ControlModifier;
     const QModelIndex current = m_tree->currentIndex();
@@ -434,9 +435,10 @@ bool TovkCustomMerkmalsBaum::KeyDown(int Key, Qt::KeyboardModifiers Modifiers)
     if (auto *memo = qobject_cast<QPlainTextEdit *>(m_inplace.data()))
         memo->selectAll();
     // Press and release: a check box toggles on the release of Space.
-    QKeyEvent press(QEvent::KeyPress, Key, Modifiers, keyText(Key, Modifiers));
+    const QString typed = Text.isEmpty() ? keyText(Key, Modifiers) : Text;
+    QKeyEvent press(QEvent::KeyPress, Key, Modifiers, typed);
     QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, Key, Modifiers, keyText(Key, Modifiers));
+    QKeyEvent release(QEvent::KeyRelease, Key, Modifiers, typed);
     QApplication::sendEvent(target, &release);
     return true;
 }

@@ -174,7 +174,7 @@ public:
     // Re-applies the filter row: all rows visible, then the text filter of every filter-row column with a text.
     void applyFilterRow();
     // The control's key handling; true when the key was consumed.
-    bool KeyDown(int Key, Qt::KeyboardModifiers Modifiers) override;
+    bool KeyDown(int Key, Qt::KeyboardModifiers Modifiers, const QString &Text = QString()) override;
     // The cell's look as the delegate draws it.
     bool isFocusedNode(const QModelIndex &Index) const override;
 

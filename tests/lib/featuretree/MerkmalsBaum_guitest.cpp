@@ -601,6 +601,37 @@ TEST_F(MerkmalsBaum, aDigitOnANumberCellOpensItsEditorWithThatDigit)
     EXPECT_EQ(GlobalContext->GetTraceParam(QStringLiteral("WERT11"), QString()), "5");
 }
 
+// The key that opens a text cell brings the character the keyboard typed (with Caps Lock a capital without Shift,
+// a small letter with Shift) in place of the cell's text.
+TEST_F(MerkmalsBaum, theKeyThatOpensATextCellKeepsTheCharacterTyped)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        QString value;
+    };
+    const Case cases[] = {
+        { Qt::Key_M, Qt::NoModifier, QStringLiteral("M"), QStringLiteral("M") },
+        { Qt::Key_M, Qt::ShiftModifier, QStringLiteral("m"), QStringLiteral("m") },
+        { Qt::Key_Adiaeresis, Qt::NoModifier, QStringLiteral("Ä"), QStringLiteral("Ä") },
+        { Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), QStringLiteral("a") },
+        { Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"), QString() },
+    };
+    fill();
+    show();
+    for (const Case &c : cases) {
+        text21->SetValues(QStringLiteral("alt"), QVariant());
+        focusOn(text21);
+        QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), c.key, c.text, c.modifiers);
+        QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), c.key, c.text, c.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(tree->inplaceCell(), text21);
+        EXPECT_EQ(text21->AsString().toStdString(), c.value.toStdString());
+        tree->setMode(mmNavigate);
+    }
+}
+
 TEST_F(MerkmalsBaum, functionKeysOpenNoEditorAndF2DropsTheDateDown)
 {
     fill();
