@@ -5,16 +5,45 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 
 namespace {
 
-qint64 rowKey(const TovkMerkmalItem *Item)
-{
-    return Item->Key.toLongLong();
-}
+// X of the duty check: row keys and group numbers, compared with each other, and the rows without a whole-number
+// key, which stand for themselves alone (as 0 they would all be one row).
+class ExemptList {
+public:
+    bool contains(qint64 Number) const { return m_numbers.contains(Number); }
+    bool containsRow(const TovkMerkmalItem *Row) const
+    {
+        qint64 key = 0;
+        return wholeKey(Row, key) ? m_numbers.contains(key) : m_rows.contains(Row);
+    }
+    void append(qint64 Number) { m_numbers.append(Number); }
+    void appendRow(const TovkMerkmalItem *Row)
+    {
+        qint64 key = 0;
+        if (wholeKey(Row, key))
+            m_numbers.append(key);
+        else
+            m_rows.insert(Row);
+    }
+    void removeAll(qint64 Number) { m_numbers.removeAll(Number); }
+
+private:
+    static bool wholeKey(const TovkMerkmalItem *Row, qint64 &Key)
+    {
+        bool number = false;
+        Key = Row->Key.toLongLong(&number);
+        return number && !isNullOrUnassigned(Row->Key);
+    }
+
+    QList<qint64> m_numbers;
+    QSet<const TovkMerkmalItem *> m_rows;
+};
 
 bool radioGroupFilledInRow(const TovkMerkmalEditor *Cell)
 {
@@ -56,7 +85,7 @@ bool CheckDutyFieldsExt(const TovkMerkmalEditors &Editors, const TovkMerkmalItem
 {
     // F: groups with a filled cell and the caption of its row; X: exempt row keys and handled group numbers.
     QList<QPair<int, QString>> filledGroups;
-    QList<qint64> exempt;
+    ExemptList exempt;
     const auto filledCaption = [&filledGroups](int group, QString *caption) {
         for (const auto &[number, text] : filledGroups)
             if (number == group) {
@@ -72,7 +101,7 @@ bool CheckDutyFieldsExt(const TovkMerkmalEditors &Editors, const TovkMerkmalItem
             continue;
         if (editor->IsEmpty()) {
             if (!filledCaption(group, nullptr) && !exempt.contains(group))
-                exempt.append(rowKey(editor->Item()));
+                exempt.appendRow(editor->Item());
         } else {
             if (!filledCaption(group, nullptr))
                 filledGroups.append({ group, editor->Item()->Caption() });
@@ -86,10 +115,10 @@ bool CheckDutyFieldsExt(const TovkMerkmalEditors &Editors, const TovkMerkmalItem
         if (!editor->IsDutyField() || !editor->IsEmpty() || radioGroupFilledInRow(editor))
             continue;
         const TovkMerkmalItem *row = editor->Item();
-        if (exempt.contains(rowKey(row)))
+        if (exempt.containsRow(row))
             continue;
         lines.append(sortPrefix(places.value(row)) + row->Caption());
-        exempt.append(rowKey(row));
+        exempt.appendRow(row);
     }
     for (const TovkMerkmalEditor *editor : Editors.all()) {
         const int group = editor->DutyGroup;

@@ -403,6 +403,30 @@ TEST_F(MerkmalsBaum, anEmptyConditionalGroupExemptsItsRowsFromTheDutyCheck)
     EXPECT_EQ(missing, "Frage 2.1\r\n");
 }
 
+// A row without a whole-number key is exempted by its own empty switch only, not by that of another such row.
+TEST_F(MerkmalsBaum, rowsWithoutAKeyDoNotExemptEachOther)
+{
+    const QVariant keys[] = { QVariant(), merkmalNull(), QString(), QStringLiteral("K1") };
+    TovkMerkmalColumn *schalter = tree->AddColumn(QString(), QStringLiteral("Schalter"));
+    TovkMerkmalColumn *pflicht = tree->AddColumn(QString(), QStringLiteral("Pflicht"));
+    for (const QVariant &key : keys) {
+        const std::string what = key.isValid() ? key.typeName() + (" " + key.toString().toStdString()) : "unassigned";
+        tree->BeginUpdate();
+        TovkMerkmalItem *switched = tree->AddItem(nullptr, QStringLiteral("Geschaltet"));
+        TovkMerkmalItem *plain = tree->AddItem(nullptr, QStringLiteral("Ohne Schalter"));
+        tree->EndUpdate();
+        switched->Key = key;
+        plain->Key = key;
+        tree->AddEditor(switched, schalter, etCheck)->ConditionalDutyGroup = 7;
+        tree->AddEditor(switched, pflicht, etText)->Mode = emRequired;
+        tree->AddEditor(plain, pflicht, etText)->Mode = emRequired;
+        QString missing;
+        EXPECT_FALSE(tree->CheckDutyFieldsExt(missing)) << what;
+        EXPECT_EQ(missing.toStdString(), "Ohne Schalter\r\n") << what;
+        tree->Items().Clear();
+    }
+}
+
 // --- Radio groups and trace parameters ----------------------------------------------------------------------------
 
 TEST_F(MerkmalsBaum, fillingACellOfARadioGroupClearsTheOthersAcrossTheControl)
