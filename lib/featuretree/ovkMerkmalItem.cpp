@@ -179,7 +179,7 @@ TovkMerkmalItem *TovkMerkmalItems::Insert(int Index)
 void TovkMerkmalItems::SetItem(int Index, TovkMerkmalItem *AItem)
 {
     TovkMerkmalItem *old = m_items.at(Index);
-    if (old == AItem)
+    if (old == AItem || liesBelow(AItem))
         return;
     if (AItem->m_parent && AItem->m_parent != this)
         AItem->m_parent->take(AItem);
@@ -262,6 +262,14 @@ void TovkMerkmalItems::adopt(int Index, TovkMerkmalItem *AItem)
         Index = m_items.size();
     m_items.insert(Index, AItem);
     AItem->m_parent = this;
+}
+
+bool TovkMerkmalItems::liesBelow(const TovkMerkmalItem *AItem) const
+{
+    for (const TovkMerkmalItem *above = m_parent; above; above = above->ParentItem())
+        if (above == AItem)
+            return true;
+    return false;
 }
 
 void TovkMerkmalItems::forEachDepthFirst(const std::function<void(TovkMerkmalItem *)> &Visit) const

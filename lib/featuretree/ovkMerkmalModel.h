@@ -129,6 +129,8 @@ public:
     TovkMerkmalItem *take(TovkMerkmalItem *AItem);
     // Takes over a row from another list at Index (appended when Index < 0 or beyond the end).
     void adopt(int Index, TovkMerkmalItem *AItem);
+    // The list is AItem's own or lies below it: AItem put into it would hold itself, in a ring gone from the tree.
+    bool liesBelow(const TovkMerkmalItem *AItem) const;
     // Each row before its children.
     void forEachDepthFirst(const std::function<void(TovkMerkmalItem *)> &Visit) const;
 

@@ -395,12 +395,8 @@ void TovkCustomMerkmalsBaum::Clear(bool ADefaults)
 
 void TovkCustomMerkmalsBaum::MoveItem(TovkMerkmalItem *AItem, TovkMerkmalItem *ANewParent, int Position)
 {
-    if (!AItem || !ANewParent || AItem->ParentItem() == ANewParent)
+    if (!AItem || !ANewParent || AItem->ParentItem() == ANewParent || ANewParent->Items().liesBelow(AItem))
         return;
-    // Below itself or its own children the row would hold its own list: it and its rows leave the tree in a ring.
-    for (const TovkMerkmalItem *above = ANewParent; above; above = above->ParentItem())
-        if (above == AItem)
-            return;
     BeginUpdate();
     ANewParent->Items().adopt(Position, AItem->Parent()->take(AItem));
     EndUpdate();

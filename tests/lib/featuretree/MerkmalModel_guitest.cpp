@@ -368,6 +368,30 @@ TEST_F(MerkmalModel, findKeySearchesDepthFirstEachRowBeforeItsChildren)
     EXPECT_EQ(items.IndexOf(child), -1);
 }
 
+// A row put in place of one of its own rows or of one below them would hold its own list: it and its rows would
+// leave the tree in a ring. It stays where it is, and so does the row it was to replace.
+TEST_F(MerkmalModel, aRowIsNotPutIntoAListBelowItself)
+{
+    TovkMerkmalItem *top = items.Add();
+    TovkMerkmalItem *child = top->Items().Add();
+    TovkMerkmalItem *grandchild = child->Items().Add();
+    for (TovkMerkmalItems *below : { &top->Items(), &child->Items() }) {
+        below->SetItem(0, top);
+        EXPECT_EQ(items.Count(), 1);
+        EXPECT_EQ(top->Parent(), &items);
+        EXPECT_EQ(child->ParentItem(), top);
+        EXPECT_EQ(grandchild->ParentItem(), child);
+        EXPECT_EQ(grandchild->AbsoluteIndex(), 0);
+    }
+    // Elsewhere the row takes the place, which is freed.
+    TovkMerkmalItem *second = items.Add();
+    second->Items().Add();
+    second->Items().SetItem(0, grandchild);
+    EXPECT_EQ(grandchild->ParentItem(), second);
+    EXPECT_EQ(child->Items().Count(), 0);
+    EXPECT_EQ(second->Items().Count(), 1);
+}
+
 TEST_F(MerkmalModel, aSecondEditorForACellRaisesAndFindByKeysFindsTheFirst)
 {
     TovkMerkmalItem *row = items.Add();
