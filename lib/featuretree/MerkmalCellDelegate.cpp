@@ -171,10 +171,13 @@ QSize MerkmalCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
     const TovkMerkmalItem *item = itemOf(index);
     if (!item)
         return size;
-    size.setHeight(textHeight(option, index));
-    size.setHeight(qMax(size.height(), QFontMetrics(item->Font).height() + 6));
-    if (m_owner->showsImages() && !item->Picture().isNull())
-        size.setHeight(qMax(size.height(), item->Picture().height()));
+    // The buttons beside the text come from the cell-editor choice, which asks the form's popup-menu handler.
+    runGuarded(this, QStringLiteral("TovkCustomMerkmalsBaum.NodeHeight"), [&] {
+        size.setHeight(textHeight(option, index));
+        size.setHeight(qMax(size.height(), QFontMetrics(item->Font).height() + 6));
+        if (m_owner->showsImages() && !item->Picture().isNull())
+            size.setHeight(qMax(size.height(), item->Picture().height()));
+    });
     return size;
 }
 

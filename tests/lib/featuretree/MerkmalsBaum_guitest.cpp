@@ -765,6 +765,25 @@ TEST_F(MerkmalsBaum, aMatchCellGetsThePopupButtonOnlyWhenTheFormSuppliesAMenu)
     EXPECT_EQ(kinds, (QStringList { "Check", "Spin", "Date", "Mask", "" }));
 }
 
+// The form's menu handler fails (its texts cannot be read): the tree shows the error and stays, as when it paints.
+TEST_F(MerkmalsBaum, aPopupMenuHandlerThatRaisesIsReportedWhileTheTreeIsLaidOut)
+{
+    fill();
+    TovkMerkmalEditor *match = cell(kapitel1, wert, etMatch, QStringLiteral("KATALOG"));
+    match->ExtPopupMenu = true;
+    tree->OnGetPopupMenu = [](QObject *, const QString &, QMenu *&) {
+        throw EovkException(QStringLiteral("Die Textbausteine können nicht gelesen werden."));
+    };
+    EXPECT_NO_THROW({
+        show();
+        tree->Tree()->doItemsLayout();
+        QApplication::processEvents();
+    });
+    const QString errors = io.texts(QStringLiteral("Error")).join(u'|');
+    EXPECT_TRUE(errors.contains(QStringLiteral("Die Textbausteine können nicht gelesen werden.")))
+        << errors.toStdString();
+}
+
 TEST_F(MerkmalsBaum, refreshingTheTraceParametersWritesEveryFilledCell)
 {
     fill();
