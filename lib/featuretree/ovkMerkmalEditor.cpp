@@ -127,9 +127,9 @@ QString TovkMerkmalEditor::lookupMatchText(const QVariant &AKey) const
     match.setConnection(host() ? host()->connection() : nullptr);
     match.setAAMatchDefDDCode(MatchDef);
     match.CheckMatchDef();
-    const QString texts = lookup_value(match.Connection(), match.RefTableName, QString(), variantText(AKey),
-        match.GetFirstResultField(), match.DisplayFields);
-    return texts.split(QLatin1Char(';')).join(match.MultiDisplaySeparator);
+    // Joined by the lookup itself, which keeps a ";" inside a text, as the selection's edit shows it.
+    return lookup_value(match.Connection(), match.RefTableName, QString(), variantText(AKey),
+        match.GetFirstResultField(), match.DisplayFields, true, match.MultiDisplaySeparator);
 }
 
 void TovkMerkmalEditor::setRiskPoints(double Value)

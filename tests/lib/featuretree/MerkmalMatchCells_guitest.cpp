@@ -77,6 +77,31 @@ TEST_F(MerkmalMatchCells, aKeyWrittenIntoAShownCellShowsTheDefinitionsDisplayFie
     EXPECT_EQ(mangel->AsString(), "Schwer / M2") << "a hidden row keeps its value";
 }
 
+// A catalogue text holding ";" shows as the catalogue has it, in the cell as in its editor.
+TEST_F(MerkmalMatchCells, aDisplayTextWithASemicolonShowsAsTheSelectionShowsIt)
+{
+    writeDefinition(QStringLiteral("mangeltext.ini"),
+        { QStringLiteral("[header]"), QStringLiteral("alias=MatchDef"), QStringLiteral("code=mangeltext"),
+            QStringLiteral("[params]"), QStringLiteral("RefTableName=t_mangel"), QStringLiteral("FieldList=CODE;BEZ"),
+            QStringLiteral("SearchField=BEZ"), QStringLiteral("ResultFields=SID;BEZ"),
+            QStringLiteral("DisplayFields=BEZ"), QStringLiteral("MultiDisplaySeparator=<space>/<space>"),
+            QStringLiteral("FB_Filter=0") });
+    db->exec(QStringLiteral("INSERT INTO t_mangel VALUES (9, 'M9', 'Reinigung; Desinfektion', '1', 11, 0)"));
+    show();
+    for (const QString &definition : { QStringLiteral("mangeltext"), QStringLiteral("mangel") }) {
+        mangel->MatchDef = definition;
+        mangel->setKeyValue(9);
+        if (definition == QLatin1String("mangeltext"))
+            EXPECT_EQ(mangel->AsString().toStdString(), "Reinigung; Desinfektion");
+        tree->setMode(mmEdit);
+        auto *edit = qobject_cast<TovkMerkmalMatchEdit *>(tree->InplaceEditor());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(mangel->AsString().toStdString(), edit->text().toStdString()) << definition.toStdString();
+        tree->setMode(mmNavigate);
+    }
+    db->exec(QStringLiteral("DELETE FROM t_mangel WHERE sid = 9"));
+}
+
 TEST_F(MerkmalMatchCells, aSelectionInPlaceTakesKeyTextAndRiskPoints)
 {
     tree->Columns().setRisiko(true);
