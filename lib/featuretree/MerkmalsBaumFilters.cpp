@@ -5,6 +5,7 @@
 #include "lib/grid/GridPrinting.h"
 #include "lib/grid/TreeFlatModel.h"
 
+#include <QLineEdit>
 #include <QTableWidget>
 
 bool TovkCustomMerkmalsBaum::filterVisible(
@@ -31,14 +32,29 @@ void TovkCustomMerkmalsBaum::Filter(int Col, const QString &AText)
     EndUpdate();
 }
 
+namespace {
+// The editor open in the filter row (a direct child of its viewport while shown); its text is not yet the cell's.
+const QLineEdit *openFilterEditor(const QTableWidget *FilterGrid)
+{
+    for (const QLineEdit *edit : FilterGrid->viewport()->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+        if (edit->isVisible())
+            return edit;
+    return nullptr;
+}
+} // namespace
+
 void TovkCustomMerkmalsBaum::applyFilterRow()
 {
     BeginUpdate();
     m_items->SetAllVisible();
+    const QLineEdit *typing = openFilterEditor(m_filterGrid);
     for (int column = 0; column < m_model->columnCount() && column < m_filterGrid->columnCount(); ++column) {
         const QTableWidgetItem *cell = m_filterGrid->item(0, column);
-        if (cell && !cell->text().isEmpty())
-            Filter(column, cell->text());
+        QString text = cell ? cell->text() : QString();
+        if (typing && column == m_filterGrid->currentColumn())
+            text = typing->text();
+        if (!text.isEmpty())
+            Filter(column, text);
     }
     EndUpdate();
 }

@@ -494,6 +494,24 @@ TEST_F(MerkmalsBaum, theFilterRowIsAppliedAgainUnderEveryModeFilter)
     EXPECT_TRUE(kapitel1->Visible());
 }
 
+// A filter text still being typed into the filter row counts when a mode filter re-applies the row, as from a tool
+// button, which leaves the typing open.
+TEST_F(MerkmalsBaum, aModeFilterTakesTheTextBeingTypedIntoTheFilterRow)
+{
+    fill();
+    QTableWidget *row = tree->FilterGrid();
+    form.layout()->addWidget(row);
+    show();
+    row->setCurrentCell(0, 0);
+    row->edit(row->currentIndex());
+    auto *typing = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(typing && row->isAncestorOf(typing));
+    QTest::keyClicks(typing, QStringLiteral("kapitel 2"));
+    tree->Filter(fmAll, emShowAll);
+    EXPECT_FALSE(kapitel1->Visible());
+    EXPECT_TRUE(kapitel2->Visible());
+}
+
 // --- Expanding ----------------------------------------------------------------------------------------------------
 
 TEST_F(MerkmalsBaum, expandingOpensExactlyTheRowsAboveQualifyingRows)
