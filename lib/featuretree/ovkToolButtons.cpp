@@ -13,7 +13,9 @@ TovkToolButton::TovkToolButton(TovkToolButtons *Collection)
             QStringLiteral("TovkToolButton darf nur mit TovkToolButtons-Kollektionen verwendet werden."));
     m_button = new TovkBitBtn;
     m_button->setFixedSize(25, 25);
-    m_button->setFocusPolicy(Qt::NoFocus);
+    // Not a tab stop, but a click takes the focus: an open cell of the tree hands over what was typed into it (a
+    // date, a number) before the button's work reads the cells.
+    m_button->setFocusPolicy(Qt::ClickFocus);
     QObject::connect(m_button, &QPushButton::clicked, [this] {
         if (OnClick)
             runGuarded(m_button, QStringLiteral("TovkToolButton.Click"), OnClick);

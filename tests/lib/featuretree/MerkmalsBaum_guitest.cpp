@@ -1127,6 +1127,28 @@ TEST_F(MerkmalsBaum, ctrlEnableDisablesTheTreeAndItsToolBar)
     EXPECT_TRUE(button->Button()->isEnabled());
 }
 
+// A tool button the form reads the cells with takes the date the clerk typed into the open cell, as the cell takes
+// it when the clerk leaves it.
+TEST_F(MerkmalsBaum, aToolButtonClickedWhileADateIsTypedReadsThatDate)
+{
+    fill();
+    datum->SetValues(QVariant(), dateTimeFromQDate(QDate(2024, 1, 1)));
+    QVariant read;
+    TovkToolButton *button = tree->ToolButtons().Add();
+    button->OnClick = [&] { read = tree->GetKeyValueByAlias(QStringLiteral("DETAIL_DATUM")); };
+    show();
+    focusOn(datum);
+    tree->setMode(mmEdit);
+    auto *edit = qobject_cast<TovkDateEdit *>(tree->InplaceEditor());
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("15.03.2025"));
+    QTest::mouseClick(button->Button(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(qDateFromDateTime(read.toDouble()), QDate(2025, 3, 15));
+    EXPECT_EQ(datum->AsString(), "15.03.2025");
+}
+
 TEST_F(MerkmalsBaum, theDescriptionShowsTheFocusedRowAndKeepsTheTreeVisible)
 {
     fill();
