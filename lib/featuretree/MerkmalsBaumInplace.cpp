@@ -18,6 +18,7 @@
 #include <QAbstractSpinBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 using namespace MerkmalTexts;
@@ -230,6 +231,7 @@ void TovkCustomMerkmalsBaum::setUpMatchEdit(QWidget *Widget, TovkMerkmalEditor *
     match->AcceptNoMatch = AEditor->AcceptNoMatch;
     if (AEditor->AcceptNoMatch) {
         const QString display = match->DisplayFields;
+        m_inplaceDisplayFields = display;
         const QString first = firstToken(display);
         if (!first.isEmpty())
             match->ResultFields = first + QLatin1Char(';') + match->ResultFields;
@@ -257,8 +259,19 @@ void TovkCustomMerkmalsBaum::InplaceAfterMatch(
         return;
     if (m_inplaceCell->AcceptNoMatch) {
         const QString chosen = MatchControl->ResultValues.section(QLatin1Char(';'), 1, 1);
-        if (!IsEmptyID(chosen))
+        if (!IsEmptyID(chosen)) {
+            // An entry of the catalogue: its text through the definition's display fields and its key field, not the
+            // field of the typed text put in front of the result fields.
+            const QString results = MatchControl->ResultFields;
+            const QString display = MatchControl->DisplayFields;
+            const auto restore = qScopeGuard([&] {
+                MatchControl->ResultFields = results;
+                MatchControl->DisplayFields = display;
+            });
+            MatchControl->ResultFields = results.section(QLatin1Char(';'), 1);
+            MatchControl->DisplayFields = m_inplaceDisplayFields;
             edit->SetValue(chosen);
+        }
         edit->SetValue(edit->text());
     } else {
         edit->SetValueAndText();

@@ -267,6 +267,9 @@ private:
     TColor m_backgroundColor = clBtnFace;
     QPointer<QWidget> m_inplace;
     TovkMerkmalEditor *m_inplaceCell = nullptr;
+    // The definition's display fields of an open match cell that also takes texts outside the catalogue; its edit
+    // runs without them.
+    QString m_inplaceDisplayFields;
     // The receiver of signals that may come while the base widget is destroyed: the inplace editors' (one closed
     // but not yet deleted goes with the base widget) and the application's focus change. Declared last, it goes
     // first, so that none of them reaches the members above once they are gone.

@@ -118,6 +118,31 @@ TEST_F(MerkmalMatchCells, aSelectionInPlaceTakesKeyTextAndRiskPoints)
     EXPECT_EQ(tree->GetKeyValueByAlias(QStringLiteral("MANGEL")), qint64(1));
 }
 
+// A cell that also takes texts outside the catalogue: an entry chosen from the catalogue gives its text and its key,
+// a text typed and left gives itself with the empty key.
+TEST_F(MerkmalMatchCells, aCellTakingFreeTextsShowsTheTextOfAChosenEntry)
+{
+    mangel->AcceptNoMatch = true;
+    show();
+    chooseSid(2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QApplication::processEvents();
+    ASSERT_EQ(dialog.shown.size(), 1);
+    EXPECT_EQ(mangel->KeyValue(), qint64(2));
+    EXPECT_EQ(mangel->AsString().toStdString(), "Schwer / M2");
+    EXPECT_EQ(mangel->RiskPoints(), 4);
+    tree->setMode(mmNavigate);
+    tree->setMode(mmEdit);
+    auto *edit = qobject_cast<TovkMerkmalMatchEdit *>(tree->InplaceEditor());
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Sonstiges"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(mangel->AsString().toStdString(), "Sonstiges");
+    EXPECT_EQ(mangel->KeyValue(), qint64(-1));
+}
+
 TEST_F(MerkmalMatchCells, aSearchTextTypedIntoTheCellIsMatchedWhenTabLeavesIt)
 {
     show();
