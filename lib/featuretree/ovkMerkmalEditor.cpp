@@ -9,6 +9,7 @@
 #include "platform/core/Exception.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace MerkmalTexts;
 
@@ -273,10 +274,15 @@ void TovkMerkmalEditor::writeTraceParam() const
         return;
     case etCheck:
         return GlobalContext->SetTraceParamInt(TraceParam, AsBoolean() ? 1 : 0);
-    case etInt:
+    case etInt: {
         if (isNullOrUnassigned(m_keyValue))
             return GlobalContext->SetTraceParam(TraceParam, QString());
-        return GlobalContext->SetTraceParamInt(TraceParam, qint32(std::llround(dateTimeOf(m_keyValue))));
+        const qint64 number = std::llround(dateTimeOf(m_keyValue));
+        // Beyond 32 bits the number goes as the text an integer parameter holds, not cut to its lower bits.
+        if (number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+            return GlobalContext->SetTraceParam(TraceParam, QString::number(number));
+        return GlobalContext->SetTraceParamInt(TraceParam, qint32(number));
+    }
     case etMatch:
     case etPick:
         return GlobalContext->SetTraceParam(TraceParam, variantText(m_keyValue));

@@ -299,6 +299,7 @@ TEST_F(MerkmalModel, setValuesFormsTheValueFromTheKeyAndWritesTheTraceParameter)
         { etCheck, 1, 5, "1", "Null", "1" },
         { etCheck, 0, QVariant(), "0", "Null", "0" },
         { etInt, QStringLiteral("x"), 12, "12", "int(12)", "12" },
+        { etInt, QVariant(), qint64(2760912345), "2760912345", "qlonglong(2760912345)", "2760912345" },
         { etFloat, QStringLiteral("x"), 2.25, "2,25", "double(2.25)", "2,25" },
         { etDate, QStringLiteral("x"), QDate(2023, 12, 24), "24.12.2023", "QDate(2023-12-24)", "24.12.2023" },
         { etTime, QStringLiteral("x"), 0.75, "18:00", "double(0.75)", "18:00" },
