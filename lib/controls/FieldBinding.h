@@ -32,6 +32,8 @@ public:
     TField *Field() const { return m_link.Active() ? m_link.Field() : nullptr; }
     // The field can take a value now: link active and not read-only, field and data set writable.
     bool CanModify() const { return m_link.Active() && m_link.CanModify(); }
+    // A field is bound that cannot take a value now (read-only field, link or data set).
+    bool refusesInput() const { return Field() && !CanModify(); }
 
     // The control shows Field (nil: nothing to show).
     std::function<void(const TField *Field)> OnShow;

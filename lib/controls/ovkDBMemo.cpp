@@ -46,7 +46,8 @@ void TovkDBMemo::CallMemoDialog()
     request.FixedFont = font().family().contains(QStringLiteral("courier"), Qt::CaseInsensitive);
     request.SaveMode = TextSavemode;
     request.FormName = ParentFormname.trimmed().isEmpty() ? holdingFormName(this) : ParentFormname;
-    request.Editable = !isReadOnly();
+    // A confirmed text that the field cannot take would be lost.
+    request.Editable = !isReadOnly() && !m_binding.refusesInput();
     request.TextBlocks = request.Editable && !request.FormName.trimmed().isEmpty();
     QString result;
     if (callMemoEditText(request, result))

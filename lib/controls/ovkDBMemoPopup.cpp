@@ -47,11 +47,12 @@ void TovkDBMemoPopup::doCall_memoedit()
     MemoEditRequest request;
     request.Caption = QStringLiteral("Texteingabe");
     request.FormName = holdingFormName(this);
-    request.Editable = !isReadOnly() && !request.FormName.trimmed().isEmpty();
-    request.TextBlocks = request.Editable;
     TDataSet *data = m_binding.DataLink().DataSet();
     if (data && (data->State() == TDataSetState::dsEdit || data->State() == TDataSetState::dsInsert))
         data->Post();
+    // A confirmed text that the field cannot take would be lost.
+    request.Editable = !isReadOnly() && !request.FormName.trimmed().isEmpty() && !m_binding.refusesInput();
+    request.TextBlocks = request.Editable;
     const TField *field = m_binding.Field();
     request.Text = field ? field->AsString() : QString();
     request.MaxLength = textLimitOf(field);

@@ -523,6 +523,48 @@ TEST_F(DBEditors, aPopupMemoWithoutFormNameOrReadOnlyOpensTheEditorForReadingOnl
     EXPECT_TRUE(editor.requests.at(2).TextBlocks);
 }
 
+// The editor's text could only be dropped when confirmed: a field that cannot take it is offered for reading.
+TEST_F(DBEditors, theTextEditorOpensForReadingOnlyWhereTheFieldCannotTakeItsText)
+{
+    const struct {
+        const char *name;
+        std::function<void(TDataSet &, TField *, FieldBinding &)> prepare;
+        bool editable;
+    } cases[] = {
+        { "writable", [](TDataSet &, TField *, FieldBinding &) {}, true },
+        { "read-only field", [](TDataSet &, TField *f, FieldBinding &) { f->setReadOnly(true); }, false },
+        { "read-only data set", [](TDataSet &d, TField *, FieldBinding &) { d.setReadOnly(true); }, false },
+        { "read-only link", [](TDataSet &, TField *, FieldBinding &b) { b.DataLink().setReadOnly(true); }, false },
+    };
+    for (const auto &c : cases) {
+        for (const bool popup : { false, true }) {
+            data.setReadOnly(false);
+            field("TEXT")->setReadOnly(false);
+            QWidget form;
+            form.setObjectName(QStringLiteral("frmForm"));
+            TovkDBMemo *memo = popup ? nullptr : new TovkDBMemo(&form);
+            TovkDBMemoPopup *line = popup ? new TovkDBMemoPopup(&form) : nullptr;
+            QWidget *edit = popup ? static_cast<QWidget *>(line) : memo;
+            FieldBinding &binding = popup ? line->DataBinding() : memo->DataBinding();
+            binding.setDataSource(&source);
+            binding.setDataField(QStringLiteral("TEXT"));
+            c.prepare(data, field("TEXT"), binding);
+            form.show();
+            edit->setFocus();
+            QApplication::processEvents();
+            ScriptedMemoEditor editor;
+            editor.confirm(QStringLiteral("Neu"));
+            sendKey(edit, Qt::Key_F2);
+            QApplication::processEvents();
+            ASSERT_EQ(editor.requests.size(), 1) << c.name << popup;
+            EXPECT_EQ(editor.requests.first().Editable, c.editable) << c.name << popup;
+            EXPECT_EQ(editor.requests.first().TextBlocks, c.editable) << c.name << popup;
+            EXPECT_EQ(field("TEXT")->AsString(), c.editable ? "Neu" : "Alt") << c.name << popup;
+            data.Cancel();
+        }
+    }
+}
+
 TEST_F(DBEditors, theReleaseEditTakesReleaseNumbersOnly)
 {
     const struct {
