@@ -59,10 +59,9 @@ void TovkDBMaskEdit::loadField()
 }
 
 // A value the user changed goes into the field; an unchanged one is left as the field has it.
-void TovkDBMaskEdit::writeField()
+bool TovkDBMaskEdit::writeField()
 {
-    if (isModified())
-        m_link.writeText(EditValue());
+    return !isModified() || m_link.writeText(EditValue());
 }
 
 void TovkDBMaskEdit::startEditing()
@@ -95,7 +94,11 @@ void TovkDBMaskEdit::focusOutEvent(QFocusEvent *event)
     // A popup menu takes the focus for a moment only: the value stays in the edit.
     if (m_editControl->isFocusChange(event)) {
         m_focused = false;
-        runGuarded(this, QStringLiteral("TovkDBMaskEdit.focusOutEvent"), [&] { writeField(); });
+        runGuarded(this, QStringLiteral("TovkDBMaskEdit.focusOutEvent"), [&] {
+            // Input that the field cannot take gives way to the field, as the record does not hold it.
+            if (!writeField() && m_link.Field())
+                loadField();
+        });
         refresh(cursorPosition(), isModified());
     }
     MaskedLineEdit::focusOutEvent(event);

@@ -45,7 +45,8 @@ protected:
 
 private:
     void loadField();
-    void writeField();
+    // False when a changed value could not go into the field.
+    bool writeField();
     // The user changed the value: the record goes into edit mode, so that posting or leaving it takes the value.
     void startEditing();
 

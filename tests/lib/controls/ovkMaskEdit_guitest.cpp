@@ -8,6 +8,10 @@
 #include "tests/lib/controls/ControlEvents.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedIO.h"
+#include "tests/support/WindowKeys.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -313,4 +317,50 @@ TEST(DBMaskEdit, TypingPutsTheRecordIntoEditModeSoThatMovingOnWritesIt)
     EXPECT_EQ(edit.text(), "AB-0002");
     data.First();
     EXPECT_EQ(data.FieldByName(QStringLiteral("CODE"))->AsString(), "AB-0017");
+}
+
+// Typed into a field that cannot take it, the text would stay in the edit as if it were the record's.
+TEST(DBMaskEdit, InputTheFieldCannotTakeGivesWayToTheFieldWhenTheEditIsLeft)
+{
+    InstalledScriptedIO io;
+    const struct {
+        const char *name;
+        bool readOnlyField;
+        bool readOnlyData;
+        bool masked;
+    } cases[] = {
+        { "read-only field", true, false, true },
+        { "read-only data set", false, true, true },
+        { "read-only field without a mask", true, false, false },
+    };
+    for (const auto &c : cases) {
+        TDataSet data;
+        createCodes(data, { QStringLiteral("AB-0001") });
+        data.FieldByName(QStringLiteral("CODE"))->setReadOnly(c.readOnlyField);
+        data.setReadOnly(c.readOnlyData);
+        TDataSource source;
+        source.setDataSet(&data);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *edit = new TovkDBMaskEdit(&window);
+        layout->addWidget(edit);
+        layout->addWidget(new QLineEdit(&window));
+        if (c.masked)
+            giveFormat(*edit);
+        edit->setDataSource(&source);
+        edit->setDataField(QStringLiteral("CODE"));
+        activateWindow(&window);
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        edit->setCursorPosition(3);
+        for (const QChar ch : QStringLiteral("0017"))
+            typeWindowKey(edit, ch.unicode(), Qt::NoModifier, QString(ch));
+        QApplication::processEvents();
+        typeWindowKey(edit, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::processEvents();
+        ASSERT_FALSE(edit->hasFocus()) << c.name;
+        EXPECT_EQ(edit->text(), "AB-0001") << c.name;
+        EXPECT_EQ(data.FieldByName(QStringLiteral("CODE"))->AsString(), "AB-0001") << c.name;
+        EXPECT_EQ(data.State(), TDataSetState::dsBrowse) << c.name;
+    }
 }
