@@ -2,6 +2,7 @@
 
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/ovkEditControl.h"
+#include "platform/core/Exception.h"
 #include "platform/dataset/Field.h"
 
 #include <QFocusEvent>
@@ -13,9 +14,12 @@ TovkDBSpinEdit::TovkDBSpinEdit(QWidget *parent)
 {
     m_binding.OnShow
         = [this](const TField *field) { setValue(field && !field->IsNull() ? field->AsVariant() : QVariant()); };
-    // A record posted while the edit still has the focus takes the typed number as well.
+    // A record posted while the edit still has the focus takes the typed number as well; a text that is no number
+    // refuses the post and stays for the user.
     m_binding.OnFetch = [this] {
-        commitText();
+        QString error;
+        if (!takeText(error))
+            throw EovkException(error);
         return Value();
     };
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_binding.changed(); });

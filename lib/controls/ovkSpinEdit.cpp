@@ -45,17 +45,22 @@ void TovkSpinEdit::showValue(bool Modified)
 
 bool TovkSpinEdit::commitText()
 {
-    QString text = lineEdit()->text();
     QString errorText;
+    if (takeText(errorText))
+        return true;
+    ShowError(errorText);
+    showValue(lineEdit()->isModified());
+    return false;
+}
+
+bool TovkSpinEdit::takeText(QString &ErrorText)
+{
+    QString text = lineEdit()->text();
     bool error = false;
-    m_properties.ValidateDisplayValue(text, errorText, error);
-    const bool modified = lineEdit()->isModified();
-    if (error) {
-        ShowError(errorText);
-        showValue(modified);
+    m_properties.ValidateDisplayValue(text, ErrorText, error);
+    if (error)
         return false;
-    }
-    takeValue(m_properties.PrepareEditValue(text), modified);
+    takeValue(m_properties.PrepareEditValue(text), lineEdit()->isModified());
     return true;
 }
 

@@ -36,6 +36,8 @@ Q_SIGNALS:
     void valueChanged();
 
 protected:
+    // As commitText, but a text that is no number is neither reported nor replaced: ErrorText tells why.
+    bool takeText(QString &ErrorText);
     QValidator::State validate(QString &input, int &pos) const override;
     StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -151,6 +151,42 @@ TEST_F(DBEditors, aDateEditWhoseTextIsNoDateRefusesThePostOfItsRecord)
     EXPECT_EQ(qDateFromDateTime(field("DATUM")->AsDateTime()), QDate(2024, 5, 17));
 }
 
+// Posted while the focus is still in the edit (OK, moving on): the record must not be saved without the number.
+TEST_F(DBEditors, aSpinEditWhoseTextIsNoNumberRefusesThePostOfItsRecord)
+{
+    const struct {
+        const char *field;
+        TovkSpinValueType type;
+        const char *typed;
+    } cases[] = {
+        { "MENGE", vtInt, "1.000" },
+        { "MENGE", vtInt, "1,5" },
+        { "MENGE", vtInt, "drei" },
+        { "BETRAG", vtFloat, "1.234,5" },
+    };
+    for (const auto &c : cases) {
+        QWidget window;
+        auto *spin = new TovkDBSpinEdit(&window);
+        spin->Properties().ValueType = c.type;
+        bind(*spin, c.field);
+        const QString before = field(c.field)->AsString();
+        window.show();
+        spin->setFocus();
+        QApplication::processEvents();
+        sendKey(spin, Qt::Key_A, Qt::ControlModifier);
+        typeText(spin, QString::fromLatin1(c.typed));
+        QApplication::processEvents();
+        ASSERT_EQ(data.State(), TDataSetState::dsEdit) << c.typed;
+        EXPECT_THROW(data.Post(), EovkException) << c.typed;
+        EXPECT_THROW(data.Next(), EovkException) << c.typed << " moving on fails as well";
+        EXPECT_EQ(data.State(), TDataSetState::dsEdit) << c.typed;
+        EXPECT_EQ(field(c.field)->AsString(), before) << c.typed;
+        EXPECT_EQ(spin->findChild<QLineEdit *>()->text(), QString::fromLatin1(c.typed))
+            << c.typed << " kept for the user";
+        data.Cancel();
+    }
+}
+
 TEST_F(DBEditors, anEditWhoseFieldIsReadOnlyShowsTheFieldAgainWhenLeft)
 {
     field("TEXT")->setReadOnly(true);
