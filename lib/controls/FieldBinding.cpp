@@ -1,8 +1,10 @@
 #include "lib/controls/FieldBinding.h"
 
 #include "lib/controls/EventGuard.h"
+#include "lib/foundation/KeyModifiers.h"
 #include "platform/dataset/Field.h"
 
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 
 FieldBinding::FieldBinding(QObject *Control)
@@ -86,6 +88,15 @@ void FieldBinding::writeOrShow(const QVariant &Value)
     runGuarded(m_link.Control(), QStringLiteral("DataBinding.Write"), [&] { written = writeNow(Value); });
     if (!written)
         reset();
+}
+
+bool FieldBinding::cancelInput(QKeyEvent *Event)
+{
+    if (Event->key() != Qt::Key_Escape || !pressedAlone(*Event) || !(m_link.IsModified() || m_refusedInput))
+        return false;
+    reset();
+    Event->accept();
+    return true;
 }
 
 void FieldBinding::write(const QVariant &Value)

@@ -4,7 +4,7 @@
 // control shows the field whenever the data says so (never while the binding itself writes); a change the user
 // makes puts the data set into edit mode and marks the control modified; when the record is written (posting, or
 // the control is left) the control's value goes into the field. A control whose input could not be taken (read-only
-// data) shows the field again when it is left.
+// data) shows the field again when it is left; Esc shows it again before, cancelling the input.
 
 #include "platform/dataset/FieldDataLink.h"
 
@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QObject;
 
 class FieldBinding {
@@ -52,6 +53,9 @@ public:
     void writeOrShow(const QVariant &Value);
     // Shows the field again, forgetting the control's input.
     void reset() { m_link.Reset(); }
+    // Esc alone while the control holds input that is not in the field: the control shows the field again and the
+    // key is taken (true). Any other key, and Esc with nothing to cancel, goes on (a dialog's Cancel).
+    bool cancelInput(QKeyEvent *Event);
     // True while the control is being filled from the field.
     bool showing() const { return m_showing; }
 

@@ -21,6 +21,12 @@ TovkDBCurrencyEdit::TovkDBCurrencyEdit(QWidget *parent)
     connect(this, &QLineEdit::textEdited, this, [this] { m_binding.changed(); });
 }
 
+void TovkDBCurrencyEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_binding.cancelInput(event))
+        TovkCurrencyEdit::keyPressEvent(event);
+}
+
 void TovkDBCurrencyEdit::focusOutEvent(QFocusEvent *event)
 {
     const bool exit = EditControl()->isFocusChange(event);

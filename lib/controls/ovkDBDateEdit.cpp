@@ -36,6 +36,8 @@ TovkDBDateEdit::TovkDBDateEdit(QWidget *parent)
 
 void TovkDBDateEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (m_binding.cancelInput(event))
+        return;
     const bool plain = !isReadOnly() && pressedAlone(*event);
     if (plain && event->key() == Qt::Key_F2)
         PrevDropDownValue = date();

@@ -15,6 +15,12 @@ TovkDBEdit::TovkDBEdit(QWidget *parent)
     connect(this, &QLineEdit::textEdited, this, [this] { m_binding.changed(); });
 }
 
+void TovkDBEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_binding.cancelInput(event))
+        TovkEdit::keyPressEvent(event);
+}
+
 void TovkDBEdit::focusOutEvent(QFocusEvent *event)
 {
     if (EditControl()->isFocusChange(event)) {

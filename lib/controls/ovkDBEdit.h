@@ -15,4 +15,5 @@ protected:
     // Whether the text may go into the field when the edit is left; an edit that refuses tells the user why.
     virtual bool acceptsTextOnExit() { return true; }
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -2,6 +2,7 @@
 
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/ovkEditControl.h"
+#include "lib/foundation/KeyModifiers.h"
 #include "platform/dataset/Field.h"
 
 #include <QFocusEvent>
@@ -73,6 +74,12 @@ void TovkDBMaskEdit::startEditing()
 
 void TovkDBMaskEdit::keyPressEvent(QKeyEvent *event)
 {
+    // Esc cancels a changed value; with nothing to cancel it goes on (a dialog's Cancel).
+    if (event->key() == Qt::Key_Escape && pressedAlone(*event) && isModified() && m_link.Field()) {
+        runGuarded(this, QStringLiteral("TovkDBMaskEdit.Cancel"), [this] { loadField(); });
+        event->accept();
+        return;
+    }
     // The mask's keys change the text without textEdited; switching masks leaves the edit unmodified.
     const QString before = EditValue();
     MaskedLineEdit::keyPressEvent(event);

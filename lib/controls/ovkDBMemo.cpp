@@ -56,6 +56,8 @@ void TovkDBMemo::CallMemoDialog()
 
 void TovkDBMemo::keyPressEvent(QKeyEvent *event)
 {
+    if (m_binding.cancelInput(event))
+        return;
     if (event->key() == Qt::Key_F2 && pressedAlone(*event)) {
         runGuarded(this, QStringLiteral("TovkDBMemo.KeyDown"), [this] { CallMemoDialog(); });
         event->accept();

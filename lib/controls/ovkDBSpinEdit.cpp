@@ -32,6 +32,12 @@ void TovkDBSpinEdit::stepBy(int steps)
     TovkSpinEdit::stepBy(steps);
 }
 
+void TovkDBSpinEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_binding.cancelInput(event))
+        TovkSpinEdit::keyPressEvent(event);
+}
+
 void TovkDBSpinEdit::focusOutEvent(QFocusEvent *event)
 {
     const bool exit = EditControl()->isFocusChange(event);

@@ -46,6 +46,12 @@ QVariant TovkDBTimeEdit::fieldValueOfTime() const
     return QVariant(DateTimeParts::composeDateTime(day, shown.msecsSinceStartOfDay()));
 }
 
+void TovkDBTimeEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_binding.cancelInput(event))
+        TovkTimeEdit::keyPressEvent(event);
+}
+
 void TovkDBTimeEdit::focusOutEvent(QFocusEvent *event)
 {
     const bool exit = EditControl()->isFocusChange(event);

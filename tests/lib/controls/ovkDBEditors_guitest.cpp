@@ -4,6 +4,7 @@
 #include "lib/controls/ovkDBCurrencyEdit.h"
 #include "lib/controls/ovkDBDateEdit.h"
 #include "lib/controls/ovkDBEdit.h"
+#include "lib/controls/ovkDBMaskEdit.h"
 #include "lib/controls/ovkDBMemo.h"
 #include "lib/controls/ovkDBMemoPopup.h"
 #include "lib/controls/ovkDBRadioButton.h"
@@ -22,7 +23,9 @@
 #include "tests/support/ScriptedMemoEditor.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +186,68 @@ TEST_F(DBEditors, aSpinEditWhoseTextIsNoNumberRefusesThePostOfItsRecord)
         EXPECT_EQ(field(c.field)->AsString(), before) << c.typed;
         EXPECT_EQ(spin->findChild<QLineEdit *>()->text(), QString::fromLatin1(c.typed))
             << c.typed << " kept for the user";
+        data.Cancel();
+    }
+}
+
+// Esc cancels what was typed, as in the data-aware edits of old; else leaving the edit put it into the record.
+TEST_F(DBEditors, EscCancelsTheInputOfAnEditAndAnEscWithNothingToCancelGoesToTheDialog)
+{
+    const struct {
+        const char *name;
+        std::function<QWidget *(QWidget *)> make;
+        const char *field;
+        const char *typed;
+    } cases[] = {
+        { "text", [](QWidget *p) { return new TovkDBEdit(p); }, "TEXT", "Neu" },
+        { "mask", [](QWidget *p) { return new TovkDBMaskEdit(p); }, "TEXT", "Neu" },
+        { "memo", [](QWidget *p) { return new TovkDBMemo(p); }, "TEXT", "Neu" },
+        { "currency", [](QWidget *p) { return new TovkDBCurrencyEdit(p); }, "BETRAG", "7,25" },
+        { "spin", [](QWidget *p) { return new TovkDBSpinEdit(p); }, "MENGE", "9" },
+        { "date", [](QWidget *p) { return new TovkDBDateEdit(p); }, "DATUM", "0204" },
+        { "time", [](QWidget *p) { return new TovkDBTimeEdit(p); }, "DATUM", "0815" },
+    };
+    for (const auto &c : cases) {
+        QDialog dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        QWidget *edit = c.make(&dialog);
+        auto *other = new QLineEdit(&dialog);
+        layout->addWidget(edit);
+        layout->addWidget(other);
+        auto *bound = dynamic_cast<FieldBoundControl *>(edit);
+        if (bound) {
+            bind(*bound, c.field);
+        } else {
+            auto *mask = static_cast<TovkDBMaskEdit *>(edit);
+            mask->setDataSource(&source);
+            mask->setDataField(QString::fromLatin1(c.field));
+        }
+        int rejected = 0;
+        QObject::connect(&dialog, &QDialog::rejected, [&rejected] { ++rejected; });
+        const QVariant before = field(c.field)->AsVariant();
+        dialog.show();
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QWidget *keys = QApplication::focusWidget();
+        sendKey(keys, Qt::Key_A, Qt::ControlModifier);
+        sendKey(keys, Qt::Key_Delete);
+        typeText(keys, QString::fromLatin1(c.typed));
+        QApplication::processEvents();
+        ASSERT_EQ(data.State(), TDataSetState::dsEdit) << c.name;
+        sendKey(keys, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(rejected, 0) << c.name << ": the first Esc cancels the input";
+        const int rejectedBefore = rejected;
+        dialog.show();
+        other->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(field(c.field)->AsVariant(), before) << c.name;
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(QApplication::focusWidget()) << c.name;
+        sendKey(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(rejected, rejectedBefore + 1) << c.name << ": with nothing to cancel Esc is the dialog's";
         data.Cancel();
     }
 }
