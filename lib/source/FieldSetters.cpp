@@ -8,6 +8,8 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 void toEditMode(TDataSet *DataSet)
@@ -16,11 +18,19 @@ void toEditMode(TDataSet *DataSet)
         DataSet->Edit();
 }
 
-// The date-time of a German text with or without time.
+// The date-time of a German text: d.m.y, optionally with h, h:n or h:n:s. A time that cannot be read refuses the
+// text, so that the date is never taken alone at midnight.
 TDateTime germanDateTime(const QString &Text)
 {
-    for (const char *picture : { "dd.mm.yyyy hh:nn:ss", "dd.mm.yyyy hh:nn", "dd.mm.yyyy" }) {
-        const TDateTime value = StrToDateTimeEx(QString::fromLatin1(picture), Text.trimmed());
+    static const QRegularExpression shape(QRegularExpression::anchoredPattern(
+        QStringLiteral("([0-9]{1,2}) *\\. *([0-9]{1,2}) *\\. *([0-9]{1,4})"
+                       "(?: +([0-9]{1,2})(?: *: *([0-9]{1,2})(?: *: *([0-9]{1,2}))?)?)?")));
+    const QRegularExpressionMatch match = shape.match(Text.trimmed());
+    if (match.hasMatch()) {
+        const auto part = [&match](int group) { return match.captured(group).rightJustified(2, u'0'); };
+        const QString fixed = part(1) + u'.' + part(2) + u'.' + match.captured(3).leftJustified(4, u' ') + u' '
+            + part(4) + u':' + part(5) + u':' + part(6);
+        const TDateTime value = StrToDateTimeEx(QStringLiteral("dd.mm.yyyy hh:nn:ss"), fixed);
         if (value != -1)
             return value;
     }

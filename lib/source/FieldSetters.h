@@ -14,7 +14,7 @@ bool field_value_differs(const TField *Field, const QVariant &Value, bool NotNul
 // Puts the data set into edit mode and assigns Value when it differs; always true.
 bool set_field_value(TDataSet *DataSet, const QString &FieldName, const QVariant &Value, bool NotNullOnly);
 // Assigns Text when it differs: to a blob or memo field as its string, to a date or time field as the date-time
-// it gives ("dd.mm.yyyy[ hh:nn[:ss]]", blank: empty; before 31.12.1920: 31.12.1920), to others through the
+// it gives ("d.m.y[ h[:n[:s]]]", blank: empty; before 31.12.1920: 31.12.1920), to others through the
 // field's text conversion. Raises EConvertError for a date text that cannot be read. Always true.
 bool set_field_text(TField *Field, const QString &Text);
 // Appends the upper-cased names of all fields, each followed by ";", and drops the last ";".

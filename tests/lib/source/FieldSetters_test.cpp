@@ -5,6 +5,7 @@
 #include "lib/source/DataRequest.h"
 #include "lib/source/ThrowAwayDataSource.h"
 #include "lib/source/ovkDatasource.h"
+#include "platform/core/Exception.h"
 #include "platform/dataset/Field.h"
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/QtPrinters.h"
@@ -45,7 +46,7 @@ TEST_F(FieldSetters, AnUnchangedValueLeavesTheRecordAlone)
     EXPECT_EQ(field("BEZ")->AsString(), "zwei");
 }
 
-TEST_F(FieldSetters, DateTextsBeforeTheNullDateBecomeTheNullDate)
+TEST_F(FieldSetters, DateTextsAreReadWithTheirTimeAndBeforeTheNullDateBecomeTheNullDate)
 {
     struct Case {
         const char *text;
@@ -55,10 +56,18 @@ TEST_F(FieldSetters, DateTextsBeforeTheNullDateBecomeTheNullDate)
         { "01.01.1900", "31.12.1920" },
         { "24.12.2026 18:30", "24.12.2026 18:30:00" },
         { " ", "" },
+        { "24.12.2026 8:05", "24.12.2026 08:05:00" },
+        { "5.3.2026 18:30:15", "05.03.2026 18:30:15" },
+        { "24.12.2026 18", "24.12.2026 18:00:00" },
     };
     for (const Case &c : cases) {
         EXPECT_TRUE(set_field_text(field("DATUM"), QString::fromLatin1(c.text)));
         EXPECT_EQ(field("DATUM")->AsString(), QString::fromLatin1(c.stored)) << c.text;
+    }
+    // A time that cannot be read refuses the text and leaves the value, rather than storing the date at midnight.
+    for (const char *text : { "24.12.2026 25:00", "24.12.2026 18:60", "24.12.2026 abends", "31.04.2026 10:00" }) {
+        EXPECT_THROW(set_field_text(field("DATUM"), QString::fromLatin1(text)), EConvertError) << text;
+        EXPECT_EQ(field("DATUM")->AsString(), "24.12.2026 18:00:00") << text;
     }
 }
 
