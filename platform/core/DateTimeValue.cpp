@@ -84,6 +84,11 @@ QDateTime qDateTimeFromDateTime(TDateTime value)
 
 TDateTime encodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec)
 {
+    // An invalid date has no day count: taken as day 0 it would pass for the empty date.
+    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day))
+        throw EConvertError(QStringLiteral("Ungültiges Argument für Datumsverschlüsselung"));
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
+        throw EConvertError(QStringLiteral("Ungültiges Argument für Zeitverschlüsselung"));
     const qint64 ms = ((qint64(hour) * 60 + minute) * 60 + second) * 1000 + msec;
     return composeDateTime(BaseDate.daysTo(QDate(year, month, day)), ms);
 }

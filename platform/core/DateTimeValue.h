@@ -21,6 +21,7 @@ TDateTime dateTimeFromQDate(const QDate &date);
 TDateTime dateTimeFromQDateTime(const QDateTime &dateTime); // its wall-clock date and time; 0 without them
 QDate qDateFromDateTime(TDateTime value);
 QDateTime qDateTimeFromDateTime(TDateTime value); // the wall-clock time in Qt::UTC (no skipped hour)
+// Raises the conversion error for a date outside 01.01.0001..31.12.9999 or a time outside 00:00:00.000..23:59:59.999.
 TDateTime encodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0);
 // The wall-clock time now, read from the clock below; todayDateTime and DateTimeParts::currentDate read it too.
 TDateTime nowDateTime();

@@ -1,4 +1,5 @@
 #include "platform/core/DateTimeValue.h"
+#include "platform/core/Exception.h"
 
 #include <QTimeZone>
 
@@ -39,6 +40,31 @@ TEST(DateTimeValue, CountsDaysSince1899)
         d(2026, 3, 29, 2, 30));
     EXPECT_EQ(qDateFromDateTime(d(2024, 3, 5, 23, 59)), QDate(2024, 3, 5));
     EXPECT_EQ(dateTimeFromQDateTime(QDateTime()), 0.0);
+}
+
+TEST(DateTimeValue, PartsOutsideTheCalendarOrTheClockAreRefused)
+{
+    const struct {
+        int year, month, day, hour, minute, second, msec;
+    } cases[] = {
+        { 2023, 2, 29, 0, 0, 0, 0 },
+        { 2026, 4, 31, 0, 0, 0, 0 },
+        { 2026, 13, 1, 0, 0, 0, 0 },
+        { 0, 1, 1, 0, 0, 0, 0 },
+        { 10000, 1, 1, 0, 0, 0, 0 },
+        { 2026, 3, 29, 24, 0, 0, 0 },
+        { 2026, 3, 29, 10, 60, 0, 0 },
+        { 2026, 3, 29, 10, 0, 60, 0 },
+        { 2026, 3, 29, 10, 0, 0, 1000 },
+        { 2026, 3, 29, -1, 0, 0, 0 },
+    };
+    for (const auto &c : cases)
+        EXPECT_THROW(encodeDateTime(c.year, c.month, c.day, c.hour, c.minute, c.second, c.msec), EConvertError)
+            << c.year << '-' << c.month << '-' << c.day << ' ' << c.hour << ':' << c.minute << ':' << c.second << '.'
+            << c.msec;
+    EXPECT_EQ(encodeDateTime(2024, 2, 29), 45351.0);
+    EXPECT_EQ(encodeDateTime(1, 1, 1), -693593.0);
+    EXPECT_DOUBLE_EQ(encodeDateTime(9999, 12, 31, 23, 59, 59, 999), 2958465.0 + 86399999.0 / 86400000.0);
 }
 
 TEST(DateTimeValue, NowAndTodayFollowTheClockATestSets)
