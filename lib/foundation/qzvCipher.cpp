@@ -230,6 +230,13 @@ QByteArray readExactly(QIODevice &source, qint64 count)
     return buffer;
 }
 
+// A destination that takes less (a full disk) would leave a shorter text that reads as a whole one.
+void writeExactly(QIODevice &dest, const QByteArray &bytes)
+{
+    if (dest.write(bytes) != bytes.size())
+        throw Exception(QStringLiteral("Fehler beim Schreiben in Dest-Stream"));
+}
+
 QByteArray textBytes(const QString &text, bool utf8)
 {
     return utf8 ? text.toUtf8() : ansiFromString(text);
@@ -318,7 +325,7 @@ void UUEncodeStream(QIODevice &ASource, QIODevice &ADest)
     // The size of the whole source counts, whatever its position (callers pass it at its start).
     qint64 remaining = ASource.size();
     if (remaining <= 0) {
-        ADest.write(uuEndLine);
+        writeExactly(ADest, uuEndLine);
         return;
     }
     while (remaining > 0) {
@@ -330,7 +337,7 @@ void UUEncodeStream(QIODevice &ASource, QIODevice &ADest)
         uuEncodeLines(chunk.constData(), chunk.size(), encoded);
         if (remaining == 0)
             encoded.append(uuEndLine);
-        ADest.write(encoded);
+        writeExactly(ADest, encoded);
     }
 }
 
@@ -346,7 +353,7 @@ void UUDecodeStream(QIODevice &ASource, QIODevice &ADest, qint64 ACount)
             chunk.append('`');
         QByteArray decoded;
         uuDecodePiece(chunk, decoded);
-        ADest.write(decoded);
+        writeExactly(ADest, decoded);
     }
 }
 

@@ -25,7 +25,8 @@ QString PasswordHash(const QString &AText);
 
 // --- UU coding --------------------------------------------------------------------------------------------------
 
-// Appends the UU text of the source's bytes (45 bytes a line, CR LF, a final "`" line) to ADest.
+// Appends the UU text of the source's bytes (45 bytes a line, CR LF, a final "`" line) to ADest. Both stream
+// functions raise when the source yields less than asked or ADest takes less than it is given.
 void UUEncodeStream(QIODevice &ASource, QIODevice &ADest);
 // Decodes the ACount characters of UU text that follow the source's position and appends the bytes to ADest.
 void UUDecodeStream(QIODevice &ASource, QIODevice &ADest, qint64 ACount);

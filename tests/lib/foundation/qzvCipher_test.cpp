@@ -444,3 +444,26 @@ TEST(UUDecodeStream, RaisesWhenTheSourceEndsBeforeTheCount)
     EXPECT_EQ(exceptionMessage([&] { UUDecodeStream(in, out, source.size() + 1); }),
         QStringLiteral("Fehler beim Lesen aus Source-Stream"));
 }
+
+// A destination that does not take the text (a full disk) fails the call, in both directions and for a small and a
+// large text, instead of leaving a shorter text behind as if all had been written.
+TEST(UUStreams, RaiseWhenTheDestinationDoesNotTakeTheText)
+{
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        GTEST_SKIP() << "no /dev/full";
+    for (const qsizetype size : { 3, 100000 }) {
+        QByteArray bytes = patternBytes(size);
+        QBuffer plain(&bytes);
+        plain.open(QIODevice::ReadOnly);
+        EXPECT_EQ(exceptionMessage([&] { UUEncodeStream(plain, full); }),
+            QStringLiteral("Fehler beim Schreiben in Dest-Stream"))
+            << size;
+        QByteArray text = encodeStream(patternBytes(size));
+        QBuffer encoded(&text);
+        encoded.open(QIODevice::ReadOnly);
+        EXPECT_EQ(exceptionMessage([&] { UUDecodeStream(encoded, full, text.size()); }),
+            QStringLiteral("Fehler beim Schreiben in Dest-Stream"))
+            << size;
+    }
+}
