@@ -75,6 +75,9 @@ FilingResult fileDocument(pg_conn *Connection, const DocumentToFile &Document, Q
     if (!file.open(QIODevice::ReadOnly))
         return FilingResult::FileUnreadable;
     const QByteArray content = file.readAll();
+    // A read that fails on the way gives only the part before it.
+    if (file.error() != QFileDevice::NoError)
+        return FilingResult::FileUnreadable;
 
     // Inside the caller's transaction the two rows go under a savepoint of their own, else in a transaction of
     // their own: either way both rows are filed or none.

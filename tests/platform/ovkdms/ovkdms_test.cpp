@@ -108,11 +108,13 @@ TEST_F(Ovkdms, AFilingThatFailsLeavesNothingAndTheTransactionUsable)
         QString file;
         bool inTransaction;
     };
-    // An object key longer than the column takes fails in the database after nothing; a missing file before it.
+    // An object key longer than the column takes fails in the database after nothing; a missing file before it, and
+    // a file that opens but cannot be read (our own memory at address 0) too.
     const QString tooLong(40, u'X');
     const QList<Case> cases { { "database error, own transaction", tooLong, file, false },
         { "database error, caller's transaction", tooLong, file, true },
         { "missing file", QStringLiteral("BTS-3"), dir.filePath(QStringLiteral("fehlt.pdf")), true },
+        { "unreadable file", QStringLiteral("BTS-3"), QStringLiteral("/proc/self/mem"), false },
         { "no object", QString(), file, true } };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
