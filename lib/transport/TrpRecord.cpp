@@ -38,6 +38,9 @@ void writeBlobStream(TDataSet *DataSet, TField *Field, TTRP_Writer &Writer)
         throw EFOpenError(QStringLiteral("Temporäre Datei kann nicht angelegt werden. ") + encoded.errorString());
     const std::unique_ptr<QIODevice> source = DataSet->CreateBlobStream(Field, TBlobStreamMode::bmRead);
     UUEncodeStream(*source, encoded);
+    // The file keeps the end of the text in its buffer: a disk that refuses it shows only here.
+    if (!encoded.flush())
+        throw Exception(QStringLiteral("Temporäre Datei kann nicht geschrieben werden. ") + encoded.errorString());
     Writer.txtWrite(Writer.GetLaengenPrefix(encoded.size()));
     Writer.WriteStream(encoded);
 }

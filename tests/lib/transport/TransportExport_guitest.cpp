@@ -498,6 +498,41 @@ TEST_F(TransportExportTest, AFailedExportLeavesTheFileAsItWas)
     }
 }
 
+// A streamed blob goes through a temporary file of its UU text first. When the disk of the temporary folder refuses
+// that text (here all files of the process are limited; the blocks go to a device that is not), the export fails,
+// for a text the temporary file holds in its buffer as for one it writes at once, instead of writing a part of it.
+TEST_F(TransportExportTest, AStreamedBlobWhoseTextCannotBeKeptFailsTheExport)
+{
+    const struct {
+        int hashes;
+        const char *reason;
+    } cases[] = { { 220, "Temporäre Datei kann nicht geschrieben werden." },
+        { 4000, "Fehler beim Schreiben in Dest-Stream" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.hashes);
+        db->exec(QStringLiteral("TRUNCATE t_exp; INSERT INTO t_exp (id, daten) SELECT '1', "
+                                "string_agg(sha256(int4send(i)), ''::bytea) FROM generate_series(1, %1) i")
+                     .arg(c.hashes));
+        open(QStringLiteral("select * from t_exp"));
+        TTRP_Writer writer;
+        writer.setFileName(QStringLiteral("/dev/null"));
+        writer.bAppend = true;
+        setWriterVersion(writer, trp_2_3);
+        writer.Open();
+        TTRP_Options options;
+        options.TRP_Version = trp_2_3;
+        options.iImportMode = 6;
+        bool done = true;
+        {
+            const FileSizeLimit fullDisk(4096);
+            done = TransportExport(ds.get(), file, options, nullptr, &writer, nullptr, false, false, false, true,
+                QString(), QString(), QString(), QStringLiteral("ID"));
+        }
+        EXPECT_FALSE(done);
+        EXPECT_TRUE(error().startsWith(notDone + QString::fromUtf8(c.reason))) << error().toStdString();
+    }
+}
+
 TEST_F(TransportExportTest, AnExistingFileIsOnlyAppendedTo)
 {
     db->exec(QStringLiteral("INSERT INTO t_exp (id, txt) VALUES ('1', 'a')"));
