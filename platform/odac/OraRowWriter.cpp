@@ -29,6 +29,27 @@ unsigned targetTable(TOraSession *session, const QString &updatingTable, QString
     return oid;
 }
 
+// Whether the result's columns come from tables, none of them the one found for the name.
+bool fromOtherTablesOnly(const QList<OraFieldDesc> &fields, unsigned tableOid)
+{
+    bool fromTable = false;
+    for (const OraFieldDesc &field : fields) {
+        if (field.tableOid == tableOid)
+            return false;
+        fromTable = fromTable || field.tableOid != 0;
+    }
+    return fromTable;
+}
+
+OraResult columnsOf(TOraSession *session, unsigned tableOid)
+{
+    TParams params;
+    bind(params, QStringLiteral("t"), QString::number(tableOid));
+    return session->execute(
+        QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = :t AND attnum > 0 AND NOT attisdropped"),
+        &params);
+}
+
 } // namespace
 
 OraRowWriter::OraRowWriter(
@@ -37,18 +58,29 @@ OraRowWriter::OraRowWriter(
     , m_fields(fields)
     , m_tableOid(targetTable(session, updatingTable, m_table))
 {
+    // The session keeps the table a name found until its own DDL; the result names the table as it is now, which
+    // another session's DDL may have put in its place. Else none of its columns would be written, without an error.
+    if (fromOtherTablesOnly(m_fields, m_tableOid))
+        findTableAgain(updatingTable);
     setKeyFields(keyFields);
+}
+
+void OraRowWriter::findTableAgain(const QString &updatingTable)
+{
+    m_session->forgetTable(updatingTable.trimmed());
+    m_tableOid = targetTable(m_session, updatingTable, m_table);
 }
 
 OraRowWriter OraRowWriter::forFieldNames(
     TOraSession *session, const QList<OraFieldDesc> &fields, const QString &updatingTable)
 {
     OraRowWriter writer(session, fields, updatingTable, {});
-    TParams params;
-    bind(params, QStringLiteral("t"), QString::number(writer.m_tableOid));
-    const OraResult r = session->execute(
-        QStringLiteral("SELECT attname FROM pg_attribute WHERE attrelid = :t AND attnum > 0 AND NOT attisdropped"),
-        &params);
+    OraResult r = columnsOf(session, writer.m_tableOid);
+    // A table without columns is one that has gone since the session found it.
+    if (r.rowCount() == 0) {
+        writer.findTableAgain(updatingTable);
+        r = columnsOf(session, writer.m_tableOid);
+    }
     for (int row = 0; row < r.rowCount(); ++row) {
         const QString column = r.textValue(row, 0);
         for (OraFieldDesc &field : writer.m_fields) {

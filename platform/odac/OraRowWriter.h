@@ -57,6 +57,7 @@ public:
     static QString firstTableOf(const QString &sql, bool withSchema = false);
 
 private:
+    void findTableAgain(const QString &updatingTable);
     QList<int> writableColumns(const QList<bool> &flags) const;
     QList<int> keyColumns() const;
     QString planText(const OraWritePlan &plan, OraWriteKind kind, bool positional) const;

@@ -666,3 +666,8 @@ unsigned TOraSession::tableOid(const QString &tableName, QString *quotedName)
     core().catalog.rememberTable(tableName, { oid, r.textValue(0, 1) });
     return oid;
 }
+
+void TOraSession::forgetTable(const QString &tableName)
+{
+    core().catalog.forgetTable(tableName);
+}

@@ -163,6 +163,8 @@ public:
     // The table a name refers to on the search path: its oid (0 when there is none) and its name as PostgreSQL
     // quotes it, safe to put into SQL.
     unsigned tableOid(const QString &tableName, QString *quotedName = nullptr);
+    // Forgets the table found for the name: another session's DDL may have put a new one in its place.
+    void forgetTable(const QString &tableName);
 
 private:
     // Hands the server connection to this layer's components (OraSession_p.h).

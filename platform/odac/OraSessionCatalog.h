@@ -64,6 +64,7 @@ public:
     };
     std::optional<FoundTable> foundTable(const QString &tableName) const;
     void rememberTable(const QString &tableName, const FoundTable &table) { m_foundTables.insert(tableName, table); }
+    void forgetTable(const QString &tableName) { m_foundTables.remove(tableName); }
 
 private:
     void ensureLoaded(PGconn *conn);

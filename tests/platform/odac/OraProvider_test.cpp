@@ -573,6 +573,34 @@ TEST_F(OraProviderTest, ALostConnectionDuringAPipelinedApplyRaises)
     EXPECT_EQ(committed("select count(*) from prv_child where bez like 'neu%'"), "0");
 }
 
+// Another session's DDL puts a new table in the place of the one the session wrote before (an update run): the apply
+// writes the new table, instead of none of its columns while it reported every change as written.
+TEST_F(OraProviderTest, AnApplyReachesATableThatAnotherSessionMadeAnew)
+{
+    const auto makeTable = [] {
+        db->exec("DROP TABLE IF EXISTS prv_neu;"
+                 "CREATE TABLE prv_neu (id varchar(32) PRIMARY KEY, bez varchar(40));"
+                 "INSERT INTO prv_neu VALUES ('C1', 'alt')");
+    };
+    const QString sql = QStringLiteral("select id, bez from prv_neu order by id");
+    makeTable();
+    openChildren(sql);
+    set("C1", "BEZ", QStringLiteral("eins"));
+    EXPECT_EQ(cds.ApplyUpdates(-1), 0);
+    cds.Close();
+    makeTable();
+    openChildren(sql);
+    set("C1", "BEZ", QStringLiteral("zwei"));
+    cds.Append();
+    cds.FieldByName("ID")->setAsString(QStringLiteral("C2"));
+    cds.FieldByName("BEZ")->setAsString(QStringLiteral("zwei"));
+    cds.Post();
+    EXPECT_EQ(cds.ApplyUpdates(-1), 0) << (seen.isEmpty() ? "" : seen[0].message.toStdString());
+    EXPECT_EQ(committed("select string_agg(id || '=' || bez, ',' order by id) from prv_neu"), "C1=zwei,C2=zwei");
+    cds.Close();
+    db->exec("DROP TABLE prv_neu");
+}
+
 // The statements prepared for writing are prepared again after DDL: a column whose type changed takes its value.
 TEST_F(OraProviderTest, WriteStatementsArePreparedAgainAfterDdl)
 {

@@ -367,6 +367,39 @@ TEST_F(OraQueryTest, PostOfAVanishedRowFailsAndStaysInEdit)
     query.Cancel();
 }
 
+// Another session's DDL puts a new table in the place of the one the session wrote before (an update run): posts
+// reach the new table, instead of none of its columns being written while the post reported success.
+TEST_F(OraQueryTest, PostsReachATableThatAnotherSessionMadeAnew)
+{
+    const auto makeTable = [] {
+        db->exec("DROP TABLE IF EXISTS vis_neu;"
+                 "CREATE TABLE vis_neu (id varchar(10) PRIMARY KEY, bez varchar(20));"
+                 "INSERT INTO vis_neu VALUES ('1', 'alt')");
+    };
+    const auto post = [this](const QString &Bez) {
+        query.Close();
+        query.setSQL("select id, bez from vis_neu order by id");
+        query.setUpdatingTable("VIS_NEU");
+        query.KeyFields = "ID";
+        query.Open();
+        query.Edit();
+        query.FieldByName("BEZ")->setAsString(Bez);
+        query.Post();
+        query.Append();
+        query.FieldByName("ID")->setAsString("2");
+        query.FieldByName("BEZ")->setAsString(Bez);
+        query.Post();
+        session.Commit();
+    };
+    makeTable();
+    post("eins");
+    makeTable();
+    ASSERT_NO_THROW(post("zwei"));
+    EXPECT_EQ(db->scalar("SELECT string_agg(id || '=' || bez, ',' ORDER BY id) FROM vis_neu"), "1=zwei,2=zwei");
+    query.Close();
+    db->exec("DROP TABLE vis_neu");
+}
+
 TEST_F(OraQueryTest, CachedUpdatesWriteOnApply)
 {
     openCachedAndChangeFirstRow();
