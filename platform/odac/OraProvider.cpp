@@ -66,6 +66,7 @@ struct TOraProvider::Apply {
     QStringList keys; // the key fields the writer has
     bool savepointHeld = false; // the current change's savepoint, opened for its handler's statements
     int savepointTransaction = 0; // the transaction it belongs to
+    bool preparedAgain = false; // the statements were prepared anew after another session's DDL
 };
 
 TOraProvider::TOraProvider(QObject *Owner)
@@ -351,8 +352,9 @@ void TOraProvider::sendQueued()
 {
     Apply &a = *m_apply;
     size_t from = 0;
-    while (from < a.queue.size()) {
-        const OraPipelineOutcome outcome = from == 0 ? a.pipeline->finish(a.queue, 0) : a.pipeline->send(a.queue, from);
+    // The queued writes are in the pipeline already; those that go again are added anew.
+    for (bool added = true; from < a.queue.size(); added = false) {
+        const OraPipelineOutcome outcome = added ? a.pipeline->finish(a.queue, 0) : a.pipeline->send(a.queue, from);
         for (int k : outcome.missed) {
             const OraQueuedWrite &w = a.queue[size_t(k)];
             a.failures.append({ w.change, OraRowWriter::rowNotFound(), w.shown, true });
@@ -360,10 +362,35 @@ void TOraProvider::sendQueued()
         if (outcome.failed < 0)
             break;
         const OraQueuedWrite &w = a.queue[size_t(outcome.failed)];
+        // Prepared before another session's DDL changed a column's type: the writes from this one on are prepared
+        // anew and go again, once per apply. Not a write whose savepoint held its handler's work: that went with it.
+        if (outcome.preparedBeforeDdl && !w.savepointHeld && !a.preparedAgain && prepareAgain(size_t(outcome.failed))) {
+            from = size_t(outcome.failed);
+            continue;
+        }
         a.failures.append({ w.change, *outcome.error, w.shown, false });
         from = size_t(outcome.failed) + 1;
     }
     a.queue.clear();
+}
+
+bool TOraProvider::prepareAgain(size_t from)
+{
+    Apply &a = *m_apply;
+    a.preparedAgain = true;
+    session().forgetPreparedWrites();
+    a.statements.clear();
+    a.last.reset();
+    try {
+        for (size_t i = from; i < a.queue.size(); ++i)
+            a.queue[i].statement = session().preparedWrite(a.queue[i].sql);
+    } catch (const EOraError &) {
+        // The table has changed more than a column's type: the write fails as it did.
+        if (!session().Connected())
+            throw;
+        return false;
+    }
+    return true;
 }
 
 void TOraProvider::recordFailures()

@@ -55,6 +55,8 @@ private:
     const OraPreparedWrite &statementFor(TUpdateKind UpdateKind);
     const OraPreparedWrite &lookUpStatement(TUpdateKind UpdateKind);
     void sendQueued();
+    // Prepares the queued writes from `from` on anew; false when one cannot be.
+    bool prepareAgain(size_t from);
     void recordFailure(int Change, const Exception &E, const QString &Context, bool RowNotFound);
     void recordFailures();
     bool stopped() const;

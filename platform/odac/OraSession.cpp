@@ -498,6 +498,11 @@ QByteArray TOraSession::preparedWrite(const QString &sql)
     return name;
 }
 
+void TOraSession::forgetPreparedWrites()
+{
+    core().catalog.forgetPreparedWrites();
+}
+
 void TOraSession::checkResult(const OraResult &r, const OraPreparedStatement &statement)
 {
     if (succeeded(r))

@@ -112,6 +112,8 @@ public:
     // The server's prepared statement for a write text (plain SQL with $n parameters, typed by the server), prepared
     // on first use and kept until the catalogue is dropped (DDL, log-on).
     QByteArray preparedWrite(const QString &sql);
+    // Has each write text prepared anew at its next use, after another session's DDL.
+    void forgetPreparedWrites();
     // Runs once before anything else goes to the server connection (a statement of any session sharing it, a
     // catalogue query, a cursor's fetch, a load, a commit), then is forgotten: lets the provider send its queued rows
     // before a handler's own work.

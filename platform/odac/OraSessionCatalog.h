@@ -48,6 +48,7 @@ public:
     // rest, so that statements prepared before DDL are prepared again for the changed tables.
     QByteArray preparedWrite(const QString &sql) const { return m_preparedWrites.value(sql); }
     void addPreparedWrite(const QString &sql, const QByteArray &name) { m_preparedWrites.insert(sql, name); }
+    void forgetPreparedWrites() { m_preparedWrites.clear(); }
 
     QString typeName(PGconn *conn, unsigned typeOid);
     TableColumn tableColumn(PGconn *conn, unsigned tableOid, int column);

@@ -39,6 +39,14 @@ Answer nextResult(PGconn *conn)
     return r;
 }
 
+// A prepared statement keeps the types its parameters were given; a column of another type refuses them ("column is
+// of type integer but expression is of type character varying"), which a statement prepared now never meets.
+bool typedBeforeDdl(const Answer &r)
+{
+    const char *state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+    return state && std::strcmp(state, "42804") == 0;
+}
+
 bool touchedNoRow(const Answer &r)
 {
     const char *tuples = PQcmdTuples(r.get());
@@ -133,6 +141,7 @@ OraPipelineOutcome OraWritePipeline::finish(const std::vector<OraQueuedWrite> &w
         if (written == Outcome::Failed && outcome.failed < 0 && !broken) {
             outcome.failed = int(i);
             outcome.error = oraErrorFromResult(r.get(), w.sql);
+            outcome.preparedBeforeDdl = typedBeforeDdl(r);
         } else if (written == Outcome::Ran && w.mustTouchRow && touchedNoRow(r)) {
             outcome.missed << int(i);
         }

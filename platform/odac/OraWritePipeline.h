@@ -36,6 +36,9 @@ struct OraPipelineOutcome {
     QList<int> missed;
     int failed = -1;
     std::optional<EOraError> error;
+    // The failed write's statement binds a value of a type its column no longer has: prepared before another
+    // session's DDL changed the column.
+    bool preparedBeforeDdl = false;
 };
 
 // Sends row writes in libpq's pipeline mode, each between its savepoint and the savepoint's release, and one sync

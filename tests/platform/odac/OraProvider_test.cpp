@@ -601,22 +601,35 @@ TEST_F(OraProviderTest, AnApplyReachesATableThatAnotherSessionMadeAnew)
     db->exec("DROP TABLE prv_neu");
 }
 
-// The statements prepared for writing are prepared again after DDL: a column whose type changed takes its value.
+// The statements prepared for writing are prepared again after DDL, the session's own or another session's (an
+// update run): a column whose type changed takes its value.
 TEST_F(OraProviderTest, WriteStatementsArePreparedAgainAfterDdl)
 {
-    db->exec("ALTER TABLE prv_child ADD COLUMN num varchar(10)");
-    const QString sql = QStringLiteral("select id, num from prv_child order by id");
-    openChildren(sql);
-    set("C1", "NUM", QStringLiteral("1"));
-    EXPECT_EQ(cds.ApplyUpdates(-1), 0);
-    cds.Close();
-    session.execute(QStringLiteral("ALTER TABLE prv_child ALTER COLUMN num TYPE integer USING num::integer"));
-    openChildren(sql);
-    set("C1", "NUM", 5);
-    EXPECT_EQ(cds.ApplyUpdates(-1), 0) << (seen.isEmpty() ? "" : seen[0].message.toStdString());
-    cds.Close();
-    session.execute(QStringLiteral("ALTER TABLE prv_child DROP COLUMN num"));
-    EXPECT_EQ(committed("select count(*) from prv_child"), "3");
+    const struct {
+        const char *by;
+        std::function<void(const QString &)> run;
+    } ddls[] = {
+        { "the session", [this](const QString &ddl) { session.execute(ddl); } },
+        { "another session", [](const QString &ddl) { db->exec(ddl); } },
+    };
+    const QString sql = QStringLiteral("select id, bez, num from prv_child order by id");
+    for (const auto &ddl : ddls) {
+        seen.clear();
+        db->exec("ALTER TABLE prv_child ADD COLUMN num varchar(10)");
+        openChildren(sql);
+        set("C1", "NUM", QStringLiteral("1"));
+        EXPECT_EQ(cds.ApplyUpdates(-1), 0);
+        cds.Close();
+        ddl.run(QStringLiteral("ALTER TABLE prv_child ALTER COLUMN num TYPE integer USING num::integer"));
+        openChildren(sql);
+        set("C1", "NUM", 5);
+        set("C2", "NUM", 6);
+        EXPECT_EQ(cds.ApplyUpdates(-1), 0) << ddl.by << ": " << (seen.isEmpty() ? "" : seen[0].message.toStdString());
+        EXPECT_EQ(committed("select string_agg(id || '=' || num, ',' order by id) from prv_child"), "C1=5,C2=6")
+            << ddl.by;
+        cds.Close();
+        session.execute(QStringLiteral("ALTER TABLE prv_child DROP COLUMN num"));
+    }
 }
 
 } // namespace
