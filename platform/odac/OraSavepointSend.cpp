@@ -158,8 +158,9 @@ OraResult TOraSession::sendUnderSavepoint(const OraPreparedStatement &statement,
         checkCommand(begun);
     if (ran(r) && !ran(released))
         checkCommand(released);
-    // The failed statement's savepoint is still there: undo back to it, and the transaction goes on.
-    if (!ran(r))
+    // The failed statement's savepoint is still there (its release was skipped): undo back to it, and the
+    // transaction goes on. A text the server found nothing to run in has had its savepoint released.
+    if (!ran(r) && !ran(released))
         endSavepoint(savepoint, true);
     return r;
 }

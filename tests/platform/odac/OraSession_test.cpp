@@ -64,6 +64,26 @@ TEST_F(OraSessionTest, FailedStatementIsUndoneAloneAndTheTransactionGoesOn)
     EXPECT_EQ(count(), "2");
 }
 
+// A text the server finds nothing to run in (comments only, a lone ";") leaves the transaction as it was: the work
+// before and after it is committed, instead of the transaction being left aborted by an undo to a savepoint that the
+// server had released, so that every later statement failed and the commit rolled all of it back.
+TEST_F(OraSessionTest, ATextWithoutAStatementLeavesTheTransactionUsable)
+{
+    const char *texts[] = { "-- update probe set txt = 'aus'", "/* aus */", ";" };
+    int id = 0;
+    for (const char *text : texts) {
+        session.execute(QStringLiteral("insert into probe values (%1, 'vorher')").arg(++id));
+        try {
+            session.execute(text);
+        } catch (const EOraError &) {
+            // Whether such a text is an error is not the point here.
+        }
+        session.execute(QStringLiteral("insert into probe values (%1, 'nachher')").arg(++id));
+        EXPECT_NO_THROW(session.Commit()) << text;
+    }
+    EXPECT_EQ(count(), "6");
+}
+
 // A parameter the server cannot place (":X IS NOT NULL") goes again as text; inside a transaction the failed try is
 // undone alone and the work before it stays.
 TEST_F(OraSessionTest, AnUntypedParameterGoesAgainAsTextInsideATransaction)
