@@ -337,10 +337,15 @@ void TOraSession::Rollback()
     auto &c = core();
     if (c.transaction == OraSessionCore::Transaction::None)
         return;
-    c.endTransaction(false);
     // Without a connection the server has rolled back already.
-    if (Connected())
-        command("ROLLBACK");
+    if (!Connected()) {
+        c.endTransaction(false);
+        return;
+    }
+    // What waits for the connection (a provider's queued rows) goes first, into the transaction that ends here.
+    PGconn *conn = connection();
+    c.endTransaction(false);
+    checkCommand(exec(conn, "ROLLBACK"));
 }
 
 OraPreparedStatement TOraSession::prepare(const QString &sql) const

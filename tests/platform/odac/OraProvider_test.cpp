@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -108,6 +109,18 @@ protected:
                 refuse(i, cds);
             cds.Post();
         }
+    }
+    // Besides the key flagging, `work` runs in the handler of the n-th change.
+    void atChange(int n, const std::function<void()> &work)
+    {
+        const auto keyOnly = provider->BeforeUpdateRecord;
+        auto calls = std::make_shared<int>(0);
+        provider->BeforeUpdateRecord
+            = [=](TDataSetProvider *p, TDataSet *source, TDataSet *delta, TUpdateKind kind, bool &applied) {
+                  keyOnly(p, source, delta, kind, applied);
+                  if (++*calls == n)
+                      work();
+              };
     }
     // What another connection sees: committed data only.
     static QString committed(const char *sql) { return db->scalar(QLatin1String(sql)); }
@@ -431,15 +444,10 @@ TEST_F(OraProviderTest, FailingRowsOfAPipelinedApplyAreReportedAloneAndTheRestIs
 TEST_F(OraProviderTest, AHandlersStatementSeesTheRowsBeforeItsChange)
 {
     changeMany(10);
-    const auto keyOnly = provider->BeforeUpdateRecord;
-    int calls = 0;
-    provider->BeforeUpdateRecord
-        = [&, keyOnly](TDataSetProvider *p, TDataSet *source, TDataSet *delta, TUpdateKind kind, bool &applied) {
-              keyOnly(p, source, delta, kind, applied);
-              if (++calls == 6)
-                  session.execute(QStringLiteral("insert into prv_parent select 'L' || count(*), 'log' from prv_child "
-                                                 "where bez like 'neu%'"));
-          };
+    atChange(6, [this] {
+        session.execute(QStringLiteral(
+            "insert into prv_parent select 'L' || count(*), 'log' from prv_child where bez like 'neu%'"));
+    });
     EXPECT_EQ(cds.ApplyUpdates(-1), 0);
     EXPECT_EQ(committed("select string_agg(id, ',') from prv_parent where bez = 'log'"), "L5");
     EXPECT_EQ(committed("select count(*) from prv_child where bez like 'neu%'"), "10");
@@ -505,6 +513,20 @@ TEST_F(OraProviderTest, AHandlersWorkAroundAPlainStatementSeesTheRowsBeforeItsCh
         EXPECT_EQ(seenByWork, "5");
         EXPECT_EQ(committed("select count(*) from prv_child where bez like 'neu%'"), "10");
     }
+}
+
+// A handler that rolls back undoes the rows before its change, which reach the server first; its own change and the
+// rows after it go into a new transaction that the apply commits. Before, the rollback had ended the transaction
+// before those rows were sent: they began another one that the server's rollback ended unseen, and every row after
+// ran into savepoints outside of any transaction.
+TEST_F(OraProviderTest, AHandlersRollbackUndoesTheRowsBeforeItsChangeOnly)
+{
+    changeMany(10);
+    atChange(6, [this] { session.Rollback(); });
+    EXPECT_EQ(cds.ApplyUpdates(-1), 0) << (seen.isEmpty() ? "" : seen[0].message.toStdString());
+    EXPECT_EQ(committed("select string_agg(bez, ',' order by id) from prv_child where id like 'N%'"),
+        "alt,alt,alt,alt,alt,neu6,neu7,neu8,neu9,neu10");
+    EXPECT_FALSE(session.InTransaction());
 }
 
 // With a limit on errors the rows are written one by one: the apply stops after the row that goes over it, and
