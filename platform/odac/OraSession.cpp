@@ -277,7 +277,11 @@ void TOraSession::ensureTransaction()
         return;
     if (!Connected())
         throw notConnected();
-    command("BEGIN");
+    // What waits for the connection goes first: it may have begun the transaction itself (a provider's handler).
+    PGconn *conn = connection();
+    if (c.transaction != OraSessionCore::Transaction::None)
+        return;
+    checkCommand(exec(conn, "BEGIN"));
     c.transaction = OraSessionCore::Transaction::Implicit;
     ++c.transactionSerial;
 }

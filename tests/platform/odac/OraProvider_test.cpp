@@ -193,6 +193,30 @@ TEST_F(OraProviderTest, OneFailingRowOfThreeIsReportedAndTheOthersAreCommitted)
     EXPECT_EQ(cds.FieldByName("PARENT_ID")->AsString(), "PX");
 }
 
+// The first change's handler applies a query's cached updates, which begins the transaction: when the change then
+// fails, those writes go with it, instead of staying under a savepoint that the change's undo did not reach.
+TEST_F(OraProviderTest, WritesOfAHandlerThatBeganTheTransactionGoWithItsFailingChange)
+{
+    openChildren();
+    set("C1", "PARENT_ID", QStringLiteral("PX"));
+    set("C2", "BEZ", QStringLiteral("neu2"));
+    TOraQuery parents;
+    parents.Session = &session;
+    parents.setSQL(QStringLiteral("select id, bez from prv_parent"));
+    parents.KeyFields = QStringLiteral("ID");
+    parents.CachedUpdates = true;
+    parents.Open();
+    parents.Append();
+    parents.FieldByName(QStringLiteral("ID"))->setAsString(QStringLiteral("L"));
+    parents.FieldByName(QStringLiteral("BEZ"))->setAsString(QStringLiteral("log"));
+    parents.Post();
+    atChange(1, [&] { parents.ApplyUpdates(); });
+    EXPECT_EQ(cds.ApplyUpdates(-1), 1);
+    EXPECT_EQ(committed("select count(*) from prv_parent where id = 'L'"), "0");
+    EXPECT_EQ(committed("select string_agg(id || '=' || parent_id || '/' || bez, ',' order by id) from prv_child"),
+        "C1=P1/eins,C2=P1/neu2,C3=P2/drei");
+}
+
 TEST_F(OraProviderTest, InsertDeleteAndEmptyTextAsNull)
 {
     openChildren();
