@@ -162,6 +162,12 @@ bool isServerIntegerType(Oid type)
     return type == 20 || type == 21 || type == 23;
 }
 
+// date, timestamp and timestamptz.
+bool isServerDateType(Oid type)
+{
+    return type == 1082 || type == 1114 || type == 1184;
+}
+
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -300,14 +306,17 @@ bool isPlainTime(const char *p)
 // "yyyy-mm-dd" or "yyyy-mm-dd hh:mi:ss" (a fraction or zone after it) of a valid date and time, as
 // valueText() writes the date or date-time. Other forms (BC, years past 9999) go the long way. The German text is
 // the server's digits in another order: they are copied, not read as numbers and written again.
-Q_NEVER_INLINE QString timestampText(const char *p, int length, TFieldType type)
+// A column of the server's date types (serverDate) writes valid dates and times only: its texts need no more than
+// the separators of a four-digit year and no " BC" at the end.
+Q_NEVER_INLINE QString timestampText(const char *p, int length, TFieldType type, bool serverDate)
 {
     if (type != TFieldType::ftDate && type != TFieldType::ftDateTime)
         return QString();
     const bool dateOnly = length == 10;
     if (!dateOnly && (length < 19 || (length > 19 && p[19] != '.' && p[19] != '+' && p[19] != '-')))
         return QString();
-    if (!isPlainDate(p) || (!dateOnly && !isPlainTime(p)))
+    if (serverDate ? p[4] != '-' || p[7] != '-' || p[length - 1] == 'C'
+                   : !isPlainDate(p) || (!dateOnly && !isPlainTime(p)))
         return QString();
     // "00:00:00" as eight characters.
     constexpr quint64 midnight = 0x30303A30303A3030;
@@ -343,8 +352,9 @@ OraRowSource::OraRowSource(const OraResult &result, const QList<TFieldType> &typ
     m_columns.reserve(size_t(types.size()));
     for (int column = 0; column < types.size(); ++column) {
         const Kind kind = kindOf(types.at(column));
-        m_columns.push_back({ types.at(column), quint8(kind),
-            kind == Integer && isServerIntegerType(PQftype(m_result.get(), column)) });
+        m_columns.push_back(
+            { types.at(column), quint8(kind), kind == Integer && isServerIntegerType(PQftype(m_result.get(), column)),
+                kind == Timestamp && isServerDateType(PQftype(m_result.get(), column)) });
     }
     m_columnCount = int(m_columns.size());
     refuseNumbersThatAreNone();
@@ -458,7 +468,7 @@ QString OraRowSource::text(int row, int column, TFieldType type) const
     case Float:
         return orConverted(decimalText(p, length), row, column, type);
     case Timestamp:
-        return orConverted(timestampText(p, length, type), row, column, type);
+        return orConverted(timestampText(p, length, type, how.serverDate), row, column, type);
     case Flag:
         return *p == 't' ? QStringLiteral("True") : QStringLiteral("False");
     default:

@@ -38,6 +38,8 @@ private:
         // An integer column of the server's own: it writes nothing but an optional minus and digits, the text
         // the value reads back as.
         bool serverInteger;
+        // A date or timestamp column of the server's own: its ISO texts are valid dates and times.
+        bool serverDate;
     };
 
     void refuseNumbersThatAreNone() const;

@@ -359,6 +359,17 @@ TEST_F(OraRowSourceTest, FieldTextsAreTheTextsOfTheirValuesWhileBrowsingAndEditi
     query.Close();
 }
 
+// The cells (nullptr: NULL) in their order as one column of the server's type.
+OraResult cellsAs(TOraSession &session, const char *serverType, const QList<const char *> &cells)
+{
+    QStringList values;
+    for (const char *cell : cells)
+        values.append(cell ? QStringLiteral("'%1'").arg(QString::fromLatin1(cell)) : QStringLiteral("NULL"));
+    return session.execute(
+        QStringLiteral("select CAST(v AS %1) from unnest(ARRAY[%2]::text[]) with ordinality AS t(v, n) order by n")
+            .arg(QLatin1String(serverType), values.join(u',')));
+}
+
 // A decimal's or a date's text written straight from the server's characters is the text its value reads as
 // (TRowSource::text), for the forms the server writes and for odd ones that go the long way: NULL, empty, signs,
 // zero, 15 and 16 significant digits, fraction zeros, years before 1000 and past 9999, BC, leap days, invalid dates,
@@ -391,12 +402,7 @@ TEST_F(OraRowSourceTest, DecimalAndDateTextsFromTheServersCharactersAreTheTextsO
                 "0010-05-05", "2024-04-31", "12024-01-01", "2024-01-01 BC" } },
     };
     for (const Case &c : cases) {
-        QStringList values;
-        for (const char *cell : c.cells)
-            values.append(cell ? QStringLiteral("'%1'").arg(QString::fromLatin1(cell)) : QStringLiteral("NULL"));
-        const OraResult result = session.execute(
-            QStringLiteral("select v from unnest(ARRAY[%1]::text[]) with ordinality AS t(v, n) order by n")
-                .arg(values.join(u',')));
+        const OraResult result = cellsAs(session, "text", c.cells);
         const OraRowSource source(result, { c.type });
         ASSERT_EQ(source.rowCount(), c.cells.size());
         for (int row = 0; row < source.rowCount(); ++row)
@@ -415,6 +421,42 @@ TEST_F(OraRowSourceTest, DecimalAndDateTextsFromTheServersCharactersAreTheTextsO
     EXPECT_EQ(source.text(0, 2, TFieldType::ftDateTime), "29.02.2000 12:03:04");
     EXPECT_EQ(source.text(0, 3, TFieldType::ftDateTime), "31.12.1920");
     EXPECT_EQ(source.text(0, 4, TFieldType::ftDate), "29.02.2024");
+}
+
+// Columns of the server's date types are read without a look at every digit (the server writes nothing else
+// there): their texts are still the texts of their values, for NULL, BC, infinite and five-digit years, years before
+// 1900, leap days, midnight, fractions of a second and zones.
+TEST_F(OraRowSourceTest, TextsOfTheServersDateColumnsAreTheTextsOfTheirValues)
+{
+    struct Case {
+        const char *serverType;
+        QList<TFieldType> types;
+        QList<const char *> cells; // nullptr: NULL
+    };
+    const QList<Case> cases {
+        { "timestamp(0)", { TFieldType::ftDateTime, TFieldType::ftDate },
+            { nullptr, "2024-01-01 00:00:00", "2024-01-01 10:00:00", "2000-02-29 12:00:00", "1899-12-30 00:00:00",
+                "0001-01-01 12:00:00", "9999-12-31 23:59:59", "0044-03-15 10:00:00 BC", "0001-01-01 00:00:00 BC",
+                "infinity", "-infinity", "10000-01-01 00:00:00" } },
+        { "timestamp(3)", { TFieldType::ftDateTime },
+            { "2024-01-01 10:00:00.123", "2024-01-01 00:00:00.5", "1850-06-01 10:00:00.25 BC" } },
+        { "timestamptz", { TFieldType::ftDateTime, TFieldType::ftDate },
+            { nullptr, "2024-01-01 10:00:00+01", "2024-07-01 00:00:00+02", "1890-01-01 12:00:00+01",
+                "2024-01-01 10:00:00.75+01", "0044-03-15 10:00:00+01 BC", "infinity" } },
+        { "date", { TFieldType::ftDate, TFieldType::ftDateTime },
+            { nullptr, "2024-02-29", "1920-12-31", "0001-01-01", "0044-03-15 BC", "infinity", "-infinity",
+                "10000-01-01" } },
+    };
+    for (const Case &c : cases) {
+        const OraResult result = cellsAs(session, c.serverType, c.cells);
+        for (const TFieldType type : c.types) {
+            const OraRowSource source(result, { type });
+            ASSERT_EQ(source.rowCount(), c.cells.size());
+            for (int row = 0; row < source.rowCount(); ++row)
+                EXPECT_EQ(source.text(row, 0, type), source.TRowSource::text(row, 0, type))
+                    << (c.cells.at(row) ? c.cells.at(row) : "NULL") << " as " << c.serverType << ", " << int(type);
+        }
+    }
 }
 
 // NaN in a column of whole numbers fails the open, as converting every cell at open did, rather than the first
