@@ -162,6 +162,18 @@ bool isServerIntegerType(Oid type)
     return type == 20 || type == 21 || type == 23;
 }
 
+// The digits after the point that a column of the server's numeric type always writes; 0 where it has no scale
+// (numeric without one, another type).
+quint8 serverScale(const PGresult *result, int column)
+{
+    constexpr Oid numeric = 1700;
+    const int modifier = PQfmod(result, column);
+    if (PQftype(result, column) != numeric || modifier < 4)
+        return 0;
+    const int scale = (modifier - 4) & 0xFFFF;
+    return scale <= 15 ? quint8(scale) : 0;
+}
+
 // date, timestamp and timestamptz.
 bool isServerDateType(Oid type)
 {
@@ -199,32 +211,13 @@ Q_NEVER_INLINE QString integerText(const char *p, int length)
     return latin1Text(p, length);
 }
 
-// A decimal as floatText() writes its double: trailing zeros dropped, a comma. Only where the double keeps
-// every digit and floatText() writes no exponent: at most 15 significant digits, no more than 15 before the
-// point, no more than three zeros right after "0.". Exponents, NaN and "-0" go the long way. The digits are
-// checked once and copied into a text made at its length: a numeric column of every row passes here.
-Q_NEVER_INLINE QString decimalText(const char *p, int length)
+// The German text of a decimal whose digits are checked: [start, point) before the point, fracLength after it up to
+// the last one that is not zero. Null where floatText() would write another (see decimalText()).
+QString germanDecimal(const char *p, int start, int point, int fracLength)
 {
-    // The loops stop at the NUL that ends each of libpq's values, which is no digit.
-    const int start = p[0] == '-' ? 1 : 0;
-    int point = start;
-    while (isDigit(p[point]))
-        ++point;
     const int intLength = point - start;
     if (intLength == 0 || intLength > 15 || (intLength > 1 && p[start] == '0'))
         return QString();
-    // The fraction's digits up to the last one that is not zero.
-    int fracLength = 0;
-    if (point < length) {
-        if (p[point] != '.')
-            return QString();
-        int end = point + 1;
-        for (; isDigit(p[end]); ++end)
-            if (p[end] != '0')
-                fracLength = end - point;
-        if (end != length)
-            return QString();
-    }
     int significant = intLength + fracLength;
     if (intLength == 1 && p[start] == '0') {
         if (fracLength == 0)
@@ -246,6 +239,46 @@ Q_NEVER_INLINE QString decimalText(const char *p, int length)
     if (fracLength > 0)
         out[point] = u',';
     return text;
+}
+
+// A decimal as floatText() writes its double: trailing zeros dropped, a comma. Only where the double keeps
+// every digit and floatText() writes no exponent: at most 15 significant digits, no more than 15 before the
+// point, no more than three zeros right after "0.". Exponents, NaN and "-0" go the long way. The digits are
+// checked once and copied into a text made at its length: a numeric column of every row passes here.
+Q_NEVER_INLINE QString decimalText(const char *p, int length)
+{
+    // The loops stop at the NUL that ends each of libpq's values, which is no digit.
+    const int start = p[0] == '-' ? 1 : 0;
+    int point = start;
+    while (isDigit(p[point]))
+        ++point;
+    // The fraction's digits up to the last one that is not zero.
+    int fracLength = 0;
+    if (point < length) {
+        if (p[point] != '.')
+            return QString();
+        int end = point + 1;
+        for (; isDigit(p[end]); ++end)
+            if (p[end] != '0')
+                fracLength = end - point;
+        if (end != length)
+            return QString();
+    }
+    return germanDecimal(p, start, point, fracLength);
+}
+
+// decimalText() of a column of the server's numeric type with a scale: the server writes digits only, and
+// exactly scale of them after the point, so the point is not looked for. NaN goes the long way.
+Q_NEVER_INLINE QString scaledDecimalText(const char *p, int length, int scale)
+{
+    const int start = p[0] == '-' ? 1 : 0;
+    const int point = length - 1 - scale;
+    if (point <= start || p[point] != '.' || !isDigit(p[start]))
+        return QString();
+    int fracLength = scale;
+    while (fracLength > 0 && p[point + fracLength] == '0')
+        --fracLength;
+    return germanDecimal(p, start, point, fracLength);
 }
 
 // Eight characters as one number, the first in the lowest byte.
@@ -354,7 +387,8 @@ OraRowSource::OraRowSource(const OraResult &result, const QList<TFieldType> &typ
         const Kind kind = kindOf(types.at(column));
         m_columns.push_back(
             { types.at(column), quint8(kind), kind == Integer && isServerIntegerType(PQftype(m_result.get(), column)),
-                kind == Timestamp && isServerDateType(PQftype(m_result.get(), column)) });
+                kind == Timestamp && isServerDateType(PQftype(m_result.get(), column)),
+                kind == Float ? serverScale(m_result.get(), column) : quint8(0) });
     }
     m_columnCount = int(m_columns.size());
     refuseNumbersThatAreNone();
@@ -466,7 +500,8 @@ QString OraRowSource::text(int row, int column, TFieldType type) const
             return latin1Text(p, length);
         return orConverted(integerText(p, length), row, column, type);
     case Float:
-        return orConverted(decimalText(p, length), row, column, type);
+        return orConverted(how.serverScale ? scaledDecimalText(p, length, how.serverScale) : decimalText(p, length),
+            row, column, type);
     case Timestamp:
         return orConverted(timestampText(p, length, type, how.serverDate), row, column, type);
     case Flag:

@@ -40,6 +40,8 @@ private:
         bool serverInteger;
         // A date or timestamp column of the server's own: its ISO texts are valid dates and times.
         bool serverDate;
+        // The digits after the point of a numeric column of the server's with a scale; 0 for any other.
+        quint8 serverScale;
     };
 
     void refuseNumbersThatAreNone() const;

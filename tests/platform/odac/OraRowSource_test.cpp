@@ -423,10 +423,11 @@ TEST_F(OraRowSourceTest, DecimalAndDateTextsFromTheServersCharactersAreTheTextsO
     EXPECT_EQ(source.text(0, 4, TFieldType::ftDate), "29.02.2024");
 }
 
-// Columns of the server's date types are read without a look at every digit (the server writes nothing else
-// there): their texts are still the texts of their values, for NULL, BC, infinite and five-digit years, years before
-// 1900, leap days, midnight, fractions of a second and zones.
-TEST_F(OraRowSourceTest, TextsOfTheServersDateColumnsAreTheTextsOfTheirValues)
+// Columns of the server's numeric types with a scale and of its date types are read without a look at every digit
+// (the server writes nothing else there): their texts are still the texts of their values, for NULL, signs, zero,
+// NaN, long fractions, BC, infinite and five-digit years, years before 1900, leap days, midnight, fractions of a
+// second and zones.
+TEST_F(OraRowSourceTest, TextsOfTheServersNumericAndDateColumnsAreTheTextsOfTheirValues)
 {
     struct Case {
         const char *serverType;
@@ -434,6 +435,14 @@ TEST_F(OraRowSourceTest, TextsOfTheServersDateColumnsAreTheTextsOfTheirValues)
         QList<const char *> cells; // nullptr: NULL
     };
     const QList<Case> cases {
+        { "numeric(12,2)", { TFieldType::ftFloat, TFieldType::ftBCD },
+            { nullptr, "0", "-0", "12.5", "-12.5", "1000", "0.01", "-0.01", "0.1", "5", "123.456", "9999999999.99",
+                "-9999999999.99", "NaN" } },
+        { "numeric(20,6)", { TFieldType::ftFloat },
+            { "0.000001", "-0.0001", "0.000123", "12345678901234.5", "12345678901234.123456", "-1.000001", "0",
+                "99999999999999.999999", "NaN" } },
+        { "numeric(5,5)", { TFieldType::ftFloat }, { "0.12345", "-0.00001", "0" } },
+        { "numeric(10,0)", { TFieldType::ftFloat }, { "123", "-7", "0" } },
         { "timestamp(0)", { TFieldType::ftDateTime, TFieldType::ftDate },
             { nullptr, "2024-01-01 00:00:00", "2024-01-01 10:00:00", "2000-02-29 12:00:00", "1899-12-30 00:00:00",
                 "0001-01-01 12:00:00", "9999-12-31 23:59:59", "0044-03-15 10:00:00 BC", "0001-01-01 00:00:00 BC",
