@@ -13,7 +13,9 @@
 #include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
 #include "platform/core/SqlQuote.h"
+#include "platform/core/SystemCase.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/Field.h"
 #include "platform/odac/OraLoader.h"
 #include "platform/odac/OraSession.h"
 
@@ -305,13 +307,25 @@ void TovkTransportImport::CreateTempTable()
     ExecStatement(sql, QStringLiteral("Lege Temp-Tabelle ") + quoted(sTempTableName) + QStringLiteral(" an"));
 }
 
+// The temporary table was made of the kept columns in their order, each with its target column's type: its columns
+// are known without asking the catalogue again.
+QList<TDPColumn> TovkTransportImport::loaderColumns() const
+{
+    QList<TDPColumn> columns;
+    for (const QString &name : std::as_const(m_kept)) {
+        const TField *field = m_record->FieldByName(strUpperSys(name));
+        columns.append(TDPColumn { strUpperSys(name), field->DataType(), field->Size(), name });
+    }
+    return columns;
+}
+
 void TovkTransportImport::load()
 {
     TOraLoader loader;
     loader.Session = m_session;
     loader.TableName = sTempTableName;
     ProtLine(QStringLiteral("Erzeuge Loader-Spalten"));
-    loader.CreateColumns();
+    loader.Columns = loaderColumns();
     m_rowReader = std::make_unique<TrpCopyRows>(*m_record, m_header.FieldNames, loader.Columns);
     loader.OnGetRowText
         = [this](TOraLoader *, int Row, QByteArray &Line, bool &IsEOF) { loaderRowText(Row, Line, IsEOF); };

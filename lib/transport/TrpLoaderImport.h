@@ -23,6 +23,7 @@ class TOraLoader;
 class TOraSession;
 class TovkCustomConnection;
 class TrpStatement;
+struct TDPColumn;
 
 // An Oracle-access connection and a block of version 2 or later in mode 7, 8 or 9.
 bool CanUseLoaderImport(TovkCustomConnection *Connection, const TovkTransImpHeader &Header);
@@ -66,6 +67,7 @@ private:
     void importBlock();
     void deleteBlock(TrpStatement &Statement);
     void CreateTempTable();
+    QList<TDPColumn> loaderColumns() const;
     void load();
     void loaderRowText(int Row, QByteArray &Line, bool &IsEOF);
     void MergeTempToDest();
