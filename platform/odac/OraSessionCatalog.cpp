@@ -167,6 +167,7 @@ void OraSessionCatalog::drop()
 void OraSessionCatalog::dropTableCaches()
 {
     m_tableColumns.clear();
+    m_temporaryTableOids.clear();
     m_descriptions.clear();
     m_columnNames.clear();
     m_foundTables.clear();
@@ -184,9 +185,22 @@ std::optional<OraSessionCatalog::FoundTable> OraSessionCatalog::foundTable(const
 void OraSessionCatalog::afterDdl(const QString &sql)
 {
     if (onlyTemporaryTable(sql))
-        dropTableCaches();
+        dropTemporaryTableCaches();
     else
         drop();
+}
+
+// The columns of the other tables stay as they were; the results described and the look-ups by name go, as a
+// temporary table may hide a table of the same name.
+void OraSessionCatalog::dropTemporaryTableCaches()
+{
+    for (const unsigned oid : std::as_const(m_temporaryTableOids))
+        m_tableColumns.remove(oid);
+    m_temporaryTableOids.clear();
+    m_descriptions.clear();
+    m_columnNames.clear();
+    m_foundTables.clear();
+    m_preparedWrites.clear();
 }
 
 // CREATE [GLOBAL|LOCAL] TEMP[ORARY] TABLE name ..., and ALTER TABLE or DROP TABLE of a temporary table this session
@@ -324,11 +338,15 @@ OraSessionCatalog::TableColumn OraSessionCatalog::tableColumn(PGconn *conn, unsi
     // A table not read yet, or a column added since it was.
     QHash<int, TableColumn> columns;
     const OraResult r = oraCatalogQuery(conn,
-        "SELECT attnum, attname, format_type(atttypid, NULL) FROM pg_attribute "
-        "WHERE attrelid = $1 AND attnum > 0 AND NOT attisdropped",
+        "SELECT a.attnum, a.attname, format_type(a.atttypid, NULL), c.relpersistence = 't' "
+        "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+        "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped",
         { QByteArray::number(tableOid) });
-    for (int i = 0; i < r.rowCount(); ++i)
+    for (int i = 0; i < r.rowCount(); ++i) {
         columns.insert(r.textValue(i, 0).toInt(), TableColumn { r.textValue(i, 1), r.textValue(i, 2) });
+        if (*PQgetvalue(r.get(), i, 3) == 't')
+            m_temporaryTableOids.insert(tableOid);
+    }
     m_tableColumns.insert(tableOid, columns);
     // The table's other columns may have changed as well.
     m_descriptions.clear();

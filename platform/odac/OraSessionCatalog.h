@@ -30,8 +30,8 @@ public:
     // Forgets everything; the next use loads again.
     void drop();
     // After the session's own DDL that ran: a statement that only creates, alters or drops a temporary table of
-    // this session changes no name of the project's schemas, so the names stay and only what is kept per table
-    // goes; any other DDL drops everything.
+    // this session changes no name of the project's schemas nor the columns of another table, so those stay and
+    // only what is kept of temporary tables and by name goes; any other DDL drops everything.
     void afterDdl(const QString &sql);
 
     // The names the rewrite takes; reloaded first when the text names a routine or table of a project schema
@@ -70,6 +70,7 @@ public:
 private:
     void ensureLoaded(PGconn *conn);
     void dropTableCaches();
+    void dropTemporaryTableCaches();
     bool onlyTemporaryTable(const QString &sql);
     bool knowsNamesOf(const QString &sql);
     bool scanMayWrite(PGconn *conn, const OraPreparedStatement &statement);
@@ -83,6 +84,7 @@ private:
     QSet<QString> m_stillUnknown; // names that a reload did not find either
     QHash<unsigned, QString> m_typeNames;
     QHash<unsigned, QHash<int, TableColumn>> m_tableColumns;
+    QSet<unsigned> m_temporaryTableOids; // those of m_tableColumns that are temporary tables
     OraResultDescriptions m_descriptions;
     QHash<QString, QSet<QString>> m_columnNames; // by the table name asked for
     QHash<QString, FoundTable> m_foundTables; // by the table name asked for

@@ -626,6 +626,28 @@ TEST_F(OraSessionTest, TemporaryTableDdlKeepsTheCatalogueAndOtherDdlDropsIt)
     db->exec("DROP FUNCTION vorlin.temp_later()");
 }
 
+// The declared types kept per table outlive DDL on a temporary table, whose own types still follow; the session's
+// DDL on a real table drops them. A type changed elsewhere shows which: the session sees it only once they drop.
+TEST_F(OraSessionTest, TemporaryTableDdlKeepsTheColumnsOfRealTables)
+{
+    db->exec("CREATE TABLE probe_kept (id integer, txt varchar(20))");
+    const unsigned kept = session.tableOid("probe_kept");
+    EXPECT_EQ(session.tableColumn(kept, 2).declaredType, "character varying");
+    db->exec("ALTER TABLE probe_kept ALTER COLUMN txt TYPE text");
+
+    session.execute("create temp table probe_tmp as select id from probe where 1 = 2");
+    const unsigned temporary = session.tableOid("probe_tmp");
+    EXPECT_EQ(session.tableColumn(temporary, 1).declaredType, "integer");
+    session.execute("alter table probe_tmp alter column id type bigint");
+    EXPECT_EQ(session.tableColumn(temporary, 1).declaredType, "bigint");
+    session.execute("drop table probe_tmp");
+    EXPECT_EQ(session.tableColumn(kept, 2).declaredType, "character varying");
+
+    session.execute("alter table probe_kept add note varchar(10)");
+    EXPECT_EQ(session.tableColumn(kept, 2).declaredType, "text");
+    db->exec("DROP TABLE probe_kept");
+}
+
 TEST_F(OraSessionTest, StartTransactionMarksAnExplicitTransaction)
 {
     EXPECT_FALSE(session.InTransaction());
