@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -169,27 +170,53 @@ qsizetype uuWholeLineLength(const char *pos, const char *end)
     return length;
 }
 
-// Such a line's bytes appended to out.
-void uuDecodeWholeLine(const char *line, qsizetype length, QByteArray &out)
+// Such a line's bytes written at out; returns their end. The last group is written whole, up to two bytes beyond.
+// A group of four characters is read at once: none is below the blank, so each lowers to its value without a borrow.
+char *uuDecodeWholeLineAt(const char *line, qsizetype length, char *out)
 {
-    char decoded[66];
-    int decodedLength = 0;
+    char *o = out;
     for (qsizetype i = 1; i < length; i += 4) {
-        const int v0 = uuValue(line[i]), v1 = uuValue(line[i + 1]), v2 = uuValue(line[i + 2]),
-                  v3 = uuValue(line[i + 3]);
-        decoded[decodedLength++] = char(v0 << 2 | v1 >> 4);
-        decoded[decodedLength++] = char((v1 & 15) << 4 | v2 >> 2);
-        decoded[decodedLength++] = char((v2 & 3) << 6 | v3);
+        quint32 group;
+        std::memcpy(&group, line + i, sizeof group);
+        group = qFromLittleEndian(group);
+        group = (group - 0x20202020U) & 0x3F3F3F3FU;
+        const quint32 bits = (group & 0x3F) << 18 | (group >> 8 & 0x3F) << 12 | (group >> 16 & 0x3F) << 6 | group >> 24;
+        o[0] = char(bits >> 16);
+        o[1] = char(bits >> 8);
+        o[2] = char(bits);
+        o += 3;
     }
-    out.append(decoded, uuValue(line[0]));
+    return out + uuValue(line[0]);
+}
+
+// The whole lines at the start of the text, each with the LFs before it, written straight into out: they give at
+// most three bytes for every four characters they take, so room made once holds them all. Returns where they end.
+const char *uuDecodeWholeLines(const char *pos, const char *end, QByteArray &out)
+{
+    const qsizetype start = out.size();
+    out.resize(start + (end - pos) / 4 * 3 + 3);
+    char *const first = out.data();
+    char *o = first + start;
+    for (;;) {
+        const char *line = pos;
+        while (line < end && *line == '\n')
+            ++line;
+        const qsizetype whole = line < end ? uuWholeLineLength(line, end) : 0;
+        if (whole == 0)
+            break;
+        o = uuDecodeWholeLineAt(line, whole, o);
+        pos = line + whole + 1;
+    }
+    out.resize(o - first);
+    return pos;
 }
 
 // Decodes one piece of UU text up to its end line or its end. Only CR ends a line; LF is skipped.
 void uuDecodePiece(QByteArrayView text, QByteArray &out)
 {
-    out.reserve(out.size() + text.size() / 4 * 3 + 3);
-    const char *pos = text.data();
-    const char *const end = pos + text.size();
+    const char *const end = text.data() + text.size();
+    // The common lines go without a search for their end.
+    const char *pos = uuDecodeWholeLines(text.data(), end, out);
     char copy[uuMaxLineChars];
     while (pos < end) {
         // The LF of the line before, skipped like any other.
@@ -197,10 +224,8 @@ void uuDecodePiece(QByteArrayView text, QByteArray &out)
             ++pos;
         if (pos == end)
             break;
-        // The common line goes without a search for its end.
-        if (const qsizetype whole = uuWholeLineLength(pos, end)) {
-            uuDecodeWholeLine(pos, whole, out);
-            pos += whole + 1;
+        if (uuWholeLineLength(pos, end)) {
+            pos = uuDecodeWholeLines(pos, end, out);
             continue;
         }
         const auto *cr = static_cast<const char *>(std::memchr(pos, '\r', size_t(end - pos)));
