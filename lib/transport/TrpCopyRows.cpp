@@ -112,6 +112,9 @@ bool appendPlainDecimal(QByteArrayView Text, QByteArray &Copy)
     }
     if (digits == 0 || digits > 17 || !isDigit(Text.back()))
         return false;
+    // Most amounts are their own shortest text: no detour through a double.
+    if (appendShortDecimalText(Text, ',', Copy))
+        return true;
     double value = 0;
     const char *end = number + Text.size();
     const auto [stop, error] = std::from_chars(number, end, value);

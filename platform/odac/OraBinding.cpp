@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -56,6 +57,55 @@ QByteArray serverNumberText(double value)
         return QByteArray(text, end - text);
     }
     return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+bool appendShortDecimalText(QByteArrayView decimal, char separator, QByteArray &out)
+{
+    const bool negative = decimal.startsWith('-');
+    const QByteArrayView unsigned_ = decimal.sliced(negative ? 1 : 0);
+    const qsizetype point = unsigned_.indexOf(separator);
+    QByteArrayView whole = point < 0 ? unsigned_ : unsigned_.first(point);
+    QByteArrayView fraction = point < 0 ? QByteArrayView() : unsigned_.sliced(point + 1);
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (whole.isEmpty() || (point >= 0 && fraction.isEmpty()) || !std::all_of(whole.begin(), whole.end(), isDigit)
+        || !std::all_of(fraction.begin(), fraction.end(), isDigit))
+        return false;
+    while (!whole.isEmpty() && whole.front() == '0')
+        whole = whole.sliced(1);
+    while (!fraction.isEmpty() && fraction.back() == '0')
+        fraction.chop(1);
+    // Significant digits run from the first one that is not zero to the last one.
+    qsizetype significant = whole.size() + fraction.size();
+    if (whole.isEmpty()) {
+        qsizetype zeros = 0;
+        while (zeros < fraction.size() && fraction.at(zeros) == '0')
+            ++zeros;
+        significant -= zeros;
+    } else if (fraction.isEmpty()) {
+        qsizetype zeros = 0;
+        while (zeros < whole.size() && whole.at(whole.size() - 1 - zeros) == '0')
+            ++zeros;
+        significant -= zeros;
+    }
+    // Up to 15 digits a double keeps a decimal as written, so those digits are its shortest text.
+    if (significant == 0 || significant > 15 || whole.size() > 15)
+        return false;
+    // With an exponent: the first digit, a point before the others, "e", its sign and two digits.
+    const qsizetype fixedLength = std::max<qsizetype>(whole.size(), 1) + (fraction.isEmpty() ? 0 : 1 + fraction.size());
+    const qsizetype exponentLength = significant + (significant > 1 ? 1 : 0) + 4;
+    if (fixedLength > exponentLength)
+        return false;
+    if (negative)
+        out.append('-');
+    if (whole.isEmpty())
+        out.append('0');
+    else
+        out.append(whole);
+    if (!fraction.isEmpty()) {
+        out.append('.');
+        out.append(fraction);
+    }
+    return true;
 }
 
 QByteArray serverText(const QVariant &value)

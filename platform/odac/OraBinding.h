@@ -49,3 +49,7 @@ QByteArray serverText(const QVariant &value);
 // NaN and the infinities in the server's spelling (numeric and float8 read them alike); a number as the shortest
 // text that reads back as the same double, so that a numeric column gets the decimal that was meant.
 QByteArray serverNumberText(double value);
+// The same text straight from the digits of a plain decimal ("-12,50": digits with an optional minus first and one
+// separator between digits), appended to out, when those digits are the number's shortest text: at most 15
+// significant, not all zero, and shorter without an exponent. False, with out as it was, for any other text.
+bool appendShortDecimalText(QByteArrayView decimal, char separator, QByteArray &out);

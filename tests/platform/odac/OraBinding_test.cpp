@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -98,6 +100,50 @@ TEST(OraBinding, NumbersAreWrittenAsQtsShortestText)
             if (std::isfinite(number))
                 ASSERT_EQ(serverNumberText(number), QByteArray::number(number, 'g', QLocale::FloatingPointShortest))
                     << number;
+    }
+}
+
+// A plain decimal whose digits are its shortest text is written from them, as the number it stands for would be; any
+// other (zero, more than 15 digits, shorter with an exponent, another form) is left to the number.
+TEST(OraBinding, AShortDecimalIsWrittenAsItsNumberWouldBe)
+{
+    struct Case {
+        const char *decimal;
+        bool fromDigits;
+    };
+    const Case cases[] = { { "1,25", true }, { "-1,25", true }, { "12980", true }, { "0,1", true }, { "000,5", true },
+        { "-0,5", true }, { "1,50", true }, { "1,0", true }, { "100", true }, { "123456789,1234", true },
+        { "-1234567,5", true }, { "0,05", true }, { "0,001", true }, { "1000000", false }, { "123456789012345", true },
+        { "99999999999999,9", true }, { "0,000025", false }, { "0,0001", false }, { "12000000", false },
+        { "100000000", false }, { "1234567890123456", false }, { "12345678901,99999", false },
+        { "0,30000000000000004", false }, { "0", false }, { "-0", false }, { "0,0", false }, { "1,", false },
+        { ",5", false }, { "-", false }, { "", false }, { "1,2,3", false }, { " 1", false }, { "+1", false },
+        { "1e5", false }, { "--1", false } };
+    for (const Case &c : cases) {
+        QByteArray out = "x";
+        const bool fromDigits = appendShortDecimalText(c.decimal, ',', out);
+        EXPECT_EQ(fromDigits, c.fromDigits) << c.decimal;
+        if (!fromDigits) {
+            EXPECT_EQ(out, "x") << c.decimal;
+            continue;
+        }
+        QByteArray point(c.decimal);
+        point.replace(',', '.');
+        double number = 0;
+        std::from_chars(point.constData(), point.constData() + point.size(), number);
+        EXPECT_EQ(out, "x" + serverNumberText(number)) << c.decimal;
+    }
+    // Amounts of every size with up to two decimals, trailing zeros included.
+    quint64 bits = 0x9E3779B97F4A7C15ULL;
+    for (int i = 0; i < 20000; ++i) {
+        bits = bits * 6364136223846793005ULL + 1442695040888963407ULL;
+        const qint64 cents = qint64(bits % 1000000000000000ULL >> (bits % 40)) * ((bits & 1) ? -1 : 1);
+        const QByteArray decimal
+            = QByteArray::number(cents / 100) + ',' + QByteArray::number(qAbs(cents % 100)).rightJustified(2, '0');
+        const QByteArray signedDecimal = cents < 0 && cents / 100 == 0 ? '-' + decimal : decimal;
+        QByteArray out;
+        if (appendShortDecimalText(signedDecimal, ',', out))
+            ASSERT_EQ(out, serverNumberText(double(cents) / 100)) << signedDecimal.constData();
     }
 }
 
