@@ -19,10 +19,21 @@
 
 namespace {
 
-// Bytes below 0x80 without a zero are the same text in UTF-8 and in the ANSI code page.
+// Bytes below 0x80 without a zero are the same text in UTF-8 and in the ANSI code page. Eight bytes at a time: a
+// zero byte sets its top bit in the difference, a byte from 0x80 has it set itself.
 bool isPlainAscii(QByteArrayView Bytes)
 {
-    return std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return c > 0; });
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 topBits = 0x8080808080808080ULL;
+    const char *pos = Bytes.data();
+    const char *const end = pos + Bytes.size();
+    for (; end - pos >= 8; pos += 8) {
+        quint64 word;
+        std::memcpy(&word, pos, sizeof word);
+        if ((word | (word - ones)) & topBits)
+            return false;
+    }
+    return std::all_of(pos, end, [](char c) { return c > 0; });
 }
 
 // A text value's bytes that are its UTF-8 as they stand: plain, or valid UTF-8 of a UTF-8 block, and without a zero
@@ -194,17 +205,23 @@ void TrpCopyRows::readRow(TTRP_Reader &Reader, QByteArray &Line, QString &ErrorT
     joinColumns(Line);
 }
 
+// The line is sized once and its columns copied in.
 void TrpCopyRows::joinColumns(QByteArray &Line) const
 {
-    Line.resize(0);
+    static constexpr char null[] = { '\\', 'N' };
+    qsizetype size = m_spans.isEmpty() ? 0 : m_spans.size() - 1;
+    for (const Span &span : m_spans)
+        size += span.start < 0 ? qsizetype(sizeof null) : span.size;
+    Line.resize(size);
+    char *out = Line.data();
     for (qsizetype column = 0; column < m_spans.size(); ++column) {
         if (column)
-            Line += '\t';
+            *out++ = '\t';
         const Span &span = m_spans.at(column);
-        if (span.start < 0)
-            Line += "\\N";
-        else
-            Line.append(m_texts.constData() + span.start, span.size);
+        const char *from = span.start < 0 ? null : m_texts.constData() + span.start;
+        const qsizetype length = span.start < 0 ? qsizetype(sizeof null) : span.size;
+        std::memcpy(out, from, size_t(length));
+        out += length;
     }
 }
 
