@@ -183,13 +183,21 @@ void TOraLoader::nextRow(int row, QByteArray &line, bool &isEOF)
 
 void TOraLoader::Load()
 {
-    if (!CommitsAlone)
-        Session->ensureTransaction();
     try {
-        Session->underSavepoint([this] {
+        if (CommitsAlone && Session->transactionSerial() == 0) {
             Session->command(copyStatement());
             sendRows();
-        });
+        } else {
+            // The transaction, the savepoint and the start of the COPY take one round trip.
+            const QByteArray savepoint = Session->beginSavepointWith(copyStatement());
+            try {
+                sendRows();
+            } catch (...) {
+                Session->endSavepoint(savepoint, true);
+                throw;
+            }
+            Session->endSavepoint(savepoint, false);
+        }
     } catch (...) {
         m_pushed.clear();
         throw;

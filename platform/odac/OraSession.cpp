@@ -576,6 +576,29 @@ QByteArray TOraSession::beginSavepoint()
     return savepoint;
 }
 
+QByteArray TOraSession::beginSavepointWith(const QByteArray &sql)
+{
+    if (!Connected())
+        throw notConnected();
+    auto &c = core();
+    PGconn *conn = connection();
+    const bool begins = c.transaction == OraSessionCore::Transaction::None;
+    const QByteArray savepoint = uniqueName("ovk_sp").toUtf8();
+    const OraResult r
+        = exec(conn, (begins ? QByteArray("BEGIN; SAVEPOINT ") : QByteArray("SAVEPOINT ")) + savepoint + "; " + sql);
+    // The transaction is open once BEGIN ran, whatever came after it.
+    const PGTransactionStatusType status = PQtransactionStatus(conn);
+    if (begins && status != PQTRANS_IDLE && status != PQTRANS_UNKNOWN) {
+        c.transaction = OraSessionCore::Transaction::Implicit;
+        ++c.transactionSerial;
+    }
+    if (!succeeded(r)) {
+        endSavepoint(savepoint, true);
+        checkCommand(r);
+    }
+    return savepoint;
+}
+
 void TOraSession::endSavepoint(const QByteArray &savepoint, bool undo)
 {
     // A lost connection has taken the transaction with it.

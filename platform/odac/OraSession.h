@@ -109,6 +109,9 @@ public:
     // its end, undone back to it when the work failed.
     QByteArray beginSavepoint();
     void endSavepoint(const QByteArray &savepoint, bool undo);
+    // beginSavepoint with a command of the layer after it (one that cannot go in a pipeline, such as COPY), all as
+    // one query string: one round trip. A command that fails is undone back to the savepoint and raised.
+    QByteArray beginSavepointWith(const QByteArray &sql);
     // The server's prepared statement for a write text (plain SQL with $n parameters, typed by the server), prepared
     // on first use and kept until the catalogue is dropped (DDL, log-on).
     QByteArray preparedWrite(const QString &sql);

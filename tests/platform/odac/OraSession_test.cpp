@@ -648,6 +648,28 @@ TEST_F(OraSessionTest, TemporaryTableDdlKeepsTheColumnsOfRealTables)
     db->exec("DROP TABLE probe_kept");
 }
 
+// A savepoint begun together with a command, in a transaction of the caller or one it begins: the command's work
+// stays with the transaction, a refused command is undone alone and the transaction goes on.
+TEST_F(OraSessionTest, ASavepointWithItsCommandUndoesOnlyARefusedCommand)
+{
+    for (const bool open : { false, true }) {
+        db->exec("TRUNCATE probe");
+        if (open)
+            session.execute("insert into probe values (1, 'a')");
+        const int serial = session.transactionSerial();
+        const QByteArray savepoint = session.beginSavepointWith("INSERT INTO probe VALUES (2, 'b')");
+        EXPECT_NE(session.transactionSerial(), 0) << open;
+        if (open)
+            EXPECT_EQ(session.transactionSerial(), serial);
+        session.endSavepoint(savepoint, false);
+        EXPECT_THROW(session.beginSavepointWith("INSERT INTO probe VALUES (2, 'dup')"), EOraError) << open;
+        session.execute("insert into probe values (3, 'c')");
+        EXPECT_EQ(count(), "0") << "nothing is visible before the commit";
+        session.Commit();
+        EXPECT_EQ(db->scalar("SELECT string_agg(txt, '' ORDER BY id) FROM probe"), open ? "abc" : "bc");
+    }
+}
+
 TEST_F(OraSessionTest, StartTransactionMarksAnExplicitTransaction)
 {
     EXPECT_FALSE(session.InTransaction());
