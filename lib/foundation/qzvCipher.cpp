@@ -170,23 +170,32 @@ qsizetype uuWholeLineLength(const char *pos, const char *end)
     return length;
 }
 
-// Such a line's bytes written at out; returns their end. The last group is written whole, up to two bytes beyond.
-// A group of four characters is read at once: none is below the blank, so each lowers to its value without a borrow.
-char *uuDecodeWholeLineAt(const char *line, qsizetype length, char *out)
+// The line at pos decoded at out when it is a whole line (uuWholeLineLength); returns the end of its bytes, or
+// nullptr for any other line, having written only scratch at out. The last group is written whole, up to two bytes
+// beyond. A group of four characters is read at once: none below the blank, each lowers to its value without a
+// borrow, and one below the blank shows in the same step.
+char *uuDecodeWholeLineAt(const char *pos, const char *end, char *out)
 {
+    const int count = uuValue(pos[0]);
+    const qsizetype length = 1 + (count + 2) / 3 * 4;
+    if (uchar(pos[0]) < 0x20 || count == 0 || length > uuMaxLineChars || end - pos <= length || pos[length] != '\r')
+        return nullptr;
     char *o = out;
+    quint32 control = 0;
     for (qsizetype i = 1; i < length; i += 4) {
         quint32 group;
-        std::memcpy(&group, line + i, sizeof group);
+        std::memcpy(&group, pos + i, sizeof group);
         group = qFromLittleEndian(group);
-        group = (group - 0x20202020U) & 0x3F3F3F3FU;
-        const quint32 bits = (group & 0x3F) << 18 | (group >> 8 & 0x3F) << 12 | (group >> 16 & 0x3F) << 6 | group >> 24;
+        control |= (group - 0x20202020U) & ~group & 0x80808080U;
+        const quint32 values = (group - 0x20202020U) & 0x3F3F3F3FU;
+        const quint32 bits
+            = (values & 0x3F) << 18 | (values >> 8 & 0x3F) << 12 | (values >> 16 & 0x3F) << 6 | values >> 24;
         o[0] = char(bits >> 16);
         o[1] = char(bits >> 8);
         o[2] = char(bits);
         o += 3;
     }
-    return out + uuValue(line[0]);
+    return control ? nullptr : out + count;
 }
 
 // The whole lines at the start of the text, each with the LFs before it, written straight into out: they give at
@@ -201,11 +210,11 @@ const char *uuDecodeWholeLines(const char *pos, const char *end, QByteArray &out
         const char *line = pos;
         while (line < end && *line == '\n')
             ++line;
-        const qsizetype whole = line < end ? uuWholeLineLength(line, end) : 0;
-        if (whole == 0)
+        char *const decoded = line < end ? uuDecodeWholeLineAt(line, end, o) : nullptr;
+        if (!decoded)
             break;
-        o = uuDecodeWholeLineAt(line, whole, o);
-        pos = line + whole + 1;
+        pos = line + 1 + (uuValue(line[0]) + 2) / 3 * 4 + 1;
+        o = decoded;
     }
     out.resize(o - first);
     return pos;
