@@ -199,10 +199,10 @@ char *uuDecodeWholeLineAt(const char *pos, const char *end, char *out)
 }
 
 // The whole lines at the start of the text, each with the LFs before it, written straight into out: they give at
-// most three bytes for every four characters they take, so room made once holds them all. Returns where they end.
-const char *uuDecodeWholeLines(const char *pos, const char *end, QByteArray &out)
+// most three bytes for every four characters they take, so room made once holds them all; what out held from start
+// on goes. Returns where they end.
+const char *uuDecodeWholeLines(const char *pos, const char *end, QByteArray &out, qsizetype start)
 {
-    const qsizetype start = out.size();
     out.resize(start + (end - pos) / 4 * 3 + 3);
     char *const first = out.data();
     char *o = first + start;
@@ -220,12 +220,13 @@ const char *uuDecodeWholeLines(const char *pos, const char *end, QByteArray &out
     return pos;
 }
 
-// Decodes one piece of UU text up to its end line or its end. Only CR ends a line; LF is skipped.
+// Decodes one piece of UU text up to its end line or its end into out, in place of what it held. Only CR ends a
+// line; LF is skipped.
 void uuDecodePiece(QByteArrayView text, QByteArray &out)
 {
     const char *const end = text.data() + text.size();
     // The common lines go without a search for their end.
-    const char *pos = uuDecodeWholeLines(text.data(), end, out);
+    const char *pos = uuDecodeWholeLines(text.data(), end, out, 0);
     char copy[uuMaxLineChars];
     while (pos < end) {
         // The LF of the line before, skipped like any other.
@@ -233,8 +234,11 @@ void uuDecodePiece(QByteArrayView text, QByteArray &out)
             ++pos;
         if (pos == end)
             break;
+        // The end line, as the search below would read it.
+        if (uuValue(*pos) == 0 && end - pos > 1 && pos[1] == '\r')
+            return;
         if (uuWholeLineLength(pos, end)) {
-            pos = uuDecodeWholeLines(pos, end, out);
+            pos = uuDecodeWholeLines(pos, end, out, out.size());
             continue;
         }
         const auto *cr = static_cast<const char *>(std::memchr(pos, '\r', size_t(end - pos)));
@@ -429,7 +433,6 @@ QByteArray UUDecodeBytes(QByteArrayView AText)
 
 void UUDecodeBytesInto(QByteArrayView AText, QByteArray &ADecoded)
 {
-    ADecoded.resize(0);
     uuDecodePiece(AText, ADecoded);
 }
 
