@@ -95,16 +95,19 @@ bool appendShortDecimalText(QByteArrayView decimal, char separator, QByteArray &
     const qsizetype exponentLength = significant + (significant > 1 ? 1 : 0) + 4;
     if (fixedLength > exponentLength)
         return false;
+    // Put together first, appended at once: at most a sign, 15 digits before the point and a shorter fraction.
+    char text[40];
+    char *o = text;
     if (negative)
-        out.append('-');
+        *o++ = '-';
     if (whole.isEmpty())
-        out.append('0');
-    else
-        out.append(whole);
+        *o++ = '0';
+    o = std::copy(whole.begin(), whole.end(), o);
     if (!fraction.isEmpty()) {
-        out.append('.');
-        out.append(fraction);
+        *o++ = '.';
+        o = std::copy(fraction.begin(), fraction.end(), o);
     }
+    out.append(text, o - text);
     return true;
 }
 
