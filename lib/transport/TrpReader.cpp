@@ -191,11 +191,40 @@ QByteArrayView TTRP_Reader::txtReadNextBytes()
 {
     if (txtIsError())
         return {};
+    if (const QByteArrayView bytes = aheadValueBytes(); bytes.data())
+        return bytes;
     const int length = txtReadLength();
     if (txtIsError())
         return {};
     const char *bytes = readBytes(length);
     return bytes ? QByteArrayView(bytes, length) : QByteArrayView();
+}
+
+// The next value when its count of digits, its length in plain digits and its bytes are all read ahead already, as
+// the general reading would give them, and moved past; a null view, nothing moved, for any other.
+QByteArrayView TTRP_Reader::aheadValueBytes()
+{
+    const char *const start = m_ahead.constData() + m_aheadPos;
+    const char *const end = m_ahead.constData() + m_ahead.size();
+    const auto digitsAt = [end](const char *pos, qsizetype count, int &value) {
+        value = 0;
+        if (end - pos < count)
+            return false;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (pos[i] < '0' || pos[i] > '9')
+                return false;
+            value = value * 10 + (pos[i] - '0');
+        }
+        return true;
+    };
+    int digits = 0;
+    int length = 0;
+    // Up to nine digits a length is an int; a count of none is no length.
+    if (!m_file || iTextLenLen < 1 || iTextLenLen > 9 || !digitsAt(start, iTextLenLen, digits) || digits < 1
+        || digits > 9 || !digitsAt(start + iTextLenLen, digits, length) || end - start - iTextLenLen - digits < length)
+        return {};
+    m_aheadPos += iTextLenLen + digits + length;
+    return QByteArrayView(start + iTextLenLen + digits, length);
 }
 
 // The file itself goes to Pos; nothing read ahead is kept.

@@ -61,6 +61,7 @@ private:
     bool fillAhead(qint64 n, bool Report);
     bool checkAvailable(qint64 n);
     const char *readBytes(qint64 n);
+    QByteArrayView aheadValueBytes();
     bool readText(qint64 n, QString &Text);
     void moveTo(qint64 Pos);
     void reportShortRead(qint64 n);

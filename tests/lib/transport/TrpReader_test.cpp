@@ -117,6 +117,37 @@ TEST_F(TrpReaderTest, ErrorsAreShownAndRemembered)
     }
 }
 
+// A value's bytes read where they lie ahead are those of the value read as a text, with the same position after it
+// and the same error, whatever its length prefix holds.
+TEST_F(TrpReaderTest, ValueBytesAreTheValueReadAsText)
+{
+    struct Case {
+        QByteArray bytes;
+        int prefixWidth;
+    };
+    const Case cases[] = { { "15abcde15fghij", 1 }, { "10", 1 }, { "10213ABCDEFGHIJKLM", 1 }, { "02005hallo", 2 },
+        { "3005hallo", 1 }, { "0abc", 1 }, { "00abc", 2 }, { "15abc", 1 }, { "x5abcde", 1 }, { "2-5abcde", 1 },
+        { "2 5abcde", 1 }, { " 5abcde", 1 }, { "9999999999abc", 1 }, { "", 1 }, { "1", 1 }, { "90000000005abcde", 1 } };
+    for (const Case &c : cases) {
+        TTRP_Reader bytes;
+        TTRP_Reader text;
+        const QString name = dir.filePath(QStringLiteral("v.trp"));
+        writeFile(name, c.bytes);
+        for (TTRP_Reader *reader : { &bytes, &text }) {
+            reader->setShowError(false);
+            reader->setFileName(name);
+            ASSERT_EQ(reader->Open(), 0);
+            reader->iTextLenLen = c.prefixWidth;
+        }
+        for (int value = 0; value < 2; ++value) {
+            const QByteArray read = bytes.txtReadNextBytes().toByteArray();
+            EXPECT_EQ(QString::fromLatin1(read), text.txtReadNext()) << c.bytes.toStdString() << " " << value;
+            EXPECT_EQ(bytes.txtPos(), text.txtPos()) << c.bytes.toStdString() << " " << value;
+            EXPECT_EQ(bytes.txtGetError(), text.txtGetError()) << c.bytes.toStdString() << " " << value;
+        }
+    }
+}
+
 TEST_F(TrpReaderTest, AnErrorStaysAndStopsFurtherValues)
 {
     open("x3abc13abc");
