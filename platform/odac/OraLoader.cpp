@@ -57,6 +57,14 @@ char copyEscapeLetter(char c)
     }
 }
 
+// A run of bytes at the end of out: sized and copied, without the general insertion's checks.
+void appendRun(QByteArray &out, const char *pos, qsizetype size)
+{
+    const qsizetype at = out.size();
+    out.resize(at + size);
+    std::memcpy(out.data() + at, pos, size_t(size));
+}
+
 // Runs without escapes go out as they are.
 void appendEscapedCopyText(QByteArray &out, QByteArrayView raw)
 {
@@ -64,7 +72,7 @@ void appendEscapedCopyText(QByteArray &out, QByteArrayView raw)
     const char *const end = pos + raw.size();
     while (pos < end) {
         const char *run = findCopyEscape(pos, end);
-        out.append(pos, run - pos);
+        appendRun(out, pos, run - pos);
         if (run == end)
             break;
         out.append('\\');
