@@ -53,13 +53,21 @@ QStringList headerWords(const QString &s, const QList<OraToken> &tokens, int fir
     return words;
 }
 
-// FUNCTION/PROCEDURE ... IS|AS followed by declarations or BEGIN; PostgreSQL's AS takes a quoted body.
+// FUNCTION/PROCEDURE ... IS|AS followed by declarations or BEGIN; PostgreSQL's AS takes a quoted body, and its
+// RETURN after RETURNS starts an expression that ends at ";" ("return a is null").
 bool routineHasBody(const QStringList &words, int from)
 {
     int depth = 0;
+    bool returns = false;
     for (int i = from; i < words.size(); ++i) {
         depth += words.at(i) == QLatin1String("(") ? 1 : words.at(i) == QLatin1String(")") ? -1 : 0;
-        if (depth == 0 && (words.at(i) == QLatin1String("IS") || words.at(i) == QLatin1String("AS")))
+        if (depth != 0)
+            continue;
+        if (words.at(i) == QLatin1String("RETURNS"))
+            returns = true;
+        else if (returns && words.at(i) == QLatin1String("RETURN"))
+            return false;
+        else if (words.at(i) == QLatin1String("IS") || words.at(i) == QLatin1String("AS"))
             return i + 1 < words.size() && words.at(i + 1) != QLatin1String("'");
     }
     return false;

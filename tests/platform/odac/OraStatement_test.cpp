@@ -442,6 +442,8 @@ TEST(ScriptSplit, OnlyOracleStyleStoredCodeRunsToTheSlash)
             { "create function f(a int) returns int language sql as 'select a + 1'", "select f(1) from dual" } },
         { "create function f(a int) returns int language sql return a + 1;\nselect f(1) from dual;",
             { "create function f(a int) returns int language sql return a + 1", "select f(1) from dual" } },
+        { "create function f(a int) returns boolean language sql return a is null;\ninsert into a values (1);\n",
+            { "create function f(a int) returns boolean language sql return a is null", "insert into a values (1)" } },
         // Oracle's stored code with a body
         { "create or replace trigger trg_b before insert on b for each row\nbegin\n  :new.x := 1;\nend;\n/\n"
           "select 1 from dual;",
