@@ -53,8 +53,13 @@ QStringList headerWords(const QString &s, const QList<OraToken> &tokens, int fir
     return words;
 }
 
-// FUNCTION/PROCEDURE ... IS|AS followed by declarations or BEGIN; PostgreSQL's AS takes a quoted body, and its
-// RETURN after RETURNS starts an expression that ends at ";" ("return a is null").
+bool opensAtomicBody(const QStringList &words, int i)
+{
+    return words.at(i) == QLatin1String("BEGIN") && words.value(i + 1) == QLatin1String("ATOMIC");
+}
+
+// FUNCTION/PROCEDURE ... IS|AS followed by declarations or BEGIN; PostgreSQL's AS takes a quoted body, its RETURN
+// after RETURNS starts an expression that ends at ";" ("return a is null"), and its BEGIN ATOMIC body ends at END.
 bool routineHasBody(const QStringList &words, int from)
 {
     int depth = 0;
@@ -65,10 +70,35 @@ bool routineHasBody(const QStringList &words, int from)
             continue;
         if (words.at(i) == QLatin1String("RETURNS"))
             returns = true;
-        else if (returns && words.at(i) == QLatin1String("RETURN"))
+        else if ((returns && words.at(i) == QLatin1String("RETURN")) || opensAtomicBody(words, i))
             return false;
         else if (words.at(i) == QLatin1String("IS") || words.at(i) == QLatin1String("AS"))
             return i + 1 < words.size() && words.at(i + 1) != QLatin1String("'");
+    }
+    return false;
+}
+
+int routineKindAt(const QStringList &words)
+{
+    if (words.value(0) != QLatin1String("CREATE"))
+        return -1;
+    const int k = words.value(1) == QLatin1String("OR") && words.value(2) == QLatin1String("REPLACE") ? 3 : 1;
+    return words.value(k) == QLatin1String("FUNCTION") || words.value(k) == QLatin1String("PROCEDURE") ? k : -1;
+}
+
+// PostgreSQL's CREATE FUNCTION/PROCEDURE ... BEGIN ATOMIC: its statements' ";" end nothing before the END that
+// closes the body.
+bool startsAtomicBody(const QString &s, const QList<OraToken> &tokens, int first)
+{
+    const QStringList words = headerWords(s, tokens, first);
+    const int kind = routineKindAt(words);
+    if (kind < 0)
+        return false;
+    int depth = 0;
+    for (int i = kind + 1; i < words.size(); ++i) {
+        depth += words.at(i) == QLatin1String("(") ? 1 : words.at(i) == QLatin1String(")") ? -1 : 0;
+        if (depth == 0 && opensAtomicBody(words, i))
+            return true;
     }
     return false;
 }
@@ -108,12 +138,12 @@ bool startsSlashTerminated(const QString &s, const QList<OraToken> &tokens, int 
         return words.size() > 1 && words.at(1) != QLatin1String("TRANSACTION") && !words.at(1).isEmpty();
     if (words.first() != QLatin1String("CREATE"))
         return false;
+    if (const int routine = routineKindAt(words); routine > 0)
+        return routineHasBody(words, routine + 1);
     int k = 1;
     if (words.value(k) == QLatin1String("OR") && words.value(k + 1) == QLatin1String("REPLACE"))
         k += 2;
     const QString kind = words.value(k);
-    if (kind == QLatin1String("FUNCTION") || kind == QLatin1String("PROCEDURE"))
-        return routineHasBody(words, k + 1);
     if (kind == QLatin1String("PACKAGE"))
         return true;
     if (kind == QLatin1String("TRIGGER"))
@@ -147,6 +177,8 @@ QList<OraScriptUnit> splitOraScript(const QString &script)
     QList<OraScriptUnit> units;
     int first = -1;
     bool slashTerminated = false;
+    bool atomic = false;
+    int atomicDepth = 0; // open BEGIN and CASE of an atomic body
     for (int i = 0; i < tokens.size(); ++i) {
         const OraToken &t = tokens.at(i);
         if (first < 0) {
@@ -154,9 +186,18 @@ QList<OraScriptUnit> splitOraScript(const QString &script)
                 continue;
             first = i;
             slashTerminated = startsSlashTerminated(script, tokens, i);
+            atomic = !slashTerminated && startsAtomicBody(script, tokens, i);
+            atomicDepth = 0;
+        }
+        if (atomic && t.type == OraTokenType::Word) {
+            const QString word = upperWord(script, t);
+            if (word == QLatin1String("BEGIN") || word == QLatin1String("CASE"))
+                ++atomicDepth;
+            else if (word == QLatin1String("END") && atomicDepth > 0)
+                --atomicDepth;
         }
         const bool semicolon = t.type == OraTokenType::Symbol && script.at(t.start) == QLatin1Char(';');
-        if (isSlashLine(script, t) || (semicolon && !slashTerminated)) {
+        if (isSlashLine(script, t) || (semicolon && !slashTerminated && atomicDepth == 0)) {
             appendUnit(units, script, tokens, first, i);
             first = -1;
         }

@@ -52,6 +52,7 @@ struct OraScriptUnit {
 };
 // Splits a script as SQL*Plus would: ";" ends a statement, a line holding only "/" ends an anonymous block or
 // stored code written in Oracle's style with a body (CREATE FUNCTION/PROCEDURE ... IS|AS followed by
-// statements, PACKAGE, TRIGGER with DECLARE/BEGIN, TYPE ... AS OBJECT and TYPE BODY); quotes, comments and
-// dollar bodies are respected; blank and comment-only units are dropped, except a comment left open at the end.
+// statements, PACKAGE, TRIGGER with DECLARE/BEGIN, TYPE ... AS OBJECT and TYPE BODY); a BEGIN ATOMIC body of
+// PostgreSQL runs to its END; quotes, comments and dollar bodies are respected; blank and comment-only units are
+// dropped, except a comment left open at the end.
 QList<OraScriptUnit> splitOraScript(const QString &script);

@@ -444,6 +444,17 @@ TEST(ScriptSplit, OnlyOracleStyleStoredCodeRunsToTheSlash)
             { "create function f(a int) returns int language sql return a + 1", "select f(1) from dual" } },
         { "create function f(a int) returns boolean language sql return a is null;\ninsert into a values (1);\n",
             { "create function f(a int) returns boolean language sql return a is null", "insert into a values (1)" } },
+        { "create procedure p() language sql\nbegin atomic\n  insert into a values (1);\n  delete from a where x = "
+          "2;\nend;"
+          "\nselect 1;",
+            { "create procedure p() language sql\nbegin atomic\n  insert into a values (1);\n  delete from a where x = "
+              "2;\nend",
+                "select 1" } },
+        { "create function f(a int) returns int language sql begin atomic select case when a is null then 0 else a end "
+          "as b; end;\nselect 1;",
+            { "create function f(a int) returns int language sql begin atomic select case when a is null then 0 else a "
+              "end as b; end",
+                "select 1" } },
         // Oracle's stored code with a body
         { "create or replace trigger trg_b before insert on b for each row\nbegin\n  :new.x := 1;\nend;\n/\n"
           "select 1 from dual;",
