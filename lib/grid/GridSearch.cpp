@@ -75,6 +75,23 @@ void TovkDBGrid::TextWeiterSuchen()
     searchFrom(true);
 }
 
+bool TovkDBGrid::locateIncremental(int column, const QString &Text)
+{
+    const DataSetTableModel *data = model();
+    if (!data || column < 0 || column >= data->columnCount() || Text.isEmpty())
+        return false;
+    // The records as the grid orders them: the data set's own order is the server's, not the one shown.
+    const int records = m_chain->recordCount();
+    for (int position = 0; position < records; ++position) {
+        const QModelIndex cell = data->index(m_chain->sourceRowAtPosition(position), column);
+        if (cell.data(Qt::DisplayRole).toString().startsWith(Text, Qt::CaseInsensitive)) {
+            focusPosition(position);
+            return true;
+        }
+    }
+    return false;
+}
+
 void TovkDBGrid::searchFrom(bool continued)
 {
     // The run goes over the records that pass the view's filter, in view order, group rows left out.

@@ -192,6 +192,9 @@ public:
     // --- Search in the focused column
     void TextSuchen();
     void TextWeiterSuchen();
+    // The incremental search: the first record in the grid's order whose text in the column begins with Text,
+    // without regard to case, becomes the focused one; false when there is none.
+    bool locateIncremental(int column, const QString &Text);
 
     // --- Filters
     // The condition "field = value" of the focused cell (the value quoted for texts, "field = null" for Null).

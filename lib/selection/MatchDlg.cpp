@@ -507,12 +507,10 @@ void TfrmMatchDlg::takeBackGrid()
 void TfrmMatchDlg::locateSearchText()
 {
     TDataSet *dataSet = dsMatch->DataSet();
-    TField *field = m_searchColumn >= 0 ? gMatch->dataModel()->fieldAt(m_searchColumn) : nullptr;
     const QString text = m_control->Suchbegriff.trimmed();
-    if (!dataSet || !dataSet->Active() || !field || text.isEmpty())
+    if (!dataSet || !dataSet->Active() || m_searchColumn < 0 || !gMatch->dataModel() || text.isEmpty())
         return;
-    dataSet->Locate(
-        field->FieldName(), text, TLocateOptions(TLocateOption::loCaseInsensitive) | TLocateOption::loPartialKey);
+    gMatch->locateIncremental(m_searchColumn, text);
 }
 
 // A selection neither steps through records nor changes them.

@@ -52,7 +52,10 @@ protected:
                        "CREATE TABLE t_akt (sid integer, code varchar(20), bez varchar(60), sel integer DEFAULT 0,"
                        " deleted integer);"
                        "INSERT INTO t_akt VALUES (1, 'A', 'Alpha', 0, 0), (2, 'X', 'Alt', 0, -1),"
-                       " (3, 'B', 'Beta', 0, 0);");
+                       " (3, 'B', 'Beta', 0, 0);"
+                       "CREATE TABLE t_name (sid integer, bez varchar(60), deleted integer);"
+                       "INSERT INTO t_name VALUES (1, E'M\\u00FCller Zeta', 0), (2, 'Maier', 0),"
+                       " (3, E'M\\u00DCLLER Alpha', 0), (4, 'Mueller', 0);");
     }
     void SetUp() override
     {
@@ -423,6 +426,27 @@ TEST_F(MatchDlgWalk, aDropDownWithOneVisibleColumnHasNoHeader)
     press(grid->view(), Qt::Key_Return);
     ASSERT_EQ(warnings().size(), 1) << warnings().join(u'|').toStdString();
     EXPECT_TRUE(warnings().first().startsWith(QStringLiteral("MatchKeyDown : DropDown Active, MatchEdit nil ")));
+}
+
+// The drop-down's search text goes to the first row of the list, in the list's order, that begins with it, not to
+// the first in the server's order.
+TEST_F(MatchDlgWalk, aDropDownGoesToTheFirstRowOfTheListThatBeginsWithTheSearchText)
+{
+    control.RefTableName = QStringLiteral("t_name");
+    control.FieldList = QStringLiteral("BEZ");
+    control.Suchbegriff = QStringLiteral("mül");
+    control.IsDropDown = true;
+    control.SortModus = mtSort_SearchField;
+    auto *source = InitMatchDataSource(control);
+    control.Refresh();
+    ASSERT_TRUE(source->DataSet()->Active());
+    InitMatchDialog(control, nullptr, true, 100);
+    const QAbstractItemModel *shown = sharedMatchDialog()->gMatch->view()->model();
+    QStringList texts;
+    for (int row = 0; row < shown->rowCount(); ++row)
+        texts << shown->index(row, 0).data().toString();
+    ASSERT_EQ(texts, QStringList({ "Maier", "Mueller", "MÜLLER Alpha", "Müller Zeta" }));
+    EXPECT_EQ(source->DataSet()->FieldByName(QStringLiteral("BEZ"))->AsString(), QStringLiteral("MÜLLER Alpha"));
 }
 
 TEST_F(MatchDlgWalk, theViewSwitchesAndTheListViewButton)
