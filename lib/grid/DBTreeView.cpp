@@ -3,6 +3,7 @@
 #include "lib/controls/EventGuard.h"
 #include "lib/foundation/qzvMessages.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -107,10 +108,43 @@ void DBTreeView::scrollTo(const QModelIndex &index, ScrollHint hint)
     QTreeView::scrollTo(index, hint);
 }
 
+QModelIndex DBTreeView::nextInTreeOrder(const QModelIndex &index) const
+{
+    const QAbstractItemModel *nodes = model();
+    const QModelIndex node = index.siblingAtColumn(0);
+    if (nodes->rowCount(node) > 0)
+        return nodes->index(0, index.column(), node);
+    for (QModelIndex at = node; at.isValid(); at = at.parent()) {
+        const QModelIndex parent = at.parent();
+        if (at.row() + 1 < nodes->rowCount(parent))
+            return nodes->index(at.row() + 1, index.column(), parent);
+    }
+    return nodes->index(0, index.column());
+}
+
 void DBTreeView::keyboardSearch(const QString &search)
 {
-    if (m_incrementalSearch)
-        QTreeView::keyboardSearch(search);
+    // Qt's own search goes over the open nodes only and would miss every node below a collapsed one.
+    if (!m_incrementalSearch || !model() || search.isEmpty())
+        return;
+    const bool adding = m_searchTyped.isValid() && !m_searchTyped.hasExpired(QApplication::keyboardInputInterval());
+    m_searchText = adding ? m_searchText + search : search;
+    m_searchTyped.start();
+    const QModelIndex current = currentIndex();
+    // A new text starts after the current node; a longer one may stay on it.
+    const QModelIndex first = current.isValid() ? (adding ? current : nextInTreeOrder(current)) : model()->index(0, 0);
+    if (!first.isValid())
+        return;
+    QModelIndex at = first;
+    do {
+        if (at.data(Qt::DisplayRole).toString().startsWith(m_searchText, Qt::CaseInsensitive)
+            && levelOf(at) < MaxOpenLevels) {
+            if (at != current && expandAncestors(at))
+                setCurrentIndex(at);
+            return;
+        }
+        at = nextInTreeOrder(at);
+    } while (at.isValid() && at != first);
 }
 
 void DBTreeView::dragAt(QDragMoveEvent *event)

@@ -7,6 +7,7 @@
 // overflows the stack. This view opens nodes from the top down and at most MaxOpenLevels levels deep: a node on the
 // last of them stays closed, and the user is told so when asking to open it.
 
+#include <QElapsedTimer>
 #include <QTreeView>
 
 class QDragMoveEvent;
@@ -46,6 +47,7 @@ public:
 
     bool incrementalSearch() const { return m_incrementalSearch; }
     void setIncrementalSearch(bool on) { m_incrementalSearch = on; }
+    // Goes over every node in tree order, those below collapsed nodes too, and opens the way to the node found.
     void keyboardSearch(const QString &search) override;
 
 protected:
@@ -64,8 +66,12 @@ private:
     void closeTooDeep(const QModelIndex &index);
     void dragAt(QDragMoveEvent *event);
     bool ownerTakes(QMouseEvent *event);
+    // The node after index in tree order (children first), in index's column; the first node after the last.
+    QModelIndex nextInTreeOrder(const QModelIndex &index) const;
 
     DBTreeViewOwner &m_owner;
     bool m_incrementalSearch = true;
     bool m_opening = false; // opening nodes itself, within the levels it can lay out
+    QString m_searchText; // the characters typed so far
+    QElapsedTimer m_searchTyped; // since the last character
 };

@@ -427,6 +427,24 @@ TEST_F(TreeList, ExpandToLevelShowsTheNodesDownToTheLevel)
     EXPECT_TRUE(t->tree.view()->isExpanded(t->node(21))) << "a posted change keeps the expanded nodes";
 }
 
+// Typed text finds its node also below collapsed nodes and opens the way to it; a text no node begins with leaves
+// the focus where it is.
+TEST_F(TreeList, TheIncrementalSearchFindsNodesInCollapsedBranches)
+{
+    build(SMALL_TREE);
+    QTreeView *view = t->tree.view();
+    const int bez = t->tree.FindColumnByFieldName(QStringLiteral("BEZ"));
+    view->collapseAll();
+    view->setCurrentIndex(t->node(1).siblingAtColumn(bez));
+    view->keyboardSearch(QStringLiteral("B11"));
+    EXPECT_EQ(t->focusedSid(), 211);
+    EXPECT_EQ(t->cds.FieldByName(QStringLiteral("SID"))->AsInteger(), 211);
+    EXPECT_TRUE(view->isExpanded(t->node(21)));
+    EXPECT_EQ(view->currentIndex().column(), bez);
+    view->keyboardSearch(QStringLiteral("x"));
+    EXPECT_EQ(t->focusedSid(), 211);
+}
+
 TEST_F(TreeList, DisablingAndEnablingKeepsTheDesignedReadOnlyState)
 {
     for (const bool designedReadOnly : { false, true }) {
