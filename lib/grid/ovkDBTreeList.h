@@ -314,6 +314,7 @@ private:
     // The parent's key; -1 for a top-level node.
     QVariant parentKeyOrRoot(const QModelIndex &node) const;
     bool isRootValue(const QVariant &value) const;
+    QVariant parentValueInFrontOf(const QModelIndex &target) const;
 
     void SetDefaultOptions();
     void applyOptions();

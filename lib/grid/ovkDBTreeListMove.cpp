@@ -165,7 +165,7 @@ bool TovkDBTreeList::prepareMove(
 {
     plan.mode = mode;
     plan.copy = copy;
-    plan.newParentValue = mode == tlamInsert ? m_model->parentValueOf(target) : m_model->keyOf(target);
+    plan.newParentValue = mode == tlamInsert ? parentValueInFrontOf(target) : m_model->keyOf(target);
     if (nodes.isEmpty() || !target.isValid())
         return false;
     const QModelIndex moved = nodes.first().siblingAtColumn(0);
@@ -186,6 +186,16 @@ bool TovkDBTreeList::prepareMove(
             plan.followingKeys.append(m_model->keyOf(sibling));
     }
     return true;
+}
+
+// The parent value of a node put in front of the target. A top-level target whose parent is a node of the tree is
+// the row of a parent cycle that is shown at the top: its parent lies below it, so the node gets the root value.
+QVariant TovkDBTreeList::parentValueInFrontOf(const QModelIndex &target) const
+{
+    const QVariant value = m_model->parentValueOf(target);
+    if (target.parent().isValid() || isRootValue(value) || !nodeOfKey(value).isValid())
+        return value;
+    return RootValue();
 }
 
 // Insert: the moved node takes the target's number and the target and its followers move up by one. Below: the

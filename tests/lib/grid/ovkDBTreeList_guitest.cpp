@@ -189,6 +189,44 @@ TEST_F(TreeList, CutAndPasteMovesInFrontOfTheFocusedNode)
     EXPECT_EQ(t->treeFieldMismatches(), QStringList());
 }
 
+// The row of a parent cycle that the tree shows at the top has a parent value naming a row below it: a node put in
+// front of it goes to the top level too. An orphan's parent value (its parent may only be filtered out) is kept.
+TEST_F(TreeList, PastingInFrontOfACycleRowAtTheTopPutsTheNodeAtTheTop)
+{
+    // 5 and 6 are each other's parent (5 at the top), 8's parent is missing.
+    const QList<TreeRow> rows = { { 1, -1, 0, "a" }, { 5, 6, 1, "e" }, { 6, 5, 0, "f" }, { 8, 99, 2, "h" } };
+    struct Case {
+        const char *name;
+        int moved, target;
+        bool copy;
+        QVariant root;
+        const char *shape;
+        QVariant parent;
+    };
+    const Case cases[] = {
+        { "in front of the cycle's top row", 1, 5, false, -1, "a e(f) h", -1 },
+        { "the cycle's lower row in front of its top row", 6, 5, false, -1, "a f(e) h", -1 },
+        { "with a Null root value", 6, 5, false, QVariant(), "a f(e) h", QVariant() },
+        { "a copy in front of the cycle's top row", 8, 5, true, -1, "a h e(f) h", -1 },
+        { "in front of an orphan", 1, 8, false, -1, "e(f) a h", 99 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        build(rows, c.root);
+        t->focus(c.moved);
+        if (c.copy)
+            t->tree.CopyCurrentNode();
+        else
+            t->tree.CutCurrentNode();
+        t->focus(c.target);
+        t->tree.PasteNode();
+        EXPECT_EQ(t->shape(), QString::fromLatin1(c.shape));
+        const int sid = c.copy ? t->lastSid : c.moved;
+        EXPECT_EQ(t->model().parentValueOf(t->node(sid)), c.parent);
+        EXPECT_FALSE(t->model().indexOfKey(sid).parent().isValid());
+    }
+}
+
 TEST_F(TreeList, DroppingMovesInFrontOrWithCtrlBelowTheTarget)
 {
     struct Case {
