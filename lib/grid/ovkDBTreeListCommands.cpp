@@ -1,6 +1,7 @@
 // The data tree list's commands: its actions and their states, the context menu, the keys it handles itself, the
 // search per column, column fitting, the information box and the file export.
 #include "lib/controls/AlignLayout.h"
+#include "lib/controls/ControlFocus.h"
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/ovkImageList.h"
 #include "lib/controls/ovkPanel.h"
@@ -191,7 +192,11 @@ void TovkDBTreeList::runAction(const QString &suffix)
         { "CutNode", [](TovkDBTreeList &t) { t.CutCurrentNode(); } },
         { "CopyNode", [](TovkDBTreeList &t) { t.CopyCurrentNode(); } },
         { "PasteNode", [](TovkDBTreeList &t) { t.PasteNode(); } },
-        { "ReCalcTreeFields", [](TovkDBTreeList &t) { t.CalcTreeFields(t.FocusedNode()); } },
+        { "ReCalcTreeFields",
+            [](TovkDBTreeList &t) {
+                ctrlCommitCellEditor(t.view());
+                t.CalcTreeFields(t.FocusedNode());
+            } },
         { "ReCalcTreeFieldsAll", [](TovkDBTreeList &t) { t.CalcLevelAll(); } },
         { "CollapseAll", [](TovkDBTreeList &t) { t.m_view->collapseAll(); } },
         { "ExpandAll", [](TovkDBTreeList &t) { t.expandAllLevels(); } },

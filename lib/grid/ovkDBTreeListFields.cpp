@@ -1,5 +1,6 @@
 // The data tree list's derived tree fields (TV_LVL, TV_HC, TV_POS, TV_CODE), the hierarchical CODE of a new row
 // and the view sort by the sequence field.
+#include "lib/controls/ControlFocus.h"
 #include "lib/data/DataSetGuards.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/grid/TreeCodes.h"
@@ -117,6 +118,7 @@ void TovkDBTreeList::CalcLevelAll()
     TDataSet *ds = dataSet();
     if (!ds)
         return;
+    ctrlCommitCellEditor(m_view);
     const QVariant focusedKey = m_model->keyOf(FocusedNode());
     const QVariant topKey = m_model->keyOf(TopVisibleNode());
     {

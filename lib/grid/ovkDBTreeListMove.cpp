@@ -1,5 +1,6 @@
 // The data tree list's structure changes: cut, copy and paste of nodes, dragging inside the tree, the move
 // operation and moving a node among its siblings.
+#include "lib/controls/ControlFocus.h"
 #include "lib/controls/EventGuard.h"
 #include "lib/data/DataSetGuards.h"
 #include "lib/foundation/qzvMessages.h"
@@ -63,6 +64,8 @@ void TovkDBTreeList::CopyCurrentNode()
 
 void TovkDBTreeList::PasteNode()
 {
+    // What was typed into the open cell goes into its row before the rows change under the editor.
+    ctrlCommitCellEditor(m_view);
     const QModelIndex target = FocusedNode();
     if (m_clipKey.isNull() || !target.isValid() || !ChangeStructEnabled)
         return;
@@ -331,6 +334,7 @@ void TovkDBTreeList::LfdNrDown()
 
 void TovkDBTreeList::LfdNrUpDown(TovkMoveLfdnrMode _mlmMode)
 {
+    ctrlCommitCellEditor(m_view);
     const QModelIndex focused = FocusedNode();
     if (!IsSortFieldActive() || !focused.isValid()) {
         ShowInfo(QStringLiteral("Um Knoten verschieben zu können, sortieren Sie bitte nach dem Feld '")

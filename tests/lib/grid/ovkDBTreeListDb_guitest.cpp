@@ -1,6 +1,7 @@
 // The data tree list over tree rows read from the real cluster: a move written back to the table, the next
 // hierarchical CODE with its sibling filter on the client data set, copy and paste of a row and the soft delete.
 #include "lib/data/ovkClientDataSet.h"
+#include "lib/grid/ovkAction.h"
 #include "lib/grid/ovkDBTreeList.h"
 #include "lib/source/ApplyUpdates.h"
 #include "lib/source/DataRequest.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTreeView>
+
+#include <functional>
 
 namespace {
 
@@ -160,28 +163,45 @@ TEST_F(TreeListDb, DeletingMarksTheRowDeletedAndFocusesTheNextSibling)
 
 } // namespace
 
-// A text typed into a cell whose editor is still open goes into its row before a new entry or a new sub-entry is
-// appended, instead of going with the editor when the rows change.
-TEST_F(TreeListDb, ANewEntryKeepsTheTextOfTheOpenCellEditor)
+// A text typed into a cell whose editor is still open goes into its row before a command changes the rows (a new
+// entry or sub-entry, a paste, a move up or down, the tree fields recalculated), instead of going with the editor
+// when the rows change.
+TEST_F(TreeListDb, ACommandKeepsTheTextOfTheOpenCellEditor)
 {
+    struct Case {
+        const char *typed;
+        std::function<void(TovkDBTreeList &)> command;
+    };
+    const Case cases[] = {
+        { "neu", [](TovkDBTreeList &t) { t.NewEntry(); } },
+        { "mit Kind", [](TovkDBTreeList &t) { t.NewChildEntry(); } },
+        { "eingefügt", [](TovkDBTreeList &t) { t.PasteNode(); } },
+        { "nach oben", [](TovkDBTreeList &t) { t.LfdNrUp(); } },
+        { "nach unten", [](TovkDBTreeList &t) { t.LfdNrDown(); } },
+        { "aktuell", [](TovkDBTreeList &t) { t.treeAction(QStringLiteral("ReCalcTreeFields"))->trigger(); } },
+        { "alle", [](TovkDBTreeList &t) { t.treeAction(QStringLiteral("ReCalcTreeFieldsAll"))->trigger(); } },
+    };
+    tree.SetovkTreeOptions(ovkCanMove | ovkCanModify);
+    tree.Loaded();
     tree.resize(400, 300);
     activateWindow(&tree);
     QTreeView *view = tree.view();
     const int bez = tree.FindColumnByFieldName(QStringLiteral("BEZ"));
-    for (const bool child : { false, true }) {
-        view->setCurrentIndex(node(1).siblingAtColumn(bez));
+    for (const Case &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        view->setCurrentIndex(node(6));
+        tree.CutCurrentNode();
+        view->setCurrentIndex(node(4).siblingAtColumn(bez));
         view->edit(view->currentIndex());
         QWidget *editor = QApplication::focusWidget();
-        ASSERT_TRUE(editor && view->viewport()->isAncestorOf(editor)) << child;
+        ASSERT_TRUE(editor && view->viewport()->isAncestorOf(editor));
         typeWindowKey(editor, Qt::Key_A, Qt::ControlModifier);
-        const QString typed = child ? QStringLiteral("mit Kind") : QStringLiteral("neu");
         for (const QChar ch : typed)
             typeWindowKey(editor, ch.unicode(), Qt::NoModifier, QString(ch));
-        if (child)
-            tree.NewChildEntry();
-        else
-            tree.NewEntry();
-        EXPECT_EQ(fieldOf(1, "BEZ"), typed) << child;
+        c.command(tree);
+        QApplication::processEvents();
+        EXPECT_EQ(fieldOf(4, "BEZ"), typed);
     }
 }
 
