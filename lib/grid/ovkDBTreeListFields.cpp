@@ -88,6 +88,9 @@ QString TovkDBTreeList::treeCodeOf(const NodeFacts &facts)
     const QString own = treePositionCode(ds->FieldByName(TV_POS)->AsInteger(), facts.siblingCount);
     if (facts.key.toString() == facts.parentKey.toString() || isRootValue(facts.parentKey))
         return own;
+    // A top-level node whose parent is in the tree is the row of a cycle shown at the top: that parent lies below it.
+    if (facts.level == 0 && nodeOfKey(facts.parentKey).isValid())
+        return own;
     if (facts.parentCode)
         return *facts.parentCode + own;
     const bool found = locateKey(facts.parentKey);

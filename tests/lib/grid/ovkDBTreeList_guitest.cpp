@@ -96,6 +96,25 @@ TEST_F(TreeList, ACycleInTheDataIsShownOnceAndWalkedToTheEnd)
         QStringLiteral("TovkDBTreeList.CalcTV_Code : Parent-Knoten konnte nicht lokalisiert werden: 99")));
 }
 
+// The row of a cycle shown at the top has no parent in the tree: its code is its own part, as for any top-level
+// node, and does not take the code of the row below it that its parent field names, which grew the codes of the
+// cycle by a level at every recalculation.
+TEST_F(TreeList, TheCodesOfACycleFollowTheTreeAsShownAndStayAtEveryRecalculation)
+{
+    build({ { 1, -1, 0, "a" }, { 5, 6, 1, "e" }, { 6, 5, 0, "f" }, { 7, 6, 0, "g" } });
+    ASSERT_EQ(t->shape(), "a e(f(g))");
+    t->focus(1);
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        t->tree.CalcLevelAll();
+        EXPECT_EQ(t->treeFieldMismatches(), QStringList());
+        EXPECT_EQ(t->value(7, "TV_CODE"), QVariant("020101"));
+    }
+    t->focus(6);
+    t->tree.CalcTreeFields(t->node(5));
+    EXPECT_EQ(t->value(5, "TV_CODE"), QVariant("02")) << "the row alone";
+}
+
 TEST_F(TreeList, PasteDoesNothingWithoutClipboardFocusOrPermission)
 {
     build(SMALL_TREE);
