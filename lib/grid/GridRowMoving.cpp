@@ -215,7 +215,23 @@ void TovkDBGrid::pasteCut(TovkDatasource &source)
     if (!isLfdnNrActive(false, QString()))
         return;
     const int focused = focusedPosition();
-    source.MoveFromTo(recordKeyField(), m_clip.CutCopyKey, keyOfCurrent().toString(), focused < m_clip.CutCopyNode);
+    source.MoveFromTo(
+        recordKeyField(), m_clip.CutCopyKey, keyOfCurrent().toString(), focused < positionOfKey(m_clip.CutCopyKey));
+}
+
+// Where the record with the key stands now in the view order (it may have moved since it was cut); its old place
+// when it is no longer in view.
+int TovkDBGrid::positionOfKey(const QVariant &key) const
+{
+    const TDataSet *ds = dataSet();
+    const TField *field = ds ? ds->FindField(recordKeyField()) : nullptr;
+    if (field && !key.isNull())
+        for (int row = 0; row < ds->viewCount(); ++row)
+            if (ds->fieldValue(row, field) == key) {
+                const int position = m_chain->recordPosition(row);
+                return position >= 0 ? position : m_clip.CutCopyNode;
+            }
+    return m_clip.CutCopyNode;
 }
 
 // --- Dragging ------------------------------------------------------------------------------------------------------

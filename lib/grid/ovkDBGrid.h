@@ -528,6 +528,7 @@ private:
     void forgetClip();
     void pasteCopy(TovkDatasource &source);
     void pasteCut(TovkDatasource &source);
+    int positionOfKey(const QVariant &key) const;
     // The grid's key field, else its data source's: records are moved by it.
     QString recordKeyField() const;
     QVariant keyOfCurrent() const;

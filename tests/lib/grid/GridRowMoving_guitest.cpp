@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QTableView>
 
+#include <functional>
+
 class GridRowMoving : public RequestFixture {
 public:
     static void SetUpTestSuite()
@@ -144,6 +146,37 @@ TEST_F(GridRowMoving, cutAndPasteMovesTheRecordToTheFocusedPlace)
     go("c");
     grid.PasteNode();
     EXPECT_EQ(byNumber(), "d:1,b:2,c:3,a:4");
+}
+
+// The cut record may have moved before the paste (up or down with the running number): it goes to the focused place
+// from where it stands now, instead of the walk towards its old place missing it and leaving two rows one number.
+TEST_F(GridRowMoving, aCutRecordMovedBeforeThePasteGoesFromWhereItStandsNow)
+{
+    struct Case {
+        const char *name;
+        const char *cut;
+        std::function<void(TovkDBGrid &)> meanwhile;
+        int moves;
+        const char *target;
+        const char *expected;
+    };
+    const Case cases[] = {
+        { "moved up past the target", "c", [](TovkDBGrid &g) { g.LfdNrUp(); }, 2, "a", "a:1,c:2,b:3,d:4" },
+        { "moved down past the target", "a", [](TovkDBGrid &g) { g.LfdNrDown(); }, 2, "b", "c:1,a:2,b:3,d:4" },
+    };
+    sortByNumber();
+    // Each case goes on from the order the one before left.
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        go(c.cut);
+        grid.CutCurrentNode();
+        for (int i = 0; i < c.moves; ++i)
+            c.meanwhile(grid);
+        go(c.target);
+        grid.PasteNode();
+        EXPECT_EQ(byNumber(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(current(), QString::fromLatin1(c.cut));
+    }
 }
 
 TEST_F(GridRowMoving, copyAndPasteAppendsACopy)
