@@ -212,7 +212,9 @@ void TovkDBGrid::pasteCopy(TovkDatasource &source)
 
 void TovkDBGrid::pasteCut(TovkDatasource &source)
 {
-    if (!isLfdnNrActive(false, QString()))
+    // Onto itself it stays: the walk from the focused record would never meet it and shift every number up to the
+    // end of the order.
+    if (!isLfdnNrActive(false, QString()) || keyOfCurrent() == m_clip.CutCopyKey)
         return;
     const int focused = focusedPosition();
     source.MoveFromTo(

@@ -150,7 +150,8 @@ TEST_F(GridRowMoving, cutAndPasteMovesTheRecordToTheFocusedPlace)
 
 // The cut record may have moved before the paste (up or down with the running number): it goes to the focused place
 // from where it stands now, instead of the walk towards its old place missing it and leaving two rows one number.
-TEST_F(GridRowMoving, aCutRecordMovedBeforeThePasteGoesFromWhereItStandsNow)
+// Pasted onto itself, it stays.
+TEST_F(GridRowMoving, aCutRecordGoesFromWhereItStandsNowAndStaysWhenPastedOntoItself)
 {
     struct Case {
         const char *name;
@@ -163,6 +164,7 @@ TEST_F(GridRowMoving, aCutRecordMovedBeforeThePasteGoesFromWhereItStandsNow)
     const Case cases[] = {
         { "moved up past the target", "c", [](TovkDBGrid &g) { g.LfdNrUp(); }, 2, "a", "a:1,c:2,b:3,d:4" },
         { "moved down past the target", "a", [](TovkDBGrid &g) { g.LfdNrDown(); }, 2, "b", "c:1,a:2,b:3,d:4" },
+        { "pasted onto itself", "b", [](TovkDBGrid &) {}, 0, "b", "c:1,a:2,b:3,d:4" },
     };
     sortByNumber();
     // Each case goes on from the order the one before left.
