@@ -217,8 +217,15 @@ void TovkDBGrid::pasteCut(TovkDatasource &source)
     if (!isLfdnNrActive(false, QString()) || keyOfCurrent() == m_clip.CutCopyKey)
         return;
     const int focused = focusedPosition();
-    source.MoveFromTo(
-        recordKeyField(), m_clip.CutCopyKey, keyOfCurrent().toString(), focused < positionOfKey(m_clip.CutCopyKey));
+    moveRecordTo(source, m_clip.CutCopyKey, keyOfCurrent(), focused < positionOfKey(m_clip.CutCopyKey));
+}
+
+// The move steps through the data set's rows from the destination towards the record: in the order of the running
+// numbers, as the grid shows them, not in the order the rows were read in.
+void TovkDBGrid::moveRecordTo(TovkDatasource &source, const QVariant &key, const QVariant &destKey, bool up)
+{
+    const OrderKept order(dataSet(), lfdNrFieldOf(source));
+    source.MoveFromTo(recordKeyField(), key, destKey.toString(), up);
 }
 
 // Where the record with the key stands now in the view order (it may have moved since it was cut); its old place
@@ -284,6 +291,5 @@ void TovkDBGrid::dragEnd()
     if (drag.DragSrcNodeID.isNull() || drag.DragDestNodeID.isNull() || drag.DragSrcNodeID == drag.DragDestNodeID
         || !source || !isLfdnNrActive(false, QString()))
         return;
-    source->MoveFromTo(
-        recordKeyField(), drag.DragSrcNodeID, drag.DragDestNodeID, drag.DragDestNodeIndex < drag.DragSrcNodeIndex);
+    moveRecordTo(*source, drag.DragSrcNodeID, drag.DragDestNodeID, drag.DragDestNodeIndex < drag.DragSrcNodeIndex);
 }

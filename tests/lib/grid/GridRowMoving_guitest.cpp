@@ -213,23 +213,66 @@ void mouse(QWidget *viewport, QEvent::Type type, QPoint at, Qt::MouseButtons but
     QApplication::sendEvent(viewport, &event);
 }
 
+// Drags a row by its third cell up over the row below the target onto the target, as a mouse does.
+void dragRow(TovkDBGrid &grid, int from, int to)
+{
+    grid.resize(400, 300);
+    grid.show();
+    QTableView *view = grid.view();
+    const auto at = [&](int row) { return view->visualRect(view->model()->index(row, 2)).center(); };
+    mouse(view->viewport(), QEvent::MouseButtonPress, at(from), Qt::LeftButton);
+    mouse(view->viewport(), QEvent::MouseMove, at(to + 1), Qt::LeftButton);
+    mouse(view->viewport(), QEvent::MouseMove, at(to), Qt::LeftButton);
+    mouse(view->viewport(), QEvent::MouseButtonRelease, at(to), Qt::NoButton);
+}
+
 } // namespace
 
 TEST_F(GridRowMoving, draggingARecordMovesItToTheRecordItIsDroppedOn)
 {
     sortByNumber();
-    grid.resize(400, 300);
-    grid.show();
+    dragRow(grid, 3, 1);
+    EXPECT_EQ(byNumber(), "a:1,d:2,b:3,c:4");
     QTableView *view = grid.view();
     const auto at = [&](int row) { return view->visualRect(view->model()->index(row, 2)).center(); };
-    mouse(view->viewport(), QEvent::MouseButtonPress, at(3), Qt::LeftButton);
-    mouse(view->viewport(), QEvent::MouseMove, at(2), Qt::LeftButton);
-    mouse(view->viewport(), QEvent::MouseMove, at(1), Qt::LeftButton);
-    mouse(view->viewport(), QEvent::MouseButtonRelease, at(1), Qt::NoButton);
-    EXPECT_EQ(byNumber(), "a:1,d:2,b:3,c:4");
 
     // A click without moving drags nothing.
     mouse(view->viewport(), QEvent::MouseButtonPress, at(0), Qt::LeftButton);
     mouse(view->viewport(), QEvent::MouseButtonRelease, at(0), Qt::NoButton);
     EXPECT_EQ(byNumber(), "a:1,d:2,b:3,c:4");
+}
+
+// Rows read in another order than their running numbers (by their key here): cutting and pasting or dragging moves
+// the record as the grid shows them, sorted by the numbers, and the rows between shift by one.
+TEST_F(GridRowMoving, aRecordMovesInTheOrderOfTheNumbersWhateverOrderTheRowsWereReadIn)
+{
+    struct Case {
+        const char *name;
+        bool drag;
+    };
+    for (const Case &c : { Case { "cut and paste", false }, Case { "drag", true } }) {
+        SCOPED_TRACE(c.name);
+        data()->setIndexFieldNames(QString());
+        // Read by key a, b, c, d; shown by number c, b, a, d.
+        int n = 0;
+        for (const char *id : { "c", "b", "a", "d" }) {
+            go(id);
+            data()->Edit();
+            data()->FieldByName(QStringLiteral("NR"))->setAsInteger(++n);
+            data()->Post();
+        }
+        sortByNumber();
+        go("d");
+        if (c.drag) {
+            dragRow(grid, 3, 0);
+        } else {
+            grid.CutCurrentNode();
+            go("c");
+            grid.PasteNode();
+        }
+        EXPECT_EQ(current(), "d");
+        EXPECT_EQ(data()->IndexFieldNames(), QString()) << "the rows keep the order they were read in";
+        data()->setIndexFieldNames(QStringLiteral("NR"));
+        EXPECT_EQ(byNumber(), "d:1,c:2,b:3,a:4");
+    }
 }
