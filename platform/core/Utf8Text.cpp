@@ -77,6 +77,11 @@ QString asciiText(const char *bytes, qsizetype length)
 
 } // namespace
 
+QString textFromAscii(const char *bytes, qsizetype length)
+{
+    return asciiText(bytes, length);
+}
+
 QString textFromUtf8(const char *bytes, qsizetype length)
 {
     // Qt tells a null text from an empty one: those keep its answer.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -193,10 +194,10 @@ bool digitsIn(const char *p, int from, int to)
     return true;
 }
 
-// The server's ASCII text of a number as a text of its own: Qt widens it many characters at a time.
-QString latin1Text(const char *p, int length)
+// The server's ASCII text of a number as a text of its own, widened many characters at a time.
+QString asciiText(const char *p, int length)
 {
-    return QString::fromLatin1(p, length);
+    return textFromAscii(p, length);
 }
 
 // The converters below answer a null text where the wire text is not in the form they know: the caller then goes
@@ -208,7 +209,7 @@ Q_NEVER_INLINE QString integerText(const char *p, int length)
     const int start = length > 0 && p[0] == '-' ? 1 : 0;
     if (length == start || length - start > 18 || !digitsIn(p, start, length))
         return QString();
-    return latin1Text(p, length);
+    return asciiText(p, length);
 }
 
 // The German text of a decimal whose digits are checked: [start, point) before the point, fracLength after it up to
@@ -231,13 +232,11 @@ QString germanDecimal(const char *p, int start, int point, int fracLength)
     }
     if (significant > 15)
         return QString();
+    // The checked characters are ASCII: widened as they stand, the point then made a comma.
     const int textLength = fracLength == 0 ? point : point + 1 + fracLength;
-    QString text(textLength, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (int i = 0; i < textLength; ++i)
-        out[i] = char16_t(p[i]);
+    QString text = asciiText(p, textLength);
     if (fracLength > 0)
-        out[point] = u',';
+        text.data()[point] = u',';
     return text;
 }
 
@@ -354,21 +353,17 @@ Q_NEVER_INLINE QString timestampText(const char *p, int length, TFieldType type,
     // "00:00:00" as eight characters.
     constexpr quint64 midnight = 0x30303A30303A3030;
     const bool withTime = type == TFieldType::ftDateTime && !dateOnly && eightChars(p + 11) != midnight;
-    QString text(withTime ? 19 : 10, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    out[0] = char16_t(p[8]);
-    out[1] = char16_t(p[9]);
-    out[2] = u'.';
-    out[3] = char16_t(p[5]);
-    out[4] = char16_t(p[6]);
-    out[5] = u'.';
-    for (int i = 0; i < 4; ++i)
-        out[6 + i] = char16_t(p[i]);
+    // Put in order as bytes, then widened at once.
+    char german[19];
+    std::memcpy(german, p + 8, 2);
+    german[2] = '.';
+    std::memcpy(german + 3, p + 5, 2);
+    german[5] = '.';
+    std::memcpy(german + 6, p, 4);
     // " hh:mi:ss" stands in the server's text as it stands in the German one.
     if (withTime)
-        for (int i = 10; i < 19; ++i)
-            out[i] = char16_t(p[i]);
-    return text;
+        std::memcpy(german + 10, p + 10, 9);
+    return asciiText(german, withTime ? 19 : 10);
 }
 
 } // namespace
@@ -497,7 +492,7 @@ QString OraRowSource::text(int row, int column, TFieldType type) const
         return textFromUtf8(p, length);
     case Integer:
         if (how.serverInteger)
-            return latin1Text(p, length);
+            return asciiText(p, length);
         return orConverted(integerText(p, length), row, column, type);
     case Float:
         return orConverted(how.serverScale ? scaledDecimalText(p, length, how.serverScale) : decimalText(p, length),

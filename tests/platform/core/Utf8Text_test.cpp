@@ -27,6 +27,16 @@ TEST(Utf8Text, ReadsAsFromUtf8DoesAtEveryLength)
     }
 }
 
+// A number's or a date's ASCII text at every length up to 40 bytes, each way through the words taken.
+TEST(Utf8Text, AsciiBytesReadAsFromUtf8DoesAtEveryLength)
+{
+    const QByteArray ascii = "-1234567890.25 2024-01-01 12:00:00+01 \x7F~";
+    for (int length = 1; length <= ascii.size(); ++length) {
+        const QByteArray plain = ascii.left(length);
+        ASSERT_EQ(textFromAscii(plain.constData(), plain.size()), QString::fromUtf8(plain)) << length;
+    }
+}
+
 TEST(Utf8Text, NoBytesAreAnEmptyOrANullTextAsFromUtf8HasThem)
 {
     EXPECT_TRUE(textFromUtf8(nullptr, 0).isNull());
