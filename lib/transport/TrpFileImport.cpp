@@ -18,6 +18,7 @@
 #include "platform/core/SqlQuote.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/dataset/FieldValue.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraQuery.h"
 #include "platform/odac/OraResult.h"
@@ -57,6 +58,9 @@ bool sameValue(const TField *A, const TField *B)
         return A->IsNull() == B->IsNull();
     if (isBinaryFieldType(A->DataType()) || isBinaryFieldType(B->DataType()))
         return A->Value().toByteArray() == B->Value().toByteArray();
+    // A number's text has 15 digits; the file brings the 17 that tell its numbers apart.
+    if (isFloatFieldType(A->DataType()) && isFloatFieldType(B->DataType()))
+        return compareDoubleValues(A->AsFloat(), B->AsFloat()) == 0;
     return A->AsString() == B->AsString();
 }
 

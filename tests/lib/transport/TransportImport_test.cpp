@@ -556,4 +556,35 @@ TEST_F(TransportImportTest, ASideFileThatDisagreesIsAnError)
     log.Close();
 }
 
+// A number that needs 16 or 17 digits differs from its row in a digit that a text of 15 does not show: the row
+// takes the file's number, in an update always and in one by content at equal dates.
+TEST_F(TransportImportTest, ANumberThatDiffersBeyondFifteenDigitsIsUpdated)
+{
+    struct Case {
+        int mode;
+        const char *row;
+        const char *file;
+    };
+    const Case cases[] = {
+        { 6, "0.10000000000000002", "0,1" },
+        { 6, "0.1", "0,10000000000000002" },
+        { 3, "0.3", "0,30000000000000004" },
+        { 9, "2.0000000000000004", "2" },
+    };
+    db->exec(QStringLiteral("ALTER TABLE t_imp ADD COLUMN wert double precision"));
+    const auto drop = qScopeGuard([this] { db->exec(QStringLiteral("ALTER TABLE t_imp DROP COLUMN wert")); });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        freshTable();
+        db->exec(QStringLiteral("UPDATE t_imp SET wert = %1 WHERE id = 1").arg(QLatin1String(c.row)));
+        appendBlock(file,
+            { QStringLiteral("select * from t_imp"), QStringLiteral("ID;NAME;UPD_DATE;WERT"), c.mode,
+                { { "1", "alt", "01.01.2024 00:00:00", c.file } } });
+        EXPECT_EQ(import(), QString());
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT CAST(wert AS text) FROM t_imp WHERE id = 1")),
+            QString::fromLatin1(c.file).replace(u',', u'.'));
+        expectCounters(protocol, { 1, 0, 1, 0, 0, 0, 0, 0 }, c.file);
+    }
+}
+
 } // namespace
