@@ -71,6 +71,15 @@ struct HeaderText {
 
 std::optional<QString> headerBlock(const ExportArgs &A, const QString &Statement, int Count, QString &Error)
 {
+    // The field list is split at ";": a name holding one would shift every value after it into the next column.
+    TDataSet *ds = A.DataSource->DataSet();
+    for (int i = 0; i < ds->FieldCount(); ++i) {
+        if (ds->Fields(i)->FieldName().contains(u';')) {
+            Error = QStringLiteral("Der Feldname \"") + ds->Fields(i)->FieldName()
+                + QStringLiteral("\" enthält das Trennzeichen \";\" der Feldliste");
+            return std::nullopt;
+        }
+    }
     const QList<HeaderText> texts = {
         { "SQL-Anweisung", Statement },
         { "Feldliste", fieldList(A.DataSource->DataSet()) },

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -203,6 +204,21 @@ TEST_F(TransportExportTest, ColumnsNamedWithUmlautsArrive)
             QStringLiteral("1 groß 7|2 - 8"))
             << what;
     }
+}
+
+// A column whose name holds the separator of the field list (a quoted name may) cannot be named in the header: the
+// export fails instead of writing a file whose records no import can read.
+TEST_F(TransportExportTest, AColumnNamedWithASemicolonFailsTheExport)
+{
+    db->exec(QStringLiteral("CREATE TABLE t_semi (id varchar(32) PRIMARY KEY, \"a;b\" text, c text);"
+                            "INSERT INTO t_semi VALUES ('1', 'ab', 'c')"));
+    const auto drop = qScopeGuard([this] { db->exec(QStringLiteral("DROP TABLE t_semi")); });
+    open(QStringLiteral("select * from t_semi order by id"));
+    EXPECT_FALSE(exportTo(trp_2_3));
+    EXPECT_TRUE(error().startsWith(notDone)) << error().toStdString();
+    EXPECT_TRUE(error().contains(QStringLiteral("A;B"), Qt::CaseInsensitive)) << error().toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(leftovers().isEmpty());
 }
 
 TEST_F(TransportExportTest, TextTheAnsiCodePageLacksFailsAVersionTwoOneExportNamingTheField)
