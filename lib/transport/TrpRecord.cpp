@@ -143,7 +143,16 @@ void setFieldFromBytes(TField *Field, const QByteArray &Bytes, bool Utf8, QStrin
         return;
     }
     const QString text = TransportFieldText(Bytes, Utf8, Error);
-    if (Error.isEmpty() && Field->AsString() != text)
+    if (!Error.isEmpty())
+        return;
+    // A number's text shows 15 digits, the value it held before may differ in the 16th or 17th.
+    if (isFloatFieldType(Field->DataType())) {
+        const QVariant value = storageValue(text, Field->DataType());
+        if (value.isNull() != Field->IsNull() || (!value.isNull() && compareFieldValues(value, Field->Value()) != 0))
+            Field->setValue(value);
+        return;
+    }
+    if (Field->AsString() != text)
         Field->setAsString(text);
 }
 

@@ -587,4 +587,23 @@ TEST_F(TransportImportTest, ANumberThatDiffersBeyondFifteenDigitsIsUpdated)
     }
 }
 
+// Each record's values arrive as the file has them, also where the record before held a value of the same text:
+// a number that differs past its 15th digit, a text that differs in its line breaks only.
+TEST_F(TransportImportTest, ARecordTakesItsValuesWhereTheRecordBeforeShowedTheSameText)
+{
+    db->exec(QStringLiteral("ALTER TABLE t_imp ADD COLUMN wert double precision"));
+    const auto drop = qScopeGuard([this] { db->exec(QStringLiteral("ALTER TABLE t_imp DROP COLUMN wert")); });
+    for (const int mode : { 0, 2, 6 }) {
+        SCOPED_TRACE(mode);
+        freshTable();
+        appendBlock(file,
+            { QStringLiteral("select * from t_imp where id > 2"), QStringLiteral("ID;NAME;WERT"), mode,
+                { { "3", "a\nb", "0,10000000000000002" }, { "4", "a\r\nb", "0,1" }, { "5", "a\nb", "0,1" } } });
+        EXPECT_EQ(import(), QString());
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(replace(replace(name, chr(13), 'CR'), chr(10), 'LF') "
+                                            "|| ' ' || CAST(wert AS text), '|' ORDER BY id) FROM t_imp WHERE id > 2")),
+            QStringLiteral("aLFb 0.10000000000000002|aCRLFb 0.1|aLFb 0.1"));
+    }
+}
+
 } // namespace
