@@ -139,39 +139,9 @@ void uuDecodeLine(const char *line, qsizetype length, int count, QByteArray &out
     out.append(decoded, decodedLength);
 }
 
-// True when one of the n bytes is below the blank: a CR or an LF among them, or another control character.
-bool uuHasControlCharacter(const char *pos, qsizetype n)
-{
-    // Eight bytes at a time: a byte below 0x20 sets its top bit in the difference and has it clear in itself.
-    constexpr quint64 blanks = 0x2020202020202020ULL;
-    constexpr quint64 topBits = 0x8080808080808080ULL;
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 word;
-        std::memcpy(&word, pos + i, sizeof word);
-        if ((word - blanks) & ~word & topBits)
-            return true;
-    }
-    for (; i < n; ++i)
-        if (uchar(pos[i]) < 0x20)
-            return true;
-    return false;
-}
-
-// The length of a line that holds just its count character and the groups of four that count asks for, then its CR,
-// and no control character; 0 for any other line.
-qsizetype uuWholeLineLength(const char *pos, const char *end)
-{
-    const int count = uuValue(pos[0]);
-    const qsizetype length = 1 + (count + 2) / 3 * 4;
-    if (uchar(pos[0]) < 0x20 || count == 0 || length > uuMaxLineChars || end - pos <= length || pos[length] != '\r'
-        || uuHasControlCharacter(pos + 1, length - 1))
-        return 0;
-    return length;
-}
-
-// The line at pos decoded at out when it is a whole line (uuWholeLineLength); returns the end of its bytes, or
-// nullptr for any other line, having written only scratch at out. The last group is written whole, up to two bytes
+// The line at pos decoded at out when it is a whole line: just its count character and the groups of four that
+// count asks for, then its CR, and no control character. Returns the end of its bytes, or nullptr for any other
+// line, having written only scratch at out. The last group is written whole, up to two bytes
 // beyond. A group of four characters is read at once: none below the blank, each lowers to its value without a
 // borrow, and one below the blank shows in the same step.
 char *uuDecodeWholeLineAt(const char *pos, const char *end, char *out)
@@ -237,8 +207,8 @@ void uuDecodePiece(QByteArrayView text, QByteArray &out)
         // The end line, as the search below would read it.
         if (uuValue(*pos) == 0 && end - pos > 1 && pos[1] == '\r')
             return;
-        if (uuWholeLineLength(pos, end)) {
-            pos = uuDecodeWholeLines(pos, end, out, out.size());
+        if (const char *after = uuDecodeWholeLines(pos, end, out, out.size()); after != pos) {
+            pos = after;
             continue;
         }
         const auto *cr = static_cast<const char *>(std::memchr(pos, '\r', size_t(end - pos)));
