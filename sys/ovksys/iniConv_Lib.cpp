@@ -169,7 +169,16 @@ int ConvertOldConnectIni(const QString &AppIni)
     const QString storedPassw = storedPassword(rawPassw);
     zeroText(rawPassw);
     // Made private only now, so that a failed conversion leaves no empty connection file behind.
-    if (!restrictToOwner(files.connIni) || !writeConnIni(files, old, storedPassw) || !writeAppIni(files, old))
+    const bool newConnIni = !FileExists(files.connIni);
+    if (!restrictToOwner(files.connIni))
+        return kIniConvertFailed;
+    if (!writeConnIni(files, old, storedPassw)) {
+        // Empty, it would pass for a connection file without a user and keep a later template out.
+        if (newConnIni)
+            QFile::remove(files.connIni);
+        return kIniConvertFailed;
+    }
+    if (!writeAppIni(files, old))
         return kIniConvertFailed;
 
     ShowInfo(QStringLiteral("Konvertierung erfolgreich"));

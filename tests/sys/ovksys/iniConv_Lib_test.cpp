@@ -310,6 +310,20 @@ TEST_F(IniConvert, AConversionThatFailsBeforeWritingLeavesNoConnectionFile)
     }
 }
 
+// A new connection file that the disk has no room for is not left behind empty, as a file without a user that a
+// later conversion would keep in place of the template.
+TEST_F(IniConvert, AFailedWriteOfANewConnectionFileLeavesNone)
+{
+    int result = 0;
+    {
+        const FileSizeLimit fullDisk(udlBytes.size() + 1);
+        result = ConvertOldConnectIni(appIni);
+    }
+    EXPECT_EQ(result, kIniConvertFailed);
+    EXPECT_FALSE(QFileInfo::exists(connIni()));
+    EXPECT_TRUE(QFileInfo(udlTarget()).isFile());
+}
+
 // The application ini gets the connection file and the history switch together or not at all.
 TEST_F(IniConvert, AFailedWriteLeavesTheApplicationIniAsItWas)
 {
