@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <exception>
+
 namespace {
 
 bool containsIgnoringCase(const QString &Line, const char *Marker)
@@ -105,16 +107,21 @@ bool ExecScriptFile(
     if (bWholeFile) {
         ok = exec_statements(Connection, text, false, bProgress, true, false, true, false, true) == 0;
     } else {
-        HourglassOn();
+        const HourglassScope hourglass;
         const QStringList statements = cutScriptStatements(preparedScript(Connection, text), is_ado(Connection));
         for (const QString &statement : statements) {
             if (!statement.trimmed().isEmpty() && !exec_script(Connection, statement))
                 ok = false;
         }
         run = statements.last();
-        // As the whole-file mode: the script's work is committed, whatever failed on the way.
-        Connection->commit();
-        HourglassOff();
+        // As the whole-file mode: the script's work is committed, whatever failed on the way. A commit that the
+        // server refuses (a deferred constraint) has lost all of it.
+        try {
+            Connection->commit();
+        } catch (const std::exception &E) {
+            setGloText(QStringLiteral("GloReconcileText"), QString::fromUtf8(E.what()));
+            ok = false;
+        }
     }
     if (bLog)
         logOutcome(Connection, FileName, run, ok);

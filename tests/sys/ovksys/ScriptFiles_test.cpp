@@ -3,6 +3,7 @@
 #include "sys/ovksys/ScriptFiles.h"
 
 #include "lib/foundation/qzvCipher.h"
+#include "lib/foundation/qzvMessages.h"
 #include "platform/win/winAnsi.h"
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/QtPrinters.h"
@@ -69,6 +70,24 @@ TEST_F(ScriptFilesTest, CuttingModeRunsEveryStatementAlsoAfterAFailure)
                                         "insert into t_script values (3)");
     EXPECT_FALSE(ExecScriptFile(conn.get(), script("b.sql", text), false, false, false));
     EXPECT_EQ(rows(), QStringLiteral("1,3"));
+}
+
+// The commit at the end, which a deferred constraint makes the server refuse, fails the file as a failing statement
+// does: false, with the hourglass off again and the failure in the run log.
+TEST_F(ScriptFilesTest, CuttingModeFailsWhenTheServerRefusesTheCommit)
+{
+    db->exec(QStringLiteral("DROP TABLE IF EXISTS t_kind; DROP TABLE IF EXISTS t_eltern;"
+                            "CREATE TABLE t_eltern (id integer PRIMARY KEY);"
+                            "CREATE TABLE t_kind (e integer REFERENCES t_eltern DEFERRABLE INITIALLY DEFERRED)"));
+    const QString text = QStringLiteral("insert into t_script values (1);\r\ninsert into t_kind values (5);\r\n");
+    bool ok = true;
+    EXPECT_NO_THROW(ok = ExecScriptFile(conn.get(), script("waise.sql", text), false, false, true));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ScreenCursor(), crDefault);
+    EXPECT_EQ(rows(), QString());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT code FROM vis_d91 WHERE code LIKE 'EXEC_SCRIPT%'")),
+        QStringLiteral("EXEC_SCRIPT_ERR"));
+    db->exec(QStringLiteral("DROP TABLE t_kind; DROP TABLE t_eltern"));
 }
 
 TEST_F(ScriptFilesTest, ATqlFileRunsLikeItsPlainScript)
