@@ -20,13 +20,6 @@ ShellPrograms &shellPrograms()
     return programs;
 }
 
-// "mailto:x", "https://..." - but not a file that happens to contain a colon.
-bool isAddress(const QString &text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && url.scheme().size() > 1 && !url.isLocalFile() && !QFileInfo::exists(text);
-}
-
 QString resolveFile(const QString &fileName, const QString &dir)
 {
     if (QDir::isAbsolutePath(fileName))
@@ -36,6 +29,13 @@ QString resolveFile(const QString &fileName, const QString &dir)
         return inDir;
     const QString onPath = QStandardPaths::findExecutable(fileName);
     return onPath.isEmpty() ? inDir : onPath;
+}
+
+// "mailto:x", "https://..." - but not a file that happens to contain a colon, looked for where the name is taken.
+bool isAddress(const QString &text, const QString &dir)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && url.scheme().size() > 1 && !url.isLocalFile() && !QFileInfo::exists(resolveFile(text, dir));
 }
 
 int startHelper(const QString &program, const QString &argument, const QString &dir, qint64 *pid)
@@ -69,7 +69,7 @@ int shellExecute(const QString &verb, const QString &fileName, const QString &pa
     if (!folder.isEmpty() && !QFileInfo(folder).isDir())
         return ShellPathNotFound;
 
-    if (isAddress(name))
+    if (isAddress(name, folder))
         return action == QLatin1String("print") ? ShellNoAssociation
                                                 : startHelper(shellPrograms().opener, name, folder, pid);
 

@@ -211,6 +211,20 @@ TEST_F(ShellTest, aDocumentWithExecuteBitsGoesToTheOpener)
     EXPECT_TRUE(io.messages().isEmpty());
 }
 
+// A name like "Rechnung:2024.pdf" also reads as an address; when the folder holds such a file, the file is meant.
+TEST_F(ShellTest, aDocumentInTheFolderWhoseNameHoldsAColonIsAFile)
+{
+    const QString document = folder + QStringLiteral("/Rechnung:2024.pdf");
+    writeFile(document, "%PDF");
+    InstalledScriptedIO io;
+    EXPECT_TRUE(ShellOpenIn(nullptr, QStringLiteral("Rechnung:2024.pdf"), QString(), folder));
+    EXPECT_EQ(opener->lines(true), (QStringList { folder, document }));
+    EXPECT_GT(
+        ShellExecuteProcess(QStringLiteral("Rechnung:2024.pdf"), QStringLiteral("print"), folder, SW_SHOWNORMAL), 0);
+    EXPECT_EQ(printer->lines(true), (QStringList { folder, document }));
+    EXPECT_TRUE(io.messages().isEmpty());
+}
+
 TEST_F(ShellTest, aProgramIsStartedWithItsParameters)
 {
     RecordingProgram program(folder);
