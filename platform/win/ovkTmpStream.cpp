@@ -12,14 +12,11 @@
 namespace {
 
 // The open handle of a new file in the private temporary folder, its name already removed; -1 when none can be
-// made (an empty folder would put the file into the working folder).
+// made.
 int openAnonymousTempFile()
 {
-    const QString folder = privateTempFolder();
-    if (folder.isEmpty())
-        return -1;
     int handle = -1;
-    const QString name = createTempFile(folder, QStringLiteral("DA"), QStringLiteral(".tmp"), &handle);
+    const QString name = createTempFile(privateTempFolder(), QStringLiteral("DA"), QStringLiteral(".tmp"), &handle);
     if (name.isEmpty())
         return -1;
     unlink(QFile::encodeName(name).constData());

@@ -44,8 +44,13 @@ QString privateTempFolder()
 
 QString createTempFile(const QString &dir, const QString &prefix, const QString &suffix, int *fd)
 {
+    // No folder (the private one refused) is no reason to put the file into the working folder.
+    if (dir.isEmpty()) {
+        errno = ENOENT;
+        return QString();
+    }
     QString base = dir;
-    if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')))
+    if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     QByteArray name = QFile::encodeName(base + prefix + QStringLiteral("XXXXXX") + suffix);
     const QByteArray suffixBytes = QFile::encodeName(suffix);

@@ -14,5 +14,5 @@ bool isPrivateFolder(const QString &path);
 
 // Creates a new, empty file Dir + "/" + Prefix + six random characters + Suffix with mode 0600 that no other
 // caller can have got (mkstemp). Returns its full name, or an empty text with errno set when it cannot be
-// created. With fd the open descriptor is handed to the caller, otherwise it is closed.
+// created (also for an empty Dir). With fd the open descriptor is handed to the caller, otherwise it is closed.
 QString createTempFile(const QString &dir, const QString &prefix, const QString &suffix, int *fd = nullptr);

@@ -53,4 +53,27 @@ TEST(privateTempFolder, followsTheTemporaryFolderNamedAtEachCall)
     EXPECT_EQ(privateTempFolder(), "");
 }
 
+// The private folder is refused when someone else made it first; a temporary file asked for there (a mail draft,
+// a report template) must then not land in the working folder, where others may read it.
+TEST(createTempFile, noFolderGivesNoFile)
+{
+    QTemporaryDir tmp;
+    QTemporaryDir work;
+    ASSERT_TRUE(tmp.isValid() && work.isValid());
+    const ScopedEnv tmpDir("TMPDIR", QFile::encodeName(tmp.path()));
+    const QString taken = tmp.filePath(QStringLiteral("tavek-") + QString::number(getuid()));
+    ASSERT_EQ(mkdir(QFile::encodeName(taken).constData(), 0755), 0);
+    ASSERT_EQ(privateTempFolder(), "");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    int fd = -1;
+    const QString name = createTempFile(privateTempFolder(), QStringLiteral("$"), QStringLiteral(".eml"), &fd);
+    QDir::setCurrent(before);
+    if (fd >= 0)
+        close(fd);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(fd, -1);
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 } // namespace
