@@ -10,8 +10,12 @@
 
 bool isPrivateFolder(const QString &path)
 {
+    // Behind a trailing "/" or "/." the system follows a link: the link itself is what has to be checked.
+    QString name = path;
+    while (name.size() > 1 && (name.endsWith(u'/') || name.endsWith(QLatin1String("/."))))
+        name.chop(1);
     struct stat info { };
-    return lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid()
+    return lstat(QFile::encodeName(name).constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid()
         && (info.st_mode & 077) == 0;
 }
 

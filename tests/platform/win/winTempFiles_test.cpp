@@ -29,6 +29,12 @@ TEST(isPrivateFolder, onlyARealFolderThatNobodyElseCanEnter)
     EXPECT_FALSE(isPrivateFolder(link));
     EXPECT_FALSE(isPrivateFolder(file));
     EXPECT_FALSE(isPrivateFolder(temp.filePath("missing")));
+    // A trailing "/" or "/." makes the system follow a link: the name still stands for the link itself (a folder
+    // setting is checked with its "/").
+    for (const char *tail : { "/", "//", "/." }) {
+        EXPECT_TRUE(isPrivateFolder(folder + tail)) << tail;
+        EXPECT_FALSE(isPrivateFolder(link + tail)) << tail;
+    }
     for (const mode_t mode : { 0777, 0750, 0701 }) {
         ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), mode), 0);
         EXPECT_FALSE(isPrivateFolder(folder)) << std::oct << mode;
