@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace {
 
 const QString LogCode = QStringLiteral("FILE_ERR");
@@ -70,8 +72,12 @@ bool copyFileToTempPathInit(QString &FileName, QString &OrigName, bool bCopy, bo
     if (!useTempCopies())
         return true;
     OrigName = FileName;
-    FileName = copiesFolder() + GetFileName(FileName);
-    if (bCopy ? copyIn(FileName, OrigName, bMustExist) : FileDelete(FileName))
+    const QString folder = copiesFolder();
+    FileName = folder + GetFileName(FileName);
+    // No folder for copies: the bare name would copy into, or delete from, the working folder, maybe the original's.
+    if (folder.isEmpty())
+        errno = ENOENT;
+    else if (bCopy ? copyIn(FileName, OrigName, bMustExist) : FileDelete(FileName))
         return true;
     const QString reason = LastWinErrorText();
     setGloText(QStringLiteral("GloError"),

@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <unistd.h>
+
 namespace {
 
 class TempCopies : public ExpLibTest {
@@ -65,6 +67,28 @@ TEST_F(TempCopies, AFolderThatOthersMayEnterIsNotUsed)
     EXPECT_FALSE(file.startsWith(copies));
     EXPECT_TRUE(file.startsWith(dir.path() + QStringLiteral("/tavek-"))) << file.toStdString();
     EXPECT_EQ(readFile(file), QByteArray("Inhalt"));
+}
+
+// Someone else made the private folder first and GloTempPath is open to others: there is no folder for copies,
+// and a bare name would copy into, or delete from, the working folder, here the original's own.
+TEST_F(TempCopies, WithoutAPrivateFolderNothingIsCopiedOrDeleted)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("kopien"));
+    QFile::setPermissions(copies, QFile::permissions(copies) | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+    const QString taken = dir.path() + QStringLiteral("/tavek-") + QString::number(getuid());
+    writeFile(taken, "kein Ordner");
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path(QStringLiteral("daten"))));
+    for (const bool copy : { true, false }) {
+        QString file = original;
+        QString orig;
+        EXPECT_FALSE(copyFileToTempPathInit(file, orig, copy, true)) << copy;
+        EXPECT_EQ(readFile(original), QByteArray("Inhalt")) << copy;
+        EXPECT_EQ(QDir(path(QStringLiteral("daten"))).entryList(QDir::Files), QStringList { QStringLiteral("x.trp") });
+        EXPECT_TRUE(host->GloParam(QStringLiteral("GloError"), QString())
+                        .startsWith(QStringLiteral("Fehler beim Erzeugen der Temporär-Datei ")));
+    }
+    QDir::setCurrent(working);
 }
 
 TEST_F(TempCopies, AMissingFileFailsOnlyWhenItMustExist)
