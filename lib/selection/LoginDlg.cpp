@@ -300,7 +300,7 @@ void TfrmLogin::changePassword()
     QString client;
     {
         // The check loads the user's context; the dialog's caller keeps its own.
-        const UserContextKeeper keep;
+        const UserContextKeeper keep(Connection);
         QString profile;
         QString user = gloText(QStringLiteral("GloUserSID"));
         client = gloText(QStringLiteral("GloMandantSID"));

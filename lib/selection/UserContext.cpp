@@ -363,8 +363,10 @@ const QStringList &userContextParams()
     return names;
 }
 
-UserContextKeeper::UserContextKeeper()
+UserContextKeeper::UserContextKeeper(TovkCustomConnection *Connection)
     : m_loaded(loaded)
+    , m_connection(Connection)
+    , m_updUser(Connection ? Connection->getUpdUser() : QString())
 {
     for (const QString &name : userContextParams())
         m_values << gloText(name);
@@ -376,4 +378,7 @@ UserContextKeeper::~UserContextKeeper()
     for (qsizetype i = 0; i < names.size(); ++i)
         setGloText(names.at(i), m_values.at(i));
     loaded = m_loaded;
+    // The check made the checked user the connection's update user.
+    if (m_connection)
+        m_connection->setUpdUser(m_updUser);
 }

@@ -26,10 +26,10 @@ bool userContextLoaded();
 const QStringList &userContextParams();
 
 // Keeps the user-context parameters while it lives and puts them back when it goes, so that checking another
-// user's password leaves the context as it was.
+// user's password leaves the context as it was; with a connection, also the user its writes are stamped with.
 class UserContextKeeper {
 public:
-    UserContextKeeper();
+    explicit UserContextKeeper(TovkCustomConnection *Connection = nullptr);
     ~UserContextKeeper();
     UserContextKeeper(const UserContextKeeper &) = delete;
     UserContextKeeper &operator=(const UserContextKeeper &) = delete;
@@ -37,4 +37,6 @@ public:
 private:
     QStringList m_values;
     bool m_loaded;
+    TovkCustomConnection *m_connection;
+    QString m_updUser;
 };

@@ -216,13 +216,14 @@ TEST_F(LoginDialogs, AnEmptyPasswordIsAllowedOnlyAfterTheQuestion)
 }
 
 // F2 on the password: a wrong old password ends on "Abbrechen"; the right one stores the new hash for the client
-// the check found and leaves the caller's context as it was.
+// the check found and leaves the caller's context and its connection's update user as they were.
 TEST_F(LoginDialogs, PasswordChange)
 {
     setGlo("GloUserSID", QStringLiteral("77"));
     setGlo("GloUser", QStringLiteral("VORHER"));
     setGlo("GloIsAdmin", QStringLiteral("0"));
     setGlo("GloMandantSID", QStringLiteral("1"));
+    conn->setUpdUser(QStringLiteral("77"));
     const QString newPassword = QStringLiteral("Neu-Geheim7");
     onNextDialog([&](QDialog *dialog) {
         auto *form = qobject_cast<TfrmLogin *>(dialog);
@@ -267,6 +268,8 @@ TEST_F(LoginDialogs, PasswordChange)
     EXPECT_EQ(glo("GloUser"), QStringLiteral("VORHER"));
     EXPECT_EQ(glo("GloIsAdmin"), QStringLiteral("0"));
     EXPECT_EQ(glo("GloMandantSID"), QStringLiteral("1"));
+    // What the caller writes afterwards is still stamped with the caller's user, not with the checked one.
+    EXPECT_EQ(conn->getUpdUser(), QStringLiteral("77"));
     db->exec(QStringLiteral("UPDATE vis_s50 SET passwort = '%1' WHERE sid = 12")
                  .arg(PasswordHash(QStringLiteral("Geheim"))));
 }
