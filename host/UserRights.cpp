@@ -1,6 +1,7 @@
 #include "host/UserRights.h"
 
 #include "lib/foundation/ovkContext.h"
+#include "lib/foundation/ovkRights.h"
 #include "platform/core/Exception.h"
 
 namespace {
@@ -24,6 +25,12 @@ QString setting(const TovkCustomContext &Context, const QString &User, const QSt
 void grantUserRights(const TovkCustomContext &Context, const QString &User)
 {
     const QString departments = setting(Context, User, QStringLiteral("Fachbereiche"));
+    // A letter that names no department ("dh" for "DH") would leave the user without it and without a word.
+    const QString letters = FBToCode(-1, false);
+    for (const QChar c : departments) {
+        if (c.isLetter() && !letters.contains(c))
+            refuse(User, QStringLiteral("Ungültiger FB-String \"%1\"").arg(departments));
+    }
     const QString districts = setting(Context, User, QStringLiteral("Bezirke"));
     TovkZBList districtCodes;
     try {

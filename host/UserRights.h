@@ -14,6 +14,6 @@
 
 class TovkCustomContext;
 
-// Grants the rights that settings.ini keeps for User through the context. A district key that is not a number
-// raises EovkException with the section's name.
+// Grants the rights that settings.ini keeps for User through the context. A district key that is not a number and
+// a letter that is no department's (a small one among them) raise EovkException with the section's name.
 void grantUserRights(const TovkCustomContext &Context, const QString &User);

@@ -100,6 +100,12 @@ TEST_F(HostSessionRights, TheCheckedUserGetsTheRightsOfHisSectionInSettingsIni)
             "D | " },
         { "a district that is no key", "[Rechte.%1]\r\nFachbereiche=D\r\nBezirke=01001;Nord\r\n", false,
             "Die Rechte in settings.ini, Abschnitt [Rechte.%1], sind ungültig: Ungültiger ZB-String" },
+        // Letters that name no department would leave the clerk without any department and without a word.
+        { "departments in small letters", "[Rechte.%1]\r\nFachbereiche=dh\r\nBezirke=01001\r\n", false,
+            "Die Rechte in settings.ini, Abschnitt [Rechte.%1], sind ungültig: Ungültiger FB-String \"dh\"" },
+        { "a letter that is no department", "[Rechte.%1]\r\nFachbereiche=DX\r\nBezirke=01001\r\n", false,
+            "Die Rechte in settings.ini, Abschnitt [Rechte.%1], sind ungültig: Ungültiger FB-String \"DX\"" },
+        { "departments with separators", "[Rechte.%1]\r\nFachbereiche=D; H\r\nBezirke=01001\r\n", true, "HD | 01001" },
     };
     for (const RightsCase &c : cases) {
         SCOPED_TRACE(c.what);
