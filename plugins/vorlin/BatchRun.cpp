@@ -192,6 +192,8 @@ void BatchRun::processLocked(const QString &Id)
     const bool leftOpen = code == -1 && vorlin;
     const LeftOpen reason = leftOpen ? leftOpenAs(Id) : LeftOpen();
     if (!commitNotice(m_module.Connection())) {
+        // The notice's work is gone with its commit: nothing of it is left to confirm after all.
+        m_lastCode = -2;
         if (connected())
             ++m_statistics.errors;
         return;

@@ -761,6 +761,49 @@ TEST_F(VorlinModule, ARunWhoseLastNoticeEndsWithHintsConfirmsItAfterAllOnAYesOrU
     }
 }
 
+// The last notice ends with hints, but the server refuses its commit: its work is gone, so it is an error of the run
+// and it is not confirmed after all, neither on a question nor by an unattended run's default, which would mark it
+// confirmed without its register rows.
+TEST_F(VorlinModule, ARunWhoseLastNoticeWithHintsCannotBeCommittedLeavesItOpenWithoutAsking)
+{
+    int number = 80;
+    for (const bool unattended : { false, true }) {
+        SCOPED_TRACE(unattended ? "unattended" : "asked");
+        SetUp();
+        const QString first = QStringLiteral("R%1").arg(++number);
+        const QString last = QStringLiteral("R%1").arg(++number);
+        const QString lastBts = QStringLiteral("B") + last.mid(1);
+        db->exec(QStringLiteral("UPDATE vis_d0101 SET deleted = 1 WHERE deleted = 0"));
+        stageRegistration(first);
+        stageRegistration(last);
+        db->exec(QStringLiteral("DELETE FROM ein_d_funktion WHERE d_bts_id = '%1';"
+                                "UPDATE ein_d_usecase SET ins_date = ins_date + interval '1 minute' WHERE id = '%2';"
+                                "CREATE FUNCTION t_refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                                "$$ BEGIN RAISE EXCEPTION 'Betriebsstätte abgelehnt'; END $$;"
+                                "CREATE CONSTRAINT TRIGGER t_refuse AFTER INSERT ON vis_d0101 "
+                                "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW WHEN (NEW.imp_id = '%1') "
+                                "EXECUTE FUNCTION t_refuse()")
+                     .arg(lastBts, last));
+        if (unattended)
+            io.BatchStart();
+        const bool done = run(QStringLiteral("vorlin_import_confirm"),
+            QStringLiteral("ein_d_usecase.id IN ('%1', '%2')").arg(first, last));
+        if (unattended)
+            io.BatchEnd();
+        db->exec(QStringLiteral("DROP TRIGGER t_refuse ON vis_d0101; DROP FUNCTION t_refuse()"));
+        EXPECT_TRUE(done) << message().toStdString();
+        EXPECT_EQ(message().split(QStringLiteral("\r\n")),
+            QStringList({ "Meldungen gesamt: 2", "Meldungen verarbeitet: 1", "bereits bestätigte Meldungen: 0",
+                "offene Meldungen: 1", " davon Fehler: 1" }))
+            << message().toStdString();
+        EXPECT_TRUE(io.questions().isEmpty()) << io.questions().value(0).text.toStdString();
+        EXPECT_EQ(deletedOf(first), QStringLiteral("-1"));
+        EXPECT_EQ(deletedOf(last), QStringLiteral("0")) << "open, as its register rows are gone";
+        EXPECT_EQ(establishmentsOf(lastBts), QStringLiteral("0"));
+        TearDown();
+    }
+}
+
 // --- Reject ------------------------------------------------------------------------------------------------------
 
 TEST_F(VorlinModule, RejectTellsWhatItDidWithTheSelection)
