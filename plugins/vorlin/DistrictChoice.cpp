@@ -5,6 +5,7 @@
 #include "lib/foundation/MessageDlgCheck.h"
 #include "lib/foundation/ovkIOService.h"
 #include "plugins/vorlin/Tfrm_vorlin_ueb_bezirk.h"
+#include "plugins/vorlin/VorlinFormChoices.h"
 
 #include <utility>
 
@@ -17,11 +18,14 @@ DistrictChooser &installed()
 }
 
 // The district dialog, modally; no district chosen is -1. Unattended nobody can answer a window: the run goes on
-// with the dialog's defaults, no district and the stored document-management choice.
+// with the dialog's defaults, no district and the document-management choice as the dialog offers it, where the
+// installation's setting overrides the user's stored one.
 DistrictChoice showDistrictDialog(TovkCustomConnection *Connection, int Count)
 {
-    if (IOServiceUnattended())
+    if (IOServiceUnattended()) {
+        storeDocumentChoice(documentChoiceBox(loadDocumentChoice()).checked);
         return {};
+    }
     Tfrm_vorlin_ueb_bezirk dialog;
     formSetConnection(&dialog, Connection);
     dialog.Init(Count);

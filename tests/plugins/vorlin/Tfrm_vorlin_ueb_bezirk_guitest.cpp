@@ -193,4 +193,32 @@ TEST_F(DistrictDialog, UnattendedTheRunGoesOnWithoutADistrictAndWithoutAWindow)
     io.BatchEnd();
 }
 
+// Unattended the run files the reports as the dialog would have let it: the installation's setting over the user's
+// stored choice.
+TEST_F(DistrictDialog, UnattendedTheInstallationDecidesTheDocumentManagementAsInTheDialog)
+{
+    const struct {
+        const char *name;
+        const char *saveDocuments; // the global parameter ReportSaveDocuments
+        const char *saveAsPdf; // the configuration value VORLIN/D0303_SAVE_AS_PDF
+        const char *stored;
+        bool filed;
+    } cases[] = {
+        { "reports are not kept", "0", "0", "1", false },
+        { "reports are always filed", "1", "1", "0", true },
+        { "the user's choice", "1", "0", "1", true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        host->setGloParam("ReportSaveDocuments", c.saveDocuments);
+        host->setConfig("VORLIN", "D0303_SAVE_AS_PDF", c.saveAsPdf);
+        host->setParam("Formulare", "OVK_BTR_VORLIN", "DokuVerw_hinzufuegen", c.stored);
+        InstalledScriptedIO io;
+        io.BatchStart();
+        EXPECT_TRUE(chooseDistrict(nullptr, 3).accepted);
+        io.BatchEnd();
+        EXPECT_EQ(storedChoice(), c.filed);
+    }
+}
+
 } // namespace
