@@ -19,6 +19,8 @@
 namespace {
 
 const QString ReportSID = QStringLiteral("18942001");
+// deleted of a notice that a clerk rejected (a confirmed one is inactive, -1).
+constexpr int RejectedNotice = -2;
 
 bool found(TovkCustomConnection *Connection, const QString &SQL, const QString &Caption, const QStringList &Values,
     std::unique_ptr<TovkDatasource> &Source)
@@ -42,8 +44,12 @@ QString newPdfFile()
 bool AddNoticeReportToDms(TovkCustomConnection *Connection, const QString &UsecaseID)
 {
     std::unique_ptr<TovkDatasource> usecase;
-    if (!found(Connection, QStringLiteral("select id, d0101_id, ins_date from ein_d_usecase where id = :id"),
+    if (!found(Connection, QStringLiteral("select id, d0101_id, ins_date, deleted from ein_d_usecase where id = :id"),
             QStringLiteral("Ein_d_usecase laden"), { UsecaseID }, usecase))
+        return false;
+    // A rejected notice is deleted from the list: its report belongs to no establishment, also when the notice was
+    // tied to one before.
+    if (usecase->asInteger(QStringLiteral("DELETED")) == RejectedNotice)
         return false;
     const QString d0101Id = usecase->asString(QStringLiteral("D0101_ID"));
     if (IsEmptyID(d0101Id))

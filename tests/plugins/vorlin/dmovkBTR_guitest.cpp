@@ -804,6 +804,38 @@ TEST_F(VorlinModule, ARunWhoseLastNoticeWithHintsCannotBeCommittedLeavesItOpenWi
     }
 }
 
+// A run files the report of a notice confirmed before or meanwhile, but not of one that a clerk rejected: the report
+// of a notice deleted from the list does not belong to the establishment it was tied to.
+TEST_F(VorlinModule, ARunFilesNoReportOfANoticeRejectedBeforeOrMeanwhile)
+{
+    host->setParam(QStringLiteral("Formulare"), QStringLiteral("OVK_BTR_VORLIN"),
+        QStringLiteral("DokuVerw_hinzufuegen"), QStringLiteral("1"));
+    QStringList filed;
+    const vorlin::ReportPrintHook beforePrint = vorlin::setReportPrintHook(
+        [](TovkCustomConnection *, const QString &, const QString &File) { writeFile(File, "%PDF-1.4\n"); });
+    const vorlin::DocumentHook beforeDocument
+        = vorlin::setDocumentHook([&filed](const vorlin::NoticeDocument &Document) -> QString {
+              filed << Document.UsecaseID;
+              return QStringLiteral("DOC") + QString::number(filed.size());
+          });
+    // U0 rejected before the selection, U1 open, U2 and U3 open until the first notice's commit.
+    stage({ { QStringLiteral("U0"), QStringLiteral("SONST"), QStringLiteral("VORLIN"), -2 }, { QStringLiteral("U1") },
+        { QStringLiteral("U2") }, { QStringLiteral("U3") } });
+    db->exec(QStringLiteral("UPDATE ein_d_usecase SET d0101_id = 'BTS-9' WHERE id LIKE 'U%'"));
+    {
+        CommitHook hook(1, [] {
+            db->exec(QStringLiteral("UPDATE ein_d_usecase SET deleted = -2 WHERE id = 'U2';"
+                                    "UPDATE ein_d_usecase SET deleted = -1 WHERE id = 'U3'"));
+        });
+        EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm")));
+    }
+    vorlin::setReportPrintHook(beforePrint);
+    vorlin::setDocumentHook(beforeDocument);
+    EXPECT_EQ(filed, QStringList({ "U1", "U3" }));
+    EXPECT_TRUE(message().endsWith(QStringLiteral("Berichte in die Dokumentenverwaltung übernommen: 2")))
+        << message().toStdString();
+}
+
 // --- Reject ------------------------------------------------------------------------------------------------------
 
 TEST_F(VorlinModule, RejectTellsWhatItDidWithTheSelection)
