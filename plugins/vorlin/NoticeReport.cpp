@@ -44,7 +44,10 @@ QString newPdfFile()
 bool AddNoticeReportToDms(TovkCustomConnection *Connection, const QString &UsecaseID)
 {
     std::unique_ptr<TovkDatasource> usecase;
-    if (!found(Connection, QStringLiteral("select id, d0101_id, ins_date, deleted from ein_d_usecase where id = :id"),
+    // A row of a duplicate candidate names the candidate, not the notice's establishment: it has no report of its own.
+    if (!found(Connection,
+            QStringLiteral("select id, d0101_id, ins_date, deleted from ein_d_usecase where id = :id "
+                           "and coalesce(usecase, '-') not in (vorlin.CONST_DUBL_BTR, vorlin.CONST_DUBL_BTS)"),
             QStringLiteral("Ein_d_usecase laden"), { UsecaseID }, usecase))
         return false;
     // A rejected notice is deleted from the list: its report belongs to no establishment, also when the notice was

@@ -804,20 +804,49 @@ TEST_F(VorlinModule, ARunWhoseLastNoticeWithHintsCannotBeCommittedLeavesItOpenWi
     }
 }
 
+// The reports of a run, printed and filed without the report runner and the document library: each filing as its
+// notice and establishment ("U1:BTS-1").
+class FiledReports {
+public:
+    FiledReports()
+        : m_print(vorlin::setReportPrintHook(
+            [](TovkCustomConnection *, const QString &, const QString &File) { writeFile(File, "%PDF-1.4\n"); }))
+        , m_document(vorlin::setDocumentHook([this](const vorlin::NoticeDocument &Document) -> QString {
+            filed << Document.UsecaseID + u':' + Document.D0101_ID;
+            return QStringLiteral("DOC") + QString::number(filed.size());
+        }))
+    {
+    }
+    ~FiledReports()
+    {
+        vorlin::setReportPrintHook(m_print);
+        vorlin::setDocumentHook(m_document);
+    }
+    FiledReports(const FiledReports &) = delete;
+    FiledReports &operator=(const FiledReports &) = delete;
+
+    QStringList usecases() const
+    {
+        QStringList ids;
+        for (const QString &f : filed)
+            ids << f.section(u':', 0, 0);
+        return ids;
+    }
+
+    QStringList filed;
+
+private:
+    vorlin::ReportPrintHook m_print;
+    vorlin::DocumentHook m_document;
+};
+
 // A run files the report of a notice confirmed before or meanwhile, but not of one that a clerk rejected: the report
 // of a notice deleted from the list does not belong to the establishment it was tied to.
 TEST_F(VorlinModule, ARunFilesNoReportOfANoticeRejectedBeforeOrMeanwhile)
 {
     host->setParam(QStringLiteral("Formulare"), QStringLiteral("OVK_BTR_VORLIN"),
         QStringLiteral("DokuVerw_hinzufuegen"), QStringLiteral("1"));
-    QStringList filed;
-    const vorlin::ReportPrintHook beforePrint = vorlin::setReportPrintHook(
-        [](TovkCustomConnection *, const QString &, const QString &File) { writeFile(File, "%PDF-1.4\n"); });
-    const vorlin::DocumentHook beforeDocument
-        = vorlin::setDocumentHook([&filed](const vorlin::NoticeDocument &Document) -> QString {
-              filed << Document.UsecaseID;
-              return QStringLiteral("DOC") + QString::number(filed.size());
-          });
+    FiledReports reports;
     // U0 rejected before the selection, U1 open, U2 and U3 open until the first notice's commit.
     stage({ { QStringLiteral("U0"), QStringLiteral("SONST"), QStringLiteral("VORLIN"), -2 }, { QStringLiteral("U1") },
         { QStringLiteral("U2") }, { QStringLiteral("U3") } });
@@ -829,10 +858,27 @@ TEST_F(VorlinModule, ARunFilesNoReportOfANoticeRejectedBeforeOrMeanwhile)
         });
         EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm")));
     }
-    vorlin::setReportPrintHook(beforePrint);
-    vorlin::setDocumentHook(beforeDocument);
-    EXPECT_EQ(filed, QStringList({ "U1", "U3" }));
+    EXPECT_EQ(reports.usecases(), QStringList({ "U1", "U3" }));
     EXPECT_TRUE(message().endsWith(QStringLiteral("Berichte in die Dokumentenverwaltung übernommen: 2")))
+        << message().toStdString();
+}
+
+// The package's rows of duplicate candidates name a candidate of the register, not the notice's establishment: a run
+// whose selection holds them files no report of the notice under a candidate.
+TEST_F(VorlinModule, ARunFilesNoReportUnderADuplicateCandidate)
+{
+    host->setParam(QStringLiteral("Formulare"), QStringLiteral("OVK_BTR_VORLIN"),
+        QStringLiteral("DokuVerw_hinzufuegen"), QStringLiteral("1"));
+    FiledReports reports;
+    stage({ { QStringLiteral("U1") } });
+    // As the package's checks leave them: of the notice's establishment, inactive, each naming its candidate.
+    db->exec(QStringLiteral("UPDATE ein_d_usecase SET d0101_id = 'BTS-1' WHERE id = 'U1';"
+                            "INSERT INTO ein_d_usecase (id, d_bts_id, usecase, deleted, d0101_id, ins_date) VALUES "
+                            "('U2', 'B1', 'DUBLETTE_BTR', -1, 'BTR-7', timestamp '2026-03-01 10:05:00'),"
+                            "('U3', 'B1', 'DUBLETTE_BTS', -1, 'BTS-7', timestamp '2026-03-01 10:06:00')"));
+    EXPECT_TRUE(run(QStringLiteral("vorlin_import_confirm"), QStringLiteral("ein_d_usecase.d_bts_id = 'B1'")));
+    EXPECT_EQ(reports.filed, QStringList({ "U1:BTS-1" }));
+    EXPECT_TRUE(message().endsWith(QStringLiteral("Berichte in die Dokumentenverwaltung übernommen: 1")))
         << message().toStdString();
 }
 
