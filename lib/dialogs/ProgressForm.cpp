@@ -126,6 +126,9 @@ void TfrmProgress::buildPanels()
     panelShortText = makePanel(this, ShortTextHeight);
     labelShortText
         = makeLabel(panelShortText, QStringLiteral("Erste zu bearbeitende Aufgabe..."), QRect(8, 8, inner, 25));
+    // It shows statements and names from files: a tag among them is text, not markup that hides the rest or loads
+    // the file an image names.
+    labelShortText->setTextFormat(Qt::PlainText);
     QFont bold = labelShortText->font();
     bold.setBold(true);
     labelShortText->setFont(bold);

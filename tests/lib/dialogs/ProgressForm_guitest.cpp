@@ -484,3 +484,20 @@ TEST_F(ProgressWindow, delayedCloseCountsDownAndClosesWithTheResultOfTheWork)
             "&Schließen (0)" }));
     EXPECT_EQ(closedWith, mrOk);
 }
+
+// The short text carries statements and names from files: a tag in it is text, not markup that hides the rest or
+// loads the file an image names.
+TEST_F(ProgressWindow, theShortTextShowsAStatementAsItIs)
+{
+    const QString statement = QStringLiteral("update kunden set name = 'x' where nr<b and nr>5 <!-- bis hier");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    auto progress = counting(0, 0, [&](TProgress *step) {
+        step->setInfotext(statement);
+        shown = form()->labelShortText->text();
+        format = form()->labelShortText->textFormat();
+    });
+    progress->Run();
+    EXPECT_EQ(shown, statement);
+    EXPECT_EQ(format, Qt::PlainText);
+}
