@@ -1,6 +1,7 @@
 #include "lib/foundation/qzvMessages.h"
 #include "platform/win/winDebugChannel.h"
 #include "tests/support/DebugLogCapture.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QFile>
 #include <QProcess>
@@ -75,6 +76,15 @@ TEST_F(MonitorProgram, printsEveryLineThatArrives)
     WriteLogLine("Zeile", "", true);
     SendDebugLogText("COMMAND#init\r\ndb_user=scott\r\n");
     EXPECT_EQ(printed(5), QStringList({ "1#HINT Grüße € aus ?", "0#Zeile", "COMMAND#init", "db_user=scott", "" }));
+}
+
+// Lines carry texts from records and files: a control character among them is shown, not handed to the terminal,
+// where an escape sequence would set its title, clear it or write to the clipboard.
+TEST_F(MonitorProgram, controlCharactersAreShownNotObeyed)
+{
+    WriteLogLine(QString::fromUtf16(u"Kunde \x1b]0;Titel\x07 \x1b[2J\tEnde\u009d\x7f\rX"), "hint");
+    EXPECT_EQ(printed(1),
+        QStringList({ QString::fromUtf16(u"1#HINT Kunde \u241b]0;Titel\u2407 \u241b[2J\tEnde\ufffd\u2421\u240dX") }));
 }
 
 TEST_F(MonitorProgram, aSecondMonitorLeavesTheFirstAlone)
