@@ -56,15 +56,12 @@ QString closeCaption(int counter)
     return QStringLiteral("&Schließen (%1)").arg(counter);
 }
 
-// "Infotext (Min/Pos/Max)" as a line of the description.
+// "Infotext (Min/Pos/Max)" as a line of the description. In one pass: a "%1" of the info text is text.
 QString descriptionLine(int number, const TProgress *progress)
 {
     return QStringLiteral("%1. %2 (%3/%4/%5)")
-        .arg(number)
-        .arg(progress->Infotext())
-        .arg(progress->Min())
-        .arg(progress->Pos())
-        .arg(progress->Max());
+        .arg(QString::number(number), progress->Infotext(), QString::number(progress->Min()),
+            QString::number(progress->Pos()), QString::number(progress->Max()));
 }
 
 } // namespace

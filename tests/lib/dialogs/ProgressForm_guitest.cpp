@@ -501,3 +501,16 @@ TEST_F(ProgressWindow, theShortTextShowsAStatementAsItIs)
     EXPECT_EQ(shown, statement);
     EXPECT_EQ(format, Qt::PlainText);
 }
+
+// An info text is taken as it is into the description, also when it holds a place marker such as "%1".
+TEST_F(ProgressWindow, theDescriptionTakesAnInfoTextWithPercentSignsAsItIs)
+{
+    const QString infotext = QStringLiteral("update preise set text = 'Rabatt %2 bis %1'");
+    QString description;
+    auto progress = counting(0, 0, [&](TProgress *step) {
+        step->setInfotext(infotext);
+        description = form()->Description();
+    });
+    progress->Run();
+    EXPECT_EQ(description, QString("1. " + infotext + " (0/0/0)"));
+}
