@@ -65,6 +65,16 @@ QString displayText(const TField *Field, const QVariant &Value)
     }
 }
 
+// Only a new value is typed over, and only for Correct: the grid's edit switch alone comes too late, as the grid
+// opens the editor of the cell it moves to before it tells which cell that is.
+QTableWidgetItem *cell(const QString &Text, bool Editable = false)
+{
+    auto *item = new QTableWidgetItem(Text);
+    if (!Editable)
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
 } // namespace
 
 QString ReconcileActionName(TReconcileAction Action)
@@ -304,9 +314,9 @@ void TfrmReconcile::DisplayFieldValues()
     m_filling = true;
     const TReconcileAction action = SelectedAction();
     UpdateData->setRowCount(1);
-    UpdateData->setItem(0, 0, new QTableWidgetItem(QStringLiteral("<No Records>")));
+    UpdateData->setItem(0, 0, cell(QStringLiteral("<No Records>")));
     for (int column = 1; column < UpdateData->columnCount(); ++column)
-        UpdateData->setItem(0, column, new QTableWidgetItem);
+        UpdateData->setItem(0, column, cell(QString()));
     int rows = 0;
     for (int i = 0; i < int(FDataFields.size()); ++i) {
         const ReconcileEntry &entry = FDataFields.at(i);
@@ -327,16 +337,16 @@ void TfrmReconcile::DisplayFieldValues()
 void TfrmReconcile::addRow(const ReconcileEntry &Entry, int EntryIndex, TReconcileAction Action)
 {
     const int row = UpdateData->rowCount() - 1;
-    UpdateData->setItem(row, 0, new QTableWidgetItem(Entry.Field->DisplayName()));
+    UpdateData->setItem(row, 0, cell(Entry.Field->DisplayName()));
     if (FNewColIdx) {
-        auto *item = new QTableWidgetItem(newColumnText(Entry, Action));
+        QTableWidgetItem *item = cell(newColumnText(Entry, Action), Action == TReconcileAction::raCorrect);
         item->setData(Qt::UserRole, EntryIndex);
         UpdateData->setItem(row, FNewColIdx, item);
     }
     if (FCurColIdx)
-        UpdateData->setItem(row, FCurColIdx, new QTableWidgetItem(Entry.CurValue));
+        UpdateData->setItem(row, FCurColIdx, cell(Entry.CurValue));
     if (FOldColIdx)
-        UpdateData->setItem(row, FOldColIdx, new QTableWidgetItem(oldColumnText(Entry, Action)));
+        UpdateData->setItem(row, FOldColIdx, cell(oldColumnText(Entry, Action)));
 }
 
 QString TfrmReconcile::newColumnText(const ReconcileEntry &Entry, TReconcileAction Action) const

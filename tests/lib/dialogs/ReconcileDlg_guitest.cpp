@@ -8,6 +8,7 @@
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedHost.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -185,6 +186,32 @@ TEST_F(Reconcile, onlyTheNewValuesAreEditedAndOnlyForCorrect)
     EXPECT_NE(form.UpdateData->editTriggers(), QAbstractItemView::NoEditTriggers);
     form.UpdateData->setCurrentCell(1, 2);
     EXPECT_EQ(form.UpdateData->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+// Leaving a new value for another cell opens no editor there: what is typed into a name, conflicting or original value
+// would be shown as though it were taken, yet only the new values are.
+TEST_F(Reconcile, leavingANewValueForAnotherCellEditsNothingThere)
+{
+    open(TUpdateKind::ukModify, { UNASSIGNED, "fremd", UNASSIGNED });
+    TfrmReconcile form(&view, TUpdateKind::ukModify, nullptr);
+    activateWindow(&form);
+    choose(form, "Correct");
+    for (const int column : { 0, 2, 3 }) {
+        form.UpdateData->setFocus();
+        form.UpdateData->setCurrentCell(0, 1);
+        form.UpdateData->setCurrentCell(0, column);
+        typeWindowKey(QApplication::focusWidget(), Qt::Key_X, Qt::NoModifier, "x");
+        form.UpdateData->setCurrentCell(0, 1);
+        QApplication::processEvents();
+        EXPECT_EQ(rows(form), QStringList({ "NAME|neu|fremd|eins" })) << column;
+    }
+    // The new value itself is still typed over.
+    form.UpdateData->setCurrentCell(0, 0);
+    form.UpdateData->setCurrentCell(0, 1);
+    typeWindowKey(QApplication::focusWidget(), Qt::Key_K, Qt::NoModifier, "k");
+    form.UpdateData->setCurrentCell(0, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(rows(form), QStringList({ "NAME|k|fremd|eins" }));
 }
 
 TEST_F(Reconcile, scriptedAnswersSkipCorrectAndCancel)
