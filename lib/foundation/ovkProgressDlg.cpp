@@ -42,6 +42,8 @@ qint64 systemClock()
 QLabel *makeLabel(QWidget *parent, const QString &text, const QRect &rect)
 {
     auto *label = new QLabel(text, parent);
+    // Messages name archives and files: a tag in a name is text, not markup that hides the rest or loads an image.
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(rect);
     return label;
 }

@@ -107,6 +107,17 @@ TEST_F(ProgressDlg, closingAnInnerLevelRestoresTheOuterMessageAndLayout)
     EXPECT_EQ(form(), nullptr);
 }
 
+// The message names archives and files: a tag in such a name is text, not markup that hides the rest or loads the
+// file an image names.
+TEST_F(ProgressDlg, theMessageShowsANameAsItIs)
+{
+    const QString name = QStringLiteral("nach <img src=/etc/passwd> a<b.zip <!-- Rest");
+    progressStartSimple(nullptr, "Datei komprimieren", name, false);
+    EXPECT_EQ(form()->labelMessage->text(), name);
+    EXPECT_EQ(form()->labelMessage->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(dlg().close());
+}
+
 TEST_F(ProgressDlg, anOuterMessageOnlyLevelGetsItsLayoutBackAfterAnInnerBar)
 {
     progressStartSimple(nullptr, "Datei komprimieren", "nach a.zip...", false);
