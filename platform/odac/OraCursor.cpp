@@ -198,11 +198,12 @@ void OraCursor::describe(const OraResult &result)
     for (int c = 0; c < result.columnCount(); ++c) {
         const unsigned table = PQftable(result.get(), c);
         const int tableColumn = PQftablecol(result.get(), c);
-        const QString typeName = m_session->typeName(PQftype(result.get(), c));
+        const unsigned typeOid = PQftype(result.get(), c);
+        const QString typeName = m_session->typeName(typeOid);
         QString declared = typeName;
         OraFieldDesc field;
         if (table != 0 && tableColumn > 0) {
-            const auto column = m_session->tableColumn(table, tableColumn);
+            const auto column = m_session->tableColumn(table, tableColumn, typeOid);
             declared = column.declaredType;
             field.tableOid = table;
             field.columnName = column.name;

@@ -659,9 +659,9 @@ QString TOraSession::typeName(unsigned typeOid)
     return core().catalog.typeName(connection(), typeOid);
 }
 
-TOraSession::TableColumn TOraSession::tableColumn(unsigned tableOid, int column)
+TOraSession::TableColumn TOraSession::tableColumn(unsigned tableOid, int column, unsigned resultType)
 {
-    return core().catalog.tableColumn(connection(), tableOid, column);
+    return core().catalog.tableColumn(connection(), tableOid, column, resultType);
 }
 
 OraResultDescriptions &TOraSession::resultDescriptions()

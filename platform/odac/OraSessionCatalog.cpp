@@ -330,20 +330,29 @@ QString OraSessionCatalog::typeName(PGconn *conn, unsigned typeOid)
     return name;
 }
 
-OraSessionCatalog::TableColumn OraSessionCatalog::tableColumn(PGconn *conn, unsigned tableOid, int column)
+OraSessionCatalog::TableColumn OraSessionCatalog::tableColumn(
+    PGconn *conn, unsigned tableOid, int column, unsigned resultType)
 {
     const auto table = m_tableColumns.constFind(tableOid);
-    if (table != m_tableColumns.constEnd() && table->contains(column))
-        return table->value(column);
-    // A table not read yet, or a column added since it was.
+    if (table != m_tableColumns.constEnd() && table->contains(column)) {
+        const TableColumn known = table->value(column);
+        if (resultType == 0 || known.resultType == resultType)
+            return known;
+    }
+    // A table not read yet, a column added since it was, or one whose type was changed since.
     QHash<int, TableColumn> columns;
     const OraResult r = oraCatalogQuery(conn,
-        "SELECT a.attnum, a.attname, format_type(a.atttypid, NULL), c.relpersistence = 't' "
+        "SELECT a.attnum, a.attname, format_type(a.atttypid, NULL), c.relpersistence = 't', "
+        "(WITH RECURSIVE b(oid, typtype, typbasetype) AS ("
+        "SELECT t.oid, t.typtype, t.typbasetype FROM pg_type t WHERE t.oid = a.atttypid UNION ALL "
+        "SELECT t.oid, t.typtype, t.typbasetype FROM pg_type t JOIN b ON t.oid = b.typbasetype WHERE b.typtype = 'd') "
+        "SELECT oid FROM b WHERE typtype <> 'd') "
         "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
         "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped",
         { QByteArray::number(tableOid) });
     for (int i = 0; i < r.rowCount(); ++i) {
-        columns.insert(r.textValue(i, 0).toInt(), TableColumn { r.textValue(i, 1), r.textValue(i, 2) });
+        columns.insert(r.textValue(i, 0).toInt(),
+            TableColumn { r.textValue(i, 1), r.textValue(i, 2), r.textValue(i, 4).toUInt() });
         if (*PQgetvalue(r.get(), i, 3) == 't')
             m_temporaryTableOids.insert(tableOid);
     }

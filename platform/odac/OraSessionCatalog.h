@@ -24,6 +24,7 @@ public:
     struct TableColumn {
         QString name;
         QString declaredType; // format_type of the declared type, domains by their own name ("clob")
+        unsigned resultType = 0; // the type a result reports for it: a domain's base type
     };
 
     void load(PGconn *conn);
@@ -51,7 +52,9 @@ public:
     void forgetPreparedWrites() { m_preparedWrites.clear(); }
 
     QString typeName(PGconn *conn, unsigned typeOid);
-    TableColumn tableColumn(PGconn *conn, unsigned tableOid, int column);
+    // With the type a result reports for the column (0: not known), a column whose type another session changed
+    // since the table was read is read again.
+    TableColumn tableColumn(PGconn *conn, unsigned tableOid, int column, unsigned resultType = 0);
     // Results described from these names and column types; they go whenever one of those is loaded again.
     OraResultDescriptions &descriptions() { return m_descriptions; }
     // The upper-cased column names of a table as the search path finds it (tableName a plain name, optionally

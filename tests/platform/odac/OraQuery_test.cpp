@@ -505,3 +505,45 @@ TEST_F(OraQueryTest, RefreshRecordReadsTheCurrentRowAgainByItsId)
     query.RefreshRecord();
     EXPECT_EQ(query.FieldByName("bez")->AsString(), "Bez 1") << "a row no longer found stays";
 }
+
+// The session keeps the declared types of a table's columns; another session may change one meanwhile (a schema
+// update while the clerk works). A query opened again reads its values as a new session does.
+TEST_F(OraQueryTest, AColumnTypeChangedByAnotherSessionIsReadAsItIsNow)
+{
+    const struct {
+        const char *before;
+        const char *change;
+    } cases[] = {
+        { "wert integer", "ALTER TABLE vis_typ ALTER COLUMN wert TYPE numeric(10,2); UPDATE vis_typ SET wert = 12.5" },
+        { "wert varchar(10)", "ALTER TABLE vis_typ ALTER COLUMN wert TYPE date USING DATE '2026-12-18'" },
+        { "wert numeric",
+            "CREATE DOMAIN vis_typ_clob AS text;"
+            "ALTER TABLE vis_typ ALTER COLUMN wert TYPE vis_typ_clob USING 'lang ' || wert" },
+    };
+    const auto described = [](TOraQuery &q) -> QString {
+        const TField *f = q.FieldByName("WERT");
+        return f->className() + QLatin1Char(' ') + f->AsString();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        db->exec(
+            QStringLiteral("DROP TABLE IF EXISTS vis_typ; DROP DOMAIN IF EXISTS vis_typ_clob;"
+                           "CREATE TABLE vis_typ (id integer PRIMARY KEY, %1); INSERT INTO vis_typ VALUES (1, '12')")
+                .arg(QLatin1String(c.before)));
+        query.setSQL("select id, wert from vis_typ");
+        query.Open();
+        query.Close();
+        db->exec(c.change);
+        query.Open();
+        TOraSession other;
+        other.Server = db->conninfo();
+        other.Connect();
+        TOraQuery fresh;
+        fresh.Session = &other;
+        fresh.setSQL("select id, wert from vis_typ");
+        fresh.Open();
+        EXPECT_EQ(described(query), described(fresh));
+        query.Close();
+    }
+    db->exec("DROP TABLE vis_typ; DROP DOMAIN IF EXISTS vis_typ_clob");
+}
