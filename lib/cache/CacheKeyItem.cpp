@@ -36,10 +36,22 @@ TTableKeyItem::TTableKeyItem(
     strSplit(&FKeyFieldList, KeyFields, QStringLiteral(";"), true, true);
     FDataSource->setConnection(Connection);
     FDataSource->SetDataMode(dm_Default);
-    showEveryRow(*FDataSource, tableHasDeletedColumn(Connection, TableName));
+    showEveryRow(*FDataSource, false);
+    learnDeleted();
 }
 
 TTableKeyItem::~TTableKeyItem() = default;
+
+void TTableKeyItem::learnDeleted()
+{
+    if (m_deletedKnown)
+        return;
+    const std::optional<bool> deleted = tableHasDeletedColumn(FDataSource->getConnection(), FTableName);
+    if (!deleted)
+        return;
+    showEveryRow(*FDataSource, *deleted);
+    m_deletedKnown = true;
+}
 
 bool TTableKeyItem::hasDeleted() const
 {
@@ -99,6 +111,7 @@ int TTableKeyItem::load(const QString &KeyValues, TovkCacheNotUQErrMode Mode)
     QStringList values;
     if (!splitCacheKeyValues(KeyValues, FKeyFieldList, values, DebugInfo))
         return -1;
+    learnDeleted();
     QString paramValues;
     const QString sql = statement(values, paramValues);
     TovkCacheResultList result;

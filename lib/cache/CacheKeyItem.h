@@ -50,10 +50,12 @@ public:
 private:
     int load(const QString &KeyValues, TovkCacheNotUQErrMode Mode);
     QString statement(const QStringList &Values, QString &ParamValues) const;
-    // The data source's switch, set from the table when the item is made.
+    // The data source's switch, set from the table as soon as the table can be read.
     bool hasDeleted() const;
+    void learnDeleted();
 
     const QString &DebugInfo;
     std::unique_ptr<TovkDatasource> FDataSource;
+    bool m_deletedKnown = false;
     std::map<QString, TovkCacheResultList> FValueList;
 };

@@ -40,7 +40,7 @@ QString cacheKeyConditions(const QStringList &KeyFields, const QStringList &Valu
     return conditions.join(QStringLiteral(" AND "));
 }
 
-bool tableHasDeletedColumn(TovkCustomConnection *Connection, const QString &Table)
+std::optional<bool> tableHasDeletedColumn(TovkCustomConnection *Connection, const QString &Table)
 {
     if (!Connection || !sqlIsIdentifier(Table.trimmed()))
         return false;
@@ -53,7 +53,7 @@ bool tableHasDeletedColumn(TovkCustomConnection *Connection, const QString &Tabl
         probe.open();
         return probe.DataSet() && probe.DataSet()->FindField(QStringLiteral("DELETED"));
     } catch (const Exception &) {
-        return false;
+        return std::nullopt;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class TDataSet;
 class TovkCustomConnection;
@@ -23,8 +24,9 @@ QString cacheSelect(const QString &Table, const QStringList &KeyFields, bool Wit
 // Per key field "(field = 'value')" with the value as a quoted literal, joined by " AND ".
 QString cacheKeyConditions(const QStringList &KeyFields, const QStringList &Values);
 
-// Whether the table has the column DELETED; false when the table cannot be read (its read then reports that).
-bool tableHasDeletedColumn(TovkCustomConnection *Connection, const QString &Table);
+// Whether the table has the column DELETED; nothing when the table cannot be read now (its read then reports
+// that), so that the answer is asked again once it can.
+std::optional<bool> tableHasDeletedColumn(TovkCustomConnection *Connection, const QString &Table);
 
 // The data source's standard-field switches for the reads of the cache: every row is shown (the cache itself
 // prefers live rows), and the table has DELETED or not.

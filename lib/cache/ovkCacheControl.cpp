@@ -226,7 +226,11 @@ bool TovkCacheControl::hasDeletedColumn(const QString &TableName)
     const auto found = m_deletedColumns.find(key);
     if (found != m_deletedColumns.end())
         return found->second;
-    return m_deletedColumns[key] = tableHasDeletedColumn(FConnection, TableName);
+    const std::optional<bool> deleted = tableHasDeletedColumn(FConnection, TableName);
+    // A table that cannot be read now is asked again next time.
+    if (!deleted)
+        return false;
+    return m_deletedColumns[key] = *deleted;
 }
 
 // --- Forgetting --------------------------------------------------------------------------------------------------

@@ -249,6 +249,27 @@ TEST_F(CacheControl, KeyValuesThatDoNotFitTheKeyFieldsWarnAndRaise)
                 "\r\nKeyValues : 'a;b\r\nTableName: ")));
 }
 
+// Whether a table has DELETED was decided once, also when the table could not be read: an item made while its
+// table was missing (dropped and made again by another session) answered deleted rows as live ones for good.
+TEST_F(CacheControl, ATableMissingAtTheFirstLookupKeepsDeletedRowsBackOnceItIsThere)
+{
+    const QString later = QStringLiteral("t_spaet");
+    for (const bool active : { true, false }) {
+        SCOPED_TRACE(active);
+        cache->Active = active;
+        db->exec(QStringLiteral("DROP TABLE IF EXISTS t_spaet"));
+        try {
+            field(later, CODE, QStringLiteral("halb"), QStringLiteral("bez"));
+        } catch (const std::exception &) {
+            // The cached read raises for the missing table; the bypass warns.
+        }
+        db->exec(QStringLiteral("CREATE TABLE t_spaet (code varchar(20), bez varchar(40), deleted integer);"
+                                "INSERT INTO t_spaet VALUES ('halb', 'Alt', -2), ('halb', 'Neu', 0)"));
+        EXPECT_EQ(field(later, CODE, QStringLiteral("halb"), QStringLiteral("bez"), cnue_ErrorSilent), "Neu");
+    }
+    db->exec(QStringLiteral("DROP TABLE t_spaet"));
+}
+
 // --- Bypass ------------------------------------------------------------------------------------------------------
 
 TEST_F(CacheControl, AnInactiveCacheReadsEveryTimeAndStoresNothing)
