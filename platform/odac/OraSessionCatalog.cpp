@@ -376,6 +376,8 @@ QSet<QString> OraSessionCatalog::columnNames(PGconn *conn, const QString &tableN
     QSet<QString> columns;
     for (int i = 0; i < r.rowCount(); ++i)
         columns.insert(r.textValue(i, 0));
-    m_columnNames.insert(tableName, columns);
+    // A name that finds no table is asked again, as another session may create it meanwhile.
+    if (!columns.isEmpty())
+        m_columnNames.insert(tableName, columns);
     return columns;
 }

@@ -58,7 +58,7 @@ public:
     // Results described from these names and column types; they go whenever one of those is loaded again.
     OraResultDescriptions &descriptions() { return m_descriptions; }
     // The upper-cased column names of a table as the search path finds it (tableName a plain name, optionally
-    // with its schema); empty when it names no table or view.
+    // with its schema); empty when it names no table or view, which is not kept.
     QSet<QString> columnNames(PGconn *conn, const QString &tableName);
     // The table a name finds (its oid and the name the server gives back), as asked for before; a name that found
     // none is not kept, so a table created meanwhile is found.

@@ -407,6 +407,26 @@ TEST_F(DatasourceFilter, DeletedConditionOnlyForTablesWithTheColumn)
     EXPECT_EQ(direct.recordcount(), 2);
 }
 
+// The columns of a table are kept per session; a name that found no table (dropped and made again by another
+// session meanwhile) was kept as a table without columns, so its lists showed deleted rows from then on.
+TEST_F(DatasourceFilter, ATableMadeAgainByAnotherSessionKeepsItsDeletedRowsBack)
+{
+    db->exec(QStringLiteral("DROP TABLE IF EXISTS t_flt_later"));
+    const QString sql = QStringLiteral("select id from t_flt_later order by id");
+    FilterDatasource missing;
+    missing.setConnection(conn.get());
+    missing.SetDataMode(dm_Default);
+    EXPECT_NE(data_request(conn.get(), &missing, sql, QString(), QString(), true), 0);
+    db->exec(QStringLiteral("CREATE TABLE t_flt_later (id varchar(10), deleted integer);"
+                            "INSERT INTO t_flt_later VALUES ('1', 0), ('2', -1)"));
+    FilterDatasource source;
+    source.setConnection(conn.get());
+    source.SetDataMode(dm_Default);
+    ASSERT_EQ(data_request(conn.get(), &source, sql, QString(), QString(), true), 0);
+    EXPECT_EQ(ids(source), "1");
+    db->exec(QStringLiteral("DROP TABLE t_flt_later"));
+}
+
 TEST_F(DatasourceFilter, SqlParamsFillThePlaceholdersAfterTheFilters)
 {
     switches().setEnabled(false);
