@@ -203,7 +203,7 @@ void OraCursor::describe(const OraResult &result)
         QString declared = typeName;
         OraFieldDesc field;
         if (table != 0 && tableColumn > 0) {
-            const auto column = m_session->tableColumn(table, tableColumn, typeOid);
+            const auto column = m_session->tableColumn(table, tableColumn, typeOid, result.columnName(c));
             declared = column.declaredType;
             field.tableOid = table;
             field.columnName = column.name;

@@ -659,9 +659,10 @@ QString TOraSession::typeName(unsigned typeOid)
     return core().catalog.typeName(connection(), typeOid);
 }
 
-TOraSession::TableColumn TOraSession::tableColumn(unsigned tableOid, int column, unsigned resultType)
+TOraSession::TableColumn TOraSession::tableColumn(
+    unsigned tableOid, int column, unsigned resultType, const QString &resultName)
 {
-    return core().catalog.tableColumn(connection(), tableOid, column, resultType);
+    return core().catalog.tableColumn(connection(), tableOid, column, resultType, resultName);
 }
 
 OraResultDescriptions &TOraSession::resultDescriptions()

@@ -159,7 +159,7 @@ public:
     // Catalogue look-ups the components need to describe result columns, cached for the server connection.
     using TableColumn = OraSessionCatalog::TableColumn;
     QString typeName(unsigned typeOid);
-    TableColumn tableColumn(unsigned tableOid, int column, unsigned resultType = 0);
+    TableColumn tableColumn(unsigned tableOid, int column, unsigned resultType = 0, const QString &resultName = {});
     // The results described from them, by shape (OraCursor).
     OraResultDescriptions &resultDescriptions();
     // The upper-cased column names of a table named plainly (optionally with its schema); empty when there is none.

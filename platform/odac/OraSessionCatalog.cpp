@@ -331,15 +331,16 @@ QString OraSessionCatalog::typeName(PGconn *conn, unsigned typeOid)
 }
 
 OraSessionCatalog::TableColumn OraSessionCatalog::tableColumn(
-    PGconn *conn, unsigned tableOid, int column, unsigned resultType)
+    PGconn *conn, unsigned tableOid, int column, unsigned resultType, const QString &resultName)
 {
     const auto table = m_tableColumns.constFind(tableOid);
     if (table != m_tableColumns.constEnd() && table->contains(column)) {
         const TableColumn known = table->value(column);
-        if (resultType == 0 || known.resultType == resultType)
+        if ((resultType == 0 || known.resultType == resultType)
+            && (resultName.isEmpty() || known.name == resultName || known.aliases.contains(resultName)))
             return known;
     }
-    // A table not read yet, a column added since it was, or one whose type was changed since.
+    // A table not read yet, a column added since it was, or one whose type or name was changed since.
     QHash<int, TableColumn> columns;
     const OraResult r = oraCatalogQuery(conn,
         "SELECT a.attnum, a.attname, format_type(a.atttypid, NULL), c.relpersistence = 't', "
@@ -356,9 +357,23 @@ OraSessionCatalog::TableColumn OraSessionCatalog::tableColumn(
         if (*PQgetvalue(r.get(), i, 3) == 't')
             m_temporaryTableOids.insert(tableOid);
     }
+    // The table's other columns may have changed as well; those that did not keep the aliases seen for them.
+    const bool known = table != m_tableColumns.constEnd();
+    bool changed = !known || table->size() != columns.size();
+    for (auto read = columns.begin(); known && read != columns.end(); ++read) {
+        const auto before = table->constFind(read.key());
+        if (before != table->constEnd() && before->name == read->name && before->declaredType == read->declaredType
+            && before->resultType == read->resultType)
+            read->aliases = before->aliases;
+        else
+            changed = true;
+    }
+    if (changed)
+        m_descriptions.clear();
+    const auto found = columns.find(column);
+    if (found != columns.end() && !resultName.isEmpty() && found->name != resultName)
+        found->aliases.insert(resultName);
     m_tableColumns.insert(tableOid, columns);
-    // The table's other columns may have changed as well.
-    m_descriptions.clear();
     return columns.value(column);
 }
 

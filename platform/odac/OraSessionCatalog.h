@@ -25,6 +25,7 @@ public:
         QString name;
         QString declaredType; // format_type of the declared type, domains by their own name ("clob")
         unsigned resultType = 0; // the type a result reports for it: a domain's base type
+        QSet<QString> aliases; // other names results gave it since it was read
     };
 
     void load(PGconn *conn);
@@ -52,9 +53,11 @@ public:
     void forgetPreparedWrites() { m_preparedWrites.clear(); }
 
     QString typeName(PGconn *conn, unsigned typeOid);
-    // With the type a result reports for the column (0: not known), a column whose type another session changed
-    // since the table was read is read again.
-    TableColumn tableColumn(PGconn *conn, unsigned tableOid, int column, unsigned resultType = 0);
+    // With the type and the name a result reports for the column (0 and empty: not known), a column whose type
+    // another session changed since the table was read, or that it renamed, is read again; a name the column
+    // still does not have is an alias, kept so that it is not read again for it.
+    TableColumn tableColumn(
+        PGconn *conn, unsigned tableOid, int column, unsigned resultType = 0, const QString &resultName = {});
     // Results described from these names and column types; they go whenever one of those is loaded again.
     OraResultDescriptions &descriptions() { return m_descriptions; }
     // The upper-cased column names of a table as the search path finds it (tableName a plain name, optionally

@@ -547,3 +547,39 @@ TEST_F(OraQueryTest, AColumnTypeChangedByAnotherSessionIsReadAsItIsNow)
     }
     db->exec("DROP TABLE vis_typ; DROP DOMAIN IF EXISTS vis_typ_clob");
 }
+
+// The session keeps the names of a table's columns as well; another session may rename one and add a column under
+// its old name. A field is written to the column it was read from, whether the query names it or an alias.
+TEST_F(OraQueryTest, AColumnRenamedByAnotherSessionIsWrittenUnderItsNameOfNow)
+{
+    const struct {
+        const char *sql;
+        const char *field;
+    } cases[] = {
+        { "select * from vis_ren", "BEZ_ALT" },
+        { "select id, bez_alt from vis_ren", "BEZ_ALT" },
+        { "select id, bez_alt as frueher from vis_ren", "FRUEHER" },
+        { "select id, bez as neu from vis_ren", "NEU" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        db->exec("DROP TABLE IF EXISTS vis_ren; CREATE TABLE vis_ren (id integer PRIMARY KEY, bez varchar(20));"
+                 "INSERT INTO vis_ren VALUES (1, 'alt')");
+        query.setSQL("select * from vis_ren");
+        query.Open();
+        query.Close();
+        db->exec("ALTER TABLE vis_ren RENAME bez TO bez_alt; ALTER TABLE vis_ren ADD bez varchar(20)");
+        query.setSQL(c.sql);
+        query.setUpdatingTable("VIS_REN");
+        query.KeyFields = "ID";
+        query.Open();
+        query.Edit();
+        query.FieldByName(c.field)->setAsString("geaendert");
+        query.Post();
+        session.Commit();
+        query.Close();
+        EXPECT_EQ(db->scalar("SELECT coalesce(bez_alt, '-') || '/' || coalesce(bez, '-') FROM vis_ren"),
+            QString::fromLatin1(c.field) == "NEU" ? "alt/geaendert" : "geaendert/-");
+    }
+    db->exec("DROP TABLE vis_ren");
+}
