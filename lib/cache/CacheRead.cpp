@@ -35,8 +35,11 @@ QString cacheSelect(const QString &Table, const QStringList &KeyFields, bool Wit
 QString cacheKeyConditions(const QStringList &KeyFields, const QStringList &Values)
 {
     QStringList conditions;
-    for (qsizetype i = 0; i < KeyFields.size(); ++i)
-        conditions << u'(' + KeyFields.at(i) + QStringLiteral(" = ") + sqlQuoted(Values.value(i)) + u')' + CRLF;
+    for (qsizetype i = 0; i < KeyFields.size(); ++i) {
+        // An empty text is no value (NULL, as on Oracle): it finds no row, and a number column does not refuse it.
+        const QString value = Values.value(i).isEmpty() ? QStringLiteral("NULL") : sqlQuoted(Values.value(i));
+        conditions << u'(' + KeyFields.at(i) + QStringLiteral(" = ") + value + u')' + CRLF;
+    }
     return conditions.join(QStringLiteral(" AND "));
 }
 

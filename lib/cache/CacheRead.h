@@ -21,7 +21,7 @@ bool splitCacheKeyValues(
 
 // "select" + key fields, ", deleted" when WithDeleted, the fields, "from" + table and "where".
 QString cacheSelect(const QString &Table, const QStringList &KeyFields, bool WithDeleted, const QStringList &Fields);
-// Per key field "(field = 'value')" with the value as a quoted literal, joined by " AND ".
+// Per key field "(field = 'value')" with the value as a quoted literal (NULL for an empty one), joined by " AND ".
 QString cacheKeyConditions(const QStringList &KeyFields, const QStringList &Values);
 
 // Whether the table has the column DELETED; nothing when the table cannot be read now (its read then reports

@@ -270,6 +270,24 @@ TEST_F(CacheControl, ATableMissingAtTheFirstLookupKeepsDeletedRowsBackOnceItIsTh
     db->exec(QStringLiteral("DROP TABLE t_spaet"));
 }
 
+// An empty key value is no value, as the system's texts hold it: the key finds no row. Compared as a text it was
+// refused by a number column, and the lookup raised.
+TEST_F(CacheControl, AnEmptyKeyValueFindsNoRow)
+{
+    for (const bool active : { true, false }) {
+        SCOPED_TRACE(active);
+        cache->Active = active;
+        QString values = QStringLiteral("alt");
+        EXPECT_EQ(cache->Lookup(KAT, QStringLiteral("sid;code"), QStringLiteral(";abc"), QStringLiteral("bez"), values,
+                      QStringLiteral(";"), cnue_Exception, false),
+            0);
+        EXPECT_EQ(values, "");
+        EXPECT_EQ(field(KAT, QStringLiteral("code;sid"), QStringLiteral("abc; "), QStringLiteral("bez")), "");
+        EXPECT_EQ(field(KAT, QStringLiteral("code;sid"), QStringLiteral("abc;1"), QStringLiteral("bez")), "Alpha");
+    }
+    EXPECT_TRUE(io.texts(QStringLiteral("IntWarn")).isEmpty());
+}
+
 // --- Bypass ------------------------------------------------------------------------------------------------------
 
 TEST_F(CacheControl, AnInactiveCacheReadsEveryTimeAndStoresNothing)
