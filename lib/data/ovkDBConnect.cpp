@@ -19,6 +19,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 const QString P0 = QStringLiteral("p0");
@@ -87,6 +89,7 @@ void TovkCustomConnection::DoAfterCreate()
     p0Config = std::make_unique<TovkProviderConfig>();
     ssTables.clear();
     ssFields.clear();
+    ssOtherFields.clear();
     m_providerPool = ProviderPool();
 }
 
@@ -363,9 +366,33 @@ QString TovkCustomConnection::getMainFields(const QString &Table)
             throw EovkException(error);
         ssTables.append(Table);
         ssFields.append(QLatin1Char(';') + internFieldNames().join(QLatin1Char(';')) + QLatin1Char(';'));
+        ssOtherFields.append(QSet<QString>());
         index = int(ssTables.size()) - 1;
     }
     return ssFields.at(index);
+}
+
+bool TovkCustomConnection::readMainFieldsAgain(const QString &Table, const QStringList &Fields)
+{
+    const int index = StringsIndexOf(ssTables, Table);
+    if (index < 0 || Fields.isEmpty())
+        return false;
+    QStringList names;
+    for (const QString &field : Fields)
+        names << strUpperSys(field);
+    if (std::all_of(
+            names.cbegin(), names.cend(), [&](const QString &name) { return ssOtherFields.at(index).contains(name); }))
+        return false;
+    const QString before = ssFields.at(index);
+    ssTables.removeAt(index);
+    ssFields.removeAt(index);
+    ssOtherFields.removeAt(index);
+    const QString now = getMainFields(Table);
+    QSet<QString> &others = ssOtherFields.last();
+    for (const QString &name : std::as_const(names))
+        if (!now.contains(QLatin1Char(';') + name + QLatin1Char(';')))
+            others.insert(name);
+    return now != before;
 }
 
 int TovkCustomConnection::TableFieldsExists(const QString &Table, const QString &Fields)
@@ -602,8 +629,15 @@ void TovkCustomConnection::doBeforeUpdateRecord(TDataSetProvider *, TDataSet *De
             DeltaDS, UpdateKind == TUpdateKind::ukInsert, sUpdUser, config.bRecordUpdateUser, config.bRecordUpdateDate);
     if (!config.bSetProviderflags)
         return;
-    if (!columns.isEmpty())
-        setProviderFlags(DeltaDS, columns);
+    if (!columns.isEmpty()) {
+        const QStringList others = setProviderFlags(DeltaDS, columns);
+        // A field that is no column of the table as it was read may be one that another session added since.
+        if (readMainFieldsAgain(config.sUpdatingTable, others)) {
+            for (const QString &name : others)
+                DeltaDS->FieldByName(name)->setReadOnly(false);
+            setProviderFlags(DeltaDS, getMainFields(config.sUpdatingTable));
+        }
+    }
     setKeyFlags(DeltaDS);
 }
 

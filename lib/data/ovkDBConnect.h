@@ -25,6 +25,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -259,12 +260,18 @@ protected:
 private:
     // ";ID;SID;BEZ;" for a table of the columns id, sid and bez; cached for the life of the connection.
     QString getMainFields(const QString &Table);
+    // Reads the columns of the table again when Fields, not among them, holds a name not found missing before:
+    // another session may have added that column. True when the columns changed.
+    bool readMainFieldsAgain(const QString &Table, const QStringList &Fields);
 
     int iStatementID = 0;
     SqlLog m_sqlLog;
     bool bRecordInit = false;
     QStringList ssTables;
     QStringList ssFields;
+    // Per table of ssTables, the upper-cased names of fields (joined tables, expressions) found to be none of its
+    // columns when they were read last.
+    QList<QSet<QString>> ssOtherFields;
     ProviderPool m_providerPool;
 };
 

@@ -109,23 +109,27 @@ void stampRecord(TDataSet *Delta, bool Insert, const QString &UpdUser, bool User
     }
 }
 
-void setProviderFlags(TDataSet *Delta, const QString &Columns)
+QStringList setProviderFlags(TDataSet *Delta, const QString &Columns)
 {
     NamedFields &named = NamedFields::of(Columns);
+    QStringList others;
     QString name;
     try {
         for (int i = 0; i < Delta->FieldCount(); ++i) {
             TField *field = Delta->Fields(i);
             name = field->FieldName();
-            if (named.namesAt(i, name))
+            if (named.namesAt(i, name)) {
                 field->setProviderFlags(TProviderFlag::pfInUpdate);
-            else
+            } else {
                 field->setReadOnly(true);
+                others << name;
+            }
         }
     } catch (const Exception &E) {
         ShowError(QStringLiteral("doBeforeUpdateRecord: Fehler beim Überprüfen der JOIN-Felder, ") + CRLF + E.message()
             + CRLF + searchText(name));
     }
+    return others;
 }
 
 void setKeyFlags(TDataSet *Delta)

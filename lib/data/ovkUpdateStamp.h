@@ -5,6 +5,7 @@
 // regard to case.
 
 #include <QString>
+#include <QStringList>
 
 class TDataSet;
 
@@ -12,7 +13,8 @@ class TDataSet;
 // delta stands on: ins_user and ins_date only for an Insert, upd_user and upd_date always, each only when the
 // delta has that column. Nothing for a browsing delta without a row.
 void stampRecord(TDataSet *Delta, bool Insert, const QString &UpdUser, bool User, bool Date);
-// Fields named in the ";"-list Columns are written; the others (joined tables, expressions) become read-only.
-void setProviderFlags(TDataSet *Delta, const QString &Columns);
+// Fields named in the ";"-list Columns are written; the others (joined tables, expressions) become read-only. The
+// names of those others.
+QStringList setProviderFlags(TDataSet *Delta, const QString &Columns);
 // The key, "id" or else "sid", is written and found by, unless it is in the key already.
 void setKeyFlags(TDataSet *Delta);

@@ -145,4 +145,30 @@ TEST_F(ApplyUpdates, WithoutWindowsTheServiceAnswersTheSaveQuestion)
     }
 }
 
+// The connection keeps the column list of each table it writes; another session may add a column meanwhile (a
+// schema update while the clerk works). A change of that column was dropped as one of a joined table, while the
+// save reported success; a joined table's field still is not written.
+TEST_F(ApplyUpdates, AColumnAddedByAnotherSessionIsWrittenAndAJoinedFieldIsNot)
+{
+    db->exec("DROP TABLE IF EXISTS t_mf; CREATE TABLE t_mf (id integer PRIMARY KEY, bez varchar(20));"
+             "INSERT INTO t_mf VALUES (1, 'a')");
+    const auto save = [this](const QString &Sql, const QString &Field, const QString &Value) {
+        ASSERT_EQ(data_request_conn(conn.get(), ds.get(), Sql, QString(), true), 0);
+        cds()->Edit();
+        cds()->FieldByName(Field)->setAsString(Value);
+        cds()->Post();
+        EXPECT_EQ(apply_updates(conn.get(), ds.get(), QStringLiteral("J"), 0), 0) << Field.toStdString();
+        conn->commit();
+    };
+    const QString joined = QStringLiteral("select m.*, a.bez as fremd from t_mf m join t_apply a on a.id = m.id");
+    save(joined, QStringLiteral("BEZ"), QStringLiteral("b"));
+    save(joined, QStringLiteral("FREMD"), QStringLiteral("nie"));
+    db->exec("ALTER TABLE t_mf ADD neu varchar(10)");
+    save(QStringLiteral("select * from t_mf"), QStringLiteral("NEU"), QStringLiteral("x"));
+    save(joined, QStringLiteral("FREMD"), QStringLiteral("nie"));
+    EXPECT_EQ(db->scalar("SELECT bez || '/' || coalesce(neu, '-') FROM t_mf"), "b/x");
+    EXPECT_EQ(db->scalar("SELECT bez FROM t_apply WHERE id = 1"), "alt");
+    db->exec("DROP TABLE t_mf");
+}
+
 } // namespace
