@@ -190,13 +190,13 @@ const char *uuDecodeWholeLines(const char *pos, const char *end, QByteArray &out
     return pos;
 }
 
-// Decodes one piece of UU text up to its end line or its end into out, in place of what it held. Only CR ends a
-// line; LF is skipped.
-void uuDecodePiece(QByteArrayView text, QByteArray &out)
+// Decodes one piece of UU text up to its end line or its end into out from start on, in place of what it held there.
+// Only CR ends a line; LF is skipped.
+void uuDecodePiece(QByteArrayView text, QByteArray &out, qsizetype start = 0)
 {
     const char *const end = text.data() + text.size();
     // The common lines go without a search for their end.
-    const char *pos = uuDecodeWholeLines(text.data(), end, out, 0);
+    const char *pos = uuDecodeWholeLines(text.data(), end, out, start);
     char copy[uuMaxLineChars];
     while (pos < end) {
         // The LF of the line before, skipped like any other.
@@ -404,6 +404,11 @@ QByteArray UUDecodeBytes(QByteArrayView AText)
 void UUDecodeBytesInto(QByteArrayView AText, QByteArray &ADecoded)
 {
     uuDecodePiece(AText, ADecoded);
+}
+
+void UUDecodeBytesAppend(QByteArrayView AText, QByteArray &ADest)
+{
+    uuDecodePiece(AText, ADest, ADest.size());
 }
 
 QString UUEncodeStr(const QString &AText, bool AUTF8)

@@ -43,5 +43,7 @@ QByteArray UUDecodeBytes(const QString &AText);
 QByteArray UUDecodeBytes(QByteArrayView AText);
 // The same into ADecoded, which keeps its memory from value to value.
 void UUDecodeBytesInto(QByteArrayView AText, QByteArray &ADecoded);
+// The same appended to ADest, for readers that gather a row's values in one buffer.
+void UUDecodeBytesAppend(QByteArrayView AText, QByteArray &ADest);
 QString UUEncodeStr(const QString &AText, bool AUTF8);
 QString UUDecodeStr(const QString &AText, bool AUTF8);

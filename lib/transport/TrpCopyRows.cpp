@@ -239,6 +239,23 @@ void TrpCopyRows::setTextColumn(int Column, QByteArrayView Utf8)
     m_spans[Column] = Span { start, m_texts.size() - start };
 }
 
+// A text is decoded straight into the row's bytes, where it stays when it is its own COPY text; any other is moved to
+// m_decoded for the general way.
+bool TrpCopyRows::takeTextAsItStands(int Column, QByteArrayView Encoded, bool Utf8)
+{
+    const qsizetype start = m_texts.size();
+    UUDecodeBytesAppend(Encoded, m_texts);
+    const QByteArrayView text = QByteArrayView(m_texts).sliced(start);
+    if (isPlainCopyText(text) && isUtf8AsItStands(text, Utf8)) {
+        m_spans[Column] = Span { start, text.size() };
+        return true;
+    }
+    m_decoded.resize(text.size());
+    std::memcpy(m_decoded.data(), text.data(), size_t(text.size()));
+    m_texts.resize(start);
+    return false;
+}
+
 // The value's COPY text goes into its column; what is wrong with a value that would arrive altered is returned.
 QString TrpCopyRows::readValue(const Slot &Slot, TTRP_Reader &Reader)
 {
@@ -248,7 +265,10 @@ QString TrpCopyRows::readValue(const Slot &Slot, TTRP_Reader &Reader)
     const QByteArrayView encoded = Reader.txtReadNextBytes();
     if (Reader.txtIsError())
         return refused;
-    UUDecodeBytesInto(encoded, m_decoded);
+    if (Slot.route != Route::Text)
+        UUDecodeBytesInto(encoded, m_decoded);
+    else if (takeTextAsItStands(Slot.column, encoded, Reader.bUseUTF8))
+        return refused;
     if (Slot.route == Route::Text && isUtf8AsItStands(m_decoded, Reader.bUseUTF8)) {
         setTextColumn(Slot.column, m_decoded);
         return refused;

@@ -44,6 +44,7 @@ private:
     QString readThroughField(const Slot &Slot, TTRP_Reader &Reader);
     void setColumn(int Column, QByteArrayView CopyText);
     void setTextColumn(int Column, QByteArrayView Utf8);
+    bool takeTextAsItStands(int Column, QByteArrayView Encoded, bool Utf8);
     void joinColumns(QByteArray &Line) const;
 
     TDataSet &m_record;

@@ -101,6 +101,11 @@ QByteArray foldedIdentifier(const QString &name)
 
 } // namespace
 
+bool isPlainCopyText(QByteArrayView utf8)
+{
+    return !utf8.isEmpty() && findCopyEscape(utf8.data(), utf8.data() + utf8.size()) == utf8.data() + utf8.size();
+}
+
 void appendCopyTextOfUtf8(QByteArray &out, QByteArrayView utf8)
 {
     if (utf8.isEmpty())

@@ -67,3 +67,5 @@ private:
 QByteArray copyTextValue(const QVariant &value);
 // A text value's UTF-8 bytes in COPY's text format appended to out; empty is NULL, as for copyTextValue.
 void appendCopyTextOfUtf8(QByteArray &out, QByteArrayView utf8);
+// Whether the text's UTF-8 bytes are their own COPY text: not empty (NULL) and nothing to escape.
+bool isPlainCopyText(QByteArrayView utf8);

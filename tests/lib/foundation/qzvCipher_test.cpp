@@ -338,6 +338,33 @@ TEST(UUEncodeAppend, AppendsTheAnnouncedLengthThatDecodesBack)
     EXPECT_EQ(two, QByteArray("\"86(`\r\n`\r\n"));
 }
 
+// Appended after what the buffer holds, the same bytes as decoded alone: whole lines, short lines, lines broken by
+// LFs, blanks for zeros, no end line and an empty text.
+TEST(UUDecodeBytesAppend, AppendsWhatUUDecodeBytesGives)
+{
+    QByteArray longText;
+    for (int i = 0; i < 130; ++i)
+        longText += char((i * 53) % 256);
+    QByteArray longUU;
+    UUEncodeAppend(longText, longUU);
+    const QByteArray cases[] = {
+        longUU,
+        "#86)C\r\n`\r\n",
+        "!80  \r\n`\r\n",
+        "#8\n6)C\r\n\n`\r\n",
+        "#86)C\r\n",
+        "`\r\n",
+        "",
+    };
+    for (const QByteArray &text : cases) {
+        for (const QByteArray &before : { QByteArray(), QByteArray("prefix") }) {
+            QByteArray out = before;
+            UUDecodeBytesAppend(text, out);
+            EXPECT_EQ(out, before + UUDecodeBytes(QByteArrayView(text))) << text.toStdString();
+        }
+    }
+}
+
 TEST(UUEncodeString, CodesUtf8OrAnsiBytes)
 {
     const QString text = QStringLiteral("Grüße €");

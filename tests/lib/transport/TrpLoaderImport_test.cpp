@@ -297,6 +297,9 @@ TEST_F(LoaderImportTest, EveryValueArrivesAsTheRecordLoopStoresIt)
         { "31.12.0999 23:59:59", " 1,5", "", "\\N" },
         { "", "0,30000000000000004", "", "" },
         { "01.02.2024  13:14:15", "1,0", "", " " },
+        { "", "", "", QString::fromUtf8("Müller Straße ").repeated(5) },
+        { "", "", "", QString(45, QLatin1Char('x')) + QString::fromUtf8("ä\\") },
+        { "", "", "", QString::fromUtf8("Grüße ").repeated(8) + QStringLiteral("\t") },
     };
     const auto rowsOf = [&values](const QString &prefix) {
         QList<QStringList> rows;
