@@ -201,7 +201,7 @@ void TrpCopyRows::readRow(TTRP_Reader &Reader, QByteArray &Line, QString &ErrorT
             refused = readValue(slot, Reader);
         ErrorText = TransportFieldError(slot.name, refused, Reader, i, count);
     }
-    Reader.txtRead(2);
+    Reader.txtSkip(2);
     joinColumns(Line);
 }
 

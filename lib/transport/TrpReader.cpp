@@ -156,6 +156,11 @@ QString TTRP_Reader::txtRead(qint64 n)
     return text;
 }
 
+void TTRP_Reader::txtSkip(qint64 n)
+{
+    readBytes(n);
+}
+
 int TTRP_Reader::txtReadNum(qint64 n)
 {
     const char *bytes = readBytes(n);

@@ -31,6 +31,8 @@ public:
     // Exactly n bytes as text in the ANSI code page; empty after an error. A count beyond the end of the file is
     // refused before anything is read or allocated.
     QString txtRead(qint64 n);
+    // txtRead(n) for bytes nobody reads (a record's line end): the same position and error, no text made of them.
+    void txtSkip(qint64 n);
     // txtRead(n) as an integer; 0 after an error.
     int txtReadNum(qint64 n);
     // The length announced by a value's length prefix (its digit count, then its digits).

@@ -117,6 +117,41 @@ TEST_F(TrpReaderTest, ErrorsAreShownAndRemembered)
     }
 }
 
+// Bytes skipped leave the reader where reading them as a text leaves it, with the same error at the end of the file.
+TEST_F(TrpReaderTest, SkippedBytesLeaveTheReaderAsReadOnes)
+{
+    const std::pair<QByteArray, qint64> cases[] = {
+        { "\r\n15abcde", 2 },
+        { "\r", 2 },
+        { "", 2 },
+        { "\r\n", 0 },
+        { "abc", -1 },
+    };
+    for (const auto &[bytes, n] : cases) {
+        QStringList errors;
+        QList<qint64> positions;
+        QStringList after;
+        for (const bool skip : { true, false }) {
+            io.clear();
+            TTRP_Reader fresh;
+            const QString name = dir.filePath(QStringLiteral("s.trp"));
+            writeFile(name, bytes);
+            fresh.setFileName(name);
+            ASSERT_EQ(fresh.Open(), 0);
+            if (skip)
+                fresh.txtSkip(n);
+            else
+                fresh.txtRead(n);
+            errors << fresh.txtGetError() + u'|' + shown().join(u'|');
+            positions << fresh.txtPos();
+            after << fresh.txtReadNext();
+        }
+        EXPECT_EQ(errors[0], errors[1]) << bytes.toStdString();
+        EXPECT_EQ(positions[0], positions[1]) << bytes.toStdString();
+        EXPECT_EQ(after[0], after[1]) << bytes.toStdString();
+    }
+}
+
 // A value's bytes read where they lie ahead are those of the value read as a text, with the same position after it
 // and the same error, whatever its length prefix holds.
 TEST_F(TrpReaderTest, ValueBytesAreTheValueReadAsText)
