@@ -139,31 +139,55 @@ void uuDecodeLine(const char *line, qsizetype length, int count, QByteArray &out
     out.append(decoded, decodedLength);
 }
 
+// The three bytes of a group from its values paired (the first two values' 12 bits low, the last two's high).
+char *uuPutGroup(quint32 pairs, char *o)
+{
+    const quint32 bits = (pairs & 0xFFFU) << 12 | pairs >> 16;
+    o[0] = char(bits >> 16);
+    o[1] = char(bits >> 8);
+    o[2] = char(bits);
+    return o + 3;
+}
+
+// The values of the characters of a word two by two, 12 bits in every 16.
+template <typename Word> Word uuValuePairs(Word values)
+{
+    constexpr Word lowValues = Word(0x003F003F003F003FULL);
+    return (values & lowValues) << 6 | (values >> 8 & lowValues);
+}
+
 // The line at pos decoded at out when it is a whole line: just its count character and the groups of four that
 // count asks for, then its CR, and no control character. Returns the end of its bytes, or nullptr for any other
 // line, having written only scratch at out. The last group is written whole, up to two bytes
-// beyond. A group of four characters is read at once: none below the blank, each lowers to its value without a
-// borrow, and one below the blank shows in the same step.
+// beyond. Two groups of eight characters are read at once, the last one alone: none below the blank, each lowers to
+// its value without a borrow, and one below the blank shows in the same step.
 char *uuDecodeWholeLineAt(const char *pos, const char *end, char *out)
 {
     const int count = uuValue(pos[0]);
     const qsizetype length = 1 + (count + 2) / 3 * 4;
     if (uchar(pos[0]) < 0x20 || count == 0 || length > uuMaxLineChars || end - pos <= length || pos[length] != '\r')
         return nullptr;
+    constexpr quint64 blanks = 0x2020202020202020ULL;
+    constexpr quint64 topBits = 0x8080808080808080ULL;
+    constexpr quint64 valueBits = 0x3F3F3F3F3F3F3F3FULL;
     char *o = out;
-    quint32 control = 0;
-    for (qsizetype i = 1; i < length; i += 4) {
-        quint32 group;
-        std::memcpy(&group, pos + i, sizeof group);
-        group = qFromLittleEndian(group);
-        control |= (group - 0x20202020U) & ~group & 0x80808080U;
-        const quint32 values = (group - 0x20202020U) & 0x3F3F3F3FU;
-        const quint32 bits
-            = (values & 0x3F) << 18 | (values >> 8 & 0x3F) << 12 | (values >> 16 & 0x3F) << 6 | values >> 24;
-        o[0] = char(bits >> 16);
-        o[1] = char(bits >> 8);
-        o[2] = char(bits);
-        o += 3;
+    quint64 control = 0;
+    qsizetype i = 1;
+    for (; i + 8 <= length; i += 8) {
+        quint64 chars;
+        std::memcpy(&chars, pos + i, sizeof chars);
+        chars = qFromLittleEndian(chars);
+        control |= (chars - blanks) & ~chars & topBits;
+        const quint64 pairs = uuValuePairs<quint64>((chars - blanks) & valueBits);
+        o = uuPutGroup(quint32(pairs), o);
+        o = uuPutGroup(quint32(pairs >> 32), o);
+    }
+    if (i < length) {
+        quint32 chars;
+        std::memcpy(&chars, pos + i, sizeof chars);
+        chars = qFromLittleEndian(chars);
+        control |= (chars - quint32(blanks)) & ~chars & quint32(topBits);
+        uuPutGroup(uuValuePairs<quint32>((chars - quint32(blanks)) & quint32(valueBits)), o);
     }
     return control ? nullptr : out + count;
 }

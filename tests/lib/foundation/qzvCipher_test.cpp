@@ -365,6 +365,31 @@ TEST(UUDecodeBytesAppend, AppendsWhatUUDecodeBytesGives)
     }
 }
 
+// A line whose characters are read several at a time decodes as character by character: an LF anywhere in it is
+// skipped, a character below the blank counts with its value, whichever of the characters read together it is.
+TEST(UUDecodeBytes, ControlCharactersDecodeWhereverTheyStandInALine)
+{
+    for (const int size : { 45, 22 }) {
+        QByteArray bytes;
+        for (int i = 0; i < size; ++i)
+            bytes += char(i * 7 + 3);
+        QByteArray text;
+        UUEncodeAppend(bytes, text);
+        const qsizetype lineEnd = text.indexOf('\r');
+        for (qsizetype p = 1; p < lineEnd; ++p) {
+            QByteArray withLf = text;
+            withLf.insert(p, '\n');
+            EXPECT_EQ(UUDecodeBytes(QByteArrayView(withLf)), bytes) << size << ' ' << p;
+            QByteArray withTab = text;
+            withTab[p] = '\t';
+            QByteArray sameValue = text;
+            sameValue[p] = char(0x20 + ((0x09 - 0x20) & 0x3F));
+            EXPECT_EQ(UUDecodeBytes(QByteArrayView(withTab)), UUDecodeBytes(QByteArrayView(sameValue)))
+                << size << ' ' << p;
+        }
+    }
+}
+
 TEST(UUEncodeString, CodesUtf8OrAnsiBytes)
 {
     const QString text = QStringLiteral("Grüße €");
