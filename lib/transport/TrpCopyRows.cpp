@@ -246,7 +246,8 @@ bool TrpCopyRows::takeTextAsItStands(int Column, QByteArrayView Encoded, bool Ut
     const qsizetype start = m_texts.size();
     UUDecodeBytesAppend(Encoded, m_texts);
     const QByteArrayView text = QByteArrayView(m_texts).sliced(start);
-    if (isPlainCopyText(text) && isUtf8AsItStands(text, Utf8)) {
+    // Most texts are plain ASCII: one look at their bytes.
+    if (isPlainAsciiCopyText(text) || (isPlainCopyText(text) && isUtf8AsItStands(text, Utf8))) {
         m_spans[Column] = Span { start, text.size() };
         return true;
     }

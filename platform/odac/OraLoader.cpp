@@ -106,6 +106,27 @@ bool isPlainCopyText(QByteArrayView utf8)
     return !utf8.isEmpty() && findCopyEscape(utf8.data(), utf8.data() + utf8.size()) == utf8.data() + utf8.size();
 }
 
+// Eight bytes at a time: the first byte below the blank and the first backslash of a word set their top bits in the
+// differences, a byte from 0x80 on has it set itself.
+bool isPlainAsciiCopyText(QByteArrayView bytes)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 topBits = 0x8080808080808080ULL;
+    constexpr quint64 backslashes = ones * uchar('\\');
+    if (bytes.isEmpty())
+        return false;
+    const char *pos = bytes.data();
+    const char *const end = pos + bytes.size();
+    for (; end - pos >= 8; pos += 8) {
+        quint64 word;
+        std::memcpy(&word, pos, sizeof word);
+        const quint64 noBackslash = word ^ backslashes;
+        if ((((word - ones * 0x20) & ~word) | ((noBackslash - ones) & ~noBackslash) | word) & topBits)
+            return false;
+    }
+    return std::all_of(pos, end, [](char c) { return uchar(c) >= 0x20 && uchar(c) < 0x80 && c != '\\'; });
+}
+
 void appendCopyTextOfUtf8(QByteArray &out, QByteArrayView utf8)
 {
     if (utf8.isEmpty())

@@ -69,3 +69,6 @@ QByteArray copyTextValue(const QVariant &value);
 void appendCopyTextOfUtf8(QByteArray &out, QByteArrayView utf8);
 // Whether the text's UTF-8 bytes are their own COPY text: not empty (NULL) and nothing to escape.
 bool isPlainCopyText(QByteArrayView utf8);
+// The same in one pass for bytes from the blank to 0x7F without a backslash, which are also the same text in UTF-8 and
+// in the ANSI code page; false for any other, which isPlainCopyText may still take.
+bool isPlainAsciiCopyText(QByteArrayView bytes);

@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -235,6 +237,37 @@ TEST_F(OraLoaderTest, AConnectionLostDuringTheLoadIsReportedAsLost)
     EXPECT_ORA_ERROR(loader.Load(), 3113);
     EXPECT_FALSE(session.Connected());
     EXPECT_EQ(db->scalar("SELECT count(*) FROM wkd_load"), "0");
+}
+
+} // namespace
+
+namespace {
+
+// The one-pass look takes exactly the texts of ASCII characters from the blank on without a backslash, wherever in a
+// word of eight the first other byte stands; what it takes is its own COPY text, as the general way writes it.
+TEST(CopyText, PlainAsciiIsTakenAsItStands)
+{
+    const QByteArray plain = "Bemerkung Bemerkung 0123456789~";
+    QList<QByteArray> cases = { "", "a", plain, QByteArray("\x7f"), "Müller", QByteArray("a\0b", 3) };
+    for (const char other : { '\\', '\t', '\n', '\r', '\x01', '\x1f', '\x80', '\xff', '\0' }) {
+        for (qsizetype at = 0; at < 17; ++at) {
+            QByteArray text = plain.left(17);
+            text[at] = other;
+            cases << text;
+        }
+    }
+    for (const QByteArray &text : std::as_const(cases)) {
+        const bool plainAscii = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) {
+            return uchar(c) >= 0x20 && uchar(c) < 0x80 && c != '\\';
+        });
+        EXPECT_EQ(isPlainAsciiCopyText(text), plainAscii) << text.toHex().toStdString();
+        if (!plainAscii)
+            continue;
+        EXPECT_TRUE(isPlainCopyText(text)) << text.toStdString();
+        QByteArray general;
+        appendCopyTextOfUtf8(general, text);
+        EXPECT_EQ(general, text);
+    }
 }
 
 } // namespace
