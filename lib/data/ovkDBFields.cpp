@@ -148,8 +148,11 @@ TovkStringField::TovkStringField(QObject *Owner)
 
 QString TovkStringField::GetAsString() const
 {
-    QString text = TStringField::GetAsString();
-    normalizeLineBreaks(text);
+    // A text the data set formed without a line break is not looked at again.
+    bool mayHoldBreak = true;
+    QString text = AsStringWithBreakHint(mayHoldBreak);
+    if (mayHoldBreak)
+        normalizeLineBreaks(text);
     return text;
 }
 
@@ -172,8 +175,11 @@ TovkWideStringField::TovkWideStringField(QObject *Owner)
 
 QString TovkWideStringField::GetAsString() const
 {
-    QString text = TWideStringField::GetAsString();
-    normalizeLineBreaks(text);
+    // A text the data set formed without a line break is not looked at again.
+    bool mayHoldBreak = true;
+    QString text = AsStringWithBreakHint(mayHoldBreak);
+    if (mayHoldBreak)
+        normalizeLineBreaks(text);
     return text;
 }
 
@@ -201,8 +207,11 @@ TovkMemoField::TovkMemoField(QObject *Owner)
 
 QString TovkMemoField::GetAsString() const
 {
-    QString text = TMemoField::GetAsString();
-    normalizeLineBreaks(text);
+    // A text the data set formed without a line break is not looked at again.
+    bool mayHoldBreak = true;
+    QString text = AsStringWithBreakHint(mayHoldBreak);
+    if (mayHoldBreak)
+        normalizeLineBreaks(text);
     return text;
 }
 
@@ -225,8 +234,11 @@ TovkWideMemoField::TovkWideMemoField(QObject *Owner)
 
 QString TovkWideMemoField::GetAsString() const
 {
-    QString text = TWideMemoField::GetAsString();
-    normalizeLineBreaks(text);
+    // A text the data set formed without a line break is not looked at again.
+    bool mayHoldBreak = true;
+    QString text = AsStringWithBreakHint(mayHoldBreak);
+    if (mayHoldBreak)
+        normalizeLineBreaks(text);
     return text;
 }
 

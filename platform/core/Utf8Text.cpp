@@ -56,8 +56,44 @@ bool isAsciiOnly(const char *bytes, qsizetype length)
     return (any & 0x8080808080808080) == 0;
 }
 
+// Marks the bytes of a word that are below 0x0e (both line breaks are); none are marked in a word without one.
+template <typename Word> Word controlBytes(Word word)
+{
+    constexpr Word ones = Word(~Word(0)) / 0xFF;
+    return (word - ones * 0x0E) & ~word & (ones * 0x80);
+}
+
+// isAsciiOnly(), and whether a byte is below 0x0e (of any bytes, ASCII or not), in one pass that reads as isAsciiOnly()
+// does. A text of up to 16 bytes, most of a table's, is read as two words without a loop.
+bool isAsciiOnly(const char *bytes, qsizetype length, bool &control)
+{
+    quint64 any = 0, below = 0;
+    if (length >= 8) {
+        const auto first = wordAt<quint64>(bytes), last = wordAt<quint64>(bytes + length - 8);
+        any = first | last;
+        below = controlBytes(first) | controlBytes(last);
+        for (qsizetype i = 8; i + 8 < length; i += 8) {
+            const auto word = wordAt<quint64>(bytes + i);
+            any |= word;
+            below |= controlBytes(word);
+        }
+    } else if (length >= 4) {
+        const auto first = wordAt<quint32>(bytes), last = wordAt<quint32>(bytes + length - 4);
+        any = first | last;
+        below = controlBytes(first) | controlBytes(last);
+    } else {
+        for (qsizetype i = 0; i < length; ++i) {
+            any |= uchar(bytes[i]);
+            below |= uchar(bytes[i]) < 0x0E;
+        }
+    }
+    control = below != 0;
+    return (any & 0x8080808080808080) == 0;
+}
+
 // At least one byte, every one ASCII; overlapping as isAsciiOnly() reads: the characters written twice are the same.
-QString asciiText(const char *bytes, qsizetype length)
+// Inlined into each caller: a call more per cell costs as much as the widening of a short text.
+Q_ALWAYS_INLINE QString asciiText(const char *bytes, qsizetype length)
 {
     QString text(length, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
@@ -86,4 +122,14 @@ QString textFromUtf8(const char *bytes, qsizetype length)
 {
     // Qt tells a null text from an empty one: those keep its answer.
     return length > 0 && isAsciiOnly(bytes, length) ? asciiText(bytes, length) : QString::fromUtf8(bytes, length);
+}
+
+QString textFromUtf8(const char *bytes, qsizetype length, bool &mayHoldBreak)
+{
+    // A byte below 0x0e is that character in UTF-8, never part of another one's sequence: the marks hold for
+    // texts of other characters as well.
+    bool control = false;
+    const bool ascii = length > 0 && isAsciiOnly(bytes, length, control);
+    mayHoldBreak = control;
+    return ascii ? asciiText(bytes, length) : QString::fromUtf8(bytes, length);
 }

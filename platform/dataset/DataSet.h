@@ -258,6 +258,8 @@ protected:
     // valueText() of GetFieldValue, formed by the row's source where the row is unchanged. Read for every cell a
     // reader shows, so it is not virtual: a data set that supplies its own values would have to make it so.
     QString GetFieldText(const TField *Field) const;
+    // GetFieldText(), and whether the text may hold a line break (see TRowSource::textWithBreakHint).
+    QString GetFieldText(const TField *Field, bool &MayHoldBreak) const;
     virtual void SetFieldValue(TField *Field, const QVariant &Value);
     virtual QVariant GetOldValue(const TField *Field) const;
     virtual QVariant GetNewValue(const TField *Field) const;
@@ -397,5 +399,14 @@ inline QString TDataSet::GetFieldText(const TField *Field) const
     // Unsigned: no row (-1) is outside the view as well.
     if (m_state == TDataSetState::dsBrowse && unsigned(row) < unsigned(m_view.size()) && Field->m_fieldNo >= 0)
         return m_view.checkedAt(row)->text(Field->m_fieldNo, Field->DataType());
+    return fieldTextOutsideBrowsing(Field);
+}
+
+inline QString TDataSet::GetFieldText(const TField *Field, bool &MayHoldBreak) const
+{
+    const int row = m_readIndex >= 0 ? m_readIndex : m_cursor;
+    if (m_state == TDataSetState::dsBrowse && unsigned(row) < unsigned(m_view.size()) && Field->m_fieldNo >= 0)
+        return m_view.checkedAt(row)->text(Field->m_fieldNo, Field->DataType(), MayHoldBreak);
+    MayHoldBreak = true;
     return fieldTextOutsideBrowsing(Field);
 }

@@ -148,6 +148,14 @@ QString TField::GetAsString() const
     return m_dataSet ? m_dataSet->GetFieldText(this) : QString();
 }
 
+QString TField::AsStringWithBreakHint(bool &MayHoldBreak) const
+{
+    if (m_dataSet)
+        return m_dataSet->GetFieldText(this, MayHoldBreak);
+    MayHoldBreak = false;
+    return QString();
+}
+
 void TField::SetAsString(const QString &Text)
 {
     setValue(Text);

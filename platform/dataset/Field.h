@@ -120,6 +120,9 @@ public:
 
 protected:
     virtual QString GetAsString() const;
+    // TField's GetAsString(), and whether the text may hold a line break (see TRowSource::textWithBreakHint): for
+    // a subclass that rewrites line breaks.
+    QString AsStringWithBreakHint(bool &MayHoldBreak) const;
     // An empty text stores NULL in a non-text field; a text that does not convert raises EConvertError.
     virtual void SetAsString(const QString &Text);
     virtual QString GetText(bool DisplayText) const;

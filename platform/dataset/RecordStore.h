@@ -70,6 +70,14 @@ struct TRecord {
     {
         return ownValues ? ownText(column, type) : source->text(row, column, type);
     }
+    // text(), and whether it may hold a line break (see TRowSource::textWithBreakHint).
+    QString text(int column, TFieldType type, bool &mayHoldBreak) const
+    {
+        if (!ownValues)
+            return source->textWithBreakHint(row, column, type, mayHoldBreak);
+        mayHoldBreak = true;
+        return ownText(column, type);
+    }
     QVariantList currentValues() const { return ownValues ? values.list() : sourceValues(); }
     QVariantList originalValues() const { return ownOriginal ? original.list() : sourceValues(); }
     // The lists of the row's own, taken from the source first.

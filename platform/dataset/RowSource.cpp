@@ -9,6 +9,12 @@ QString TRowSource::text(int row, int column, TFieldType type) const
     return valueText(value(row, column), type);
 }
 
+QString TRowSource::textWithBreakHint(int row, int column, TFieldType type, bool &mayHoldBreak) const
+{
+    mayHoldBreak = true;
+    return text(row, column, type);
+}
+
 bool TRowSource::isNull(int row, int column) const
 {
     return value(row, column).isNull();

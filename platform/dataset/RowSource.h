@@ -25,6 +25,9 @@ public:
     // valueText() of the value for a field of that type; the empty text for a column the source does not have.
     // A source may form it from its own text where that gives the same; this one converts the value first.
     virtual QString text(int row, int column, TFieldType type) const;
+    // text(), and whether it may hold a line break (CR or LF): false only where the source saw none while forming
+    // it, so that a reader that rewrites line breaks need not look at every character again.
+    virtual QString textWithBreakHint(int row, int column, TFieldType type, bool &mayHoldBreak) const;
     // The cell's text as the source holds it, in UTF-8, where value() is that text made a QString: a reader that
     // wants the bytes makes no value. None for a NULL, a column of another kind or a source that holds values.
     virtual std::optional<QByteArrayView> utf8Text(int row, int column) const;

@@ -472,9 +472,11 @@ void OraRowSource::prefetch(int row, int column) const
         __builtin_prefetch(PQgetvalue(m_result.get(), row, column));
 }
 
-// Read for every cell a reader shows: kept small, each kind's conversion out of line.
-QString OraRowSource::text(int row, int column, TFieldType type) const
+// Read for every cell a reader shows: kept small, each kind's conversion out of line. Only a text column's
+// conversion looks at every character, and tells whether a line break is among them.
+inline QString OraRowSource::formText(int row, int column, TFieldType type, bool &mayHoldBreak) const
 {
+    mayHoldBreak = true;
     // Unsigned: a column before the first is outside as well.
     if (unsigned(column) >= unsigned(m_columnCount))
         return QString();
@@ -489,7 +491,7 @@ QString OraRowSource::text(int row, int column, TFieldType type) const
         return QString();
     switch (Kind(how.kind)) {
     case Text:
-        return textFromUtf8(p, length);
+        return textFromUtf8(p, length, mayHoldBreak);
     case Integer:
         if (how.serverInteger)
             return asciiText(p, length);
@@ -504,6 +506,17 @@ QString OraRowSource::text(int row, int column, TFieldType type) const
     default:
         return TRowSource::text(row, column, type);
     }
+}
+
+QString OraRowSource::text(int row, int column, TFieldType type) const
+{
+    bool mayHoldBreak;
+    return formText(row, column, type, mayHoldBreak);
+}
+
+QString OraRowSource::textWithBreakHint(int row, int column, TFieldType type, bool &mayHoldBreak) const
+{
+    return formText(row, column, type, mayHoldBreak);
 }
 
 QString OraRowSource::orConverted(QString &&text, int row, int column, TFieldType type) const

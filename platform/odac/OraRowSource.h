@@ -25,6 +25,7 @@ public:
     QVariant value(int row, int column) const override;
     bool isNull(int row, int column) const override;
     QString text(int row, int column, TFieldType type) const override;
+    QString textWithBreakHint(int row, int column, TFieldType type, bool &mayHoldBreak) const override;
     std::optional<QByteArrayView> utf8Text(int row, int column) const override;
     void utf8Texts(int column, const int *rows, size_t count, std::optional<QByteArrayView> *texts) const override;
     bool holdsUtf8Texts(int column, TFieldType type) const override;
@@ -45,6 +46,7 @@ private:
     };
 
     void refuseNumbersThatAreNone() const;
+    QString formText(int row, int column, TFieldType type, bool &mayHoldBreak) const;
     // The converted text, or the value's text where the conversion answered none.
     QString orConverted(QString &&text, int row, int column, TFieldType type) const;
 

@@ -2,6 +2,8 @@
 // flags on apply, the provider pool, the SQL log and the statement statistics.
 #include "lib/data/ovkDBConnect.h"
 
+#include "lib/data/ovkClientDataSet.h"
+
 #include "host/ovkMemoryHost.h"
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvDates.h"
@@ -464,6 +466,57 @@ TEST_F(Providers, FieldsOfProviderQueriesAreWritableAfterOpen)
         EXPECT_FALSE(conn.odac_qry_0->Fields(i)->ReadOnly());
     EXPECT_EQ(conn.odac_qry_0->Session, conn.Session());
     EXPECT_EQ(conn.p0->DataSet(), conn.odac_qry_0);
+}
+
+// A text field of requested rows reads what the general path makes of its value: every line break as CR LF, the
+// rest as it is (NULL, empty, umlauts, other control characters, breaks at either end and past the first words).
+TEST_F(Providers, RequestedTextsReadAsTheirValuesWithCrLfBreaks)
+{
+    const struct {
+        const char *stored;
+        const char *read;
+    } cases[] = {
+        { nullptr, "" },
+        { "", "" },
+        { "Müller", "Müller" },
+        { "a\nb", "a\r\nb" },
+        { "Grüße\r\naus Köln", "Grüße\r\naus Köln" },
+        { "Zeile eins\rZeile zwei\n", "Zeile eins\r\nZeile zwei\r\n" },
+        { "\nBezeichnung 12345", "\r\nBezeichnung 12345" },
+        { "Bezeichnung 12345\n", "Bezeichnung 12345\r\n" },
+        { "Tab\tund\x01Steuer\x0b", "Tab\tund\x01Steuer\x0b" },
+        { "€ 5,00\n", "€ 5,00\r\n" },
+        { "Bemerkung zu Zeile 12345 mit Straße\r", "Bemerkung zu Zeile 12345 mit Straße\r\n" },
+    };
+    // Each case as a literal: control characters escaped, NULL as it is.
+    QString rows;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        QString literal = QStringLiteral("NULL");
+        if (cases[i].stored) {
+            literal = QStringLiteral("E'");
+            for (const QChar c : QString::fromUtf8(cases[i].stored))
+                literal += c.unicode() < 0x20 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')) : c;
+            literal += QLatin1Char('\'');
+        }
+        rows += QStringLiteral("%1(%2, %3, %3)").arg(i ? QStringLiteral(", ") : QString()).arg(i).arg(literal);
+    }
+    db->exec(QStringLiteral("CREATE TABLE t_breaks (nr integer PRIMARY KEY, txt varchar(60), memo text);"
+                            "INSERT INTO t_breaks VALUES ")
+        + rows);
+    TovkODACConnection conn;
+    logOn(conn);
+    TovkClientDataSet cds;
+    open(conn, cds, QStringLiteral("select nr, txt, memo from t_breaks order by nr"));
+    ASSERT_EQ(cds.RecordCount(), int(std::size(cases)));
+    for (const auto &c : cases) {
+        for (const char *name : { "txt", "memo" }) {
+            const TField *field = cds.FieldByName(QString::fromLatin1(name));
+            SCOPED_TRACE(name + (" " + ::testing::PrintToString(field->Value())));
+            EXPECT_EQ(field->AsString(), QString::fromUtf8(c.read));
+            EXPECT_EQ(field->Value().toString(), c.stored ? QString::fromUtf8(c.stored) : QString());
+        }
+        cds.Next();
+    }
 }
 
 // --- Provider pool --------------------------------------------------------------------------------------------------

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 // Each text at every length up to 40 bytes, so that every way through the words of a text is taken, with what
@@ -34,6 +37,33 @@ TEST(Utf8Text, AsciiBytesReadAsFromUtf8DoesAtEveryLength)
     for (int length = 1; length <= ascii.size(); ++length) {
         const QByteArray plain = ascii.left(length);
         ASSERT_EQ(textFromAscii(plain.constData(), plain.size()), QString::fromUtf8(plain)) << length;
+    }
+}
+
+// The text is the same with the line-break hint asked for; the hint is false only for a text without CR and LF, and
+// false for every text without a character below 0x0e, at every length and with the break, the control character
+// or the character beyond ASCII at the start, the middle and the end.
+TEST(Utf8Text, TellsWhereATextMayHoldALineBreak)
+{
+    const QByteArray ascii = "Bemerkung 12345, Zeile zwei; Ort Berlin ~!";
+    const QByteArray inserts[]
+        = { "", "\r", "\n", "\r\n", "\t", "\x0E", "\x1F", "ü", "€\n", "\xC3", "\xC3\n", "\xFF\r", "\xE2\x82" };
+    for (int length = 0; length <= 40; ++length) {
+        const QByteArray plain = ascii.left(length);
+        for (const QByteArray &insert : inserts) {
+            for (const qsizetype at : { qsizetype(0), plain.size() / 2, plain.size() }) {
+                const QByteArray bytes = QByteArray(plain).insert(at, insert);
+                bool mayHoldBreak = true;
+                const QString text = textFromUtf8(bytes.constData(), bytes.size(), mayHoldBreak);
+                const std::string where = std::to_string(length) + " " + bytes.toHex().toStdString();
+                ASSERT_EQ(text, QString::fromUtf8(bytes)) << where;
+                ASSERT_EQ(text.isNull(), textFromUtf8(bytes.constData(), bytes.size()).isNull()) << where;
+                if (!mayHoldBreak)
+                    ASSERT_FALSE(text.contains(u'\r') || text.contains(u'\n')) << where;
+                if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x0E; }))
+                    ASSERT_FALSE(mayHoldBreak) << where;
+            }
+        }
     }
 }
 
