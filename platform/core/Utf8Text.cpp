@@ -111,6 +111,73 @@ Q_ALWAYS_INLINE QString asciiText(const char *bytes, qsizetype length)
     return text;
 }
 
+// How many bytes of a word continue a sequence (10xxxxxx): each is one byte more than its text has characters.
+int continuationBytes(quint64 word)
+{
+    constexpr quint64 highBits = 0x8080808080808080;
+    const quint64 marks = (word & ~(word << 1) & highBits) >> 7;
+    // Each byte 0 or 1: the multiplication sums them into the highest byte.
+    return int((marks * 0x0101010101010101) >> 56);
+}
+
+// The characters of bytes that are ASCII and two-byte sequences: the text is made at its size, not cut after. Read
+// a word at a time, the bytes after the last whole word as the high bytes of the last eight.
+qsizetype twoByteTextSize(const char *bytes, qsizetype length)
+{
+    qsizetype continuations = 0;
+    if (length >= 8) {
+        qsizetype i = 0;
+        for (; i + 8 <= length; i += 8)
+            continuations += continuationBytes(wordAt<quint64>(bytes + i));
+        if (i < length)
+            continuations += continuationBytes(wordAt<quint64>(bytes + length - 8) >> (8 * (8 - (length - i))));
+    } else if (length >= 4) {
+        continuations = continuationBytes(wordAt<quint32>(bytes))
+            + continuationBytes(quint64(wordAt<quint32>(bytes + length - 4)) >> (8 * (8 - length)));
+    } else {
+        for (qsizetype i = 0; i < length; ++i)
+            continuations += (uchar(bytes[i]) & 0xC0) == 0x80;
+    }
+    return length - continuations;
+}
+
+// Bytes of ASCII and two-byte sequences (U+0080 to U+07FF: umlauts, "ß" and most other letters of European
+// texts), decoded in one pass with runs of ASCII widened eight at a time; null at the first byte of another kind (a
+// longer sequence, a stray or cut one), for Qt's decoder.
+QString twoByteText(const char *bytes, qsizetype length)
+{
+    QString text(twoByteTextSize(bytes, length), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    qsizetype i = 0;
+    while (true) {
+        // A run of ASCII: whole words, then byte by byte up to the first byte beyond it.
+        while (i + 8 <= length && (wordAt<quint64>(bytes + i) & 0x8080808080808080) == 0) {
+            widenEight(out, bytes + i);
+            i += 8;
+            out += 8;
+        }
+        while (i < length && uchar(bytes[i]) < 0x80)
+            *out++ = uchar(bytes[i++]);
+        if (i == length)
+            return text;
+        const uchar lead = uchar(bytes[i]);
+        // C0 and C1 would start a sequence of a character that has a shorter one, which is no character.
+        if (lead < 0xC2 || lead > 0xDF || i + 1 == length || (uchar(bytes[i + 1]) & 0xC0) != 0x80)
+            return QString();
+        *out++ = char16_t((lead & 0x1F) << 6 | (uchar(bytes[i + 1]) & 0x3F));
+        i += 2;
+    }
+}
+
+// Bytes that are not all ASCII, at least one.
+QString nonAsciiText(const char *bytes, qsizetype length)
+{
+    QString text = twoByteText(bytes, length);
+    if (text.isNull())
+        return QString::fromUtf8(bytes, length);
+    return text;
+}
+
 } // namespace
 
 QString textFromAscii(const char *bytes, qsizetype length)
@@ -121,15 +188,17 @@ QString textFromAscii(const char *bytes, qsizetype length)
 QString textFromUtf8(const char *bytes, qsizetype length)
 {
     // Qt tells a null text from an empty one: those keep its answer.
-    return length > 0 && isAsciiOnly(bytes, length) ? asciiText(bytes, length) : QString::fromUtf8(bytes, length);
+    if (length <= 0)
+        return QString::fromUtf8(bytes, length);
+    return isAsciiOnly(bytes, length) ? asciiText(bytes, length) : nonAsciiText(bytes, length);
 }
 
 QString textFromUtf8(const char *bytes, qsizetype length, bool &mayHoldBreak)
 {
     // A byte below 0x0e is that character in UTF-8, never part of another one's sequence: the marks hold for
     // texts of other characters as well.
-    bool control = false;
-    const bool ascii = length > 0 && isAsciiOnly(bytes, length, control);
-    mayHoldBreak = control;
-    return ascii ? asciiText(bytes, length) : QString::fromUtf8(bytes, length);
+    mayHoldBreak = false;
+    if (length <= 0)
+        return QString::fromUtf8(bytes, length);
+    return isAsciiOnly(bytes, length, mayHoldBreak) ? asciiText(bytes, length) : nonAsciiText(bytes, length);
 }

@@ -15,8 +15,10 @@ namespace {
 TEST(Utf8Text, ReadsAsFromUtf8DoesAtEveryLength)
 {
     const QByteArray ascii = "Bemerkung 12345, Zeile\tzwei; CR\r LF\n ~!";
-    // Umlaut, euro sign, emoji, a cut sequence, bytes that start none, NUL and the last ASCII character.
-    const QByteArray others[] = { "ü", "€", "\xF0\x9F\x98\x80", "\xC3", "\xFF", "\x80", QByteArray(1, '\0'), "\x7F" };
+    // Umlauts, the first and the last two-byte character, euro sign, emoji, a cut sequence, a lead byte before ASCII,
+    // two-byte forms of ASCII characters, bytes that start none, NUL and the last ASCII character.
+    const QByteArray others[] = { "ü", "ÄÖÜäöüß", "\xC2\x80", "\xDF\xBF", "€", "\xF0\x9F\x98\x80", "\xC3", "\xC3\x28",
+        "\xC0\xAF", "\xC1\xBF", "\xFF", "\x80", QByteArray(1, '\0'), "\x7F" };
     for (int length = 0; length <= 40; ++length) {
         const QByteArray plain = ascii.left(length);
         ASSERT_EQ(textFromUtf8(plain.constData(), plain.size()), QString::fromUtf8(plain)) << length;
@@ -27,6 +29,20 @@ TEST(Utf8Text, ReadsAsFromUtf8DoesAtEveryLength)
                     << length << " " << at << " " << mixed.toHex().constData();
             }
         }
+    }
+}
+
+// A German text cut at every byte, within a sequence as well, and made longer piece by piece: umlauts among runs of
+// ASCII of every length.
+TEST(Utf8Text, GermanTextsReadAsFromUtf8DoesAtEveryCut)
+{
+    const QByteArray german = "Grüße aus Köln, Äpfel und Öl für Übermorgen: Straße 12, Maß ÄÖÜ äöü ß";
+    for (qsizetype length = 0; length <= german.size(); ++length) {
+        const QByteArray cut = german.left(length);
+        bool mayHoldBreak = true;
+        ASSERT_EQ(textFromUtf8(cut.constData(), cut.size()), QString::fromUtf8(cut)) << length;
+        ASSERT_EQ(textFromUtf8(cut.constData(), cut.size(), mayHoldBreak), QString::fromUtf8(cut)) << length;
+        ASSERT_FALSE(mayHoldBreak) << length;
     }
 }
 
