@@ -204,6 +204,19 @@ Delimited delimitedFormat(QString FieldSep, QString LineBreak, QString TextQuali
 
 // --- Fixed columns --------------------------------------------------------------------------------------------------
 
+// Text cut to Width characters and padded with blanks to them. A character beyond the BMP is one character of the
+// file (one "?" in ANSI) but two UTF-16 units: counted in units, its column came out short and the columns after it
+// moved, and a cut between the two units left half of it.
+QString fittedToWidth(const QString &Text, int Width, bool PadLeft)
+{
+    qsizetype end = 0;
+    int characters = 0;
+    for (; characters < Width && end < Text.size(); ++characters)
+        end += Text.at(end).isHighSurrogate() && end + 1 < Text.size() && Text.at(end + 1).isLowSurrogate() ? 2 : 1;
+    const QString blanks(qMax(Width - characters, 0), u' ');
+    return PadLeft ? blanks + Text.left(end) : Text.left(end) + blanks;
+}
+
 struct Fixed {
     QString fieldSep;
     QString recordSep;
@@ -221,7 +234,7 @@ struct Fixed {
         if (IsBlobField(Field))
             Text.replace(CRLF, QStringLiteral(" "));
         Text = removedIgnoringCase(removedIgnoringCase(Text, fieldSep), recordSep);
-        return IsNumericField(Field) ? strPadLeftBlank(Text, width(Field)) : strPadRightBlank(Text, width(Field));
+        return fittedToWidth(Text, width(Field), IsNumericField(Field));
     }
     QString line(const QList<TField *> &Fields, const std::function<QString(const TField *)> &Item) const
     {

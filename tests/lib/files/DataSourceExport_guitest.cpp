@@ -124,6 +124,22 @@ TEST_F(DataSourceExport, FixedColumnsCutPadAndDropTheSeparators)
                          "          42 ab\"c         -0,25 24.12.202618 kurz        \r\n"));
 }
 
+// The file holds one ANSI character for a character beyond the BMP: a column is as wide as its field counts
+// characters, so that the columns after it stay in place.
+TEST_F(DataSourceExport, FixedColumnsCountACharacterBeyondTheBmpOnce)
+{
+    db->exec(QString::fromUtf8("CREATE TABLE t_exp_wide (LIKE t_exp);"
+                               "INSERT INTO t_exp_wide (id, name, notiz) VALUES"
+                               " (1, 'a😀b', 'x'), (2, '𝔄𝔄𝔄𝔄𝔄', 'y'), (3, 'ä𝔄𝔄𝔄', 'z');"));
+    open(QStringLiteral("select id, name, betrag, datum, notiz, geheim from t_exp_wide order by id"));
+    ASSERT_TRUE(ExportDatasourceFixed(
+        ds.get(), path("w.txt"), QString(), QString(), QStringLiteral("|"), QString(), 0, false, false, false));
+    EXPECT_EQ(fileBytes(path("w.txt")),
+        QByteArray("           1|a?b  |            |            |x           \r\n"
+                   "           2|?????|            |            |y           \r\n"
+                   "           3|\xE4??? |            |            |z           \r\n"));
+}
+
 TEST_F(DataSourceExport, AnEmptyDataSetWritesTheHeaderOnlyWithTheMemoWidth)
 {
     open(QStringLiteral("select id, name, betrag, datum, notiz, geheim from t_exp where id < 0"));
