@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 QString filterQuoted(const QString &value)
@@ -132,7 +133,8 @@ int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
 // SQL LIKE: "%" any run, "_" one character, the whole value. The parts between the "%" are of fixed length, so each
 // is taken where it first fits, from left to right, the first at the value's start and the last at its end; no
 // backtracking, which ran a regular expression into its engine's limit on a long text (a protocol in a memo) and
-// matched nothing there. Split once per filter, as a data set runs its filter over every row.
+// matched nothing there. Split once per filter, as a data set runs its filter over every row. A character beyond
+// the BMP is two UTF-16 units: where "_" may meet one, pattern and value are matched in code points.
 class LikePattern {
 public:
     LikePattern() = default;
@@ -140,33 +142,50 @@ public:
         : m_parts(pattern.split(u'%'))
         , m_cs(caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive)
     {
+        if (pattern.contains(u'_'))
+            for (const QString &part : std::as_const(m_parts))
+                m_codePointParts.append(part.toUcs4());
     }
 
     bool matches(QStringView value) const
     {
-        const QString &first = m_parts.first();
-        if (m_parts.size() == 1)
+        if (m_codePointParts.isEmpty() || !hasSurrogate(value))
+            return matchesParts(m_parts, value);
+        return matchesParts(m_codePointParts, value.toUcs4());
+    }
+
+private:
+    static bool hasSurrogate(QStringView value)
+    {
+        return std::any_of(value.begin(), value.end(), [](QChar c) { return c.isSurrogate(); });
+    }
+    static char32_t codeOf(QChar c) { return c.unicode(); }
+    static char32_t codeOf(uint c) { return c; }
+
+    template <typename Parts, typename Value> bool matchesParts(const Parts &parts, const Value &value) const
+    {
+        const auto &first = parts.first();
+        if (parts.size() == 1)
             return value.size() == first.size() && partAt(value, 0, first);
-        const QString &last = m_parts.last();
+        const auto &last = parts.last();
         const qsizetype end = value.size() - last.size();
         if (end < first.size() || !partAt(value, 0, first) || !partAt(value, end, last))
             return false;
         qsizetype at = first.size();
-        for (qsizetype i = 1; i + 1 < m_parts.size(); ++i) {
-            const qsizetype found = find(value, at, end, m_parts.at(i));
+        for (qsizetype i = 1; i + 1 < parts.size(); ++i) {
+            const qsizetype found = find(value, at, end, parts.at(i));
             if (found < 0)
                 return false;
-            at = found + m_parts.at(i).size();
+            at = found + parts.at(i).size();
         }
         return true;
     }
 
-private:
-    bool partAt(QStringView value, qsizetype at, QStringView part) const
+    template <typename Value, typename Part> bool partAt(const Value &value, qsizetype at, const Part &part) const
     {
         for (qsizetype k = 0; k < part.size(); ++k) {
-            const QChar p = part[k], v = value[at + k];
-            if (p != u'_' && v != p && (m_cs == Qt::CaseSensitive || v.toCaseFolded() != p.toCaseFolded()))
+            const char32_t p = codeOf(part[k]), v = codeOf(value[at + k]);
+            if (p != u'_' && v != p && (m_cs == Qt::CaseSensitive || QChar::toCaseFolded(v) != QChar::toCaseFolded(p)))
                 return false;
         }
         return true;
@@ -179,6 +198,15 @@ private:
             const qsizetype found = value.sliced(from, to - from).indexOf(part, 0, m_cs);
             return found < 0 ? -1 : from + found;
         }
+        return findByParts(value, from, to, part);
+    }
+    qsizetype find(const QList<uint> &value, qsizetype from, qsizetype to, const QList<uint> &part) const
+    {
+        return findByParts(value, from, to, part);
+    }
+    template <typename Value, typename Part>
+    qsizetype findByParts(const Value &value, qsizetype from, qsizetype to, const Part &part) const
+    {
         for (qsizetype at = from; at + part.size() <= to; ++at)
             if (partAt(value, at, part))
                 return at;
@@ -186,6 +214,8 @@ private:
     }
 
     QStringList m_parts { QString() };
+    // The parts in code points, only for a pattern with "_".
+    QList<QList<uint>> m_codePointParts;
     Qt::CaseSensitivity m_cs = Qt::CaseSensitive;
 };
 

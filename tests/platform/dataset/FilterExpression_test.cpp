@@ -116,6 +116,31 @@ TEST(FilterExpression, LikeMatchesALongTextWhole)
     EXPECT_EQ(f.select("NAME LIKE '%abgelehnt%geprüft%abgelehnt%'"), QList<int> {});
 }
 
+// "_" stands for one character, as the server's LIKE has it, also for one beyond the BMP (two UTF-16 units).
+TEST(FilterExpression, LikeUnderscoreIsOneCharacterBeyondTheBmpToo)
+{
+    Fixture f;
+    f.rows = {
+        { 1, QString::fromUtf8("a😀b"), 0, 0.0, QVariant(), QVariant() },
+        { 2, QString::fromUtf8("😀"), 0, 0.0, QVariant(), QVariant() },
+        { 3, QString::fromUtf8("x𝔄y𝔄"), 0, 0.0, QVariant(), QVariant() },
+        { 4, QStringLiteral("ab"), 0, 0.0, QVariant(), QVariant() },
+    };
+    const Case cases[] = {
+        { "NAME LIKE 'a_b'", { 1 } },
+        { "NAME LIKE '_'", { 2 } },
+        { "NAME LIKE '__'", { 4 } },
+        { "NAME LIKE '%_b'", { 1, 4 } },
+        { "NAME LIKE 'X_Y%'", { 3 } },
+        { "NAME LIKE '%y_'", { 3 } },
+        { "NAME LIKE '_%_y_'", { 3 } },
+        { "NAME LIKE '%𝔄_𝔄'", { 3 } },
+        { "not(NAME like 'a_b')", { 2, 3, 4 } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(f.select(QString::fromUtf8(c.filter)), c.ids) << c.filter;
+}
+
 TEST(FilterExpression, Errors)
 {
     const Fixture f;
