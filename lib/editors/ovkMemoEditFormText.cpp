@@ -49,6 +49,17 @@ QByteArray encodeTextFile(const QString &Text)
     return QByteArray("\xEF\xBB\xBF") + Text.toUtf8();
 }
 
+// The characters of the text as a column counts them: a character beyond the BMP is two UTF-16 units but one
+// character, and the limit is a column's size.
+qsizetype characterCount(const QString &Text)
+{
+    qsizetype pairs = 0;
+    for (qsizetype i = 1; i < Text.size(); ++i)
+        if (Text.at(i).isLowSurrogate() && Text.at(i - 1).isHighSurrogate())
+            ++pairs;
+    return Text.size() - pairs;
+}
+
 } // namespace
 
 // --- Status
@@ -61,11 +72,12 @@ void TfrmovkMemoEditForm::refreshStatus()
     const QString text = editorText();
     const bool changed = text != sTextOrig;
     statusPanels[1]->setText(changed ? QStringLiteral("Verändert") : QString());
-    QString lengthText = QStringLiteral("Textlänge: ") + QString::number(text.size());
+    const qsizetype length = characterCount(text);
+    QString lengthText = QStringLiteral("Textlänge: ") + QString::number(length);
     if (iMaxTextLength > 0)
         lengthText += u'/' + QString::number(iMaxTextLength);
     statusPanels[2]->setText(lengthText);
-    refreshLengthState(text.size());
+    refreshLengthState(length);
     refreshOkCaption(changed);
 }
 

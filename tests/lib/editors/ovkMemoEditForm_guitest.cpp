@@ -285,6 +285,29 @@ TEST_F(MemoEditForm, ATextOverTheLimitTurnsTheTitleRedAndWarnsOnce)
     EXPECT_EQ(result.size(), 101);
 }
 
+// The limit is a column's size, which the server counts in characters: one beyond the BMP is one, not its two
+// UTF-16 units, so that a text the column takes raises no warning that it would not be saved whole.
+TEST_F(MemoEditForm, TheLengthCountsACharacterBeyondTheBmpOnce)
+{
+    const QString fitting = QString::fromUtf8("😀😀😀𝔄𝔄");
+    db->exec(QStringLiteral("CREATE TABLE t_limit (txt varchar(5)); INSERT INTO t_limit VALUES ('%1')").arg(fitting));
+    ASSERT_EQ(db->scalar(QStringLiteral("SELECT txt FROM t_limit")), fitting) << "the column takes the text";
+    onNextEditor([&fitting](TfrmovkMemoEditForm *form) {
+        EXPECT_EQ(form->statusPanels[2]->text(), "Textlänge: 5/5");
+        EXPECT_NE(form->lblTitle->palette().color(QPalette::WindowText), QColor(Qt::red));
+        form->Editor->insertPlainText(QString::fromUtf8("😀"));
+        EXPECT_EQ(form->statusPanels[2]->text(), "Textlänge: 6/5");
+        EXPECT_EQ(form->lblTitle->palette().color(QPalette::WindowText), QColor(Qt::red));
+        form->Editor->setText(fitting);
+        form->btnOk->click();
+    });
+    QString result;
+    ASSERT_TRUE(MemoEditText(QStringLiteral("Texteingabe"), fitting, result, true, false, false,
+        QStringLiteral("frmD0101"), QString(), QString(), smDefaultMode, false, 5));
+    EXPECT_EQ(io.texts(QStringLiteral("Info")).size(), 1) << "only for the text over the limit";
+    EXPECT_EQ(result, fitting);
+}
+
 TEST_F(MemoEditForm, ModesWithoutACallerAreRefused)
 {
     ScopedDebugMode debugMode;
