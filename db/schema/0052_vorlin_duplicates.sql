@@ -4,10 +4,14 @@
 -- alike; what remains (typos, a changed house number) the trigram similarity weighs.
 
 -- Lower case, umlauts and ß written out, accents dropped, "&" as "und", every run of other characters one blank.
+-- An umlaut or accent written as its letter and a combining mark ("u" U+0308) is first joined into one character:
+-- else the mark, no letter, split the word in two.
 CREATE OR REPLACE FUNCTION vorlin.norm_text(p text) RETURNS text
     LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     SELECT nullif(trim(regexp_replace(
-        translate(replace(replace(replace(replace(replace(lower(p), 'ä', 'ae'), 'ö', 'oe'), 'ü', 'ue'), 'ß', 'ss'),
+        translate(replace(replace(replace(replace(replace(lower(normalize(p, NFC)), 'ä', 'ae'), 'ö', 'oe'),
+                                          'ü', 'ue'),
+                                  'ß', 'ss'),
                           '&', ' und '),
                   'áàâãåéèêëíìîïóòôõúùûçñ', 'aaaaaeeeeiiiiooooouuucn'),
         '[^a-z0-9]+', ' ', 'g')), '')

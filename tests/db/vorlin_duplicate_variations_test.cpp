@@ -81,6 +81,8 @@ const NoticeCase cases[] = {
       "24103", "Kiel", "BTS-H1", "BTR-H" },
     { "a branch's addition in the name, moved within the town", "Weinhandlung Seeblick Filiale Lindenstraße", "",
       "Lindenstraße", "20", "23701", "Eutin", "Krause & Sohn GbR", "", "", "23701", "Eutin", "BTS-W", "BTR-W" },
+    { "umlauts written as a letter and a combining mark", "Metzgerei Kro\u0308ger", "", "Hauptstra\u00dfe",
+      "12", "24103", "Kiel", "Kro\u0308ger", "Jan", "01.02.1970", "24103", "Kiel", "BTS-M", "BTR-M" },
     { "a chain's new branch in a town where it has one", "Bäckerei Hansen", "", "Bergstraße", "30", "24103", "Kiel",
       "Hansen Backwaren GmbH & Co. KG", "", "", "24103", "Kiel", "", "BTR-H" },
     { "a chain's new branch with a branch's addition", "Bäckerei Hansen Filiale Bergstraße", "", "Bergstraße", "30",
