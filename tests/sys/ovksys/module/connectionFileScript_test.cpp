@@ -65,24 +65,33 @@ TEST(ConnectionFileScript, WritesAConnectionFileTheLibraryLogsOnWith)
     dlclose(handle);
 }
 
-// The connection file keeps a password only as the ini reader trims it and as the cipher's code page holds it: a
-// password that would arrive otherwise is refused, instead of a file that logs on with another one.
-TEST(ConnectionFileScript, RefusesAPasswordTheConnectionFileCannotHold)
+// The connection file keeps a password only as the ini reader trims it and as the cipher's code page holds it, and
+// an ini line ends at a line break: a user or database with one would arrive cut, or its rest would become keys of
+// its own (another password, another database). Such input is refused, instead of a file that logs on otherwise.
+TEST(ConnectionFileScript, RefusesWhatTheConnectionFileCannotHold)
 {
+    const QString user = QStringLiteral("scott");
+    const QString alias = QStringLiteral("host=localhost dbname=tavek");
     const struct {
         const char *name;
+        QString user;
+        QString alias;
         QByteArray password;
     } cases[] = {
-        { "blank in front", " Geheim7" },
-        { "blank behind", "Geheim7 " },
-        { "tab behind", "Geheim7\t" },
-        { "letter outside Windows-1252", "Ge\xC5\x82heim7" },
+        { "blank in front", user, alias, " Geheim7" },
+        { "blank behind", user, alias, "Geheim7 " },
+        { "tab behind", user, alias, "Geheim7\t" },
+        { "letter outside Windows-1252", user, alias, "Ge\xC5\x82heim7" },
+        { "user with a key behind", QStringLiteral("scott\r\npassw=4C79536954673D3D"), alias, "Geheim7" },
+        { "user with a line feed", QStringLiteral("scott\nx"), alias, "Geheim7" },
+        { "database with a second line", user, QStringLiteral("host=a dbname=tavek\n dbname=prod"), "Geheim7" },
+        { "database with a carriage return", user, QStringLiteral("tavek\rtest"), "Geheim7" },
     };
     for (const auto &c : cases) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         QProcess script;
-        runScript(script, dir, QStringLiteral("scott"), QStringLiteral("host=localhost dbname=tavek"), c.password);
+        runScript(script, dir, c.user, c.alias, c.password);
         EXPECT_EQ(script.exitCode(), 1) << c.name;
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("tavekip_conn.ini")))) << c.name;
         EXPECT_EQ(readFile(dir.filePath(QStringLiteral("update.ini"))), AppIniText) << c.name;
