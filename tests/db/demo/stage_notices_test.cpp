@@ -7,6 +7,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -22,7 +23,11 @@ struct StepRun {
 
 class StageNotices : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(config.isValid()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(config.isValid());
+        ASSERT_TRUE(userConfig.isValid());
+    }
 
     StepRun run(const QString &program, const QStringList &arguments) const
     {
@@ -30,7 +35,9 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // The build tree this test belongs to: build/tests/db/demo/<program>.
         env.insert(QStringLiteral("TAVEK_BUILD"), QCoreApplication::applicationDirPath() + QStringLiteral("/../../.."));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        env.insert(QStringLiteral("TAVEK_DEMO_CONFIG"), config.path());
+        // The user's own configuration, which the demo's clerk must not get into.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), userConfig.path());
         // As root has it after su: the demo's steps bring their own.
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         process.setProcessEnvironment(env);
@@ -61,6 +68,8 @@ protected:
         // Qt's complaints about the surroundings would fill the demo's output.
         for (const char *noise : { "XDG_RUNTIME_DIR", "does not support raise()" })
             EXPECT_FALSE(r.err.contains(QString::fromUtf8(noise))) << r.err.toStdString();
+        EXPECT_EQ(
+            QDir(userConfig.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
     QString outcomes() const
     {
@@ -79,6 +88,7 @@ protected:
 
     TestDatabase db;
     QTemporaryDir config;
+    QTemporaryDir userConfig;
 };
 
 TEST_F(StageNotices, ASecondRunStagesTheNoticesAfreshAndGivesTheSameTable)
