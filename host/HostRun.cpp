@@ -15,6 +15,7 @@
 #include "lib/runlog/SqlStatistics.h"
 #include "lib/selection/LoginDialogs.h"
 #include "lib/selection/MatchDlg.h"
+#include "platform/core/ControlPictures.h"
 #include "platform/core/Exception.h"
 
 #include <QApplication>
@@ -208,8 +209,9 @@ int runTavekHostAttended(const QStringList &Arguments, QTextStream &Out, QTextSt
         told = true;
     }
     const QStringList result = cleared ? resultLines(module) : QStringList();
+    // The lines carry texts of records and files to a terminal, which must not obey what they hold.
     for (const QString &line : loader.Output() + result)
-        Out << line << '\n';
+        Out << withControlPictures(line) << '\n';
     Out.flush();
     if (Attended)
         showResult(io, result, done);

@@ -1,6 +1,7 @@
 // A small debug monitor: listens under the title "TAVEK Debug Log" and prints every line that arrives.
 
 #include "lib/foundation/QtTranslation.h"
+#include "platform/core/ControlPictures.h"
 #include "platform/win/winAnsi.h"
 #include "platform/win/winDebugChannel.h"
 
@@ -18,32 +19,13 @@ const QString kTitle = QStringLiteral("TAVEK Debug Log");
 // Larger messages are not debug lines; the sender is dropped rather than buffered without end.
 constexpr quint32 kMaxMessageSize = 64 * 1024 * 1024;
 
-// The lines carry texts from records and files, and the terminal would obey an escape sequence among them (title,
-// clearing, clipboard): a control character is shown as its picture, a C1 one as the replacement character.
-void showControls(QString &line)
-{
-    for (QChar &c : line) {
-        const char16_t u = c.unicode();
-        if (u == u'\t' || u == u'\n')
-            continue;
-        if (u < 0x20)
-            c = QChar(char16_t(0x2400 + u));
-        else if (u == 0x7F)
-            c = QChar(char16_t(0x2421));
-        else if (u >= 0x80 && u <= 0x9F)
-            c = QChar(QChar::ReplacementCharacter);
-    }
-}
-
 void print(const QByteArray &data)
 {
     QByteArray text = data;
     if (text.endsWith('\0'))
         text.chop(1);
-    QString line = stringFromAnsi(text);
-    line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    showControls(line);
-    const QByteArray out = line.toUtf8() + '\n';
+    // The lines carry texts from records and files: the terminal must not obey what they hold.
+    const QByteArray out = withControlPictures(stringFromAnsi(text)).toUtf8() + '\n';
     std::fwrite(out.constData(), 1, out.size(), stdout);
     std::fflush(stdout);
 }

@@ -100,6 +100,21 @@ TEST_F(TavekHost, ThePlugInReadsThroughTheProgramsSessionCacheAndContext)
     EXPECT_EQ(r.out, QStringList({ "Anzahl=2", "Bez=Berta", QStringLiteral("User=") + user.toUpper() }));
 }
 
+// A record's text reaches the terminal through the program's lines: an escape sequence in it (title, clearing,
+// clipboard) is shown as its picture, not obeyed.
+TEST_F(TavekHost, AControlCharacterOfARecordIsPrintedAsItsPicture)
+{
+    db->exec(QStringLiteral("INSERT INTO t_frame VALUES ('esc', E'Firma\\x1b]0;gekapert\\x07 GmbH\\x1b[2J\\u009b')"));
+    const auto removeRow = qScopeGuard([] { db->exec(QStringLiteral("DELETE FROM t_frame WHERE code = 'esc'")); });
+    const HostRun r = runPlugIn({ QStringLiteral("FUNCTION=Daten"), QStringLiteral("Code=esc") });
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString out = r.out.join(u'\n');
+    for (const char16_t control : { u'\x1b', u'\x07', u'\x9b' })
+        EXPECT_FALSE(out.contains(QChar(control))) << int(control);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Bez=Firma\u241B]0;gekapert\u2407 GmbH\u241B[2J\uFFFD")))
+        << out.toStdString();
+}
+
 TEST_F(TavekHost, WhatThePlugInWritesIsKeptWhenTheProgramLogsOff)
 {
     const HostRun r = runPlugIn({ QStringLiteral("FUNCTION=Schreiben"), QStringLiteral("Bez=Dora") });
