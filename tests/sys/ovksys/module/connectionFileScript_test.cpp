@@ -65,6 +65,42 @@ TEST(ConnectionFileScript, WritesAConnectionFileTheLibraryLogsOnWith)
     dlclose(handle);
 }
 
+// An administrator who types the password at a terminal does not see it there, nor does anyone behind them or the
+// terminal's scrollback: the script asks for it and reads it without echo.
+TEST(ConnectionFileScript, APasswordTypedAtATerminalIsNotShown)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TestDatabase db;
+    const QString appIni = dir.filePath(QStringLiteral("update.ini"));
+    writeFile(appIni, AppIniText);
+    const auto quoted = [](const QString &Text) -> QString {
+        return u'\'' + QString(Text).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+    };
+    const QString command = QStringList { quoted(sourcePath(QStringLiteral("scripts/connection-file"))),
+        quoted(QFileInfo(QStringLiteral(OVKSYS_LIBRARY)).absolutePath()), quoted(appIni),
+        quoted(db.scalar(QStringLiteral("SELECT current_user"))), quoted(db.conninfo()) }
+                                .join(u' ');
+    // script(1) gives the command a terminal of its own, whose echo lands in the output read here.
+    QProcess terminal;
+    terminal.start(QStringLiteral("script"), { QStringLiteral("-qec"), command, QStringLiteral("/dev/null") });
+    ASSERT_TRUE(terminal.waitForStarted());
+    QByteArray shown;
+    // Typed once the question stands (a guard against a script that asks nothing, not a measure of speed).
+    while (!shown.contains("Passwort") && terminal.waitForReadyRead(10000))
+        shown += terminal.readAll();
+    terminal.write("Sichtbar7\n");
+    ASSERT_TRUE(terminal.waitForFinished(60000));
+    shown += terminal.readAll();
+    EXPECT_EQ(terminal.exitCode(), 0) << shown.constData();
+    EXPECT_TRUE(shown.contains("Passwort")) << shown.constData();
+    EXPECT_FALSE(shown.contains("Sichtbar7")) << shown.constData();
+    EXPECT_EQ(DecryptStr(readIni(dir.filePath(QStringLiteral("tavekip_conn.ini")), QStringLiteral("Login"),
+                             QStringLiteral("Passw")),
+                  QString()),
+        QStringLiteral("Sichtbar7"));
+}
+
 // The connection file keeps a password only as the ini reader trims it and as the cipher's code page holds it, and
 // an ini line ends at a line break: a user or database with one would arrive cut, or its rest would become keys of
 // its own (another password, another database). Such input is refused, instead of a file that logs on otherwise.
