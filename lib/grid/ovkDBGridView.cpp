@@ -70,11 +70,28 @@ void TovkDBGrid::createViewParts()
 
     connect(
         m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-            runGuarded(this, QStringLiteral("TovkDBGrid.currentRowChanged"), [&] {
+            const bool moved = runGuarded(this, QStringLiteral("TovkDBGrid.currentRowChanged"), [&] {
                 const int source = current.isValid() ? sourceRowOf(current.row()) : -1;
                 if (source >= 0 && model() && !m_viewResetting)
                     model()->setCurrentRow(source);
             });
+            // The record could not be left (its post was refused): the view goes back to it once the key or click
+            // that moved it is handled, so that what is typed or deleted next goes to the record the clerk sees.
+            if (!moved)
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        runGuarded(this, QStringLiteral("TovkDBGrid.refocus"), [this] {
+                            const int source = model() ? model()->currentRow() : -1;
+                            focusSourceRow(source);
+                            const int row = viewRowOf(source);
+                            // Also its selection: a click selects the cell it was on after moving the focus.
+                            if (row >= 0)
+                                m_view->setCurrentIndex(
+                                    m_view->model()->index(row, qMax(m_view->currentIndex().column(), 0)));
+                        });
+                    },
+                    Qt::QueuedConnection);
         });
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         runGuarded(this, QStringLiteral("TovkDBGrid.headerClick"), [&] { headerClicked(column); });

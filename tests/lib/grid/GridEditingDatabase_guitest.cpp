@@ -1,0 +1,143 @@
+// Editing a query's rows on PostgreSQL through a data grid that shows them sorted: the record the clerk sees
+// focused is the one the data set holds, also after the server refused the change of the record he left.
+#include "lib/grid/ovkDBGrid.h"
+
+#include "platform/dataset/DataSetTableModel.h"
+#include "platform/dataset/DataSource.h"
+#include "platform/odac/OraQuery.h"
+#include "platform/odac/OraSession.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedIO.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/WindowKeys.h"
+
+#include <QApplication>
+#include <QSet>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int NAME = 1;
+
+class EditingDatabase : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = new TestDatabase;
+        db->exec("CREATE TABLE vis_grid_edit (id integer PRIMARY KEY, name varchar(40) NOT NULL,"
+                 " betrag numeric(12,2))");
+    }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+    void SetUp() override
+    {
+        db->exec("TRUNCATE vis_grid_edit; INSERT INTO vis_grid_edit VALUES (1, 'Berta', 10), (2, 'Anton', 20),"
+                 " (3, 'Dora', 30), (4, 'Cäsar', 40)");
+        session.Server = db->conninfo();
+        session.Connect();
+        query.Session = &session;
+        query.setSQL("select id, name, betrag from vis_grid_edit order by id");
+        query.KeyFields = "ID";
+        query.Open();
+        source.setDataSet(&query);
+        grid.setDataSource(&source);
+        grid.SetovkGridModus(ovkEditGrid);
+        grid.SetovkGridOptions(grid.ovkGridOptions() | ovkSortable | ovkLoadAllRecords);
+        grid.setSortColumns({ { NAME, Qt::AscendingOrder } });
+        grid.resize(500, 300);
+        activateWindow(&grid);
+    }
+    QTableView *view() const { return grid.view(); }
+    // Types the text over the cell's value, as a person does after F2, and leaves the editor with Enter.
+    void typeInto(int viewRow, int column, const QString &text)
+    {
+        view()->setFocus();
+        view()->setCurrentIndex(view()->model()->index(viewRow, column));
+        view()->edit(view()->currentIndex());
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && view()->viewport()->isAncestorOf(editor));
+        typeWindowKey(editor, Qt::Key_A, Qt::ControlModifier);
+        typeWindowKey(editor, Qt::Key_Delete, Qt::NoModifier);
+        for (const QChar ch : text)
+            typeWindowKey(editor, ch.unicode(), Qt::NoModifier, QString(ch));
+        typeWindowKey(editor, Qt::Key_Return, Qt::NoModifier);
+        QApplication::processEvents();
+    }
+    // The ID of the record in the view's focused row.
+    int focusedId() const
+    {
+        const QModelIndex current = view()->currentIndex();
+        return current.isValid() ? view()->model()->index(current.row(), 0).data().toInt() : -1;
+    }
+    int selectedId() const
+    {
+        QSet<int> ids;
+        for (const QModelIndex &index : view()->selectionModel()->selectedIndexes())
+            ids << view()->model()->index(index.row(), 0).data().toInt();
+        return ids.size() == 1 ? *ids.begin() : -1;
+    }
+
+    static TestDatabase *db;
+    InstalledScriptedIO io;
+    TOraSession session;
+    TOraQuery query;
+    TDataSource source;
+    TovkDBGrid grid;
+};
+TestDatabase *EditingDatabase::db = nullptr;
+
+// The server refuses the emptied name when the clerk leaves the record by the arrow key or a click on another one:
+// the error is shown and the focus stays on the record that still holds the change, so that what he types or deletes
+// next goes to the record he sees.
+TEST_F(EditingDatabase, aRecordWhoseChangeTheServerRefusedStaysFocused)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> leave;
+    };
+    const QList<Case> cases = {
+        { "arrow key", [this] { typeWindowKey(view(), Qt::Key_Down, Qt::NoModifier); } },
+        { "click",
+            [this] {
+                const QPoint at = view()->visualRect(view()->model()->index(2, NAME)).center();
+                QMouseEvent press(QEvent::MouseButtonPress, at, view()->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(view()->viewport(), &press);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, view()->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(view()->viewport(), &release);
+            } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        io.clear();
+        // Anton, Berta, Cäsar, Dora: Anton's name emptied.
+        typeInto(0, NAME, QString());
+        ASSERT_EQ(query.State(), TDataSetState::dsEdit);
+        c.leave();
+        QApplication::processEvents();
+        EXPECT_EQ(io.texts(QStringLiteral("Error")).size(), 1);
+        EXPECT_EQ(query.State(), TDataSetState::dsEdit);
+        EXPECT_EQ(query.FieldByName("ID")->AsInteger(), 2);
+        EXPECT_EQ(focusedId(), 2);
+        EXPECT_EQ(selectedId(), 2);
+
+        // What he types next goes into the record he sees, which the server then takes.
+        typeInto(view()->currentIndex().row(), NAME, QStringLiteral("Anna"));
+        EXPECT_EQ(query.FieldByName("ID")->AsInteger(), 2);
+        query.Post();
+        session.Commit();
+        EXPECT_EQ(db->scalar("SELECT string_agg(name, ',' ORDER BY id) FROM vis_grid_edit"),
+            QStringLiteral("Berta,Anna,Dora,Cäsar"));
+        db->exec("UPDATE vis_grid_edit SET name = 'Anton' WHERE id = 2");
+        query.Close();
+        query.Open();
+    }
+}
+
+} // namespace
