@@ -3,6 +3,7 @@
 // data set's rows. Kept apart from ovkDBGrid.cpp, which holds the grid's record, option and entry operations.
 #include "lib/grid/ovkDBGrid.h"
 
+#include "lib/controls/ControlFocus.h"
 #include "lib/controls/EventGuard.h"
 #include "lib/grid/GridAutoFilterMenu.h"
 #include "lib/grid/GridAutoFilterProxy.h"
@@ -446,14 +447,18 @@ void TovkDBGrid::setAutoFilterActive(bool active)
     Q_EMIT autoFilterChanged();
 }
 
+// The header's filter drop-down takes no focus from an open cell editor: its text goes into the record before the
+// rows change, which would close the editor without it.
 void TovkDBGrid::setColumnFilter(int column, const QStringList &allowedTexts)
 {
+    ctrlCommitCellEditor(m_view);
     m_chain->autoFilter()->setColumnFilter(column, allowedTexts);
     setAutoFilterActive(true);
 }
 
 void TovkDBGrid::clearColumnFilter(int column)
 {
+    ctrlCommitCellEditor(m_view);
     m_chain->autoFilter()->clearColumnFilter(column);
     Q_EMIT autoFilterChanged();
 }

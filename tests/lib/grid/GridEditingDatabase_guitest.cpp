@@ -12,6 +12,8 @@
 #include "tests/support/WindowKeys.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
 #include <QSet>
 #include <QTableView>
 
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr int NAME = 1;
+constexpr int BETRAG = 2;
 
 class EditingDatabase : public testing::Test {
 protected:
@@ -56,6 +59,13 @@ protected:
     // Types the text over the cell's value, as a person does after F2, and leaves the editor with Enter.
     void typeInto(int viewRow, int column, const QString &text)
     {
+        typeOnly(viewRow, column, text);
+        typeWindowKey(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier);
+        QApplication::processEvents();
+    }
+    // The same with the editor left open.
+    void typeOnly(int viewRow, int column, const QString &text)
+    {
         view()->setFocus();
         view()->setCurrentIndex(view()->model()->index(viewRow, column));
         view()->edit(view()->currentIndex());
@@ -65,8 +75,31 @@ protected:
         typeWindowKey(editor, Qt::Key_Delete, Qt::NoModifier);
         for (const QChar ch : text)
             typeWindowKey(editor, ch.unicode(), Qt::NoModifier, QString(ch));
-        typeWindowKey(editor, Qt::Key_Return, Qt::NoModifier);
+    }
+    static void click(QWidget *widget, const QPoint &at)
+    {
+        QMouseEvent press(
+            QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
         QApplication::processEvents();
+    }
+    // Opens the filter drop-down of the column's header and clicks its entry with the text.
+    void chooseFilter(int column, const QString &entry)
+    {
+        QHeaderView *header = view()->horizontalHeader();
+        click(header->viewport(), QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction *action : menu->actions())
+            if (action->text() == entry) {
+                click(menu, menu->actionGeometry(action).center());
+                return;
+            }
+        menu->close();
+        FAIL() << "no entry " << entry.toStdString();
     }
     // The ID of the record in the view's focused row.
     int focusedId() const
@@ -138,6 +171,27 @@ TEST_F(EditingDatabase, aRecordWhoseChangeTheServerRefusedStaysFocused)
         query.Close();
         query.Open();
     }
+}
+
+// A name typed into a cell whose editor is still open goes into its record when the clerk then picks a value of
+// another column's filter drop-down, or "(Alle)", in the header, which takes no focus from the editor, instead of
+// going with the editor when the filter changes the rows.
+TEST_F(EditingDatabase, theFilterDropDownKeepsTheTextOfTheOpenCellEditor)
+{
+    grid.setAutoFilterOn(true);
+    // Anton, Berta, Cäsar, Dora.
+    const QString antons = view()->model()->index(0, BETRAG).data().toString();
+    typeOnly(0, NAME, QStringLiteral("Anna"));
+    chooseFilter(BETRAG, antons);
+    EXPECT_EQ(view()->model()->rowCount(), 1);
+    EXPECT_EQ(view()->model()->index(0, NAME).data().toString(), QStringLiteral("Anna"));
+
+    typeOnly(0, NAME, QStringLiteral("Anne"));
+    chooseFilter(BETRAG, QStringLiteral("(Alle)"));
+    EXPECT_EQ(view()->model()->rowCount(), 4);
+    query.CheckBrowseMode();
+    session.Commit();
+    EXPECT_EQ(db->scalar("SELECT name FROM vis_grid_edit WHERE id = 2"), QStringLiteral("Anne"));
 }
 
 } // namespace
