@@ -121,6 +121,10 @@ void TovkDBGrid::setDataSource(TDataSource *Source)
             runGuarded(this, QStringLiteral("TovkDBGrid.restoreColumns"),
                 [this] { m_columnMemory.restore(*m_view->horizontalHeader(), columnFields()); });
         });
+        // A cell's text the field refused is told once the editor has closed, else the clerk takes it as written.
+        connect(
+            m, &DataSetTableModel::editRefused, this, [](const QString &message) { ShowError(message); },
+            Qt::QueuedConnection);
         // The view follows the data set's cursor; a row the user focuses moves the cursor (createViewParts).
         connect(m, &DataSetTableModel::currentRowChanged, this, [this](int row) {
             if (row >= 0 && sourceRowOf(m_view->currentIndex().row()) != row)

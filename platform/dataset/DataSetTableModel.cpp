@@ -205,6 +205,7 @@ bool DataSetTableModel::setData(const QModelIndex &index, const QVariant &value,
         return editCell(index, value);
     } catch (const Exception &e) {
         m_lastError = e.message();
+        Q_EMIT editRefused(m_lastError);
         return false;
     }
 }

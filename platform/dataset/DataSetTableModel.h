@@ -63,6 +63,8 @@ public:
 
 Q_SIGNALS:
     void currentRowChanged(int row);
+    // A setData the field or the data set refused, with its message (lastError).
+    void editRefused(const QString &message);
 
 private:
     void reset();

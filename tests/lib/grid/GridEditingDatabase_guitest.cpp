@@ -194,4 +194,24 @@ TEST_F(EditingDatabase, theFilterDropDownKeepsTheTextOfTheOpenCellEditor)
     EXPECT_EQ(db->scalar("SELECT name FROM vis_grid_edit WHERE id = 2"), QStringLiteral("Anne"));
 }
 
+// A text a cell's field cannot take (letters for an amount) is refused with the field's message, and the cell keeps
+// its amount, instead of the editor closing as if the text had been taken while the record kept its old value.
+TEST_F(EditingDatabase, aTextTheFieldRefusesIsReported)
+{
+    typeInto(0, BETRAG, QStringLiteral("zwanzig"));
+    // The message comes once the editor has closed.
+    QApplication::processEvents();
+    ASSERT_EQ(io.texts(QStringLiteral("Error")).size(), 1);
+    EXPECT_TRUE(io.texts(QStringLiteral("Error")).first().contains(QStringLiteral("zwanzig")))
+        << io.texts(QStringLiteral("Error")).first().toStdString();
+    EXPECT_EQ(query.FieldByName("BETRAG")->AsFloat(), 20.0);
+
+    // A text it takes is written without a word.
+    typeInto(0, BETRAG, QStringLiteral("21,5"));
+    query.CheckBrowseMode();
+    session.Commit();
+    EXPECT_EQ(io.texts(QStringLiteral("Error")).size(), 1);
+    EXPECT_EQ(db->scalar("SELECT betrag FROM vis_grid_edit WHERE id = 2"), QStringLiteral("21.50"));
+}
+
 } // namespace
