@@ -77,11 +77,24 @@ TovkDBTreeList::TovkDBTreeList(QWidget *_Owner)
     });
     connect(
         m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-            runGuarded(this, QStringLiteral("TovkDBTreeList.FocusedNodeChanged"), [&] {
+            const bool moved = runGuarded(this, QStringLiteral("TovkDBTreeList.FocusedNodeChanged"), [&] {
                 if (current.isValid())
                     m_model->setCurrentIndex(current);
                 SortByTVPos();
             });
+            // The row could not be left (its post was refused): the view goes back to it once the key or click that
+            // moved it is handled, so that what is typed or deleted next goes to the row the clerk sees.
+            if (!moved)
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        runGuarded(this, QStringLiteral("TovkDBTreeList.refocus"), [this] {
+                            const QModelIndex held = m_model->currentIndex();
+                            if (held.isValid())
+                                m_view->setCurrentIndex(held.siblingAtColumn(qMax(m_view->currentIndex().column(), 0)));
+                        });
+                    },
+                    Qt::QueuedConnection);
         });
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &TovkDBTreeList::rememberExpanded);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TovkDBTreeList::restoreExpanded);

@@ -234,3 +234,44 @@ TEST_F(TreeListDb, RequestingTheDataAgainKeepsTheColumnsHiddenWidthsAndOrder)
         0);
     EXPECT_EQ(state(), before);
 }
+
+// A row whose post is refused (a name the form requires left empty) when the clerk leaves it by the arrow key stays
+// the focused one: the view goes back to it, so that what he types next goes into the row that holds the change.
+TEST_F(TreeListDb, ARowWhosePostWasRefusedStaysFocused)
+{
+    cds()->BeforePost = [](TDataSet *ds) {
+        if (ds->FieldByName(QStringLiteral("BEZ"))->AsString().isEmpty())
+            throw Exception(QStringLiteral("Die Bezeichnung fehlt."));
+    };
+    tree.SetovkTreeOptions(ovkCanModify);
+    tree.resize(400, 300);
+    activateWindow(&tree);
+    QTreeView *view = tree.view();
+    view->expandAll();
+    const int bez = tree.FindColumnByFieldName(QStringLiteral("BEZ"));
+    const auto typeInto = [&](const QString &text) {
+        view->edit(view->currentIndex());
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && view->viewport()->isAncestorOf(editor));
+        typeWindowKey(editor, Qt::Key_A, Qt::ControlModifier);
+        typeWindowKey(editor, Qt::Key_Delete, Qt::NoModifier);
+        for (const QChar ch : text)
+            typeWindowKey(editor, ch.unicode(), Qt::NoModifier, QString(ch));
+        typeWindowKey(editor, Qt::Key_Return, Qt::NoModifier);
+        QApplication::processEvents();
+    };
+    view->setFocus();
+    view->setCurrentIndex(node(4).siblingAtColumn(bez));
+    typeInto(QString());
+    ASSERT_EQ(cds()->State(), TDataSetState::dsEdit);
+    typeWindowKey(view, Qt::Key_Down, Qt::NoModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(io.texts(QStringLiteral("Error")).size(), 1);
+    EXPECT_EQ(tree.treeModel()->keyOf(view->currentIndex()), QVariant(4));
+    EXPECT_EQ(cds()->FieldByName(QStringLiteral("SID"))->AsInteger(), 4);
+
+    typeInto(QStringLiteral("vier neu"));
+    cds()->Post();
+    EXPECT_EQ(fieldOf(4, "BEZ"), QStringLiteral("vier neu"));
+    EXPECT_EQ(fieldOf(5, "BEZ"), QStringLiteral("fünf"));
+}
