@@ -70,6 +70,10 @@ TovkDBTreeList::TovkDBTreeList(QWidget *_Owner)
         m_view));
     m_view->header()->setSortIndicatorShown(true);
 
+    // A cell's text the field refused is told once the editor has closed, else the clerk takes it as written.
+    connect(
+        m_model, &DataSetTreeModel::editRefused, this, [](const QString &message) { ShowError(message); },
+        Qt::QueuedConnection);
     // The view follows the data set's cursor, and a node the user focuses moves the cursor.
     connect(m_model, &DataSetTreeModel::currentChanged, this, [this](const QModelIndex &current) {
         if (current.isValid() && m_view->currentIndex().siblingAtColumn(0) != current)

@@ -474,6 +474,7 @@ bool DataSetTreeModel::setData(const QModelIndex &index, const QVariant &value, 
         return editCell(index, value);
     } catch (const Exception &e) {
         m_lastError = e.message();
+        Q_EMIT editRefused(m_lastError);
         return false;
     }
 }

@@ -99,6 +99,8 @@ public:
 
 Q_SIGNALS:
     void currentChanged(const QModelIndex &current);
+    // A setData the field or the data set refused, with its message (lastError).
+    void editRefused(const QString &message);
 
 private:
     struct Node {

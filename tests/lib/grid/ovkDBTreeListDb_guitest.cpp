@@ -275,3 +275,27 @@ TEST_F(TreeListDb, ARowWhosePostWasRefusedStaysFocused)
     EXPECT_EQ(fieldOf(4, "BEZ"), QStringLiteral("vier neu"));
     EXPECT_EQ(fieldOf(5, "BEZ"), QStringLiteral("fünf"));
 }
+
+// A text a cell's field cannot take (letters for a number) is refused with the field's message, and the row keeps
+// its value, instead of the editor closing as if the text had been taken.
+TEST_F(TreeListDb, ATextTheFieldRefusesIsReported)
+{
+    tree.SetovkTreeOptions(ovkCanModify);
+    tree.resize(400, 300);
+    activateWindow(&tree);
+    QTreeView *view = tree.view();
+    view->setFocus();
+    view->setCurrentIndex(node(4).siblingAtColumn(tree.FindColumnByFieldName(QStringLiteral("CODEN"))));
+    view->edit(view->currentIndex());
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && view->viewport()->isAncestorOf(editor));
+    for (const QChar ch : QStringLiteral("zwölf"))
+        typeWindowKey(editor, ch.unicode(), Qt::NoModifier, QString(ch));
+    typeWindowKey(editor, Qt::Key_Return, Qt::NoModifier);
+    QApplication::processEvents();
+    // The message comes once the editor has closed.
+    QApplication::processEvents();
+    ASSERT_EQ(io.texts(QStringLiteral("Error")).size(), 1);
+    EXPECT_TRUE(io.texts(QStringLiteral("Error")).first().contains(QStringLiteral("zwölf")));
+    EXPECT_EQ(fieldOf(4, "CODEN"), QString());
+}
