@@ -17,6 +17,7 @@
 #include <xlsxwriter.h>
 
 #include <cmath>
+#include <locale.h>
 #include <optional>
 #include <typeinfo>
 #include <vector>
@@ -411,12 +412,47 @@ QString writeSheetCells(const GridExportSource &source, const Sheet &out)
     return QString();
 }
 
+// The library writes its numbers (cells, dates, widths, margins) with the C functions, which take the process's
+// locale: under German ones "1234,5", which no spreadsheet program reads. This thread writes with C numbers
+// meanwhile; the process keeps its own.
+class CNumbersInThisThread {
+public:
+    CNumbersInThisThread()
+    {
+        const locale_t process = duplocale(LC_GLOBAL_LOCALE);
+        m_c = process ? newlocale(LC_NUMERIC_MASK, "C", process) : nullptr;
+        if (!m_c) {
+            if (process)
+                freelocale(process);
+            return;
+        }
+        m_before = uselocale(m_c);
+    }
+    ~CNumbersInThisThread()
+    {
+        if (!m_c)
+            return;
+        uselocale(m_before);
+        freelocale(m_c);
+    }
+    CNumbersInThisThread(const CNumbersInThisThread &) = delete;
+    CNumbersInThisThread &operator=(const CNumbersInThisThread &) = delete;
+    bool active() const { return m_c != nullptr; }
+
+private:
+    locale_t m_c = nullptr;
+    locale_t m_before = nullptr;
+};
+
 } // namespace
 
 QString WriteGridXlsx(const GridExportSource &source, const QString &fileName)
 {
     if (const QString tooLarge = sheetSizeError(source); !tooLarge.isEmpty())
         return tooLarge;
+    const CNumbersInThisThread cNumbers;
+    if (!cNumbers.active())
+        return xlsxError(LXW_ERROR_MEMORY_MALLOC_FAILED);
     Sheet out;
     out.book = workbook_new(QFile::encodeName(fileName).constData());
     if (!out.book)

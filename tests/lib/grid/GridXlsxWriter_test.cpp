@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 #include <limits>
 
@@ -280,6 +281,26 @@ TEST_F(GridXlsxWriterTest, FieldsReadBackTypedWithNullsAndPlaceholderDatesEmpty)
         { "C6", { "0.001", "n", "" } },
     };
     EXPECT_EQ(cells, expected);
+}
+
+// On a machine set to German the program runs with the decimal comma as its C numbers' point (the application
+// takes the system's locale): the sheet still holds its numbers, dates, widths and margins with a point, as every
+// spreadsheet program reads them, instead of "1234,5" that makes the file a damaged one.
+TEST_F(GridXlsxWriterTest, NumbersKeepTheirPointUnderAGermanLocale)
+{
+    grid.append({ QStringLiteral("a"), 42, 1234.5, at(2024, 3, 15, 12, 30, 15) });
+    const std::string before = setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "the locale de_DE.UTF-8 is not installed";
+    const QMap<QString, ReadCell> cells = write(grid.source());
+    const QByteArray sheet = readFile(dir.filePath(QStringLiteral("x/xl/worksheets/sheet1.xml")));
+    // The locale is the process's own, for the rest of the program as for the writer.
+    EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "de_DE.UTF-8");
+    setlocale(LC_NUMERIC, before.c_str());
+
+    EXPECT_EQ(cells.value("C2"), (ReadCell { "1234.5", "n", "" }));
+    EXPECT_EQ(cells.value("D2"), (ReadCell { "45366.52100694444", "n", "dd.mm.yyyy hh:mm:ss" }));
+    static const QRegularExpression decimalComma(QStringLiteral("=\"[0-9]+,[0-9]"));
+    EXPECT_FALSE(QString::fromUtf8(sheet).contains(decimalComma)) << sheet.toStdString();
 }
 
 // More rows than one read takes, in an order of their own: each cell comes from its own row.
