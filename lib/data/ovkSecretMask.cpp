@@ -42,9 +42,13 @@ QString logOnErrorWithoutSecrets(const QString &error, const QString &alias)
         for (const QRegularExpressionMatch &match : pattern->globalMatch(alias))
             values << match.captured(2).section(u'&', 0, 0);
     QString text = aliasWithoutSecrets(error);
+    // The library quotes a value in the language of the machine ("...", »...«, „...“): the value is hidden wherever
+    // it stands apart from letters and digits, whichever marks surround it.
     for (const QString &value : std::as_const(values))
         if (!value.isEmpty())
-            text.replace(u'"' + value + u'"', QStringLiteral("\"***\""));
+            text.replace(QRegularExpression(QStringLiteral("(?<![\\p{L}\\p{N}])") + QRegularExpression::escape(value)
+                             + QStringLiteral("(?![\\p{L}\\p{N}])")),
+                QStringLiteral("***"));
     return text;
 }
 

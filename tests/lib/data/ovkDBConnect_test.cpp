@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -580,7 +581,8 @@ TEST_F(DBConnect, InformationTextsNeverShowThePassword)
     EXPECT_FALSE(error.contains(QStringLiteral("Geheim123")));
 }
 
-// The reason the server or the client library gives may repeat the alias; its password stays hidden there too.
+// The reason the server or the client library gives may repeat the alias; its password stays hidden there too, in
+// the language of the machine (German quotes the value as »Tiger42%zz«, English as "Tiger42%zz").
 TEST_F(DBConnect, ARefusedLogOnNeverShowsThePasswordOfItsAlias)
 {
     const QString aliases[] = {
@@ -590,15 +592,20 @@ TEST_F(DBConnect, ARefusedLogOnNeverShowsThePasswordOfItsAlias)
         QStringLiteral("postgresql://scott:Tiger42%zz@db.invalid/tavek?connect_timeout=5"),
         QStringLiteral("postgresql://scott@db.invalid/tavek?password=Tiger42%zz"),
     };
-    for (const QString &alias : aliases) {
-        SCOPED_TRACE(alias.toStdString());
-        TovkODACConnection conn;
-        ASSERT_EQ(conn.Init(writeConnFile(user, alias)), 0);
-        QString error;
-        EXPECT_EQ(conn.login(user, QStringLiteral("x"), alias, error), -1);
-        EXPECT_TRUE(error.startsWith(QStringLiteral("connect: ORA-"))) << error.toStdString();
-        EXPECT_FALSE(error.contains(QStringLiteral("Tiger42"))) << error.toStdString();
+    const std::string before = setlocale(LC_MESSAGES, nullptr);
+    for (const char *language : { "C.UTF-8", "de_DE.UTF-8" }) {
+        ASSERT_NE(setlocale(LC_MESSAGES, language), nullptr) << language << " is not installed";
+        for (const QString &alias : aliases) {
+            SCOPED_TRACE(language + (": " + alias.toStdString()));
+            TovkODACConnection conn;
+            ASSERT_EQ(conn.Init(writeConnFile(user, alias)), 0);
+            QString error;
+            EXPECT_EQ(conn.login(user, QStringLiteral("x"), alias, error), -1);
+            EXPECT_TRUE(error.startsWith(QStringLiteral("connect: ORA-"))) << error.toStdString();
+            EXPECT_FALSE(error.contains(QStringLiteral("Tiger42"))) << error.toStdString();
+        }
     }
+    setlocale(LC_MESSAGES, before.c_str());
 }
 
 TEST_F(DBConnect, SendInitInfoGoesToTheDebugMonitor)
