@@ -552,8 +552,10 @@ void TrpFileImport::startBatches()
     const TField *key = m_source->FindField(m_keyField);
     // An update finds its row by ID: other keys stay apart only where that is the key itself.
     const bool updatesByKey = sameName(destKey, id) || !m_columns.contains(id, Qt::CaseInsensitive);
-    if (key && updatesByKey && isPlainIdentifier(destKey) && m_columns.contains(destKey, Qt::CaseInsensitive)
-        && !writesKeyColumn(destKey))
+    // Rows are given to keys by their values: MAIN_ID of another type than ID is compared by the server alone.
+    const TField *column = m_source->FindField(destKey);
+    if (key && column && key->DataType() == column->DataType() && updatesByKey && isPlainIdentifier(destKey)
+        && m_columns.contains(destKey, Qt::CaseInsensitive) && !writesKeyColumn(destKey))
         m_lookup = TrpKeyLookup::forKey(*m_session, m_statement.Table, destKey, key->DataType());
 }
 

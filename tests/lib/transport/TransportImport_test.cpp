@@ -606,4 +606,43 @@ TEST_F(TransportImportTest, ARecordTakesItsValuesWhereTheRecordBeforeShowedTheSa
     }
 }
 
+// A record finds its row as the server compares the key column with the file's key, also where the file writes the
+// key in another form than the column holds it: the row is updated, not added a second time. MAIN_ID finds the row by
+// ID, a column of its own type.
+TEST_F(TransportImportTest, ARecordFindsItsRowWhereTheFileWritesTheKeyInAnotherForm)
+{
+    struct Case {
+        const char *columns;
+        const char *row;
+        const char *keyField;
+        const char *key; // as the file writes it
+    };
+    const Case cases[] = {
+        { "k integer", "7", "K", "007" },
+        { "k numeric(10,2)", "7.5", "K", "7.50" },
+        { "k char(5)", "'ab'", "K", "ab" },
+        { "k date", "'2024-02-01'", "K", "01.02.2024" },
+        { "id integer, main_id varchar(10)", "7, '7'", "MAIN_ID", "007" },
+    };
+    const auto drop = qScopeGuard([this] { db->exec(QStringLiteral("DROP TABLE IF EXISTS t_key")); });
+    for (const Case &c : cases) {
+        for (const int mode : { 3, 6 }) {
+            SCOPED_TRACE(QStringLiteral("%1 / %2, mode %3")
+                             .arg(QLatin1String(c.columns), QLatin1String(c.key))
+                             .arg(mode)
+                             .toStdString());
+            freshTable();
+            db->exec(QStringLiteral("DROP TABLE IF EXISTS t_key; CREATE TABLE t_key (%1, name varchar(30)); "
+                                    "INSERT INTO t_key VALUES (%2, 'alt')")
+                         .arg(QLatin1String(c.columns), QLatin1String(c.row)));
+            const QString keyField = QLatin1String(c.keyField);
+            appendBlock(file,
+                { QStringLiteral("select * from t_key"), keyField + QStringLiteral(";NAME"), mode, { { c.key, "neu" } },
+                    keyField });
+            EXPECT_EQ(import(), QString());
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(name, '|') FROM t_key")), QStringLiteral("neu"));
+        }
+    }
+}
+
 } // namespace
