@@ -195,8 +195,8 @@ TTransReplica::RowCopy TTransReplica::copyRow(TOraSession &Source, TOraSession &
     const OraResult target = Dest.execute(select + QStringLiteral(" AND 1 = 2"), &Key);
     // Rows that share the key cannot be told apart on the receiving side: none of them is copied.
     if (row.rowCount() > 1) {
-        const QString text
-            = QStringLiteral("Der Schlüssel %1 ist nicht eindeutig (%2 Datensätze)").arg(KeyText).arg(row.rowCount());
+        const QString text = QStringLiteral("Der Schlüssel %1 ist nicht eindeutig (%2 Datensätze)")
+                                 .arg(KeyText, QString::number(row.rowCount()));
         return refused(text, text);
     }
     if (row.rowCount() != 1)

@@ -484,6 +484,22 @@ TEST_F(DirectReplicaTest, AKeyOfSeveralRowsIsAnErrorOfThatKey)
     }
 }
 
+// The key comes from the record: a place marker in it ("P%1") stands in the protocol as it is, and the count of rows
+// stays the count.
+TEST_F(DirectReplicaTest, AKeyWithAPlaceMarkerIsNamedAsItIs)
+{
+    openDirect();
+    replica.bImportMode = false;
+    replica.writemode = trwm_UpdateAll;
+    replica.bShowErrorWindow = false;
+    db->exec(QStringLiteral("INSERT INTO t_main (sid, id, name, skz) VALUES (5, 'P%1', 'fuenf', 11), "
+                            "(6, 'P%1', 'sechs', 11)"));
+    EXPECT_FALSE(copy(QStringLiteral("select * from t_main where skz = 11")));
+    const QString protocol = QString::fromLatin1(readFile(replica.sProtFile));
+    EXPECT_TRUE(protocol.contains(QStringLiteral("Der Schlüssel id = P%1 ist nicht eindeutig (2 Datensätze)")))
+        << protocol.toStdString();
+}
+
 // A row without a key value cannot be found on the receiving side: it is ignored for lack of a key, not counted as
 // processed.
 TEST_F(DirectReplicaTest, ARowWithoutKeyIsIgnoredNotProcessed)
