@@ -194,8 +194,8 @@ void TIniFilterInterpreter::Run::buildGroup(int Number, const TFilterGroupLayout
     const int page = owner + pagesBefore - 1;
     TovkPageControl *pages = form->PageControl();
     if (page < 0 || page >= pages->count())
-        throw EovkException(
-            QStringLiteral("Filterdefinition %1, Gruppe %2: keine Seite mit dem Index %3").arg(code, s).arg(page));
+        throw EovkException(QStringLiteral("Filterdefinition %1, Gruppe %2: keine Seite mit dem Index %3")
+                                .arg(code, s, QString::number(page)));
     auto *box
         = add<TDynamicGroupBox>(pages->widget(page), qualified(ini.readSingle(s, QStringLiteral("name"), s)), caption);
     box->setGeometry(Group.box.left, Group.box.top, Group.box.width, Group.box.height);

@@ -199,6 +199,9 @@ TEST_F(Interpreter, AGroupOnNoPageOrANameThatIsNoIdentifierStopsTheBuilding)
     const QString badOwner = oneField({}).replace(QStringLiteral("owner=1"), QStringLiteral("owner=3"));
     EXPECT_EQ(exceptionMessageOfClass<EovkException>([&] { build(badOwner); }),
         "Filterdefinition Fa01, Gruppe group1: keine Seite mit dem Index 2");
+    // The code comes from the definition: a place marker in it stays as it is, the index stays the index.
+    EXPECT_EQ(exceptionMessageOfClass<EovkException>([&] { build(noPage, QStringLiteral("Fa%1")); }),
+        "Filterdefinition Fa%1, Gruppe group1: keine Seite mit dem Index -1");
     const QString message = exceptionMessageOfClass<EovkException>(
         [&] { build(oneField({ "Fieldname=ort; drop table t_ort" }), QStringLiteral("Fa01")); });
     EXPECT_TRUE(message.startsWith(QStringLiteral("Filterdefinition Fa01, Abschnitt 1field1: ")))
