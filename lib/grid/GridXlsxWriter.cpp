@@ -378,9 +378,7 @@ QString cellError(lxw_error error, qsizetype record, const QString &caption)
     if (error != LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
         return xlsxError(error);
     return QStringLiteral("Datensatz %1, Spalte \"%2\": Excel nimmt in einer Zelle höchstens %3 Zeichen auf.")
-        .arg(record)
-        .arg(caption)
-        .arg(maxCellCharacters);
+        .arg(QString::number(record), caption, QString::number(maxCellCharacters));
 }
 
 QString writeSheetCells(const GridExportSource &source, const Sheet &out)

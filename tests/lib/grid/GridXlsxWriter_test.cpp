@@ -522,6 +522,10 @@ TEST_F(GridXlsxWriterTest, ATextLongerThanACellHoldsIsNamedByRecordAndColumn)
     GridExportSource source = grid.source();
     EXPECT_EQ(WriteGridExport(source, GridExportFormat::Excel, book),
         QStringLiteral("Datensatz 2, Spalte \"TEXT\": Excel nimmt in einer Zelle höchstens 32767 Zeichen auf."));
+    // A caption with a place marker is named as it is, the limit stays the limit.
+    source.columns[0].caption = QStringLiteral("Anteil %1");
+    EXPECT_EQ(WriteGridExport(source, GridExportFormat::Excel, book),
+        QStringLiteral("Datensatz 2, Spalte \"Anteil %1\": Excel nimmt in einer Zelle höchstens 32767 Zeichen auf."));
     source.rows = { 0 };
     EXPECT_EQ(write(source).value("A2").value.size(), 32767);
 }
