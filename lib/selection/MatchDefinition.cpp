@@ -230,9 +230,8 @@ void TovkMatchDefinition::inheritFrom(const QString &ParentCode)
     if (returns || chain.size() >= MAX_PARENT_DEPTH)
         throw ENoConfigFile(QStringLiteral("Die Match-Definition '%1' hat eine ungültige Vorlagenkette "
                                            "(Schleife oder tiefer als %2 Stufen): %3")
-                                .arg(chain.first())
-                                .arg(MAX_PARENT_DEPTH)
-                                .arg((chain + QStringList { ParentCode }).join(QStringLiteral(" -> "))));
+                                .arg(chain.first(), QString::number(MAX_PARENT_DEPTH),
+                                    (chain + QStringList { ParentCode }).join(QStringLiteral(" -> "))));
     TovkMatchDefinition parent;
     parent.FLoadingChain = chain;
     parent.LoadFromCodeFile(ParentCode);

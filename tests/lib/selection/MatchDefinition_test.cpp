@@ -88,6 +88,15 @@ TEST_F(MatchDefinitions, AParentChainThatReturnsIsAConfigurationErrorNamingTheCh
     EXPECT_TRUE(message.endsWith(QStringLiteral(": a -> b -> A"))) << message.toStdString();
 }
 
+// Codes come from the configuration: a place marker in one stays as it is, the depth stays the depth.
+TEST_F(MatchDefinitions, AChainOfCodesWithAPlaceMarkerIsNamedAsItIs)
+{
+    writeDefinition(QStringLiteral("x%1.ini"), header(QStringLiteral("x%1"), { QStringLiteral("parent=x%1") }));
+    EXPECT_EQ(exceptionMessageOfClass<ENoConfigFile>([] { loaded(QStringLiteral("x%1")); }),
+        QStringLiteral("Die Match-Definition 'x%1' hat eine ungültige Vorlagenkette (Schleife oder tiefer als 16 "
+                       "Stufen): x%1 -> x%1"));
+}
+
 TEST_F(MatchDefinitions, AParentChainDeeperThanSixteenIsAConfigurationError)
 {
     for (int i = 0; i < 17; ++i)
