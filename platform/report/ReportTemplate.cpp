@@ -181,7 +181,7 @@ std::optional<ReportTemplate> parseReportTemplate(const QByteArray &Xml, QString
     if (!reader.hasError() && result.bands.isEmpty())
         reader.raiseError(QStringLiteral("Der Berichtsentwurf enthält keine Bänder."));
     if (reader.hasError()) {
-        Error = QStringLiteral("%1 (Zeile %2)").arg(reader.errorString()).arg(reader.lineNumber());
+        Error = QStringLiteral("%1 (Zeile %2)").arg(reader.errorString(), QString::number(reader.lineNumber()));
         return std::nullopt;
     }
     return result;

@@ -49,6 +49,10 @@ TEST(ReportTemplate, RefusesWhatIsNoTemplateOfTheFormat)
         { "<report page-height=\"inf\"><band type=\"title\"/></report>",
             QStringLiteral("Ungültiger Wert für page-height: inf") },
         { "<report><band type=\"title\" height=\"nan\"/></report>", QStringLiteral("Ungültiger Wert für height: nan") },
+        // A place marker in the file's text stays as it is, the line stays the line.
+        { "<report><band type=\"a%1\"/></report>", QStringLiteral("Unbekannte Bandart: a%1 (Zeile 1)") },
+        { "<report><band type=\"title\" height=\"%1\"/></report>",
+            QStringLiteral("Ungültiger Wert für height: %1 (Zeile 1)") },
     };
     for (const auto &[xml, message] : cases) {
         QString error;
