@@ -28,6 +28,8 @@ TfmSynEditConfirmReplaceDialog::TfmSynEditConfirmReplaceDialog(QWidget *parent)
     lblConfirmation = new QLabel(this);
     lblConfirmation->setObjectName(QStringLiteral("lblConfirmation"));
     lblConfirmation->setWordWrap(true);
+    // It names a text found in the document: a tag in it is text, not markup.
+    lblConfirmation->setTextFormat(Qt::PlainText);
 
     const auto button = [this](const char *name, const QString &caption, TSynReplaceAction action) {
         auto *b = new QPushButton(caption, this);

@@ -215,6 +215,22 @@ TEST_F(SearchReplace, theQuestionNamesTheFoundText)
     EXPECT_EQ(editor.text(), "Größe");
 }
 
+// The found text is the document's: a tag in it is text, not markup that hides the rest of the question or loads
+// the file an image names.
+TEST_F(SearchReplace, theQuestionShowsAFoundTagAsItIs)
+{
+    editor.setText(QStringLiteral("where nr<b and nr>5 <!-- bis hier"));
+    QString asked;
+    Qt::TextFormat format = Qt::AutoText;
+    replace(QStringLiteral("nr<b and nr>5 <!--"), QStringLiteral("x"), 0, { [&](QDialog *d) {
+        asked = runner.confirmReplaceDialog()->lblConfirmation->text();
+        format = runner.confirmReplaceDialog()->lblConfirmation->textFormat();
+        d->reject();
+    } });
+    EXPECT_EQ(asked, "Dieses Auftreten von \"nr<b and nr>5 <!--\" ersetzen?");
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
 TEST_F(SearchReplace, replacingByTheSameTextNeverAsks)
 {
     select(0, 0);
