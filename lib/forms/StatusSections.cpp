@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QTextDocument>
 #include <QToolTip>
 
 namespace {
@@ -82,7 +83,9 @@ bool StatusSections::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
-        QToolTip::showText(help->globalPos(), text(sectionAt(help->pos().x())), this);
+        // The tip reads a text that looks like markup as markup; the sections show theirs as plain text.
+        const QString shown = text(sectionAt(help->pos().x()));
+        QToolTip::showText(help->globalPos(), shown.isEmpty() ? shown : Qt::convertFromPlainText(shown), this);
         return true;
     }
     return QWidget::event(event);

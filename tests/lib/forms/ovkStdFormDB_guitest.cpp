@@ -38,8 +38,10 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -533,6 +535,31 @@ TEST_F(StdFormDB, aStatusBarOf600PixelsHasTheFiveSections)
     QApplication::processEvents();
     ASSERT_EQ(form->statusbar1->width(), 600);
     EXPECT_EQ(form->statusSections()->widths(), QList<int>({ 100, 100, 120, 200, 80 }));
+}
+
+// A section's tip shows its text as the section does: a status message carries names and statements, and a tag
+// among them is text, not markup that hides the rest or loads the file an image names.
+TEST(StatusSectionTip, showsTheSectionsTextAsItIs)
+{
+    StatusSections sections;
+    sections.resize(600, 20);
+    sections.applyWidths(600);
+    sections.show();
+    QApplication::processEvents();
+    const QString text = QStringLiteral("where nr<b and nr>5 <!-- bis hier");
+    sections.setText(2, text);
+    const QPoint inside(250, 10);
+    QHelpEvent help(QEvent::ToolTip, inside, sections.mapToGlobal(inside));
+    QApplication::sendEvent(&sections, &help);
+    const QString tip = QToolTip::text();
+    QToolTip::hideText();
+    // The tip label reads a text that looks like markup as markup.
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    EXPECT_EQ(shown.toPlainText(), text) << tip.toStdString();
 }
 
 TEST_F(StdFormDB, standAloneGrantsTheAdministratorRightsOnlyAfterALogIn)
