@@ -89,6 +89,8 @@ void TfrmovkMemoEditForm::buildControls()
     auto *titleLayout = new QHBoxLayout(pnlTitle);
     lblTitle = new QLabel(QStringLiteral("Text-Editor"), pnlTitle);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    // It names a caption or a block from the catalogue: a tag in it is text, not markup.
+    lblTitle->setTextFormat(Qt::PlainText);
     QFont titleFont = lblTitle->font();
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);

@@ -487,6 +487,18 @@ TEST_F(MemoEditForm, MovingToAnotherEntrySavesTheChangedBlockAndShowsTheNext)
     EXPECT_TRUE(io.questions().isEmpty());
 }
 
+// The title names the block by its record's name: a tag in it is text, not markup that hides the rest or loads the
+// file an image names.
+TEST_F(MemoEditForm, TheTitleShowsABlocksNameAsItIs)
+{
+    const QString name = QStringLiteral("Frist nr<b und nr>5 <!-- alt");
+    storeBlock(QStringLiteral("frmD0101"), name, QStringLiteral("eins"));
+    auto form = catalogue(QStringLiteral("frmD0101"));
+    ASSERT_TRUE(form->dsKatData->locate(QStringLiteral("BEZ"), name));
+    EXPECT_EQ(form->lblTitle->text(), u' ' + name);
+    EXPECT_EQ(form->lblTitle->textFormat(), Qt::PlainText);
+}
+
 TEST_F(MemoEditForm, ABlockTheDatabaseRefusesKeepsTheCatalogueOpenOnOk)
 {
     QString result;
