@@ -9,6 +9,7 @@
 #include "lib/selection/ovkMatchEdit.h"
 #include "lib/source/ValueLookup.h"
 
+#include <QTextDocument>
 #include <QToolTip>
 
 namespace {
@@ -133,8 +134,11 @@ void TDynamicMatchEdit::showResult()
 {
     TovkMatchEdit *edit = frame()->ed1;
     edit->setText(getDisplayTexts(QStringLiteral(",")));
-    if (isMulti())
-        edit->setToolTip(getDisplayTexts(QStringLiteral("\n")));
+    if (isMulti()) {
+        // The tip reads a text that looks like markup as markup; the names from the records are plain text.
+        const QString names = getDisplayTexts(QStringLiteral("\n"));
+        edit->setToolTip(names.isEmpty() ? names : Qt::convertFromPlainText(names));
+    }
 }
 
 void TDynamicMatchEdit::setProperty(const QString &propname, const QVariant &value)

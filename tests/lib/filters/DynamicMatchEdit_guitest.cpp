@@ -17,8 +17,20 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
+
+// A tip as its label shows it: a text that looks like markup is read as markup.
+QString shownTip(const QString &Tip)
+{
+    QTextDocument shown;
+    if (Qt::mightBeRichText(Tip))
+        shown.setHtml(Tip);
+    else
+        shown.setPlainText(Tip);
+    return shown.toPlainText();
+}
 
 class DynamicMatchEditTest : public MatchFixture {
 protected:
@@ -82,9 +94,20 @@ TEST_F(DynamicMatchEditTest, AMultiSelectValueShowsItsDisplayTexts)
     EXPECT_EQ(edit->frame()->objectName(), "matcheditOrte");
     edit->setProperty(QStringLiteral("value"), QStringLiteral("1;2"));
     EXPECT_EQ(edit->frame()->Text(), "Kiel,Husum");
-    EXPECT_EQ(edit->frame()->ed1->toolTip(), "Kiel\nHusum");
+    EXPECT_EQ(shownTip(edit->frame()->ed1->toolTip()), "Kiel\nHusum");
     EXPECT_EQ(edit->getProperty(QStringLiteral("value")).toString(), "1;2");
     EXPECT_TRUE(calls.isEmpty()) << "writing the value by program calls no handler";
+}
+
+// The names come from the records: a tag in one is text of the tip, not markup that hides the rest or loads the file
+// an image names.
+TEST_F(DynamicMatchEditTest, TheTipShowsTheDisplayTextsAsTheyAre)
+{
+    db->exec(QStringLiteral("INSERT INTO t_ort VALUES (9, 'TG', 'Heide nr<b und nr>5 <!-- alt', 'X', 0)"));
+    TDynamicMatchEdit *edit = make("Fa01.Orte", QStringLiteral("ort_sid = ::sid::"));
+    edit->setProperty(QStringLiteral("value"), QStringLiteral("9;1"));
+    EXPECT_EQ(shownTip(edit->frame()->ed1->toolTip()), "Heide nr<b und nr>5 <!-- alt\nKiel");
+    db->exec(QStringLiteral("DELETE FROM t_ort WHERE sid = 9"));
 }
 
 TEST_F(DynamicMatchEditTest, ValuesByTheLookupTextAndAModifierTakingOne)
