@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QTextDocument>
 
 namespace {
 
@@ -194,7 +195,8 @@ void TovkFileMatchEdit::initFilename(const QString &sFile, const QString &sFileE
         ovkFilePath = ovkFullName.isEmpty() ? QString() : info.path();
     if (!sFileExtOpen.isEmpty())
         ovkFileExtOpen = sFileExtOpen;
-    setToolTip(ovkFullName);
+    // The tip reads a text that looks like markup as markup; a file's name is plain text.
+    setToolTip(ovkFullName.isEmpty() ? ovkFullName : Qt::convertFromPlainText(ovkFullName));
 }
 
 bool TovkFileMatchEdit::SelectFileForce()

@@ -13,24 +13,13 @@
 #include "lib/filters/ovkFilterConnection.h"
 #include "lib/selection/ovkMatchEdit.h"
 #include "tests/lib/selection/MatchFixture.h"
+#include "tests/support/ShownTip.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QTextDocument>
 
 namespace {
-
-// A tip as its label shows it: a text that looks like markup is read as markup.
-QString shownTip(const QString &Tip)
-{
-    QTextDocument shown;
-    if (Qt::mightBeRichText(Tip))
-        shown.setHtml(Tip);
-    else
-        shown.setPlainText(Tip);
-    return shown.toPlainText();
-}
 
 class DynamicMatchEditTest : public MatchFixture {
 protected:

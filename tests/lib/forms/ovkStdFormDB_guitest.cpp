@@ -27,6 +27,7 @@
 #include "tests/lib/forms/StdFormDatabase.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ShownTip.h"
 #include "tests/support/WindowKeys.h"
 
 #include <QAction>
@@ -38,7 +39,6 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -553,13 +553,7 @@ TEST(StatusSectionTip, showsTheSectionsTextAsItIs)
     QApplication::sendEvent(&sections, &help);
     const QString tip = QToolTip::text();
     QToolTip::hideText();
-    // The tip label reads a text that looks like markup as markup.
-    QTextDocument shown;
-    if (Qt::mightBeRichText(tip))
-        shown.setHtml(tip);
-    else
-        shown.setPlainText(tip);
-    EXPECT_EQ(shown.toPlainText(), text) << tip.toStdString();
+    EXPECT_EQ(shownTip(tip), text) << tip.toStdString();
 }
 
 TEST_F(StdFormDB, standAloneGrantsTheAdministratorRightsOnlyAfterALogIn)

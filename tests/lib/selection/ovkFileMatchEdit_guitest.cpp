@@ -11,6 +11,7 @@
 #include "tests/support/ScopedDebugMode.h"
 #include "tests/support/ScopedHost.h"
 #include "tests/support/ScriptedIO.h"
+#include "tests/support/ShownTip.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
@@ -164,11 +165,23 @@ TEST_F(FileMatchEdit, AChosenFileBecomesTheValueACancelledDialogLeavesItAndRepor
     QTest::keyClick(edit, Qt::Key_F2);
     EXPECT_EQ(edit->Value(), chosen);
     EXPECT_EQ(edit->ovkFileName, "brief.txt");
-    EXPECT_EQ(edit->toolTip(), chosen);
+    EXPECT_EQ(shownTip(edit->toolTip()), chosen);
     onNextDialog([](QDialog *d) { d->reject(); });
     QTest::keyClick(edit, Qt::Key_F2);
     EXPECT_EQ(edit->Value(), chosen);
     EXPECT_EQ(afterMatch, (QList<int> { 0, -1 }));
+}
+
+// The tip names the chosen file as it is: a tag in its name is text, not markup that hides the rest or loads the
+// file an image names.
+TEST_F(FileMatchEdit, TheTipNamesAChosenFileAsItIs)
+{
+    load();
+    const QString chosen = file(QStringLiteral("nr<b und nr>5 <!-- alt.txt"));
+    chooseInFileDialog(chosen);
+    QTest::keyClick(edit, Qt::Key_F2);
+    ASSERT_EQ(edit->Value(), chosen);
+    EXPECT_EQ(shownTip(edit->toolTip()), chosen);
 }
 
 TEST_F(FileMatchEdit, TheFolderDialogTakesOnlyFoldersBelowTheRoot)
