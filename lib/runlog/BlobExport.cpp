@@ -33,7 +33,7 @@ bool blobEmpty(TovkDatasource *dataSource, const QString &name)
 }
 
 // The target of bBuildName: Dir (else FileName's folder, else the temporary folder) + FileName's name made valid,
-// with Ext unless the name brings its own; a new temporary file where no name is left.
+// with Ext unless the name brings its own; a new temporary file where no name is left. Empty without a folder.
 QString buildTarget(const QString &dir, const QString &fileName, QString ext)
 {
     QString name = GetFileName(fileName);
@@ -44,6 +44,9 @@ QString buildTarget(const QString &dir, const QString &fileName, QString ext)
     }
     if (IsEmptyText(folder))
         folder = GetTempDir();
+    // No folder at all (the private temporary one refused): a bare name would stand for one in the working folder.
+    if (IsEmptyText(folder))
+        return QString();
     if (!IsEmptyText(name))
         strValidFileChars(name, true, false, true);
     QString target = IsEmptyText(name) ? GetTempFile(folder) : IncludeBackslash(folder) + name;
@@ -153,6 +156,10 @@ bool execBlob2File(TovkDatasource *DataSource, const QString &FieldName, const Q
                 return false;
             if (bBuildName)
                 ResultFile = buildTarget(Dir, FileName, Ext);
+            if (bBuildName && ResultFile.isEmpty()) {
+                ShowError(QStringLiteral("Fehler beim Erzeugen der Temporär-Datei ") + FileName);
+                return false;
+            }
             if (!writeBlobFile(DataSource, FieldName, ResultFile, bOverwrite, result))
                 return false;
         } else {

@@ -10,6 +10,8 @@
 #include "tests/lib/source/BlobFixture.h"
 #include "tests/support/QtPrinters.h"
 
+#include <unistd.h>
+
 namespace {
 
 class BlobExport : public BlobFixture {
@@ -80,6 +82,33 @@ TEST_F(BlobExport, AnExtensionOfMoreThanFourCharactersIsRefused)
                                         "code = 'EXEC_BLOB2FILE' AND info_3 LIKE '%.html'")),
         QStringLiteral("Datei exportiert T_DOC.DOC nach ") + path(QStringLiteral("ablage/seite.html"))
             + QStringLiteral("|T_DOC.DOC|11|RUN-GUID"));
+}
+
+// With no folder given and the private temporary folder made first by someone else there is no folder for the
+// file: a bare name would be deleted and written in the working folder, here one that holds a file of that name.
+TEST_F(BlobExport, WithoutAFolderNothingIsWrittenInTheWorkingFolder)
+{
+    storeDocument(1, "<html/>");
+    const QString taken = dir.path() + QStringLiteral("/tavek-") + QString::number(getuid());
+    QDir(taken).removeRecursively();
+    writeFile(taken, "kein Ordner");
+    QDir(dir.path()).mkpath(QStringLiteral("arbeit"));
+    writeFile(path(QStringLiteral("arbeit/seite.html")), "wichtig");
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path(QStringLiteral("arbeit"))));
+    for (const char *name : { "seite", "" }) {
+        io.clear();
+        QString result;
+        EXPECT_FALSE(execBlob2File(ds.get(), QStringLiteral("DOC"), QStringLiteral("html"), result, QString(),
+            QLatin1String(name), false, false, false, true, false, false, true, true, false, false, false, QString(), 1,
+            false, false, false, {}, true))
+            << name;
+        EXPECT_EQ(io.texts(QStringLiteral("Error")).size(), 1) << name;
+    }
+    QDir::setCurrent(working);
+    EXPECT_EQ(readFile(path(QStringLiteral("arbeit/seite.html"))), QByteArray("wichtig"));
+    EXPECT_EQ(
+        QDir(path(QStringLiteral("arbeit"))).entryList(QDir::Files), QStringList { QStringLiteral("seite.html") });
 }
 
 TEST_F(BlobExport, TheEditedFileIsStoredAppliedAndThenDeleted)
