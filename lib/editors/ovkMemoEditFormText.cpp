@@ -10,6 +10,7 @@
 #include "lib/macros/UserParams.h"
 #include "lib/source/LastFileDialogs.h"
 #include "platform/core/LineBreak.h"
+#include "platform/core/TextCharacters.h"
 #include "platform/core/WholeFileSave.h"
 #include "platform/win/winAnsi.h"
 
@@ -47,17 +48,6 @@ QByteArray encodeTextFile(const QString &Text)
     if (stringFromAnsi(ansi) == Text)
         return ansi;
     return QByteArray("\xEF\xBB\xBF") + Text.toUtf8();
-}
-
-// The characters of the text as a column counts them: a character beyond the BMP is two UTF-16 units but one
-// character, and the limit is a column's size.
-qsizetype characterCount(const QString &Text)
-{
-    qsizetype pairs = 0;
-    for (qsizetype i = 1; i < Text.size(); ++i)
-        if (Text.at(i).isLowSurrogate() && Text.at(i - 1).isHighSurrogate())
-            ++pairs;
-    return Text.size() - pairs;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/Exception.h"
 #include "platform/core/LineBreak.h"
+#include "platform/core/TextCharacters.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 
@@ -209,12 +210,9 @@ Delimited delimitedFormat(QString FieldSep, QString LineBreak, QString TextQuali
 // moved, and a cut between the two units left half of it.
 QString fittedToWidth(const QString &Text, int Width, bool PadLeft)
 {
-    qsizetype end = 0;
-    int characters = 0;
-    for (; characters < Width && end < Text.size(); ++characters)
-        end += Text.at(end).isHighSurrogate() && end + 1 < Text.size() && Text.at(end + 1).isLowSurrogate() ? 2 : 1;
-    const QString blanks(qMax(Width - characters, 0), u' ');
-    return PadLeft ? blanks + Text.left(end) : Text.left(end) + blanks;
+    const QString kept = Text.left(unitsOfCharacters(Text, Width));
+    const QString blanks(qMax(Width - characterCount(kept), qsizetype(0)), u' ');
+    return PadLeft ? blanks + kept : kept + blanks;
 }
 
 struct Fixed {

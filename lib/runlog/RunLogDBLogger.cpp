@@ -6,6 +6,7 @@
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/DateTimeValue.h"
 #include "platform/core/LineBreak.h"
+#include "platform/core/TextCharacters.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/odac/OraLoader.h"
@@ -43,9 +44,7 @@ QString fitted(const TField *Field, const QString &Value)
     }
     // The column counts characters: one outside the BMP is two UTF-16 units, and a CR LF is one line end. A cut
     // inside either would leave half of it.
-    qsizetype end = 0;
-    for (int characters = 0; characters < Field->Size() && end < Value.size(); ++characters)
-        end += Value.at(end).isHighSurrogate() && end + 1 < Value.size() && Value.at(end + 1).isLowSurrogate() ? 2 : 1;
+    qsizetype end = unitsOfCharacters(Value, Field->Size());
     if (end < Value.size() && end > 0 && Value.at(end - 1) == u'\r' && Value.at(end) == u'\n')
         --end;
     return Value.left(end);

@@ -1,5 +1,6 @@
 #include "platform/odac/OraStatement.h"
 
+#include "platform/core/TextCharacters.h"
 #include "platform/odac/OraError.h"
 #include "platform/odac/OraFromClause.h"
 #include "platform/odac/OraLexer.h"
@@ -626,9 +627,7 @@ int OraPreparedStatement::sourceOffset(int sentPos1) const
     if (sentPos1 < 1)
         return -1;
     // The character's first UTF-16 unit: a character outside the Basic Multilingual Plane takes two.
-    int unit = 0;
-    for (int character = 1; character < sentPos1 && unit < sent.size(); ++character)
-        unit += sent.at(unit).isHighSurrogate() && unit + 1 < sent.size() && sent.at(unit + 1).isLowSurrogate() ? 2 : 1;
+    const int unit = int(unitsOfCharacters(sent, sentPos1 - 1));
     if (unit >= int(sourcePos.size()))
         return -1;
     return std::min(sourcePos[size_t(unit)], sourceLength);
