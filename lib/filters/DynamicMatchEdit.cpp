@@ -1,5 +1,6 @@
 #include "lib/filters/DynamicMatchEdit.h"
 
+#include "lib/controls/PlainTip.h"
 #include "lib/controls/ovkBitBtn.h"
 #include "lib/filters/FilterLookupText.h"
 #include "lib/filters/FilterModel.h"
@@ -9,7 +10,6 @@
 #include "lib/selection/ovkMatchEdit.h"
 #include "lib/source/ValueLookup.h"
 
-#include <QTextDocument>
 #include <QToolTip>
 
 namespace {
@@ -137,7 +137,7 @@ void TDynamicMatchEdit::showResult()
     if (isMulti()) {
         // The tip reads a text that looks like markup as markup; the names from the records are plain text.
         const QString names = getDisplayTexts(QStringLiteral("\n"));
-        edit->setToolTip(names.isEmpty() ? names : Qt::convertFromPlainText(names));
+        edit->setToolTip(plainTip(names));
     }
 }
 

@@ -1,9 +1,9 @@
 #include "lib/forms/StatusSections.h"
+#include "lib/controls/PlainTip.h"
 
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QTextDocument>
 #include <QToolTip>
 
 namespace {
@@ -85,7 +85,7 @@ bool StatusSections::event(QEvent *event)
         const auto *help = static_cast<QHelpEvent *>(event);
         // The tip reads a text that looks like markup as markup; the sections show theirs as plain text.
         const QString shown = text(sectionAt(help->pos().x()));
-        QToolTip::showText(help->globalPos(), shown.isEmpty() ? shown : Qt::convertFromPlainText(shown), this);
+        QToolTip::showText(help->globalPos(), plainTip(shown), this);
         return true;
     }
     return QWidget::event(event);

@@ -3,6 +3,7 @@
 #include "lib/controls/ControlFocus.h"
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/FormRoles.h"
+#include "lib/controls/PlainTip.h"
 #include "lib/controls/PopupMenus.h"
 #include "lib/controls/ovkBitBtn.h"
 #include "lib/controls/ovkMenuItemList.h"
@@ -21,7 +22,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopeGuard>
-#include <QTextDocument>
 
 namespace {
 
@@ -196,7 +196,7 @@ void TovkFileMatchEdit::initFilename(const QString &sFile, const QString &sFileE
     if (!sFileExtOpen.isEmpty())
         ovkFileExtOpen = sFileExtOpen;
     // The tip reads a text that looks like markup as markup; a file's name is plain text.
-    setToolTip(ovkFullName.isEmpty() ? ovkFullName : Qt::convertFromPlainText(ovkFullName));
+    setToolTip(plainTip(ovkFullName));
 }
 
 bool TovkFileMatchEdit::SelectFileForce()
