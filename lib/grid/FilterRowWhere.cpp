@@ -130,11 +130,21 @@ void addNumberCondition(FilterRowCondition &Result, const FilterRowCell &Cell)
     markInvalid(Result, Cell.FieldName, numberFormatInformation());
 }
 
+// A period in the calendar's last year (9999) runs to its end: the next day, of a five-digit year, is no date the
+// data-set filter reads.
+bool beyondCalendar(const QDate &Next)
+{
+    return Next.year() > 9999;
+}
+
 // "F >= 'first' and F < 'first of the next period'": a bound "<= last day 00:00:00" would lose the last day's times.
 QString periodCondition(const QString &FieldName, const QDate &First, const QDate &Next, const QString &Format)
 {
-    return u'(' + FieldName + QStringLiteral(" >= ") + filterQuoted(First.toString(Format)) + QStringLiteral(" and ")
-        + FieldName + QStringLiteral(" < ") + filterQuoted(Next.toString(Format)) + QStringLiteral(" ) ");
+    const QString lower = u'(' + FieldName + QStringLiteral(" >= ") + filterQuoted(First.toString(Format));
+    if (beyondCalendar(Next))
+        return lower + QStringLiteral(" ) ");
+    return lower + QStringLiteral(" and ") + FieldName + QStringLiteral(" < ") + filterQuoted(Next.toString(Format))
+        + QStringLiteral(" ) ");
 }
 
 void addDateCondition(FilterRowCondition &Result, const FilterRowCell &Cell)
@@ -148,12 +158,14 @@ void addDateCondition(FilterRowCondition &Result, const FilterRowCell &Cell)
         const QDate date = QDate::fromString(text, DAY_FORMAT);
         if (!date.isValid())
             return markInvalid(Result, field, dateConversionInformation(text));
-        if (Cell.MasterType == TFieldType::ftDateTime)
-            Result.Where = AddWhereCond(Result.Where,
-                field + QStringLiteral(" >= ") + filterQuoted(date.toString(DAY_FORMAT)) + QStringLiteral(" AND ")
-                    + field + QStringLiteral(" < ") + filterQuoted(date.addDays(1).toString(DAY_FORMAT)),
-                true);
-        else
+        if (Cell.MasterType == TFieldType::ftDateTime) {
+            const QDate next = date.addDays(1);
+            QString range = field + QStringLiteral(" >= ") + filterQuoted(date.toString(DAY_FORMAT));
+            if (!beyondCalendar(next))
+                range += QStringLiteral(" AND ") + field + QStringLiteral(" < ")
+                    + filterQuoted(next.toString(DAY_FORMAT));
+            Result.Where = AddWhereCond(Result.Where, range, true);
+        } else
             appendCondition(Result.Where, field + QStringLiteral(" = ") + filterQuoted(text));
         return;
     }

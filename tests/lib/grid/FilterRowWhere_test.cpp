@@ -97,6 +97,13 @@ TEST(FilterRowWhere, eachCellKindGivesItsCondition)
             QStringLiteral("DATUM >= '31.12.2020' AND DATUM < '01.01.2021'") },
         { "a day on a date field is equal", { cell(TAG, QStringLiteral("31.12.2020")) },
             QStringLiteral("TAG = '31.12.2020'") },
+        { "the last year of the calendar has no next one", { cell(DATUM, QStringLiteral(".9999")) },
+            QStringLiteral("(DATUM >= '01.01.9999 00:00:00' ) ") },
+        { "nor its last month", { cell(DATUM, QStringLiteral(".12.9999")) },
+            QStringLiteral("(DATUM >= '01.12.9999' ) ") },
+        { "nor its last day", { cell(DATUM, QStringLiteral("31.12.9999")) }, QStringLiteral("DATUM >= '31.12.9999'") },
+        { "the day before it has", { cell(DATUM, QStringLiteral("30.12.9999")) },
+            QStringLiteral("DATUM >= '30.12.9999' AND DATUM < '31.12.9999'") },
         { "cells joined by AND", { cell(ANZAHL, QStringLiteral("10")), cell(NAME, QStringLiteral("abc")) },
             QStringLiteral("ANZAHL = 10 AND (NAME like 'abc%'  )") },
         { "a day joins what came before in brackets",
@@ -196,7 +203,8 @@ protected:
                        " (2, 'Meiser', 2.00, 5, '2020-12-31 00:00'), (3, 'O''Brien', -2.25, 20, '2021-01-01 00:00'),"
                        " (4, 'Fa. Meier', 1.49, 10, '2020-06-15 12:00'), (5, NULL, 0, NULL, '2019-12-31 23:59:59'),"
                        " (6, '''; drop table x; --', 1.5, 7, '2020-02-29 10:00'),"
-                       " (7, 'abcdef', 3, 7, '2020-01-01 00:00');");
+                       " (7, 'abcdef', 3, 7, '2020-01-01 00:00'), (8, 'Ende', 9, 1, '9999-01-01 00:00'),"
+                       " (9, 'Schluss', 8, 2, '9999-12-31 15:00');");
     }
     void SetUp() override
     {
@@ -250,6 +258,10 @@ TEST_F(FilterRowWhereOnDatabase, eachConditionSelectsTheExpectedRowsInSqlAndAsDa
         { { cell(DATUM, QStringLiteral(".12.2020")) }, QStringLiteral("1,2") },
         { { cell(DATUM, QStringLiteral(".2020")) }, QStringLiteral("1,2,4,6,7") },
         { { cell(DATUM, QStringLiteral(".02.2020")) }, QStringLiteral("6") },
+        { { cell(DATUM, QStringLiteral(".9999")) }, QStringLiteral("8,9") },
+        { { cell(DATUM, QStringLiteral(".12.9999")) }, QStringLiteral("9") },
+        { { cell(DATUM, QStringLiteral("31.12.9999")) }, QStringLiteral("9") },
+        { { cell(DATUM, QStringLiteral("01.01.9999")) }, QStringLiteral("8") },
         { { cell(NAME, QStringLiteral("Mei*")), cell(ANZAHL, QStringLiteral("10")) }, QStringLiteral("1") },
         { { cell(NAME, QStringLiteral("Mei*")), cell(DATUM, QStringLiteral("31.12.2020")) }, QStringLiteral("1,2") },
     };
