@@ -26,6 +26,7 @@
 #include "lib/selection/ovkFileMatchEdit.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/DateTimeValue.h"
+#include "platform/core/EditNullDate.h"
 #include "platform/core/Exception.h"
 #include "platform/dataset/Field.h"
 
@@ -39,6 +40,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -551,7 +553,9 @@ void TovkInputDialog::takeValuesBack()
         case dctDate:
         case dctDateTime:
         case dctTime: {
-            const double value = static_cast<TovkDateTimeEdit *>(w)->DateTime();
+            const auto *edit = static_cast<TovkDateTimeEdit *>(w);
+            // A time beside the empty date is that time of day: the empty date is no day a field can hold.
+            const double value = std::trunc(edit->DateTime()) == EditNullDate ? edit->Time() : edit->DateTime();
             item->Value = isUnassignedDateTime(value) ? QVariant() : QVariant(value);
             break;
         }

@@ -431,6 +431,37 @@ TEST_F(InputDialogForm, ExecuteLeavesFieldsLeftAsTheyCameUnchanged)
     EXPECT_EQ(data.FieldByName(QStringLiteral("ORT"))->AsString(), "Köln");
 }
 
+// A time typed into a time field, or into a date-time field whose date stays empty, is that time of day on the
+// day zero: written into the record and given back as such, also where the field held no date before.
+TEST_F(InputDialogForm, ATimeBesideAnEmptyDateIsItsTimeOfDay)
+{
+    const struct {
+        TovkDlgControlType type;
+        const char *typed;
+    } cases[] = { { dctTime, "08:30" }, { dctDateTime, "08:30" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.type));
+        TDataSet data;
+        data.FieldDefs().Add(QStringLiteral("BEGINN"), TFieldType::ftDateTime);
+        data.CreateDataSet();
+        data.Append();
+        data.Post();
+        dialog.reset(TovkInputDialog::CreateTestDlg());
+        overRecordOf(data);
+        dialog->AddControl(c.type, QStringLiteral("Beginn"), QStringLiteral("Beginn"), QStringLiteral("BEGINN"));
+        onNextDialog([&](QDialog *form) {
+            TovkTimeEdit *time = field<TovkDateTimeEdit>(form, "Beginn")->TimeEdit();
+            QTest::keyClicks(time, QString::fromLatin1(c.typed));
+            QTest::keyClick(time, Qt::Key_Tab);
+            button(form, "btnOk")->click();
+        });
+        ASSERT_NO_THROW(EXPECT_TRUE(dialog->Execute()));
+        EXPECT_DOUBLE_EQ(dialog->GetValue(QStringLiteral("Beginn")).toDouble(), 8.5 / 24);
+        EXPECT_EQ(data.FieldByName(QStringLiteral("BEGINN"))->Value().toDateTime(),
+            QDateTime(QDate(1899, 12, 30), QTime(8, 30), Qt::UTC));
+    }
+}
+
 TEST_F(InputDialogForm, FieldWidthsLabelsAndTwoColumns)
 {
     dialog->Width = 400;
