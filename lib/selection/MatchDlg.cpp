@@ -444,6 +444,9 @@ void TfrmMatchDlg::InitDialog(
     InitMultiSelect();
 
     placeGrid(_IsDropDown, _MinDropDownWidth);
+    // The list as the clerk saved it for this choice.
+    if (!_IsDropDown)
+        loadFormControls(false);
 
     if (control.isInaktivFilterActive())
         SetInaktivModus(control.InaktivFilterStartMode);

@@ -8,6 +8,7 @@
 #include "lib/forms/StatusSections.h"
 #include "lib/grid/ovkDBGrid.h"
 #include "lib/grid/ovkDBTreeList.h"
+#include "lib/macros/MacroHooks.h"
 #include "lib/plugin/DialogHooks.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/dataset/DataSet.h"
@@ -15,6 +16,7 @@
 #include "platform/dataset/DataSetTreeModel.h"
 #include "platform/dataset/Field.h"
 #include "tests/lib/selection/MatchFixture.h"
+#include "tests/lib/source/LendingLookupCache.h"
 #include "tests/support/WindowKeys.h"
 
 #include <QAction>
@@ -374,6 +376,41 @@ TEST_F(MatchDlgWalk, widthsTitleAndWindowName)
     EXPECT_EQ(winName, QStringLiteral("MatchDlg_Auswahl"));
     EXPECT_EQ(codeWidth, 200);
     EXPECT_TRUE(bezHidden);
+}
+
+// The list as the clerk saved it for his choice comes back when the dialog opens for that choice again, and
+// "Layout wiederherstellen" returns it to the columns of the definition.
+TEST_F(MatchDlgWalk, theSavedListLayoutComesBackWithTheNextChoice)
+{
+    const DataRequestHooks before = installMacroHooks();
+    setGlo("GloUserSID", QStringLiteral("5"));
+    setGlo("GloS5010_SQL", QStringLiteral("select * from vis_s5010 where deleted = 0"));
+    db->exec(QStringLiteral("DELETE FROM vis_s5010"));
+    const LendingLookupCache cache(conn.get());
+    control.FieldList = QStringLiteral("CODE;BEZ");
+    control.ColumnWidthList = QStringLiteral("60;120");
+    control.LayoutLabel = QStringLiteral("MD_KAT");
+    const auto bezWidth = [](TfrmMatchDlg &dlg) {
+        return dlg.gMatch->view()->columnWidth(dlg.gMatch->FindColumnByFieldName(QStringLiteral("BEZ"), false));
+    };
+    matchWith([&](TfrmMatchDlg &dlg) {
+        dlg.gMatch->view()->setColumnWidth(dlg.gMatch->FindColumnByFieldName(QStringLiteral("BEZ"), false), 177);
+        dlg.actLayoutSave->trigger();
+        dlg.btnCancel->click();
+    });
+    ASSERT_EQ(io.texts(QStringLiteral("Info")),
+        QStringList { QStringLiteral("Die Tabellenansicht wurde als Standard für den aktuellen Nutzer gespeichert.") });
+    int saved = 0;
+    int restored = 0;
+    matchWith([&](TfrmMatchDlg &dlg) {
+        saved = bezWidth(dlg);
+        dlg.actLayoutRestore->trigger();
+        restored = bezWidth(dlg);
+        dlg.btnCancel->click();
+    });
+    EXPECT_EQ(saved, 177);
+    EXPECT_EQ(restored, 120);
+    installDataRequestHooks(before);
 }
 
 TEST_F(MatchDlgWalk, versionWithAndWithoutCode)
