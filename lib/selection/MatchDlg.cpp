@@ -290,9 +290,9 @@ void TfrmMatchDlg::createActions()
     actBeschreibungToggle
         = make("actBeschreibung", QStringLiteral("Beschreibung  >>"), QString(), {}, [this] { ToggleBeschreibung(); });
     actLayoutSave = make("actLayoutUserSave", QStringLiteral("Layout speichern"), QString(), {},
-        [this] { layoutUserSave(Connection(), gMatch, nullptr, 2, sFormKey, QString(), QString(), true); });
+        [this] { layoutUserSave(Connection(), gMatch, tvMatch, 2, sFormKey, QString(), QString(), true); });
     actLayoutRestore = make("actLayoutUserRestore", QStringLiteral("Layout wiederherstellen"), QString(), {},
-        [this] { layoutUserRestore(Connection(), gMatch, nullptr, 2, sFormKey, QString(), QString()); });
+        [this] { layoutUserRestore(Connection(), gMatch, tvMatch, 2, sFormKey, QString(), QString()); });
     const auto viewSwitch = [&](const char *Name, const QString &Caption, QWidget *Shown) {
         QAction *action = make(Name, Caption, QString(), {}, [] {});
         action->setCheckable(true);

@@ -378,8 +378,8 @@ TEST_F(MatchDlgWalk, widthsTitleAndWindowName)
     EXPECT_TRUE(bezHidden);
 }
 
-// The list as the clerk saved it for his choice comes back when the dialog opens for that choice again, and
-// "Layout wiederherstellen" returns it to the columns of the definition.
+// The list as the clerk saved it for his choice, the grid or the tree, comes back when the dialog opens for that
+// choice again, and "Layout wiederherstellen" returns it to the columns of the definition.
 TEST_F(MatchDlgWalk, theSavedListLayoutComesBackWithTheNextChoice)
 {
     const DataRequestHooks before = installMacroHooks();
@@ -387,29 +387,56 @@ TEST_F(MatchDlgWalk, theSavedListLayoutComesBackWithTheNextChoice)
     setGlo("GloS5010_SQL", QStringLiteral("select * from vis_s5010 where deleted = 0"));
     db->exec(QStringLiteral("DELETE FROM vis_s5010"));
     const LendingLookupCache cache(conn.get());
-    control.FieldList = QStringLiteral("CODE;BEZ");
-    control.ColumnWidthList = QStringLiteral("60;120");
-    control.LayoutLabel = QStringLiteral("MD_KAT");
-    const auto bezWidth = [](TfrmMatchDlg &dlg) {
-        return dlg.gMatch->view()->columnWidth(dlg.gMatch->FindColumnByFieldName(QStringLiteral("BEZ"), false));
+    // The header and the column of the second field of the list.
+    const auto inGrid = [](TfrmMatchDlg &dlg) {
+        return std::pair { dlg.gMatch->view()->horizontalHeader(),
+            dlg.gMatch->FindColumnByFieldName(QStringLiteral("CODE"), false) };
     };
-    matchWith([&](TfrmMatchDlg &dlg) {
-        dlg.gMatch->view()->setColumnWidth(dlg.gMatch->FindColumnByFieldName(QStringLiteral("BEZ"), false), 177);
-        dlg.actLayoutSave->trigger();
-        dlg.btnCancel->click();
-    });
-    ASSERT_EQ(io.texts(QStringLiteral("Info")),
-        QStringList { QStringLiteral("Die Tabellenansicht wurde als Standard für den aktuellen Nutzer gespeichert.") });
-    int saved = 0;
-    int restored = 0;
-    matchWith([&](TfrmMatchDlg &dlg) {
-        saved = bezWidth(dlg);
-        dlg.actLayoutRestore->trigger();
-        restored = bezWidth(dlg);
-        dlg.btnCancel->click();
-    });
-    EXPECT_EQ(saved, 177);
-    EXPECT_EQ(restored, 120);
+    const auto inTree = [](TfrmMatchDlg &dlg) {
+        return std::pair { dlg.tvMatch->view()->header(),
+            dlg.tvMatch->FindColumnByFieldName(QStringLiteral("TV_OWN")) };
+    };
+    const struct {
+        const char *label;
+        const char *table;
+        const char *fields;
+        bool tree;
+        std::function<std::pair<QHeaderView *, int>(TfrmMatchDlg &)> second;
+    } cases[]
+        = { { "MD_KAT", "t_kat", "BEZ;CODE", false, inGrid }, { "MD_BAUM", "t_baum", "BEZ;TV_OWN", true, inTree } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        control.RefTableName = QString::fromLatin1(c.table);
+        control.FieldList = QString::fromLatin1(c.fields);
+        control.TreeListable = c.tree;
+        control.TreeListActive = c.tree;
+        control.ParentField = c.tree ? QStringLiteral("TV_OWN") : QString();
+        control.LayoutLabel = QString::fromLatin1(c.label);
+        io.clear();
+        bool shown = false;
+        matchWith([&](TfrmMatchDlg &dlg) {
+            const auto [header, column] = c.second(dlg);
+            shown = !header->isSectionHidden(column);
+            header->hideSection(column);
+            dlg.actLayoutSave->trigger();
+            dlg.btnCancel->click();
+        });
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(io.texts(QStringLiteral("Info")),
+            QStringList {
+                QStringLiteral("Die Tabellenansicht wurde als Standard für den aktuellen Nutzer gespeichert.") });
+        bool hiddenAgain = false;
+        bool shownAfterRestore = false;
+        matchWith([&](TfrmMatchDlg &dlg) {
+            const auto [header, column] = c.second(dlg);
+            hiddenAgain = header->isSectionHidden(column);
+            dlg.actLayoutRestore->trigger();
+            shownAfterRestore = !header->isSectionHidden(column);
+            dlg.btnCancel->click();
+        });
+        EXPECT_TRUE(hiddenAgain);
+        EXPECT_TRUE(shownAfterRestore);
+    }
     installDataRequestHooks(before);
 }
 
