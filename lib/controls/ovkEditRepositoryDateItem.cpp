@@ -75,8 +75,9 @@ void TovkEditRepositoryDateItem::setModelData(
             return;
         }
         const QDate date = edit->date();
-        // The cell's own date left as it was: a date-time keeps its time of day, and the row is not edited.
-        if (date.isValid() && date == cellDate(index))
+        // The cell's own date left as it was: a date-time keeps its time of day, and the row is not edited. So is
+        // an empty cell left empty: writing Null over Null would edit the row all the same.
+        if (date.isValid() ? date == cellDate(index) : index.data(Qt::EditRole).toString().isEmpty())
             return;
         model->setData(index, date.isValid() ? QVariant(date) : QVariant(), Qt::EditRole);
     });

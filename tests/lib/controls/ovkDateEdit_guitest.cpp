@@ -19,6 +19,8 @@
 #include <QKeyEvent>
 #include <QStandardItemModel>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -189,16 +191,17 @@ TEST_F(DateEditTest, gridCellsEditDatesWithTheDateEdit)
     EXPECT_FALSE(model.data(model.index(0, 0)).isValid());
 }
 
-// A data grid's cell of a one-row date-time field with its date editor opened on it. The data grid's model gives
-// the field's text as the edit role and its value in a role of its own.
+// A data grid's cell of a one-row date-time field (Null without a stored date) with its date editor opened on it.
+// The data grid's model gives the field's text as the edit role and its value in a role of its own.
 class GridDateCell {
 public:
-    explicit GridDateCell(TDateTime stored)
+    explicit GridDateCell(std::optional<TDateTime> stored)
     {
         data.FieldDefs().Add(QStringLiteral("DATUM"), TFieldType::ftDateTime);
         data.CreateDataSet();
         data.Append();
-        field()->setAsDateTime(stored);
+        if (stored)
+            field()->setAsDateTime(*stored);
         data.Post();
         source.setDataSet(&data);
         editor.reset(item.createEditor(nullptr, QStyleOptionViewItem(), cell()));
@@ -250,6 +253,35 @@ TEST_F(DateEditTest, aGridCellOfADateTimeFieldKeepsItsTimeUnlessItsDateChanges)
             grid.edit()->setText(QString::fromLatin1(c.typed));
         grid.close();
         EXPECT_EQ(grid.field()->AsDateTime(), c.expected);
+        EXPECT_EQ(grid.data.State() == TDataSetState::dsEdit, c.edited);
+    }
+}
+
+// An empty cell left empty stays Null and its row unedited, as a cell's own date does; a date typed in is taken,
+// and a date cleared away leaves the field Null.
+TEST_F(DateEditTest, aGridCellLeftEmptyLeavesItsRowUnedited)
+{
+    const struct {
+        std::optional<TDateTime> stored;
+        const char *typed; // nullptr: left as it opened
+        std::optional<QDate> expected;
+        bool edited;
+    } cases[] = {
+        { std::nullopt, nullptr, std::nullopt, false },
+        { std::nullopt, "", std::nullopt, false },
+        { std::nullopt, "18.05.2024", QDate(2024, 5, 18), true },
+        { encodeDateTime(2024, 5, 17), "", std::nullopt, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.stored ? "17.05.2024" : "Null") + " / " + (c.typed ? c.typed : "unchanged"));
+        GridDateCell grid(c.stored);
+        ASSERT_NE(grid.edit(), nullptr);
+        if (c.typed)
+            grid.edit()->setText(QString::fromLatin1(c.typed));
+        grid.close();
+        EXPECT_EQ(grid.field()->IsNull(), !c.expected);
+        if (c.expected)
+            EXPECT_EQ(qDateFromDateTime(grid.field()->AsDateTime()), *c.expected);
         EXPECT_EQ(grid.data.State() == TDataSetState::dsEdit, c.edited);
     }
 }
