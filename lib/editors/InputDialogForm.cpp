@@ -47,7 +47,7 @@ namespace {
 
 constexpr int LabelWidth = 96;
 constexpr int FieldLeft = 104;
-// An edit's or memo's text as it showed the value it got; the same text at the end means it was left as it came.
+// A text field's text as it showed the value it got; the same text at the end means it was left as it came.
 constexpr const char *ShownTextProperty = "shownText";
 
 // The two forms the dialog builds: the standard form, and the plain form of the test mode. OK closes either only
@@ -362,6 +362,7 @@ QWidget *TovkInputDialog::buildForm()
                         edit->reinit();
                     }
                     edit->setText(item->Value.toString());
+                    edit->setProperty(ShownTextProperty, edit->text());
                     edit->Loaded();
                     edit->setGeometry(left, y, fieldWidth(item->Width(), edit->sizeHint().width(), avail), 21);
                     field = edit;
@@ -375,6 +376,7 @@ QWidget *TovkInputDialog::buildForm()
                     edit->MatchControl()->AllSelectable = item->Properties.MatchAllSelectable;
                     if (Connection())
                         edit->SetValue(item->Value.toString());
+                    edit->setProperty(ShownTextProperty, edit->Value());
                     edit->setGeometry(left, y, fieldWidth(item->Width(), edit->sizeHint().width(), avail), 21);
                     field = edit;
                     break;
@@ -527,8 +529,9 @@ bool TovkInputDialog::requiredFilled()
     return true;
 }
 
-// Left as it came, an edit or memo gives back the value it got: NULL stays NULL and a text keeps its line ends
-// (a memo's Text makes every line end CR LF), so that Execute writes no change nobody made.
+// Left as it came, a text field (edit, memo, file, folder, department) gives back the value it got: NULL stays NULL
+// and a text keeps its line ends (a memo's Text makes every line end CR LF), so that Execute writes no change nobody
+// made.
 namespace {
 
 QVariant textGivenBack(const TovkInputControl &Item, const QString &Text)
@@ -575,10 +578,10 @@ void TovkInputDialog::takeValuesBack()
             break;
         case dctFileSelect:
         case dctDirectorySelect:
-            item->Value = static_cast<QLineEdit *>(w)->text();
+            item->Value = textGivenBack(*item, static_cast<QLineEdit *>(w)->text());
             break;
         case dctFBMatchEdit:
-            item->Value = static_cast<TovkMatchEdit *>(w)->Value();
+            item->Value = textGivenBack(*item, static_cast<TovkMatchEdit *>(w)->Value());
             break;
         case dctMatchEdit:
             takeMatchValueBack(item);

@@ -462,6 +462,39 @@ TEST_F(InputDialogForm, ATimeBesideAnEmptyDateIsItsTimeOfDay)
     }
 }
 
+// A record whose fields are all NULL, confirmed without touching a field, stays as it was: no text field gives back
+// an empty text for its NULL, and the record is not put into edit.
+TEST_F(InputDialogForm, ExecuteLeavesANullRecordLeftAsItCameUnedited)
+{
+    const struct {
+        TovkDlgControlType type;
+        const char *name;
+        TFieldType fieldType;
+    } cases[] = {
+        { dctEdit, "Name", TFieldType::ftWideString },
+        { dctCurrency, "Betrag", TFieldType::ftFloat },
+        { dctDate, "Datum", TFieldType::ftDateTime },
+        { dctFileSelect, "Datei", TFieldType::ftWideString },
+        { dctDirectorySelect, "Ordner", TFieldType::ftWideString },
+        { dctFBMatchEdit, "Fachbereich", TFieldType::ftWideString },
+    };
+    TDataSet data;
+    for (const auto &c : cases)
+        data.FieldDefs().Add(QString::fromLatin1(c.name).toUpper(), c.fieldType, 40);
+    data.CreateDataSet();
+    data.Append();
+    data.Post();
+    overRecordOf(data);
+    for (const auto &c : cases)
+        dialog->AddControl(
+            c.type, QString::fromLatin1(c.name), QString::fromLatin1(c.name), QString::fromLatin1(c.name).toUpper());
+    onNextDialog([this](QDialog *form) { button(form, "btnOk")->click(); });
+    ASSERT_TRUE(dialog->Execute());
+    for (const auto &c : cases)
+        EXPECT_TRUE(data.FieldByName(QString::fromLatin1(c.name))->IsNull()) << c.name;
+    EXPECT_EQ(data.State(), TDataSetState::dsBrowse);
+}
+
 TEST_F(InputDialogForm, FieldWidthsLabelsAndTwoColumns)
 {
     dialog->Width = 400;
