@@ -1,5 +1,6 @@
 #include "lib/forms/EditRepositoryItems.h"
 
+#include "lib/grid/GridColumnEditors.h"
 #include "lib/grid/GridSummaries.h"
 #include "platform/dataset/DataSetTableModel.h"
 
@@ -11,12 +12,28 @@
 
 #include <cmath>
 
+namespace {
+
+void writeTyped(const QStyledItemDelegate &Item, QWidget *editor, QAbstractItemModel *model, const QModelIndex &index)
+{
+    if (gridEditorTyped(editor))
+        Item.QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+} // namespace
+
 QString TovkEditRepositoryDateTimeItem::displayText(const QVariant &value, const QLocale &locale) const
 {
     const QDateTime moment = value.toDateTime();
     if (!moment.isValid())
         return QStyledItemDelegate::displayText(value, locale);
     return moment.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+void TovkEditRepositoryDateTimeItem::setModelData(
+    QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    writeTyped(*this, editor, model, index);
 }
 
 QString TovkEditRepositoryCurrencyItem::displayText(const QVariant &value, const QLocale &locale) const
@@ -28,6 +45,12 @@ QString TovkEditRepositoryCurrencyItem::displayText(const QVariant &value, const
     if (!std::isfinite(amount))
         return QStyledItemDelegate::displayText(value, locale);
     return FormatGermanFloat(QStringLiteral("#,##0.00"), amount);
+}
+
+void TovkEditRepositoryCurrencyItem::setModelData(
+    QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    writeTyped(*this, editor, model, index);
 }
 
 void TovkEditRepositoryCurrencyItem::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
@@ -56,4 +79,10 @@ QWidget *TovkEditRepositoryMemoButtonItem::createEditor(
     Q_UNUSED(option)
     Q_UNUSED(index)
     return editor;
+}
+
+void TovkEditRepositoryMemoButtonItem::setModelData(
+    QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    writeTyped(*this, editor, model, index);
 }

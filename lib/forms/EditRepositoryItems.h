@@ -7,12 +7,16 @@
 
 #include <functional>
 
+// Each item's line editor writes only what was typed into it, as the grid's own cell editor does: left as it opened
+// it would give its cell's text back, "" for a NULL, and leave the row with a change nobody made.
+
 // A date and time as dd.mm.yyyy hh:mm:ss.
 class TovkEditRepositoryDateTimeItem : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QString displayText(const QVariant &value, const QLocale &locale) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 };
 
 // An amount with two decimals in the German form (1.234,50).
@@ -21,6 +25,7 @@ class TovkEditRepositoryCurrencyItem : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QString displayText(const QVariant &value, const QLocale &locale) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 protected:
     // A data grid's cell shows its field's value, which the data-set models give in a role of their own.
@@ -33,6 +38,7 @@ class TovkEditRepositoryMemoButtonItem : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
     std::function<void(QWidget *Editor, int AButtonIndex)> OnButtonClick;
 };

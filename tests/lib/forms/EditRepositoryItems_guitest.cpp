@@ -6,6 +6,7 @@
 #include "platform/dataset/Field.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QLineEdit>
 #include <QLocale>
 #include <QStyleOptionViewItem>
 
@@ -75,6 +76,53 @@ TEST(EditRepositoryItems, theCurrencyCellOfADataGridShowsTheFieldsAmount)
     for (int row = 0; row < model.rowCount(); ++row)
         EXPECT_EQ(item.shown(model.index(row, 0)), QString::fromLatin1(cases[row].shown))
             << cases[row].stored.toDouble();
+}
+
+// An empty cell whose editor is left as it opened stays NULL and its row unedited, instead of the editor's empty
+// text going into the field; a text typed in is taken.
+TEST(EditRepositoryItems, anEmptyCellLeftAsItOpenedLeavesItsRowUnedited)
+{
+    const TovkEditRepositoryDateTimeItem dateTime;
+    const TovkEditRepositoryCurrencyItem currency;
+    const TovkEditRepositoryMemoButtonItem memo;
+    const struct {
+        const char *name;
+        const QStyledItemDelegate *item;
+        TFieldType type;
+        const char *typed; // nullptr: left as it opened
+    } cases[] = {
+        { "date-time", &dateTime, TFieldType::ftDateTime, nullptr },
+        { "currency", &currency, TFieldType::ftCurrency, nullptr },
+        { "memo", &memo, TFieldType::ftWideMemo, nullptr },
+        { "memo typed", &memo, TFieldType::ftWideMemo, "Notiz" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TDataSet data;
+        data.FieldDefs().Add(QStringLiteral("WERT"), c.type);
+        data.CreateDataSet();
+        data.Append();
+        data.Post();
+        TDataSource source;
+        source.setDataSet(&data);
+        DataSetTableModel model(&source);
+        model.setEditable(true);
+        const QModelIndex cell = model.index(0, 0);
+        QWidget view;
+        QWidget *editor = c.item->createEditor(&view, QStyleOptionViewItem(), cell);
+        c.item->setEditorData(editor, cell);
+        if (c.typed) {
+            auto *line = qobject_cast<QLineEdit *>(editor);
+            ASSERT_NE(line, nullptr);
+            line->setText(QString::fromLatin1(c.typed));
+            line->setModified(true);
+        }
+        c.item->setModelData(editor, &model, cell);
+        const TField *field = data.FieldByName(QStringLiteral("WERT"));
+        EXPECT_EQ(field->AsString(), QString::fromLatin1(c.typed ? c.typed : ""));
+        EXPECT_EQ(field->IsNull(), !c.typed);
+        EXPECT_EQ(data.State() == TDataSetState::dsEdit, c.typed != nullptr);
+    }
 }
 
 } // namespace
