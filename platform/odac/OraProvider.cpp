@@ -28,6 +28,18 @@ OraWriteKind writeKind(TUpdateKind kind)
     return OraWriteKind::Delete;
 }
 
+// Whether the field bears the column's name, alone or numbered as a repeated one ("BEZ_1"); not an alias of another.
+bool namedAfter(const QString &field, const QString &column)
+{
+    if (field.compare(column, Qt::CaseInsensitive) == 0)
+        return true;
+    if (field.size() < column.size() + 2 || field.at(column.size()) != u'_'
+        || !field.startsWith(column, Qt::CaseInsensitive))
+        return false;
+    const QStringView number = QStringView(field).mid(column.size() + 1);
+    return std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 } // namespace
 
 struct TOraProvider::Apply {
@@ -142,6 +154,9 @@ void TOraProvider::EndApply()
 OraRowWriter &TOraProvider::writer(TDataSet *Delta)
 {
     if (!m_writer) {
+        // The query's result tells which table column each field was read from: two columns whose names differ in
+        // case alone ("bez", "Bez") cannot be told apart by the field names BEZ and BEZ_1.
+        const QList<OraFieldDesc> &read = query().ResultColumns();
         QList<OraFieldDesc> fields;
         for (int i = 0; i < Delta->FieldCount(); ++i) {
             const TField *field = Delta->Fields(i);
@@ -149,6 +164,12 @@ OraRowWriter &TOraProvider::writer(TDataSet *Delta)
             desc.name = field->FieldName();
             desc.type = field->DataType();
             desc.size = field->Size();
+            for (const OraFieldDesc &column : read) {
+                if (column.name == desc.name && namedAfter(desc.name, column.columnName)) {
+                    desc.tableOid = column.tableOid;
+                    desc.columnName = column.columnName;
+                }
+            }
             fields << desc;
         }
         QString table = query().UpdatingTable().trimmed();

@@ -41,6 +41,7 @@ void TOraQuery::setSQL(const QString &Sql)
         return;
     Close();
     m_sql = Sql;
+    m_columns.clear();
     m_prepared = false;
     try {
         // Through the session the translation is kept for the runs that follow.
@@ -84,6 +85,7 @@ void TOraQuery::InternalOpen()
     m_cursor = std::make_unique<OraCursor>(Session);
     const bool uni = UniDirectional && !FetchAll;
     remembering([&] { m_cursor->open(prepared(), &Params, uni, FetchRows); });
+    m_columns = m_cursor->fields();
     if (!definedAs(FieldDefs(), m_cursor->fields())) {
         FieldDefs().Clear();
         for (const OraFieldDesc &f : m_cursor->fields())

@@ -39,6 +39,9 @@ public:
     // A new text closes the query and derives Params from its :names, keeping the values of names that stay.
     void setSQL(const QString &Sql);
     QString UpdatingTable() const { return m_updatingTable; }
+    // The result columns of the text as it was last opened, with the table column each comes from; kept when the
+    // query is closed, empty after a new text.
+    const QList<OraFieldDesc> &ResultColumns() const { return m_columns; }
     void setUpdatingTable(const QString &Table) { m_updatingTable = Table; }
 
     void Prepare() { m_prepared = true; }
@@ -90,6 +93,7 @@ private:
     int m_errorOffset = -1;
     mutable qint64 m_countedRows = -1;
     std::unique_ptr<OraCursor> m_cursor;
+    QList<OraFieldDesc> m_columns;
     std::unique_ptr<OraRowWriter> m_writer;
 };
 

@@ -81,9 +81,16 @@ OraRowWriter OraRowWriter::forFieldNames(
         writer.findTableAgain(updatingTable);
         r = columnsOf(session, writer.m_tableOid);
     }
-    for (int row = 0; row < r.rowCount(); ++row) {
-        const QString column = r.textValue(row, 0);
-        for (OraFieldDesc &field : writer.m_fields) {
+    QStringList columns;
+    for (int row = 0; row < r.rowCount(); ++row)
+        columns << r.textValue(row, 0);
+    for (OraFieldDesc &field : writer.m_fields) {
+        // A field read from a column of this table that is still there is written to that column.
+        if (field.tableOid == writer.m_tableOid && columns.contains(field.columnName))
+            continue;
+        field.tableOid = 0;
+        field.columnName.clear();
+        for (const QString &column : std::as_const(columns)) {
             if (field.name.compare(column, Qt::CaseInsensitive) == 0) {
                 field.tableOid = writer.m_tableOid;
                 field.columnName = column;

@@ -31,8 +31,9 @@ public:
     OraRowWriter(TOraSession *session, const QList<OraFieldDesc> &fields, const QString &updatingTable,
         const QStringList &keyFields);
 
-    // A writer for fields known by name only (a provider's change records): each field whose name is a column
-    // of the table (without regard to case) is written to that column; the others never are.
+    // A writer for a provider's change records: a field read from a column of the table that is still there is
+    // written to that column; any other field whose name is a column of the table (without regard to case) is
+    // written to that column; the others never are.
     static OraRowWriter forFieldNames(
         TOraSession *session, const QList<OraFieldDesc> &fields, const QString &updatingTable);
 

@@ -679,3 +679,36 @@ TEST_F(OraProviderTest, WriteStatementsArePreparedAgainAfterDdl)
 }
 
 } // namespace
+
+// Two columns whose names differ in case alone give the fields NAME and NAME_1: each field's change goes to the
+// column it was read from, in either order of the select list.
+TEST_F(OraProviderTest, ColumnsThatDifferInCaseAloneKeepTheirOwnValues)
+{
+    db->exec("ALTER TABLE prv_child ADD COLUMN \"Bez\" varchar(40)");
+    for (const char *sql : { "select id, bez, \"Bez\" from prv_child order by id",
+             "select id, \"Bez\", bez from prv_child order by id" }) {
+        SCOPED_TRACE(sql);
+        db->exec("UPDATE prv_child SET bez = 'klein', \"Bez\" = 'Gross' WHERE id = 'C1'");
+        openChildren(QString::fromLatin1(sql));
+        ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), QStringLiteral("C1"), {}));
+        cds.Edit();
+        for (const char *field : { "BEZ", "BEZ_1" })
+            cds.FieldByName(QLatin1String(field))
+                ->setAsString(cds.FieldByName(QLatin1String(field))->AsString() + QStringLiteral(" neu"));
+        cds.Post();
+        EXPECT_EQ(cds.ApplyUpdates(-1), 0) << (seen.isEmpty() ? "" : seen[0].message.toStdString());
+        EXPECT_EQ(committed("select bez || '/' || \"Bez\" from prv_child where id = 'C1'"), "klein neu/Gross neu");
+        cds.Close();
+    }
+    db->exec("ALTER TABLE prv_child DROP COLUMN \"Bez\"");
+
+    // A column read again under another name is written once, under its own.
+    openChildren(QStringLiteral("select id, bez, bez as kopie from prv_child order by id"));
+    ASSERT_TRUE(cds.Locate(QStringLiteral("ID"), QStringLiteral("C1"), {}));
+    cds.Edit();
+    cds.FieldByName("BEZ")->setAsString(QStringLiteral("eins neu"));
+    cds.FieldByName("KOPIE")->setAsString(QStringLiteral("Kopie"));
+    cds.Post();
+    EXPECT_EQ(cds.ApplyUpdates(-1), 0) << (seen.isEmpty() ? "" : seen[0].message.toStdString());
+    EXPECT_EQ(committed("select bez from prv_child where id = 'C1'"), "eins neu");
+}
