@@ -73,11 +73,15 @@ QDateTime dateAt(const OraResult &Result, int Row, int Column)
 
 int columnOf(const OraResult &Result, const QString &Name)
 {
+    // The column of the same name first: "name" and "Name" are two columns.
+    int found = -1;
     for (int c = 0; c < Result.columnCount(); ++c) {
-        if (Result.columnName(c).compare(Name, Qt::CaseInsensitive) == 0)
+        if (Result.columnName(c) == Name)
             return c;
+        if (found < 0 && Result.columnName(c).compare(Name, Qt::CaseInsensitive) == 0)
+            found = c;
     }
-    return -1;
+    return found;
 }
 
 } // namespace

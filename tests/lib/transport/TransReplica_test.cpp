@@ -532,6 +532,27 @@ TEST_F(DirectReplicaTest, AColumnNamedWithUmlautsIsCopied)
         QStringLiteral("1 groß 1|3 groß 3"));
 }
 
+// Columns whose names differ in case alone ("name", "Name") each go to their own column of the second database, with
+// the updated row and the appended one.
+TEST_F(DirectReplicaTest, ColumnsThatDifferInCaseAloneAreCopiedEachToItsOwn)
+{
+    for (TestDatabase *in : { db, target })
+        in->exec(QStringLiteral("ALTER TABLE t_main ADD \"Name\" text"));
+    openDirect();
+    replica.bImportMode = false;
+    replica.writemode = trwm_UpdateAll;
+    db->exec(QStringLiteral("UPDATE t_main SET \"Name\" = 'Gross ' || sid"));
+    target->exec(
+        QStringLiteral("TRUNCATE t_main; INSERT INTO t_main (sid, id, name, skz) VALUES (1, 'M1', 'alt', 10)"));
+    const bool copied = copy(QStringLiteral("select * from t_main where skz = 10"));
+    const QString rows = target->scalar(
+        QStringLiteral("SELECT string_agg(concat_ws(' ', sid, name, \"Name\"), '|' ORDER BY sid) FROM t_main"));
+    for (TestDatabase *in : { db, target })
+        in->exec(QStringLiteral("ALTER TABLE t_main DROP \"Name\""));
+    EXPECT_TRUE(copied) << glo("GloError").toStdString();
+    EXPECT_EQ(rows, QStringLiteral("1 eins Gross 1|3 drei Gross 3"));
+}
+
 // In the date mode a row is taken only when it is missing or newer; the import mode copies the other way.
 TEST_F(DirectReplicaTest, TheDateModeTakesNewerRowsAndTheImportModeCopiesBack)
 {
