@@ -30,6 +30,9 @@ protected:
             "CREATE FUNCTION vorlin.probe_count() RETURNS bigint LANGUAGE sql STABLE AS "
             "$$ SELECT count(*) FROM probe $$;"
             "CREATE FUNCTION vorlin.probe_touch() RETURNS bigint LANGUAGE sql AS "
+            "$$ UPDATE probe SET txt = txt; SELECT count(*) FROM probe $$;"
+            // Unquoted, the server lowers the ASCII letters of a name alone: this one is "probe_Ändern".
+            "CREATE FUNCTION vorlin.PROBE_ÄNDERN() RETURNS bigint LANGUAGE sql AS "
             "$$ UPDATE probe SET txt = txt; SELECT count(*) FROM probe $$;");
     }
     static void TearDownTestSuite()
@@ -492,6 +495,7 @@ TEST_F(OraSessionTest, OnlyStatementsThatMayWriteBeginATransaction)
         { "select * from probe where id = 1 for update", true },
         { "select * from probe where id = 1 for share", true },
         { "select vorlin.probe_touch() from dual", true },
+        { "select vorlin.PROBE_ÄNDERN() from dual", true },
         { "insert into probe values (2, 'b')", true },
         { "with d as (delete from probe where id = 2 returning id) select count(*) from d", true },
     };
