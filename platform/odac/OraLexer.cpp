@@ -155,6 +155,15 @@ bool isOpenBlockComment(const QString &sql, const OraToken &token)
     return !closed;
 }
 
+QString oraFoldedName(const QString &name)
+{
+    QString folded = name;
+    for (QChar &c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return folded;
+}
+
 bool isOneOf(const QString &word, std::initializer_list<const char *> words)
 {
     for (const char *w : words)

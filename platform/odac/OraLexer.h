@@ -37,6 +37,10 @@ QList<OraToken> lexOra(const QString &sql);
 // A block comment that the text ends inside: the server refuses it, so it is no harmless comment.
 bool isOpenBlockComment(const QString &sql, const OraToken &token);
 
+// An unquoted name as the server folds it: its ASCII letters in lower case, every other character as it is ("Ä"
+// stays "Ä").
+QString oraFoldedName(const QString &name);
+
 // True when word equals one of words (as keyword() gives them: upper case).
 bool isOneOf(const QString &word, std::initializer_list<const char *> words);
 

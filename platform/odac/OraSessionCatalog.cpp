@@ -35,16 +35,13 @@ bool isName(const OraTokens &t, int i)
     return type == OraTokenType::Word || type == OraTokenType::QuotedIdent;
 }
 
-// A name as the server folds it: unquoted with its ASCII letters in lower case ("Ä" stays "Ä"), quoted as written.
+// A name as the server folds it: unquoted with its ASCII letters in lower case, quoted as written.
 QString foldedName(const OraTokens &t, int i)
 {
-    QString text = t.text(i);
-    if (t.at(i).type == OraTokenType::QuotedIdent)
-        return text.mid(1, text.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
-    for (QChar &c : text)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return text;
+    const QString text = t.text(i);
+    return t.at(i).type == OraTokenType::QuotedIdent
+        ? text.mid(1, text.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""))
+        : oraFoldedName(text);
 }
 
 // The dotted name that ends at token i ("pkg.f" for "pkg . f").

@@ -119,9 +119,9 @@ void packageFunctionCalls(const OraTokens &t, OraTextEdit &edit, const OraCatalo
             continue;
         if (t.isSymbol(i - 1, ".") || t.isSymbol(i + 3, "(") || t.isSymbol(i + 3, "."))
             continue;
-        const QString schema = t.text(i).toLower();
+        const QString schema = oraFoldedName(t.text(i));
         if (catalog.packageSchemas.contains(schema)
-            && catalog.packageFunctions.contains(schema + QLatin1Char('.') + t.text(i + 2).toLower()))
+            && catalog.packageFunctions.contains(schema + QLatin1Char('.') + oraFoldedName(t.text(i + 2))))
             edit.insert(t.at(i + 2).end(), QStringLiteral("()"));
     }
 }

@@ -10,7 +10,9 @@ OraCatalog packageCatalog()
 {
     OraCatalog catalog;
     catalog.packageSchemas = { QStringLiteral("vorlin") };
-    catalog.packageFunctions = { QStringLiteral("vorlin.getd0101_id"), QStringLiteral("vorlin.const_dubl_btr") };
+    // As the server holds the unquoted names: KONST_ÄNDERUNG is "konst_Änderung".
+    catalog.packageFunctions = { QStringLiteral("vorlin.getd0101_id"), QStringLiteral("vorlin.const_dubl_btr"),
+        QStringLiteral("vorlin.konst_Änderung") };
     return catalog;
 }
 
@@ -96,6 +98,8 @@ const RewriteCase rewriteCases[] = {
     { "package_function", "select vorlin.GetD0101_ID from dual", "select vorlin.GetD0101_ID() from dual" },
     { "package_constant_in_condition", "select * from t where a = vorlin.CONST_DUBL_BTR",
         "select * from t where a = vorlin.CONST_DUBL_BTR()" },
+    { "package_constant_with_umlaut", "select vorlin.KONST_ÄNDERUNG from dual",
+        "select vorlin.KONST_ÄNDERUNG() from dual" },
     { "alias_column_untouched", "select v.getd0101_id from vorlin_x v", "select v.getd0101_id from vorlin_x v" },
     { "package_call_with_brackets_kept", "select vorlin.GetD0101_ID() from dual",
         "select vorlin.GetD0101_ID() from dual" },
