@@ -421,8 +421,11 @@ void TovkDatasource::addSystemFilters(const QString &SQL, const QString &Alias)
     const auto add = [this](const QString &Condition, const QString &Label) {
         AddFilter(Condition, false, Label, true, fo_System);
     };
-    // Many tables have no DELETED; the condition goes only where the table has the column.
-    if (params->HasFieldDeleted() && TableHasColumn(getConnection(), firstTable(SQL), QStringLiteral("DELETED")))
+    // Many tables have no DELETED; the condition goes only where the table has the column, in its schema when the
+    // statement names one.
+    QString table;
+    sql_table_name(SQL, 1, true, table);
+    if (params->HasFieldDeleted() && TableHasColumn(getConnection(), table, QStringLiteral("DELETED")))
         add(getDeleteFilter(Alias), QStringLiteral("Filter auf gelöschte Datensätze"));
     if (params->HasFieldSID() && !params->ShowSIDInactive())
         add(u'(' + Alias + QStringLiteral(".SID >= 0)"), QStringLiteral("Filter inaktive SID"));

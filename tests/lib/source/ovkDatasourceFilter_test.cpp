@@ -39,7 +39,13 @@ protected:
                        "INSERT INTO t_flt VALUES ('1', 1, 'Fa. Meier', 0, 1), ('2', 2, 'Schulz', -1, 2),"
                        " ('3', -3, 'Fa. Huber', -2, -1), ('-1', 4, 'Leer', 0, 7);"
                        "CREATE TABLE t_flt_plain (id varchar(10) PRIMARY KEY, txt varchar(30));"
-                       "INSERT INTO t_flt_plain VALUES ('1', 'a'), ('2', 'b');");
+                       "INSERT INTO t_flt_plain VALUES ('1', 'a'), ('2', 'b');"
+                       // Tables of the same names in another schema, the one with DELETED, the other without.
+                       "CREATE SCHEMA flt_other;"
+                       "CREATE TABLE flt_other.t_flt_plain (id varchar(10), deleted integer);"
+                       "INSERT INTO flt_other.t_flt_plain VALUES ('1', 0), ('2', -1);"
+                       "CREATE TABLE flt_other.t_flt (id varchar(10));"
+                       "INSERT INTO flt_other.t_flt VALUES ('7');");
     }
     void SetUp() override
     {
@@ -389,6 +395,9 @@ TEST_F(DatasourceFilter, DeletedConditionOnlyForTablesWithTheColumn)
         { "select p.id from t_flt_plain p order by p.id", "", "1,2" },
         { "select id from T_FLT order by id", "(T_FLT.DELETED > -1)", "-1,1" },
         { "select x.id from (select id from t_flt) x order by x.id", "", "-1,1,2,3" },
+        // A table named with its schema is looked at there, not where its name alone leads.
+        { "select id from flt_other.t_flt_plain order by id", "(t_flt_plain.DELETED > -1)", "1" },
+        { "select id from flt_other.t_flt order by id", "", "7" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sql);
