@@ -125,6 +125,25 @@ TEST_F(BlobExport, TheEditedFileIsStoredAppliedAndThenDeleted)
         QStringLiteral("PK"));
 }
 
+// A text column goes out as a file and comes back as it was when the file is stored unchanged, umlauts and line
+// breaks included, instead of its UTF-8 bytes read back as ANSI characters.
+TEST_F(BlobExport, AMemoOpenedAndStoredBackKeepsItsText)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("ablage"));
+    for (const QString &memo : { QStringLiteral("Grüße an Jörg, 5 € – Đorđević"),
+             QStringLiteral("Straße 1\r\n50667 Köln\nZeile\rEnde"), QStringLiteral("plain text") }) {
+        SCOPED_TRACE(memo.toStdString());
+        db->exec(QStringLiteral("UPDATE t_doc SET notiz = '%1' WHERE id = 1").arg(memo));
+        openRow(1);
+        QString result;
+        ASSERT_TRUE(execBlob2File(ds.get(), QStringLiteral("NOTIZ"), QStringLiteral("txt"), result,
+            path(QStringLiteral("ablage")), QStringLiteral("notiz"), true, false, false, true, false, false, true, true,
+            true, false, false, QString(), 1, false, false, false, {}, true));
+        EXPECT_FALSE(QFile::exists(result));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT notiz FROM t_doc WHERE id = 1")), memo);
+    }
+}
+
 TEST_F(BlobExport, AFailedStoreKeepsTheEditedFile)
 {
     QDir(dir.path()).mkpath(QStringLiteral("ablage"));
