@@ -52,7 +52,6 @@ const QString NoneItem = QStringLiteral("(kein)");
 const QString AnsiCode = QStringLiteral("ANSI_STRICT");
 // Every spreadsheet written here is xlsx, whatever office version is registered.
 const QString SpreadsheetExt = QStringLiteral("xlsx");
-constexpr int RunLogTextLength = 2000;
 const QString BlankedCharactersText = QStringLiteral("Steuerzeichen durch Leerzeichen ersetzt");
 
 QString undeletableText(const QString &fileName)
@@ -722,13 +721,13 @@ void TfrmExportDs::writeRunLog(const QString &fileName)
         = source && source->getConnection() ? source->getConnection() : GetDefaultConnection();
     const int count = counted && counted->DataSet() ? counted->DataSet()->RecordCount() : 0;
     const QString statement = source ? source->LastSQL() : QString();
-    // An XML export names what it could not carry.
+    // An XML export names what it could not carry. The log cuts the file and the statement to its columns after whole
+    // characters.
     const QString blanked = formatIndex() == fmtXml ? BlankedCharactersText : QString();
     WriteDBProtocol(connection, 1, QStringLiteral("EXEC_GRIDEXPORT"), QStringLiteral("Liste exportiert"),
-        QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")), QString(),
-        fileName.left(RunLogTextLength), count, statement.left(RunLogTextLength), 0, blanked,
-        blanked.isEmpty() ? 0 : blankedCharacters, QString(), 0, source ? source->TableName() : QString(), QString(),
-        source ? source->ObjektCode() : QString());
+        QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")), QString(), fileName, count,
+        statement, 0, blanked, blanked.isEmpty() ? 0 : blankedCharacters, QString(), 0,
+        source ? source->TableName() : QString(), QString(), source ? source->ObjektCode() : QString());
 }
 
 void TfrmExportDs::finishFile(const QString &fileName)

@@ -507,6 +507,31 @@ TEST_F(ExportDialog, AnExportWritesItsRunLogRow)
     EXPECT_EQ(host->storedParam("Formulare", "Export", "LastFile"), std::optional<QString>(path("export.htm")));
 }
 
+// A statement longer than its run-log column is cut after whole characters: an emoji at the cut stays whole or goes,
+// a CR LF at the cut goes as a whole, instead of half of either being stored.
+TEST_F(ExportDialog, ALongStatementIsCutAfterWholeCharactersInItsRunLogRow)
+{
+    const QString head = QStringLiteral("select 1 id, '");
+    const struct {
+        QString atCut;
+        int kept; // characters of the padded head that stay
+    } cases[] = { { QString::fromUtf8("\xF0\x9F\x98\x80"), 2000 }, { QStringLiteral("\r\n"), 1999 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kept);
+        const QString statement = head + QString(1999 - head.size(), u'x') + c.atCut + QStringLiteral("' name");
+        ds = newThrowAwayDataSource(conn.get());
+        ASSERT_EQ(data_request(conn.get(), ds.get(), statement, QString(), QString(), true), 0);
+        ASSERT_EQ(ds->LastSQL(), statement);
+        grid->setDataSource(ds.get());
+        db->exec(QStringLiteral("TRUNCATE vis_d91"));
+        const auto form = dialog(grid.get(), 2, QStringLiteral("export%1.htm").arg(c.kept));
+        ok(*form);
+        ASSERT_TRUE(form->bResult);
+        const QString expected = c.kept == 2000 ? statement.left(2001) : statement.left(1999);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT info_2 FROM vis_d91")), expected);
+    }
+}
+
 // A vertical tab cannot go into XML 1.0: it arrives as a blank, and the run-log row counts it.
 TEST_F(ExportDialog, AnXmlExportCountsTheControlCharactersItWroteAsBlanksInItsRunLogRow)
 {
