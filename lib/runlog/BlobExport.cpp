@@ -85,21 +85,6 @@ void mailFile(const QString &fileName)
     SendFileAsEMail(fileName, QString(), false, false, QString(), QString(), QString(), QString(), QString(), true);
 }
 
-// A text column went out as the UTF-8 of its text: a file that is still UTF-8 without a byte-order mark comes back
-// as that text, any other (marked, or saved in the ANSI code page by an editor) as FileReadText reads it.
-bool readEditedText(const QString &fileName, QString &text)
-{
-    if (!FileReadText(fileName, text))
-        return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (!bytes.startsWith("\xEF\xBB\xBF") && bytes.isValidUtf8())
-        text = QString::fromUtf8(bytes);
-    return true;
-}
-
 // The edited file into the blob (text columns take its text), then the data source's changes applied with bApply.
 bool storeEditedFile(
     TovkDatasource *dataSource, const QString &fieldName, const QString &fileName, bool zip, bool apply)
@@ -107,7 +92,7 @@ bool storeEditedFile(
     TField *field = fieldOf(dataSource, fieldName);
     if (qobject_cast<TMemoField *>(field)) {
         QString text;
-        if (!readEditedText(fileName, text))
+        if (!readTextColumnFile(fileName, text) || text.isEmpty())
             return false;
         dataSource->DataSet()->Edit();
         field->setAsString(text);

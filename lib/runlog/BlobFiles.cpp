@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -96,7 +97,14 @@ bool zblobLoadFromFile(TovkDatasource *DataSource, const QString &FieldName, con
     bool loaded = true;
     try {
         DataSource->DataSet()->Edit();
-        blob->LoadFromFile(source);
+        // A text column takes the file's text, not its bytes read as UTF-8.
+        QString text;
+        if (!qobject_cast<TMemoField *>(blob) || bZip)
+            blob->LoadFromFile(source);
+        else if (readTextColumnFile(source, text))
+            blob->setAsString(text);
+        else
+            loaded = false;
     } catch (const EFOpenError &) {
         loaded = false;
     }
@@ -107,6 +115,19 @@ bool zblobLoadFromFile(TovkDatasource *DataSource, const QString &FieldName, con
         QDir().rmdir(GetFileDir(source));
     }
     return loaded;
+}
+
+bool readTextColumnFile(const QString &FileName, QString &Text)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    Text = !bytes.startsWith("\xEF\xBB\xBF") && bytes.isValidUtf8() ? QString::fromUtf8(bytes)
+                                                                    : TextFromFileBytes(bytes);
+    return true;
 }
 
 bool IsJpegExt(const QString &Ext)

@@ -17,6 +17,10 @@ bool zblobSaveToFile(
 // file stays untouched) and the archive deleted afterwards.
 bool zblobLoadFromFile(TovkDatasource *DataSource, const QString &FieldName, const QString &FileName, bool bZip,
     const TZipMessageEvent &OnMessage);
+// The text of a file for a text column, which goes out as the UTF-8 of its text: UTF-8 where the bytes are that
+// and carry no byte-order mark, else as FileReadText decodes them (the mark, else the ANSI code page of a Windows
+// editor). False when the file cannot be read.
+bool readTextColumnFile(const QString &FileName, QString &Text);
 // "jpeg" and "jpg" in any case.
 bool IsJpegExt(const QString &Ext);
 // file2BlobEx with the columns "filename" and "filetype", the file's own type and no message handler.

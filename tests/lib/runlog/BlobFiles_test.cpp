@@ -49,6 +49,30 @@ TEST_F(BlobFiles, AFileComesBackZippedOrRaw)
 }
 
 // The archive is packed where nobody else's file can be: one of the same name beside the file stays as it was.
+// A text file stored raw in a text column is read as the text it holds: a file in the ANSI code page, as a Windows
+// editor writes it, keeps its umlauts instead of each becoming a replacement character; one in UTF-8, with or
+// without a byte-order mark, comes in as its text alone.
+TEST_F(BlobFiles, ATextFileInATextColumnKeepsItsCharacters)
+{
+    const QString text = QStringLiteral("Grüße aus Köln\r\n5 € für Jörg");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = { { "ansi",
+                      QByteArray("Gr\xFC\xDF"
+                                 "e aus K\xF6ln\r\n5 \x80 f\xFCr J\xF6rg") },
+        { "utf-8", text.toUtf8() }, { "utf-8 with mark", "\xEF\xBB\xBF" + text.toUtf8() } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = path(QStringLiteral("notiz.txt"));
+        writeFile(source, c.bytes);
+        ASSERT_TRUE(file2Blob(ds.get(), QStringLiteral("NOTIZ"), source, false));
+        save();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT notiz FROM t_doc WHERE id = 1")), text);
+        openRow(1);
+    }
+}
+
 TEST_F(BlobFiles, StoringZippedLeavesAnArchiveBesideTheFileAlone)
 {
     const QString source = path(QStringLiteral("Brief.pdf"));
