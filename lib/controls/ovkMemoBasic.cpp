@@ -38,16 +38,19 @@ TovkMemoBasic::TovkMemoBasic(QWidget *parent)
 {
 }
 
-// From the raw text: the plain text makes every non-breaking space a blank. Its paragraph and line separators
-// (Shift+Enter) are the line breaks.
-QString TovkMemoBasic::Text() const
+QString memoDocumentText(const QTextDocument &document)
 {
-    QString text = document()->toRawText();
+    QString text = document.toRawText();
     for (QChar &ch : text) {
         if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator)
             ch = u'\n';
     }
-    return text.replace(u'\n', CRLF);
+    return text;
+}
+
+QString TovkMemoBasic::Text() const
+{
+    return memoDocumentText(*document()).replace(u'\n', CRLF);
 }
 
 void TovkMemoBasic::setText(const QString &text)

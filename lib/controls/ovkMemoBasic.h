@@ -6,6 +6,12 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+class QTextDocument;
+
+// The characters of a memo's document with LF line ends: its paragraph and line separators (Shift+Enter) are the
+// line breaks, and a non-breaking space stays one, where the plain text makes it a blank.
+QString memoDocumentText(const QTextDocument &document);
+
 class TovkMemoBasic : public QPlainTextEdit {
     Q_OBJECT
 public:

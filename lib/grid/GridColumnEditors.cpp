@@ -1,6 +1,7 @@
 #include "lib/grid/GridColumnEditors.h"
 
 #include "lib/controls/ovkEditRepositoryDateItem.h"
+#include "lib/controls/ovkMemoBasic.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -50,6 +51,14 @@ public:
         auto *edit = new QPlainTextEdit(parent);
         edit->setFrameShape(QFrame::NoFrame);
         return edit;
+    }
+    // The document's characters: its plain text would make every blank that does not break a plain one.
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        const auto *memo = qobject_cast<const QPlainTextEdit *>(editor);
+        if (!memo)
+            return QStyledItemDelegate::setModelData(editor, model, index);
+        model->setData(index, memoDocumentText(*memo->document()), Qt::EditRole);
     }
 };
 

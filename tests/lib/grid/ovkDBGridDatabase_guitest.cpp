@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableView>
 
 namespace {
@@ -52,8 +53,30 @@ protected:
                                          " ',' ORDER BY id) FROM t_grid"));
     }
 
+    // An editing grid, memo cells included, on the one row of t_grid_werte that Values gives.
+    void openWerte(const QString &Values)
+    {
+        db->exec(QStringLiteral("DELETE FROM t_grid_werte; INSERT INTO t_grid_werte VALUES ") + Values);
+        werte.setConnection(conn.get());
+        werte.SetDataMode(dm_Default);
+        ASSERT_EQ(
+            data_request(conn.get(), &werte, QStringLiteral("select * from t_grid_werte"), QString(), QString(), true),
+            0);
+        editGrid.setDataSource(&werte);
+        editGrid.SetovkGridModus(ovkEditGrid);
+        editGrid.setGridColumnMemoProperties();
+        editGrid.show();
+    }
+    void saveWerte()
+    {
+        ASSERT_EQ(apply_updates(conn.get(), &werte, QStringLiteral("J"), 0), 0);
+        conn->commit();
+    }
+
     TovkDatasource ds;
     TovkDBGrid grid;
+    TovkDatasource werte;
+    TovkDBGrid editGrid;
 };
 
 TEST_F(GridDatabase, deletingFlagsTheStoredRowAndHardDeletingRemovesIt)
@@ -96,18 +119,8 @@ TEST_F(GridDatabase, aNewEntryIsStoredWithAStampedKeyAndNotDeleted)
 // ends, a number of 17 digits and an empty cell keep their stored values, and the row has nothing to save.
 TEST_F(GridDatabase, cellsPassedThroughWithoutTypingStayAsStored)
 {
-    db->exec(QStringLiteral("DELETE FROM t_grid_werte; INSERT INTO t_grid_werte VALUES ('A', 'a' || chr(10) || 'b',"
-                            " 'x' || chr(13) || chr(10) || 'y' || chr(10) || 'z', 0.30000000000000004, NULL)"));
-    TovkDatasource werte;
-    werte.setConnection(conn.get());
-    werte.SetDataMode(dm_Default);
-    ASSERT_EQ(
-        data_request(conn.get(), &werte, QStringLiteral("select * from t_grid_werte"), QString(), QString(), true), 0);
-    TovkDBGrid editGrid;
-    editGrid.setDataSource(&werte);
-    editGrid.SetovkGridModus(ovkEditGrid);
-    editGrid.setGridColumnMemoProperties();
-    editGrid.show();
+    openWerte(QStringLiteral(
+        "('A', 'a' || chr(10) || 'b', 'x' || chr(13) || chr(10) || 'y' || chr(10) || 'z', 0.30000000000000004, NULL)"));
     QTableView *view = editGrid.view();
     // Each cell's editor opened in turn, as F2 or a click does, and closed by moving on.
     for (int column = 0; column <= view->model()->columnCount(); ++column) {
@@ -118,8 +131,7 @@ TEST_F(GridDatabase, cellsPassedThroughWithoutTypingStayAsStored)
     }
     werte.DataSet()->CheckBrowseMode();
     EXPECT_EQ(werte.clientDataSet()->ChangeCount(), 0);
-    ASSERT_EQ(apply_updates(conn.get(), &werte, QStringLiteral("J"), 0), 0);
-    conn->commit();
+    saveWerte();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_grid_werte WHERE txt = 'a' || chr(10) || 'b' AND memo"
                                         " = 'x' || chr(13) || chr(10) || 'y' || chr(10) || 'z' AND betrag ="
                                         " 0.30000000000000004 AND menge IS NULL")),
@@ -134,9 +146,28 @@ TEST_F(GridDatabase, cellsPassedThroughWithoutTypingStayAsStored)
     line->insert(QStringLiteral("7"));
     view->setCurrentIndex(view->model()->index(0, 0));
     QApplication::processEvents();
-    ASSERT_EQ(apply_updates(conn.get(), &werte, QStringLiteral("J"), 0), 0);
-    conn->commit();
+    saveWerte();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT menge FROM t_grid_werte")), QStringLiteral("7"));
+}
+
+// Typing into a memo cell changes only what was typed: a blank that does not break ("Nr. 12") stays one, instead of
+// every such blank of the memo becoming a plain one.
+TEST_F(GridDatabase, aMemoTypedIntoKeepsItsNonBreakingBlanks)
+{
+    openWerte(QStringLiteral("('A', NULL, 'Nr.' || chr(160) || '12 und Nr.' || chr(160) || '13', NULL, NULL)"));
+    QTableView *view = editGrid.view();
+    const QModelIndex memo = view->model()->index(0, 2);
+    view->setCurrentIndex(memo);
+    view->edit(memo);
+    auto *editor = qobject_cast<QPlainTextEdit *>(view->indexWidget(memo));
+    ASSERT_TRUE(editor);
+    editor->moveCursor(QTextCursor::End);
+    editor->insertPlainText(QStringLiteral("!"));
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QApplication::processEvents();
+    saveWerte();
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT memo FROM t_grid_werte")), QString::fromUtf8("Nr.\u00A012 und Nr.\u00A013!"));
 }
 
 // A text typed into a cell whose editor is still open goes into its record before a new entry is appended, instead
