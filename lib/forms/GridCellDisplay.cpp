@@ -89,7 +89,7 @@ QWidget *GridCellDisplayDelegate::createEditor(
     QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     return m_inner ? m_inner->createEditor(parent, option, index)
-                   : QStyledItemDelegate::createEditor(parent, option, index);
+                   : wholeTextEditor(QStyledItemDelegate::createEditor(parent, option, index));
 }
 
 void GridCellDisplayDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const

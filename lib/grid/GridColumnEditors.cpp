@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
 
+#include <limits>
+
 namespace {
 
 template <class Base> class TopAligned : public Base {
@@ -26,6 +28,11 @@ protected:
 template <class Base> class TypedOnly : public Base {
 public:
     using Base::Base;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return wholeTextEditor(Base::createEditor(parent, option, index));
+    }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
@@ -71,6 +78,13 @@ bool gridEditorTyped(const QWidget *editor)
     if (const auto *memo = qobject_cast<const QPlainTextEdit *>(editor))
         return memo->document()->isModified();
     return true;
+}
+
+QWidget *wholeTextEditor(QWidget *editor)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->setMaxLength(std::numeric_limits<int>::max());
+    return editor;
 }
 
 std::optional<GridColumnEditorKind> gridColumnEditorKind(TFieldType type)

@@ -20,3 +20,6 @@ QStyledItemDelegate *createGridColumnEditor(GridColumnEditorKind kind, QObject *
 QStyledItemDelegate *createGridCellEditor(QObject *parent);
 // Whether the user typed into a line or memo editor since it was given its cell's text; true for other editors.
 bool gridEditorTyped(const QWidget *editor);
+// The editor, a line editor made to take its cell's text whole: a line edit cuts any text at 32767 characters
+// unless told otherwise, and what was typed into it then wrote the cut text.
+QWidget *wholeTextEditor(QWidget *editor);

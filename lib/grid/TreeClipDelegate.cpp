@@ -28,6 +28,12 @@ void TreeClipDelegate::initStyleOption(QStyleOptionViewItem *option, const QMode
     }
 }
 
+QWidget *TreeClipDelegate::createEditor(
+    QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    return wholeTextEditor(QStyledItemDelegate::createEditor(parent, option, index));
+}
+
 void TreeClipDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     if (gridEditorTyped(editor))

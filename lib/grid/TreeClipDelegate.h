@@ -16,6 +16,8 @@ public:
     explicit TreeClipDelegate(LookOf lookOf, QObject *parent = nullptr);
     Look lookOf(const QModelIndex &index) const { return m_lookOf ? m_lookOf(index) : Plain; }
 
+    // A line editor that takes its cell's text whole.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // Writes only what was typed into a line editor.
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 

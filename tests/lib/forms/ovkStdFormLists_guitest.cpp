@@ -7,11 +7,13 @@
 #include "lib/grid/ovkDBGrid.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSource.h"
+#include "platform/dataset/Field.h"
 #include "tests/support/ScriptedIO.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QLineEdit>
 #include <QTableView>
 #include <QToolBar>
 
@@ -21,7 +23,7 @@
 
 namespace {
 
-// ID, DATUM, ROW_COLOR_FG, ROW_COLOR_BG.
+// ID, DATUM, ROW_COLOR_FG, ROW_COLOR_BG, NOTIZ.
 class ListDataSet : public TDataSet {
 public:
     using TDataSet::TDataSet;
@@ -49,6 +51,7 @@ protected:
         ds->FieldDefs().Add(QStringLiteral("DATUM"), TFieldType::ftDate);
         ds->FieldDefs().Add(QStringLiteral("ROW_COLOR_FG"), TFieldType::ftInteger);
         ds->FieldDefs().Add(QStringLiteral("ROW_COLOR_BG"), TFieldType::ftInteger);
+        ds->FieldDefs().Add(QStringLiteral("NOTIZ"), TFieldType::ftWideMemo);
         ds->rows = rows;
         ds->CreateDataSet();
         ds->Open();
@@ -174,6 +177,29 @@ TEST_F(ListFixture, aColouredCellPassedThroughWithoutTypingLeavesTheRowUnchanged
         QApplication::processEvents();
     }
     EXPECT_EQ(ds->State(), TDataSetState::dsBrowse);
+}
+
+// A text longer than a line edit's default limit of 32767 characters comes whole into the one-line editor of a
+// coloured cell, so that typing into it writes the whole text with what was typed, instead of the text cut there.
+TEST_F(ListFixture, aLongTextTypedIntoAColouredCellStaysWhole)
+{
+    bind({ { 1, day(2024, 3, 15), QVariant(), 2, QString(QString(40000, u'x') + QStringLiteral("Ende")) } });
+    grid->SetovkGridModus(ovkEditGrid);
+    form.initHighlight(grid);
+    form.show();
+    QTableView *view = grid->view();
+    view->setCurrentIndex(cell(0, 4));
+    view->edit(cell(0, 4));
+    auto *line = qobject_cast<QLineEdit *>(view->indexWidget(cell(0, 4)));
+    ASSERT_TRUE(line);
+    line->home(false);
+    line->del();
+    line->insert(QStringLiteral("A"));
+    view->setCurrentIndex(cell(0, 0));
+    QApplication::processEvents();
+    const QString notiz = ds->FieldByName(QStringLiteral("NOTIZ"))->AsString();
+    EXPECT_EQ(notiz.size(), 40004);
+    EXPECT_TRUE(notiz.startsWith(QStringLiteral("Ax")) && notiz.endsWith(QStringLiteral("Ende")));
 }
 
 TEST(cleanToolbar, doubledLeadingAndTrailingSeparatorsAreHidden)

@@ -53,8 +53,9 @@ protected:
                                          " ',' ORDER BY id) FROM t_grid"));
     }
 
-    // An editing grid, memo cells included, on the one row of t_grid_werte that Values gives.
-    void openWerte(const QString &Values)
+    // An editing grid on the one row of t_grid_werte that Values gives; with MemoEditors its memo cells edit in
+    // several lines.
+    void openWerte(const QString &Values, bool MemoEditors = true)
     {
         db->exec(QStringLiteral("DELETE FROM t_grid_werte; INSERT INTO t_grid_werte VALUES ") + Values);
         werte.setConnection(conn.get());
@@ -64,7 +65,8 @@ protected:
             0);
         editGrid.setDataSource(&werte);
         editGrid.SetovkGridModus(ovkEditGrid);
-        editGrid.setGridColumnMemoProperties();
+        if (MemoEditors)
+            editGrid.setGridColumnMemoProperties();
         editGrid.show();
     }
     void saveWerte()
@@ -168,6 +170,28 @@ TEST_F(GridDatabase, aMemoTypedIntoKeepsItsNonBreakingBlanks)
     saveWerte();
     EXPECT_EQ(
         db->scalar(QStringLiteral("SELECT memo FROM t_grid_werte")), QString::fromUtf8("Nr.\u00A012 und Nr.\u00A013!"));
+}
+
+// A text longer than a line edit's default limit of 32767 characters comes whole into the one-line editor of a cell,
+// so that typing into it writes the whole text with what was typed, instead of the text cut at the limit.
+TEST_F(GridDatabase, aLongTextTypedIntoInItsOneLineEditorStaysWhole)
+{
+    openWerte(QStringLiteral("('A', NULL, repeat('x', 40000) || 'Ende', NULL, NULL)"), false);
+    QTableView *view = editGrid.view();
+    const QModelIndex memo = view->model()->index(0, 2);
+    view->setCurrentIndex(memo);
+    view->edit(memo);
+    auto *line = qobject_cast<QLineEdit *>(view->indexWidget(memo));
+    ASSERT_TRUE(line);
+    line->home(false);
+    line->del();
+    line->insert(QStringLiteral("A"));
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QApplication::processEvents();
+    saveWerte();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT length(memo) || ' ' || left(memo, 2) || ' ' || right(memo, 4)"
+                                        " FROM t_grid_werte")),
+        QStringLiteral("40004 Ax Ende"));
 }
 
 // A text typed into a cell whose editor is still open goes into its record before a new entry is appended, instead

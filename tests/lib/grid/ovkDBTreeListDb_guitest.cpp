@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTreeView>
 
 #include <functional>
@@ -298,4 +299,34 @@ TEST_F(TreeListDb, ATextTheFieldRefusesIsReported)
     ASSERT_EQ(io.texts(QStringLiteral("Error")).size(), 1);
     EXPECT_TRUE(io.texts(QStringLiteral("Error")).first().contains(QStringLiteral("zwölf")));
     EXPECT_EQ(fieldOf(4, "CODEN"), QString());
+}
+
+// A text longer than a line edit's default limit of 32767 characters comes whole into the one-line editor of a tree
+// cell, so that typing into it writes the whole text with what was typed, instead of the text cut at the limit.
+TEST_F(TreeListDb, ALongTextTypedIntoInItsOneLineEditorStaysWhole)
+{
+    db->exec(QStringLiteral("ALTER TABLE t_tree ADD COLUMN IF NOT EXISTS notiz text;"
+                            " UPDATE t_tree SET notiz = repeat('x', 40000) || 'Ende' WHERE sid = 4"));
+    ASSERT_EQ(data_request(conn.get(), &source,
+                  QStringLiteral("select id, sid, tv_own, tv_lvl, tv_pos, tv_hc, tv_img, tv_code, bez, code, coden,"
+                                 " deleted, notiz from t_tree"),
+                  QString(), QString(), true),
+        0);
+    tree.SetovkTreeOptions(ovkCanModify);
+    tree.resize(400, 300);
+    activateWindow(&tree);
+    QTreeView *view = tree.view();
+    view->setFocus();
+    view->setCurrentIndex(node(4).siblingAtColumn(tree.FindColumnByFieldName(QStringLiteral("NOTIZ"))));
+    view->edit(view->currentIndex());
+    auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(line);
+    line->home(false);
+    line->del();
+    line->insert(QStringLiteral("A"));
+    view->setCurrentIndex(node(1));
+    QApplication::processEvents();
+    const QString notiz = fieldOf(4, "NOTIZ");
+    EXPECT_EQ(notiz.size(), 40004);
+    EXPECT_TRUE(notiz.startsWith(QStringLiteral("Ax")) && notiz.endsWith(QStringLiteral("Ende")));
 }
