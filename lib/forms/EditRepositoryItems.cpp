@@ -78,7 +78,7 @@ QWidget *TovkEditRepositoryMemoButtonItem::createEditor(
     });
     Q_UNUSED(option)
     Q_UNUSED(index)
-    return editor;
+    return wholeTextEditor(editor);
 }
 
 void TovkEditRepositoryMemoButtonItem::setModelData(

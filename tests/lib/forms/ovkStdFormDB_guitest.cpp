@@ -127,6 +127,19 @@ protected:
         Form.cds0->FieldByName(QStringLiteral("BEZ"))->setAsString(Text);
         Form.cds0->Post();
     }
+    // The grid in edit mode, its second column a memo cell with the text editor button, whose editor is opened on
+    // the first row; the editor, or none when it did not open with the focus.
+    static QLineEdit *openMemoCell(TfrmDaten &Form)
+    {
+        Form.gList->SetovkGridModus(ovkEditGrid);
+        activateWindow(&Form);
+        QTableView *view = Form.gList->view();
+        view->setItemDelegateForColumn(1, Form.ovkEditRepositoryMemoItem);
+        view->setCurrentIndex(view->model()->index(0, 1));
+        view->edit(view->currentIndex());
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        return editor && view->viewport()->isAncestorOf(editor) ? editor : nullptr;
+    }
     QString bezOf(const char *Id) const
     {
         return db->scalar(
@@ -752,14 +765,9 @@ TEST_F(StdFormDB, theMemoButtonEditsTheFocusedCellInTheTextEditor)
 TEST_F(StdFormDB, theMemoButtonOfAnOpenCellEditorTakesTheTypedText)
 {
     auto form = makeForm(true);
-    form->gList->SetovkGridModus(ovkEditGrid);
-    activateWindow(form.get());
     QTableView *view = form->gList->view();
-    view->setItemDelegateForColumn(1, form->ovkEditRepositoryMemoItem);
-    view->setCurrentIndex(view->model()->index(0, 1));
-    view->edit(view->currentIndex());
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_TRUE(editor && view->viewport()->isAncestorOf(editor));
+    QLineEdit *editor = openMemoCell(*form);
+    ASSERT_TRUE(editor);
     editor->end(false);
     typeWindowKey(editor, Qt::Key_X, Qt::NoModifier, QStringLiteral("X"));
     QString seen;
@@ -775,6 +783,33 @@ TEST_F(StdFormDB, theMemoButtonOfAnOpenCellEditorTakesTheTypedText)
     form->actSave->trigger();
     conn->commit();
     EXPECT_EQ(bezOf("A1"), QStringLiteral("einsX und mehr"));
+}
+
+// A memo cell's editor with the text editor button takes a text longer than 32767 characters whole: left as it came it
+// leaves the text, and a letter typed over writes the whole text with it, instead of the line editor's default
+// limit cutting everything after the 32767th character.
+TEST_F(StdFormDB, aLongMemoStaysWholeInTheCellEditorWithTheButton)
+{
+    for (const bool typed : { false, true }) {
+        SCOPED_TRACE(typed);
+        auto form = makeForm(
+            true, QStringLiteral("select id, repeat('x', 40000) || 'Ende' as bez, deleted from t_daten order by id"));
+        QTableView *view = form->gList->view();
+        QLineEdit *editor = openMemoCell(*form);
+        ASSERT_TRUE(editor);
+        if (typed) {
+            editor->home(false);
+            editor->del();
+            editor->insert(QStringLiteral("A"));
+        }
+        view->setCurrentIndex(view->model()->index(1, 1));
+        QApplication::processEvents();
+        form->cds0->First();
+        const QString bez = form->cds0->FieldByName(QStringLiteral("BEZ"))->AsString();
+        EXPECT_EQ(bez.size(), 40004);
+        EXPECT_TRUE(bez.startsWith(typed ? QStringLiteral("Ax") : QStringLiteral("xx"))
+            && bez.endsWith(QStringLiteral("Ende")));
+    }
 }
 
 // The save reads the rows again while the data controls are off: a detail edit shows the saved record afterwards and
