@@ -738,6 +738,22 @@ TEST_F(StdFormDB, tabPassesTheHiddenEditAndASaveStillMovesTheFocusThroughIt)
     EXPECT_EQ(QApplication::focusWidget(), bez);
 }
 
+// A memo cell with the text editor button whose editor is opened and left without typing writes nothing: a text
+// with a bare LF or a lone CR keeps its line ends, and the row has nothing to save.
+TEST_F(StdFormDB, aMemoCellWithTheButtonLeftWithoutTypingKeepsItsText)
+{
+    db->exec("UPDATE t_daten SET bez = 'a' || chr(10) || 'b' || chr(13) || 'c' WHERE id = 'A1'");
+    auto form = makeForm(true);
+    ASSERT_TRUE(openMemoCell(*form));
+    form->gList->view()->setCurrentIndex(form->gList->view()->model()->index(1, 1));
+    QApplication::processEvents();
+    form->cds0->CheckBrowseMode();
+    EXPECT_EQ(form->cds0->ChangeCount(), 0);
+    form->actSave->trigger();
+    conn->commit();
+    EXPECT_EQ(bezOf("A1"), QStringLiteral("a\nb\rc"));
+}
+
 TEST_F(StdFormDB, theMemoButtonEditsTheFocusedCellInTheTextEditor)
 {
     auto form = makeForm(true);
