@@ -7,8 +7,6 @@
 #include "lib/foundation/qzvMessages.h"
 #include "lib/runlog/Progress.h"
 #include "lib/source/ApplyUpdates.h"
-#include "lib/source/BoundValues.h"
-#include "lib/source/DataRequest.h"
 #include "lib/source/ThrowAwayDataSource.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/LineBreak.h"
@@ -42,13 +40,13 @@ bool selectionHasVorlinNotice(TovkDatasource *Selection)
     return false;
 }
 
-// Locks the notice's row until the notice's end; false when another session confirmed or rejected it since the
+// Locks the notice's row until the notice's end; Gone when another session confirmed or rejected it since the
 // selection was read. The single path holds no lock before: its row would else be written over that session's.
-bool lockOpenNotice(TovkDatasource *Work, const QString &Id)
+NoticeLock lockOpenNotice(TovkDatasource *Work, const QString &Id)
 {
-    return data_request_found_params(Work,
+    return lockNoticeRow(Work,
         QStringLiteral("SELECT id, bestaetigt FROM ein_d_usecase WHERE id = :ID AND deleted = 0 FOR UPDATE"),
-        QStringLiteral("Offene Meldung sperren"), boundValues({ Id }), true);
+        QStringLiteral("Offene Meldung sperren"), Id);
 }
 
 } // namespace
@@ -155,10 +153,14 @@ bool TdmovkBTR::ConfirmSingleUsecase()
     }
     const std::unique_ptr<TovkDatasource> work
         = newThrowAwayDataSource(dsUsecase->getConnection(), QStringLiteral("p0"), true);
-    const bool locked = lockOpenNotice(work.get(), stagedKey(dsUsecase, QStringLiteral("id")));
+    const NoticeLock lock = lockOpenNotice(work.get(), stagedKey(dsUsecase, QStringLiteral("id")));
+    const bool locked = lock == NoticeLock::Locked;
     if (!locked && Connection()->Connected()) {
+        // A lock the database refused (another session keeps the row) leaves the notice open for another try.
+        const QString reason = gloText(QStringLiteral("GloReconcileText")).trimmed();
         rollbackNotice(Connection());
-        setResultMessage(QStringLiteral("Die Meldung ist bereits bestätigt."));
+        setResultMessage(lock == NoticeLock::Refused ? QStringLiteral("Fehler traten auf.") + CRLF + reason
+                                                     : QStringLiteral("Die Meldung ist bereits bestätigt."));
         return false;
     }
     // Held as the notice's own transaction (the lock has opened it): the save would else commit the notice by

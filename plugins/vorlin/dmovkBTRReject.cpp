@@ -5,8 +5,6 @@
 #include "lib/data/ovkDBConnect.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/source/ApplyUpdates.h"
-#include "lib/source/BoundValues.h"
-#include "lib/source/DataRequest.h"
 #include "lib/source/ThrowAwayDataSource.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/core/LineBreak.h"
@@ -90,14 +88,21 @@ int TdmovkBTR::rejectOpenNotices(QString &Stopped)
             break;
         }
         // Confirmed or rejected by someone else since the selection was read: not found.
-        if (!data_request_found_params(locked,
-                QStringLiteral("SELECT id,deleted, del_date, del_user FROM ein_d_usecase WHERE deleted = 0 AND id = "
-                               ":ID FOR UPDATE"),
-                QStringLiteral("Usecaseprüfung vor dem Löschen"),
-                boundValues({ stagedKey(dsUsecase, QStringLiteral("id")) }), true)) {
+        const NoticeLock lock = lockNoticeRow(locked,
+            QStringLiteral("SELECT id,deleted, del_date, del_user FROM ein_d_usecase WHERE deleted = 0 AND id = "
+                           ":ID FOR UPDATE"),
+            QStringLiteral("Usecaseprüfung vor dem Löschen"), stagedKey(dsUsecase, QStringLiteral("id")));
+        if (lock != NoticeLock::Locked) {
             if (stopWhenLost())
                 break;
+            // A lock the database refused (another session keeps the row) is no notice processed meanwhile: it and
+            // the ones after it stay open for another try, and the user hears why.
+            const QString reason = gloText(QStringLiteral("GloReconcileText")).trimmed();
             rollbackNotice(Connection());
+            if (lock == NoticeLock::Refused) {
+                Stopped = reason;
+                break;
+            }
             continue;
         }
         // The protocol row and the notice go together or not at all: held as the notice's own transaction (the

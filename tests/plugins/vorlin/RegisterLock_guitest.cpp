@@ -7,6 +7,7 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -178,6 +179,60 @@ TEST_F(VorlinModule, ARejectThatLosesItsConnectionAtItsLastNoticeSaysItStopped)
 
     expectRejectionStoppedAfterTheFirst(result);
     logOn();
+}
+
+// Another clerk keeps a notice's row while a reject or the confirmation of one notice waits for it, and the server
+// cancels the wait (a lock or statement time-out). The command stops with the server's reason and leaves the notice
+// open for another try, instead of taking the refused lock for a notice confirmed or rejected meanwhile.
+TEST_F(VorlinModule, ANoticeLockThatTheServerCancelsStopsWithTheReasonAndLeavesTheNoticeOpen)
+{
+    struct Case {
+        const char *name;
+        QString command;
+        QString held;
+        bool asks;
+        QString begins;
+        QStringList deleted;
+    };
+    const Case cases[] = {
+        { "a reject", QStringLiteral("vorlin_import_reject"), QStringLiteral("U2"), true,
+            QStringLiteral("Das Löschen wurde angehalten. ORA-01013: "),
+            { QStringLiteral("-2"), QStringLiteral("0") } },
+        { "one notice", QStringLiteral("vorlin_import_confirm"), QStringLiteral("U1"), false,
+            QStringLiteral("Fehler traten auf.\r\nORA-01013: "), { QStringLiteral("0") } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearNotices();
+        stage(c.deleted.size() == 2 ? QList<Notice> { { QStringLiteral("U1") }, { QStringLiteral("U2") } }
+                                    : QList<Notice> { { QStringLiteral("U1") } });
+        OtherSession other(db->conninfo());
+        ASSERT_EQ(other.exec("BEGIN"), QString());
+        const QByteArray hold = "SELECT id FROM ein_d_usecase WHERE id = '" + c.held.toLatin1() + "' FOR UPDATE";
+        ASSERT_EQ(other.exec(hold.constData()), QString());
+        // Every wait for the row is cancelled: a failed request is sent once more.
+        std::atomic<bool> ended = false;
+        std::thread cancelling([&] {
+            while (!ended)
+                if (other.seesAWaitForARow(50ms))
+                    other.exec("SELECT pg_cancel_backend(pid) FROM pg_stat_activity "
+                               "WHERE datname = current_database() AND wait_event_type = 'Lock'");
+        });
+        if (c.asks)
+            io.answer(ovkIO_AnswerOkYes);
+        const bool result = run(c.command);
+        ended = true;
+        cancelling.join();
+        other.exec("ROLLBACK");
+
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(message().startsWith(c.begins)) << message().toStdString();
+        for (int i = 0; i < c.deleted.size(); ++i)
+            EXPECT_EQ(deletedOf(QStringLiteral("U") + QString::number(i + 1)), c.deleted.at(i)) << i;
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM ein_d_usecase WHERE bestaetigt <> 0")),
+            QStringLiteral("0"));
+        EXPECT_EQ(advisoryLocksHeld(), QStringLiteral("0"));
+    }
 }
 
 } // namespace
