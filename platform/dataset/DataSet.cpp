@@ -42,7 +42,9 @@ std::optional<QVariant> searchKey(const QVariant &value, TFieldType type)
     if (!isTextFieldType(type) && value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty())
         return std::nullopt;
     try {
-        return storageValue(value, type);
+        // A numeric(10,0) column reads as an integer field, yet its values may pass 32 bits: a key is compared as
+        // a whole number of 64 bits, which the stored values of every integer type are compared with.
+        return storageValue(value, isIntegerType(type) ? TFieldType::ftLargeint : type);
     } catch (const EConvertError &) {
         return std::nullopt;
     }

@@ -147,16 +147,21 @@ TEST(DataSetSearch, EmptyTextAndNullFindEachOther)
     EXPECT_EQ(currentId(*ds), 2);
 }
 
-TEST(DataSetSearch, AKeyBeyondTheFieldTypeFindsNothing)
+TEST(DataSetSearch, AKeyBeyondTheFieldTypeFindsOnlyTheRowThatHoldsIt)
 {
-    // a fetched value may come as a 64-bit integer
+    // a fetched value may come as a 64-bit integer; no key is cut to its low 32 bits (4294967297 is 1 there)
     auto ds = makeDataSet({ { 1, "eins", 0, 1.0, QVariant() }, { qint64(4294967297LL), "groß", 0, 2.0, QVariant() },
         { qint64(7), "sieben", 0, 7.0, QVariant() } });
-    ds->setRecNo(2);
-    EXPECT_FALSE(ds->Locate(QStringLiteral("ID"), qint64(4294967297LL), {}));
+    ds->setRecNo(3);
+    EXPECT_TRUE(ds->Locate(QStringLiteral("ID"), qint64(4294967297LL), {}));
     EXPECT_EQ(ds->RecNo(), 2);
-    EXPECT_FALSE(ds->Locate(QStringLiteral("ID"), QStringLiteral("4294967297"), {}));
-    EXPECT_TRUE(ds->Lookup(QStringLiteral("ID"), qint64(4294967297LL), QStringLiteral("NAME")).isNull());
+    ds->setRecNo(3);
+    EXPECT_TRUE(ds->Locate(QStringLiteral("ID"), QStringLiteral("4294967297"), {}));
+    EXPECT_EQ(ds->RecNo(), 2);
+    EXPECT_EQ(ds->Lookup(QStringLiteral("ID"), qint64(4294967297LL), QStringLiteral("NAME")).toString(), "groß");
+    EXPECT_FALSE(ds->Locate(QStringLiteral("ID"), qint64(8589934593LL), {}));
+    EXPECT_EQ(ds->RecNo(), 2);
+    EXPECT_TRUE(ds->Lookup(QStringLiteral("ID"), QStringLiteral("8589934593"), QStringLiteral("NAME")).isNull());
     EXPECT_TRUE(ds->Locate(QStringLiteral("ID"), qint64(7), {}));
     EXPECT_EQ(ds->RecNo(), 3);
 }

@@ -223,6 +223,37 @@ TEST_F(OraQueryTest, ASortedUnidirectionalQueryTakesInAllBatchesAndKeepsItsRow)
     EXPECT_EQ(query.FieldByName("BEZ")->AsString(), "Bez 999");
 }
 
+// A whole-number column of ten digits reads as an integer field, yet holds values beyond 32 bits: a search for such a
+// key finds its row, whether the key comes as a text or as a number.
+TEST_F(OraQueryTest, KeysOfATenDigitColumnBeyond32BitsFindTheirRows)
+{
+    db->exec("CREATE TABLE IF NOT EXISTS vis_nr (nr numeric(10,0) PRIMARY KEY, bez varchar(20));"
+             "TRUNCATE vis_nr;"
+             "INSERT INTO vis_nr VALUES (7, 'sieben'), (9999999999, 'groß'), (-9999999999, 'klein'), "
+             "(2147483648, 'knapp')");
+    query.setSQL("select nr, bez from vis_nr order by bez");
+    query.Open();
+    ASSERT_EQ(query.FieldByName("NR")->DataType(), TFieldType::ftInteger);
+    const struct {
+        QVariant key;
+        const char *bez;
+    } cases[] = {
+        { QVariant(QStringLiteral("9999999999")), "groß" },
+        { QVariant(qint64(9999999999)), "groß" },
+        { QVariant(-9999999999.0), "klein" },
+        { QVariant(QStringLiteral("2147483648")), "knapp" },
+        { QVariant(7), "sieben" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bez);
+        EXPECT_EQ(query.Lookup("NR", c.key, "BEZ").toString(), c.bez);
+        ASSERT_TRUE(query.Locate("NR", c.key, {}));
+        EXPECT_EQ(query.FieldByName("BEZ")->AsString(), c.bez);
+    }
+    EXPECT_FALSE(query.Locate("NR", QStringLiteral("99999999999999999999"), {}));
+    EXPECT_FALSE(query.Locate("NR", QStringLiteral("1410065407"), {})) << "9999999999 cut to its low 32 bits";
+}
+
 TEST_F(OraQueryTest, AQueryWithAHeldCursorOutlivesItsSession)
 {
     auto own = std::make_unique<TOraSession>();
