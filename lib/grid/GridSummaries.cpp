@@ -6,6 +6,7 @@
 #include "lib/grid/GridSortKeys.h"
 
 #include <QAbstractItemModel>
+#include <QtNumeric>
 
 #include <algorithm>
 #include <cmath>
@@ -75,9 +76,8 @@ void GridSummaryAccumulator::add(const QVariant &value)
         m_max = value;
     if (!isNumberValue(value))
         return;
-    if (GridIsIntegerValue(value))
-        m_integerSum += value.toLongLong();
-    else
+    // A sum beyond 64 bits goes on as a decimal rather than turning over into the other sign.
+    if (!GridIsIntegerValue(value) || qAddOverflow(m_integerSum, qint64(value.toLongLong()), &m_integerSum))
         m_onlyIntegers = false;
     m_sum += static_cast<long double>(value.toDouble());
     ++m_numbers;

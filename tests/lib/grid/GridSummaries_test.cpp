@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -65,6 +66,29 @@ TEST(GridSummaries, sumsAndAveragesOfDecimalsWithoutFormatShowTheirDecimals)
         for (const double value : c.values)
             acc.add(value);
         EXPECT_EQ(GridSummaryText({ 0, c.kind, QString() }, acc.result()), QString::fromUtf8(c.expected));
+    }
+}
+
+// Whole numbers add up exactly as long as their sum fits 64 bits; beyond, the sum goes on as a decimal instead of
+// turning over into a number of the other sign.
+TEST(GridSummaries, wholeNumberSumsAreExactAndNeverTurnOver)
+{
+    struct Case {
+        std::vector<qint64> values;
+        const char *expected;
+    };
+    const Case cases[] = {
+        { { 9007199254740993, 1 }, "9007199254740994" },
+        { { std::numeric_limits<qint64>::max(), 1 }, "9223372036854780000" },
+        { { std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max(), -9 }, "18446744073709600000" },
+        { { std::numeric_limits<qint64>::min(), -1 }, "-9223372036854780000" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        GridSummaryAccumulator acc(GridSummaryKind::Sum);
+        for (const qint64 value : c.values)
+            acc.add(QVariant(value));
+        EXPECT_EQ(GridSummaryText({ 0, GridSummaryKind::Sum, QString() }, acc.result()), QString::fromUtf8(c.expected));
     }
 }
 
