@@ -5,6 +5,8 @@
 #include "lib/source/ovkDatasource.h"
 #include "platform/dataset/Field.h"
 
+#include <QLocale>
+
 namespace {
 
 QString quoted(QString text)
@@ -12,13 +14,14 @@ QString quoted(QString text)
     return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
-// The display text may carry thousands separators; the filter language reads digits and a point.
+// The display text may carry thousands separators; the filter language reads digits and a point, no exponent
+// (1e-05, 1e+20): the shortest digits that give the same number again, written out.
 QString numberLiteral(const TField &field)
 {
     const QVariant value = field.Value();
     if (isIntegerType(field.DataType()))
         return QString::number(value.toLongLong());
-    return QString::number(value.toDouble(), 'g', 17);
+    return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace

@@ -482,6 +482,27 @@ TEST_F(GridCommands, filterByCellSelectsTheRowsOfThatValueAndRemovingShowsAllAga
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
 }
 
+// Amounts that their shortest text writes with an exponent (1e-05, 1e+20) are filtered by as digits, which the filter
+// reads, and find their own row only.
+TEST_F(GridCommands, filterByCellOnAVerySmallOrLargeAmountSelectsItsRow)
+{
+    bind(makeDataSet({ { 1, "klein", 0, 0.00001, QVariant() }, { 2, "groß", 0, 1e20, QVariant() },
+        { 3, "krumm", 0, 0.1 + 0.2, QVariant() }, { 4, "rund", 0, 0.3, QVariant() },
+        { 5, "winzig", 0, 1.5e-300, QVariant() } }));
+    grid->SetovkGridOptions(ovkFilterable);
+    grid->Loaded();
+    for (const int id : { 1, 2, 3, 4, 5 }) {
+        SCOPED_TRACE(id);
+        focus(id - 1, 3);
+        action("actGrid99FilterCurrField")->trigger();
+        EXPECT_EQ(viewIds(*ds), QList<int> { id });
+        grid->CheckMenuActions();
+        action("actGrid99FilterDel")->trigger();
+        ASSERT_EQ(viewIds(*ds), (QList<int> { 1, 2, 3, 4, 5 }));
+    }
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join(u'\n').toStdString();
+}
+
 TEST_F(GridCommands, commandStateFollowsTheGrid)
 {
     bind(people());
