@@ -6,7 +6,9 @@ TrpRecordRows::TrpRecordRows(const TDataSet &Structure)
 {
     for (int i = 0; i < Structure.FieldCount(); ++i) {
         const TField *field = Structure.Fields(i);
-        FieldDefs().Add(field->FieldName(), field->DataType(), field->Size());
+        // A numeric(10,0) column reads as an integer field, yet holds ten digits: a record takes every value of it.
+        const TFieldType type = field->DataType() == TFieldType::ftInteger ? TFieldType::ftLargeint : field->DataType();
+        FieldDefs().Add(field->FieldName(), type, field->Size());
     }
     CreateDataSet();
 }

@@ -41,7 +41,8 @@ protected:
                        " dec numeric(14,2), big bigint, daten bytea, upd_date timestamp(0));"
                        "CREATE TABLE t_orig AS SELECT * FROM t_exp;"
                        "CREATE TABLE t_float (id varchar(32) PRIMARY KEY, dec numeric(16,2), dbl double precision);"
-                       "CREATE TABLE t_float_orig AS SELECT * FROM t_float;");
+                       "CREATE TABLE t_float_orig AS SELECT * FROM t_float;"
+                       "CREATE TABLE t_whole (id varchar(32) PRIMARY KEY, nr numeric(10,0));");
         // Apart from the schema text, which is read as Latin-1.
         db->exec(QStringLiteral("CREATE TABLE t_mass (id varchar(32) PRIMARY KEY, \"größe\" text, \"Maß\" integer)"));
     }
@@ -177,6 +178,31 @@ TEST_F(TransportExportTest, NumbersOfSixteenAndSeventeenDigitsSurviveTheTrip)
             QString())
             << what;
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_float")), QStringLiteral("5")) << what;
+    }
+}
+
+// A ten-digit whole-number column reads as an integer field, yet its values pass 32 bits: they arrive as they left.
+TEST_F(TransportExportTest, TenDigitWholeNumbersBeyond32BitsSurviveTheTrip)
+{
+    const QString values = QStringLiteral("1 9999999999, 2 -9999999999, 3 2147483648, 4 7, 5 -");
+    const QString stored = QStringLiteral("SELECT string_agg(id || ' ' || coalesce(CAST(nr AS text), '-'), ', ' "
+                                          "ORDER BY id) FROM t_whole");
+    struct Case {
+        TTRP_Version version;
+        int mode;
+    };
+    for (const Case c : { Case { trp_2_1, 6 }, Case { trp_2_2, 9 }, Case { trp_2_3, 6 }, Case { trp_2_3, 9 } }) {
+        const std::string what = "version " + std::to_string(int(c.version)) + " mode " + std::to_string(c.mode);
+        SetUp();
+        db->exec(QStringLiteral("TRUNCATE t_whole; INSERT INTO t_whole VALUES ('1', 9999999999), ('2', -9999999999),"
+                                " ('3', 2147483648), ('4', 7), ('5', NULL)"));
+        open(QStringLiteral("select * from t_whole order by id"));
+        ASSERT_TRUE(exportTo(c.version, c.mode)) << what << error().toStdString();
+        ds.reset();
+        db->exec(QStringLiteral("UPDATE t_whole SET nr = 0 WHERE id = '1'; DELETE FROM t_whole WHERE id <> '1'"));
+        EXPECT_TRUE(TransportImport(conn.get(), nullptr, file, -2, nullptr, false, nullptr, false, true, QString()))
+            << what << error().toStdString();
+        EXPECT_EQ(db->scalar(stored), values) << what << error().toStdString();
     }
 }
 
