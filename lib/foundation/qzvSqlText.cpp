@@ -6,6 +6,7 @@
 #include "platform/core/RecentAnswers.h"
 #include "platform/core/SqlQuotedEnd.h"
 #include "platform/core/SystemCase.h"
+#include "platform/core/TextCharacters.h"
 #include "platform/ini/ovkIniFile.h"
 #include "platform/win/winSystem.h"
 
@@ -231,10 +232,12 @@ bool MatchSearchPattern(const QString &pattern, const QString &text, TovkCompare
 {
     QString bare = pattern;
     QString subject = ignoreCase ? strLowerSys(text) : text;
-    // "?" stands for any one character: that place is dropped from both.
+    // "?" stands for any one character: that character is dropped from both, counted in characters, as one beyond
+    // the BMP is two units.
     for (qsizetype at = bare.indexOf(u'?'); at >= 0; at = bare.indexOf(u'?')) {
+        const qsizetype from = unitsOfCharacters(subject, characterCount(QStringView(bare).first(at)));
         bare.remove(at, 1);
-        subject.remove(at, 1);
+        subject.remove(from, unitsOfCharacters(QStringView(subject).sliced(from), 1));
     }
     switch (mode) {
     case bcm_exact:

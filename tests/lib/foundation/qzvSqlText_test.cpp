@@ -76,6 +76,12 @@ TEST(qzvSqlText, PatternsMatchTexts)
         { "ll", "Müller", bcm_instr, false, true },
         { "mül", "Müller", bcm_Wildleft, true, false },
         { "xyz", "ab", bcm_Wildleft, false, false },
+        // "?" stands for one character, one beyond the BMP (two UTF-16 units) too.
+        { "?田", "𠀋田", bcm_exact, false, true },
+        { "a?c", "A𠀋C", bcm_exact, true, true },
+        { "a?c", "a𠀋xc", bcm_exact, false, false },
+        { "𠀋?c", "𠀋xc", bcm_exact, false, true },
+        { "?b", "𠀋bc", bcm_Wildright, false, true },
     };
     for (const auto &c : cases)
         EXPECT_EQ(MatchSearchPattern(QString::fromUtf8(c.pattern), QString::fromUtf8(c.text), c.mode, c.ignoreCase),
