@@ -201,7 +201,10 @@ bool FindInField(TDataSource *DataSource, const QString &FieldName, const QStrin
             if (!Replace)
                 break;
             dataSet->Edit();
-            field->setAsString(field->AsString().replace(bare, Replacement, Qt::CaseInsensitive));
+            // A pattern of wildcards alone leaves no text to replace; Qt would put the replacement between all
+            // characters.
+            if (!bare.isEmpty())
+                field->setAsString(field->AsString().replace(bare, Replacement, Qt::CaseInsensitive));
             dataSet->Post();
         }
         dataSet->Next();

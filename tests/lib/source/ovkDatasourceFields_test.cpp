@@ -251,6 +251,13 @@ TEST_F(DatasourceFields, SearchAndReplaceInAField)
     EXPECT_TRUE(
         FindInField(&ds, QStringLiteral("memo"), QStringLiteral("*anna*"), QStringLiteral("Berta"), true, false, true));
     EXPECT_EQ(column(ds, "memo"), QStringList({ "Oma Berta", "Oma Berta", "Oma Berta" }));
+    for (const char *pattern : { "*", "?", "#*" }) {
+        ds.first();
+        EXPECT_TRUE(
+            FindInField(&ds, QStringLiteral("memo"), QLatin1String(pattern), QStringLiteral("X"), true, false, true));
+        EXPECT_EQ(column(ds, "memo"), QStringList({ "Oma Berta", "Oma Berta", "Oma Berta" }))
+            << pattern << ": a pattern of wildcards alone has no text to replace";
+    }
     ds.setRecno(2);
     EXPECT_FALSE(FindInField(&ds, QStringLiteral("memo"), QStringLiteral("*anna*"), QString(), false, true, true));
     EXPECT_EQ(ds.recno(), 2);
