@@ -137,6 +137,9 @@ OraResult OraCursor::nextBatch()
     if (m_pending.isNull()) {
         if (m_exhausted || m_cursorName.isEmpty())
             return {};
+        // The session went while the read was under way: its cursor went with it.
+        if (!m_session)
+            throw oraNotConnected();
         takeFetched(m_session->fetchCursor(m_cursorName, m_fetchRows));
     }
     const OraResult batch = m_pending;

@@ -222,3 +222,8 @@ EOraError oraConnectionLost(const PGconn *conn)
         oraMessage(3113, QStringLiteral("end-of-file on communication channel"),
             { QString::fromUtf8(PQerrorMessage(conn)).trimmed() }));
 }
+
+EOraError oraNotConnected()
+{
+    return EOraError(3114, oraMessage(3114, QStringLiteral("not connected to ORACLE")));
+}

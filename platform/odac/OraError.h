@@ -47,3 +47,5 @@ EOraError oraErrorFromResult(const PGresult *result, const QString &sentSql = QS
 EOraError oraErrorFromLogOn(const PGconn *conn);
 // The error of a statement whose connection the server has dropped (ORA-03113), with libpq's message.
 EOraError oraConnectionLost(const PGconn *conn);
+// The error of a statement on a session that is not logged on, or has gone (ORA-03114).
+EOraError oraNotConnected();

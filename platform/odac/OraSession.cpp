@@ -22,11 +22,6 @@ bool isLocalSocket(PGconn *conn)
         && address.ss_family == AF_UNIX;
 }
 
-EOraError notConnected()
-{
-    return EOraError(3114, oraMessage(3114, QStringLiteral("not connected to ORACLE")));
-}
-
 // PostgreSQL's "could not determine data type of parameter".
 constexpr char indeterminateType[] = "42P18";
 
@@ -276,7 +271,7 @@ void TOraSession::ensureTransaction()
     if (c.transaction != OraSessionCore::Transaction::None)
         return;
     if (!Connected())
-        throw notConnected();
+        throw oraNotConnected();
     // What waits for the connection goes first: it may have begun the transaction itself (a provider's handler).
     PGconn *conn = connection();
     if (c.transaction != OraSessionCore::Transaction::None)
@@ -305,7 +300,7 @@ void TOraSession::Commit()
     // The server has rolled back what was pending when the connection went.
     if (!Connected()) {
         c.endTransaction(false);
-        throw notConnected();
+        throw oraNotConnected();
     }
     const OraResult r = exec(connection(), "COMMIT");
     // A deferred constraint fails at commit; the transaction is gone then.
@@ -371,7 +366,7 @@ OraResult TOraSession::execute(const QString &sql, const TParams *params)
 OraResult TOraSession::execute(const OraPreparedStatement &statement, const TParams *params)
 {
     if (!Connected())
-        throw std::exchange(core().lossUnreported, false) ? oraConnectionLost(core().conn) : notConnected();
+        throw std::exchange(core().lossUnreported, false) ? oraConnectionLost(core().conn) : oraNotConnected();
     switch (statement.kind) {
     case OraStatementKind::Commit:
         Commit();
@@ -492,7 +487,7 @@ QByteArray TOraSession::preparedWrite(const QString &sql)
     if (!name.isEmpty())
         return name;
     if (!Connected())
-        throw notConnected();
+        throw oraNotConnected();
     name = uniqueName("ovk_w").toUtf8();
     // A statement the server refuses must not spoil an open transaction.
     underSavepoint([&] {
@@ -579,7 +574,7 @@ QByteArray TOraSession::beginSavepoint()
 QByteArray TOraSession::beginSavepointWith(const QByteArray &sql)
 {
     if (!Connected())
-        throw notConnected();
+        throw oraNotConnected();
     auto &c = core();
     PGconn *conn = connection();
     const bool begins = c.transaction == OraSessionCore::Transaction::None;

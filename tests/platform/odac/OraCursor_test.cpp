@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -483,6 +484,22 @@ TEST_F(OraCursorTest, AConnectionLostDuringAReadOutsideATransaction)
         EXPECT_FALSE(session.Connected());
         EXPECT_NO_THROW(cursor.close());
     }
+}
+
+// A read whose session has gone is refused as not connected, like any statement of a session logged off.
+TEST_F(OraCursorTest, AReadWhoseSessionWentIsNotConnected)
+{
+    auto own = std::make_unique<TOraSession>();
+    own->Server = db->conninfo();
+    own->Connect();
+    OraCursor cursor(own.get());
+    cursor.open(own->prepare("select sid from vis_probe order by sid"), nullptr, true, 100);
+    QList<OraRow> rows;
+    ASSERT_TRUE(cursor.fetch(rows));
+    own.reset();
+    EXPECT_ORA_ERROR(readAll(cursor), 3114);
+    EXPECT_EQ(rows.size(), 100);
+    EXPECT_NO_THROW(cursor.close());
 }
 
 // Inside a transaction the cursor runs as it is fetched, so the error comes with a later batch.
