@@ -753,6 +753,12 @@ void TfrmMatchDlg::SetSelection(int _Modus)
     showSelectedOnly(false);
     TDataSet *dataSet = dsMatch->DataSet();
     const bool allSelectable = m_control->AllSelectable || m_selectableColumn < 0;
+    // "keinen auswählen" takes the ticks of the rows the filters hide too: OK gives back the rows the filter row
+    // hides, so a tick left there came back as chosen while the count said none.
+    const bool clearHidden = _Modus == 1 && dataSet->Filtered();
+    const TBookmark focused = clearHidden ? dataSet->GetBookmark() : TBookmark();
+    if (clearHidden)
+        dataSet->setFiltered(false);
     int count = 0;
     forEachRow(*dataSet, [&] {
         const bool chosen = !field->IsNull() && field->AsInteger() == 1;
@@ -765,6 +771,11 @@ void TfrmMatchDlg::SetSelection(int _Modus)
         }
         count += next ? 1 : 0;
     });
+    if (clearHidden) {
+        restoreRowFilters();
+        if (!focused.isEmpty() && dataSet->BookmarkValid(focused))
+            dataSet->GotoBookmark(focused);
+    }
     setChosenCount(count);
     if (IsTreeSelect() && _Modus != 1)
         ExpandTreeFull();
@@ -783,13 +794,18 @@ void TfrmMatchDlg::showSelectedOnly(bool bOnly)
         dataSet->setFilter(m_control->multiSelFieldOrDefault() + QStringLiteral(" = 1"));
         dataSet->setFiltered(true);
     } else if (dataSet->Filtered()) {
-        // The filters of the rows' own data source, such as "nur aktive", the filter row or a search in a given
-        // data source, come back.
-        TovkDatasource *filters = m_control->MatchDataSource();
-        (filters ? filters : dsMatch)->FilterSync();
+        restoreRowFilters();
         gotoFirstSelected(false);
     }
     refreshRecnoCount();
+}
+
+// The filters of the rows' own data source, such as "nur aktive", the filter row or a search in a given data source,
+// come back.
+void TfrmMatchDlg::restoreRowFilters()
+{
+    TovkDatasource *filters = m_control->MatchDataSource();
+    (filters ? filters : dsMatch)->FilterSync();
 }
 
 bool TfrmMatchDlg::CloseQuery()

@@ -128,6 +128,7 @@ private:
     void InitBeschreibung();
     void setChosenCount(int Count);
     void showSelectedOnly(bool bOnly);
+    void restoreRowFilters();
     void closeWith(bool bOk);
     // Closes the match edit's drop-down: Enter takes the focused row, else cancelled.
     void closeDropDown(bool bEnter);

@@ -279,6 +279,11 @@ TEST_F(MatchDlgWalk, theMultipleChoiceCommandsKeepTheInactiveRowsHidden)
             [](TfrmMatchDlg &dlg) { typeWindowKey(dlg.gMatch->view(), Qt::Key_A, Qt::ControlModifier); } },
         { "Auswahl umkehren",
             [](TfrmMatchDlg &dlg) { typeWindowKey(dlg.gMatch->view(), Qt::Key_U, Qt::ControlModifier); } },
+        { "keinen auswählen, alle auswählen",
+            [](TfrmMatchDlg &dlg) {
+                typeWindowKey(dlg.gMatch->view(), Qt::Key_K, Qt::ControlModifier);
+                typeWindowKey(dlg.gMatch->view(), Qt::Key_A, Qt::ControlModifier);
+            } },
         { "Nur Ausgewählte, Alle anzeigen, alle auswählen",
             [](TfrmMatchDlg &dlg) {
                 dlg.actShowSelectedOnly->trigger();
@@ -334,6 +339,33 @@ TEST_F(MatchDlgWalk, theMultipleChoiceCommandsKeepToTheRowsOfTheSearch)
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(chosen, 2);
     EXPECT_EQ(control.ResultValues, QStringLiteral("B1;B2"));
+}
+
+// Alpha is ticked and then hidden by the filter row: "keinen auswählen" takes its tick too, so that OK gives back
+// none, as the count says.
+TEST_F(MatchDlgWalk, noneChosenClearsTheRowsTheFilterRowHides)
+{
+    useMultipleChoice();
+    int shown = -1;
+    int chosen = -1;
+    EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
+        activateWindow(&dlg);
+        QWidget *view = dlg.gMatch->view();
+        focusCode(dlg, "A");
+        press(view, Qt::Key_Space);
+        DataSetTableModel *rows = dlg.gMatchFilterGrid->dataModel();
+        const int bez = dlg.gMatchFilterGrid->FindColumnByFieldName(QStringLiteral("BEZ"), true);
+        ASSERT_TRUE(rows->setData(rows->index(0, bez), QStringLiteral("Del")));
+        QApplication::processEvents();
+        typeWindowKey(view, Qt::Key_K, Qt::ControlModifier);
+        shown = dlg.dsMatch->DataSet()->RecordCount();
+        chosen = dlg.chosenCount();
+        dlg.btnOK->click();
+    }),
+        0);
+    EXPECT_EQ(shown, 1) << "the filter row still hides Alpha";
+    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(control.ResultValues, QString());
 }
 
 TEST_F(MatchDlgWalk, theGreyedFirstChoiceReturnsTheFocusedRow)
