@@ -1038,10 +1038,54 @@ void TfrmMatchDlg::CheckVIP(bool bVIP)
 {
     if (!m_control)
         return;
+    const QSet<QString> chosen = chosenKeys();
     m_control->VIPFilterActive = bVIP;
     m_control->Refresh();
+    if (IsMultiSelect())
+        tickAgain(chosen);
     updateOk();
     gotoFirst();
+}
+
+// The keys of the ticked rows of a multiple choice.
+QSet<QString> TfrmMatchDlg::chosenKeys() const
+{
+    QSet<QString> keys;
+    TField *field = IsMultiSelect() ? multiSelField() : nullptr;
+    TDataSet *dataSet = dsMatch->DataSet();
+    TField *key = field ? dataSet->FindField(m_control->RefKeyField) : nullptr;
+    if (!key || m_firstMultiSelect)
+        return keys;
+    forEachRow(*dataSet, [&] {
+        if (!field->IsNull() && field->AsInteger() == 1)
+            keys.insert(key->AsString());
+    });
+    return keys;
+}
+
+// The rows read anew come without ticks: those of the keys the clerk had ticked get theirs back, so that the count
+// and what OK gives back stay the choice he sees.
+void TfrmMatchDlg::tickAgain(const QSet<QString> &Keys)
+{
+    TField *field = multiSelField();
+    TDataSet *dataSet = dsMatch->DataSet();
+    TField *key = field && dataSet->Active() ? dataSet->FindField(m_control->RefKeyField) : nullptr;
+    if (!key || Keys.isEmpty()) {
+        InitMultiSelect();
+        return;
+    }
+    int count = 0;
+    forEachRow(*dataSet, [&] {
+        const bool next = Keys.contains(key->AsString());
+        if (next != (!field->IsNull() && field->AsInteger() == 1)) {
+            dataSet->Edit();
+            field->setAsInteger(next ? 1 : 0);
+            dataSet->Post();
+        }
+        count += next ? 1 : 0;
+    });
+    m_firstMultiSelect = false;
+    setChosenCount(count);
 }
 
 void TfrmMatchDlg::SetInaktivModus(int _Modus)

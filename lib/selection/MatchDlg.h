@@ -8,6 +8,7 @@
 #include "lib/forms/ovkStdFormDB.h"
 
 #include <QPointer>
+#include <QSet>
 
 class QAction;
 class QPushButton;
@@ -129,6 +130,8 @@ private:
     void setChosenCount(int Count);
     void showSelectedOnly(bool bOnly);
     void restoreRowFilters();
+    QSet<QString> chosenKeys() const;
+    void tickAgain(const QSet<QString> &Keys);
     void closeWith(bool bOk);
     // Closes the match edit's drop-down: Enter takes the focused row, else cancelled.
     void closeDropDown(bool bEnter);

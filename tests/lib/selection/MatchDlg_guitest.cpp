@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -55,6 +56,10 @@ protected:
                        " deleted integer);"
                        "INSERT INTO t_akt VALUES (1, 'A', 'Alpha', 0, 0), (2, 'X', 'Alt', 0, -1),"
                        " (3, 'B', 'Beta', 0, 0);"
+                       "CREATE TABLE t_vip (sid integer, code varchar(20), bez varchar(60), vip integer,"
+                       " sel integer DEFAULT 0, deleted integer);"
+                       "INSERT INTO t_vip VALUES (1, 'A', 'Alpha', 1, 0, 0), (2, 'B', 'Beta', 1, 0, 0),"
+                       " (3, 'C', 'Gamma', 0, 0, 0);"
                        "CREATE TABLE t_name (sid integer, bez varchar(60), deleted integer);"
                        "INSERT INTO t_name VALUES (1, E'M\\u00FCller Zeta', 0), (2, 'Maier', 0),"
                        " (3, E'M\\u00DCLLER Alpha', 0), (4, 'Mueller', 0);");
@@ -366,6 +371,38 @@ TEST_F(MatchDlgWalk, noneChosenClearsTheRowsTheFilterRowHides)
     EXPECT_EQ(shown, 1) << "the filter row still hides Alpha";
     EXPECT_EQ(chosen, 0);
     EXPECT_EQ(control.ResultValues, QString());
+}
+
+// Ticked among the VIP entries, Alpha stays ticked when the list switches to all entries and back, so that OK gives
+// back what the count says.
+TEST_F(MatchDlgWalk, theTicksOfAMultipleChoiceOutlastTheVipSwitch)
+{
+    useMultipleChoice();
+    control.RefTableName = QStringLiteral("t_vip");
+    control.FieldList = QStringLiteral("CODE;BEZ;SEL");
+    control.VIPSearch = true;
+    QStringList shown;
+    QStringList counts;
+    EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
+        activateWindow(&dlg);
+        QWidget *view = dlg.gMatch->view();
+        shown << QString::number(dlg.dsMatch->DataSet()->RecordCount());
+        focusCode(dlg, "A");
+        press(view, Qt::Key_Space);
+        dlg.rbAlleEintraege->click();
+        shown << QString::number(dlg.dsMatch->DataSet()->RecordCount());
+        counts << QString::number(dlg.chosenCount());
+        focusCode(dlg, "C");
+        press(view, Qt::Key_Space);
+        dlg.rbVIPEintraege->click();
+        shown << QString::number(dlg.dsMatch->DataSet()->RecordCount());
+        counts << QString::number(dlg.chosenCount());
+        dlg.btnOK->click();
+    }),
+        0);
+    EXPECT_EQ(shown, (QStringList { "2", "3", "2" }));
+    EXPECT_EQ(counts, (QStringList { "1", "1" })) << "Gamma is no VIP entry: its tick goes with the rows shown";
+    EXPECT_EQ(control.ResultValues, QStringLiteral("A"));
 }
 
 TEST_F(MatchDlgWalk, theGreyedFirstChoiceReturnsTheFocusedRow)
