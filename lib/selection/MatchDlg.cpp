@@ -169,8 +169,19 @@ void TfrmMatchDlg::createTreeList()
 
 void TfrmMatchDlg::connectDoubleClick(QAbstractItemView *View)
 {
-    connect(View, &QAbstractItemView::doubleClicked, this,
-        [this] { guarded(this, "MatchDblClick", [this] { listDoubleClicked(); }); });
+    connect(View, &QAbstractItemView::doubleClicked, this, [this, View](const QModelIndex &Index) {
+        guarded(this, "MatchDblClick", [&] {
+            // A group row stands for no record: the grid opens or closes it, the record focused before is no choice.
+            if (View != gMatch->view() || !gMatch->isGroupRow(Index.row()))
+                listDoubleClicked();
+        });
+    });
+}
+
+// The grouped grid's focus on a group row leaves the data set on the record focused before.
+bool TfrmMatchDlg::focusOnGroupRow() const
+{
+    return !IsTreeSelect() && gMatch->isGroupRow(gMatch->view()->currentIndex().row());
 }
 
 void TfrmMatchDlg::listDoubleClicked()
@@ -1197,7 +1208,8 @@ bool TfrmMatchDlg::eventFilter(QObject *watched, QEvent *event)
             const auto *key = static_cast<QKeyEvent *>(event);
             const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
             if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && IsMultiSelect()) {
-                AuswahlChanged(false);
+                if (!focusOnGroupRow())
+                    AuswahlChanged(false);
                 handled = true;
             } else if (m_isDropDown && (enter || key->key() == Qt::Key_Escape)) {
                 closeDropDown(enter);

@@ -120,6 +120,7 @@ private:
     void createFilterRow();
     void createPanels();
     void listDoubleClicked();
+    bool focusOnGroupRow() const;
     void createActions();
     void placeActions();
     void hideDataCommands();

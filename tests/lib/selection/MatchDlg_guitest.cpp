@@ -228,6 +228,47 @@ TEST_F(MatchDlgWalk, aFilterRowThatHidesEveryRowTakesNothing)
     EXPECT_EQ(control.ResultValues, QString());
 }
 
+// Grouped by the clerk, the list has rows that stand for no record: a double click on one opens or closes its group
+// and takes no row, and Space there ticks none, whichever record was focused before.
+TEST_F(MatchDlgWalk, aGroupRowOfTheListIsNoChoice)
+{
+    const struct {
+        const char *name;
+        bool multiple;
+        const char *result;
+    } cases[] = { { "single choice", false, "4" }, { "multiple choice", true, "D" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.multiple)
+            useMultipleChoice();
+        control.ResultValues.clear();
+        bool stayedOpen = false;
+        int chosen = -1;
+        EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
+            activateWindow(&dlg);
+            focusCode(dlg, "B");
+            dlg.gMatch->setGroupColumns({ dlg.gMatch->FindColumnByFieldName(QStringLiteral("BEZ"), true) });
+            QApplication::processEvents();
+            QTableView *view = dlg.gMatch->view();
+            ASSERT_TRUE(dlg.gMatch->isGroupRow(0));
+            doubleClick(dlg, view, view->model()->index(0, 0));
+            stayedOpen = dlg.isVisible();
+            if (!stayedOpen)
+                return;
+            view->setCurrentIndex(view->model()->index(0, 0));
+            press(view, Qt::Key_Space);
+            chosen = dlg.chosenCount();
+            focusCode(dlg, "D");
+            dlg.btnOK->click();
+        }),
+            0);
+        EXPECT_TRUE(stayedOpen);
+        if (c.multiple)
+            EXPECT_EQ(chosen, 1) << "only the greyed focused row";
+        EXPECT_EQ(control.ResultValues, QString::fromLatin1(c.result));
+    }
+}
+
 TEST_F(MatchDlgWalk, anUnselectableRowKeepsTheDialogOpen)
 {
     bool stayedOpen = false;
