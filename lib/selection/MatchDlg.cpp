@@ -826,6 +826,9 @@ bool TfrmMatchDlg::CloseQuery()
         TDataSet *dataSet = dsMatch->DataSet();
         if (!dataSet || !dataSet->Active() || dataSet->IsEmpty())
             return false;
+        // Nor is there one on a group row: the data set still stands on the record focused before.
+        if (focusOnGroupRow())
+            return false;
         if (!IsSelectable()) {
             ShowInfo(QStringLiteral("Dieser Eintrag kann nicht ausgewählt werden !"));
             return false;

@@ -109,6 +109,15 @@ protected:
         QKeyEvent event(QEvent::KeyPress, Key, Modifiers);
         QApplication::sendEvent(Target, &event);
     }
+    // The list grouped by name, the record B focused before the clerk goes to a group row.
+    static QTableView *groupedWithBFocused(TfrmMatchDlg &dlg)
+    {
+        activateWindow(&dlg);
+        focusCode(dlg, "B");
+        dlg.gMatch->setGroupColumns({ dlg.gMatch->FindColumnByFieldName(QStringLiteral("BEZ"), true) });
+        QApplication::processEvents();
+        return dlg.gMatch->view();
+    }
     void useMultipleChoice()
     {
         control.setMultiSelable(true);
@@ -245,11 +254,7 @@ TEST_F(MatchDlgWalk, aGroupRowOfTheListIsNoChoice)
         bool stayedOpen = false;
         int chosen = -1;
         EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
-            activateWindow(&dlg);
-            focusCode(dlg, "B");
-            dlg.gMatch->setGroupColumns({ dlg.gMatch->FindColumnByFieldName(QStringLiteral("BEZ"), true) });
-            QApplication::processEvents();
-            QTableView *view = dlg.gMatch->view();
+            QTableView *view = groupedWithBFocused(dlg);
             ASSERT_TRUE(dlg.gMatch->isGroupRow(0));
             doubleClick(dlg, view, view->model()->index(0, 0));
             stayedOpen = dlg.isVisible();
@@ -265,6 +270,49 @@ TEST_F(MatchDlgWalk, aGroupRowOfTheListIsNoChoice)
         EXPECT_TRUE(stayedOpen);
         if (c.multiple)
             EXPECT_EQ(chosen, 1) << "only the greyed focused row";
+        EXPECT_EQ(control.ResultValues, QString::fromLatin1(c.result));
+    }
+}
+
+// OK or Return while a group row of the grouped list is focused takes no row: the dialog stays open, instead of closing
+// with the record focused before, which the clerk no longer sees as chosen.
+TEST_F(MatchDlgWalk, okOnAGroupRowTakesNoRow)
+{
+    const struct {
+        const char *name;
+        bool multiple;
+        bool byReturn;
+        const char *result;
+    } cases[] = {
+        { "single choice, OK", false, false, "4" },
+        { "single choice, Return", false, true, "4" },
+        { "greyed first choice, OK", true, false, "D" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.multiple)
+            useMultipleChoice();
+        control.ResultValues.clear();
+        bool stayedOpen = false;
+        EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
+            QTableView *view = groupedWithBFocused(dlg);
+            ASSERT_TRUE(dlg.gMatch->isGroupRow(0));
+            view->setCurrentIndex(view->model()->index(0, 0));
+            if (c.byReturn) {
+                view->setFocus();
+                typeWindowKey(view, Qt::Key_Return, Qt::NoModifier);
+            } else {
+                dlg.btnOK->click();
+            }
+            QApplication::processEvents();
+            stayedOpen = dlg.isVisible();
+            if (!stayedOpen)
+                return;
+            focusCode(dlg, "D");
+            dlg.btnOK->click();
+        }),
+            0);
+        EXPECT_TRUE(stayedOpen);
         EXPECT_EQ(control.ResultValues, QString::fromLatin1(c.result));
     }
 }
