@@ -291,6 +291,12 @@ bool TovkDBGrid::hasRecord() const
     return ds && ds->Active() && !ds->IsEmpty();
 }
 
+bool TovkDBGrid::recordFocused() const
+{
+    const QModelIndex focused = m_view->currentIndex();
+    return hasRecord() && !(focused.isValid() && isGroupRow(focused.row()));
+}
+
 int TovkDBGrid::GetFocusedRow() const
 {
     return checkOk("GetFocusedRow") && hasRecord() ? dataSet()->RecNo() : 0;
@@ -616,14 +622,14 @@ void TovkDBGrid::DoNewEntry()
 
 void TovkDBGrid::EditEntry()
 {
-    if (hasRecord())
+    if (recordFocused())
         runEntry(
             OnBeforeEditEntry, [this] { DoEditEntry(); }, OnAfterEditEntry);
 }
 
 void TovkDBGrid::DelEntry()
 {
-    if (!hasRecord())
+    if (!recordFocused())
         return;
     const QScopedValueRollback<bool> mode(bDeleteMode, true);
     runEntry(

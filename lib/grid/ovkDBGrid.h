@@ -486,6 +486,8 @@ private:
     DataSetTableModel *model() const;
     TDataSet *dataSet() const;
     bool hasRecord() const;
+    // A focused group row stands for no record: the record commands then leave the data set's current one alone.
+    bool recordFocused() const;
     // True when the grid is ok; else gives the warning naming the operation.
     bool checkOk(const char *op) const;
     void SetDefaultOptions();

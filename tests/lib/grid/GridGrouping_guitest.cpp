@@ -137,6 +137,29 @@ TEST_F(Grouping, keysOpenAndCloseTheFocusedGroup)
     EXPECT_EQ(grid.view()->model()->rowCount(), 2);
 }
 
+// A group row stands for no record: the commands on the current record leave alone the one the data set still
+// stands on, which the clerk does not see marked.
+TEST_F(Grouping, recordCommandsOnAGroupRowActOnNoRecord)
+{
+    groupByNameAndDeleted();
+    QStringList calls;
+    grid.OnBeforeEditEntry = [&](QObject *, bool &done) {
+        done = true;
+        calls << QStringLiteral("edit %1").arg(currentId(*ds));
+    };
+    grid.OnBeforeDelEntry = [&](QObject *, bool &done) {
+        done = true;
+        calls << QStringLiteral("del %1").arg(currentId(*ds));
+    };
+    grid.SetFocusedRow(3);
+    grid.EditEntry();
+    grid.view()->setCurrentIndex(grid.view()->model()->index(0, ID));
+    ASSERT_TRUE(grid.isGroupRow(grid.view()->currentIndex().row()));
+    grid.EditEntry();
+    grid.DelEntry();
+    EXPECT_EQ(calls, QStringList { QStringLiteral("edit 3") });
+}
+
 TEST_F(Grouping, focusingARecordOpensItsGroups)
 {
     groupByNameAndDeleted();
