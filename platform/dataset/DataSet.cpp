@@ -762,6 +762,7 @@ void TDataSet::beginInsert(bool Append)
     m_cursor = index;
     m_bof = m_eof = false;
     m_buffer = m_pending->values;
+    takeMasterValues();
     m_state = TDataSetState::dsInsert;
     DoOnNewRecord();
     m_modified = false;
@@ -769,6 +770,21 @@ void TDataSet::beginInsert(bool Append)
     DataEvent(TDataEvent::deUpdateState);
     DoAfterInsert();
     DoAfterScroll();
+}
+
+// A new row of a detail belongs to the master it is made under: posted without the master's values it would leave
+// the detail's view and be written to no master.
+void TDataSet::takeMasterValues()
+{
+    if (!rangeActive() || !m_rangeValid)
+        return;
+    for (int i = 0; i < m_rangeColumns.size(); ++i) {
+        const int column = m_rangeColumns.at(i);
+        if (column < 0 || column >= m_buffer.size())
+            continue;
+        if (const auto value = searchKey(m_rangeValues.value(i), m_fieldDefs[column].DataType))
+            m_buffer[column] = *value;
+    }
 }
 
 void TDataSet::UpdateRecord()

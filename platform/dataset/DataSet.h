@@ -336,6 +336,7 @@ private:
     bool fetchUntilVisible(int ViewIndex);
     // editing
     void beginInsert(bool Append);
+    void takeMasterValues();
     void postRecord();
     TRecord *storeBuffer();
     void repositionAfterPost(TRecord *Record, int OldIndex);

@@ -371,6 +371,41 @@ TEST(DataSetMasterDetail, TheDetailShowsTheMastersRows)
     EXPECT_EQ(md.positions(), QList<int>({ 1, 2, 3, 1, 5 }));
 }
 
+// A row made in the detail carries the master's key, also under a master that is not posted yet: it stays in the
+// master's view and goes to no other master.
+TEST(DataSetMasterDetail, ANewDetailRowBelongsToItsMaster)
+{
+    struct Case {
+        const char *how;
+        std::function<void(MasterDetail &)> toMaster;
+        std::function<void(TDataSet &)> begin;
+        int masterId;
+        QList<int> positions;
+    };
+    const auto toSecond = [](MasterDetail &md) { md.master->Next(); };
+    const auto toNewMaster = [](MasterDetail &md) {
+        md.master->Append();
+        md.master->FieldByName(QStringLiteral("ID"))->setAsInteger(4);
+    };
+    const Case cases[] = {
+        { "append under master 2", toSecond, [](TDataSet &d) { d.Append(); }, 2, { 1, 9 } },
+        { "insert under master 2", toSecond, [](TDataSet &d) { d.Insert(); }, 2, { 1, 9 } },
+        { "append under a new master", toNewMaster, [](TDataSet &d) { d.Append(); }, 4, { 9 } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        MasterDetail md;
+        c.toMaster(md);
+        c.begin(md.detail);
+        EXPECT_EQ(md.detail.Fields(0)->Value(), QVariant(c.masterId));
+        EXPECT_FALSE(md.detail.Modified()) << "a row of nothing but its key is not posted when left";
+        md.detail.Fields(1)->setAsInteger(9);
+        md.detail.Post();
+        EXPECT_EQ(md.positions(), c.positions);
+        EXPECT_EQ(md.detail.Fields(0)->AsInteger(), c.masterId);
+    }
+}
+
 TEST(DataSetMasterDetail, RowsPostedIntoTheDetailFollowTheRange)
 {
     MasterDetail md;
