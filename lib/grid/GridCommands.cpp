@@ -3,6 +3,7 @@
 #include "lib/controls/PopupMenus.h"
 #include "lib/controls/ovkImageList.h"
 #include "lib/controls/ovkPanel.h"
+#include "lib/foundation/KeyModifiers.h"
 #include "lib/foundation/SiteSwitches.h"
 #include "lib/foundation/ovkStringList.h"
 #include "lib/grid/GridActionStates.h"
@@ -14,6 +15,7 @@
 #include "lib/source/ovkDatasource.h"
 #include "platform/dataset/DataSetTableModel.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -159,6 +161,8 @@ void TovkDBGrid::contextMenuEvent(QContextMenuEvent *event)
 
 bool TovkDBGrid::keyDown(const QKeyEvent &event)
 {
+    if (event.key() == Qt::Key_Escape && pressedAlone(event) && QApplication::focusWidget() == m_view)
+        return cancelRowEdit();
     sortForIncSearch(event);
     if (onlyCtrl(event.modifiers()) && event.key() == Qt::Key_A) {
         selectAll();
@@ -169,6 +173,17 @@ bool TovkDBGrid::keyDown(const QKeyEvent &event)
         return true;
     }
     return false;
+}
+
+// Esc with no cell editor open takes back the row being edited, a new row going with it; with nothing to take back
+// the key goes on (a dialog's Cancel).
+bool TovkDBGrid::cancelRowEdit()
+{
+    TDataSet *ds = dataSet();
+    if (!ds || (ds->State() != TDataSetState::dsEdit && ds->State() != TDataSetState::dsInsert))
+        return false;
+    ds->Cancel();
+    return true;
 }
 
 bool TovkDBGrid::keyDownToolbar(const QKeyEvent &event)

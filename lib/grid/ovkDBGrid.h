@@ -520,6 +520,7 @@ private:
     // Commands
     GridCommandInputs commandInputs() const;
     bool keyDown(const QKeyEvent &event);
+    bool cancelRowEdit();
     bool keyDownToolbar(const QKeyEvent &event);
     void searchFrom(bool continued);
     // A column index a command may use; -2 shows that no column is focused, another invalid one gives the warning.

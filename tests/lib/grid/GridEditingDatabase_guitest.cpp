@@ -214,4 +214,40 @@ TEST_F(EditingDatabase, aTextTheFieldRefusesIsReported)
     EXPECT_EQ(db->scalar("SELECT betrag FROM vis_grid_edit WHERE id = 2"), QStringLiteral("21.50"));
 }
 
+// Esc in the row being edited, once its cell editor is closed, takes back what the clerk typed into the row: the
+// record shows its stored values again and leaving it writes nothing, instead of the change going to the server with
+// the next step to another row.
+TEST_F(EditingDatabase, escTakesBackTheChangesOfTheRowBeingEdited)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> change;
+    };
+    const QList<Case> cases = {
+        { "one cell", [this] { typeInto(0, NAME, QStringLiteral("Anna")); } },
+        { "two cells",
+            [this] {
+                typeInto(0, NAME, QStringLiteral("Anna"));
+                typeInto(view()->currentIndex().row(), BETRAG, QStringLiteral("99"));
+            } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        ASSERT_EQ(query.State(), TDataSetState::dsEdit);
+        typeWindowKey(view(), Qt::Key_Escape, Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(query.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(query.FieldByName("NAME")->AsString(), QStringLiteral("Anton"));
+        EXPECT_EQ(view()->model()->index(0, NAME).data().toString(), QStringLiteral("Anton"));
+        typeWindowKey(view(), Qt::Key_Down, Qt::NoModifier);
+        QApplication::processEvents();
+        session.Commit();
+        EXPECT_EQ(db->scalar("SELECT string_agg(name || '=' || betrag, ',' ORDER BY id) FROM vis_grid_edit"),
+            QStringLiteral("Berta=10.00,Anton=20.00,Dora=30.00,Cäsar=40.00"));
+        typeWindowKey(view(), Qt::Key_Up, Qt::NoModifier);
+        QApplication::processEvents();
+    }
+}
+
 } // namespace
