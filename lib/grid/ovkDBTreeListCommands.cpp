@@ -361,6 +361,14 @@ bool TovkDBTreeList::treeKeyPress(QKeyEvent *event)
             treeAction(name)->trigger();
         return true;
     };
+    // Esc with no cell editor open takes back the row being edited; with nothing to take back the key goes on.
+    if (mods == Qt::NoModifier && event->key() == Qt::Key_Escape && QApplication::focusWidget() == m_view) {
+        TDataSet *ds = dataSet();
+        if (!ds || (ds->State() != TDataSetState::dsEdit && ds->State() != TDataSetState::dsInsert))
+            return false;
+        ds->Cancel();
+        return true;
+    }
     if (mods == CTRL_SHIFT) {
         switch (event->key()) {
         case Qt::Key_X:

@@ -75,6 +75,30 @@ public:
         cds()->Post();
     }
 
+    // The tree shown for editing, all nodes open, its view focused.
+    QTreeView *editableView()
+    {
+        tree.SetovkTreeOptions(ovkCanModify);
+        tree.resize(400, 300);
+        activateWindow(&tree);
+        QTreeView *view = tree.view();
+        view->expandAll();
+        view->setFocus();
+        return view;
+    }
+    // Types the text over the current cell's value and leaves the editor with Enter.
+    static void typeIntoCell(QTreeView *view, const QString &text)
+    {
+        view->edit(view->currentIndex());
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && view->viewport()->isAncestorOf(editor));
+        typeWindowKey(editor, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar ch : text)
+            typeWindowKey(editor, ch.unicode(), Qt::NoModifier, QString(ch));
+        typeWindowKey(editor, Qt::Key_Return, Qt::NoModifier);
+        QApplication::processEvents();
+    }
+
     ScopedDebugMode debugMode;
     TovkDatasource source;
     TovkDBTreeList tree;
@@ -275,6 +299,27 @@ TEST_F(TreeListDb, ARowWhosePostWasRefusedStaysFocused)
     cds()->Post();
     EXPECT_EQ(fieldOf(4, "BEZ"), QStringLiteral("vier neu"));
     EXPECT_EQ(fieldOf(5, "BEZ"), QStringLiteral("fünf"));
+}
+
+// Esc in the row being edited, once its cell editor is closed, takes back what the clerk typed into it: the row shows
+// its stored text again and the next save writes nothing, instead of the change staying in the row and being saved.
+TEST_F(TreeListDb, EscTakesBackTheChangesOfTheRowBeingEdited)
+{
+    QTreeView *view = editableView();
+    const int bez = tree.FindColumnByFieldName(QStringLiteral("BEZ"));
+    view->setCurrentIndex(node(4).siblingAtColumn(bez));
+    typeIntoCell(view, QStringLiteral("vier neu"));
+    ASSERT_EQ(cds()->State(), TDataSetState::dsEdit);
+
+    typeWindowKey(view, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(cds()->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(tree.treeModel()->keyOf(view->currentIndex()), QVariant(4));
+    EXPECT_EQ(node(4).siblingAtColumn(bez).data().toString(), QStringLiteral("vier"));
+    typeWindowKey(view, Qt::Key_Down, Qt::NoModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(apply_updates_ds(conn.get(), &source, false), 0);
+    EXPECT_EQ(db->scalar("SELECT bez FROM t_tree WHERE sid = 4"), QStringLiteral("vier"));
 }
 
 // A text a cell's field cannot take (letters for a number) is refused with the field's message, and the row keeps
