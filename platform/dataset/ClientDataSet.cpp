@@ -302,8 +302,10 @@ void TClientDataSet::CancelUpdates()
     if (!Active())
         return;
     Cancel();
+    // The row the cursor stands on stays current unless the revert drops it (a row inserted since).
+    const quint64 current = CurrentRecord() ? CurrentRecord()->id : 0;
     Store().revertAll();
-    StoreChanged();
+    StoreChanged(Store().find(current));
 }
 
 void TClientDataSet::EmptyDataSet()

@@ -64,7 +64,8 @@ public:
     bool LogChanges() const { return true; }
     // Rows with a net pending change (a row inserted and deleted again counts none).
     int ChangeCount() const;
-    // Every row back to its original; the log empty; cursor on the first row.
+    // Every row back to its original; the log empty; the cursor stays on its row, or goes to the first row when the
+    // revert drops it.
     void CancelUpdates();
     // Drops every row and the log; nothing goes to the provider.
     void EmptyDataSet();

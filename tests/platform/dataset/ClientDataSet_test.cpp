@@ -399,8 +399,18 @@ TEST_F(ClientDataSetTest, CancelUpdatesAndEmptyDataSetDropTheLog)
     EXPECT_EQ(viewIds(cds), (QList<int> { 1, 2, 3 }));
     EXPECT_EQ(nameAt(1), QVariant("A"));
     EXPECT_EQ(nameAt(2), QVariant("B"));
-    EXPECT_EQ(cds.RecNo(), 1);
+    EXPECT_EQ(cds.RecNo(), 1) << "the row being inserted is gone";
     EXPECT_GE(link.changed, 1);
+
+    // A row that is still there stays current: what the clerk does next goes to the row he took the changes back on.
+    edit(1, QStringLiteral("X"));
+    edit(3, QStringLiteral("Z"));
+    cds.Edit();
+    field("NAME")->setAsString(QStringLiteral("pending"));
+    cds.CancelUpdates();
+    EXPECT_EQ(field("ID")->AsInteger(), 3);
+    EXPECT_EQ(field("NAME")->AsString(), QStringLiteral("C"));
+    EXPECT_EQ(cds.ChangeCount(), 0);
 
     edit(2, QStringLiteral("Y"));
     link.changed = 0;
