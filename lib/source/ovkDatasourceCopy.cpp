@@ -3,6 +3,9 @@
 #include "lib/source/ovkDatasource.h"
 
 #include "lib/foundation/qzvMessages.h"
+#include "platform/dataset/DataSet.h"
+
+#include <QList>
 
 namespace {
 
@@ -69,11 +72,21 @@ bool TovkDatasource::CopyAll(TovkDatasource *dsDest, bool EmptyDsDest, bool DoAp
             dsDest->post();
         }
     }
-    if (bRecalcTVOwn)
-        for (dsDest->first(); !dsDest->eof(); dsDest->next()) {
+    if (bRecalcTVOwn) {
+        // The rows are visited by bookmark: in an order by TV_OWN a row moves when its owner changes, and stepping
+        // on from it would pass over a row or remap one twice.
+        TDataSet *dest = dsDest->DataSet();
+        QList<TBookmark> rows;
+        for (int row = 0; row < dest->viewCount(); ++row)
+            rows << dest->bookmarkAt(row);
+        for (const TBookmark &row : std::as_const(rows)) {
+            if (!dest->BookmarkValid(row))
+                continue;
+            dest->GotoBookmark(row);
             const qsizetype at = oldKeys.indexOf(dsDest->asString(QStringLiteral("TV_OWN")));
             dsDest->asString(QStringLiteral("TV_OWN"), at >= 0 ? newKeys.at(at) : QStringLiteral("-1"));
         }
+    }
     return DataSet()->RecordCount() == dsDest->DataSet()->RecordCount() - countBefore;
 }
 

@@ -310,6 +310,27 @@ TEST_F(DatasourceFields, CopyAllRemapsTheTreeOwnersToTheNewKeys)
     EXPECT_EQ(column(dest, "txt"), QStringList({ "abc", "Brot", "Cola" }));
 }
 
+// A destination in the order of its owners: a row whose owner the remapping changes moves in that order, and every
+// row still gets the new key of its owner.
+TEST_F(DatasourceFields, CopyAllRemapsEveryOwnerOfADestinationOrderedByTheOwner)
+{
+    TovkDatasource dest;
+    request(dest, "select * from t_copy");
+    dest.DataSet()->setIndexFieldNames(QStringLiteral("TV_OWN"));
+    ds.sTreeKeyField = QStringLiteral("ID");
+    ASSERT_TRUE(ds.CopyAll(&dest, true, true, true));
+    dest.post();
+    QHash<QString, QString> ownerOf;
+    QHash<QString, QString> idOf;
+    for (dest.first(); !dest.eof(); dest.next()) {
+        idOf[dest.asString(QStringLiteral("txt"))] = dest.asString(QStringLiteral("id"));
+        ownerOf[dest.asString(QStringLiteral("txt"))] = dest.asString(QStringLiteral("tv_own"));
+    }
+    EXPECT_EQ(ownerOf.value(QStringLiteral("abc")), "-1");
+    EXPECT_EQ(ownerOf.value(QStringLiteral("Brot")), idOf.value(QStringLiteral("abc")));
+    EXPECT_EQ(ownerOf.value(QStringLiteral("Cola")), idOf.value(QStringLiteral("Brot")));
+}
+
 TEST_F(DatasourceFields, CopyAllRecalculatesOwnersOnlyWithStampedRows)
 {
     ScopedDebugMode debugger;
