@@ -25,7 +25,7 @@ struct TovkDBTreeList::MovePlan {
     QVariant targetKey;
     QVariant newParentValue; // what the moved row's parent field gets
     QVariant topKey;
-    QList<QVariant> followingKeys; // the target and its following siblings, the moved node left out
+    QList<QVariant> followingKeys; // the target and its following siblings, a moved (not copied) node left out
     int targetSiblingIndex = 0;
     int targetChildCount = 0;
     int position = -1;
@@ -183,9 +183,10 @@ bool TovkDBTreeList::prepareMove(
     plan.targetKey = m_model->keyOf(target);
     plan.targetSiblingIndex = target.row();
     plan.targetChildCount = m_model->rowCount(target);
+    // A copied node stays where it is: it moves on with the siblings behind the target like any other.
     for (int row = target.row(); row < m_model->rowCount(target.parent()); ++row) {
         const QModelIndex sibling = m_model->index(row, 0, target.parent());
-        if (sibling != moved)
+        if (copy || sibling != moved)
             plan.followingKeys.append(m_model->keyOf(sibling));
     }
     return true;

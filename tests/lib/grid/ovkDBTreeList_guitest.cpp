@@ -341,6 +341,36 @@ TEST_F(TreeList, CopyAndPasteAddsARowLikeTheSource)
     EXPECT_EQ(t->treeFieldMismatches(), QStringList());
 }
 
+// A copy pasted in front of a sibling that stands before the source: the source keeps its place behind it, as
+// the siblings between move on by one together with it.
+TEST_F(TreeList, ACopyInFrontOfAnEarlierSiblingLeavesTheSourceInItsPlace)
+{
+    struct Case {
+        const char *name;
+        int copied, target;
+        const char *shape;
+    };
+    const Case cases[] = {
+        { "in front of the sibling before it", 12, 11, "a(a2 a1 a2 a3) b(b1(b11)) c" },
+        { "at the top level, in front of the first node", 3, 1, "c a(a1 a2 a3) b(b1(b11)) c" },
+        { "in front of a sibling after it", 11, 13, "a(a1 a2 a1 a3) b(b1(b11)) c" },
+        { "in front of itself", 11, 11, "a(a1 a1 a2 a3) b(b1(b11)) c" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        build(SMALL_TREE);
+        t->tree.CalcLevelAll();
+        const QVariant parent = t->value(c.copied, "TV_OWN");
+        t->focus(c.copied);
+        t->tree.CopyCurrentNode();
+        t->focus(c.target);
+        t->tree.PasteNode();
+        EXPECT_EQ(t->shape(), QString::fromLatin1(c.shape));
+        EXPECT_EQ(t->value(c.copied, "TV_OWN"), parent);
+        EXPECT_EQ(t->treeFieldMismatches(), QStringList());
+    }
+}
+
 TEST_F(TreeList, TreeCodesPadToTheSiblingCount)
 {
     struct Case {
