@@ -3,6 +3,7 @@
 #include "lib/foundation/qzvMessages.h"
 #include "lib/grid/GridProxyChain.h"
 #include "lib/grid/ovkDBGrid.h"
+#include "lib/source/DatasourceRoutines.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/dataset/DataSetTableModel.h"
 
@@ -203,8 +204,8 @@ void TovkDBGrid::pasteCopy(TovkDatasource &source)
     TField *number = numbered ? ds->FieldByName(lfdNrFieldOf(source)) : nullptr;
     const QVariant focusedNumber = number ? number->Value() : QVariant();
     source.appendOvk(false);
-    for (int i = 0; i < m_clip.ClipCutFields.size(); ++i)
-        ds->FieldByName(m_clip.ClipCutFields.at(i))->setValue(m_clip.ClipCutValues.at(i));
+    // Read-only, calculated and looked-up columns stay as the new record has them.
+    SetFieldValues(ds, m_clip.ClipCutFields, m_clip.ClipCutValues);
     if (number && number->Value() != focusedNumber)
         number->setValue(focusedNumber);
     ds->Post();

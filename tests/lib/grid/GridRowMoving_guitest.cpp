@@ -204,6 +204,24 @@ TEST_F(GridRowMoving, copyAndPasteAppendsACopy)
     EXPECT_EQ(copies, (QStringList { "2", "3" }));
 }
 
+// A column the form shows but does not let the clerk change: the pasted copy leaves it as a new record has it.
+TEST_F(GridRowMoving, aPastedCopyLeavesAReadOnlyColumnAlone)
+{
+    sortByNumber();
+    data()->FieldByName(QStringLiteral("TXT"))->setReadOnly(true);
+    go("b");
+    grid.CopyCurrentNode();
+    go("c");
+    grid.PasteNode();
+    EXPECT_EQ(data()->State(), TDataSetState::dsBrowse);
+    ASSERT_EQ(data()->RecordCount(), 5);
+    QStringList texts;
+    for (data()->First(); !data()->Eof(); data()->Next())
+        texts << data()->FieldByName(QStringLiteral("TXT"))->AsString();
+    EXPECT_EQ(texts.count(QStringLiteral("y")), 1);
+    EXPECT_EQ(texts.count(QString()), 1) << "the copy's read-only column stays empty";
+}
+
 namespace {
 
 void mouse(QWidget *viewport, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
