@@ -156,20 +156,12 @@ void TovkDBGrid::CopyCurrentNode()
     forgetClip();
     m_clip.CutCopyNode = focusedPosition();
     m_clip.IsCutModus = false;
-    // The copy takes the record's values but neither its key nor its place in the order.
+    // The copy takes the record's values but neither its key nor its place in the order, nor the SID and stamps
+    // that the paste draws anew for it.
     TovkDatasource *source = ovkSource();
-    const QString keyName = recordKeyField();
     const QString lfdName = source ? lfdNrFieldOf(*source) : QString();
-    const TDataSet *ds = dataSet();
-    for (int i = 0; i < ds->FieldCount(); ++i) {
-        const TField *field = ds->Fields(i);
-        const QString name = field->FieldName();
-        if (name.compare(keyName, Qt::CaseInsensitive) == 0 || name.compare(lfdName, Qt::CaseInsensitive) == 0
-            || name.compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0)
-            continue;
-        m_clip.ClipCutFields << name;
-        m_clip.ClipCutValues << field->Value();
-    }
+    GetFieldValues(dataSet(), m_clip.ClipCutFields, m_clip.ClipCutValues,
+        TovkDatasource::StampedColumns() + u';' + recordKeyField() + u';' + lfdName);
 }
 
 void TovkDBGrid::forgetClip()

@@ -250,6 +250,8 @@ public:
     // columns, with bRecalcTVOwn the tree owners pointing at the new keys. True when all rows arrived.
     bool CopyAll(TovkDatasource *dsDest, bool EmptyDsDest, bool DoAppendovk, bool bRecalcTVOwn);
     bool copyRecordAllOvk(TovkDatasource *dsDest, bool EmptyDsDest);
+    // The system columns that a stamped new row gets anew, which a copy into such a row therefore leaves out.
+    static QString StampedColumns();
     // Work arrays of CopyAll.
     QStringList ClipCutFields;
     QVariantList ClipCutValues;

@@ -7,12 +7,10 @@
 
 #include <QList>
 
-namespace {
-
-// The system columns that a stamped copy gets anew instead of copying them.
-const QString StampedColumns = QStringLiteral("ID;SID;INS_USER;INS_DATE;UPD_USER;UPD_DATE;DEL_USER;DEL_DATE;DELETED");
-
-} // namespace
+QString TovkDatasource::StampedColumns()
+{
+    return QStringLiteral("ID;SID;INS_USER;INS_DATE;UPD_USER;UPD_DATE;DEL_USER;DEL_DATE;DELETED");
+}
 
 bool TovkDatasource::CopyRecord(TDataSet *dsDest, bool withAppend, const QString &sNoCopyFields)
 {
@@ -59,7 +57,7 @@ bool TovkDatasource::CopyAll(TovkDatasource *dsDest, bool EmptyDsDest, bool DoAp
     {
         auto restore = positionKept();
         for (first(); !eof(); next()) {
-            GetFieldValues(DataSet(), ClipCutFields, ClipCutValues, DoAppendovk ? StampedColumns : QString());
+            GetFieldValues(DataSet(), ClipCutFields, ClipCutValues, DoAppendovk ? StampedColumns() : QString());
             if (DoAppendovk)
                 dsDest->appendOvk(false);
             else

@@ -2,6 +2,7 @@
 // and pasting (the record takes the place of the focused one), copying and pasting (a copy is appended).
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/grid/ovkDBGrid.h"
+#include "lib/source/ApplyUpdates.h"
 #include "lib/source/DataRequest.h"
 #include "lib/source/ovkDatasource.h"
 #include "platform/dataset/Field.h"
@@ -19,8 +20,12 @@ class GridRowMoving : public RequestFixture {
 public:
     static void SetUpTestSuite()
     {
-        createDatabase("CREATE TABLE t_lfd (id varchar(10) PRIMARY KEY, nr integer, txt varchar(10));"
-                       "INSERT INTO t_lfd VALUES ('a', 1, 'x'), ('b', 2, 'y'), ('c', 3, 'z'), ('d', 4, 'w');");
+        createDatabase(
+            "CREATE TABLE t_lfd (id varchar(32) PRIMARY KEY, nr integer, txt varchar(10), sid integer UNIQUE,"
+            " ins_user varchar(10));"
+            "INSERT INTO t_lfd VALUES ('a', 1, 'x', 11, '5'), ('b', 2, 'y', 12, '5'), ('c', 3, 'z', 13, '5'),"
+            " ('d', 4, 'w', 14, '5');"
+            "DELETE FROM vis_s00; INSERT INTO vis_s00 (dat_id) VALUES (7);");
     }
     void SetUp() override
     {
@@ -34,8 +39,9 @@ public:
         params.setHasFieldLfdNr(true);
         params.setLfdNrActive(true);
         params.setFieldNameLfdNr(QStringLiteral("NR"));
-        ASSERT_EQ(data_request(conn.get(), &ds, QStringLiteral("select id, nr, txt from t_lfd order by nr"), QString(),
-                      QString(), true),
+        ASSERT_EQ(
+            data_request(conn.get(), &ds, QStringLiteral("select id, nr, txt, sid, ins_user from t_lfd order by nr"),
+                QString(), QString(), true),
             0);
         data()->setIndexFieldNames(QStringLiteral("NR"));
         grid.setDataSource(&ds);
@@ -220,6 +226,32 @@ TEST_F(GridRowMoving, aPastedCopyLeavesAReadOnlyColumnAlone)
         texts << data()->FieldByName(QStringLiteral("TXT"))->AsString();
     EXPECT_EQ(texts.count(QStringLiteral("y")), 1);
     EXPECT_EQ(texts.count(QString()), 1) << "the copy's read-only column stays empty";
+}
+
+// The copy is a new record of its own: it draws its own SID and is stamped with the clerk who made it, so that the
+// table takes it beside its source.
+TEST_F(GridRowMoving, aPastedCopyHasItsOwnSidAndCreator)
+{
+    setGlo("GloUserSID", QStringLiteral("42"));
+    ds.ovkStandardFieldParams()->setHasFieldSID(true);
+    sortByNumber();
+    go("b");
+    grid.CopyCurrentNode();
+    go("c");
+    grid.PasteNode();
+    ASSERT_EQ(data()->RecordCount(), 5);
+    QStringList sids;
+    QStringList creators;
+    for (data()->First(); !data()->Eof(); data()->Next())
+        if (data()->FieldByName(QStringLiteral("TXT"))->AsString() == u"y") {
+            sids << data()->FieldByName(QStringLiteral("SID"))->AsString();
+            creators << data()->FieldByName(QStringLiteral("INS_USER"))->AsString();
+        }
+    EXPECT_EQ(sids, (QStringList { "12", "1007" }));
+    EXPECT_EQ(creators, (QStringList { "5", "42" }));
+    EXPECT_EQ(apply_updates(conn.get(), &ds, QStringLiteral("J"), 0), 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM t_lfd WHERE txt = 'y'")), "2");
+    db->exec(QStringLiteral("DELETE FROM t_lfd WHERE sid = 1007"));
 }
 
 namespace {
