@@ -204,6 +204,10 @@ int TovkDatasource::MoveFromTo(const QString &KeyField, const QVariant &SrcKey, 
         IntWarning(QStringLiteral("TovkDatasource.MoveFromTo : Ausgangssatz konnte nicht gefunden werden"), this);
         return -4;
     }
+    // Onto its own place the row stays: the walk from it would never meet it again and shift every number up to
+    // the end of the data.
+    if (SrcKey.toString() == DestKey.toString())
+        return 0;
     TField *number = dataSet->FieldByName(ovkStandardFieldParams()->FieldNameLfdNr());
     const QString d = number->AsString();
     // Each row from the destination on takes the number of its neighbour towards the source.

@@ -222,6 +222,20 @@ TEST_F(DatasourceSequence, MoveFromToShiftsTheRowsBetween)
             { "TovkDatasource.MoveFromTo : Ausgangssatz konnte nicht gefunden werden dsLfd (TovkDatasource) " }));
 }
 
+// A row moved onto its own place keeps it, whichever way the caller counts the move, and so do the others.
+TEST_F(DatasourceSequence, MoveFromToOntoItselfChangesNothing)
+{
+    for (const bool up : { true, false }) {
+        SCOPED_TRACE(up ? "up" : "down");
+        request(QStringLiteral("select id, nr, txt from t_lfd order by id"));
+        data()->setIndexFieldNames(QStringLiteral("NR"));
+        go("a");
+        EXPECT_EQ(ds.MoveFromTo(QStringLiteral("id"), QStringLiteral("c"), QStringLiteral("c"), up), 0);
+        EXPECT_EQ(data()->FieldByName(QStringLiteral("id"))->AsString(), "c");
+        EXPECT_EQ(byNumber(), "a:1,b:2,c:3,d:4,e:5");
+    }
+}
+
 TEST_F(DatasourceSequence, ReorgNumbersFromTheStartRowOnAndStaysOrderedByTheColumn)
 {
     request();
