@@ -94,7 +94,9 @@ void TovkDatasource::insertLfdnr(const QString &sLfdnr)
     for (; !dataSet->Eof(); dataSet->Next())
         if (!field->IsNull() && field->AsInteger() >= a)
             setNumber(dataSet, field, ++counter);
-    dataSet->GotoBookmark(current);
+    // An empty list has no current row to go back to: the new row is its first.
+    if (!dataSet->IsEmpty())
+        dataSet->GotoBookmark(current);
     appendOvk(true);
     field->setAsInteger(a);
 }

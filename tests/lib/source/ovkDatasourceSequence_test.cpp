@@ -88,6 +88,18 @@ TEST_F(DatasourceSequence, InsertAtTheFirstRowShiftsThemAll)
     EXPECT_EQ(byNumber(), "n:1,a:2,b:3,c:4");
 }
 
+// An empty list has no row to insert in front of: the new row is its first.
+TEST_F(DatasourceSequence, InsertIntoAnEmptyListAddsTheFirstRow)
+{
+    request(QStringLiteral("select id, nr, txt from t_lfd where id = 'x'"));
+    data()->setIndexFieldNames(QStringLiteral("NR"));
+    EXPECT_EQ(exceptionMessageOf([&] { ds.insertLfdnr(); }), "<no exception>");
+    ASSERT_EQ(data()->State(), TDataSetState::dsInsert);
+    data()->FieldByName(QStringLiteral("id"))->setAsString(QStringLiteral("n"));
+    data()->Post();
+    EXPECT_EQ(data()->RecordCount(), 1);
+}
+
 TEST_F(DatasourceSequence, AppendNumbersAfterTheGreatestWhateverTheOrderInForce)
 {
     request(QStringLiteral("select id, nr, txt from t_lfd order by id"));
