@@ -5,6 +5,8 @@
 
 #include "platform/dataset/DataSet.h"
 
+#include <QList>
+
 // Controls stay disabled while the guard lives.
 class ControlsDisabled {
 public:
@@ -80,3 +82,20 @@ private:
     TDataSet *m_dataSet;
     int m_recNo;
 };
+
+// Visits every row once from the first, in the order in force when the visit begins, going to each by bookmark: a
+// write that moves a row in that order neither makes the visit pass over another row nor come to one twice. A row
+// that has left the view meanwhile is passed over. The last row's edit is posted, as stepping past it would.
+template <class Visit> void visitEveryRowOnce(TDataSet *DataSet, Visit visit)
+{
+    DataSet->First();
+    QList<TBookmark> rows;
+    for (int row = 0; row < DataSet->viewCount(); ++row)
+        rows << DataSet->bookmarkAt(row);
+    for (const TBookmark &row : std::as_const(rows))
+        if (DataSet->BookmarkValid(row)) {
+            DataSet->GotoBookmark(row);
+            visit();
+        }
+    DataSet->CheckBrowseMode();
+}

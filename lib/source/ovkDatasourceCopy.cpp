@@ -2,10 +2,8 @@
 // source as new rows, optionally stamped and with their tree owners pointing at the new keys.
 #include "lib/source/ovkDatasource.h"
 
+#include "lib/data/DataSetGuards.h"
 #include "lib/foundation/qzvMessages.h"
-#include "platform/dataset/DataSet.h"
-
-#include <QList>
 
 QString TovkDatasource::StampedColumns()
 {
@@ -70,21 +68,12 @@ bool TovkDatasource::CopyAll(TovkDatasource *dsDest, bool EmptyDsDest, bool DoAp
             dsDest->post();
         }
     }
-    if (bRecalcTVOwn) {
-        // The rows are visited by bookmark: in an order by TV_OWN a row moves when its owner changes, and stepping
-        // on from it would pass over a row or remap one twice.
-        TDataSet *dest = dsDest->DataSet();
-        QList<TBookmark> rows;
-        for (int row = 0; row < dest->viewCount(); ++row)
-            rows << dest->bookmarkAt(row);
-        for (const TBookmark &row : std::as_const(rows)) {
-            if (!dest->BookmarkValid(row))
-                continue;
-            dest->GotoBookmark(row);
+    // In an order by TV_OWN a row moves when its owner changes.
+    if (bRecalcTVOwn)
+        visitEveryRowOnce(dsDest->DataSet(), [&] {
             const qsizetype at = oldKeys.indexOf(dsDest->asString(QStringLiteral("TV_OWN")));
             dsDest->asString(QStringLiteral("TV_OWN"), at >= 0 ? newKeys.at(at) : QStringLiteral("-1"));
-        }
-    }
+        });
     return DataSet()->RecordCount() == dsDest->DataSet()->RecordCount() - countBefore;
 }
 

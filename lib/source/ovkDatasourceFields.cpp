@@ -1,6 +1,7 @@
 // The data source's typed readers and writers of the current row and the helpers that set a field in many rows.
 #include "lib/source/ovkDatasource.h"
 
+#include "lib/data/DataSetGuards.h"
 #include "lib/data/DataSetInfo.h"
 #include "lib/data/ovkDBFields.h"
 #include "lib/foundation/TextFill.h"
@@ -299,12 +300,13 @@ int TovkDatasource::fillEveryRow(const QString &sField, Differs differs, Write w
     int count = 0;
     disableControls();
     auto enable = qScopeGuard([this] { enableControls(); });
-    for (first(); !eof(); next()) {
+    // In an order by the field a row moves as it is written.
+    visitEveryRowOnce(DataSet(), [&] {
         edit();
         if (differs(field))
             write(field);
         ++count;
-    }
+    });
     first();
     return count;
 }
@@ -325,11 +327,11 @@ template <class Write> bool TovkDatasource::writeInEveryRow(const QString &sFiel
 {
     const QStringList names = fieldList(sFields);
     auto restore = positionKept();
-    for (first(); !eof(); next()) {
+    visitEveryRowOnce(DataSet(), [&] {
         edit();
         for (const QString &name : names)
             write(fieldByName(name));
-    }
+    });
     return true;
 }
 

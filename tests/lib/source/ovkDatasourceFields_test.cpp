@@ -11,6 +11,8 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScopedDebugMode.h"
 
+#include <functional>
+
 namespace {
 
 const char *Schema = "CREATE TABLE t_rec (id varchar(32) PRIMARY KEY, sid integer, txt varchar(20), num integer,"
@@ -238,6 +240,35 @@ TEST_F(DatasourceFields, SettingAFieldInEveryRow)
     EXPECT_EQ(column(ds, "num") + column(ds, "sid"), QStringList({ "5", "5", "5", "5", "5", "5" }));
     EXPECT_EQ(ds.fillfield(QStringLiteral("num"), 7), 3);
     EXPECT_EQ(column(ds, "num"), QStringList({ "7", "7", "7" }));
+}
+
+// Rows in the order of the field written: each row moves to its new place as it is written, and still every row
+// gets the value once.
+TEST_F(DatasourceFields, SettingAFieldInEveryRowOfAnOrderByThatField)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TovkDatasource &)> write;
+        const char *field;
+        QStringList values;
+    };
+    const Case cases[] = {
+        { "fillfield", [](TovkDatasource &d) { EXPECT_EQ(d.fillfield(QStringLiteral("num"), 5), 3); }, "num",
+            { "5", "5", "5" } },
+        { "fillfieldStr", [](TovkDatasource &d) { EXPECT_EQ(d.fillfieldStr(QStringLiteral("txt"), "zz"), 3); }, "txt",
+            { "zz", "zz", "zz" } },
+        { "asInteger2Rows", [](TovkDatasource &d) { EXPECT_TRUE(d.asInteger2Rows(QStringLiteral("num"), 5)); }, "num",
+            { "5", "5", "5" } },
+        { "asString2Rows", [](TovkDatasource &d) { EXPECT_TRUE(d.asString2Rows(QStringLiteral("txt"), "zz")); }, "txt",
+            { "zz", "zz", "zz" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        request(ds, "select * from t_rec order by id");
+        ds.DataSet()->setIndexFieldNames(QString::fromLatin1(c.field).toUpper());
+        c.write(ds);
+        EXPECT_EQ(column(ds, c.field), c.values);
+    }
 }
 
 TEST_F(DatasourceFields, SearchAndReplaceInAField)
