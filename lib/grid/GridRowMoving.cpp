@@ -209,31 +209,27 @@ void TovkDBGrid::pasteCut(TovkDatasource &source)
     // end of the order.
     if (!isLfdnNrActive(false, QString()) || keyOfCurrent() == m_clip.CutCopyKey)
         return;
-    const int focused = focusedPosition();
-    moveRecordTo(source, m_clip.CutCopyKey, keyOfCurrent(), focused < positionOfKey(m_clip.CutCopyKey));
+    moveRecordTo(source, m_clip.CutCopyKey, keyOfCurrent());
 }
 
 // The move steps through the data set's rows from the destination towards the record: in the order of the running
-// numbers, as the grid shows them, not in the order the rows were read in.
-void TovkDBGrid::moveRecordTo(TovkDatasource &source, const QVariant &key, const QVariant &destKey, bool up)
+// numbers, not in the order the rows were read in. Which way it steps is read in that order too, from where the
+// record stands now: the view may be sorted by another column first, and a walk the other way never meets it.
+void TovkDBGrid::moveRecordTo(TovkDatasource &source, const QVariant &key, const QVariant &destKey)
 {
-    const OrderKept order(dataSet(), lfdNrFieldOf(source));
-    source.MoveFromTo(recordKeyField(), key, destKey.toString(), up);
-}
-
-// Where the record with the key stands now in the view order (it may have moved since it was cut); its old place
-// when it is no longer in view.
-int TovkDBGrid::positionOfKey(const QVariant &key) const
-{
-    const TDataSet *ds = dataSet();
-    const TField *field = ds ? ds->FindField(recordKeyField()) : nullptr;
-    if (field && !key.isNull())
-        for (int row = 0; row < ds->viewCount(); ++row)
-            if (ds->fieldValue(row, field) == key) {
-                const int position = m_chain->recordPosition(row);
-                return position >= 0 ? position : m_clip.CutCopyNode;
-            }
-    return m_clip.CutCopyNode;
+    TDataSet *ds = dataSet();
+    const OrderKept order(ds, lfdNrFieldOf(source));
+    const TField *field = ds->FindField(recordKeyField());
+    int from = -1;
+    int to = -1;
+    for (int row = 0; field && row < ds->viewCount(); ++row) {
+        const QVariant value = ds->fieldValue(row, field);
+        if (value == key)
+            from = row;
+        if (value == destKey)
+            to = row;
+    }
+    source.MoveFromTo(recordKeyField(), key, destKey.toString(), to < from);
 }
 
 // --- Dragging ------------------------------------------------------------------------------------------------------
@@ -284,5 +280,5 @@ void TovkDBGrid::dragEnd()
     if (drag.DragSrcNodeID.isNull() || drag.DragDestNodeID.isNull() || drag.DragSrcNodeID == drag.DragDestNodeID
         || !source || !isLfdnNrActive(false, QString()))
         return;
-    moveRecordTo(*source, drag.DragSrcNodeID, drag.DragDestNodeID, drag.DragDestNodeIndex < drag.DragSrcNodeIndex);
+    moveRecordTo(*source, drag.DragSrcNodeID, drag.DragDestNodeID);
 }

@@ -531,8 +531,7 @@ private:
     void forgetClip();
     void pasteCopy(TovkDatasource &source);
     void pasteCut(TovkDatasource &source);
-    int positionOfKey(const QVariant &key) const;
-    void moveRecordTo(TovkDatasource &source, const QVariant &key, const QVariant &destKey, bool up);
+    void moveRecordTo(TovkDatasource &source, const QVariant &key, const QVariant &destKey);
     // The grid's key field, else its data source's: records are moved by it.
     QString recordKeyField() const;
     QVariant keyOfCurrent() const;

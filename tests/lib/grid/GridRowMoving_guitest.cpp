@@ -59,6 +59,17 @@ public:
         grid.SetFocusedColumn(2);
     }
     QString current() const { return data()->FieldByName(QStringLiteral("ID"))->AsString(); }
+    // The records get the numbers 1, 2, ... in the order given.
+    void numberInOrder(std::initializer_list<const char *> ids)
+    {
+        int n = 0;
+        for (const char *id : ids) {
+            go(id);
+            data()->Edit();
+            data()->FieldByName(QStringLiteral("NR"))->setAsInteger(++n);
+            data()->Post();
+        }
+    }
     // "id:nr" of every row in the order by the numbers; the cursor stays.
     QString byNumber()
     {
@@ -276,6 +287,19 @@ void dragRow(TovkDBGrid &grid, int from, int to)
     mouse(view->viewport(), QEvent::MouseButtonRelease, at(to), Qt::NoButton);
 }
 
+// Moves the record onto the target: dragged from its row of the view to the target's, or cut and pasted.
+void moveOnto(GridRowMoving &f, bool drag, const char *moved, const char *target, int fromRow, int toRow)
+{
+    f.go(moved);
+    if (drag) {
+        dragRow(f.grid, fromRow, toRow);
+        return;
+    }
+    f.grid.CutCurrentNode();
+    f.go(target);
+    f.grid.PasteNode();
+}
+
 } // namespace
 
 TEST_F(GridRowMoving, draggingARecordMovesItToTheRecordItIsDroppedOn)
@@ -304,25 +328,32 @@ TEST_F(GridRowMoving, aRecordMovesInTheOrderOfTheNumbersWhateverOrderTheRowsWere
         SCOPED_TRACE(c.name);
         data()->setIndexFieldNames(QString());
         // Read by key a, b, c, d; shown by number c, b, a, d.
-        int n = 0;
-        for (const char *id : { "c", "b", "a", "d" }) {
-            go(id);
-            data()->Edit();
-            data()->FieldByName(QStringLiteral("NR"))->setAsInteger(++n);
-            data()->Post();
-        }
+        numberInOrder({ "c", "b", "a", "d" });
         sortByNumber();
-        go("d");
-        if (c.drag) {
-            dragRow(grid, 3, 0);
-        } else {
-            grid.CutCurrentNode();
-            go("c");
-            grid.PasteNode();
-        }
+        moveOnto(*this, c.drag, "d", "c", 3, 0);
         EXPECT_EQ(current(), "d");
         EXPECT_EQ(data()->IndexFieldNames(), QString()) << "the rows keep the order they were read in";
         data()->setIndexFieldNames(QStringLiteral("NR"));
         EXPECT_EQ(byNumber(), "d:1,c:2,b:3,a:4");
+    }
+}
+
+// The grid sorted by another column first and by the numbers within it: the record still moves to the place of the
+// record it is dropped on in the order of the numbers, and no number is lost or doubled.
+TEST_F(GridRowMoving, aRecordMovesByTheNumbersAlsoUnderASortByAnotherColumnFirst)
+{
+    struct Case {
+        const char *name;
+        bool drag;
+    };
+    for (const Case &c : { Case { "cut and paste", false }, Case { "drag", true } }) {
+        SCOPED_TRACE(c.name);
+        numberInOrder({ "a", "b", "c", "d" });
+        // Shown by text: d (w, 4), a (x, 1), b (y, 2), c (z, 3).
+        grid.setSortColumns({ { grid.FindColumnByFieldName(QStringLiteral("TXT"), true), Qt::AscendingOrder },
+            { grid.FindColumnByFieldName(QStringLiteral("NR"), true), Qt::AscendingOrder } });
+        moveOnto(*this, c.drag, "a", "d", 1, 0);
+        EXPECT_EQ(current(), "a");
+        EXPECT_EQ(byNumber(), "b:1,c:2,d:3,a:4");
     }
 }
