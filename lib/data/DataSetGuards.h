@@ -83,14 +83,17 @@ private:
     int m_recNo;
 };
 
-// Visits every row once from the first, in the order in force when the visit begins, going to each by bookmark: a
-// write that moves a row in that order neither makes the visit pass over another row nor come to one twice. A row
-// that has left the view meanwhile is passed over. The last row's edit is posted, as stepping past it would.
-template <class Visit> void visitEveryRowOnce(TDataSet *DataSet, Visit visit)
+// Visits every row once from the current one to the end, in the order in force when the visit begins, going to
+// each by bookmark: a write that moves a row in that order neither makes the visit pass over another row nor come to
+// one twice. A row that has left the view meanwhile is passed over. The last row's edit is posted, as stepping past
+// it would. Nothing is visited at the end of the data.
+template <class Visit> void visitRowsOnceFromCurrent(TDataSet *DataSet, Visit visit)
 {
-    DataSet->First();
+    DataSet->CheckBrowseMode();
+    if (DataSet->Eof() || DataSet->IsEmpty())
+        return;
     QList<TBookmark> rows;
-    for (int row = 0; row < DataSet->viewCount(); ++row)
+    for (int row = DataSet->RecNo() - 1; row < DataSet->viewCount(); ++row)
         rows << DataSet->bookmarkAt(row);
     for (const TBookmark &row : std::as_const(rows))
         if (DataSet->BookmarkValid(row)) {
@@ -98,4 +101,11 @@ template <class Visit> void visitEveryRowOnce(TDataSet *DataSet, Visit visit)
             visit();
         }
     DataSet->CheckBrowseMode();
+}
+
+// The same from the first row.
+template <class Visit> void visitEveryRowOnce(TDataSet *DataSet, Visit visit)
+{
+    DataSet->First();
+    visitRowsOnceFromCurrent(DataSet, visit);
 }

@@ -1,5 +1,6 @@
 #include "lib/source/DatasourceRoutines.h"
 
+#include "lib/data/DataSetGuards.h"
 #include "lib/foundation/Digits.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvSqlText.h"
@@ -195,19 +196,25 @@ bool FindInField(TDataSource *DataSource, const QString &FieldName, const QStrin
     QString bare = Pattern;
     TovkCompareMode mode = bcm_exact;
     ParseSearchPattern(bare, mode, IgnoreCase);
-    for (int steps = dataSet->RecordCount(); steps > 0 && !dataSet->Eof(); --steps) {
-        if (MatchSearchPattern(bare, field->AsString(), mode, IgnoreCase)) {
+    if (Replace) {
+        // In an order by the field a row moves as it is replaced.
+        visitRowsOnceFromCurrent(dataSet, [&] {
+            if (!MatchSearchPattern(bare, field->AsString(), mode, IgnoreCase))
+                return;
             found = true;
-            if (!Replace)
-                break;
             dataSet->Edit();
             // A pattern of wildcards alone leaves no text to replace; Qt would put the replacement between all
             // characters.
             if (!bare.isEmpty())
                 field->setAsString(field->AsString().replace(bare, Replacement, Qt::CaseInsensitive));
             dataSet->Post();
-        }
-        dataSet->Next();
+        });
+    } else {
+        for (; !dataSet->Eof(); dataSet->Next())
+            if (MatchSearchPattern(bare, field->AsString(), mode, IgnoreCase)) {
+                found = true;
+                break;
+            }
     }
     if (!found)
         dataSet->setRecNo(recNo);

@@ -294,6 +294,36 @@ TEST_F(DatasourceFields, SearchAndReplaceInAField)
     EXPECT_EQ(ds.recno(), 2);
 }
 
+// Rows in the order of the field searched: each row moves to its new place as it is replaced, and still every row
+// from the current one on is replaced once.
+TEST_F(DatasourceFields, ReplacingInAFieldReplacesEveryRowOfAnOrderByThatField)
+{
+    struct Case {
+        const char *name;
+        int recNo;
+        bool fromNext;
+        QStringList memos;
+    };
+    const Case cases[] = {
+        { "from the first row", 1, false, { "Zora A", "Zora B", "Zora C" } },
+        { "from the second row", 2, false, { "Anna A", "Zora B", "Zora C" } },
+        { "from the row after the first", 1, true, { "Anna A", "Zora B", "Zora C" } },
+        { "from the row after the last", 3, true, { "Anna A", "Anna B", "Anna C" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("UPDATE t_rec SET memo = 'Anna ' || id"));
+        request(ds, "select * from t_rec order by id");
+        ds.DataSet()->setIndexFieldNames(QStringLiteral("MEMO"));
+        ds.setRecno(c.recNo);
+        EXPECT_EQ(FindInField(&ds, QStringLiteral("memo"), QStringLiteral("*anna*"), QStringLiteral("Zora"), true,
+                      c.fromNext, true),
+            c.memos.contains(QStringLiteral("Zora B")));
+        ds.DataSet()->setIndexFieldNames(QStringLiteral("ID"));
+        EXPECT_EQ(column(ds, "memo"), c.memos);
+    }
+}
+
 TEST_F(DatasourceFields, DeletingRows)
 {
     ds.Delete(false);
