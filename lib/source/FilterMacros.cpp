@@ -204,6 +204,15 @@ bool isAliasBound(const QString &Name)
     return false;
 }
 
+bool isFilterMacro(const QString &Name)
+{
+    for (const char *macro : { "FB", "Fachb", "Deleted_Filter", "GLO_Md_Filter", "GLO_Md_Filter_List" }) {
+        if (isName(Name, macro))
+            return true;
+    }
+    return isAliasBound(Name);
+}
+
 QString aliasBoundValue(
     const QString &Name, const KeyOptions &Options, const QString &Alias, const QString &SQL, bool ReplaceValues)
 {
@@ -267,6 +276,9 @@ std::optional<QString> macroAlias(const QString &Options, const QString &SQL)
 std::optional<QString> filterMacroValue(
     const QString &Name, const QString &Options, const QString &SQL, bool ReplaceValues)
 {
+    // Only the filter macros read the alias: one that is no plain name leaves the other macros their values.
+    if (!isFilterMacro(Name))
+        return std::nullopt;
     const KeyOptions options(Options);
     const std::optional<QString> checked = macroAlias(Options, SQL);
     if (!checked)

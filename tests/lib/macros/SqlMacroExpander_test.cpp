@@ -358,6 +358,25 @@ TEST_F(SqlMacroExpander, DefaultsAndConfiguredSqlGoInAsWritten)
         EXPECT_EQ(expanded(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
 }
 
+// The alias of the establishment table only matters to the filter macros: where it is no plain name, the other
+// macros of the statement still get their values.
+TEST_F(SqlMacroExpander, AnAliasThatIsNoPlainNameStopsOnlyTheFilterMacros)
+{
+    setGlo("TempVar_V", QStringLiteral("abc"));
+    struct Case {
+        const char *text;
+        const char *expected;
+    } const cases[] = {
+        { "select /*#D0101_ALIAS=d x*/ ::GetTempParam(V, 'x')::", "select /*#D0101_ALIAS=d x*/ 'abc'" },
+        { "select /*#D0101_ALIAS=d x*/ ::get_glo_param(Nix, 'x')::", "select /*#D0101_ALIAS=d x*/ 'x'" },
+        { "select ::GetTempParam(V, alias=d x)::", "select 'abc'" },
+        { "select /*#D0101_ALIAS=d x*/ 1 where ::Deleted_Filter::",
+            "select /*#D0101_ALIAS=d x*/ 1 where ::Deleted_Filter::" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(expanded(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
+}
+
 // A configured text that names itself, directly or through another entry, cannot be expanded to its end: the
 // inner macro stays in the text (and the server refuses the statement) instead of the expansion running until the
 // program's stack is gone.
