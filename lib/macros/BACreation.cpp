@@ -113,8 +113,14 @@ bool appendBA(TovkCustomConnection *Connection, TovkDatasource *Establishment, T
     const int nextCoden = BA->getMax(QStringLiteral("CODEN"), 0) + 1;
     const bool main = mainFlag(Connection, BA, D0101ID, Kind);
     BA->appendOvk();
-    fillBA(Connection, Establishment, BA, Kind, Code, main, nextCoden, Today);
-    BA->post();
+    try {
+        fillBA(Connection, Establishment, BA, Kind, Code, main, nextCoden, Today);
+        BA->post();
+    } catch (...) {
+        // A half-filled row must not stay for the caller's next apply.
+        BA->cancel();
+        throw;
+    }
     return true;
 }
 

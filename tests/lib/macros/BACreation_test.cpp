@@ -244,6 +244,31 @@ TEST_F(BACreation, TheCallersDataSourceGetsThePostedRowUnapplied)
     EXPECT_FALSE(ba->asString(QStringLiteral("ID")).isEmpty());
 }
 
+// A row that cannot be filled is taken back: the caller's data source is not left with a half-filled business
+// type that its next apply would write.
+TEST_F(BACreation, TheCallersDataSourceKeepsNoHalfFilledRowWhenFillingFails)
+{
+    establishment(QStringLiteral("P2"));
+    existingBA(QStringLiteral("P2"), 307, 1, nullptr, 3);
+    auto betrieb = newThrowAwayDataSource(conn.get());
+    auto ba = newThrowAwayDataSource(conn.get());
+    // Without the day the establishment was entered the row cannot be filled.
+    ASSERT_EQ(
+        data_request(conn.get(), betrieb.get(), QStringLiteral("select id, anmeldung from vis_d0101 where id = :id"),
+            QString(), boundValues({ QStringLiteral("P2") }), true),
+        0);
+    ASSERT_EQ(data_request(conn.get(), ba.get(),
+                  QStringLiteral("select * from vis_d010101 where d0101_id = :id and deleted = 0"), QString(),
+                  boundValues({ QStringLiteral("P2") }), true),
+        0);
+
+    EXPECT_FALSE(
+        createBA(conn.get(), betrieb.get(), ba.get(), QStringLiteral("P2"), 3, QStringLiteral("0609"), true, today));
+    EXPECT_EQ(ba->DataSet()->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(ba->DataSet()->RecordCount(), 1);
+    EXPECT_EQ(ba->asInteger(QStringLiteral("CODEN")), 3);
+}
+
 // The key is bound: a quote in it breaks no statement, and the main row of kind 2 is looked for at that
 // establishment only.
 TEST_F(BACreation, AKeyHoldingAQuoteIsData)
