@@ -2,6 +2,7 @@
 
 #include "lib/foundation/qzvMessages.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "lib/macros/RoleMacros.h"
 #include "lib/source/BoundValues.h"
 #include "lib/source/DataRequest.h"
 #include "lib/source/ValueLookup.h"
@@ -24,6 +25,9 @@ QString roleObjectStatement()
 
 QString assignedObject(TovkCustomConnection *Connection, const QString &ObjCode)
 {
+    // Without an active role the macro would stay in the statement and the server refuse it.
+    if (roleMacroValue(QStringLiteral("GloUserActiveRole"), QString(), QString()).value_or(QString()).isEmpty())
+        return QString();
     try {
         TovkDatasource source;
         source.setConnection(Connection, QStringLiteral("p0"));

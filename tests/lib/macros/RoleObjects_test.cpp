@@ -47,11 +47,18 @@ TEST_F(RoleObjects, TheObjectOfTheActiveRoleElseTheStandardObject)
         EXPECT_EQ(getRoleObjectSID(conn.get(), QString::fromUtf8(c.code)), c.sid) << c.code;
 }
 
-TEST_F(RoleObjects, AnActiveRoleThatIsNoNumberFindsOnlyTheStandardObject)
+// Without an active role (none, or no number) there is nothing to ask the server: the clerk gets no SQL-error
+// window for a statement that would still hold the role's macro.
+TEST_F(RoleObjects, WithoutAnActiveRoleOnlyTheStandardObjectIsFound)
 {
-    setGlo("GloUserActiveRole", QStringLiteral("7 or 1=1"));
-    EXPECT_EQ(getRoleObjectSID(conn.get(), QStringLiteral("S.20")), "3");
-    EXPECT_EQ(getRoleObjectSID(conn.get(), QStringLiteral("O'Brien")), "-1");
+    setGlo("GloReconcileActive", QStringLiteral("1"));
+    for (const char *role : { "7 or 1=1", "", " " }) {
+        setGlo("GloUserActiveRole", QString::fromUtf8(role));
+        EXPECT_EQ(getRoleObjectSID(conn.get(), QStringLiteral("S.20")), "3") << role;
+        EXPECT_EQ(getRoleObjectSID(conn.get(), QStringLiteral("O'Brien")), "-1") << role;
+        EXPECT_TRUE(sqlErrors.isEmpty()) << role;
+        sqlErrors.clear();
+    }
 }
 
 } // namespace
