@@ -315,6 +315,7 @@ private:
     QVariant parentKeyOrRoot(const QModelIndex &node) const;
     bool isRootValue(const QVariant &value) const;
     QVariant parentValueInFrontOf(const QModelIndex &target) const;
+    bool wouldOwnItself(const QModelIndex &node, const QModelIndex &target, const QVariant &newParent) const;
 
     void SetDefaultOptions();
     void applyOptions();

@@ -11,6 +11,7 @@
 
 #include <QDropEvent>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTreeView>
 
 #include <optional>
@@ -151,7 +152,7 @@ void TovkDBTreeList::MoveNodes(
         // Step 3: the moved rows get their new parent.
         if (!_Copy && _Target.isValid())
             for (const QModelIndex &node : _Nodes)
-                if (node != _Target && !m_model->isAncestorOf(node, _Target))
+                if (!wouldOwnItself(node, _Target, plan.newParentValue))
                     writeNewParent(m_model->keyOf(node), plan.newParentValue);
     }
     // Step 4: the controls are enabled again (the tree is rebuilt), then the tree fields follow.
@@ -175,8 +176,7 @@ bool TovkDBTreeList::prepareMove(
     // In front of its own next sibling, the node stays where it is.
     if (mode == tlamInsert && moved.parent() == target.parent() && moved.row() + 1 == target.row())
         return false;
-    // A node cannot move in front of or below itself or its own descendants: the rows would form a cycle.
-    if (!copy && (moved == target || m_model->isAncestorOf(moved, target)))
+    if (!copy && wouldOwnItself(moved, target, plan.newParentValue))
         return false;
     plan.movedKey = m_model->keyOf(moved);
     plan.oldParentKey = parentKeyOrRoot(moved);
@@ -190,6 +190,27 @@ bool TovkDBTreeList::prepareMove(
             plan.followingKeys.append(m_model->keyOf(sibling));
     }
     return true;
+}
+
+// A node cannot move in front of or below itself or its own descendants: the rows would form a cycle. The owners in
+// the data count as well: through a row the filter hides, a row shown at the top may lie below the node.
+bool TovkDBTreeList::wouldOwnItself(const QModelIndex &node, const QModelIndex &target, const QVariant &newParent) const
+{
+    if (node.siblingAtColumn(0) == target.siblingAtColumn(0) || m_model->isAncestorOf(node, target))
+        return true;
+    TDataSet *ds = dataSet();
+    const QString key = m_model->keyOf(node).toString();
+    // Owners that already form a ring end the walk when they come round again.
+    QSet<QString> walked;
+    for (QVariant owner = newParent; !isRootValue(owner); owner = ds->LookupStored(KeyField(), owner, ParentField())) {
+        const QString text = owner.toString();
+        if (text == key)
+            return true;
+        if (walked.contains(text))
+            return false;
+        walked.insert(text);
+    }
+    return false;
 }
 
 // The parent value of a node put in front of the target. A top-level target whose parent is a node of the tree is

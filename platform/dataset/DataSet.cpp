@@ -1302,23 +1302,45 @@ QVariantList TDataSet::keyValueList(const QVariant &KeyValues, int Count) const
     return list;
 }
 
-int TDataSet::findRow(const QList<const TField *> &Fields, const QVariantList &Values, TLocateOptions Options) const
+std::optional<QVariantList> TDataSet::searchKeys(const QList<const TField *> &Fields, const QVariantList &Values) const
 {
     QVariantList keys;
     for (int i = 0; i < Fields.size(); ++i) {
         const auto key = searchKey(Values.at(i), Fields.at(i)->DataType());
         if (!key)
-            return -1;
+            return std::nullopt;
         keys.append(*key);
     }
+    return keys;
+}
+
+bool TDataSet::recordMatches(
+    const TRecord &Record, const QList<const TField *> &Fields, const QVariantList &Keys, TLocateOptions Options)
+{
+    for (int i = 0; i < Fields.size(); ++i)
+        if (!keyMatches(Record.value(Fields.at(i)->m_fieldNo), Keys.at(i), Options))
+            return false;
+    return true;
+}
+
+QVariant TDataSet::resultOf(const TRecord &Record, const QList<const TField *> &Results)
+{
+    if (Results.size() == 1)
+        return Record.value(Results.first()->m_fieldNo);
+    QVariantList list;
+    for (const TField *field : Results)
+        list.append(Record.value(field->m_fieldNo));
+    return list;
+}
+
+int TDataSet::findRow(const QList<const TField *> &Fields, const QVariantList &Values, TLocateOptions Options) const
+{
+    const auto keys = searchKeys(Fields, Values);
+    if (!keys)
+        return -1;
     for (int row = 0; row < m_view.size(); ++row) {
         const TRecord *record = m_view.at(row);
-        if (record == m_pending.get())
-            continue;
-        bool match = true;
-        for (int i = 0; match && i < Fields.size(); ++i)
-            match = keyMatches(record->value(Fields.at(i)->m_fieldNo), keys.at(i), Options);
-        if (match)
+        if (record != m_pending.get() && recordMatches(*record, Fields, *keys, Options))
             return row;
     }
     return -1;
@@ -1364,15 +1386,23 @@ QVariant TDataSet::Lookup(const QString &KeyFields, const QVariant &KeyValues, c
     const QVariantList values = keyValueList(KeyValues, keys.size());
     FetchAllRows();
     const int row = findRow(keys, values, {});
-    if (row < 0)
+    return row < 0 ? QVariant() : resultOf(*m_view.at(row), results);
+}
+
+QVariant TDataSet::LookupStored(const QString &KeyFields, const QVariant &KeyValues, const QString &ResultFields)
+{
+    CheckActive();
+    const auto keys = fieldsOf(fieldNameList(KeyFields));
+    const auto results = fieldsOf(fieldNameList(ResultFields));
+    const QVariantList values = keyValueList(KeyValues, keys.size());
+    FetchAllRows();
+    const auto searched = searchKeys(keys, values);
+    if (!searched)
         return QVariant();
-    const TRecord *record = m_view.at(row);
-    if (results.size() == 1)
-        return record->value(results.first()->m_fieldNo);
-    QVariantList list;
-    for (const TField *field : results)
-        list.append(record->value(field->m_fieldNo));
-    return list;
+    for (const TRecord *record : m_store.records())
+        if (record->status != TUpdateStatus::usDeleted && recordMatches(*record, keys, *searched, {}))
+            return resultOf(*record, results);
+    return QVariant();
 }
 
 // ---- indexes ---------------------------------------------------------------------------------------------

@@ -158,6 +158,8 @@ public:
     virtual bool Locate(const QString &KeyFields, const QVariant &KeyValues, TLocateOptions Options);
     // No move, no events; one result field gives its value, several a QVariantList; NULL when not found.
     virtual QVariant Lookup(const QString &KeyFields, const QVariant &KeyValues, const QString &ResultFields);
+    // Lookup over every stored row, also the ones the filter or the master's range hides; posted values only.
+    QVariant LookupStored(const QString &KeyFields, const QVariant &KeyValues, const QString &ResultFields);
     // Exact match on the first fields of the active index; raises without an active index.
     bool FindKey(const QVariantList &KeyValues);
 
@@ -346,6 +348,11 @@ private:
     void applyFilter(std::unique_ptr<FilterExpression> Expression);
     QList<const TField *> fieldsOf(const QStringList &Names) const;
     QVariantList keyValueList(const QVariant &KeyValues, int Count) const;
+    // The values searched for as stored; none when a value cannot match any row of its field.
+    std::optional<QVariantList> searchKeys(const QList<const TField *> &Fields, const QVariantList &Values) const;
+    static bool recordMatches(
+        const TRecord &Record, const QList<const TField *> &Fields, const QVariantList &Keys, TLocateOptions Options);
+    static QVariant resultOf(const TRecord &Record, const QList<const TField *> &Results);
     int findRow(const QList<const TField *> &Fields, const QVariantList &Values, TLocateOptions Options) const;
     bool locateRow(const QList<const TField *> &Fields, const QVariantList &Values, TLocateOptions Options);
     std::optional<QVariantList> masterValues() const;

@@ -281,6 +281,57 @@ TEST_F(TreeList, DroppingMovesInFrontOrWithCtrlBelowTheTarget)
     }
 }
 
+// A row the filter hides still links its children to its parent: a node put below or in front of a row of its own
+// subtree that is shown at the top under such a hidden row would become its own ancestor in the data.
+TEST_F(TreeList, ANodeDoesNotMoveIntoItsOwnSubtreeThroughAHiddenRow)
+{
+    // h (5) is hidden, so x (6) is shown at the top although a (1) is its grandparent.
+    const QList<TreeRow> rows
+        = { { 1, -1, 0, "a" }, { 5, 1, 0, "h" }, { 6, 5, 1, "x" }, { 7, 6, 0, "y" }, { 3, -1, 2, "c" } };
+    struct Case {
+        const char *name;
+        int moved, target;
+        bool ctrl, paste;
+        QVariant parent;
+    };
+    const Case cases[] = {
+        { "dropped in front of the shown row", 1, 6, false, false, -1 },
+        { "dropped with Ctrl below the shown row", 1, 6, true, false, -1 },
+        { "dropped in front of its child", 1, 7, false, false, -1 },
+        { "dropped with Ctrl below its child", 1, 7, true, false, -1 },
+        { "cut and pasted in front of the shown row", 1, 6, false, true, -1 },
+        { "another node goes in front of it", 3, 6, false, false, 5 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        build(rows);
+        ASSERT_TRUE(t->cds.Locate(QStringLiteral("SID"), 5, {}));
+        t->cds.Edit();
+        t->set("DELETED", 1);
+        t->cds.Post();
+        t->cds.setFilter(QStringLiteral("DELETED = 0"));
+        t->cds.setFiltered(true);
+        ASSERT_EQ(t->shape(), "a x(y) c");
+        int posts = 0;
+        t->cds.AfterPost = [&](TDataSet *) { ++posts; };
+        if (c.paste) {
+            t->focus(c.moved);
+            t->tree.CutCurrentNode();
+            t->focus(c.target);
+            t->tree.PasteNode();
+        } else {
+            t->tree.ctrl = c.ctrl;
+            t->tree.MoveNodes(t->node(c.target), tlamAddChild, { t->node(c.moved) }, false);
+        }
+        EXPECT_EQ(t->value(c.moved, "TV_OWN"), c.parent);
+        if (c.moved == 1) {
+            EXPECT_EQ(posts, 0) << "nothing is written";
+        }
+        t->cds.setFiltered(false);
+        EXPECT_FALSE(t->model().hadCycle());
+    }
+}
+
 TEST_F(TreeList, AFailingStepLeavesTheControlsEnabledAndTheHourglassOff)
 {
     build(SMALL_TREE);
