@@ -272,7 +272,8 @@ public:
     // deleted for real (true), as is a row of a table without DELETED (false).
     bool SetDeleted();
     bool SetInactive();
-    // Every row from the first; steps on when bNext is set or the row stayed in the view. Always false.
+    // Every row once, also when flagging moves it in the order or out of the view; bNext is kept for callers.
+    // Always false.
     bool SetDeletedAll(bool bNext = false);
     bool SetInactiveAll(bool bNext = false);
     bool setSystemfieldsNotVisible();

@@ -2,6 +2,7 @@
 // validity period, the row checksum, ownership, the access level of a row and its information text.
 #include "lib/source/ovkDatasource.h"
 
+#include "lib/data/DataSetGuards.h"
 #include "lib/data/GloParams.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/foundation/qzvCipher.h"
@@ -135,15 +136,12 @@ bool TovkDatasource::SetInactiveAll(bool bNext)
 
 bool TovkDatasource::SetDelInactiveAll(bool bDeleted, bool bNext)
 {
+    // Each row once by bookmark, whatever bNext says: a flagged row moves in an order by DELETED or leaves a view
+    // that hides such rows, and stepping on from it would pass over the next one.
+    Q_UNUSED(bNext)
     disableControls();
     auto enable = qScopeGuard([this] { enableControls(); });
-    for (first(); !eof();) {
-        const int count = DataSet()->RecordCount();
-        SetDelInactive(bDeleted);
-        // A row that left the view has already moved the cursor on.
-        if (bNext || DataSet()->RecordCount() == count)
-            next();
-    }
+    visitEveryRowOnce(DataSet(), [&] { SetDelInactive(bDeleted); });
     return false;
 }
 

@@ -1,6 +1,6 @@
 // The data source's standard columns on the real cluster: the stamping of new rows, soft deletion (also of every
-// row of a filtered view), duplicating, the validity period, the row checksum, ownership, access levels, the row
-// information and the switches themselves.
+// row of a filtered or ordered view), duplicating, the validity period, the row checksum, ownership, access levels, the
+// row information and the switches themselves.
 #include "lib/source/ovkDatasource.h"
 
 #include "lib/data/ovkClientDataSet.h"
@@ -246,7 +246,7 @@ TEST_F(DatasourceStamping, SoftDeletionOfEveryRowVisitsEachRowOnceAlsoOnAFiltere
         const char *deleted;
     };
     for (const Case &c : { Case { true, false, "-2,-2,-2" }, Case { false, false, "-2,-2,-2" },
-             Case { false, true, "-2,-2,-2" }, Case { true, true, "-2,0,-2" } }) {
+             Case { false, true, "-2,-2,-2" }, Case { true, true, "-2,-2,-2" } }) {
         SCOPED_TRACE(QStringLiteral("filtered %1 next %2").arg(c.filtered).arg(c.next).toStdString());
         request(ds, "select * from t_std order by id");
         ds.DataSet()->setFilter(QStringLiteral("DELETED = 0"));
@@ -255,6 +255,39 @@ TEST_F(DatasourceStamping, SoftDeletionOfEveryRowVisitsEachRowOnceAlsoOnAFiltere
         EXPECT_FALSE(ds.controlsDisabled());
         ds.DataSet()->setFiltered(false);
         EXPECT_EQ(column("deleted").join(u','), QLatin1String(c.deleted));
+    }
+}
+
+// Rows in an order by DELETED move as they are flagged, and still each row is flagged once.
+TEST_F(DatasourceStamping, SoftDeletionOfEveryRowInAnOrderByDeleted)
+{
+    struct Case {
+        const char *name;
+        QList<int> before;
+        bool descending;
+        bool deleted;
+        const char *result;
+    };
+    const Case cases[] = {
+        { "deleted, descending", { 0, 0, 0 }, true, true, "-2,-2,-2" },
+        { "inactive, ascending", { -2, -2, 0 }, false, false, "-1,-1,-1" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        request(ds, "select * from t_std order by id");
+        ds.first();
+        for (const int deleted : c.before) {
+            ds.edit();
+            ds.asInteger(QStringLiteral("DELETED"), deleted);
+            ds.next();
+        }
+        const QString index = QLatin1String(c.descending ? "byDeletedDesc" : "byDeleted");
+        ds.DataSet()->AddIndex(
+            index, QStringLiteral("DELETED"), {}, c.descending ? QStringLiteral("DELETED") : QString());
+        ds.DataSet()->setIndexName(index);
+        EXPECT_FALSE(c.deleted ? ds.SetDeletedAll(false) : ds.SetInactiveAll(false));
+        ds.DataSet()->setIndexName(QString());
+        EXPECT_EQ(column("deleted").join(u','), QLatin1String(c.result));
     }
 }
 
