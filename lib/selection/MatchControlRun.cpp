@@ -1,6 +1,7 @@
 // TMatchControl: a match run, from the search text to the result values.
 #include "lib/selection/MatchControl.h"
 
+#include "lib/data/DataSetGuards.h"
 #include "lib/data/ovkDBConnect.h"
 
 #include "lib/foundation/qzvMessages.h"
@@ -181,11 +182,12 @@ void TMatchControl::preselectInitValues()
         return;
     dataSet->DisableControls();
     const auto enable = qScopeGuard([dataSet] { dataSet->EnableControls(); });
-    for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
+    // In an order by the flag a row moves as it is ticked.
+    visitEveryRowOnce(dataSet, [&] {
         dataSet->Edit();
         flag->setAsString(strPosWord(value->AsString(), InitValues) > 0 ? QStringLiteral("1") : QStringLiteral("0"));
         dataSet->Post();
-    }
+    });
     dataSet->First();
 }
 

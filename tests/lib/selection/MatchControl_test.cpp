@@ -1,7 +1,7 @@
 // The match control on the cluster with a scripted dialog: the result codes with their events and warnings, one
 // row without dialog, accepting the search text, the VIP retry, multiple choice, pick lists and data sources
 // handed in; and the faults it once had: several search fields over a data source, and the result data source
-// read after the shared dialog was freed.
+// read after the shared dialog was freed, and the preselection in an order by the choice column.
 #include "lib/selection/MatchControl.h"
 
 #include "lib/data/ovkClientDataSet.h"
@@ -74,6 +74,23 @@ protected:
         source->ovkStandardFieldParams()->setEnabled(false);
         source->setDataSet(dataSet.get());
         return source.get();
+    }
+
+    // A multiple choice in SEL giving CODE, preselecting InitValues; the dialog notes the codes ticked when it
+    // opens, sorted.
+    void multipleChoice(const QString &InitValues, QStringList &Ticked)
+    {
+        control.setMultiSelable(true);
+        control.MultiSelActive = true;
+        control.MultiSelFieldName = QStringLiteral("SEL");
+        control.ResultFields = QStringLiteral("CODE");
+        control.InitValues = InitValues;
+        dialog.choose = [&Ticked](TovkDatasource &rows) {
+            for (rows.first(); !rows.eof(); rows.next())
+                if (rows.asInteger(QStringLiteral("SEL")) == 1)
+                    Ticked << rows.asString(QStringLiteral("CODE"));
+            Ticked.sort();
+        };
     }
 
     QStringList events;
@@ -215,18 +232,9 @@ TEST_F(MatchControlRun, AVipSearchThatFindsNothingRunsAgainWithoutIt)
 
 TEST_F(MatchControlRun, AMultipleChoiceCollectsTheTickedRowsOfItsOneResultField)
 {
-    control.setMultiSelable(true);
-    control.MultiSelActive = true;
-    control.MultiSelFieldName = QStringLiteral("SEL");
-    control.MultiSelResultSeparator = QStringLiteral(",");
-    control.ResultFields = QStringLiteral("CODE");
-    control.InitValues = QStringLiteral("B;B2");
     QStringList preselected;
-    dialog.choose = [&preselected](TovkDatasource &rows) {
-        for (rows.first(); !rows.eof(); rows.next())
-            if (rows.asInteger(QStringLiteral("SEL")) == 1)
-                preselected << rows.asString(QStringLiteral("CODE"));
-    };
+    multipleChoice(QStringLiteral("B;B2"), preselected);
+    control.MultiSelResultSeparator = QStringLiteral(",");
     EXPECT_EQ(match(QStringLiteral("b")), 0);
     EXPECT_EQ(preselected, (QStringList { QStringLiteral("B"), QStringLiteral("B2") }));
     EXPECT_EQ(control.ResultValues, "B,B2");
@@ -234,6 +242,19 @@ TEST_F(MatchControlRun, AMultipleChoiceCollectsTheTickedRowsOfItsOneResultField)
     control.ResultFields = QStringLiteral("CODE;BEZ");
     EXPECT_EQ(match(QStringLiteral("b")), 0);
     EXPECT_TRUE(control.ResultValues.isEmpty());
+}
+
+// A data source ordered by its choice column: each row moves as it is ticked, and still every row is judged.
+TEST_F(MatchControlRun, AMultipleChoiceInAnOrderByItsChoiceColumnPreselectsEveryInitValue)
+{
+    QStringList preselected;
+    multipleChoice(QStringLiteral("A;B"), preselected);
+    control.RefDataSource
+        = dataSource({ QStringLiteral("SID"), QStringLiteral("CODE"), QStringLiteral("BEZ"), QStringLiteral("SEL") },
+            { QStringLiteral("1;A;Alpha;0"), QStringLiteral("2;B;Beta;0"), QStringLiteral("3;G;Gamma;0") });
+    dataSet->setIndexFieldNames(QStringLiteral("SEL"));
+    EXPECT_EQ(match(QString(), true), 0);
+    EXPECT_EQ(preselected, (QStringList { QStringLiteral("A"), QStringLiteral("B") }));
 }
 
 TEST_F(MatchControlRun, SeveralSearchFieldsFilterADataSourceEachOrEd)
