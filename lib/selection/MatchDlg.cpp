@@ -4,6 +4,7 @@
 #include "lib/controls/EventGuard.h"
 #include "lib/controls/ovkPanel.h"
 #include "lib/controls/ovkPlainControls.h"
+#include "lib/data/DataSetGuards.h"
 #include "lib/data/DataSetInfo.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/data/ovkDBConnect.h"
@@ -86,13 +87,13 @@ bool isNumber(const QString &Text)
     return ok;
 }
 
-// The row cursor is kept while all rows are visited: the grid follows the data set.
+// The row cursor is kept while all rows are visited: the grid follows the data set. Each row once: a tick moves
+// its row in an order by the choice column.
 template <typename Visit> void forEachRow(TDataSet &DataSet, Visit visit)
 {
     const int recNo = DataSet.RecNo();
     DataSet.DisableControls();
-    for (DataSet.First(); !DataSet.Eof(); DataSet.Next())
-        visit();
+    visitEveryRowOnce(&DataSet, visit);
     if (recNo > 0)
         DataSet.setRecNo(recNo);
     DataSet.EnableControls();

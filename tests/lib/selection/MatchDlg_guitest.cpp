@@ -1,6 +1,6 @@
 // The selection dialog on the cluster, walked through by a script while it is shown: single and multiple choice,
-// the commands of the multiple choice, the unselectable row, widths, title, version text, the description and the
-// drop-down grid.
+// the commands of the multiple choice (also in an order by the choice column), the unselectable row, widths,
+// title, version text, the description and the drop-down grid.
 #include "lib/selection/MatchDlg.h"
 
 #include "lib/controls/ovkPanel.h"
@@ -360,6 +360,35 @@ TEST_F(MatchDlgWalk, multipleChoiceCommandsAndSelectedOnly)
     EXPECT_EQ(counts, (QStringList { "3", "0", "1", "2" }));
     EXPECT_EQ(shownOnly, 2);
     EXPECT_EQ(control.ResultValues, QStringLiteral("A;D"));
+}
+
+// A list ordered by the choice column: each row moves as the commands tick or untick it, and still every row is
+// judged once.
+TEST_F(MatchDlgWalk, theMultipleChoiceCommandsInAnOrderByTheChoiceColumn)
+{
+    useMultipleChoice();
+    QStringList counts;
+    EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
+        activateWindow(&dlg);
+        TDataSet *rows = dlg.dsMatch->DataSet();
+        rows->setIndexFieldNames(QStringLiteral("SEL"));
+        QWidget *view = dlg.gMatch->view();
+        const auto ticked = [&] {
+            int n = 0;
+            for (rows->First(); !rows->Eof(); rows->Next())
+                n += rows->FieldByName(QStringLiteral("SEL"))->AsInteger() == 1 ? 1 : 0;
+            return QStringLiteral("%1/%2").arg(dlg.chosenCount()).arg(n);
+        };
+        typeWindowKey(view, Qt::Key_A, Qt::ControlModifier); // Gamma is not selectable
+        counts << ticked();
+        typeWindowKey(view, Qt::Key_K, Qt::ControlModifier);
+        counts << ticked();
+        typeWindowKey(view, Qt::Key_U, Qt::ControlModifier);
+        counts << ticked();
+        dlg.btnCancel->click();
+    }),
+        -1);
+    EXPECT_EQ(counts, (QStringList { "3/3", "0/0", "3/3" }));
 }
 
 // Shown as "nur aktive", an inactive row stays hidden and unchosen through the commands of the multiple choice.
