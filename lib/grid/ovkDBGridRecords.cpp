@@ -77,8 +77,11 @@ void TovkDBGrid::ExecForAll(bool _OnlySelected, const TovkGridExecForAllProc &_P
     }
     const ControlsDisabled frozen(source->DataSet());
     bool abort = false;
-    for (source->first(); !source->eof() && !abort; source->next())
-        _Procedure(source, QModelIndex(), QVariant(), abort);
+    // By bookmark: a record the procedure writes may move in the order of the data set.
+    visitEveryRowOnce(source->DataSet(), [&] {
+        if (!abort)
+            _Procedure(source, QModelIndex(), QVariant(), abort);
+    });
 }
 
 void TovkDBGrid::execForSelected(TovkDatasource *source, const TovkGridExecForAllProc &procedure)

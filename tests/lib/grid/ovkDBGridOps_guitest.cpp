@@ -223,6 +223,26 @@ TEST_F(GridOps, execForAllWalksTheDataSetUntilAborted)
     EXPECT_FALSE(source.controlsDisabled());
 }
 
+// In an order by the field the procedure writes, each record moves as it is written and is still visited once.
+TEST_F(GridOps, execForAllVisitsEveryRecordOnceInAnOrderByTheFieldWritten)
+{
+    bind(4);
+    ds->setIndexFieldNames(QStringLiteral("BETRAG"));
+    QStringList seen;
+    grid.ExecForAll(false, [&](TovkDatasource *s, const QModelIndex &, const QVariant &, bool &) {
+        seen << s->asString(QStringLiteral("NAME"));
+        s->edit();
+        s->asFloat(QStringLiteral("BETRAG"), s->asFloat(QStringLiteral("BETRAG")) + 10);
+        s->post();
+    });
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList { "A", "B", "C", "D" }));
+    QStringList sums;
+    for (ds->First(); !ds->Eof(); ds->Next())
+        sums << ds->FieldByName(QStringLiteral("BETRAG"))->AsString();
+    EXPECT_EQ(sums, (QStringList { "11", "12", "13", "14" }));
+}
+
 TEST_F(GridOps, execForAllLocatesTheSelectedRecordsByTheirKey)
 {
     bind(4);
