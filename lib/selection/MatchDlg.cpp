@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -822,6 +823,8 @@ void TfrmMatchDlg::restoreRowFilters()
 
 bool TfrmMatchDlg::CloseQuery()
 {
+    if (!m_closingWithOk)
+        return true;
     if (!IsMultiSelect() || m_firstMultiSelect) {
         // The filter row may have hidden every row: then there is no row to take, and OK would empty the field.
         TDataSet *dataSet = dsMatch->DataSet();
@@ -847,8 +850,11 @@ bool TfrmMatchDlg::pressDialogButton(const QKeyEvent &Key)
 
 void TfrmMatchDlg::closeWith(bool bOk)
 {
-    if (bOk && !CloseQuery())
-        return;
+    if (bOk) {
+        QScopedValueRollback closingWithOk(m_closingWithOk, true);
+        if (!CloseQuery())
+            return;
+    }
     setResultValue(bOk ? mrOk : mrCancel);
     hide();
 }

@@ -153,6 +153,8 @@ private:
     int m_selectableColumn = -1;
     int m_count = 0;
     bool m_firstMultiSelect = false;
+    // Set while OK closes: the window's close button cancels and checks nothing.
+    bool m_closingWithOk = false;
     int m_inaktivModus = 0;
     int m_beschreibungHeight = 0;
     QString m_beschreibungSQL;

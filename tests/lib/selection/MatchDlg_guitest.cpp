@@ -334,6 +334,40 @@ TEST_F(MatchDlgWalk, anUnselectableRowKeepsTheDialogOpen)
     EXPECT_EQ(control.ResultValues, QStringLiteral("1"));
 }
 
+// The close button of the window cancels as "Abbrechen" does: the checks of a choice belong to OK only.
+TEST_F(MatchDlgWalk, theCloseButtonCancelsWhereOkWouldRefuse)
+{
+    const struct {
+        const char *name;
+        std::function<void(TfrmMatchDlg &)> prepare;
+    } cases[] = {
+        { "an unselectable row", [](TfrmMatchDlg &dlg) { focusCode(dlg, "G"); } },
+        { "a filter row that hides every row",
+            [](TfrmMatchDlg &dlg) {
+                DataSetTableModel *rows = dlg.gMatchFilterGrid->dataModel();
+                const int bez = dlg.gMatchFilterGrid->FindColumnByFieldName(QStringLiteral("BEZ"), true);
+                ASSERT_TRUE(rows->setData(rows->index(0, bez), QStringLiteral("Omega")));
+                QApplication::processEvents();
+            } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        control.ResultValues.clear();
+        io.clear();
+        bool closed = false;
+        EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
+            activateWindow(&dlg);
+            c.prepare(dlg);
+            closed = dlg.close();
+            QApplication::processEvents();
+        }),
+            -1);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(io.texts(QStringLiteral("Info")), QStringList());
+        EXPECT_EQ(control.ResultValues, QString());
+    }
+}
+
 TEST_F(MatchDlgWalk, multipleChoiceCommandsAndSelectedOnly)
 {
     useMultipleChoice();
