@@ -21,8 +21,8 @@ bool TovkDatasource::copyRecordAll(TDataSet *dsDest)
         return true;
     const int recNo = recno();
     bool copied = true;
-    for (first(); !eof(); next())
-        copied = CopyRecord(dsDest, true) && copied;
+    // The rows there at the start: a copy into the own data set would otherwise walk on into its new rows.
+    visitEveryRowOnce(DataSet(), [&] { copied = CopyRecord(dsDest, true) && copied; });
     if (recNo > 0)
         setRecno(recNo);
     return copied;
@@ -35,6 +35,7 @@ bool TovkDatasource::CopyAll(TovkDatasource *dsDest, bool EmptyDsDest, bool DoAp
     if (EmptyDsDest)
         dsDest->emptyDataset();
     const int countBefore = dsDest->DataSet()->RecordCount();
+    const int sourceCount = DataSet()->RecordCount();
     ClipCutFields.clear();
     ClipCutValues.clear();
     ClipCutFields.resize(DataSet()->FieldCount());
@@ -54,7 +55,8 @@ bool TovkDatasource::CopyAll(TovkDatasource *dsDest, bool EmptyDsDest, bool DoAp
     QStringList newKeys;
     {
         auto restore = positionKept();
-        for (first(); !eof(); next()) {
+        // The rows there at the start: a copy into the own data source would otherwise walk on into its new rows.
+        visitEveryRowOnce(DataSet(), [&] {
             GetFieldValues(DataSet(), ClipCutFields, ClipCutValues, DoAppendovk ? StampedColumns() : QString());
             if (DoAppendovk)
                 dsDest->appendOvk(false);
@@ -66,7 +68,7 @@ bool TovkDatasource::CopyAll(TovkDatasource *dsDest, bool EmptyDsDest, bool DoAp
                 newKeys << dsDest->asString(sTreeKeyField);
             }
             dsDest->post();
-        }
+        });
     }
     // In an order by TV_OWN a row moves when its owner changes.
     if (bRecalcTVOwn)
@@ -74,7 +76,7 @@ bool TovkDatasource::CopyAll(TovkDatasource *dsDest, bool EmptyDsDest, bool DoAp
             const qsizetype at = oldKeys.indexOf(dsDest->asString(QStringLiteral("TV_OWN")));
             dsDest->asString(QStringLiteral("TV_OWN"), at >= 0 ? newKeys.at(at) : QStringLiteral("-1"));
         });
-    return DataSet()->RecordCount() == dsDest->DataSet()->RecordCount() - countBefore;
+    return sourceCount == dsDest->DataSet()->RecordCount() - countBefore;
 }
 
 bool TovkDatasource::copyRecordAllOvk(TovkDatasource *dsDest, bool EmptyDsDest)

@@ -353,6 +353,28 @@ TEST_F(DatasourceFields, CopyRecordWritesOnlyChangedWritableFields)
     EXPECT_TRUE(dest.FieldEmpty(QStringLiteral("num")));
 }
 
+// A data source copied into itself copies the rows it had when the copy began, once each, and ends: also in an
+// order that puts each copy right behind its source row.
+TEST_F(DatasourceFields, CopyingIntoTheOwnDataSetCopiesEachRowOnce)
+{
+    const std::function<bool()> copies[] = {
+        [&] { return ds.copyRecordAll(ds.DataSet()); },
+        [&] { return ds.CopyAll(&ds, false, false, false); },
+    };
+    for (const auto &copy : copies)
+        for (const QString order : { QString(), QStringLiteral("TXT") }) {
+            SCOPED_TRACE(order.toStdString());
+            db->exec(QString::fromLatin1(Rows));
+            request(ds, "select * from t_rec order by id");
+            ds.DataSet()->setIndexFieldNames(order);
+            EXPECT_TRUE(copy());
+            ds.post();
+            QStringList texts = column(ds, "txt");
+            texts.sort();
+            EXPECT_EQ(texts, QStringList({ "Brot", "Brot", "Cola", "Cola", "abc", "abc" }));
+        }
+}
+
 TEST_F(DatasourceFields, CopyAllRemapsTheTreeOwnersToTheNewKeys)
 {
     setGlo("GloUserSID", QStringLiteral("42"));
