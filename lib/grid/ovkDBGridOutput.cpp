@@ -1,4 +1,5 @@
 // The data grid's output: printing, the preview and saving into a file, each of the columns and rows it shows.
+#include "lib/grid/GridClipboard.h"
 #include "lib/grid/GridPrinting.h"
 #include "lib/grid/GridProxyChain.h"
 #include "lib/grid/GridSaveToFile.h"
@@ -14,21 +15,6 @@
 #include <QItemSelectionModel>
 #include <QMap>
 #include <QTableView>
-
-#include <algorithm>
-
-namespace {
-
-// A spreadsheet takes a pasted cell in double quotes as one cell, with its tabs and line breaks and its doubled
-// quotes as quotes; other cells go as they are.
-QString clipboardCell(const QString &text)
-{
-    const bool quoted = std::any_of(
-        text.cbegin(), text.cend(), [](QChar c) { return c == u'\t' || c == u'\r' || c == u'\n' || c == u'"'; });
-    return quoted ? u'"' + QString(text).replace(u'"', QLatin1String("\"\"")) + u'"' : text;
-}
-
-} // namespace
 
 QList<int> TovkDBGrid::shownRecordRows() const
 {
@@ -101,7 +87,7 @@ void TovkDBGrid::copySelectedCells()
     for (const QModelIndex &cell : cells) {
         if (!m_view->isColumnHidden(cell.column()))
             rows[cell.row()][m_view->horizontalHeader()->visualIndex(cell.column())]
-                = clipboardCell(cell.data().toString());
+                = ClipboardCell(cell.data().toString());
     }
     QStringList lines;
     for (const QMap<int, QString> &row : std::as_const(rows))

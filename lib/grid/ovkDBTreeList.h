@@ -8,6 +8,7 @@
 // row in the data set, because the model stays frozen while the data controls are disabled.
 
 #include "lib/controls/ControlColors.h"
+#include "lib/controls/GridHooks.h"
 #include "lib/controls/ovkDesignerMode.h"
 #include "lib/controls/ovkNotifyEvent.h"
 #include "lib/grid/DBTreeView.h"
@@ -79,7 +80,7 @@ private:
 using TreeFilterRowAligner = std::function<void(TovkDBTreeList *Tree, TovkDBGrid *FilterGrid, bool ColPosChanged)>;
 void setTreeFilterRowAligner(TreeFilterRowAligner Aligner);
 
-class TovkDBTreeList : public QWidget, private DBTreeViewOwner {
+class TovkDBTreeList : public QWidget, public IovkGridControl, private DBTreeViewOwner {
     Q_OBJECT
 public:
     explicit TovkDBTreeList(QWidget *_Owner = nullptr);
@@ -120,6 +121,7 @@ public:
     void setShowAsGrid(bool Value) { ovkShowAsGrid = Value; }
     bool ovkFlatMode() const { return m_flat; }
     void setovkFlatMode(bool Value);
+    void setFlatMode(bool bFlat) override { setovkFlatMode(bFlat); }
     bool ovkShowListpaper = false;
 
     // --- Events
@@ -248,6 +250,9 @@ public:
     void TextWeiterSuchen();
     // The display text of the focused cell, "" without one; also put on the clipboard when asked.
     QString CopySelectedCellContent(bool toClipBoard);
+    // The selected cells of the shown columns, a line per node in the order the tree shows them; without a
+    // selection the focused cell.
+    void copySelectedCells() override;
     void selectAll();
     // 0, or -1 after showing the exception.
     int CalcOptWidthColumn(int index);

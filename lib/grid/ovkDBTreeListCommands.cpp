@@ -8,6 +8,7 @@
 #include "lib/foundation/ovkStringList.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/grid/ActionMenuItem.h"
+#include "lib/grid/GridClipboard.h"
 #include "lib/grid/GridCommandHooks.h"
 #include "lib/grid/GridPrinting.h"
 #include "lib/grid/GridSaveToFile.h"
@@ -26,6 +27,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTreeView>
+
+#include <map>
 
 namespace {
 
@@ -416,6 +419,30 @@ QString TovkDBTreeList::CopySelectedCellContent(bool toClipBoard)
     if (toClipBoard)
         QGuiApplication::clipboard()->setText(text);
     return text;
+}
+
+void TovkDBTreeList::copySelectedCells()
+{
+    const QModelIndexList cells = m_view->selectionModel()->selectedIndexes();
+    if (cells.isEmpty()) {
+        CopySelectedCellContent(true);
+        return;
+    }
+    // A node's row numbers from the top down sort the nodes as the tree shows them; its row alone is only its place
+    // among its siblings.
+    std::map<QList<int>, QMap<int, QString>> rows;
+    for (const QModelIndex &cell : cells) {
+        if (m_view->isColumnHidden(cell.column()))
+            continue;
+        QList<int> path;
+        for (QModelIndex node = cell.siblingAtColumn(0); node.isValid(); node = node.parent())
+            path.prepend(node.row());
+        rows[path][m_view->header()->visualIndex(cell.column())] = ClipboardCell(cell.data().toString());
+    }
+    QStringList lines;
+    for (const auto &[path, row] : rows)
+        lines << row.values().join(u'\t');
+    QGuiApplication::clipboard()->setText(lines.join(u'\n'));
 }
 
 void TovkDBTreeList::selectAll()

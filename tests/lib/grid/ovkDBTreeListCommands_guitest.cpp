@@ -1,12 +1,16 @@
 // The data tree list's commands: the context menu's items and their order, the form's "Tabelle" submenu, the keys,
 // the search with its second run, and the file export.
+#include "lib/controls/ControlState.h"
+#include "lib/controls/FormSettings.h"
 #include "lib/controls/ovkPanel.h"
 #include "lib/grid/ovkAction.h"
 #include "tests/lib/grid/TreeListFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -218,6 +222,33 @@ TEST_F(TreeListCommands, PrintingMayBeCancelledAndExportTakesTheColumnsIntoTheFi
     EXPECT_FALSE(t->cds.FieldByName(QStringLiteral("TV_HC"))->Visible());
     EXPECT_TRUE(t->cds.FieldByName(QStringLiteral("BEZ"))->Visible());
     EXPECT_EQ(t->cds.FieldByName(QStringLiteral("ID"))->DisplayLabel(), "id") << "the ID label rule";
+}
+
+// The form's "Kopieren" and flat style reach a tree list as they reach a grid: its selected cells go to the clipboard
+// a line per node in the order shown, a cell with a line break or quote in double quotes; before, the tree list was
+// passed over and the clipboard kept what it held.
+TEST_F(TreeListCommands, TheFormsCopyPutsTheSelectedCellsOnTheClipboardNodeByNode)
+{
+    build({ { 1, -1, 0, "a" }, { 11, 1, 0, "Zeile\r\neins" }, { 2, -1, 1, "Rohr 5\" lang" } });
+    QGuiApplication::clipboard()->setText(QStringLiteral("alt"));
+    QTreeView *view = t->tree.view();
+    view->expandAll();
+    const int bez = t->tree.FindColumnByFieldName(QStringLiteral("BEZ"));
+    const int sid = t->tree.FindColumnByFieldName(QStringLiteral("SID"));
+    view->setColumnHidden(sid, true);
+    view->clearSelection();
+    for (const int key : { 2, 11, 1 })
+        view->selectionModel()->select(t->node(key).siblingAtColumn(bez), QItemSelectionModel::Select);
+    view->selectionModel()->select(t->node(1).siblingAtColumn(sid), QItemSelectionModel::Select);
+    EXPECT_TRUE(ctrlCopyGridCells(&t->tree));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\n\"Zeile\r\neins\"\n\"Rohr 5\"\" lang\""));
+
+    QWidget form;
+    t->tree.setParent(&form);
+    t->tree.setObjectName(QStringLiteral("tvListe"));
+    formSetGridsFlat(&form, true);
+    EXPECT_TRUE(t->tree.ovkFlatMode());
+    t->tree.setParent(nullptr);
 }
 
 } // namespace
