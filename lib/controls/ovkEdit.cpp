@@ -37,17 +37,30 @@ void TovkEdit::focusOutEvent(QFocusEvent *event)
 }
 
 // A copied spreadsheet cell ends with a line break, which has no place in one line.
+bool TovkEdit::pasteFirstLine()
+{
+    if (isReadOnly())
+        return false;
+    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]"));
+    const QString pasted = QGuiApplication::clipboard()->text();
+    const qsizetype lineBreak = pasted.indexOf(lineBreaks);
+    if (lineBreak < 0)
+        return false;
+    insert(pasted.left(lineBreak));
+    return true;
+}
+
+void TovkEdit::paste()
+{
+    if (!pasteFirstLine())
+        QLineEdit::paste();
+}
+
 void TovkEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
-        static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]"));
-        const QString pasted = QGuiApplication::clipboard()->text();
-        const qsizetype lineBreak = pasted.indexOf(lineBreaks);
-        if (lineBreak >= 0) {
-            insert(pasted.left(lineBreak));
-            event->accept();
-            return;
-        }
+    if (event->matches(QKeySequence::Paste) && pasteFirstLine()) {
+        event->accept();
+        return;
     }
     QLineEdit::keyPressEvent(event);
 }

@@ -8,6 +8,7 @@
 #include "tests/support/ScriptedIO.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -54,6 +55,34 @@ TEST(ovkEdit, leavingClearsTheSelectionButAPopupIsNoExit)
     focus(&edit, QEvent::FocusOut);
     EXPECT_FALSE(edit.hasSelectedText());
     EXPECT_EQ(edit.cursorPosition(), 0);
+}
+
+// A copied spreadsheet cell or address goes into the one line up to its first line break, by Ctrl+V as by the form's
+// "Einfügen", which calls the paste by name; before, that one kept the line break in the field's text.
+TEST(ovkEdit, aPastedTextGoesInUpToItsFirstLineBreakWhicheverWayItIsPasted)
+{
+    const struct {
+        const char *clipboard;
+        const char *pasted;
+    } cases[] = {
+        { "Müller\r\n", "Müller" },
+        { "Hauptstraße 1\n53111 Bonn", "Hauptstraße 1" },
+        { "alt\rneu", "alt" },
+        { "  ohne Umbruch ", "  ohne Umbruch " },
+    };
+    for (const auto &c : cases) {
+        for (const bool byName : { false, true }) {
+            TovkEdit edit;
+            QApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+            if (byName) {
+                QMetaObject::invokeMethod(&edit, "paste");
+            } else {
+                QKeyEvent event(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+                QApplication::sendEvent(&edit, &event);
+            }
+            EXPECT_EQ(edit.text(), QString::fromUtf8(c.pasted)) << c.clipboard << (byName ? " by name" : " by key");
+        }
+    }
 }
 
 TEST(ovkEdits, modifiedTellsWhetherTheUserChangedTheValueSinceTheFocusEntered)
