@@ -23,6 +23,8 @@
 #include "tests/support/ScriptedMemoEditor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -600,6 +602,25 @@ TEST_F(DBEditors, aPopupMemoOpensInFixedPitchForParamsAndWithTheFieldsLimit)
         EXPECT_EQ(editor.requests.first().Text, c.text) << c.field;
         EXPECT_EQ(data.State(), TDataSetState::dsBrowse) << "pending changes are posted first";
     }
+}
+
+// The line shows the text with its line breaks as blanks and takes no typing; the form's "Einfügen" and
+// "Ausschneiden", which call the paste and cut by name, leave it alone too, instead of showing a text the field never
+// got.
+TEST_F(DBEditors, aPopupMemosLineTakesNoPasteOrCutByName)
+{
+    setRow("TEXT", QStringLiteral("Zeile 1\r\nZeile 2"));
+    QWidget form;
+    auto *popup = new TovkDBMemoPopup(&form);
+    bind(*popup, "TEXT");
+    ASSERT_EQ(popup->text(), "Zeile 1 Zeile 2");
+    QApplication::clipboard()->setText(QStringLiteral("eingefügt"));
+    for (const char *command : { "paste", "cut" }) {
+        popup->selectAll();
+        QMetaObject::invokeMethod(popup, command);
+        EXPECT_EQ(popup->text(), QStringLiteral("Zeile 1 Zeile 2")) << command;
+    }
+    EXPECT_EQ(field("TEXT")->AsString(), "Zeile 1\r\nZeile 2");
 }
 
 TEST_F(DBEditors, aPopupMemoWithoutFormNameOrReadOnlyOpensTheEditorForReadingOnly)
