@@ -608,8 +608,8 @@ bool TfrmExportDs::exportText(const QString &fileName, bool toClipboard)
     QString original;
     if (!copyFileToTempPathInit(target, original, append, false))
         return false;
-    // The exporter writes a file of the target's name (its protocol is named after it) in a folder of its own
-    // beside the target; appending starts from a copy of the old file, so a failed export leaves it as it was.
+    // The exporter writes a file of the target's name in a folder of its own beside the target, its protocol going
+    // by the target; appending starts from a copy of the old file, so a failed export leaves it as it was.
     const std::unique_ptr<QTemporaryDir> work = workFolderBeside(target);
     if (!work)
         return false;
@@ -620,7 +620,7 @@ bool TfrmExportDs::exportText(const QString &fileName, bool toClipboard)
         // The fixed-width export carries on past an error: its half-written file must not replace the target.
         QString writeError;
         try {
-            if (!callTextExporter(written, append, &writeError))
+            if (!callTextExporter(written, append, &writeError, target))
                 return QStringLiteral("Die Datei kann nicht geöffnet werden");
         } catch (const std::exception &error) {
             return exceptionText(error);
@@ -634,7 +634,8 @@ bool TfrmExportDs::exportText(const QString &fileName, bool toClipboard)
     return original.isEmpty() || original == target || copyFileFromTempPath(target, original);
 }
 
-bool TfrmExportDs::callTextExporter(const QString &fileName, bool append, QString *writeError)
+bool TfrmExportDs::callTextExporter(
+    const QString &fileName, bool append, QString *writeError, const QString &protocolFor)
 {
     auto *source = qobject_cast<TovkDatasource *>(ds);
     const QString qualifier = cmbText->Value() == NoneItem ? QString() : cmbText->Value();
@@ -643,9 +644,10 @@ bool TfrmExportDs::callTextExporter(const QString &fileName, bool append, QStrin
     if (cb_FixLen->isChecked())
         return ExportDatasourceFixed(source, fileName, QString(), cmbDeci->Value(), SeparatorByName(cmbFeld->Value()),
             SeparatorByName(cmbSatz->Value()), edLen->text().trimmed().toInt(), chkCapt->isChecked(), append,
-            chkProtokoll->isChecked(), writeError);
+            chkProtokoll->isChecked(), writeError, protocolFor);
     return ExportDatasourceToText(source, fileName, QString(), cmbDeci->Value(), cmbFeld->Value(), cmbSatz->Value(),
-        StrToTextFormat(textFormatCode()), qualifier, chkCapt->isChecked(), append, chkProtokoll->isChecked());
+        StrToTextFormat(textFormatCode()), qualifier, chkCapt->isChecked(), append, chkProtokoll->isChecked(), false,
+        QString(), protocolFor);
 }
 
 // --- Grid and tree list --------------------------------------------------------------------------------------------

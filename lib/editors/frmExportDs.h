@@ -59,7 +59,8 @@ private:
     bool runExport();
     bool targetAccepted(const QString &fileName, bool appending);
     bool exportText(const QString &fileName, bool toClipboard);
-    bool callTextExporter(const QString &fileName, bool append, QString *writeError = nullptr);
+    bool callTextExporter(
+        const QString &fileName, bool append, QString *writeError = nullptr, const QString &protocolFor = QString());
     bool exportSpreadsheet(QString &fileName);
     bool exportGridPdf(const QString &fileName, bool allRows);
     bool exportMarkup(QString &fileName, int format);

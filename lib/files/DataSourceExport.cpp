@@ -109,6 +109,12 @@ std::unique_ptr<TovkTextProtokoll> openProtocol(
     return protocol;
 }
 
+// A file written elsewhere first (a work folder removed afterwards) has its protocol beside, and naming, its target.
+QString protocolFor(const ExportTarget &Target, const QString &ProtocolFor)
+{
+    return ProtocolFor.isEmpty() ? Target.fileName() : ProtocolFor;
+}
+
 QList<TField *> visibleFields(const TDataSet *DataSet)
 {
     QList<TField *> fields;
@@ -258,7 +264,7 @@ Fixed fixedFormat(const QString &FieldSep, const QString &RecordSep, int MemoWid
 
 bool ExportDatasourceToText(TovkDatasource *DataSource, const QString &FileName, const QString &InitialDir,
     const QString &DecimalSep, QString FieldSep, QString LineBreak, TovkTextFormat TextFormat, QString TextQualifier,
-    bool WithHeader, bool Append, bool WithProtocol, bool DoubleQuotes, QString Title)
+    bool WithHeader, bool Append, bool WithProtocol, bool DoubleQuotes, QString Title, const QString &ProtocolFor)
 {
     Q_UNUSED(DecimalSep);
     ExportTarget target;
@@ -268,7 +274,8 @@ bool ExportDatasourceToText(TovkDatasource *DataSource, const QString &FileName,
     const Delimited format = delimitedFormat(FieldSep, LineBreak, TextQualifier, DoubleQuotes);
     if (IsEmptyText(Title))
         Title = QStringLiteral("Datasource-Export");
-    std::unique_ptr<TovkTextProtokoll> protocol = openProtocol(WithProtocol, DataSource, target.fileName(), Title);
+    std::unique_ptr<TovkTextProtokoll> protocol
+        = openProtocol(WithProtocol, DataSource, protocolFor(target, ProtocolFor), Title);
     const QList<TField *> fields = visibleFields(dataSet);
     if (WithHeader)
         target.write(format.line(fields, [&format](const TField *Field) { return format.label(Field); }));
@@ -280,7 +287,7 @@ bool ExportDatasourceToText(TovkDatasource *DataSource, const QString &FileName,
 
 bool ExportDatasourceFixed(TovkDatasource *DataSource, const QString &FileName, const QString &InitialDir,
     const QString &DecimalSep, QString FieldSep, QString RecordSep, int MemoWidth, bool WithHeader, bool Append,
-    bool WithProtocol, QString *WriteError)
+    bool WithProtocol, QString *WriteError, const QString &ProtocolFor)
 {
     Q_UNUSED(DecimalSep);
     ExportTarget target;
@@ -288,8 +295,8 @@ bool ExportDatasourceFixed(TovkDatasource *DataSource, const QString &FileName, 
         return *ended;
     TDataSet *dataSet = DataSource->DataSet();
     const Fixed format = fixedFormat(FieldSep, RecordSep, MemoWidth, dataSet);
-    std::unique_ptr<TovkTextProtokoll> protocol
-        = openProtocol(WithProtocol, DataSource, target.fileName(), QStringLiteral("Datasource-Export (Fix)"));
+    std::unique_ptr<TovkTextProtokoll> protocol = openProtocol(
+        WithProtocol, DataSource, protocolFor(target, ProtocolFor), QStringLiteral("Datasource-Export (Fix)"));
     const QList<TField *> fields = visibleFields(dataSet);
     try {
         if (WithHeader)

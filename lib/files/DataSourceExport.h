@@ -13,11 +13,13 @@ class TovkDatasource;
 // False only when the target file cannot be opened; true also without data source or data set and when the user
 // cancels the file dialog (shown when InitialDir is given). FileName "clipboard" (any case) puts the lines on the
 // clipboard. DecimalSep is not applied to the values. Errors while writing pass on after the protocol is closed.
+// With ProtocolFor, the protocol is named after that file and names it as its destination (for lines written to a
+// file that later takes ProtocolFor's place).
 bool ExportDatasourceToText(TovkDatasource *DataSource, const QString &FileName, const QString &InitialDir,
     const QString &DecimalSep = QStringLiteral(","), QString FieldSep = QStringLiteral(";"),
     QString LineBreak = QStringLiteral("#13#10"), TovkTextFormat TextFormat = tf_Auto,
     QString TextQualifier = QString(), bool WithHeader = true, bool Append = false, bool WithProtocol = false,
-    bool DoubleQuotes = false, QString Title = QString());
+    bool DoubleQuotes = false, QString Title = QString(), const QString &ProtocolFor = QString());
 
 // Fixed columns: a string field as wide as its size, every other field 12 wide (memo and blob fields MemoWidth,
 // 100 when not above 0, but only while the data set is empty); numeric values aligned right. FieldSep
@@ -27,4 +29,4 @@ bool ExportDatasourceToText(TovkDatasource *DataSource, const QString &FileName,
 // clipboard then stays as it was.
 bool ExportDatasourceFixed(TovkDatasource *DataSource, const QString &FileName, const QString &InitialDir,
     const QString &DecimalSep, QString FieldSep, QString RecordSep, int MemoWidth, bool WithHeader, bool Append,
-    bool WithProtocol, QString *WriteError = nullptr);
+    bool WithProtocol, QString *WriteError = nullptr, const QString &ProtocolFor = QString());

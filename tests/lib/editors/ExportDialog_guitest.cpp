@@ -458,17 +458,24 @@ TEST_F(ExportDialog, AWriterFailingMidwayKeepsTheOldFileAndTheDialog)
         EXPECT_EQ(error, "Die Datei '" + path("export.csv") + "' kann nicht geschrieben werden: Lesefehler");
 }
 
+// The file is written in a work folder first: the protocol still lies beside the target when no protocol folder is
+// set, and names the target as its destination.
 TEST_F(ExportDialog, TheProtocolIsNamedAfterTheTarget)
 {
     QTemporaryDir protocols;
-    setGlo("GloProtPath", protocols.path());
-    const auto form = dialog(nullptr, 0);
-    check(*form, "chkProtokoll");
-    ok(*form);
-    ASSERT_TRUE(form->bResult);
-    const QStringList written = QDir(protocols.path()).entryList(QDir::Files);
-    ASSERT_EQ(written.size(), 1);
-    EXPECT_TRUE(written.first().startsWith(QStringLiteral("export Protokoll "))) << written.first().toStdString();
+    for (const bool ownFolder : { true, false }) {
+        const QString folder = ownFolder ? protocols.path() : out.path();
+        QFile::remove(path("export.csv"));
+        setGlo("GloProtPath", ownFolder ? protocols.path() : QString());
+        const auto form = dialog(nullptr, 0);
+        check(*form, "chkProtokoll");
+        ok(*form);
+        ASSERT_TRUE(form->bResult) << ownFolder;
+        const QStringList written = QDir(folder).entryList({ QStringLiteral("export Protokoll *") }, QDir::Files);
+        ASSERT_EQ(written.size(), 1) << ownFolder;
+        const QString text = QString::fromLatin1(readFile(QDir(folder).filePath(written.first())));
+        EXPECT_TRUE(text.contains(QStringLiteral(": ") + path("export.csv"))) << ownFolder << text.toStdString();
+    }
 }
 
 TEST_F(ExportDialog, AnUnreplaceableTargetIsFoundBeforeWriting)
