@@ -2,6 +2,7 @@
 
 #include "lib/controls/ovkEditRepositoryDateItem.h"
 #include "lib/controls/ovkMemoBasic.h"
+#include "platform/dataset/DataSet.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -77,6 +78,14 @@ bool gridEditorTyped(const QWidget *editor)
         return line->isModified();
     if (const auto *memo = qobject_cast<const QPlainTextEdit *>(editor))
         return memo->document()->isModified();
+    return true;
+}
+
+bool cancelRowEdit(TDataSet *DataSet)
+{
+    if (!DataSet || (DataSet->State() != TDataSetState::dsEdit && DataSet->State() != TDataSetState::dsInsert))
+        return false;
+    DataSet->Cancel();
     return true;
 }
 

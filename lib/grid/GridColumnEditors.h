@@ -8,6 +8,7 @@
 #include <optional>
 
 class QObject;
+class TDataSet;
 class QWidget;
 class QStyledItemDelegate;
 
@@ -23,3 +24,6 @@ bool gridEditorTyped(const QWidget *editor);
 // The editor, a line editor made to take its cell's text whole: a line edit cuts any text at 32767 characters
 // unless told otherwise, and what was typed into it then wrote the cut text.
 QWidget *wholeTextEditor(QWidget *editor);
+// Esc with no cell editor open: takes back the row being edited, a new row going with it; false when no row is being
+// edited, so that the key goes on (a dialog's Cancel).
+bool cancelRowEdit(TDataSet *DataSet);

@@ -8,6 +8,7 @@
 #include "lib/foundation/ovkStringList.h"
 #include "lib/grid/GridActionStates.h"
 #include "lib/grid/GridActions.h"
+#include "lib/grid/GridColumnEditors.h"
 #include "lib/grid/GridCommandHooks.h"
 #include "lib/grid/ovkAction.h"
 #include "lib/grid/ovkDBGrid.h"
@@ -162,7 +163,7 @@ void TovkDBGrid::contextMenuEvent(QContextMenuEvent *event)
 bool TovkDBGrid::keyDown(const QKeyEvent &event)
 {
     if (event.key() == Qt::Key_Escape && pressedAlone(event) && QApplication::focusWidget() == m_view)
-        return cancelRowEdit();
+        return cancelRowEdit(dataSet());
     sortForIncSearch(event);
     if (onlyCtrl(event.modifiers()) && event.key() == Qt::Key_A) {
         selectAll();
@@ -173,17 +174,6 @@ bool TovkDBGrid::keyDown(const QKeyEvent &event)
         return true;
     }
     return false;
-}
-
-// Esc with no cell editor open takes back the row being edited, a new row going with it; with nothing to take back
-// the key goes on (a dialog's Cancel).
-bool TovkDBGrid::cancelRowEdit()
-{
-    TDataSet *ds = dataSet();
-    if (!ds || (ds->State() != TDataSetState::dsEdit && ds->State() != TDataSetState::dsInsert))
-        return false;
-    ds->Cancel();
-    return true;
 }
 
 bool TovkDBGrid::keyDownToolbar(const QKeyEvent &event)

@@ -293,8 +293,7 @@ bool TovkDBGrid::hasRecord() const
 
 bool TovkDBGrid::recordFocused() const
 {
-    const QModelIndex focused = m_view->currentIndex();
-    return hasRecord() && !(focused.isValid() && isGroupRow(focused.row()));
+    return hasRecord() && !groupRowFocused();
 }
 
 int TovkDBGrid::GetFocusedRow() const

@@ -367,6 +367,8 @@ public:
     void setGroupColumns(const QList<int> &columns);
     int GroupColumnCount() const;
     bool isGroupRow(int viewRow) const;
+    // A focused group row stands for no record: the data set still stands on the record focused before.
+    bool groupRowFocused() const;
     // The group column's position (0 = first) of a group row; -1 for a record's row.
     int groupRowLevel(int viewRow) const;
     bool isGroupExpanded(int viewRow) const;
@@ -486,7 +488,7 @@ private:
     DataSetTableModel *model() const;
     TDataSet *dataSet() const;
     bool hasRecord() const;
-    // A focused group row stands for no record: the record commands then leave the data set's current one alone.
+    // A record, and no group row, has the focus: the record commands act on it.
     bool recordFocused() const;
     // True when the grid is ok; else gives the warning naming the operation.
     bool checkOk(const char *op) const;
@@ -520,7 +522,6 @@ private:
     // Commands
     GridCommandInputs commandInputs() const;
     bool keyDown(const QKeyEvent &event);
-    bool cancelRowEdit();
     bool keyDownToolbar(const QKeyEvent &event);
     void searchFrom(bool continued);
     // A column index a command may use; -2 shows that no column is focused, another invalid one gives the warning.

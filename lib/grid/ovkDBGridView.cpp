@@ -316,6 +316,12 @@ void TovkDBGrid::fullCollapse()
     m_chain->grouping()->setAllExpanded(false);
 }
 
+bool TovkDBGrid::groupRowFocused() const
+{
+    const QModelIndex focused = m_view->currentIndex();
+    return focused.isValid() && isGroupRow(focused.row());
+}
+
 QString TovkDBGrid::groupRowText(int viewRow) const
 {
     return m_chain->grouping()->groupText(viewRow);

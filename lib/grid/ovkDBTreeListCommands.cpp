@@ -9,6 +9,7 @@
 #include "lib/foundation/qzvMessages.h"
 #include "lib/grid/ActionMenuItem.h"
 #include "lib/grid/GridClipboard.h"
+#include "lib/grid/GridColumnEditors.h"
 #include "lib/grid/GridCommandHooks.h"
 #include "lib/grid/GridPrinting.h"
 #include "lib/grid/GridSaveToFile.h"
@@ -364,14 +365,8 @@ bool TovkDBTreeList::treeKeyPress(QKeyEvent *event)
             treeAction(name)->trigger();
         return true;
     };
-    // Esc with no cell editor open takes back the row being edited; with nothing to take back the key goes on.
-    if (mods == Qt::NoModifier && event->key() == Qt::Key_Escape && QApplication::focusWidget() == m_view) {
-        TDataSet *ds = dataSet();
-        if (!ds || (ds->State() != TDataSetState::dsEdit && ds->State() != TDataSetState::dsInsert))
-            return false;
-        ds->Cancel();
-        return true;
-    }
+    if (mods == Qt::NoModifier && event->key() == Qt::Key_Escape && QApplication::focusWidget() == m_view)
+        return cancelRowEdit(dataSet());
     if (mods == CTRL_SHIFT) {
         switch (event->key()) {
         case Qt::Key_X:

@@ -180,10 +180,9 @@ void TfrmMatchDlg::connectDoubleClick(QAbstractItemView *View)
     });
 }
 
-// The grouped grid's focus on a group row leaves the data set on the record focused before.
 bool TfrmMatchDlg::focusOnGroupRow() const
 {
-    return !IsTreeSelect() && gMatch->isGroupRow(gMatch->view()->currentIndex().row());
+    return !IsTreeSelect() && gMatch->groupRowFocused();
 }
 
 void TfrmMatchDlg::listDoubleClicked()

@@ -120,6 +120,7 @@ private:
     void createFilterRow();
     void createPanels();
     void listDoubleClicked();
+    // A group row of the grouped list has the focus: there is no record to take.
     bool focusOnGroupRow() const;
     void createActions();
     void placeActions();
