@@ -26,6 +26,13 @@ constexpr int maxBuckets = 1024;
 // The most memory the buffers of a text sort stay with between sorts.
 constexpr size_t keptSortBytes = size_t(8) << 20;
 
+// An empty text shows as NULL does and the data set takes the two for one value: it is Null here too, so that a
+// group or sort does not part them.
+bool isNullKey(const QVariant &value)
+{
+    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+}
+
 template <class T> int threeWay(const T &a, const T &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
@@ -100,7 +107,7 @@ GridColumnKeys::GridColumnKeys(const QAbstractItemModel &model, int column)
 
 void GridColumnKeys::addKey(const TCellRead &cell, int row, TextIndexes &indexes, int rows)
 {
-    if (cell.value && cell.value->isNull())
+    if (cell.value ? isNullKey(*cell.value) : cell.utf8.isEmpty())
         return;
     Key &key = m_keys[size_t(row)];
     if (!cell.value) {
@@ -214,8 +221,8 @@ int GridColumnKeys::compare(int a, int b) const
 
 int GridColumnKeys::compareValues(const QVariant &a, const QVariant &b)
 {
-    const Key ka = a.isNull() ? Key() : numericKey(a);
-    const Key kb = b.isNull() ? Key() : numericKey(b);
+    const Key ka = isNullKey(a) ? Key() : numericKey(a);
+    const Key kb = isNullKey(b) ? Key() : numericKey(b);
     bool bothTexts = false;
     const int c = compareKeys(ka, kb, bothTexts);
     return bothTexts ? GermanGridCollator().compare(a.toString(), b.toString()) : c;

@@ -21,9 +21,9 @@ struct TCellRead;
 
 class GridColumnKeys {
 public:
-    // Reads the column's value (the model's value role; no value is Null) of every source row. A data set's
-    // fetched texts are read as it holds them: the keys are for one sort or grouping of rows that do not change
-    // meanwhile.
+    // Reads the column's value (the model's value role; no value and an empty text are Null) of every source row. A
+    // data set's fetched texts are read as it holds them: the keys are for one sort or grouping of rows that do not
+    // change meanwhile.
     GridColumnKeys(const QAbstractItemModel &model, int column);
 
     // <0, 0, >0 as row a orders before, with or after row b.

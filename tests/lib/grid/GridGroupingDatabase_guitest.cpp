@@ -124,4 +124,33 @@ TEST_F(GroupingDatabase, groupSumsEqualTheServersGroupBy)
     EXPECT_EQ(grid.view()->model()->rowCount(), 7);
 }
 
+// A blank text and NULL show alike: the grid keeps them in one group, as the auto filter's "(Leer)" takes both.
+TEST_F(GroupingDatabase, aBlankTextGroupsWithNull)
+{
+    const struct {
+        const char *values;
+        QStringList groups; // "<text>=<records>" per group row
+    } cases[] = {
+        { "(1, NULL), (2, ''), (3, 'Nord'), (4, ''), (5, NULL)", { QStringLiteral("=4"), QStringLiteral("Nord=1") } },
+        { "(1, ''), (2, 'Süd'), (3, NULL)", { QStringLiteral("=2"), QStringLiteral("Süd=1") } },
+        { "(1, ''), (2, '')", { QStringLiteral("=2") } },
+    };
+    for (const auto &c : cases) {
+        db->exec(QStringLiteral("DROP TABLE IF EXISTS vis_grid_leer; CREATE TABLE vis_grid_leer (id integer PRIMARY "
+                                "KEY, bezirk varchar(20)); INSERT INTO vis_grid_leer VALUES %1")
+                     .arg(QString::fromUtf8(c.values)));
+        query.Close();
+        query.setSQL("select id, bezirk from vis_grid_leer order by id");
+        query.Open();
+        grid.setGroupColumns({ BEZIRK });
+        grid.fullExpand();
+        QStringList groups;
+        for (int row = 0; row < grid.view()->model()->rowCount(); ++row)
+            if (grid.isGroupRow(row))
+                groups << firstRecordText(row, BEZIRK) + QLatin1Char('=') + QString::number(recordsBelow(row));
+        EXPECT_EQ(groups, c.groups) << c.values;
+        EXPECT_EQ(grid.columnFilterChoices(BEZIRK).size(), c.groups.size()) << c.values;
+    }
+}
+
 } // namespace

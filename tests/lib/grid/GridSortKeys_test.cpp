@@ -54,8 +54,8 @@ std::vector<QVariant> numberedTexts(int count)
     return values;
 }
 
-// The rows are all rows once, Null first (last when descending), each text not after the next one in the order,
-// equal ones in their rows' order.
+// The rows are all rows once, Null and empty texts first (last when descending), each text not after the next one in
+// the order, equal ones in their rows' order.
 void expectCollatorOrder(const std::vector<QVariant> &values, const std::vector<int> &rows, Qt::SortOrder order)
 {
     ASSERT_EQ(rows.size(), values.size());
@@ -68,8 +68,10 @@ void expectCollatorOrder(const std::vector<QVariant> &values, const std::vector<
     for (size_t i = 1; i < rows.size(); ++i) {
         const QVariant &a = values[size_t(rows[i - 1])];
         const QVariant &b = values[size_t(rows[i])];
-        if (a.isNull() || b.isNull()) {
-            ASSERT_TRUE(order == Qt::AscendingOrder ? a.isNull() : b.isNull()) << i;
+        // An empty text is Null to the grid.
+        const auto blank = [](const QVariant &value) { return value.toString().isEmpty(); };
+        if (blank(a) || blank(b)) {
+            ASSERT_TRUE(order == Qt::AscendingOrder ? blank(a) : blank(b)) << i;
             continue;
         }
         const int c = direction * collator.compare(a.toString(), b.toString());

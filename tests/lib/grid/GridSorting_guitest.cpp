@@ -104,7 +104,8 @@ TEST_F(Sorting, integersSortByValueWithNullFirstAndEqualOnesInTheirOrder)
 }
 
 // A column of few distinct texts sorts by them, one of many by comparing rows: both give the collator's order,
-// texts equal but for case side by side in their rows' order, Null first (last when descending).
+// texts equal but for case side by side in their rows' order, Null and the empty text first (last when
+// descending).
 TEST_F(Sorting, textsOfFewOrManyDistinctValuesSortAlike)
 {
     struct Case {
@@ -127,9 +128,10 @@ TEST_F(Sorting, textsOfFewOrManyDistinctValuesSortAlike)
         for (const Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
             QList<FixtureRow> expected = rows;
             std::stable_sort(expected.begin(), expected.end(), [&](const FixtureRow &a, const FixtureRow &b) {
-                if (a.name.isNull() || b.name.isNull())
-                    return order == Qt::AscendingOrder ? a.name.isNull() && !b.name.isNull()
-                                                       : !a.name.isNull() && b.name.isNull();
+                // The empty text is Null to the grid.
+                const bool blankA = a.name.toString().isEmpty(), blankB = b.name.toString().isEmpty();
+                if (blankA || blankB)
+                    return order == Qt::AscendingOrder ? blankA && !blankB : !blankA && blankB;
                 const int cmp = collator.compare(a.name.toString(), b.name.toString());
                 return order == Qt::AscendingOrder ? cmp < 0 : cmp > 0;
             });
