@@ -1008,7 +1008,8 @@ bool TfrmMatchDlg::GotoInitValue()
     if (values.size() == fields.size() && values.size() > 1) {
         found = dataSet->Locate(fields.join(QLatin1Char(';')), QVariant(values), {});
     } else if (values.size() == 1 && !fields.isEmpty()) {
-        found = dataSet->Locate(fields.first().trimmed(), values.first(), {});
+        // As a search finds it: a value kept in other case than the list's still finds its row.
+        found = dsMatch->LocateField(fields.first().trimmed(), values.first());
     } else {
         IntWarning(QStringLiteral("Match.GotoInitValue: Anzahl ResultFields und InitValues stimmt nicht ueberein: ")
                 + m_control->ResultFields + QStringLiteral(" <> ") + m_control->InitValues,

@@ -171,6 +171,40 @@ TEST_F(MatchDlgWalk, returnTakesTheFocusedRowAndEscapeCancels)
     }
 }
 
+// The dialog opens on the row of the value the field holds, found as a search finds it: without regard to case, so
+// that a code kept in other case than the catalogue's ("b") still opens on its row, not on the first one.
+TEST_F(MatchDlgWalk, theDialogOpensOnTheRowOfTheInitialValueInAnyCase)
+{
+    const struct {
+        const char *resultFields;
+        const char *initValues;
+        const char *focused;
+    } cases[] = {
+        { "CODE", "B", "B" },
+        { "CODE", "b", "B" },
+        { "CODE;BEZ", "d", "D" },
+        { "CODE;BEZ", "B;Beta", "B" },
+        { "CODE", "x", "A" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.resultFields) + " <- " + c.initValues);
+        control.ResultFields = QString::fromLatin1(c.resultFields);
+        control.InitValues = QString::fromLatin1(c.initValues);
+        QString focused;
+        EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
+            QApplication::processEvents();
+            focused = dlg.dsMatch->asString(QStringLiteral("CODE"));
+            const QTableView *list = dlg.gMatch->view();
+            const int code = dlg.gMatch->FindColumnByFieldName(QStringLiteral("CODE"), true);
+            EXPECT_EQ(list->model()->index(list->currentIndex().row(), code).data().toString(), focused)
+                << "the list marks the row it stands on";
+            dlg.btnCancel->click();
+        }),
+            -1);
+        EXPECT_EQ(focused, QString::fromLatin1(c.focused));
+    }
+}
+
 TEST_F(MatchDlgWalk, aDoubleClickTakesTheRowClicked)
 {
     EXPECT_EQ(matchWith([](TfrmMatchDlg &dlg) {
