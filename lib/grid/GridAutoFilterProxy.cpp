@@ -1,6 +1,6 @@
 #include "lib/grid/GridAutoFilterProxy.h"
 
-#include "lib/grid/GridCollator.h"
+#include "platform/core/GermanCollator.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -43,7 +43,7 @@ QStringList GridAutoFilterProxy::columnFilter(int column) const
 {
     QStringList texts = m_filters.value(column).values();
     std::sort(texts.begin(), texts.end(),
-        [](const QString &a, const QString &b) { return GermanGridCollator().compare(a, b) < 0; });
+        [](const QString &a, const QString &b) { return GermanCollator().compare(a, b) < 0; });
     return texts;
 }
 
@@ -79,7 +79,7 @@ QStringList GridAutoFilterProxy::distinctTexts(int column) const
     for (int row = 0; model && row < model->rowCount(); ++row)
         seen.insert(model->index(row, column).data(Qt::DisplayRole).toString());
     QStringList texts = seen.values();
-    const QCollator &collator = GermanGridCollator();
+    const QCollator &collator = GermanCollator();
     std::sort(texts.begin(), texts.end(), [&](const QString &a, const QString &b) {
         const int c = collator.compare(a, b);
         return c != 0 ? c < 0 : a < b;

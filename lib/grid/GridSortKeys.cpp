@@ -1,9 +1,9 @@
 #include "lib/grid/GridSortKeys.h"
 
-#include "lib/grid/GridCollator.h"
 #include "lib/grid/GridColumnRead.h"
 #include "lib/grid/GridPrefixSort.h"
 #include "lib/grid/GridRowProxy.h"
+#include "platform/core/GermanCollator.h"
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/dataset/FieldValue.h"
 
@@ -204,7 +204,7 @@ int GridColumnKeys::compareKeys(const Key &ka, const Key &kb, bool &bothTexts)
 
 int GridColumnKeys::collateTexts(int a, int b) const
 {
-    return GermanGridCollator().compare(textAt(a), textAt(b));
+    return GermanCollator().compare(textAt(a), textAt(b));
 }
 
 int GridColumnKeys::compare(int a, int b) const
@@ -225,7 +225,7 @@ int GridColumnKeys::compareValues(const QVariant &a, const QVariant &b)
     const Key kb = isNullKey(b) ? Key() : numericKey(b);
     bool bothTexts = false;
     const int c = compareKeys(ka, kb, bothTexts);
-    return bothTexts ? GermanGridCollator().compare(a.toString(), b.toString()) : c;
+    return bothTexts ? GermanCollator().compare(a.toString(), b.toString()) : c;
 }
 
 template <class Entry, class Make>

@@ -1,6 +1,6 @@
 #include "lib/grid/GridTextPrefix.h"
 
-#include "lib/grid/GridCollator.h"
+#include "platform/core/GermanCollator.h"
 
 #include <QCollator>
 #include <QString>
@@ -35,7 +35,7 @@ bool sameBaseLetter(const QCollator &collator, QChar a, QChar b)
 // Asked of the collator itself, so that its version's order holds; 0 marks a character a prefix stops at.
 RankTable buildRanks()
 {
-    const QCollator &collator = GermanGridCollator();
+    const QCollator &collator = GermanCollator();
     std::vector<QChar> known;
     for (char16_t code = 0x20; code < 0x100; ++code) {
         const QChar c(code);

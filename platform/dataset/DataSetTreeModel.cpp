@@ -1,7 +1,10 @@
 #include "platform/dataset/DataSetTreeModel.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/GermanCollator.h"
 #include "platform/dataset/DataSource.h"
+
+#include <QCollator>
 
 #include <algorithm>
 #include <numeric>
@@ -14,7 +17,8 @@ bool isText(const QVariant &value)
     return value.typeId() == QMetaType::QString;
 }
 
-// Null first, texts without regard to case, numbers and date-times by value, anything else by its text.
+// Null first, texts as the grid orders them (German, without regard to case), numbers and date-times by value,
+// anything else by its text.
 int compareValues(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
@@ -28,7 +32,7 @@ int compareValues(const QVariant &a, const QVariant &b)
         if (order == QPartialOrdering::Equivalent)
             return 0;
     }
-    return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    return GermanCollator().compare(a.toString(), b.toString());
 }
 
 } // namespace

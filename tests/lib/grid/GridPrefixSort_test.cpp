@@ -2,7 +2,7 @@
 // common beginnings, characters the prefixes do not know, texts equal but for case or accents, and repeats.
 #include "lib/grid/GridPrefixSort.h"
 
-#include "lib/grid/GridCollator.h"
+#include "platform/core/GermanCollator.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QCollator>
@@ -41,7 +41,7 @@ std::vector<QString> awkwardTexts(int count)
 
 void expectOrderOfComparing(const std::vector<QString> &texts)
 {
-    const QCollator &collator = GermanGridCollator();
+    const QCollator &collator = GermanCollator();
     for (const bool ascending : { true, false }) {
         SCOPED_TRACE(ascending ? "ascending" : "descending");
         const auto less = [&](const Entry &a, const Entry &b) {

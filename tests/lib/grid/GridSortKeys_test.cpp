@@ -3,7 +3,7 @@
 // texts in their rows' order. Number columns sort and group by value, NaN after every number.
 #include "lib/grid/GridSortKeys.h"
 
-#include "lib/grid/GridCollator.h"
+#include "platform/core/GermanCollator.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QAbstractTableModel>
@@ -63,7 +63,7 @@ void expectCollatorOrder(const std::vector<QVariant> &values, const std::vector<
     std::sort(sorted.begin(), sorted.end());
     for (size_t i = 0; i < sorted.size(); ++i)
         ASSERT_EQ(sorted[i], int(i));
-    const QCollator &collator = GermanGridCollator();
+    const QCollator &collator = GermanCollator();
     const int direction = order == Qt::AscendingOrder ? 1 : -1;
     for (size_t i = 1; i < rows.size(); ++i) {
         const QVariant &a = values[size_t(rows[i - 1])];

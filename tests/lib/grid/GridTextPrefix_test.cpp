@@ -2,7 +2,7 @@
 // open what only accents, the sharp s or characters past the prefix decide.
 #include "lib/grid/GridTextPrefix.h"
 
-#include "lib/grid/GridCollator.h"
+#include "platform/core/GermanCollator.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QCollator>
@@ -98,7 +98,7 @@ TEST(GridTextPrefix, NeverContradictsTheCollatorOverItsCharacters)
 {
     std::mt19937 random(41);
     std::vector<QString> texts = sampleTexts(random);
-    const QCollator &collator = GermanGridCollator();
+    const QCollator &collator = GermanCollator();
     std::stable_sort(
         texts.begin(), texts.end(), [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
     for (size_t i = 1; i < texts.size(); ++i)

@@ -130,6 +130,14 @@ TEST(DataSetTreeModel, SortsChildrenAsAViewSortAndKeepsNodesAcrossIt)
     EXPECT_EQ(f.shape(), "a(a-x a-y a-z) b");
 }
 
+TEST(DataSetTreeModel, SortsTextsInGermanOrderWithoutRegardToCase)
+{
+    TreeFixture f({ { 1, -1, 0, "Zahnarzt" }, { 2, -1, 0, "Ärzte" }, { 3, -1, 0, "bäcker" }, { 4, -1, 0, "Apotheke" },
+        { 5, -1, 0, "Baecker" } });
+    f.model.sort(3, Qt::AscendingOrder);
+    EXPECT_EQ(f.shape(), "Apotheke Ärzte bäcker Baecker Zahnarzt");
+}
+
 TEST(DataSetTreeModel, FollowsTheCursorAndRebuildsOnChanges)
 {
     TreeFixture f({ { 1, -1, 0, "a" }, { 2, 1, 0, "a1" }, { 3, -1, 1, "b" } });

@@ -1,9 +1,9 @@
-#include "lib/grid/GridCollator.h"
+#include "platform/core/GermanCollator.h"
 
 #include <QCollator>
 #include <QLocale>
 
-const QCollator &GermanGridCollator()
+const QCollator &GermanCollator()
 {
     static const QCollator collator = [] {
         QCollator c { QLocale(QStringLiteral("de_DE")) };
