@@ -21,7 +21,8 @@ std::int32_t SetParams(const char *lines);
 // for a value that does not fit the buffer (refused whole, never cut). CONNECT_ERROR answers in every state: why the
 // set-up of the last Connect failed (the refusal of its connection file, cut to the buffer), empty when it did not.
 const char *GetParam(const char *name);
-// Connection file, update script file; 0 no structure update due, 1 one is due, else a result code.
+// Connection file, update script file; 0 no structure update due, 1 one is due, else a result code: 101 when the
+// check could not read what it needs, with the reason in the run log of the connected session.
 std::int32_t StructUpdateRequired(const char *connectionFile, const char *scriptFile);
 // Update script file; the connect state when not connected, else the result of the update run.
 std::int32_t ExecIniScript(const char *scriptFile);

@@ -153,8 +153,20 @@ OVKSYS_EXPORT std::int32_t StructUpdateRequired(const char *connectionFile, cons
 {
     return guardedExport("StructUpdateRequired", [&] {
         const QString script = AnsiBufferToStr(scriptFile);
-        return SysLibSession::withOwnModule(
-            AnsiBufferToStr(connectionFile), [&](TdmovkSys &Module) { return Module.StructUpdateRequired(script); });
+        return SysLibSession::withOwnModule(AnsiBufferToStr(connectionFile), [&](TdmovkSys &Module) {
+            try {
+                return Module.StructUpdateRequired(script);
+            } catch (const std::exception &E) {
+                // Connected, but the check could not read (VIS_S00 refused to the log-on): an internal error as in
+                // the update run, not a connection that could not be built. The check's own data module has no run
+                // log, so the reason goes to the run log of the connected session.
+                if (TdmovkSys *connected = lib().session->connected())
+                    connected->LogError(QStringLiteral("INTERN"),
+                        QStringLiteral("Interner Fehler in Funktion StructUpdateRequired"),
+                        QString::fromUtf8(E.what()));
+                return 101;
+            }
+        });
     });
 }
 

@@ -409,7 +409,9 @@ TEST_F(OvksysExports, AnExceptionInsideAnExportBecomes111AndLeavesTheState)
     const char *text = "unberührt";
     EXPECT_EQ(lib.GetBL(&text), 111);
     EXPECT_STREQ(text, "unberührt");
-    EXPECT_EQ(lib.StructUpdateRequired(conn().constData(), ini("DB_Version=1").constData()), 111);
+    // The check got as far as reading: an internal error, in the run log of the connected session.
+    EXPECT_EQ(lib.StructUpdateRequired(conn().constData(), ini("DB_Version=1").constData()), 101);
+    EXPECT_EQ(entries("UPDATE_INTERN"), 1);
     EXPECT_EQ(param("USER"), user.toUtf8());
     db->exec(QStringLiteral("ALTER TABLE vis_s00 RENAME COLUMN db_version_weg TO db_version"));
     EXPECT_EQ(lib.GetBL(&text), 0);

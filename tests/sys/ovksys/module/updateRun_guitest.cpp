@@ -6,6 +6,7 @@
 #include "platform/win/winAnsi.h"
 #include "tests/lib/data/ConnectionTestSupport.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestFiles.h"
 
@@ -166,6 +167,23 @@ TEST_F(RealUpdateRun, AConnectionFileWithoutOracleLoginNamesTheLibrarysReason)
         QStringList({ u"Connect ..."_qs, u"Fehler beim Connect: "_qs + reason,
             u"Die Datenbankverbindung konnte nicht aufgebaut werden"_qs, u"  Fehler beim Aufbau der Connection"_qs }));
     EXPECT_TRUE(stringFromAnsi(readFile(path("update.log"))).contains(u"Fehler beim Connect " + reason));
+}
+
+// A log-on that may not read VIS_S00 (SQLSTATE 42501) has connected: the check fails as an internal error, not as
+// a connection that could not be built, and the log file keeps the server's reason.
+TEST_F(RealUpdateRun, ALogOnThatMayNotReadTheVersionRecordFailsWithTheReasonInTheLogFile)
+{
+    db->exec(QStringLiteral("DROP ROLE IF EXISTS upd_ohne_s00; CREATE ROLE upd_ohne_s00 LOGIN"));
+    writeConnectionFile(path("conn.ini"), QStringLiteral("upd_ohne_s00"), db->conninfo());
+    writeIni("DB_Version=1\r\n", "");
+    form->btnStart->click();
+    EXPECT_EQ(log().mid(2), QStringList({ u"Connect ..."_qs, u"Connect ok"_qs, u"Fehler: Interner Fehler"_qs }));
+    const QString text = stringFromAnsi(readFile(path("update.log")));
+    EXPECT_TRUE(text.contains(u"Interner Fehler in Funktion StructUpdateRequired"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"42501"_qs)) << text.toStdString();
+    EXPECT_EQ(scalar("SELECT db_version || '/' || kat_version FROM vis_s00"), QStringLiteral("1/alt"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_upd"), QStringLiteral("0"));
+    db->exec(QStringLiteral("DROP ROLE upd_ohne_s00"));
 }
 
 } // namespace
