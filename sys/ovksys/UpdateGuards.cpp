@@ -50,7 +50,16 @@ bool MayChangeSchema(TovkCustomConnection *Conn)
 
 bool CatalogueRecordTableExists(TovkCustomConnection *Conn)
 {
-    return tableExists(Conn, "vis_s00");
+    // Also where the log-on may not use its schema, which hides it from to_regclass: the database is not new then,
+    // and its structure must not be built a second time in a schema the log-on may use. The schemas are those of the
+    // session's search path, by name.
+    return queryFlag(Conn,
+        QStringLiteral(
+            "SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_catalog.pg_class c "
+            "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE c.relname = 'vis_s00' "
+            "AND n.nspname IN (SELECT CASE WHEN p = '$user' THEN current_user ELSE p END "
+            "FROM unnest(string_to_array(replace(replace(current_setting('search_path'), '\"', ''), ' ', ''), "
+            "',')) AS p)) THEN 1 ELSE 0 END AS found"));
 }
 
 bool RunLogTableExists(TovkCustomConnection *Conn)

@@ -14,8 +14,8 @@ void ReleaseUpdateLock(TovkCustomConnection *Conn);
 // True when the logged-on user owns the current schema or may create in it or in the database.
 bool MayChangeSchema(TovkCustomConnection *Conn);
 
-// True when the table of the catalogue version record exists. The structure update creates it last, so a
-// database without it is empty or was left half built.
+// True when the table of the catalogue version record exists, also where the log-on may not see it. The structure
+// update creates it last, so a database without it is empty or was left half built.
 bool CatalogueRecordTableExists(TovkCustomConnection *Conn);
 
 // True when the run-log table VIS_D91 exists (a new database gets it from its structure update).

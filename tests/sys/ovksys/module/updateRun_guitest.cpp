@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,54 @@ TEST_F(RealUpdateRun, ALogOnThatMayNotReadTheVersionRecordFailsWithTheReasonInTh
     EXPECT_EQ(scalar("SELECT db_version || '/' || kat_version FROM vis_s00"), QStringLiteral("1/alt"));
     EXPECT_EQ(scalar("SELECT count(*) FROM t_upd"), QStringLiteral("0"));
     db->exec(QStringLiteral("DROP ROLE upd_ohne_s00"));
+}
+
+// A log-on that may not use the schema of the database's tables sees no VIS_S00, but the database is not new: no
+// structure is built beside it in the log-on's own schema, and the run fails with the server's reason (to the log-on
+// the table does not exist) in the log file.
+TEST_F(RealUpdateRun, ALogOnWithoutUseOfTheTablesSchemaBuildsNoSecondStructure)
+{
+    writeFile(path("s00.sql"),
+        "create table vis_s00 (db_version varchar(30), gkz2 varchar(2), kat_version varchar(30));\r\n"
+        "insert into vis_s00 values ('2', '09', null);\r\n");
+    for (const bool ownSchema : { false, true }) {
+        db->exec(QStringLiteral("DROP ROLE IF EXISTS upd_eigen; CREATE ROLE upd_eigen LOGIN;"
+                                "GRANT SELECT ON vis_s00 TO upd_eigen; REVOKE USAGE ON SCHEMA public FROM PUBLIC")
+            + (ownSchema ? QStringLiteral(";CREATE SCHEMA upd_eigen AUTHORIZATION upd_eigen") : QString()));
+        writeConnectionFile(path("conn.ini"), QStringLiteral("upd_eigen"), db->conninfo());
+        writeIni("DB_Version=2\r\nDB_UpdateVersion=1\r\n", "[SCRIPT]\r\na=O;s00.sql\r\n");
+        QFile::remove(path("update.log"));
+        // Should the structure dialog come up, the administrator confirms the password as asked, and keeps no copy
+        // of the log file after a failed run.
+        bool asked = false;
+        QTimer answers;
+        QObject::connect(&answers, &QTimer::timeout, [&asked] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *structure = qobject_cast<TStrukturUpdateFrm *>(modal)) {
+                asked = true;
+                structure->edPasswort->setText(QStringLiteral("geheim"));
+                structure->btnTestConn->click();
+                structure->btnOk->click();
+            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        answers.start(10);
+        form->btnStart->click();
+        EXPECT_FALSE(asked) << ownSchema;
+        EXPECT_EQ(log().mid(2), QStringList({ u"Connect ..."_qs, u"Connect ok"_qs, u"Fehler: Interner Fehler"_qs }))
+            << ownSchema;
+        EXPECT_TRUE(stringFromAnsi(readFile(path("update.log")))
+                        .contains(u"Interner Fehler in Funktion StructUpdateRequired ORA-00942"_qs))
+            << ownSchema;
+        EXPECT_EQ(scalar("SELECT string_agg(n.nspname || '.' || c.relname || ' ' || s.db_version, ',') "
+                         "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace, vis_s00 s "
+                         "WHERE c.relname = 'vis_s00'"),
+            QStringLiteral("public.vis_s00 1"))
+            << ownSchema;
+        db->exec(QStringLiteral("DROP SCHEMA IF EXISTS upd_eigen CASCADE; REVOKE SELECT ON vis_s00 FROM upd_eigen;"
+                                "DROP ROLE upd_eigen; GRANT USAGE ON SCHEMA public TO PUBLIC"));
+    }
 }
 
 } // namespace
