@@ -22,6 +22,11 @@ QString GetSysDllErrorText(int Code)
         { 126, QStringLiteral("Struktur-Update notwendig, aber nicht erlaubt") },
         { 127, QStringLiteral("DB-Update nach Struktur-Update nicht moeglich (falsche DB-Version)") },
         { 128, QStringLiteral("Fehler beim Setzen der Katalogversion") },
+        // The library's own guards: a blank state would run no section, a second run would cross the first.
+        { 129, QStringLiteral("S00-Feld GKZ2 ist leer") },
+        { 130,
+            QStringLiteral("Für diese Datenbank läuft bereits ein Update. Bitte warten Sie, bis es beendet ist, "
+                           "und starten Sie das Update dann erneut.") },
         { 131, QStringLiteral("Die Script-Ini-Datei wurde nicht gefunden") },
         { 132, QStringLiteral("Script-Angabe in der Script-Datei hat falsches Format") },
         { 133, QStringLiteral("ungueltige Script-Typ-Angabe") },

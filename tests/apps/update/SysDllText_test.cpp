@@ -71,6 +71,10 @@ TEST(SysDllErrorText, EachCodeHasItsText)
         { 126, "Struktur-Update notwendig, aber nicht erlaubt" },
         { 127, "DB-Update nach Struktur-Update nicht moeglich (falsche DB-Version)" },
         { 128, "Fehler beim Setzen der Katalogversion" },
+        { 129, "S00-Feld GKZ2 ist leer" },
+        { 130,
+            "Für diese Datenbank läuft bereits ein Update. Bitte warten Sie, bis es beendet ist, und starten Sie "
+            "das Update dann erneut." },
         { 131, "Die Script-Ini-Datei wurde nicht gefunden" },
         { 132, "Script-Angabe in der Script-Datei hat falsches Format" },
         { 133, "ungueltige Script-Typ-Angabe" },
