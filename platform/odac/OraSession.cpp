@@ -160,6 +160,7 @@ void TOraSession::Connect()
     c.logOnUser = Username;
     c.logOnPassword = Password;
     c.catalog.drop();
+    c.catalog.forgetServerStatements();
     c.catalog.load(conn);
 }
 
@@ -488,16 +489,25 @@ QByteArray TOraSession::preparedWrite(const QString &sql)
         return name;
     if (!Connected())
         throw oraNotConnected();
-    name = uniqueName("ovk_w").toUtf8();
+    // Prepared before DDL: the text is prepared anew in the old statement's place, or a long session piles them up.
+    const QByteArray stale = c.catalog.stalePreparedWrite(sql);
+    name = stale.isEmpty() ? uniqueName("ovk_w").toUtf8() : stale;
     // A statement the server refuses must not spoil an open transaction.
-    underSavepoint([&] {
-        const OraResult r(PQprepare(connection(), name.constData(), sql.toUtf8().constData(), 0, nullptr));
-        if (succeeded(r))
-            return;
-        if (PQstatus(c.conn) != CONNECTION_OK)
-            throw oraConnectionLost(c.conn);
-        throw oraErrorFromResult(r.get(), sql);
-    });
+    try {
+        underSavepoint([&] {
+            if (!stale.isEmpty())
+                command("DEALLOCATE " + stale);
+            const OraResult r(PQprepare(connection(), name.constData(), sql.toUtf8().constData(), 0, nullptr));
+            if (succeeded(r))
+                return;
+            if (PQstatus(c.conn) != CONNECTION_OK)
+                throw oraConnectionLost(c.conn);
+            throw oraErrorFromResult(r.get(), sql);
+        });
+    } catch (const EOraError &) {
+        c.catalog.removePreparedWrite(sql);
+        throw;
+    }
     c.catalog.addPreparedWrite(sql, name);
     return name;
 }

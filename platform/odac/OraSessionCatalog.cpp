@@ -171,7 +171,25 @@ void OraSessionCatalog::dropTableCaches()
     m_descriptions.clear();
     m_columnNames.clear();
     m_foundTables.clear();
-    m_preparedWrites.clear();
+    forgetPreparedWrites();
+}
+
+QByteArray OraSessionCatalog::preparedWrite(const QString &sql) const
+{
+    const auto found = m_preparedWrites.constFind(sql);
+    return found == m_preparedWrites.constEnd() || found->stale ? QByteArray() : found->name;
+}
+
+QByteArray OraSessionCatalog::stalePreparedWrite(const QString &sql) const
+{
+    const auto found = m_preparedWrites.constFind(sql);
+    return found != m_preparedWrites.constEnd() && found->stale ? found->name : QByteArray();
+}
+
+void OraSessionCatalog::forgetPreparedWrites()
+{
+    for (PreparedWrite &w : m_preparedWrites)
+        w.stale = true;
 }
 
 std::optional<OraSessionCatalog::FoundTable> OraSessionCatalog::foundTable(const QString &tableName) const
@@ -200,7 +218,7 @@ void OraSessionCatalog::dropTemporaryTableCaches()
     m_descriptions.clear();
     m_columnNames.clear();
     m_foundTables.clear();
-    m_preparedWrites.clear();
+    forgetPreparedWrites();
 }
 
 // CREATE [GLOBAL|LOCAL] TEMP[ORARY] TABLE name ..., and ALTER TABLE or DROP TABLE of a temporary table this session

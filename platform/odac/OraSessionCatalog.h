@@ -47,10 +47,16 @@ public:
     bool mayWrite(PGconn *conn, const OraPreparedStatement &statement);
 
     // The name of the server's prepared statement for a write text, empty when it has none yet. Forgotten with the
-    // rest, so that statements prepared before DDL are prepared again for the changed tables.
-    QByteArray preparedWrite(const QString &sql) const { return m_preparedWrites.value(sql); }
-    void addPreparedWrite(const QString &sql, const QByteArray &name) { m_preparedWrites.insert(sql, name); }
-    void forgetPreparedWrites() { m_preparedWrites.clear(); }
+    // rest, so that statements prepared before DDL are prepared again for the changed tables: under the name they
+    // had (stalePreparedWrite), which stands for the old statement on the server until then, so that a long session
+    // keeps one statement per write text.
+    QByteArray preparedWrite(const QString &sql) const;
+    QByteArray stalePreparedWrite(const QString &sql) const;
+    void addPreparedWrite(const QString &sql, const QByteArray &name) { m_preparedWrites.insert(sql, { name }); }
+    void removePreparedWrite(const QString &sql) { m_preparedWrites.remove(sql); }
+    void forgetPreparedWrites();
+    // A new server connection has none of them.
+    void forgetServerStatements() { m_preparedWrites.clear(); }
 
     QString typeName(PGconn *conn, unsigned typeOid);
     // With the type and the name a result reports for the column (0 and empty: not known), a column whose type
@@ -94,7 +100,11 @@ private:
     OraResultDescriptions m_descriptions;
     QHash<QString, QSet<QString>> m_columnNames; // by the table name asked for
     QHash<QString, FoundTable> m_foundTables; // by the table name asked for
-    QHash<QString, QByteArray> m_preparedWrites;
+    struct PreparedWrite {
+        QByteArray name;
+        bool stale = false;
+    };
+    QHash<QString, PreparedWrite> m_preparedWrites;
     QSet<QString> m_temporaryTables; // lower case: created by this session since the catalogue last dropped
     OraTranslationCache m_translations; // made with the names of this state: cleared when they load or drop
 };

@@ -678,6 +678,54 @@ TEST_F(OraProviderTest, WriteStatementsArePreparedAgainAfterDdl)
     }
 }
 
+// DDL comes between a clerk's saves (the work tables of an import, a column changed by an update): the write
+// statements prepared again after it take the place of those prepared before, instead of a new set of prepared
+// statements piling up in the server's connection with every DDL of a long session.
+TEST_F(OraProviderTest, DdlBetweenAppliesLeavesAsManyPreparedStatements)
+{
+    const struct {
+        const char *ddl;
+        std::function<void(int)> run;
+    } ddls[] = {
+        { "a work table",
+            [this](int) {
+                session.execute(QStringLiteral("CREATE TEMP TABLE prv_arbeit (id varchar(32))"));
+                session.execute(QStringLiteral("DROP TABLE prv_arbeit"));
+            } },
+        { "a column type",
+            [this](int round) {
+                session.execute(round % 2
+                        ? QStringLiteral("ALTER TABLE prv_child ALTER COLUMN num TYPE integer USING num::integer")
+                        : QStringLiteral("ALTER TABLE prv_child ALTER COLUMN num TYPE varchar(10)"));
+            } },
+    };
+    const auto prepared = [this] {
+        return session.execute(QStringLiteral("select count(*) from pg_prepared_statements")).textValue(0, 0);
+    };
+    db->exec("ALTER TABLE prv_child ADD COLUMN num varchar(10)");
+    for (const auto &ddl : ddls) {
+        seen.clear();
+        QString afterFive;
+        for (int round = 1; round <= 50; ++round) {
+            ddl.run(round);
+            openChildren(QStringLiteral("select id, bez, num from prv_child order by id"));
+            set("C1", "NUM", round);
+            set("C2", "BEZ", QStringLiteral("neu%1").arg(round));
+            EXPECT_EQ(cds.ApplyUpdates(-1), 0)
+                << ddl.ddl << ": " << (seen.isEmpty() ? "" : seen[0].message.toStdString());
+            cds.Close();
+            if (round == 5)
+                afterFive = prepared();
+        }
+        EXPECT_EQ(committed("select string_agg(id || '=' || coalesce(num::text, '') || '/' || bez, ',' order by id) "
+                            "from prv_child where id in ('C1', 'C2')"),
+            "C1=50/eins,C2=/neu50")
+            << ddl.ddl;
+        EXPECT_EQ(prepared(), afterFive) << ddl.ddl;
+    }
+    db->exec("ALTER TABLE prv_child DROP COLUMN num");
+}
+
 } // namespace
 
 // Two columns whose names differ in case alone give the fields NAME and NAME_1: each field's change goes to the
