@@ -24,6 +24,24 @@ std::vector<OleVariant> &runningApplications()
     return applications;
 }
 
+// The office program ends for the user with the last window closed. An application that no routine holds forgets the
+// documents whose windows the user closed, and so their processes and profiles; true when that left it none: it has
+// ended then. One a routine holds stays as it is: the routine may be using its documents.
+bool endedForTheUser(const OleVariant &app)
+{
+    if (app.use_count() > 1 || app->Count() == 0)
+        return false;
+    for (int i = app->Count(); i >= 1; --i)
+        if (app->Item(i)->WindowClosed())
+            app->Item(i)->Close(false);
+    return app->Count() == 0;
+}
+
+void forgetEndedApplications()
+{
+    std::erase_if(runningApplications(), endedForTheUser);
+}
+
 OleFactory &oleFactory()
 {
     static OleFactory factory;
@@ -324,6 +342,7 @@ void TOfficeApplication::checkRunning() const
 
 OleVariant CreateOleObject(const QString &className)
 {
+    forgetEndedApplications();
     OleVariant application = oleFactory() ? oleFactory()(className) : officeApplication(className);
     if (!application)
         throw EOleSysError(invalidClassText());
@@ -333,6 +352,7 @@ OleVariant CreateOleObject(const QString &className)
 
 OleVariant GetActiveOleObject(const QString &className)
 {
+    forgetEndedApplications();
     const auto &running = runningApplications();
     const auto found = std::find_if(running.rbegin(), running.rend(),
         [&className](const OleVariant &app) { return app->ClassName().compare(className, Qt::CaseInsensitive) == 0; });

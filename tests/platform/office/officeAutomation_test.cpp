@@ -326,6 +326,40 @@ TEST_F(officeAutomation, quittingLeavesWindowsThatTheUserStillHasOpen)
     EXPECT_FALSE(QFileInfo::exists(profile));
 }
 
+// A clerk views one document after another and closes each window when done, the routine that showed it leaving the
+// application to the user: the office program has ended for the user once its windows are all closed, so the profiles
+// of those windows go, instead of one more folder staying in the temporary folder with every document of the day.
+TEST_F(officeAutomation, windowsThatTheUserClosedLeaveNoProfilesBehind)
+{
+    m_fake.setSleep(0.2);
+    const auto profilesLeft = [this] {
+        int left = 0;
+        for (const QStringList &arguments : m_fake.starts())
+            left += QFileInfo::exists(QUrl(arguments.first().section(u'=', 1)).toLocalFile()) ? 1 : 0;
+        return left;
+    };
+    for (const char *className : { "Word.Application", "Excel.Application" }) {
+        SCOPED_TRACE(className);
+        int afterThree = 0;
+        for (int round = 1; round <= 6; ++round) {
+            // Word comes new for each document; a running Excel takes the next workbook.
+            OleVariant app;
+            try {
+                if (QLatin1String(className) == QLatin1String("Excel.Application"))
+                    app = GetActiveOleObject(QLatin1String(className));
+            } catch (const EOleError &) {
+            }
+            if (!app)
+                app = CreateOleObject(QLatin1String(className));
+            app->setVisible(true);
+            ASSERT_TRUE(waitForWindowEnd(*app->Open(document(QStringLiteral("Dokument %1.doc").arg(round)))));
+            if (round == 3)
+                afterThree = profilesLeft();
+        }
+        EXPECT_EQ(profilesLeft(), afterThree);
+    }
+}
+
 TEST_F(officeAutomation, testsCanMakeTheApplicationsThemselves)
 {
     int made = 0;
