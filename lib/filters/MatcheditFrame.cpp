@@ -225,6 +225,10 @@ void TfMatcheditFrame::afterMatch(
 
 void TfMatcheditFrame::editLeft()
 {
+    // Enter and F2 leave the edit for the caption button and match at once: that match has the leaving, also when
+    // its selection dialog turns the event loop, where a second match would free the dialog under it.
+    if (bDoMatch)
+        return;
     ed1->setModified(bTextModified);
     if (!bTextModified)
         return;

@@ -243,6 +243,29 @@ TEST_F(MatchFrameTest, EnterMatchesThroughTheFrame)
     EXPECT_EQ(frame->Text(), "Husum");
 }
 
+// Enter and F2 move the focus to the caption button before they match: that leaving of the edit is the match under
+// way, also while its selection dialog turns the event loop, and starts no second selection over the first.
+TEST_F(MatchFrameTest, TheKeysOpenOneSelectionWhileItsDialogIsUp)
+{
+    dialog.choose = [](TovkDatasource &rows) {
+        // The real dialog's modal loop runs what was queued before it came up.
+        settle();
+        rows.LocateField(QStringLiteral("SID"), QStringLiteral("3"));
+    };
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_F2 }) {
+        SCOPED_TRACE(QTest::toString(key));
+        dialog.shown.clear();
+        before = 0;
+        type(QStringLiteral("h"));
+        QTest::keyClick(frame->ed1, key);
+        settle();
+        EXPECT_EQ(dialog.shown, QStringList { QStringLiteral("h") });
+        EXPECT_EQ(before, 1);
+        EXPECT_EQ(frame->ed1->Value(), "3");
+        EXPECT_EQ(frame->Text(), "Heide");
+    }
+}
+
 // The Enter of the number pad is Enter: it matches through the frame and goes no further, where it would click the
 // filter dialog's OK with the typed text unmatched.
 TEST_F(MatchFrameTest, TheNumberPadsEnterMatchesAsReturnDoes)
