@@ -76,8 +76,9 @@ void TovkButtonEdit::keyPressEvent(QKeyEvent *event)
 
 void TovkButtonEdit::focusInEvent(QFocusEvent *event)
 {
-    // The line edit's own modified flag counts the user's changes since the entry.
-    if (m_editControl->focusEntered(this, event))
+    // The line edit's own modified flag counts the user's changes since the entry. Coming back from another window
+    // is no entry: what was typed before it came up is still to be taken.
+    if (m_editControl->focusEntered(this, event) && event->reason() != Qt::ActiveWindowFocusReason)
         setModified(false);
     QLineEdit::focusInEvent(event);
 }

@@ -185,7 +185,10 @@ void TovkMatchEdit::buttonClicked(int Index)
 
 void TovkMatchEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (EditControl()->isFocusChange(event) && isModified() && !m_isMatching && !isDroppedDown() && !isDropDownMatch())
+    // Another window coming up (a selection of another edit, a message) does not leave the edit: the text waits until
+    // the clerk leaves it, else its match would start inside that window's modal loop.
+    const bool left = event->reason() != Qt::ActiveWindowFocusReason && EditControl()->isFocusChange(event);
+    if (left && isModified() && !m_isMatching && !isDroppedDown() && !isDropDownMatch())
         // The match may open a modal dialog: it runs once the focus has settled, not inside the focus change.
         QTimer::singleShot(0, this, [this] { guarded("DoExit", [this] { matchOnExit(); }); });
     deselect();

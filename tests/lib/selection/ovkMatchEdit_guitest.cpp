@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTableView>
 
 namespace {
@@ -203,6 +204,49 @@ TEST_F(MatchEditTest, TheMatchOnLeavingRunsAfterTheFocusChange)
     EXPECT_EQ(dialog.shown, QStringList { QStringLiteral("be") });
     EXPECT_EQ(focusDuringDialog, other);
     EXPECT_EQ(edit->Value(), "2");
+}
+
+// Another window coming up leaves the focus where it is: a text typed into one edit waits while the "..." of a second
+// edit runs that edit's selection, whose window takes the activation, and is matched once the clerk leaves the edit,
+// instead of its match starting inside the second selection, which freed the dialog that was up.
+TEST_F(MatchEditTest, AnotherWindowComingUpIsNoLeavingOfTheEdit)
+{
+    auto *second = new TovkMatchEdit(&window);
+    second->move(0, 25);
+    second->show();
+    selectFromCatalogue(*second->MatchControl());
+    type(QStringLiteral("be"));
+    const auto activate = [](QWidget *target) {
+        target->activateWindow();
+        for (int i = 0; i < 50 && QApplication::activeWindow() != target; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QApplication::processEvents();
+    };
+    int depth = 0;
+    dialog.choose = [&](TovkDatasource &rows) {
+        // The real dialog is a window of its own that the desktop activates while its modal loop runs.
+        const QScopedValueRollback nested(depth, depth + 1);
+        if (depth > 1)
+            return;
+        QWidget popup;
+        popup.show();
+        activate(&popup);
+        rows.LocateField(QStringLiteral("SID"), QStringLiteral("3"));
+        popup.hide();
+        activate(&window);
+    };
+    second->button(0)->trigger();
+    EXPECT_EQ(dialog.shown, QStringList { QString() });
+    EXPECT_EQ(second->Value(), "3");
+    EXPECT_EQ(edit->text(), "be");
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+
+    dialog.choose = nullptr;
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.shown, (QStringList { QString(), QStringLiteral("be") }));
+    EXPECT_EQ(edit->Value(), "2");
+    EXPECT_EQ(edit->text(), "Beta");
 }
 
 // A text typed into the match edit of a data form and not yet matched is matched when the form saves or closes, and
