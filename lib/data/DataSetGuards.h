@@ -7,6 +7,8 @@
 
 #include <QList>
 
+#include <exception>
+
 // Controls stay disabled while the guard lives.
 class ControlsDisabled {
 public:
@@ -62,6 +64,15 @@ private:
     bool m_changed = false;
 };
 
+// Whether a guard made while Uncaught exceptions were in flight must leave the cursor where it is on its way out:
+// an exception is passing and its row is still in edit, as a write the server refused leaves it. Going back would
+// send that row again, and a second refusal on the way out would end the program.
+inline bool rowLeftInEdit(const TDataSet *DataSet, int Uncaught)
+{
+    return std::uncaught_exceptions() > Uncaught
+        && (DataSet->State() == TDataSetState::dsEdit || DataSet->State() == TDataSetState::dsInsert);
+}
+
 // The record number goes back when the guard ends.
 class RecNoKept {
 public:
@@ -72,7 +83,7 @@ public:
     }
     ~RecNoKept()
     {
-        if (m_dataSet->Active() && m_recNo > 0)
+        if (m_dataSet->Active() && m_recNo > 0 && !rowLeftInEdit(m_dataSet, m_uncaught))
             m_dataSet->setRecNo(m_recNo);
     }
     RecNoKept(const RecNoKept &) = delete;
@@ -81,6 +92,7 @@ public:
 private:
     TDataSet *m_dataSet;
     int m_recNo;
+    int m_uncaught = std::uncaught_exceptions();
 };
 
 // Visits every row once from the current one to the end, in the order in force when the visit begins, going to

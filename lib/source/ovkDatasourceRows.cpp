@@ -2,6 +2,7 @@
 // searching, the extremes of a column and the index.
 #include "lib/source/ovkDatasource.h"
 
+#include "lib/data/DataSetGuards.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/foundation/qzvMessages.h"
 
@@ -262,8 +263,9 @@ TovkDatasource::PositionGuard TovkDatasource::positionKept()
 {
     const int recNo = recno();
     disableControls();
-    return qScopeGuard(std::function<void()>([this, recNo] {
-        setRecno(recNo);
+    return qScopeGuard(std::function<void()>([this, recNo, uncaught = std::uncaught_exceptions()] {
+        if (!rowLeftInEdit(DataSet(), uncaught))
+            setRecno(recNo);
         enableControls();
     }));
 }

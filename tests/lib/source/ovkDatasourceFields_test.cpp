@@ -6,6 +6,7 @@
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/source/DataRequest.h"
 #include "platform/dataset/Field.h"
+#include "platform/odac/OraSession.h"
 #include "tests/lib/source/RequestFixture.h"
 #include "tests/support/ExceptionMessage.h"
 #include "tests/support/QtPrinters.h"
@@ -19,6 +20,12 @@ const char *Schema = "CREATE TABLE t_rec (id varchar(32) PRIMARY KEY, sid intege
                      " amount numeric(10,2), dat timestamp(0), flag varchar(5), memo text, tv_own varchar(32));"
                      "CREATE TABLE t_copy (id varchar(32), sid integer, txt varchar(20), num integer,"
                      " ins_user varchar(10), tv_own varchar(32));"
+                     "CREATE TABLE t_fest (id varchar(10) PRIMARY KEY, sid integer, num integer, txt varchar(10),"
+                     " tv_own integer);"
+                     "CREATE FUNCTION f_fest() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                     " RAISE EXCEPTION 'Zeile gesperrt'; END $$;"
+                     "CREATE TRIGGER t_fest_b BEFORE UPDATE ON t_fest FOR EACH ROW WHEN (OLD.id = 'B')"
+                     " EXECUTE FUNCTION f_fest();"
                      "DELETE FROM vis_s00;"
                      "INSERT INTO vis_s00 (dat_id) VALUES (7);";
 
@@ -439,4 +446,52 @@ TEST_F(DatasourceFields, ADirectQueryReadsLineBreaksAsCrLf)
     EXPECT_EQ(direct.asString(QStringLiteral("memo")), "a\r\nb\r\nc");
     EXPECT_EQ(direct.asString(QStringLiteral("txt")), "d\r\ne");
     EXPECT_EQ(direct.DataSet()->FieldByName(QStringLiteral("memo"))->AsString(), "a\nb\r\nc") << "as stored";
+}
+
+// A writable direct query whose row B the server refuses to change: a run over its rows, or one that starts with
+// that row in edit, ends with the refusal and leaves the data set usable, instead of going back to its row by
+// sending the refused row again on the way out, which ended the program.
+TEST_F(DatasourceFields, RunsOverADirectQueryEndWithTheServersRefusal)
+{
+    const auto editB = [](TovkDatasource &d) {
+        ASSERT_TRUE(d.locate(QStringLiteral("id"), QStringLiteral("B")));
+        d.asString(QStringLiteral("txt"), QStringLiteral("neu"));
+    };
+    struct Case {
+        const char *name;
+        std::function<void(TovkDatasource &)> run;
+    };
+    const Case cases[] = {
+        { "asString2Rows", [](TovkDatasource &d) { d.asString2Rows(QStringLiteral("txt"), QStringLiteral("neu")); } },
+        { "getMax",
+            [&](TovkDatasource &d) {
+                editB(d);
+                d.getMax(QStringLiteral("num"), 0);
+            } },
+        { "GetTreeAncestorField",
+            [&](TovkDatasource &d) {
+                editB(d);
+                d.GetTreeAncestorField(
+                    QStringLiteral("txt"), QStringLiteral("a"), QStringLiteral("id"), QVariant(), false);
+            } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(
+            QStringLiteral("DELETE FROM t_fest; INSERT INTO t_fest VALUES ('A', 1, 3, 'a', -1), ('B', 2, 9, 'b', 1),"
+                           " ('C', 3, 4, 'c', 2);"));
+        TovkDatasource direct;
+        direct.setName(QStringLiteral("dsFest"));
+        direct.setConnection(conn.get());
+        direct.SetDataMode(dm_BiDir_RW);
+        direct.setSQL(QStringLiteral("select id, sid, num, txt, tv_own from t_fest order by id"));
+        direct.open();
+        const QString error = exceptionMessageOf([&] { c.run(direct); });
+        EXPECT_TRUE(error.contains(QStringLiteral("Zeile gesperrt"))) << error.toStdString();
+        EXPECT_FALSE(direct.DataSet()->ControlsDisabled());
+        direct.cancel();
+        direct.close();
+        conn->Session()->Rollback();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT txt FROM t_fest WHERE id = 'B'")), "b");
+    }
 }
