@@ -67,7 +67,10 @@ void TfrmovkStdFormDB::actNewExecute()
     // The record being left keeps what was typed into it.
     takeFocusedInput();
     setNewMode(true);
-    newEntry();
+    // Without a new record the form is not making one: a discard would otherwise delete the record it stands on.
+    auto noNewRecord = qScopeGuard([this] { setNewMode(false); });
+    if (newEntry() == 0)
+        noNewRecord.dismiss();
 }
 
 void TfrmovkStdFormDB::actDelExecute()

@@ -43,6 +43,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <stdexcept>
+
 namespace {
 
 const QString AllRows = QStringLiteral("select id, bez, deleted from t_daten order by id");
@@ -517,6 +519,30 @@ TEST_F(StdFormDB, newAndDuplicateTakeTheTextTypedIntoTheRecordFirst)
                                             "|| bez, ',' ORDER BY id LIKE 'A_' DESC, id) FROM t_daten")),
             QString::fromLatin1(c.stored))
             << c.inCell << c.duplicate;
+    }
+}
+
+// A new entry that its handler refuses or that raises leaves new mode off: a later discard of the form's changes
+// would otherwise take the record the clerk stands on for the new one and mark it deleted, which the next save sends.
+TEST_F(StdFormDB, aNewEntryThatFailsLeavesNoNewModeThatADiscardWouldDeleteTheRecordBy)
+{
+    for (const bool raises : { false, true }) {
+        auto form = makeForm(true);
+        form->cds0->setRecNo(1);
+        form->OnNewEntry = [raises](QObject *, int &result, bool &done) {
+            if (raises)
+                throw std::runtime_error("Neuanlage gescheitert");
+            result = 1;
+            done = true;
+        };
+        form->actNew->trigger();
+        EXPECT_FALSE(form->isNewMode()) << raises;
+        setBez(*form, QStringLiteral("neu"));
+        form->doCancel();
+        EXPECT_EQ(QString(form->cds0->FieldByName(QStringLiteral("ID"))->AsString() + u'/')
+                + form->cds0->FieldByName(QStringLiteral("DELETED"))->AsString(),
+            QStringLiteral("A1/0"))
+            << raises;
     }
 }
 
