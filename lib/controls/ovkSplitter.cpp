@@ -105,6 +105,30 @@ void TovkSplitter::setPosition(int Value)
     realignControls(parentWidget());
 }
 
+int TovkSplitter::mostPosition() const
+{
+    // As the class library's splitter: the others on this axis keep their sizes and the rest keeps MinSize, so
+    // that the splitter cannot be dragged out of its container, where no one could take hold of it again.
+    const QWidget *container = parentWidget();
+    const QWidget *control = neighbour();
+    if (!container || !control)
+        return 0;
+    const bool across = resizesWidth();
+    const QRect area = container->contentsRect();
+    int most = (across ? area.width() : area.height()) - MinSize + (across ? control->width() : control->height());
+    for (const QObject *child : container->children()) {
+        const auto *widget = qobject_cast<const QWidget *>(child);
+        if (!widget || widget->isWindow() || widget->isHidden())
+            continue;
+        const TAlign align = controlAlign(widget);
+        if (across && (align == alLeft || align == alRight))
+            most -= widget->width();
+        else if (!across && (align == alTop || align == alBottom))
+            most -= widget->height();
+    }
+    return most;
+}
+
 int TovkSplitter::dragDelta(QPoint globalPos) const
 {
     const QPoint moved = globalPos - m_dragStart;
@@ -129,13 +153,14 @@ void TovkSplitter::mousePressEvent(QMouseEvent *event)
     m_dragging = true;
     m_dragStart = event->globalPosition().toPoint();
     m_startPosition = Position();
+    m_mostPosition = mostPosition();
 }
 
 void TovkSplitter::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_dragging)
         return QWidget::mouseMoveEvent(event);
-    setPosition(m_startPosition + dragDelta(event->globalPosition().toPoint()));
+    setPosition(std::min(m_startPosition + dragDelta(event->globalPosition().toPoint()), m_mostPosition));
 }
 
 void TovkSplitter::mouseReleaseEvent(QMouseEvent *event)

@@ -42,8 +42,11 @@ protected:
 private:
     bool resizesWidth() const;
     int dragDelta(QPoint globalPos) const;
+    // The neighbour's largest size in a drag.
+    int mostPosition() const;
 
     bool m_dragging = false;
     QPoint m_dragStart;
     int m_startPosition = 0;
+    int m_mostPosition = 0;
 };

@@ -1,4 +1,5 @@
-// The splitter's neighbour on each side, its Position with MinSize, dragging, and the old ini operations.
+// The splitter's neighbour on each side, its Position with MinSize, dragging (never out of its container), and the
+// old ini operations.
 #include "lib/controls/ovkSplitter.h"
 
 #include "tests/support/ScopedDebugMode.h"
@@ -24,6 +25,13 @@ struct SplitterSetup {
         splitter->setAlign(side);
         client = new QWidget(&container);
         setControlAlign(client, alClient);
+    }
+
+    void mouse(QEvent::Type type, QPoint local) const
+    {
+        QMouseEvent event(type, local, splitter->mapToGlobal(local), Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(splitter, &event);
     }
 
     int neighbourSize() const
@@ -105,16 +113,36 @@ TEST(ovkSplitter, aHiddenOrDisabledControlIsNoNeighbour)
 TEST(ovkSplitter, draggingResizesTheNeighbour)
 {
     SplitterSetup setup(alRight);
-    const auto send = [&](QEvent::Type type, QPoint local) {
-        QMouseEvent event(type, local, setup.splitter->mapToGlobal(local), Qt::LeftButton,
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(setup.splitter, &event);
-    };
-    send(QEvent::MouseButtonPress, QPoint(2, 2));
+    setup.mouse(QEvent::MouseButtonPress, QPoint(2, 2));
     // Moving a right-aligned splitter to the left widens its neighbour.
-    send(QEvent::MouseMove, QPoint(-28, 2));
-    send(QEvent::MouseButtonRelease, QPoint(-28, 2));
+    setup.mouse(QEvent::MouseMove, QPoint(-28, 2));
+    setup.mouse(QEvent::MouseButtonRelease, QPoint(-28, 2));
     EXPECT_EQ(setup.neighbour->width(), 150);
+}
+
+TEST(ovkSplitter, draggingPastTheContainersEdgeKeepsTheSplitterAndMinSizeOfTheRestInView)
+{
+    // Container 400 x 300, neighbour 120: the splitter is let go far beyond the opposite edge.
+    const struct {
+        TAlign side;
+        QPoint beyond;
+        int most;
+    } cases[] = {
+        { alLeft, QPoint(2000, 2), 400 - 5 - 30 },
+        { alRight, QPoint(-2000, 2), 400 - 5 - 30 },
+        { alTop, QPoint(2, 2000), 300 - 5 - 30 },
+        { alBottom, QPoint(2, -2000), 300 - 5 - 30 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(sideName(c.side));
+        SplitterSetup setup(c.side);
+        setup.mouse(QEvent::MouseButtonPress, QPoint(2, 2));
+        setup.mouse(QEvent::MouseMove, c.beyond);
+        setup.mouse(QEvent::MouseButtonRelease, c.beyond);
+        EXPECT_EQ(setup.splitter->Position(), c.most);
+        EXPECT_TRUE(setup.container.rect().contains(setup.splitter->geometry()));
+        EXPECT_EQ(qMin(setup.client->width(), setup.client->height()), 30);
+    }
 }
 
 TEST(ovkSplitter, theOldIniOperationsOnlyWarn)
