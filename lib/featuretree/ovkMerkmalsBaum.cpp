@@ -91,7 +91,7 @@ void TovkCustomMerkmalsBaum::buildParts()
     m_edBeschreibung->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setControlColor(m_edBeschreibung->viewport(), clBtnFace);
     description->addWidget(m_edBeschreibung);
-    m_panelBeschreibung->setFixedHeight(60);
+    m_panelBeschreibung->setFixedHeight(m_heightBeschreibung);
     column->addWidget(m_panelBeschreibung);
 
     m_filterGrid = new QTableWidget(1, 0);
@@ -305,8 +305,8 @@ void TovkCustomMerkmalsBaum::showEvent(QShowEvent *event)
 void TovkCustomMerkmalsBaum::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_panelBeschreibung->height() > height() - 30)
-        m_panelBeschreibung->setFixedHeight(qMax(0, height() - 30));
+    // The tree keeps 30 pixels; the area comes back to its height when the control grows again.
+    m_panelBeschreibung->setFixedHeight(qMax(0, qMin(m_heightBeschreibung, height() - 30)));
 }
 
 int TovkCustomMerkmalsBaum::HeightBeschreibung() const
@@ -316,7 +316,8 @@ int TovkCustomMerkmalsBaum::HeightBeschreibung() const
 
 void TovkCustomMerkmalsBaum::setHeightBeschreibung(int Value)
 {
-    m_panelBeschreibung->setFixedHeight(qMax(0, qMin(Value, height() - 30)));
+    m_heightBeschreibung = qMax(0, qMin(Value, height() - 30));
+    m_panelBeschreibung->setFixedHeight(m_heightBeschreibung);
 }
 
 void TovkCustomMerkmalsBaum::setColor(TColor Value)

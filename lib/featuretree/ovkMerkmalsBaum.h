@@ -245,6 +245,8 @@ private:
     TovkEdit *m_behindTree = nullptr;
     TovkSplitter *m_splitter = nullptr;
     TovkPanel *m_panelBeschreibung = nullptr;
+    // The description area's height as last set; a small control shows less of it for the time being.
+    int m_heightBeschreibung = 60;
     QPlainTextEdit *m_edBeschreibung = nullptr;
     QTableWidget *m_filterGrid = nullptr;
     MerkmalShownRows *m_model = nullptr;

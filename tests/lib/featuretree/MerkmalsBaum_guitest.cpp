@@ -1,5 +1,6 @@
 // The feature tree control as a form fills it and a clerk uses it: three levels of rows with every kind of cell,
 // editing in place with the keys, duty checks, filters, expansion, colours, column widths and access by alias.
+#include "lib/controls/AlignLayout.h"
 #include "lib/controls/ControlState.h"
 #include "lib/controls/ovkBitBtn.h"
 #include "lib/controls/ovkDateEdit.h"
@@ -1160,6 +1161,24 @@ TEST_F(MerkmalsBaum, theDescriptionShowsTheFocusedRowAndKeepsTheTreeVisible)
     EXPECT_EQ(tree->HeightBeschreibung(), 100);
     tree->setHeightBeschreibung(10000);
     EXPECT_EQ(tree->HeightBeschreibung(), tree->height() - 30);
+}
+
+TEST(MerkmalsBaumDescription, theDescriptionAreaComesBackWhenTheFormGrowsAgain)
+{
+    // On a form the tree fills the client area and can be squeezed below its parts.
+    QWidget form;
+    auto *tree = new TovkCustomMerkmalsBaum(&form);
+    setControlAlign(tree, alClient);
+    form.resize(600, 400);
+    form.show();
+    QApplication::processEvents();
+    tree->setHeightBeschreibung(120);
+    form.resize(600, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(tree->HeightBeschreibung(), 70);
+    form.resize(600, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(tree->HeightBeschreibung(), 120);
 }
 
 TEST_F(MerkmalsBaum, theRiskColumnShowsTheSumBehindTheCheckPointColumn)
