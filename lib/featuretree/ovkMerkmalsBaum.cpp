@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTableWidget>
@@ -78,6 +79,8 @@ void TovkCustomMerkmalsBaum::buildParts()
     m_splitter = new TovkSplitter(m_gridPanel);
     m_splitter->setObjectName(QStringLiteral("splitterBeschreibung"));
     m_splitter->setFixedHeight(4);
+    m_splitter->setCursor(Qt::SplitVCursor);
+    m_splitter->installEventFilter(this);
     column->addWidget(m_splitter);
     m_panelBeschreibung = new TovkPanel(m_gridPanel);
     m_panelBeschreibung->setObjectName(QStringLiteral("panelBeschreibung"));
@@ -307,6 +310,26 @@ void TovkCustomMerkmalsBaum::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // The tree keeps 30 pixels; the area comes back to its height when the control grows again.
     m_panelBeschreibung->setFixedHeight(qMax(0, qMin(m_heightBeschreibung, height() - 30)));
+}
+
+bool TovkCustomMerkmalsBaum::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched != m_splitter
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
+        return QWidget::eventFilter(watched, event);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const int y = qRound(mouse->globalPosition().y());
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        m_splitterDragging = true;
+        m_splitterGrabY = y;
+        m_splitterGrabHeight = HeightBeschreibung();
+    } else if (type == QEvent::MouseMove && m_splitterDragging) {
+        setHeightBeschreibung(qMax(m_splitterGrabHeight + m_splitterGrabY - y, m_splitter->MinSize));
+    } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+        m_splitterDragging = false;
+    }
+    return true;
 }
 
 int TovkCustomMerkmalsBaum::HeightBeschreibung() const

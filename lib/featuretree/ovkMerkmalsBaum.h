@@ -206,6 +206,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // The splitter above the description area sits in a column layout, where it finds no neighbour: the control
+    // moves the area's border itself.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildParts();
@@ -247,6 +250,10 @@ private:
     TovkPanel *m_panelBeschreibung = nullptr;
     // The description area's height as last set; a small control shows less of it for the time being.
     int m_heightBeschreibung = 60;
+    // While the splitter is dragged: where the drag began (screen y) and the area's height then.
+    bool m_splitterDragging = false;
+    int m_splitterGrabY = 0;
+    int m_splitterGrabHeight = 0;
     QPlainTextEdit *m_edBeschreibung = nullptr;
     QTableWidget *m_filterGrid = nullptr;
     MerkmalShownRows *m_model = nullptr;

@@ -6,6 +6,7 @@
 #include "lib/controls/ovkDateEdit.h"
 #include "lib/controls/ovkPanel.h"
 #include "lib/controls/ovkSpinEdit.h"
+#include "lib/controls/ovkSplitter.h"
 #include "lib/controls/ovkTimeEdit.h"
 #include "lib/featuretree/MerkmalBandHeader.h"
 #include "lib/featuretree/MerkmalCellDelegate.h"
@@ -1163,15 +1164,24 @@ TEST_F(MerkmalsBaum, theDescriptionShowsTheFocusedRowAndKeepsTheTreeVisible)
     EXPECT_EQ(tree->HeightBeschreibung(), tree->height() - 30);
 }
 
-TEST(MerkmalsBaumDescription, theDescriptionAreaComesBackWhenTheFormGrowsAgain)
-{
-    // On a form the tree fills the client area and can be squeezed below its parts.
+// On a form the tree fills the client area and can be squeezed below its parts.
+class MerkmalsBaumDescription : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        tree = new TovkCustomMerkmalsBaum(&form);
+        setControlAlign(tree, alClient);
+        form.resize(600, 400);
+        form.show();
+        QApplication::processEvents();
+    }
+
     QWidget form;
-    auto *tree = new TovkCustomMerkmalsBaum(&form);
-    setControlAlign(tree, alClient);
-    form.resize(600, 400);
-    form.show();
-    QApplication::processEvents();
+    TovkCustomMerkmalsBaum *tree = nullptr;
+};
+
+TEST_F(MerkmalsBaumDescription, theDescriptionAreaComesBackWhenTheFormGrowsAgain)
+{
     tree->setHeightBeschreibung(120);
     form.resize(600, 100);
     QApplication::processEvents();
@@ -1179,6 +1189,25 @@ TEST(MerkmalsBaumDescription, theDescriptionAreaComesBackWhenTheFormGrowsAgain)
     form.resize(600, 400);
     QApplication::processEvents();
     EXPECT_EQ(tree->HeightBeschreibung(), 120);
+}
+
+TEST_F(MerkmalsBaumDescription, itsSplitterResizesTheDescriptionAreaAndLeavesTheTreeItsRoom)
+{
+    auto *splitter = tree->findChild<TovkSplitter *>(QStringLiteral("splitterBeschreibung"));
+    ASSERT_NE(splitter, nullptr);
+    const struct {
+        int up;
+        int height;
+    } drags[] = { { 50, 110 }, { -200, 30 }, { 1000, 370 } };
+    for (const auto &d : drags) {
+        SCOPED_TRACE(d.up);
+        const QPoint from(10, 2);
+        QTest::mousePress(splitter, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(splitter, from - QPoint(0, d.up));
+        QTest::mouseRelease(splitter, Qt::LeftButton, Qt::NoModifier, from - QPoint(0, d.up));
+        QApplication::processEvents();
+        EXPECT_EQ(tree->HeightBeschreibung(), d.height);
+    }
 }
 
 TEST_F(MerkmalsBaum, theRiskColumnShowsTheSumBehindTheCheckPointColumn)
