@@ -3,6 +3,7 @@
 #include "lib/data/GloParams.h"
 #include "lib/foundation/qzvFileOps.h"
 #include "lib/foundation/qzvFiles.h"
+#include "lib/foundation/qzvSqlText.h"
 #include "lib/macros/UserParams.h"
 
 #include <QGuiApplication>
@@ -35,14 +36,25 @@ void writePlacement(const QString &Key, const QString &Text)
 }
 
 // A placement written on a monitor that is gone would put the window where no one sees it: it moves into the
-// available area of the primary screen, keeping its size as far as that area allows.
+// available area of the primary screen, keeping its size as far as that area allows. The normal placement of a
+// maximised form, written on a larger screen, is fitted to the desktop as a normal one is, so that the window the
+// clerk gets back when restoring it is not larger than the screen or mostly beside it.
 void keepOnAScreen(QWidget *Form)
 {
     const QRect normal = Form->isWindow() && Form->normalGeometry().isValid() ? Form->normalGeometry()
                                                                               : QRect(Form->pos(), Form->size());
+    // The window system maximises on the screen the normal placement lies on: that placement moves.
+    const Qt::WindowStates state = Form->windowState();
+    const Qt::WindowStates normalState = state & ~(Qt::WindowMaximized | Qt::WindowMinimized);
     for (const QScreen *screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(normal))
+        if (screen->availableGeometry().intersects(normal)) {
+            if (state != normalState) {
+                Form->setWindowState(normalState);
+                FitFormToDesktop(Form, PlacementMargin);
+                Form->setWindowState(state);
+            }
             return;
+        }
     }
     const QScreen *primary = QGuiApplication::primaryScreen();
     if (!primary)
@@ -51,9 +63,7 @@ void keepOnAScreen(QWidget *Form)
     const QSize size = normal.size().boundedTo(area.size());
     const QRect placed(
         area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size);
-    // The window system maximises on the screen the normal placement lies on: that placement moves.
-    const Qt::WindowStates state = Form->windowState();
-    Form->setWindowState(state & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    Form->setWindowState(normalState);
     Form->resize(size);
     Form->move(placed.topLeft());
     Form->setWindowState(state);

@@ -28,7 +28,6 @@
 namespace {
 
 const QString PlacementSection = QStringLiteral("View");
-constexpr int PlacementMargin = 60;
 
 QByteArray native(const QString &path)
 {

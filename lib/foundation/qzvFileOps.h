@@ -37,6 +37,9 @@ QString IOResultText();
 
 // --- Window placement: "width;height;left;top;Normal|Maximized" in ini section "View" ------------------------------
 
+// What a form in the normal state keeps free of the desktop when a placement is fitted to it.
+constexpr int PlacementMargin = 60;
+
 bool SetFormPlacement(QWidget *form, const QString &placement);
 // A placement text that is not blank is applied; without one a form in the normal state is fitted to the desktop
 // (fit) and then centred (center).

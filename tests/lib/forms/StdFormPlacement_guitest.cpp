@@ -1,6 +1,7 @@
 // The window placement of a standard form offscreen: read when it is shown, written when it closes, in the user
 // parameters or, stand-alone, in the ini file; a maximised form keeps its normal placement, a placement on a
-// monitor that is gone comes back onto the screen, and a container form is placed by its owner.
+// monitor that is gone comes back onto the screen, a maximised one from a larger screen fits the screen when
+// restored, and a container form is placed by its owner.
 #include "lib/forms/ovkStdForm.h"
 
 #include "lib/foundation/qzvFiles.h"
@@ -8,6 +9,7 @@
 #include "tests/support/ScopedHost.h"
 #include "tests/support/ScriptedIO.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -118,5 +120,33 @@ TEST_F(StdFormPlacement, aPlacementOnAMonitorThatIsGoneComesBackOntoTheScreen)
         const QRect normal = shown.isMaximized() ? shown.normalGeometry() : QRect(shown.pos(), shown.size());
         EXPECT_TRUE(screenArea().contains(normal.topLeft()))
             << normal.x() << "," << normal.y() << " " << normal.width() << "x" << normal.height();
+    }
+}
+
+TEST_F(StdFormPlacement, aMaximisedFormFromALargerScreenFitsTheScreenWhenRestored)
+{
+    const QRect area = screenArea();
+    const QString placements[] = {
+        QStringLiteral("%1;%2;20;30;Maximized").arg(area.width() * 3).arg(area.height() * 3),
+        QStringLiteral("%1;%2;%3;%4;Maximized")
+            .arg(area.width() / 2)
+            .arg(area.height() / 2)
+            .arg(area.right() - 40)
+            .arg(area.bottom() - 20),
+    };
+    for (const QString &placement : placements) {
+        SCOPED_TRACE(placement.toStdString());
+        TfrmovkStdForm shown;
+        shown.setObjectName(Key);
+        shown.ovkStdFormParamsObj()->Formstyle = stdffs_Normal;
+        store(placement);
+        shown.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(shown.isMaximized());
+        shown.setWindowState(Qt::WindowNoState);
+        QApplication::processEvents();
+        const QRect frame = shown.frameGeometry();
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     }
 }
