@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QString PlacementModule = QStringLiteral("Formulare");
@@ -37,35 +39,30 @@ void writePlacement(const QString &Key, const QString &Text)
 
 // A placement written on a monitor that is gone would put the window where no one sees it: it moves into the
 // available area of the primary screen, keeping its size as far as that area allows. The normal placement of a
-// maximised form, written on a larger screen, is fitted to the desktop as a normal one is, so that the window the
-// clerk gets back when restoring it is not larger than the screen or mostly beside it.
+// maximised form, written on a larger screen or of no size, is fitted to the desktop as a normal one is, so that
+// the window the clerk gets back when restoring it is neither larger than the screen, nor mostly beside it, nor
+// too small to see.
 void keepOnAScreen(QWidget *Form)
 {
     const QRect normal = Form->isWindow() && Form->normalGeometry().isValid() ? Form->normalGeometry()
                                                                               : QRect(Form->pos(), Form->size());
-    // The window system maximises on the screen the normal placement lies on: that placement moves.
     const Qt::WindowStates state = Form->windowState();
     const Qt::WindowStates normalState = state & ~(Qt::WindowMaximized | Qt::WindowMinimized);
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(normal)) {
-            if (state != normalState) {
-                Form->setWindowState(normalState);
-                FitFormToDesktop(Form, PlacementMargin);
-                Form->setWindowState(state);
-            }
-            return;
-        }
-    }
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const bool onAScreen = std::any_of(screens.cbegin(), screens.cend(),
+        [&normal](const QScreen *screen) { return screen->availableGeometry().intersects(normal); });
     const QScreen *primary = QGuiApplication::primaryScreen();
-    if (!primary)
+    if ((onAScreen && state == normalState) || !primary)
         return;
-    const QRect area = primary->availableGeometry();
-    const QSize size = normal.size().boundedTo(area.size());
-    const QRect placed(
-        area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size);
+    // The window system maximises on the screen the normal placement lies on: that placement moves.
     Form->setWindowState(normalState);
-    Form->resize(size);
-    Form->move(placed.topLeft());
+    if (!onAScreen) {
+        const QRect area = primary->availableGeometry();
+        const QSize size = normal.size().boundedTo(area.size());
+        Form->resize(size);
+        Form->move(area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
+    }
+    FitFormToDesktop(Form, PlacementMargin);
     Form->setWindowState(state);
 }
 

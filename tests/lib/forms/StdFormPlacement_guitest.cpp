@@ -1,7 +1,7 @@
 // The window placement of a standard form offscreen: read when it is shown, written when it closes, in the user
 // parameters or, stand-alone, in the ini file; a maximised form keeps its normal placement, a placement on a
-// monitor that is gone comes back onto the screen, a maximised one from a larger screen fits the screen when
-// restored, and a container form is placed by its owner.
+// monitor that is gone comes back onto the screen, a maximised one that does not fit the screen (from a larger
+// one, or of no size) fits it when restored, and a container form is placed by its owner.
 #include "lib/forms/ovkStdForm.h"
 
 #include "lib/foundation/qzvFiles.h"
@@ -123,7 +123,7 @@ TEST_F(StdFormPlacement, aPlacementOnAMonitorThatIsGoneComesBackOntoTheScreen)
     }
 }
 
-TEST_F(StdFormPlacement, aMaximisedFormFromALargerScreenFitsTheScreenWhenRestored)
+TEST_F(StdFormPlacement, aMaximisedFormWhoseNormalPlacementDoesNotFitTheScreenFitsItWhenRestored)
 {
     const QRect area = screenArea();
     const QString placements[] = {
@@ -133,6 +133,9 @@ TEST_F(StdFormPlacement, aMaximisedFormFromALargerScreenFitsTheScreenWhenRestore
             .arg(area.height() / 2)
             .arg(area.right() - 40)
             .arg(area.bottom() - 20),
+        // No size at all, written so or as words.
+        QStringLiteral("0;0;0;0;Maximized"),
+        QStringLiteral("Breite;Höhe;links;oben;Maximized"),
     };
     for (const QString &placement : placements) {
         SCOPED_TRACE(placement.toStdString());
@@ -148,5 +151,7 @@ TEST_F(StdFormPlacement, aMaximisedFormFromALargerScreenFitsTheScreenWhenRestore
         const QRect frame = shown.frameGeometry();
         EXPECT_TRUE(area.contains(frame))
             << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_GE(shown.width(), 120);
+        EXPECT_GE(shown.height(), 60);
     }
 }
