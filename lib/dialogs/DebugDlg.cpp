@@ -127,8 +127,10 @@ void TfrmDebugDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // The file routines report their problems themselves and never raise.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         LoadFormPlacement(this, placementFileForReading(), PlacementKey, QString(), true);
+        keepFormOnAScreen(this);
+    }
 }
 
 void TfrmDebugDlg::hideEvent(QHideEvent *event)

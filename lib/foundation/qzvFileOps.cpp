@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 namespace {
 
 const QString PlacementSection = QStringLiteral("View");
+constexpr int PlacementMargin = 60;
 
 QByteArray native(const QString &path)
 {
@@ -277,6 +280,33 @@ void ApplyFormPlacement(QWidget *form, const QString &placement, bool fit, bool 
         if (center)
             CenterForm(form);
     }
+}
+
+void keepFormOnAScreen(QWidget *form)
+{
+    const QRect normal = form->isWindow() && form->normalGeometry().isValid() ? form->normalGeometry()
+                                                                              : QRect(form->pos(), form->size());
+    const Qt::WindowStates state = form->windowState();
+    const Qt::WindowStates normalState = state & ~(Qt::WindowMaximized | Qt::WindowMinimized);
+    // The window is taken hold of at its top edge: beside every screen (above a lower one) it is out of reach also
+    // when its lower part shows.
+    const QRect topEdge(normal.topLeft(), QSize(normal.width(), 1));
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const bool onAScreen = std::any_of(screens.cbegin(), screens.cend(),
+        [&topEdge](const QScreen *screen) { return screen->availableGeometry().intersects(topEdge); });
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if ((onAScreen && state == normalState) || !primary)
+        return;
+    // The window system maximises on the screen the normal placement lies on: that placement moves.
+    form->setWindowState(normalState);
+    if (!onAScreen) {
+        const QRect area = primary->availableGeometry();
+        const QSize size = normal.size().boundedTo(area.size());
+        form->resize(size);
+        form->move(area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
+    }
+    FitFormToDesktop(form, PlacementMargin);
+    form->setWindowState(state);
 }
 
 void LoadFormPlacement(

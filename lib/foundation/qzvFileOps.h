@@ -37,9 +37,6 @@ QString IOResultText();
 
 // --- Window placement: "width;height;left;top;Normal|Maximized" in ini section "View" ------------------------------
 
-// What a form in the normal state keeps free of the desktop when a placement is fitted to it.
-constexpr int PlacementMargin = 60;
-
 bool SetFormPlacement(QWidget *form, const QString &placement);
 // A placement text that is not blank is applied; without one a form in the normal state is fitted to the desktop
 // (fit) and then centred (center).
@@ -47,6 +44,10 @@ void ApplyFormPlacement(QWidget *form, const QString &placement, bool fit, bool 
 // The form's placement as text; a maximised form keeps the first four items of Stored, its normal placement, and
 // fills items Stored lacks with the placement it has when restored.
 QString FormPlacementText(const QWidget *form, const QString &stored);
+// After a placement was applied: a form where no one sees it or can take hold of it (on a monitor that is gone, or
+// its top edge beside every screen) moves onto the primary screen, and the normal placement of a maximised form is
+// fitted to the desktop as a normal one is, so that restoring it gives a window that fits the screen.
+void keepFormOnAScreen(QWidget *form);
 void LoadFormPlacement(QWidget *form, const QString &iniFile, const QString &key,
     const QString &defaultValue = QString(), bool center = true);
 bool SaveFormPlacement(QWidget *form, const QString &iniFile, const QString &key);

@@ -1,5 +1,5 @@
 // The debug window: created on first use, cleared and saved by its buttons, its placement in debug.ini beside the
-// program or in the user's configuration folder.
+// program or in the user's configuration folder, and brought onto the screen when it lies beside every screen.
 #include "lib/dialogs/DebugDlg.h"
 
 #include "lib/foundation/qzvFiles.h"
@@ -10,11 +10,13 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/WindowKeys.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -169,6 +171,23 @@ TEST_F(DebugWindow, closingWritesThePlacementToTheUserFolderWhenTheProgramFolder
     window->resize(530, 340);
     window->hide();
     EXPECT_TRUE(placementIn(userIni).startsWith("530;340;")) << placementIn(userIni).toStdString();
+}
+
+TEST_F(DebugWindow, aMaximisedPlacementOnAMonitorThatIsGoneComesBackOntoTheScreenWhenRestored)
+{
+    AddDebugMessage(QStringLiteral("x"));
+    TfrmDebugDlg *window = DebugDlg();
+    window->sDebugAppPath = folder(program);
+    window->hide();
+    ASSERT_TRUE(writeIni(program.filePath("debug.ini"), "View", "Debug", "400;300;5000;4000;Maximized"));
+    window->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->isMaximized());
+    window->setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    const QRect frame = window->frameGeometry();
+    EXPECT_NE(QGuiApplication::screenAt(frame.topLeft()), nullptr)
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
 TEST_F(DebugWindow, showingReadsThePlacementOfTheUserFolderFirst)
