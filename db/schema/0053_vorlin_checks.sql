@@ -15,7 +15,7 @@ $$;
 CREATE OR REPLACE FUNCTION vorlin.set_flag(p_d_bts_id varchar, p_flag text, p_on boolean) RETURNS void
     LANGUAGE sql AS $$
     UPDATE ein_d_protokoll
-    SET parameter = vorlin.with_flag(parameter, p_flag, p_on), upd_date = localtimestamp(0)
+    SET parameter = vorlin.with_flag(parameter, p_flag, p_on), upd_date = sysdate()
     WHERE d_bts_id = p_d_bts_id AND deleted = 0
 $$;
 
@@ -64,7 +64,7 @@ BEGIN
     END IF;
     PERFORM vorlin.set_flag(p_d_bts_id, 'VORLIN_GEWERBENR2', v_count > 1);
     IF v_count = 1 AND v_prt.d0101_id = '-1' THEN
-        UPDATE ein_d_protokoll SET d0101_id = v_match, upd_date = localtimestamp(0)
+        UPDATE ein_d_protokoll SET d0101_id = v_match, upd_date = sysdate()
         WHERE d_bts_id = p_d_bts_id AND deleted = 0;
         -- The notice itself names the establishment too, as a link made in the wizard does: a run reads it there.
         UPDATE ein_d_usecase SET d0101_id = v_match

@@ -1,6 +1,8 @@
 -- The processing of one staged notice: its operator, establishment, trade number, business types, departments with
 -- inspection dates and staff go into the register. Data faults become counted errors in the message; database
 -- errors raise. The notice is tied to its establishment, so that a second start updates instead of creating.
+-- Stamps and today's day come from sysdate, the time of the call: the plug-in opens the notice's transaction before its
+-- wizard, whose clerk may finish after midnight, and localtimestamp would be that opening.
 
 -- The operator of the notice: the register operator the person was matched to, else a new one, with its
 -- representing parent operator. Creations are reported as GetAnl_Min_D0101_ID3 and GetAnl_Min_D0101_ID3_2.
@@ -28,7 +30,7 @@ BEGIN
                      (SELECT min(lf.sid) FROM vis_a0101 lf
                       WHERE lf.skz = 3 AND lf.deleted = 0 AND upper(lf.code) = upper(p_party.rechtsform)), -1),
             p_party.strasse, p_party.hausnr, p_party.hausnr_zusatz, p_party.plz, p_party.ort, p_party.ortsteil,
-            coalesce(p_party.iso_nr, '276'), 'VORLIN', p_party.d_bts_id, localtimestamp(0))
+            coalesce(p_party.iso_nr, '276'), 'VORLIN', p_party.d_bts_id, sysdate())
     RETURNING id INTO v_id;
     UPDATE ein_d_person SET ref_id = v_id WHERE id = p_party.pers_id;
     PERFORM vorlin.set_state(p_state, v_id);
@@ -61,7 +63,7 @@ BEGIN
     WHERE d_bts_id = p_d_bts_id AND typ = vorlin.const_vertreter() ORDER BY fkt_id LIMIT 1;
     IF FOUND THEN
         v_parent := vorlin.take_party(v_party, 'd0101_id3_2');
-        UPDATE vis_d0101 SET d0101_id3 = v_parent, upd_date = localtimestamp(0)
+        UPDATE vis_d0101 SET d0101_id3 = v_parent, upd_date = sysdate()
         WHERE id = v_id AND d0101_id3 IS DISTINCT FROM v_parent;
     END IF;
     RETURN v_id;
@@ -77,7 +79,7 @@ DECLARE
     v_id varchar;
 BEGIN
     IF p_d0101_id IS NOT NULL THEN
-        UPDATE vis_d0101 SET d0101_id3 = coalesce(p_operator, d0101_id3), upd_date = localtimestamp(0)
+        UPDATE vis_d0101 SET d0101_id3 = coalesce(p_operator, d0101_id3), upd_date = sysdate()
         WHERE id = p_d0101_id;
         RETURN p_d0101_id;
     END IF;
@@ -86,7 +88,7 @@ BEGIN
     VALUES (1, p_site.bezeichnung, p_site.zusatzbez, p_site.strasse, p_site.hausnr, p_site.hausnr_zusatz, p_site.plz,
             p_site.ort, p_site.ortsteil, coalesce(p_site.iso_nr, '276'), p_site.zb, p_operator,
             date_trunc('day', p_site.gueltig_von), date_trunc('day', p_site.gueltig_bis), 'VORLIN', p_site.d_bts_id,
-            localtimestamp(0))
+            sysdate())
     RETURNING id INTO v_id;
     RETURN v_id;
 END
@@ -164,7 +166,7 @@ BEGIN
         IF v_f.erstkontrolle_tage IS NOT NULL THEN
             INSERT INTO vis_d0105 (d0101_id, a0101_06_sid, art, datum)
             VALUES (p_d0101_id, v_dep.sid, 'Erstkontrolle',
-                    date_trunc('day', localtimestamp(0)) + v_f.erstkontrolle_tage * interval '1 day');
+                    date_trunc('day', sysdate()) + v_f.erstkontrolle_tage * interval '1 day');
         END IF;
     END LOOP;
     UPDATE vis_d0101 d
@@ -202,7 +204,7 @@ BEGIN
         END IF;
         INSERT INTO vis_d010200 (id, bez, d0101_id, d0102_id, funktion, ins_date)
         VALUES (rawtohex(sys_guid()), nullif(concat_ws(' ', v_p.vorname, v_p.name), ''), p_operator, v_person, v_p.typ,
-                localtimestamp(0))
+                sysdate())
         RETURNING id INTO v_staff;
         UPDATE ein_d_person SET ref_id = v_staff WHERE id = v_p.pers_id;
     END LOOP;
@@ -214,10 +216,10 @@ $body$;
 CREATE OR REPLACE FUNCTION vorlin.take_deregistration(p_site vorlin.notice_site, p_d0101_id varchar) RETURNS void
     LANGUAGE plpgsql AS $body$
 DECLARE
-    v_end timestamp(0) := coalesce(date_trunc('day', p_site.gueltig_bis), date_trunc('day', localtimestamp(0)));
+    v_end timestamp(0) := coalesce(date_trunc('day', p_site.gueltig_bis), date_trunc('day', sysdate()));
 BEGIN
     UPDATE vis_d010101 x
-    SET abgemeldet = v_end, aktiv = 0, upd_date = localtimestamp(0)
+    SET abgemeldet = v_end, aktiv = 0, upd_date = sysdate()
     WHERE x.d0101_id = p_d0101_id AND x.deleted = 0 AND x.abgemeldet IS NULL
       AND (NOT EXISTS (SELECT 1 FROM ein_d_betriebsart ba WHERE ba.d_bts_id = p_site.d_bts_id AND ba.art = 'TAVEK')
            OR x.a010108_sid IN (SELECT cat.sid
@@ -225,7 +227,7 @@ BEGIN
                                 JOIN vis_a010108 cat ON cat.code = ba.code AND cat.deleted = 0
                                 WHERE ba.d_bts_id = p_site.d_bts_id AND ba.art = 'TAVEK'));
     UPDATE vis_d0101 d
-    SET gueltig_bis = v_end, upd_date = localtimestamp(0)
+    SET gueltig_bis = v_end, upd_date = sysdate()
     WHERE d.id = p_d0101_id AND d.gueltig_bis IS NULL
       AND NOT EXISTS (SELECT 1 FROM vis_d010101 x
                       WHERE x.d0101_id = d.id AND x.deleted = 0 AND x.aktiv = 1 AND x.abgemeldet IS NULL);
@@ -309,9 +311,9 @@ BEGIN
         END IF;
     END IF;
 
-    UPDATE ein_d_protokoll SET d0101_id = v_bts, upd_date = localtimestamp(0)
+    UPDATE ein_d_protokoll SET d0101_id = v_bts, upd_date = sysdate()
     WHERE d_bts_id = v_uc.d_bts_id AND deleted = 0;
-    UPDATE ein_d_betriebsstaette SET ref_id = v_bts, upd_date = localtimestamp(0) WHERE id = v_uc.d_bts_id;
+    UPDATE ein_d_betriebsstaette SET ref_id = v_bts, upd_date = sysdate() WHERE id = v_uc.d_bts_id;
     PERFORM vorlin.set_state('d0101_id', v_bts);
 END
 $body$;

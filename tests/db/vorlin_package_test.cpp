@@ -345,6 +345,30 @@ TEST_F(VorlinPackage, StartCreatesTheRegisterRecordsAndTheGettersAnswerAfterTheC
         "1");
 }
 
+// The plug-in opens the notice's transaction before its wizard, and the clerk may finish the wizard after midnight:
+// the records, the first control's day and a deregistration's end take the time of the start, not of that opening.
+TEST_F(VorlinPackage, StartTakesItsTimeWhenItRunsNotWhenItsTransactionBegan)
+{
+    stage(plainNotice("LATE"));
+    session.StartTransaction();
+    check("LATE");
+    assignDepartments("LATE", 1501);
+    session.execute("UPDATE ein_d_fachbereiche SET erstkontrolle_tage = 14 WHERE d_bts_id = 'LATE'");
+    // The clerk in the wizard.
+    session.execute("SELECT pg_sleep(1.5)");
+    start("UC-LATE");
+    const Results r = results();
+    ASSERT_EQ(r.errCnt, "0") << r.text.toStdString();
+    // localtimestamp is the start of the transaction.
+    const std::pair<QString, QString> stamps[] = {
+        { "ins_date", "vis_d0101 WHERE id = " + quoted(r.d0101Id) },
+        { "ins_date", "vis_d0101 WHERE id = " + quoted(r.d0101Id3) },
+        { "upd_date", "ein_d_protokoll WHERE d_bts_id = 'LATE'" },
+    };
+    for (const auto &[column, row] : stamps)
+        EXPECT_EQ(value("SELECT " + column + " > localtimestamp(0) FROM " + row), "t") << row.toStdString();
+}
+
 TEST_F(VorlinPackage, StartingAgainUpdatesInsteadOfCreating)
 {
     stage(plainNotice("TWICE"));
