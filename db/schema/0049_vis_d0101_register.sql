@@ -54,7 +54,7 @@ ALTER TABLE vis_d010101
     ADD COLUMN IF NOT EXISTS hauptn      integer DEFAULT 0 NOT NULL,
     ADD COLUMN IF NOT EXISTS aktiv       integer DEFAULT 1 NOT NULL,
     ADD COLUMN IF NOT EXISTS ins_user    integer,
-    ADD COLUMN IF NOT EXISTS ins_date    timestamp(0) DEFAULT localtimestamp(0),
+    ADD COLUMN IF NOT EXISTS ins_date    timestamp(0) DEFAULT sysdate(),
     ADD COLUMN IF NOT EXISTS upd_user    integer,
     ADD COLUMN IF NOT EXISTS upd_date    timestamp(0);
 CREATE INDEX IF NOT EXISTS vis_d010101_d0101 ON vis_d010101 (d0101_id);
@@ -66,7 +66,7 @@ CREATE TABLE IF NOT EXISTS vis_d010102 (
     nummer      varchar(50),
     deleted     integer DEFAULT 0 NOT NULL,
     ins_user    integer,
-    ins_date    timestamp(0) DEFAULT localtimestamp(0),
+    ins_date    timestamp(0) DEFAULT sysdate(),
     CONSTRAINT vis_d010102_pk PRIMARY KEY (id)
 );
 CREATE INDEX IF NOT EXISTS vis_d010102_d0101 ON vis_d010102 (d0101_id);
@@ -83,7 +83,7 @@ CREATE TABLE IF NOT EXISTS vis_d010103 (
     gueltig_bis  timestamp(0),
     deleted      integer DEFAULT 0 NOT NULL,
     ins_user     integer,
-    ins_date     timestamp(0) DEFAULT localtimestamp(0),
+    ins_date     timestamp(0) DEFAULT sysdate(),
     CONSTRAINT vis_d010103_pk PRIMARY KEY (id)
 );
 CREATE INDEX IF NOT EXISTS vis_d010103_d0101 ON vis_d010103 (d0101_id);
@@ -97,7 +97,7 @@ CREATE TABLE IF NOT EXISTS vis_d0105 (
     erledigt     integer DEFAULT 0 NOT NULL,
     deleted      integer DEFAULT 0 NOT NULL,
     ins_user     integer,
-    ins_date     timestamp(0) DEFAULT localtimestamp(0),
+    ins_date     timestamp(0) DEFAULT sysdate(),
     CONSTRAINT vis_d0105_pk PRIMARY KEY (id)
 );
 CREATE INDEX IF NOT EXISTS vis_d0105_d0101 ON vis_d0105 (d0101_id);
@@ -109,9 +109,18 @@ CREATE TABLE IF NOT EXISTS vis_d0102 (
     geburtsdatum timestamp(0),
     deleted      integer DEFAULT 0 NOT NULL,
     ins_user     integer,
-    ins_date     timestamp(0) DEFAULT localtimestamp(0),
+    ins_date     timestamp(0) DEFAULT sysdate(),
     CONSTRAINT vis_d0102_pk PRIMARY KEY (id)
 );
+
+-- Stamped with the time of the insert: the import processes a notice in a transaction it opens before its wizard,
+-- and localtimestamp would be that opening, the day before for a wizard finished after midnight. A database built
+-- before keeps its columns' defaults unless they are set here.
+ALTER TABLE vis_d010101 ALTER COLUMN ins_date SET DEFAULT sysdate();
+ALTER TABLE vis_d010102 ALTER COLUMN ins_date SET DEFAULT sysdate();
+ALTER TABLE vis_d010103 ALTER COLUMN ins_date SET DEFAULT sysdate();
+ALTER TABLE vis_d0105 ALTER COLUMN ins_date SET DEFAULT sysdate();
+ALTER TABLE vis_d0102 ALTER COLUMN ins_date SET DEFAULT sysdate();
 
 -- The staff rows: a person's function at a register record.
 ALTER TABLE vis_d010200 ADD COLUMN IF NOT EXISTS d0101_id varchar(32);

@@ -45,5 +45,8 @@ ALTER TABLE vis_d0303
     ADD COLUMN IF NOT EXISTS imp_source varchar(30),
     ADD COLUMN IF NOT EXISTS imp_id     varchar(32),
     ADD COLUMN IF NOT EXISTS ins_user   integer,
-    ADD COLUMN IF NOT EXISTS ins_date   timestamp(0) DEFAULT localtimestamp(0);
+    ADD COLUMN IF NOT EXISTS ins_date   timestamp(0) DEFAULT sysdate();
+-- The report of a notice is filed in the notice's transaction, which the import opens before its wizard: the time
+-- of the insert, not of that opening.
+ALTER TABLE vis_d0303 ALTER COLUMN ins_date SET DEFAULT sysdate();
 CREATE INDEX IF NOT EXISTS vis_d0303_d0101 ON vis_d0303 (d0101_id);

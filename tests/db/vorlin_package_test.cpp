@@ -346,7 +346,8 @@ TEST_F(VorlinPackage, StartCreatesTheRegisterRecordsAndTheGettersAnswerAfterTheC
 }
 
 // The plug-in opens the notice's transaction before its wizard, and the clerk may finish the wizard after midnight:
-// the records, the first control's day and a deregistration's end take the time of the start, not of that opening.
+// the records, the first control's day, a deregistration's end and the filed report take the time of the start,
+// not of that opening.
 TEST_F(VorlinPackage, StartTakesItsTimeWhenItRunsNotWhenItsTransactionBegan)
 {
     stage(plainNotice("LATE"));
@@ -359,11 +360,17 @@ TEST_F(VorlinPackage, StartTakesItsTimeWhenItRunsNotWhenItsTransactionBegan)
     start("UC-LATE");
     const Results r = results();
     ASSERT_EQ(r.errCnt, "0") << r.text.toStdString();
+    // The notice's report is filed in the same transaction.
+    session.execute("INSERT INTO vis_d0303 (d0101_id, bez) VALUES (" + quoted(r.d0101Id) + ", 'Gewerbemeldung')");
     // localtimestamp is the start of the transaction.
     const std::pair<QString, QString> stamps[] = {
         { "ins_date", "vis_d0101 WHERE id = " + quoted(r.d0101Id) },
         { "ins_date", "vis_d0101 WHERE id = " + quoted(r.d0101Id3) },
         { "upd_date", "ein_d_protokoll WHERE d_bts_id = 'LATE'" },
+        { "ins_date", "vis_d010101 WHERE d0101_id = " + quoted(r.d0101Id) },
+        { "ins_date", "vis_d010103 WHERE d0101_id = " + quoted(r.d0101Id) },
+        { "ins_date", "vis_d0105 WHERE d0101_id = " + quoted(r.d0101Id) },
+        { "ins_date", "vis_d0303 WHERE d0101_id = " + quoted(r.d0101Id) },
     };
     for (const auto &[column, row] : stamps)
         EXPECT_EQ(value("SELECT " + column + " > localtimestamp(0) FROM " + row), "t") << row.toStdString();
