@@ -233,7 +233,8 @@ void TfrmovkMemoEditForm::buildMenusAndToolBars()
     mnuDatei->addActions({ actFileOpen, actSaveAs, actPrint });
     mnuDatei->addSeparator();
     mnuDatei->addAction(actClose);
-    mnuBearbeiten = menuBar->addMenu(QStringLiteral("&Bearbeiten"));
+    // Alt+B belongs to "A&bbrechen".
+    mnuBearbeiten = menuBar->addMenu(QStringLiteral("B&earbeiten"));
     mnuBearbeiten->addActions({ actCut, actCopy, actPaste, actUndo, actSelectAll });
     mnuBearbeiten->addSeparator();
     mnuBearbeiten->addActions({ actFind, actFindNext });

@@ -664,4 +664,28 @@ TEST_F(MemoEditForm, ALoadedFileEndsWithItsLastLineWhateverItsLineBreaks)
     }
 }
 
+// Alt+B is the key of "A&bbrechen" whether the editor shows its menus or not: it closes the editor.
+TEST_F(MemoEditForm, AltBCancelsWithAndWithoutTheMenus)
+{
+    for (const bool textBlocks : { false, true }) {
+        SCOPED_TRACE(textBlocks ? "with text blocks" : "without");
+        bool closedByKey = false;
+        onNextEditor([&](TfrmovkMemoEditForm *form) {
+            activateWindow(form);
+            form->Editor->setFocus();
+            QApplication::processEvents();
+            typeWindowKey(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+            // A mnemonic presses its button as a click that shows for a moment.
+            closedByKey = QTest::qWaitFor([form] { return !form->isVisible(); });
+            if (!closedByKey)
+                form->btnCancel->click();
+        });
+        QString result;
+        EXPECT_FALSE(MemoEditText(QStringLiteral("Texteingabe"), QStringLiteral("alt"), result, true, false, textBlocks,
+            QStringLiteral("frmD0101")));
+        EXPECT_TRUE(closedByKey);
+        EXPECT_EQ(result, "alt");
+    }
+}
+
 } // namespace
