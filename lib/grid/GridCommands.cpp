@@ -164,6 +164,10 @@ bool TovkDBGrid::keyDown(const QKeyEvent &event)
 {
     if (event.key() == Qt::Key_Escape && pressedAlone(event) && QApplication::focusWidget() == m_view)
         return cancelRowEdit(dataSet());
+    if (QAction *action = ownKeyAction(event)) {
+        action->trigger();
+        return true;
+    }
     sortForIncSearch(event);
     if (onlyCtrl(event.modifiers()) && event.key() == Qt::Key_A) {
         selectAll();
@@ -174,6 +178,15 @@ bool TovkDBGrid::keyDown(const QKeyEvent &event)
         return true;
     }
     return false;
+}
+
+QAction *TovkDBGrid::ownKeyAction(const QKeyEvent &event) const
+{
+    const QKeySequence pressed(event.keyCombination());
+    for (QAction *action : actions())
+        if (action->isEnabled() && action->isVisible() && action->shortcuts().contains(pressed))
+            return action;
+    return nullptr;
 }
 
 bool TovkDBGrid::keyDownToolbar(const QKeyEvent &event)

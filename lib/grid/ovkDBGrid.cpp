@@ -556,6 +556,13 @@ void TovkDBGrid::viewDoubleClicked(const QModelIndex &index)
 
 bool TovkDBGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    // The grid's keys come before an action of the form with the same key ("Liste &drucken" on Ctrl+Shift+P), of
+    // which Qt would run neither; keyDown runs the grid's.
+    if (event->type() == QEvent::ShortcutOverride && watched == m_view
+        && ownKeyAction(*static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         bool handled = false;
         runGuarded(this, QStringLiteral("TovkDBGrid.KeyDown"), [&] {

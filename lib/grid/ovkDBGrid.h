@@ -522,6 +522,8 @@ private:
     // Commands
     GridCommandInputs commandInputs() const;
     bool keyDown(const QKeyEvent &event);
+    // The enabled action of the grid whose key is the one pressed; nullptr when there is none.
+    QAction *ownKeyAction(const QKeyEvent &event) const;
     bool keyDownToolbar(const QKeyEvent &event);
     void searchFrom(bool continued);
     // A column index a command may use; -2 shows that no column is focused, another invalid one gives the warning.

@@ -26,6 +26,7 @@
 #include "platform/dataset/Field.h"
 #include "tests/lib/forms/StdFormDatabase.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/PrintDialogs.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ShownTip.h"
 #include "tests/support/WindowKeys.h"
@@ -33,12 +34,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -722,6 +725,43 @@ TEST_F(StdFormDB, cutCopyAndPasteWorkOnTheFocusedEditAndAGridCopiesItsCells)
     form->gList->view()->setCurrentIndex(form->gList->view()->model()->index(1, 1));
     form->actCopy->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("zwei"));
+}
+
+// The form and its list grid both carry Ctrl+Shift+P: the list prints itself while it has the focus, and the form's
+// print runs from any other control.
+TEST_F(StdFormDB, ctrlShiftPPrintsTheFocusedListOrRunsTheFormsPrint)
+{
+    auto form = makeForm(true);
+    auto *edit = new QLineEdit(form.get());
+    setControlAlign(edit, alTop);
+    TovkCallParams params;
+    InitCallParamsConn(conn.get(), nullptr, params);
+    ASSERT_EQ(form->FormInitParams(params), 0);
+    activateWindow(form.get());
+    int formPrints = 0;
+    int listPrints = 0;
+    QObject::connect(form->actPrint, &QAction::triggered, [&formPrints] { ++formPrints; });
+    QObject::connect(form->gList->gridAction(QStringLiteral("actGrid99Print")), &QAction::triggered,
+        [&listPrints] { ++listPrints; });
+    const QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));
+
+    form->gList->view()->setFocus();
+    QApplication::processEvents();
+    printToFileInDialog(pdf);
+    typeWindowKey(form->gList->view(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(listPrints, 1);
+    EXPECT_EQ(formPrints, 0);
+    EXPECT_TRUE(QFile::exists(pdf));
+
+    activateWindow(form.get());
+    edit->setFocus();
+    QApplication::processEvents();
+    typeWindowKey(edit, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(formPrints, 1);
+    EXPECT_EQ(listPrints, 1);
 }
 
 TEST_F(StdFormDB, ctrlAltKeysDropDownTheMenusOfTheToolButtons)
