@@ -21,6 +21,8 @@ TovkDBMemo::TovkDBMemo(QWidget *parent)
     , m_editControl(new TovkEditControl(this))
 {
     m_editControl->init(this);
+    // A field among fields: Tab walks on to the next one and puts no tab character into the text.
+    setTabChangesFocus(true);
     m_binding.OnShow = [this](const TField *field) { setText(field ? field->AsString() : QString()); };
     m_binding.OnFetch = [this] { return QVariant(Text()); };
     connect(this, &QPlainTextEdit::textChanged, this, [this] { m_binding.changed(); });

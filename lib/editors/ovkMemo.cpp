@@ -27,6 +27,8 @@ TovkMemo::TovkMemo(QWidget *parent)
     , m_editControl(new TovkEditControl(this))
 {
     m_editControl->init(this);
+    // A field among fields: Tab walks on to the next one and puts no tab character into the text.
+    setTabChangesFocus(true);
 }
 
 void TovkMemo::enable(bool bEnable, bool bKeepEnableState)

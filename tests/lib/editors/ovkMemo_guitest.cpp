@@ -1,5 +1,6 @@
 // The memo edit: what it hands the text editor, when F2 and the double click open it, the search keys, the line
 // break of Alt+Enter, its properties and its grid cells.
+#include "lib/controls/ovkDBMemo.h"
 #include "lib/editors/ovkEditRepositoryMemoItem.h"
 #include "lib/editors/ovkMemo.h"
 #include "tests/lib/controls/ControlEvents.h"
@@ -8,8 +9,13 @@
 #include "tests/support/ScopedHost.h"
 #include "tests/support/ScriptedIO.h"
 #include "tests/support/ScriptedMemoEditor.h"
+#include "tests/support/WindowKeys.h"
 
+#include <QLineEdit>
 #include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -212,4 +218,38 @@ TEST(MemoGridCell, theCellEditsInAMemoWithTheItemsProperties)
     sendKey(memo, Qt::Key_Return, Qt::AltModifier);
     item.setModelData(memo, &model, model.index(0, 0));
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), "drei\r\n");
+}
+
+// A memo among the fields of a form passes Tab and Shift+Tab on to the next and the previous field, as every field
+// does, and its text keeps no tab character.
+TEST_F(Memo, tabAndShiftTabLeaveTheMemoForTheNeighbouringField)
+{
+    const struct {
+        const char *kind;
+        std::function<QPlainTextEdit *(QWidget *)> make;
+    } kinds[] = {
+        { "TovkMemo", [](QWidget *parent) { return new TovkMemo(parent); } },
+        { "TovkDBMemo", [](QWidget *parent) { return new TovkDBMemo(parent); } },
+    };
+    for (const auto &k : kinds) {
+        for (const bool back : { false, true }) {
+            SCOPED_TRACE(std::string(k.kind) + (back ? " Shift+Tab" : " Tab"));
+            QWidget fields;
+            auto *layout = new QVBoxLayout(&fields);
+            auto *before = new QLineEdit(&fields);
+            QPlainTextEdit *field = k.make(&fields);
+            auto *after = new QLineEdit(&fields);
+            for (QWidget *w :
+                { static_cast<QWidget *>(before), static_cast<QWidget *>(field), static_cast<QWidget *>(after) })
+                layout->addWidget(w);
+            activateWindow(&fields);
+            field->setFocus();
+            QApplication::processEvents();
+            typeWindowKey(field, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier,
+                QStringLiteral("\t"));
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), back ? static_cast<QWidget *>(before) : after);
+            EXPECT_EQ(field->toPlainText(), QString());
+        }
+    }
 }
