@@ -257,6 +257,12 @@ void TfrmovkMemoEditForm::buildMenusAndToolBars()
     tbCatalogue->addActions({ actNew, actNewChild, actNewFolder, actSave, actDelete });
     tbCatalogue->addSeparator();
     tbCatalogue->addActions({ actFirst, actPrior, actNext, actLast, actManual });
+    // A tool button shows its action's text without the accelerator and takes no key; given as its text, the caption's
+    // key ("&Neuen Eintrag") presses the button as on any button, while it is shown and enabled.
+    for (const QToolBar *bar : { tbText, tbCatalogue })
+        for (QAction *action : bar->actions())
+            if (!QKeySequence::mnemonic(action->text()).isEmpty())
+                action->setIconText(action->text());
 
     auto *outer = static_cast<QVBoxLayout *>(layout());
     outer->setMenuBar(menuBar);

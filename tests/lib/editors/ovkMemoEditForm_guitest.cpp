@@ -7,6 +7,7 @@
 #include "lib/controls/ovkSynEditWrapper.h"
 #include "lib/editors/TextBlockCatalogue.h"
 #include "lib/foundation/RtfText.h"
+#include "lib/grid/ovkDBTreeList.h"
 #include "lib/macros/UserParams.h"
 #include "lib/source/ovkDatasource.h"
 #include "tests/lib/forms/StdFormDatabase.h"
@@ -531,6 +532,27 @@ TEST_F(MemoEditForm, DeleteRemovesTheEntryFromTheCatalogue)
     ASSERT_TRUE(form->dsKatData->locate(QStringLiteral("BEZ"), QStringLiteral("Weg")));
     form->deleteEntry();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(bez, ',') FROM vis_a0018")), "Bleibt");
+}
+
+// The catalogue's captions with an accelerator take their key as a button's would: Alt+L deletes the current entry
+// and Alt+N starts a new one.
+TEST_F(MemoEditForm, AltLAndAltNDeleteAndAddCatalogueEntries)
+{
+    storeBlock(QStringLiteral("frmD0101"), QStringLiteral("Weg"), QStringLiteral("weg damit"));
+    auto form = catalogue(QStringLiteral("frmD0101"));
+    activateWindow(form.get());
+    form->tv0->view()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->dsKatData->locate(QStringLiteral("BEZ"), QStringLiteral("Weg")));
+
+    typeWindowKey(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+    // A key of a button presses it as a click that shows for a moment.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return storedRows() == 0; }));
+    EXPECT_EQ(form->dsKatData->recordcount(), 0);
+
+    typeWindowKey(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&form] { return form->dsKatData->recordcount() == 1; }));
+    EXPECT_EQ(form->btnOk->text(), "Speichern");
 }
 
 // A delete the database refuses leaves the entry in the catalogue, and the next block is saved on its own.
