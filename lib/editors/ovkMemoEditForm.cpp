@@ -172,6 +172,9 @@ QAction *TfrmovkMemoEditForm::addAction(const QString &Caption, const QKeySequen
 void TfrmovkMemoEditForm::buildActions()
 {
     actOK = addAction(QStringLiteral("OK"), {}, [this] { ok(); });
+    // Ctrl+Enter is OK, as in every data form: Return is a line break in the text, and Tab a tab there.
+    actOK->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter) });
+    actOK->setShortcutContext(Qt::WindowShortcut);
     acttb = addAction(QStringLiteral("Textbaustein einfügen"), Qt::Key_F2, [this] { insertTextBlock(); });
     actsavetb = addAction(QStringLiteral("Textbaustein speichern"), Qt::Key_F4, [this] { saveAsTextBlock(); });
     actFileOpen = addAction(QStringLiteral("Datei öffnen"), {}, [this] { loadFile(); });

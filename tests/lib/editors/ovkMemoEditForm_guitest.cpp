@@ -686,27 +686,43 @@ TEST_F(MemoEditForm, ALoadedFileEndsWithItsLastLineWhateverItsLineBreaks)
     }
 }
 
-// Alt+B is the key of "A&bbrechen" whether the editor shows its menus or not: it closes the editor.
-TEST_F(MemoEditForm, AltBCancelsWithAndWithoutTheMenus)
+// The keys that end the editor from its text, with its menus shown (text blocks) or hidden: Alt+B is "A&bbrechen",
+// Ctrl+Enter with either Enter key is OK; Return there is a line break, and Tab a tab.
+TEST_F(MemoEditForm, AltBCancelsAndCtrlEnterIsOkFromTheText)
 {
-    for (const bool textBlocks : { false, true }) {
-        SCOPED_TRACE(textBlocks ? "with text blocks" : "without");
+    const struct {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool textBlocks;
+        bool ok;
+    } cases[] = {
+        { "Alt+B", Qt::Key_B, Qt::AltModifier, false, false },
+        { "Alt+B with the menus", Qt::Key_B, Qt::AltModifier, true, false },
+        { "Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, true, true },
+        { "Ctrl+Enter", Qt::Key_Enter, Qt::ControlModifier, true, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
         bool closedByKey = false;
         onNextEditor([&](TfrmovkMemoEditForm *form) {
             activateWindow(form);
+            if (c.ok)
+                form->Editor->setText(QStringLiteral("neu"));
             form->Editor->setFocus();
             QApplication::processEvents();
-            typeWindowKey(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+            typeWindowKey(QApplication::focusWidget(), c.key, c.modifiers);
             // A mnemonic presses its button as a click that shows for a moment.
             closedByKey = QTest::qWaitFor([form] { return !form->isVisible(); });
             if (!closedByKey)
                 form->btnCancel->click();
         });
         QString result;
-        EXPECT_FALSE(MemoEditText(QStringLiteral("Texteingabe"), QStringLiteral("alt"), result, true, false, textBlocks,
-            QStringLiteral("frmD0101")));
+        EXPECT_EQ(MemoEditText(QStringLiteral("Texteingabe"), QStringLiteral("alt"), result, true, false, c.textBlocks,
+                      QStringLiteral("frmD0101")),
+            c.ok);
         EXPECT_TRUE(closedByKey);
-        EXPECT_EQ(result, "alt");
+        EXPECT_EQ(result, c.ok ? "neu" : "alt");
     }
 }
 
