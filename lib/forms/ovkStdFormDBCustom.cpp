@@ -173,7 +173,8 @@ void TfrmovkStdFormDBCustom::createActions()
     bind(actFlatmode, "actFlatmode");
     bind(actCopyGrid, "actCopyGrid");
     bind(actConfig, "actConfig");
-    actOK->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    // Either Enter key: the one of the number block is Qt's Key_Enter.
+    actOK->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter) });
     actPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     actPrint->setToolTip(QStringLiteral("Aktuelles Dokument auf Standarddrucker drucken"));
     // Shortcuts work while the focus is anywhere in the form.

@@ -436,6 +436,33 @@ TEST_F(StdFormDB, saveAndCloseSavesAndLeavesTheFormOpen)
     EXPECT_EQ(bezOf("A2"), QStringLiteral("geändert"));
 }
 
+// "Speichern und Schließen" takes Ctrl with either Enter key, the one of the number block too.
+TEST_F(StdFormDB, ctrlEnterOfEitherEnterKeySavesAndCloses)
+{
+    const struct {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        { "Ctrl+Return", Qt::Key_Return, Qt::ControlModifier },
+        { "Ctrl+Enter of the number block", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier },
+    };
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.what);
+        auto form = makeForm(false);
+        auto *edit = new QLineEdit(form.get());
+        setControlAlign(edit, alTop);
+        int saves = 0;
+        QObject::connect(form->actOK, &QAction::triggered, [&saves] { ++saves; });
+        activateWindow(form.get());
+        edit->setFocus();
+        QApplication::processEvents();
+        typeWindowKey(edit, k.key, k.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(saves, 1);
+    }
+}
+
 TEST_F(StdFormDB, deletingAnEmptyDataSetCallsNoDelEntryButEndsTheModes)
 {
     auto form = makeForm(false, NoRows);
