@@ -1,5 +1,6 @@
 #include "lib/foundation/MessageDlgCheck.h"
 
+#include "lib/foundation/KeyModifiers.h"
 #include "lib/foundation/qzvSqlText.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "lib/foundation/qzvTokens.h"
@@ -323,6 +324,18 @@ void TfrmHinweisNonModal::setModus(int iModus)
     default:
         break;
     }
+}
+
+void TfrmHinweisNonModal::keyPressEvent(QKeyEvent *event)
+{
+    // Only the buttons answer: Qt would press the first one ("Speichern", "&Weiter") on Return and close on Escape,
+    // which leaves the document unsaved. A focused button takes Return itself.
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) && pressedAlone(*event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmHinweisNonModal::answer(int result)

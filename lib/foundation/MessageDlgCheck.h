@@ -141,6 +141,9 @@ public:
     QPushButton *btnNein = nullptr;
     int iResult = 0;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void answer(int result);
 };

@@ -1,6 +1,7 @@
 #include "lib/foundation/MessageDlgCheck.h"
 
 #include "platform/core/Exception.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -336,6 +337,39 @@ TEST(HinweisNonModal, buttonsSetTheResultAndCloseTheForm)
         EXPECT_EQ(form.iResult, c.result);
         EXPECT_FALSE(form.isVisible());
         EXPECT_TRUE(form.memoMessage->isReadOnly());
+    }
+}
+
+// The notice stands beside the document the clerk is working on and has its text focused: Return or Escape there
+// answers nothing (Escape would close the document unsaved, Return save and close it); a focused button takes Return.
+TEST(HinweisNonModal, onlyItsButtonsAnswerIt)
+{
+    const struct {
+        const char *what;
+        QPushButton *TfrmHinweisNonModal::*focus;
+        int key;
+        int result;
+    } cases[] = {
+        { "Return in the text", nullptr, Qt::Key_Return, 0 },
+        { "Enter in the text", nullptr, Qt::Key_Enter, 0 },
+        { "Escape in the text", nullptr, Qt::Key_Escape, 0 },
+        { "Escape on Speichern", &TfrmHinweisNonModal::btnJa, Qt::Key_Escape, 0 },
+        { "Return on Speichern", &TfrmHinweisNonModal::btnJa, Qt::Key_Return, 1 },
+        { "Return on Abbrechen", &TfrmHinweisNonModal::btnNein, Qt::Key_Return, 2 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmHinweisNonModal form;
+        form.setModus(2);
+        form.memoMessage->setPlainText("Dokument in Bearbeitung");
+        activateWindow(&form);
+        QWidget *focus = c.focus ? static_cast<QWidget *>(form.*c.focus) : form.memoMessage;
+        focus->setFocus();
+        QApplication::processEvents();
+        typeWindowKey(focus, c.key, Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(form.iResult, c.result);
+        EXPECT_EQ(form.isVisible(), c.result == 0);
     }
 }
 
