@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
@@ -58,6 +59,18 @@ protected:
             return QTabBar::event(event);
         TovkPageControl::UserSelection user(m_pages);
         return QTabBar::event(event);
+    }
+
+    // Qt's own arrows also select a page whose tab is hidden.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right) {
+            QTabBar::keyPressEvent(event);
+            return;
+        }
+        const int back = isRightToLeft() ? Qt::Key_Right : Qt::Key_Left;
+        if (const int page = m_pages->nextShownPage(event->key() == back ? -1 : 1, false); page >= 0)
+            m_pages->setCurrentIndex(page);
     }
 
     // A double click comes here too, through the inherited double-click handling.
@@ -194,7 +207,31 @@ bool TovkPageControl::DialogChar(QChar CharCode)
 void TovkPageControl::keyPressEvent(QKeyEvent *event)
 {
     UserSelection user(this);
-    QTabWidget::keyPressEvent(event);
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (!tab || !(event->modifiers() & Qt::ControlModifier)) {
+        QTabWidget::keyPressEvent(event);
+        return;
+    }
+    // Qt's own Ctrl+Tab also selects a page whose tab is hidden, as a wizard hides the pages it has not reached: the
+    // shown, enabled tabs take turns.
+    const int step = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+    if (const int page = nextShownPage(step, true); page >= 0)
+        setCurrentIndex(page);
+    event->accept();
+}
+
+int TovkPageControl::nextShownPage(int Step, bool Wrap) const
+{
+    for (int i = 1; i < count(); ++i) {
+        int page = currentIndex() + Step * i;
+        if (Wrap)
+            page = (page % count() + count()) % count();
+        else if (page < 0 || page >= count())
+            return -1;
+        if (isTabVisible(page) && isTabEnabled(page))
+            return page;
+    }
+    return -1;
 }
 
 // --- Tabs and pages --------------------------------------------------------------------------------------------------

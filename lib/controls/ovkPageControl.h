@@ -97,6 +97,9 @@ private:
     };
 
     void currentPageChanged();
+    // The next page from the current one in the direction of Step (1 or -1) whose tab is shown and enabled, beyond
+    // the last tab going on at the first with Wrap; -1 when there is none.
+    int nextShownPage(int Step, bool Wrap) const;
     void drawTabContent(QPainter &Canvas, int iPage, const QRect &Rect);
     void drawTabImage(QPainter &Canvas, int iPage, const QRect &Rect) const;
     bool hasFocusedTabs() const;

@@ -265,6 +265,46 @@ TEST_F(PageControl, altAndTheAcceleratorSelectTheFirstShownEnabledPageWithIt)
     EXPECT_EQ(pages.currentIndex(), 3);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab anywhere in the control, and the arrows on its tab row, take the shown, enabled tabs
+// in turn and pass over a page whose tab is hidden, as a wizard hides the pages it has not reached; with no other
+// tab shown the page stays.
+TEST_F(PageControl, ctrlTabAndTheArrowsOfTheTabRowTakeTheShownTabsInTurn)
+{
+    TovkPageControl pages;
+    TovkImageList images;
+    addPages(pages, images);
+    pages.addTab(new QWidget, QStringLiteral("&Verlauf"));
+    pages.setTabVisible(1, false);
+    pages.setTabEnabled(3, false);
+    activateWindow(&pages);
+    QWidget *button = pages.widget(0)->findChild<QPushButton *>();
+    QWidget *tabRow = pages.findChild<QTabBar *>();
+    const struct {
+        QWidget *focus;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } cases[] = {
+        { button, Qt::Key_Tab, Qt::ControlModifier, 2 },
+        { nullptr, Qt::Key_Tab, Qt::ControlModifier, 0 },
+        { nullptr, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2 },
+        { nullptr, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0 },
+        { tabRow, Qt::Key_Right, Qt::NoModifier, 2 },
+        { tabRow, Qt::Key_Right, Qt::NoModifier, 2 },
+        { tabRow, Qt::Key_Left, Qt::NoModifier, 0 },
+    };
+    for (const auto &c : cases) {
+        if (c.focus)
+            c.focus->setFocus();
+        typeWindowKey(QApplication::focusWidget(), c.key, c.modifiers);
+        EXPECT_EQ(pages.currentIndex(), c.page) << c.key;
+    }
+    pages.setTabVisible(2, false);
+    button->setFocus();
+    typeWindowKey(button, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages.currentIndex(), 0);
+}
+
 TEST_F(PageControl, aDisabledPageCannotBeSelected)
 {
     TovkPageControl pages;
