@@ -508,7 +508,8 @@ void TrpFileImport::updateBlock(bool DeleteByRef, bool AlwaysUpdate)
         } else if (!IsEmptyID(m_header.RefValue)) {
             if (!isPlainIdentifier(refField) || !m_columns.contains(refField, Qt::CaseInsensitive))
                 return stop(QStringLiteral("Referenzfeld der Transportdatei unbekannt: ") + refField);
-            if (!softDelete(refField + QStringLiteral(" = :TRP_W1"), { m_header.RefValue }))
+            if (!softDelete(sqlQuotedIdentifier(catalogueColumn(m_columns, refField)) + QStringLiteral(" = :TRP_W1"),
+                    { m_header.RefValue }))
                 return;
         }
     }

@@ -1,5 +1,6 @@
 #include "lib/transport/TrpStatement.h"
 
+#include "platform/core/SqlQuote.h"
 #include "platform/odac/OraLexer.h"
 
 #include <QHash>
@@ -83,7 +84,10 @@ bool TrpStatement::parse(const QString &SQL)
             return refuse(QStringLiteral("ungültiger Alias"));
         Alias = tokens.text(i++);
     }
-    const int order = findOutermost(tokens, depths, i, "ORDER");
+    // A column named "order" in the condition does not begin the ordering.
+    int order = findOutermost(tokens, depths, i, "ORDER");
+    while (order >= 0 && (tokens.isSymbol(order - 1, ".") || !tokens.isKeyword(order + 1, "BY")))
+        order = findOutermost(tokens, depths, order + 1, "ORDER");
     const int end = order >= 0 ? order : tokens.size();
     if (i < end) {
         if (!tokens.isKeyword(i, "WHERE"))
@@ -153,12 +157,13 @@ public:
             } else if (token.type == OraTokenType::Number
                 || (token.type == OraTokenType::Symbol && isConditionSymbol(text))
                 || (m_tokens.isSymbol(i, "-") && i + 1 < To && m_tokens.at(i + 1).type == OraTokenType::Number)
-                || (isWord(i) && isConditionKeyword(word) && (!callsAt(i) || opensGroup(word)))
-                || (isColumn(i) && !callsAt(i))) {
+                || (isWord(i) && isConditionKeyword(word) && (!callsAt(i) || opensGroup(word)))) {
                 Parts << text;
+            } else if (isColumn(i) && !callsAt(i)) {
+                Parts << columnName(text);
             } else if (isWord(i) && Qualifiers.contains(word) && m_tokens.isSymbol(i + 1, ".") && isWord(i + 2)
                 && Qualifiers.value(word).contains(m_tokens.text(i + 2), Qt::CaseInsensitive) && !callsAt(i + 2)) {
-                Parts << text + u'.' + m_tokens.text(i + 2);
+                Parts << text + u'.' + columnName(m_tokens.text(i + 2));
                 i += 2;
             } else {
                 return refuse(text);
@@ -170,6 +175,10 @@ public:
     QString Error;
 
 private:
+    // A column named as the server folds the word, quoted: a column named with a word the server reserves ("end",
+    // "user") is a column then, not a keyword or the login name.
+    static QString columnName(const QString &Word) { return sqlQuotedIdentifier(oraFoldedName(Word)); }
+
     bool refuse(const QString &Text)
     {
         Error = notAccepted + QStringLiteral("unzulässiges Element \"") + Text + QStringLiteral("\" in der Bedingung");

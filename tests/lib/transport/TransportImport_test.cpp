@@ -295,6 +295,45 @@ TEST_F(TransportImportTest, AConditionOnAColumnWithSharpSIsTaken)
     }
 }
 
+// Columns named with words the server reserves ("end", "order", "user") are compared as columns, as the export of a
+// grid filtered on them writes them ("END = 'a'"), and so is such a reference field: none is read as a keyword or as
+// the login name.
+TEST_F(TransportImportTest, AConditionOnColumnsNamedLikeKeywordsTakesTheirRows)
+{
+    db->exec(QStringLiteral("ALTER TABLE t_imp ADD COLUMN \"end\" varchar(10), ADD COLUMN \"order\" integer, "
+                            "ADD COLUMN \"user\" varchar(10)"));
+    const auto drop = qScopeGuard([this] {
+        db->exec(QStringLiteral("ALTER TABLE t_imp DROP COLUMN \"end\", DROP COLUMN \"order\", DROP COLUMN \"user\""));
+    });
+    const QString login = db->scalar(QStringLiteral("SELECT current_user"));
+    struct Case {
+        QString sql;
+        int mode;
+        const char *rows;
+        QString refField {};
+    };
+    const Case cases[] = {
+        { QStringLiteral("select * from t_imp where END = 'b'"), 5, "1 alt|2 zwei -2" },
+        { QStringLiteral("select * from t_imp t where t.ORDER = 1 or END is null"), 5, "1 alt -2|2 zwei" },
+        { QStringLiteral("select * from t_imp where USER = 'u1'"), 5, "1 alt -2|2 zwei" },
+        { QStringLiteral("select * from t_imp where USER = '%1'").arg(login), 5, "1 alt|2 zwei" },
+        { QStringLiteral("select * from t_imp where user = 'u2' or id in (select id from t_imp where end = 'a')"), 2,
+            "3 drei" },
+        { QStringLiteral("select * from t_imp"), 4, "1 neu -2|2 zwo|3 drei", QStringLiteral("USER") },
+    };
+    for (const Case &c : cases) {
+        freshTable();
+        db->exec(QStringLiteral("UPDATE t_imp SET \"end\" = CASE id WHEN 1 THEN 'a' ELSE 'b' END, \"order\" = id, "
+                                "\"user\" = 'u' || id"));
+        TrpBlock block { c.sql, fields, c.mode, c.mode == 2 ? QList<QStringList> { fileRows.at(2) } : fileRows };
+        block.refField = c.refField;
+        block.refValue = c.refField.isEmpty() ? QString() : QStringLiteral("u1");
+        appendBlock(file, block);
+        EXPECT_EQ(import(), QString()) << c.sql.toStdString();
+        EXPECT_EQ(rows(), QString::fromLatin1(c.rows)) << c.sql.toStdString();
+    }
+}
+
 // The database would cut a text at a zero character: the record is refused with its position instead.
 TEST_F(TransportImportTest, ATextWithAZeroCharacterIsRefused)
 {

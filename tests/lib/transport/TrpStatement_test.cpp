@@ -27,13 +27,14 @@ TEST(TrpStatementCheck, SubSelectsOverKnownTablesAreCheckedLikeTheCondition)
     const Case cases[] = {
         { "SELECT * FROM VIS_S04\r\nWHERE EXISTS ( SELECT NULL from vis_s0440, vis_s1711\r\n where vis_s1711.id = "
           "vis_s0440.obj_id and vis_s1711.sid = '5' and vis_s0440.s04_id = vis_s04.id )",
-            "EXISTS ( SELECT NULL FROM vis_s0440, vis_s1711 WHERE vis_s1711.id = vis_s0440.obj_id and vis_s1711.sid "
-            "= :TRP_W1 and vis_s0440.s04_id = vis_s04.id )",
+            "EXISTS ( SELECT NULL FROM vis_s0440, vis_s1711 WHERE vis_s1711.\"id\" = vis_s0440.\"obj_id\" and "
+            "vis_s1711.\"sid\" = :TRP_W1 and vis_s0440.\"s04_id\" = vis_s04.\"id\" )",
             "5" },
         { "SELECT * FROM VIS_S0440 WHERE EXISTS (SELECT NULL FROM vis_s1711 WHERE id = vis_s0440.obj_id AND sid = 7 )",
-            "EXISTS ( SELECT NULL FROM vis_s1711 WHERE id = vis_s0440.obj_id AND sid = 7 )", "" },
+            "EXISTS ( SELECT NULL FROM vis_s1711 WHERE \"id\" = vis_s0440.\"obj_id\" AND \"sid\" = 7 )", "" },
         { "select * from vis_s04 where id in (select s.s04_id from vis_s0440 s where s.obj_id = 'a''b') and id <> 'x'",
-            "id IN ( SELECT s.s04_id FROM vis_s0440 s WHERE s.obj_id = :TRP_W1 ) and id <> :TRP_W2", "a'b|x" },
+            "\"id\" IN ( SELECT s.\"s04_id\" FROM vis_s0440 s WHERE s.\"obj_id\" = :TRP_W1 ) and \"id\" <> :TRP_W2",
+            "a'b|x" },
         { "select * from vis_s04 where id in (select null from vis_s0440)", "", "" },
         { "select * from vis_s04 where exists (select null from pg_authid)", "", "" },
         { "select * from vis_s04 where exists (select null from vis_s0440 where upper(obj_id) = 'A')", "", "" },
@@ -41,7 +42,7 @@ TEST(TrpStatementCheck, SubSelectsOverKnownTablesAreCheckedLikeTheCondition)
         { "select * from vis_s04 where exists (select null from vis_s0440 x, (select 1) y)", "", "" },
         { "select * from vis_s04 where id = (select id from vis_s0440)", "", "" },
         { "select * from vis_s04 where exists (select null from vis_s0440 where s04_id = vis_s04.id) or 1 = 1",
-            "EXISTS ( SELECT NULL FROM vis_s0440 WHERE s04_id = vis_s04.id ) or 1 = 1", "" },
+            "EXISTS ( SELECT NULL FROM vis_s0440 WHERE \"s04_id\" = vis_s04.\"id\" ) or 1 = 1", "" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sql);
