@@ -31,6 +31,16 @@ bool isConditionSymbol(const QString &Text)
     return symbols.contains(Text);
 }
 
+// A name in double quotes that ends where its quotes close: an open one would run on into the text after it.
+bool isQuotedName(const OraTokens &Tokens, int At)
+{
+    if (At < 0 || At >= Tokens.size() || Tokens.at(At).type != OraTokenType::QuotedIdent)
+        return false;
+    const QString text = Tokens.text(At);
+    return text.size() >= 2 && text.endsWith(u'"')
+        && !text.mid(1, text.size() - 2).remove(QStringLiteral("\"\"")).contains(u'"');
+}
+
 int findOutermost(const OraTokens &Tokens, const std::vector<int> &Depths, int From, const char *Word)
 {
     for (int i = From; i < Tokens.size(); ++i) {
@@ -103,7 +113,8 @@ bool TrpStatement::parse(const QString &SQL)
         for (int k = order + 2; k < tokens.size(); ++k) {
             const QString text = tokens.text(k);
             const bool ok = (tokens.at(k).type == OraTokenType::Word && isPlainIdentifier(text))
-                || tokens.at(k).type == OraTokenType::Number || tokens.isSymbol(k, ",") || tokens.isSymbol(k, ".");
+                || isQuotedName(tokens, k) || tokens.at(k).type == OraTokenType::Number || tokens.isSymbol(k, ",")
+                || tokens.isSymbol(k, ".");
             if (!ok)
                 return refuse(QStringLiteral("ungültiges ORDER BY"));
             // The rows the statement limited itself to are those of the file: the order is what remains of it.
@@ -134,7 +145,12 @@ public:
     {
         auto isWord = [&](int k) { return k < To && m_tokens.at(k).type == OraTokenType::Word; };
         auto callsAt = [&](int k) { return k + 1 < To && m_tokens.isSymbol(k + 1, "("); };
-        auto isColumn = [&](int k) { return isWord(k) && Plain.contains(m_tokens.text(k), Qt::CaseInsensitive); };
+        // A column is named by a word or, as a name the server reserves must be, in quotes.
+        auto isName = [&](int k) { return isWord(k) || (k < To && isQuotedName(m_tokens, k)); };
+        auto columnOf = [&](const QStringList &Columns, int k) {
+            return isName(k) && Columns.contains(nameOf(m_tokens.at(k).type, m_tokens.text(k)), Qt::CaseInsensitive);
+        };
+        auto isColumn = [&](int k) { return columnOf(Plain, k); };
         for (int i = From; i < To; ++i) {
             const OraToken &token = m_tokens.at(i);
             const QString text = m_tokens.text(i);
@@ -160,10 +176,10 @@ public:
                 || (isWord(i) && isConditionKeyword(word) && (!callsAt(i) || opensGroup(word)))) {
                 Parts << text;
             } else if (isColumn(i) && !callsAt(i)) {
-                Parts << columnName(text);
-            } else if (isWord(i) && Qualifiers.contains(word) && m_tokens.isSymbol(i + 1, ".") && isWord(i + 2)
-                && Qualifiers.value(word).contains(m_tokens.text(i + 2), Qt::CaseInsensitive) && !callsAt(i + 2)) {
-                Parts << text + u'.' + columnName(m_tokens.text(i + 2));
+                Parts << columnName(token.type, text);
+            } else if (isWord(i) && Qualifiers.contains(word) && m_tokens.isSymbol(i + 1, ".")
+                && columnOf(Qualifiers.value(word), i + 2) && !callsAt(i + 2)) {
+                Parts << text + u'.' + columnName(m_tokens.at(i + 2).type, m_tokens.text(i + 2));
                 i += 2;
             } else {
                 return refuse(text);
@@ -175,9 +191,19 @@ public:
     QString Error;
 
 private:
-    // A column named as the server folds the word, quoted: a column named with a word the server reserves ("end",
-    // "user") is a column then, not a keyword or the login name.
-    static QString columnName(const QString &Word) { return sqlQuotedIdentifier(oraFoldedName(Word)); }
+    // The name a word or a quoted name stands for.
+    static QString nameOf(OraTokenType Type, const QString &Text)
+    {
+        return Type == OraTokenType::QuotedIdent
+            ? Text.mid(1, Text.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""))
+            : Text;
+    }
+    // A column word named as the server folds it, quoted: a column named with a word the server reserves ("end",
+    // "user") is a column then, not a keyword or the login name. A quoted name stays as written.
+    static QString columnName(OraTokenType Type, const QString &Text)
+    {
+        return Type == OraTokenType::QuotedIdent ? Text : sqlQuotedIdentifier(oraFoldedName(Text));
+    }
 
     bool refuse(const QString &Text)
     {

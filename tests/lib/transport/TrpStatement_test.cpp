@@ -43,6 +43,10 @@ TEST(TrpStatementCheck, SubSelectsOverKnownTablesAreCheckedLikeTheCondition)
         { "select * from vis_s04 where id = (select id from vis_s0440)", "", "" },
         { "select * from vis_s04 where exists (select null from vis_s0440 where s04_id = vis_s04.id) or 1 = 1",
             "EXISTS ( SELECT NULL FROM vis_s0440 WHERE \"s04_id\" = vis_s04.\"id\" ) or 1 = 1", "" },
+        // A column in quotes, as a name the server reserves must be; a quote left open runs into what follows.
+        { "select * from vis_s04 v where \"bez\" = 'a' or v.\"id\" is null order by \"bez\"",
+            "\"bez\" = :TRP_W1 or v.\"id\" is null", "a" },
+        { "select * from vis_s04 where id = 'a' or \"id\"\"", "", "" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sql);
