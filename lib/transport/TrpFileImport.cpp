@@ -730,8 +730,8 @@ TDataSet *TrpFileImport::findRows(const TField *Key, const QString &DestKey, boo
             return &m_lookup->rows();
     }
     // One lookup query per block, opened again with each record's key.
-    const QString lookup = QStringLiteral("SELECT * FROM ") + m_statement.Table + QStringLiteral(" WHERE ") + DestKey
-        + QStringLiteral(" = :TRP_KEY");
+    const QString lookup = QStringLiteral("SELECT * FROM ") + m_statement.Table + QStringLiteral(" WHERE ")
+        + foldedColumn(DestKey) + QStringLiteral(" = :TRP_KEY");
     if (!m_dest || m_dest->SQL() != lookup) {
         m_dest = std::make_unique<TOraQuery>();
         m_dest->Session = m_session;
@@ -1032,7 +1032,7 @@ TrpFileImport::Write TrpFileImport::updateWrite(TDataSet *Dest, const QStringLis
     bindField(write.params, key, Dest->FieldByName(where));
     write.mustTouchRow = true;
     write.sql = QStringLiteral("UPDATE ") + m_statement.Table + QStringLiteral(" SET ")
-        + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where + QStringLiteral(" = ")
+        + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + foldedColumn(where) + QStringLiteral(" = ")
         + typedParam(key, write.params.ParamByName(key));
     return write;
 }

@@ -1,5 +1,6 @@
 #include "lib/transport/TrpKeyLookup.h"
 
+#include "lib/transport/TrpStatement.h"
 #include "platform/dataset/Field.h"
 #include "platform/odac/OraBinding.h"
 
@@ -54,7 +55,7 @@ TrpKeyLookup::TrpKeyLookup(
     const QString keys
         = ArrayType.isEmpty() ? u':' + keysParam : QStringLiteral("CAST(:%1 AS %2)").arg(keysParam, ArrayType);
     m_query.Session = &Session;
-    m_query.setSQL(QStringLiteral("SELECT * FROM ") + Table + QStringLiteral(" WHERE ") + KeyColumn
+    m_query.setSQL(QStringLiteral("SELECT * FROM ") + Table + QStringLiteral(" WHERE ") + foldedColumn(KeyColumn)
         + QStringLiteral(" = ANY(") + keys + u')');
 }
 

@@ -58,6 +58,11 @@ bool isPlainIdentifier(const QString &Name)
     return identifier.match(Name).hasMatch();
 }
 
+QString foldedColumn(const QString &Name)
+{
+    return sqlQuotedIdentifier(oraFoldedName(Name));
+}
+
 bool TrpStatement::parse(const QString &SQL)
 {
     *this = TrpStatement();
@@ -198,11 +203,10 @@ private:
             ? Text.mid(1, Text.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""))
             : Text;
     }
-    // A column word named as the server folds it, quoted: a column named with a word the server reserves ("end",
-    // "user") is a column then, not a keyword or the login name. A quoted name stays as written.
+    // A column word as the server folds it, quoted (foldedColumn); a quoted name stays as written.
     static QString columnName(OraTokenType Type, const QString &Text)
     {
-        return Type == OraTokenType::QuotedIdent ? Text : sqlQuotedIdentifier(oraFoldedName(Text));
+        return Type == OraTokenType::QuotedIdent ? Text : foldedColumn(Text);
     }
 
     bool refuse(const QString &Text)

@@ -48,3 +48,6 @@ private:
 
 // A name as a plain unquoted identifier.
 bool isPlainIdentifier(const QString &Name);
+// A column name of a statement or file as the server folds it when unquoted, quoted: a column named with a word the
+// server reserves ("end", "user") is then the column, not a keyword or the login name.
+QString foldedColumn(const QString &Name);

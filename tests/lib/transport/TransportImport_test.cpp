@@ -334,6 +334,22 @@ TEST_F(TransportImportTest, AConditionOnColumnsNamedLikeKeywordsTakesTheirRows)
     }
 }
 
+// A block keyed by a column named with a word the server reserves ("user") finds its rows by that column, instead of
+// comparing the login name and appending every record a second time.
+TEST_F(TransportImportTest, AKeyFieldNamedLikeAKeywordFindsItsRows)
+{
+    db->exec(
+        QStringLiteral("ALTER TABLE t_imp ADD COLUMN \"user\" varchar(10); UPDATE t_imp SET \"user\" = 'u' || id"));
+    const auto drop = qScopeGuard([this] { db->exec(QStringLiteral("ALTER TABLE t_imp DROP COLUMN \"user\"")); });
+    db->exec(QStringLiteral("UPDATE t_imp SET \"user\" = 'u' || id"));
+    TrpBlock block { QStringLiteral("select * from t_imp"), QStringLiteral("USER;NAME;UPD_DATE;REF_ID"), 6,
+        { { "u1", "neu", "01.02.2024 00:00:00", "7" }, { "u3", "drei", "01.02.2024 00:00:00", "7" } } };
+    block.keyField = QStringLiteral("USER");
+    appendBlock(file, block);
+    EXPECT_EQ(import(), QString());
+    EXPECT_EQ(rows(), QStringLiteral("1 neu|2 zwei|100 drei"));
+}
+
 // The database would cut a text at a zero character: the record is refused with its position instead.
 TEST_F(TransportImportTest, ATextWithAZeroCharacterIsRefused)
 {
