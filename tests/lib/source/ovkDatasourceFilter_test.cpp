@@ -45,7 +45,10 @@ protected:
                        "CREATE TABLE flt_other.t_flt_plain (id varchar(10), deleted integer);"
                        "INSERT INTO flt_other.t_flt_plain VALUES ('1', 0), ('2', -1);"
                        "CREATE TABLE flt_other.t_flt (id varchar(10));"
-                       "INSERT INTO flt_other.t_flt VALUES ('7');");
+                       "INSERT INTO flt_other.t_flt VALUES ('7');"
+                       // A table named with a word the server reserves, which a statement names in quotes.
+                       "CREATE TABLE \"user\" (id varchar(10), deleted integer);"
+                       "INSERT INTO \"user\" VALUES ('1', 0), ('2', -1);");
     }
     void SetUp() override
     {
@@ -398,6 +401,8 @@ TEST_F(DatasourceFilter, DeletedConditionOnlyForTablesWithTheColumn)
         // A table named with its schema is looked at there, not where its name alone leads.
         { "select id from flt_other.t_flt_plain order by id", "(t_flt_plain.DELETED > -1)", "1" },
         { "select id from flt_other.t_flt order by id", "", "7" },
+        { "select id from \"user\" order by id", "(\"user\".DELETED > -1)", "1" },
+        { "select u.id from \"user\" u order by u.id", "(u.DELETED > -1)", "1" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sql);
