@@ -143,7 +143,7 @@ bool trpDataSourceStatement(TovkDatasource *DataSource, QString &Statement, QStr
 
 QStringList trpTableColumns(TovkCustomConnection *Connection, const QString &Table)
 {
-    if (!Connection || !isPlainIdentifier(Table))
+    if (!Connection || !isTransportTableName(Table))
         return {};
     std::unique_ptr<TovkDatasource> probe = newThrowAwayDataSource(Connection, QStringLiteral("p0"), true);
     // Asking for no row gives the columns.

@@ -58,6 +58,15 @@ bool isPlainIdentifier(const QString &Name)
     return identifier.match(Name).hasMatch();
 }
 
+bool isTransportTableName(const QString &Name)
+{
+    if (isPlainIdentifier(Name))
+        return true;
+    const OraTokens tokens(Name);
+    return tokens.size() == 1 && tokens.at(0).start == 0 && tokens.at(0).length == Name.size()
+        && isQuotedName(tokens, 0);
+}
+
 QString foldedColumn(const QString &Name)
 {
     return sqlQuotedIdentifier(oraFoldedName(Name));
@@ -85,11 +94,13 @@ bool TrpStatement::parse(const QString &SQL)
             return refuse(QStringLiteral("unzulässiges Element \"") + tokens.text(i) + u'"');
     }
     const int from = findOutermost(tokens, depths, 1, "FROM");
-    if (from < 0 || from + 1 >= tokens.size() || tokens.at(from + 1).type != OraTokenType::Word
-        || !isPlainIdentifier(tokens.text(from + 1)))
+    const bool quotedTable = isQuotedName(tokens, from + 1);
+    if (from < 0 || from + 1 >= tokens.size()
+        || !(quotedTable
+            || (tokens.at(from + 1).type == OraTokenType::Word && isPlainIdentifier(tokens.text(from + 1)))))
         return refuse(QStringLiteral("keine Tabelle"));
     m_from = from;
-    Table = tokens.text(from + 1).toLower();
+    Table = quotedTable ? tokens.text(from + 1) : tokens.text(from + 1).toLower();
     int i = from + 2;
     if (i < tokens.size() && tokens.isKeyword(i, "AS"))
         ++i;

@@ -32,7 +32,7 @@ public:
     // The table and its alias, as the statements of the import name it.
     QString tableAndAlias() const;
 
-    QString Table; // lower case
+    QString Table; // lower case, or in quotes as written
     QString Alias; // blank when none
     QString Condition;
     QVariantList Values;
@@ -48,6 +48,9 @@ private:
 
 // A name as a plain unquoted identifier.
 bool isPlainIdentifier(const QString &Name);
+// A table's name as a block's statement may give it: a plain identifier, or one name in double quotes, as a table
+// named with a word the server reserves ("order") must be named.
+bool isTransportTableName(const QString &Name);
 // A column name of a statement or file as the server folds it when unquoted, quoted: a column named with a word the
 // server reserves ("end", "user") is then the column, not a keyword or the login name.
 QString foldedColumn(const QString &Name);

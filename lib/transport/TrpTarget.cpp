@@ -13,7 +13,7 @@ namespace {
 
 bool isTransportableTable(TOraSession &Session, const QString &Table)
 {
-    if (!isPlainIdentifier(Table))
+    if (!isTransportTableName(Table))
         return false;
     TParams params;
     params.CreateParam(TFieldType::ftString, QStringLiteral("T")).setValue(Table);

@@ -232,36 +232,42 @@ TEST_F(TransportExportTest, ColumnsNamedWithUmlautsArrive)
     }
 }
 
-// A column named with a word the server reserves is named in quotes where the statement orders or selects by it:
-// such a statement is exported, and its block is imported in the record loop and the loader, a deleting block
-// marking the rows it selects.
-TEST_F(TransportExportTest, AStatementNamingAColumnInQuotesIsExportedAndImported)
+// A column or table named with a word the server reserves is named in quotes where the statement names it: such a
+// statement is exported, and its block is imported in the record loop and the loader, a deleting block marking the
+// rows it selects.
+TEST_F(TransportExportTest, AStatementNamingAColumnOrTableInQuotesIsExportedAndImported)
 {
-    db->exec(QStringLiteral("CREATE TABLE t_words (id varchar(32) PRIMARY KEY, \"end\" varchar(10), \"user\" "
-                            "varchar(10), deleted integer DEFAULT 0, del_date timestamp(0), del_user varchar(32))"));
-    const auto drop = qScopeGuard([this] { db->exec(QStringLiteral("DROP TABLE t_words")); });
-    const auto rows = [this] {
-        return db->scalar(QStringLiteral("SELECT string_agg(id || ' ' || \"end\" || ' ' || \"user\" || coalesce(' ' "
-                                         "|| nullif(deleted, 0), ''), '|' ORDER BY id) FROM t_words"));
-    };
     struct Case {
         TTRP_Version version;
         int mode;
         const char *rows;
     };
-    for (const Case c : { Case { trp_2_2, 6, "1 a u1|2 b x" }, Case { trp_2_3, 9, "1 a u1|2 b x" },
-             Case { trp_2_2, 5, "1 a x -2|2 b x" } }) {
-        const std::string what = "version " + std::to_string(int(c.version)) + " mode " + std::to_string(c.mode);
-        SetUp();
-        db->exec(QStringLiteral("TRUNCATE t_words; INSERT INTO t_words (id, \"end\", \"user\") VALUES "
-                                "('1', 'a', 'u1'), ('2', 'b', 'u2')"));
-        open(QStringLiteral("select * from t_words t where \"end\" = 'a' or t.\"user\" = 'u0' order by \"end\", id"));
-        ASSERT_TRUE(exportTo(c.version, c.mode)) << what << error().toStdString();
-        ds.reset();
-        db->exec(QStringLiteral("UPDATE t_words SET \"user\" = 'x'"));
-        ASSERT_TRUE(TransportImport(conn.get(), nullptr, file, -2, nullptr, false, nullptr, false, true, QString()))
-            << what << error().toStdString();
-        EXPECT_EQ(rows(), QString::fromLatin1(c.rows)) << what;
+    for (const QString table : { QStringLiteral("t_words"), QStringLiteral("\"order\"") }) {
+        db->exec(QStringLiteral("CREATE TABLE %1 (id varchar(32) PRIMARY KEY, \"end\" varchar(10), \"user\" "
+                                "varchar(10), deleted integer DEFAULT 0, del_date timestamp(0), del_user varchar(32))")
+                     .arg(table));
+        const auto drop = qScopeGuard([&] { db->exec(QStringLiteral("DROP TABLE ") + table); });
+        for (const Case c : { Case { trp_2_2, 6, "1 a u1|2 b x" }, Case { trp_2_3, 9, "1 a u1|2 b x" },
+                 Case { trp_2_2, 5, "1 a x -2|2 b x" } }) {
+            const std::string what = table.toStdString() + " version " + std::to_string(int(c.version)) + " mode "
+                + std::to_string(c.mode);
+            SetUp();
+            db->exec(QStringLiteral("TRUNCATE %1; INSERT INTO %1 (id, \"end\", \"user\") VALUES "
+                                    "('1', 'a', 'u1'), ('2', 'b', 'u2')")
+                         .arg(table));
+            open(QStringLiteral("select * from %1 t where \"end\" = 'a' or t.\"user\" = 'u0' order by \"end\", id")
+                     .arg(table));
+            ASSERT_TRUE(exportTo(c.version, c.mode)) << what << error().toStdString();
+            ds.reset();
+            db->exec(QStringLiteral("UPDATE %1 SET \"user\" = 'x'").arg(table));
+            ASSERT_TRUE(TransportImport(conn.get(), nullptr, file, -2, nullptr, false, nullptr, false, true, QString()))
+                << what << error().toStdString();
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT string_agg(id || ' ' || \"end\" || ' ' || \"user\" || "
+                                                "coalesce(' ' || nullif(deleted, 0), ''), '|' ORDER BY id) FROM %1")
+                                     .arg(table)),
+                QString::fromLatin1(c.rows))
+                << what;
+        }
     }
 }
 
