@@ -50,6 +50,9 @@ int TfrmovkStdForm::setFormControls()
             dropSizeConstraints(control);
         prepareComponent(component, components.name(i));
     }
+    // Before any stored layout is applied, each grid hooks its view's events.
+    for (TovkDBGrid *grid : std::as_const(alControlsGrid))
+        grid->InitAfterLoaded();
     return 1;
 }
 

@@ -51,11 +51,18 @@ void restoreFocus(QWidget *active)
         ctrlSetFocus(previous);
 }
 
+// The grid's view, which tells whether others than the grid take its double click.
+class GridTableView final : public QTableView {
+public:
+    using QTableView::QTableView;
+    int doubleClickReceivers() const { return receivers(SIGNAL(doubleClicked(QModelIndex))); }
+};
+
 } // namespace
 
 TovkDBGrid::TovkDBGrid(QWidget *AOwner)
     : QWidget(AOwner)
-    , m_view(new QTableView(this))
+    , m_view(new GridTableView(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -548,6 +555,9 @@ void TovkDBGrid::focusedRecordChanged()
 
 void TovkDBGrid::viewDoubleClicked(const QModelIndex &index)
 {
+    // A form that handles the double click itself, before or after this hook, gets it alone.
+    if (static_cast<const GridTableView *>(m_view)->doubleClickReceivers() > 1)
+        return;
     runGuarded(this, QStringLiteral("TovkDBGrid.DblClick"), [&] {
         if (bCtrlEnabled && !DesignerMode() && !isGroupRow(index.row()))
             EditEntry();

@@ -115,7 +115,9 @@ public:
     void setMultiselectOn();
     void setMultiselectOff();
 
-    // Hooks the double click to EditEntry while the grid is enabled; returns StatusIntern.
+    // Run by the form once the grid is loaded: a double click runs EditEntry while the grid is enabled, unless the
+    // form takes the view's double click itself; a change of the focused record checks the commands. Returns
+    // StatusIntern.
     int InitAfterLoaded(int = 0);
     // Set by every mouse press; the data form reads and clears it.
     bool bMouseDown = false;

@@ -186,16 +186,20 @@ protected:
         QKeyEvent press(QEvent::KeyPress, Key, Qt::NoModifier);
         QApplication::sendEvent(Target, &press);
     }
-    static void clickRow(TovkDBGrid &Grid, int Row)
+    // A click on the row, as the mouse gives it; a double click follows it with a second press, given as a double
+    // click, and release.
+    static void clickRow(TovkDBGrid &Grid, int Row, bool Double = false)
     {
         QWidget *viewport = Grid.view()->viewport();
         const QPoint at = Grid.view()->visualRect(Grid.view()->model()->index(Row, 1)).center();
-        QMouseEvent press(
-            QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &press);
-        QMouseEvent release(
-            QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &release);
+        QList<QEvent::Type> types { QEvent::MouseButtonPress, QEvent::MouseButtonRelease };
+        if (Double)
+            types << QEvent::MouseButtonDblClick << QEvent::MouseButtonRelease;
+        for (const QEvent::Type type : types) {
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        }
     }
 };
 
@@ -325,6 +329,37 @@ TEST_F(StdFormDB, arrowKeysDelayTheDetailsAndAMouseClickRefreshesAtOnce)
     EXPECT_EQ(form->cds0->RecNo(), 1);
     EXPECT_FALSE(form->timerScroll->isActive());
     EXPECT_EQ(form->refreshes, before + 2);
+}
+
+// The list of an initialised form edits the row the clerk double-clicks, and its commands are checked again for each
+// row the clerk goes to: here the form allows no edit of the row A3.
+TEST_F(StdFormDB, aDoubleClickOnAListRowEditsItAndTheListsCommandsFollowTheRow)
+{
+    auto form = makeForm(true);
+    TovkCallParams params;
+    InitCallParamsConn(conn.get(), nullptr, params);
+    ASSERT_EQ(form->FormInitParams(params), 0);
+    const auto id = [&] { return form->cds0->FieldByName(QStringLiteral("ID"))->AsString(); };
+    QStringList edited;
+    form->gList->OnBeforeEditEntry = [&](QObject *, bool &) { edited << id(); };
+    QAction *edit = form->gList->gridAction(QStringLiteral("actovkGridEdit"));
+    ASSERT_NE(edit, nullptr);
+    form->gList->AfterCheckActions = [&](QObject *, bool &) { edit->setEnabled(edit->isEnabled() && id() != u"A3"); };
+    activateWindow(form.get());
+
+    clickRow(*form->gList, 1, true);
+    QApplication::processEvents();
+    EXPECT_EQ(edited, QStringList { QStringLiteral("A2") });
+
+    const struct {
+        int row;
+        bool editable;
+    } rows[] = { { 2, false }, { 0, true }, { 2, false }, { 3, true } };
+    for (const auto &r : rows) {
+        clickRow(*form->gList, r.row);
+        QApplication::processEvents();
+        EXPECT_EQ(edit->isEnabled(), r.editable) << id().toStdString();
+    }
 }
 
 TEST_F(StdFormDB, theToolBarFollowsRightsRecordAndShowMode)

@@ -331,6 +331,43 @@ TEST_F(Grid, doubleClickEditsOnlyWhileEnabled)
     EXPECT_EQ(edits, 1);
 }
 
+// A form that handles the double click of the grid's view itself, before or after the grid was initialised, gets
+// it alone: the grid's edit does not run as well.
+TEST_F(Grid, aDoubleClickTheFormHandlesItselfEditsNothing)
+{
+    enum class Own { None, BeforeInit, AfterInit };
+    const struct {
+        const char *name;
+        Own own;
+        int handled;
+        int edits;
+    } cases[] = {
+        { "the form handles none", Own::None, 0, 1 },
+        { "handled before the grid was initialised", Own::BeforeInit, 1, 0 },
+        { "handled after the grid was initialised", Own::AfterInit, 1, 0 },
+    };
+    bind(2);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TovkDBGrid formGrid;
+        formGrid.setDataSource(&source);
+        int handled = 0;
+        int edits = 0;
+        formGrid.OnBeforeEditEntry = [&](QObject *, bool &) { ++edits; };
+        const auto handle = [&] {
+            QObject::connect(formGrid.view(), &QAbstractItemView::doubleClicked, &formGrid, [&] { ++handled; });
+        };
+        if (c.own == Own::BeforeInit)
+            handle();
+        formGrid.InitAfterLoaded();
+        if (c.own == Own::AfterInit)
+            handle();
+        Q_EMIT formGrid.view()->doubleClicked(formGrid.view()->model()->index(0, 0));
+        EXPECT_EQ(handled, c.handled);
+        EXPECT_EQ(edits, c.edits);
+    }
+}
+
 TEST_F(Grid, anExceptionInTheDoubleClickStaysInside)
 {
     bind(2);

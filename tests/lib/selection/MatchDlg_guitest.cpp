@@ -218,6 +218,30 @@ TEST_F(MatchDlgWalk, aDoubleClickTakesTheRowClicked)
     EXPECT_EQ(control.ResultValues, QStringLiteral("4"));
 }
 
+// The list hooked as a form hooks its grids: the dialog's own double click ticks each row once, and the grid's edit
+// does not run beside it.
+TEST_F(MatchDlgWalk, aDoubleClickTicksItsRowOnceAndEditsNothing)
+{
+    useMultipleChoice();
+    int edits = 0;
+    EXPECT_EQ(matchWith([&](TfrmMatchDlg &dlg) {
+        activateWindow(&dlg);
+        dlg.gMatch->InitAfterLoaded();
+        dlg.gMatch->OnBeforeEditEntry = [&](QObject *, bool &) { ++edits; };
+        for (const char *code : { "A", "B" }) {
+            focusCode(dlg, code);
+            const QModelIndex row = dlg.gMatch->view()->currentIndex();
+            focusCode(dlg, "D");
+            doubleClick(dlg, dlg.gMatch->view(), row);
+        }
+        dlg.gMatch->OnBeforeEditEntry = nullptr;
+        dlg.btnOK->click();
+    }),
+        0);
+    EXPECT_EQ(edits, 0);
+    EXPECT_EQ(control.ResultValues, QStringLiteral("A;B"));
+}
+
 TEST_F(MatchDlgWalk, theFilterRowAboveTheListFiltersItsRows)
 {
     int shown = -1;

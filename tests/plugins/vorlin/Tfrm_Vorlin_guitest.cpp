@@ -77,13 +77,17 @@ QString candidatesOf(const QString &Id)
         + Id + QStringLiteral("', 'DUBLETTE_BTR', -1, 'BTR-2')");
 }
 
-// A left click on the cell, as the mouse gives it: press and release on the view's viewport.
-void clickCell(QAbstractItemView *View, int Row, int Column)
+// A left click on the cell, as the mouse gives it: press and release on the view's viewport; a double click follows
+// them with a second press, given as a double click, and release.
+void clickCell(QAbstractItemView *View, int Row, int Column, bool Double = false)
 {
     const QPoint at = View->visualRect(View->model()->index(Row, Column)).center();
-    for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+    QList<QEvent::Type> types { QEvent::MouseButtonPress, QEvent::MouseButtonRelease };
+    if (Double)
+        types << QEvent::MouseButtonDblClick << QEvent::MouseButtonRelease;
+    for (const QEvent::Type type : types) {
         QMouseEvent event(type, at, View->viewport()->mapToGlobal(at), Qt::LeftButton,
-            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(View->viewport(), &event);
     }
 }
@@ -287,24 +291,36 @@ TEST_F(WizardWindow, ToolButtonsCarryTheirHints)
     EXPECT_TRUE(noDuplicateEnabled);
 }
 
-TEST_F(WizardWindow, TheDepartmentsBoxGoesThroughTheDepartmentRule)
+// A click on the box and a double click on the row each toggle the department once. For the double click the list
+// is hooked as a form hooks its grids: the grid's edit, which selects, must not run beside the wizard's double click.
+TEST_F(WizardWindow, TheDepartmentsBoxAndADoubleClickGoThroughTheDepartmentRuleOnce)
 {
-    QStringList selectedH;
-    walk(QStringLiteral("WW-BOX"), {}, [&](Tfrm_Vorlin &f) {
-        QTableView *view = f.gridA0101_06->view();
-        const int box = f.gridA0101_06->FindColumnByFieldName("auswahl", false);
-        const int row = rowWith(view, f.gridA0101_06->FindColumnByFieldName("fb", false), "H");
-        ASSERT_GE(row, 0);
-        for (int click = 0; click < 2; ++click) {
-            clickCell(view, row, box);
-            ASSERT_TRUE(f.wizard().dsA0101_06->locate("fb", "H"));
-            selectedH << f.wizard().dsA0101_06->asString("auswahl");
-        }
-        io.answer(ovkIO_AnswerOkYes);
-        f.btnCancel->click();
-    });
-    EXPECT_EQ(selectedH, (QStringList { "1", "0" }));
-    EXPECT_TRUE(io.texts("Info").isEmpty()) << io.texts("Info").join('|').toStdString();
+    const struct {
+        const char *id;
+        const char *column;
+        bool doubleClick;
+    } cases[] = { { "WW-BOX", "auswahl", false }, { "WW-DBL", "bez", true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        QStringList selectedH;
+        walk(QString::fromLatin1(c.id), {}, [&](Tfrm_Vorlin &f) {
+            if (c.doubleClick)
+                f.gridA0101_06->InitAfterLoaded();
+            QTableView *view = f.gridA0101_06->view();
+            const int column = f.gridA0101_06->FindColumnByFieldName(QLatin1String(c.column), false);
+            const int row = rowWith(view, f.gridA0101_06->FindColumnByFieldName("fb", false), "H");
+            ASSERT_GE(row, 0);
+            for (int click = 0; click < 2; ++click) {
+                clickCell(view, row, column, c.doubleClick);
+                ASSERT_TRUE(f.wizard().dsA0101_06->locate("fb", "H"));
+                selectedH << f.wizard().dsA0101_06->asString("auswahl");
+            }
+            io.answer(ovkIO_AnswerOkYes);
+            f.btnCancel->click();
+        });
+        EXPECT_EQ(selectedH, (QStringList { "1", "0" }));
+        EXPECT_TRUE(io.texts("Info").isEmpty()) << io.texts("Info").join('|').toStdString();
+    }
 }
 
 TEST_F(WizardWindow, ADepartmentOfTheRegisterEstablishmentRefusesItsBox)
