@@ -16,4 +16,11 @@ protected:
     virtual bool acceptsTextOnExit() { return true; }
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void cutToFieldLength();
+
+    // The characters the bound field takes; 0: no limit.
+    qsizetype m_fieldLength = 0;
+    bool m_cutting = false;
 };

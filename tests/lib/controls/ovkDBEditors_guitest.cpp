@@ -104,6 +104,22 @@ TEST_F(DBEditors, aTextEditWritesWhatWasTypedWhenItIsLeft)
     EXPECT_EQ(edit.selectedText(), "");
 }
 
+// A text pasted into an edit on a field of 50 characters is cut to fit, and undoing the paste is one step back to the
+// text before it, instead of bringing back the whole pasted text, which the edit cut again at once.
+TEST_F(DBEditors, undoingAPasteCutToTheFieldsLengthIsOneStep)
+{
+    TovkDBEdit edit;
+    bind(edit, "TEXT");
+    edit.show();
+    edit.setFocus();
+    edit.end(false);
+    QApplication::clipboard()->setText(QString(60, u'x'));
+    sendKey(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), QStringLiteral("Alt") + QString(47, u'x'));
+    sendKey(&edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), QStringLiteral("Alt"));
+}
+
 TEST_F(DBEditors, aChangedEditIsWrittenWhenTheRecordIsPosted)
 {
     TovkDBEdit edit;

@@ -1162,4 +1162,47 @@ TEST_F(StdFormDB, aTextEditTakesAPastedTextUpToItsFirstLineBreak)
     }
 }
 
+// A text edit on a column of 20 characters takes 20 characters, typed or pasted, umlauts and emoji counting as one,
+// and the save stores them, instead of the edit taking any length, so that the save failed with the server's "value too
+// long" for the whole record.
+TEST_F(StdFormDB, aTextEditTakesNoMoreCharactersThanItsColumnHolds)
+{
+    const QString longName = QStringLiteral("Ärztekammer Schleswig-Holstein");
+    const QString umlauts = QStringLiteral("ÄÖÜäöüßÄÖÜäöüßÄÖÜäöü");
+    // One character beyond the BMP, two UTF-16 units.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        const char *name;
+        QString text;
+        bool pasted;
+        QString saved;
+    } cases[] = {
+        { "typed", longName, false, longName.left(20) },
+        { "pasted", longName, true, longName.left(20) },
+        { "twenty umlauts", umlauts, false, umlauts },
+        { "an emoji as the twentieth character", QString(19, u'x') + emoji, true, QString(19, u'x') + emoji },
+        { "twenty-one emoji", emoji.repeated(21), true, emoji.repeated(20) },
+    };
+    for (const auto &c : cases) {
+        db->exec("UPDATE t_daten SET bez = 'eins' WHERE id = 'A1'");
+        auto form = makeForm(false);
+        auto *edBez = new TovkDBEdit(form.get());
+        QLineEdit *next = typeInto(*form, edBez, "BEZ", "");
+        typeWindowKey(edBez, Qt::Key_Delete, Qt::NoModifier);
+        if (c.pasted) {
+            QApplication::clipboard()->setText(c.text);
+            typeWindowKey(edBez, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            for (const QChar ch : c.text)
+                typeWindowKey(edBez, ch.unicode(), Qt::NoModifier, QString(ch));
+        }
+        typeWindowKey(edBez, Qt::Key_Tab, Qt::NoModifier);
+        ASSERT_EQ(QApplication::focusWidget(), next) << c.name;
+        form->actSave->trigger();
+        conn->commit();
+        EXPECT_EQ(form->statusSections()->text(2), QStringLiteral("Formulardaten speichern...Ok")) << c.name;
+        EXPECT_EQ(bezOf("A1"), c.saved) << c.name;
+    }
+}
+
 } // namespace
