@@ -5,6 +5,7 @@
 #include "lib/data/GloParams.h"
 #include "lib/foundation/KeyModifiers.h"
 #include "lib/foundation/qzvStrings.h"
+#include "platform/core/TextCharacters.h"
 #include "platform/dataset/Field.h"
 
 #include <QFocusEvent>
@@ -13,6 +14,11 @@
 int textLimitOf(const TField *Field)
 {
     return Field && !Field->IsBlob() ? Field->Size() : 0;
+}
+
+QString textWithinLimit(const QString &Result, int Limit)
+{
+    return Limit > 0 ? Result.left(unitsOfCharacters(Result, Limit)) : Result;
 }
 
 TovkDBMemo::TovkDBMemo(QWidget *parent)
@@ -53,7 +59,7 @@ void TovkDBMemo::CallMemoDialog()
     request.TextBlocks = request.Editable && !request.FormName.trimmed().isEmpty();
     QString result;
     if (callMemoEditText(request, result))
-        m_binding.writeNow(strTrimRight(result));
+        m_binding.writeNow(textWithinLimit(strTrimRight(result), request.MaxLength));
 }
 
 void TovkDBMemo::keyPressEvent(QKeyEvent *event)

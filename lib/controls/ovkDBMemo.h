@@ -47,3 +47,6 @@ private:
 
 // The longest text Field takes: its size; 0 (no limit) for large objects and when there is no field.
 int textLimitOf(const TField *Field);
+// The part of the text editor's Result that goes into a field of that limit: the editor warns of a longer text that
+// not all of it is stored, and the column refuses it whole.
+QString textWithinLimit(const QString &Result, int Limit);

@@ -64,7 +64,7 @@ void TovkDBMemoPopup::doCall_memoedit()
     if (bClearIfEmpty && result.isEmpty())
         m_binding.writeNow(QVariant());
     else
-        m_binding.writeNow(strTrimRight(result));
+        m_binding.writeNow(textWithinLimit(strTrimRight(result), request.MaxLength));
 }
 
 void TovkDBMemoPopup::keyPressEvent(QKeyEvent *event)

@@ -9,6 +9,8 @@
 #include "lib/controls/ovkDBDateEdit.h"
 #include "lib/controls/ovkDBDateTimeEdit.h"
 #include "lib/controls/ovkDBEdit.h"
+#include "lib/controls/ovkDBMemo.h"
+#include "lib/controls/ovkDBMemoPopup.h"
 #include "lib/controls/ovkDBTimeEdit.h"
 #include "lib/controls/ovkPlainControls.h"
 #include "lib/data/ovkClientDataSet.h"
@@ -28,6 +30,7 @@
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/PrintDialogs.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedMemoEditor.h"
 #include "tests/support/ShownTip.h"
 #include "tests/support/WindowKeys.h"
 
@@ -1198,6 +1201,49 @@ TEST_F(StdFormDB, aTextEditTakesNoMoreCharactersThanItsColumnHolds)
         }
         typeWindowKey(edBez, Qt::Key_Tab, Qt::NoModifier);
         ASSERT_EQ(QApplication::focusWidget(), next) << c.name;
+        form->actSave->trigger();
+        conn->commit();
+        EXPECT_EQ(form->statusSections()->text(2), QStringLiteral("Formulardaten speichern...Ok")) << c.name;
+        EXPECT_EQ(bezOf("A1"), c.saved) << c.name;
+    }
+}
+
+// The text editor of a memo on a column of 20 characters warns of a longer text that not all of it is stored: the save
+// stores its first 20 characters, instead of failing with the server's "value too long" for the whole record.
+TEST_F(StdFormDB, aMemosTextEditorResultLongerThanItsColumnIsStoredUpToTheColumnsLength)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString confirmed = QStringLiteral("Ärztekammer Schleswig-Holstein");
+    const QString withEmoji = QString(19, u'x') + emoji + QStringLiteral("zu viel");
+    const struct {
+        const char *name;
+        bool popup;
+        QString text;
+        QString saved;
+    } cases[] = {
+        { "memo", false, confirmed, confirmed.left(20) },
+        { "popup memo", true, confirmed, confirmed.left(20) },
+        { "memo, an emoji as the twentieth character", false, withEmoji, QString(19, u'x') + emoji },
+    };
+    for (const auto &c : cases) {
+        db->exec("UPDATE t_daten SET bez = 'eins' WHERE id = 'A1'");
+        auto form = makeForm(false);
+        ScriptedMemoEditor editor;
+        editor.confirm(c.text);
+        activateWindow(form.get());
+        if (c.popup) {
+            auto *memo = new TovkDBMemoPopup(form.get());
+            memo->setDataSource(form->ds0);
+            memo->setDataField(QStringLiteral("BEZ"));
+            memo->doCall_memoedit();
+        } else {
+            auto *memo = new TovkDBMemo(form.get());
+            memo->setDataSource(form->ds0);
+            memo->setDataField(QStringLiteral("BEZ"));
+            memo->CallMemoDialog();
+        }
+        ASSERT_EQ(editor.requests.size(), 1) << c.name;
+        EXPECT_EQ(editor.requests.constFirst().MaxLength, 20) << c.name;
         form->actSave->trigger();
         conn->commit();
         EXPECT_EQ(form->statusSections()->text(2), QStringLiteral("Formulardaten speichern...Ok")) << c.name;
