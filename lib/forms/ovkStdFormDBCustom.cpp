@@ -45,12 +45,16 @@ namespace {
 
 const QString ExportModule = QStringLiteral("Formulare");
 
-// Runs the slot when the control has it.
+// Runs the slot when the control has it. A read-only control takes no cut or paste, as it takes none by its keys:
+// the line edit's own slots would change its text, which a data-aware edit then writes into its field.
 bool invokeEditCommand(QObject *Control, const char *Command)
 {
     const QByteArray signature = QByteArray(Command) + "()";
-    return Control->metaObject()->indexOfMethod(signature.constData()) >= 0
-        && QMetaObject::invokeMethod(Control, Command);
+    if (Control->metaObject()->indexOfMethod(signature.constData()) < 0)
+        return false;
+    if (qstrcmp(Command, "copy") != 0 && Control->property("readOnly").toBool())
+        return true;
+    return QMetaObject::invokeMethod(Control, Command);
 }
 
 // The editing control itself, or the line edit inside a combined one (spin box, combo box).

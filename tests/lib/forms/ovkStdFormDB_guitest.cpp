@@ -829,6 +829,26 @@ TEST_F(StdFormDB, ctrlShiftPPrintsTheFocusedListOrRunsTheFormsPrint)
     EXPECT_EQ(listPrints, 1);
 }
 
+// A disabled edit is read-only: the form's "Einfügen" and "Ausschneiden" leave it as its keys do.
+TEST_F(StdFormDB, theFormsPasteAndCutLeaveADisabledEditAndItsFieldAlone)
+{
+    for (QAction *TfrmDaten::*command : { &TfrmDaten::actPaste, &TfrmDaten::actCut }) {
+        auto form = makeForm(false);
+        auto *edBez = new TovkDBEdit(form.get());
+        QLineEdit *next = typeInto(*form, edBez, "BEZ", "");
+        edBez->enable(false, false);
+        QApplication::clipboard()->setText(QStringLiteral("Fremd"));
+        edBez->selectAll();
+        (form.get()->*command)->trigger();
+        EXPECT_EQ(edBez->text(), QStringLiteral("eins")) << (form.get()->*command)->objectName().toStdString();
+        next->setFocus();
+        QApplication::processEvents();
+        form->actSave->trigger();
+        conn->commit();
+        EXPECT_EQ(bezOf("A1"), QStringLiteral("eins")) << (form.get()->*command)->objectName().toStdString();
+    }
+}
+
 TEST_F(StdFormDB, ctrlAltKeysDropDownTheMenusOfTheToolButtons)
 {
     auto form = makeForm(false);
