@@ -80,3 +80,29 @@ void placeFormAtPosition(QWidget *Form, TPosition Position)
         return;
     }
 }
+
+void placeDropDown(QWidget *DropDown, const QWidget *Control)
+{
+    if (!DropDown || !Control)
+        return;
+    if (!DropDown->testAttribute(Qt::WA_Resized))
+        DropDown->adjustSize();
+    const QRect control(Control->mapToGlobal(QPoint(0, 0)), Control->size());
+    const QScreen *screen = QGuiApplication::screenAt(control.center());
+    if (!screen)
+        screen = Control->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    if (area.isEmpty()) {
+        DropDown->move(control.bottomLeft() + QPoint(0, 1));
+        return;
+    }
+    const QSize size = DropDown->size().boundedTo(area.size());
+    DropDown->resize(size);
+    const int left = std::max(area.left(), std::min(control.left(), area.right() + 1 - size.width()));
+    // Where it fits neither below nor above, it stands at the foot of the screen over the control.
+    int top = control.bottom() + 1;
+    if (top + size.height() > area.bottom() + 1)
+        top = control.top() - size.height() >= area.top() ? control.top() - size.height()
+                                                          : area.bottom() + 1 - size.height();
+    DropDown->move(left, top);
+}

@@ -22,3 +22,8 @@ bool isCentredPosition(TPosition Position);
 // window (the screen without one) or on its owner's window (the main window without one). A window centred on a
 // window never starts above or left of the desktop. Designed and default positions change nothing.
 void placeFormAtPosition(QWidget *Form, TPosition Position);
+
+// Places a drop-down of the control on the screen that holds the control: below it, above it where there is no room
+// below, shifted left where there is none to the right, and no larger than that screen, so that every row and button
+// of it can be reached. A drop-down not yet sized takes its size hint.
+void placeDropDown(QWidget *DropDown, const QWidget *Control);

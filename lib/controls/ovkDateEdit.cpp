@@ -2,6 +2,7 @@
 
 #include "lib/controls/DateTextParser.h"
 #include "lib/controls/EventGuard.h"
+#include "lib/controls/FormPosition.h"
 #include "lib/controls/ReadOnlyLift.h"
 #include "lib/controls/ovkEditControl.h"
 #include "lib/foundation/KeyModifiers.h"
@@ -117,7 +118,7 @@ void TovkDateEdit::doDropDown()
     if (!m_calendar)
         createCalendar();
     m_calendar->setSelectedDate(m_date.isValid() ? m_date : DateTimeParts::currentDate());
-    m_calendar->move(mapToGlobal(rect().bottomLeft()));
+    placeDropDown(m_calendar, this);
     m_calendar->show();
 }
 

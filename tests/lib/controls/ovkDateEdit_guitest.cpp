@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QStandardItemModel>
 
 #include <optional>
@@ -105,6 +106,61 @@ TEST_F(DateEditTest, f2OpensTheCalendarOnlyWhileEnabled)
     EXPECT_FALSE(edit.droppedDown());
     EXPECT_EQ(edit.date(), QDate(2024, 5, 20));
     EXPECT_EQ(edit.text(), QStringLiteral("20.05.2024"));
+}
+
+// Two screens (two-screens.json), the right one lower than the left: the calendar opens fully on the screen that
+// holds the edit, below it, above it where there is no room below, shifted left where there is none to the right.
+TEST_F(DateEditTest, theCalendarOpensFullyOnTheScreenOfTheEdit)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    ASSERT_EQ(screens[0]->availableGeometry(), QRect(0, 0, 800, 800));
+    ASSERT_EQ(screens[1]->availableGeometry(), QRect(800, 400, 800, 800));
+    const struct {
+        const char *name;
+        QPoint at;
+        int screen;
+        bool above;
+        bool shifted;
+    } cases[] = {
+        { "room below", QPoint(100, 100), 0, false, false },
+        { "at the foot of the left screen", QPoint(100, 760), 0, true, false },
+        { "at the right edge of the left screen, beside the right one", QPoint(660, 500), 0, false, true },
+        { "at the foot of the right screen", QPoint(900, 1160), 1, true, false },
+        { "in the lower right corner of the right screen", QPoint(1460, 1160), 1, true, true },
+    };
+    edit.setDate(QDate(2024, 5, 17));
+    edit.resize(120, 24);
+    // The offscreen platform shifts a new window by a frame, which a popup lacks: the calendar's window is made
+    // first.
+    edit.show();
+    sendKey(&edit, Qt::Key_F2);
+    QApplication::processEvents();
+    edit.calendar()->hide();
+    for (const auto &c : cases) {
+        edit.move(c.at);
+        edit.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(sendKey(&edit, Qt::Key_F2)) << c.name;
+        QApplication::processEvents();
+        ASSERT_TRUE(edit.droppedDown()) << c.name;
+        const QRect control(edit.mapToGlobal(QPoint(0, 0)), edit.size());
+        const QRect calendar = edit.calendar()->frameGeometry();
+        const QRect area = screens[c.screen]->availableGeometry();
+        EXPECT_TRUE(area.contains(control)) << c.name;
+        EXPECT_TRUE(area.contains(calendar)) << c.name << ": " << calendar.x() << ',' << calendar.y() << ' '
+                                             << calendar.width() << 'x' << calendar.height();
+        if (c.above)
+            EXPECT_EQ(calendar.bottom() + 1, control.top()) << c.name;
+        else
+            EXPECT_EQ(calendar.top(), control.bottom() + 1) << c.name;
+        if (c.shifted)
+            EXPECT_EQ(calendar.right(), area.right()) << c.name;
+        else
+            EXPECT_EQ(calendar.left(), control.left()) << c.name;
+        edit.calendar()->hide();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(DateEditTest, clearDateEmptiesTheEdit)
