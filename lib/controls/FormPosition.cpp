@@ -1,6 +1,7 @@
 #include "lib/controls/FormPosition.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
@@ -85,8 +86,11 @@ void placeDropDown(QWidget *DropDown, const QWidget *Control)
 {
     if (!DropDown || !Control)
         return;
+    // The size it shows with: a window grows to what its layout needs.
     if (!DropDown->testAttribute(Qt::WA_Resized))
         DropDown->adjustSize();
+    else if (QLayout *layout = DropDown->layout())
+        layout->activate();
     const QRect control(Control->mapToGlobal(QPoint(0, 0)), Control->size());
     const QScreen *screen = QGuiApplication::screenAt(control.center());
     if (!screen)

@@ -1,6 +1,7 @@
 #include "lib/selection/ovkMatchEdit.h"
 
 #include "lib/controls/EventGuard.h"
+#include "lib/controls/FormPosition.h"
 #include "lib/controls/ovkEditControl.h"
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/foundation/ovkContext.h"
@@ -332,7 +333,7 @@ void TovkMatchEdit::dropDown()
             m_popup->installEventFilter(this);
             m_popup->resize(
                 qMax(width(), columnWidthSum(m_matchControl->ColumnWidthList)), m_popup->sizeHint().height());
-            m_popup->move(mapToGlobal(QPoint(0, height())));
+            placeDropDown(m_popup, this);
             m_popup->show();
             grid->setFocus();
             return;

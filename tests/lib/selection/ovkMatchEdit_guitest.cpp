@@ -1,6 +1,7 @@
 // The match edit on the cluster with a scripted dialog: the keys and what each match leaves as value and text, the
 // blank value of a key field, the match on leaving after the focus change, the pick-list errors shown at the event
-// boundary; and the drop-down over the real dialog's grid with Enter, Escape and a click.
+// boundary; and the drop-down over the real dialog's grid with Enter, Escape and a click, and where it opens at the
+// screen's edges.
 #include "lib/selection/ovkMatchEdit.h"
 
 #include "lib/grid/ovkDBGrid.h"
@@ -23,7 +24,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QTableView>
+#include <QWindow>
 
 namespace {
 
@@ -385,6 +388,36 @@ TEST_F(MatchEditTest, DropDownShowsTheDialogsGridEnterTakesTheRowEscapeResetsACl
     EXPECT_FALSE(edit->isDroppedDown());
     EXPECT_EQ(edit->Value(), "1");
     EXPECT_EQ(edit->text(), "Alpha");
+    EXPECT_EQ(warnings(), QStringList());
+}
+
+// An edit in the lower right corner of the screen: its drop-down opens above it and shifted left, fully on the
+// screen, instead of below and beyond the screen's edges where its rows could not be reached.
+TEST_F(MatchEditTest, TheDropDownOpensFullyOnTheScreenAtItsLowerRightCorner)
+{
+    installMatchDialog();
+    edit->setMatchStyle(mtstyl_DrownDown);
+    edit->resize(40, edit->height());
+    edit->move(window.width() - edit->width(), window.height() - edit->height());
+    const QRect area = window.screen()->availableGeometry();
+    window.move(
+        area.bottomRight() - QPoint(window.frameGeometry().width(), window.frameGeometry().height()) + QPoint(1, 1));
+    QApplication::processEvents();
+    const QRect control(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+    ASSERT_TRUE(area.contains(control));
+    type(QStringLiteral("b"));
+    ASSERT_TRUE(edit->isDroppedDown());
+    QApplication::processEvents();
+    const QWidget *popup = sharedMatchDialog()->gMatch->window();
+    ASSERT_TRUE(popup->isVisible());
+    // The offscreen platform shifts a new window by a frame, which a popup lacks.
+    const QMargins frame = popup->windowHandle()->frameMargins();
+    const QRect shown = popup->geometry().translated(-frame.left(), -frame.top());
+    EXPECT_TRUE(area.contains(shown)) << shown.x() << ',' << shown.y() << ' ' << shown.width() << 'x' << shown.height();
+    EXPECT_EQ(shown.bottom() + 1, control.top());
+    EXPECT_EQ(shown.right(), area.right());
+    keyClick(sharedMatchDialog()->gMatch->view(), Qt::Key_Escape);
+    EXPECT_FALSE(edit->isDroppedDown());
     EXPECT_EQ(warnings(), QStringList());
 }
 
