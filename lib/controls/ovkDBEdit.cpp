@@ -49,7 +49,11 @@ TovkDBEdit::TovkDBEdit(QWidget *parent)
 void TovkDBEdit::cutToFieldLength()
 {
     const QString typed = text();
-    const qsizetype excess = characterCount(typed) - m_fieldLength;
+    // Blanks at the end count for nothing: the server drops those beyond the column, as they pad a fixed-length one.
+    qsizetype counted = typed.size();
+    while (counted > 0 && typed.at(counted - 1) == u' ')
+        --counted;
+    const qsizetype excess = characterCount(QStringView(typed).left(counted)) - m_fieldLength;
     if (m_fieldLength <= 0 || excess <= 0)
         return;
     const int end = cursorPosition();

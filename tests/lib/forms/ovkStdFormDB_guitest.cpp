@@ -1228,6 +1228,27 @@ TEST_F(StdFormDB, aTextEditTakesNoMoreCharactersThanItsColumnHolds)
     }
 }
 
+// Blanks at the end of a text count for nothing, as the server drops those beyond the column: a value padded to the
+// column's length (a fixed-length column's) takes typing before its blanks.
+TEST_F(StdFormDB, aTextEditTakesTypingBeforeTheBlanksThatFillItsColumn)
+{
+    db->exec("UPDATE t_daten SET bez = 'ab' || repeat(' ', 18) WHERE id = 'A1'");
+    auto form = makeForm(false);
+    auto *edBez = new TovkDBEdit(form.get());
+    QLineEdit *next = typeInto(*form, edBez, "BEZ", "");
+    typeWindowKey(edBez, Qt::Key_Home, Qt::NoModifier);
+    typeWindowKey(edBez, Qt::Key_End, Qt::NoModifier);
+    edBez->setCursorPosition(2);
+    typeWindowKey(edBez, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
+    EXPECT_EQ(edBez->text(), QString(QStringLiteral("abc") + QString(18, u' ')));
+    typeWindowKey(edBez, Qt::Key_Tab, Qt::NoModifier);
+    ASSERT_EQ(QApplication::focusWidget(), next);
+    form->actSave->trigger();
+    conn->commit();
+    EXPECT_EQ(form->statusSections()->text(2), QStringLiteral("Formulardaten speichern...Ok"));
+    EXPECT_EQ(bezOf("A1"), QString(QStringLiteral("abc") + QString(17, u' ')));
+}
+
 // The text editor of a memo on a column of 20 characters warns of a longer text that not all of it is stored: the save
 // stores its first 20 characters, instead of failing with the server's "value too long" for the whole record.
 TEST_F(StdFormDB, aMemosTextEditorResultLongerThanItsColumnIsStoredUpToTheColumnsLength)
