@@ -479,13 +479,18 @@ TrpFileImport::Answer TrpFileImport::askAfterAppendError(const QString &Text)
     return Answer::Go;
 }
 
-bool TrpFileImport::softDelete(const QString &Condition, const QVariantList &Values)
+bool TrpFileImport::softDelete(
+    const QString &Condition, const QVariantList &Values, const std::optional<QString> &RefShown)
 {
     try {
         softDeleteRows(*m_session, m_statement, Condition, Values);
     } catch (const EOraError &E) {
-        stop(QStringLiteral("Fehler bei data_delete: ") + E.message() + CRLF + QStringLiteral("Table: ")
-            + m_statement.Table + CRLF + QStringLiteral("Where: ") + m_statement.Condition);
+        if (!RefShown)
+            stop(QStringLiteral("Fehler bei data_delete: ") + E.message() + CRLF + QStringLiteral("Table: ")
+                + m_statement.Table + CRLF + QStringLiteral("Where: ") + m_statement.Condition);
+        else
+            stop(QStringLiteral("Fehler bei exec_sql: ") + E.message() + CRLF + m_statement.Table + QStringLiteral(", ")
+                + *RefShown);
         return false;
     }
     return true;
@@ -503,13 +508,16 @@ void TrpFileImport::updateBlock(bool DeleteByRef, bool AlwaysUpdate)
         AlwaysUpdate = true;
         const QString refField = m_header.RefField.trimmed();
         if (refField.isEmpty() || m_header.RefValue.isEmpty()) {
-            if (!softDelete(m_statement.Condition, m_statement.Values))
+            if (!softDelete(m_statement.Condition, m_statement.Values, m_statement.Condition))
                 return;
         } else if (!IsEmptyID(m_header.RefValue)) {
             if (!isPlainIdentifier(refField) || !m_columns.contains(refField, Qt::CaseInsensitive))
                 return stop(QStringLiteral("Referenzfeld der Transportdatei unbekannt: ") + refField);
+            // A failure names the reference with the parameter its key kind takes instead of the value.
+            const bool byId = refField.compare(QStringLiteral("id"), Qt::CaseInsensitive) == 0
+                || refField.contains(QStringLiteral("_id"), Qt::CaseInsensitive);
             if (!softDelete(sqlQuotedIdentifier(catalogueColumn(m_columns, refField)) + QStringLiteral(" = :TRP_W1"),
-                    { m_header.RefValue }))
+                    { m_header.RefValue }, refField + (byId ? QStringLiteral(" = :id") : QStringLiteral(" = :sid"))))
                 return;
         }
     }

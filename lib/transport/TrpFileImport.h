@@ -101,7 +101,10 @@ private:
     void previewBlock();
     void appendBlock(int Mode);
     void updateBlock(bool DeleteByRef, bool AlwaysUpdate);
-    bool softDelete(const QString &Condition, const QVariantList &Values);
+    // Without RefShown the deletion of a delete-only block; with it that of a block's reference, RefShown the
+    // condition its failure names.
+    bool softDelete(
+        const QString &Condition, const QVariantList &Values, const std::optional<QString> &RefShown = std::nullopt);
     bool findKeyField();
     QString lookupColumn() const;
 

@@ -156,6 +156,44 @@ TEST_F(TransportImportTest, ABlockWithoutKeyFieldStops)
                                                    "gefunden: ")));
 }
 
+// A refused soft deletion stops the import with the text of its kind: the deletion of a delete-only block names
+// table and condition, the deletion of a block's reference names the reference as a parameter.
+TEST_F(TransportImportTest, ARefusedDeletionNamesWhatItDeleted)
+{
+    db->exec(QStringLiteral("CREATE FUNCTION t_imp_nodel() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+                            "EXCEPTION 'nodel'; END $$;"
+                            "CREATE TRIGGER t_imp_nodel BEFORE UPDATE ON t_imp FOR EACH ROW WHEN (NEW.deleted = -2) "
+                            "EXECUTE FUNCTION t_imp_nodel()"));
+    const auto dropTrigger = qScopeGuard(
+        [&] { db->exec(QStringLiteral("DROP TRIGGER t_imp_nodel ON t_imp; DROP FUNCTION t_imp_nodel()")); });
+    struct Case {
+        int mode;
+        const char *refField;
+        const char *refValue;
+        const char *start;
+        const char *end;
+    };
+    const Case cases[] = {
+        { 4, "REF_ID", "7", "Fehler bei exec_sql: ", "\r\nt_imp, REF_ID = :id" },
+        { 4, "ID", "1", "Fehler bei exec_sql: ", "\r\nt_imp, ID = :id" },
+        { 4, "NAME", "alt", "Fehler bei exec_sql: ", "\r\nt_imp, NAME = :sid" },
+        { 5, "", "", "Fehler bei data_delete: ", "\r\nTable: t_imp\r\nWhere: " },
+    };
+    for (const Case &c : cases) {
+        freshTable();
+        TrpBlock block { QStringLiteral("select * from t_imp"), fields, c.mode,
+            c.mode == 5 ? QList<QStringList>() : fileRows };
+        block.refField = QString::fromLatin1(c.refField);
+        block.refValue = QString::fromLatin1(c.refValue);
+        appendBlock(file, block);
+        const QString error = import();
+        EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.start))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("nodel"))) << error.toStdString();
+        EXPECT_TRUE(error.endsWith(QString::fromLatin1(c.end))) << error.toStdString();
+        EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei")) << c.refField;
+    }
+}
+
 // Mode 1 drops only rows whose key exists; any other refusal is an error the user hears of.
 TEST_F(TransportImportTest, ModeOneReportsRefusalsOtherThanKeyConflicts)
 {
