@@ -102,7 +102,8 @@ bool AllLoaderModes(const QList<int> &Modes)
 }
 
 TovkTransportImport::TovkTransportImport(TovkCustomConnection *Connection)
-    : m_session(sessionOf(Connection))
+    : m_connection(Connection)
+    , m_session(sessionOf(Connection))
 {
     if (!m_session)
         throw Exception(QStringLiteral("TovkTransportImport.SetConnection : falscher Klassentyp fuer die Connection: ")
@@ -175,6 +176,7 @@ int TovkTransportImport::Execute()
     try {
         Open();
         ProtLine(QStringLiteral("Beginne TransportImport der Datei ") + quoted(FileName));
+        ProtLine(QStringLiteral("Datenbank-Version: ") + m_connection->DBVersion());
         result = Execute_Loader();
         ProtLine(QStringLiteral("Beende TransportImport der Datei ") + quoted(FileName));
         ProtLine(QString());

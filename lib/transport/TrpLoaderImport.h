@@ -73,6 +73,7 @@ private:
     void MergeTempToDest();
     void dropTempTable();
 
+    TovkCustomConnection *m_connection = nullptr;
     TOraSession *m_session = nullptr;
     std::unique_ptr<TTRP_Reader> f;
     TovkTransImpHeader m_header;

@@ -187,6 +187,21 @@ TEST_F(LoaderImportTest, AColumnTheTableLacksIsProtocolledAndLeftOut)
         QStringLiteral("Spalte ist nicht mehr in der Zieltabelle vorhanden und wird ignoriert: \"GIBTS_NICHT\"")));
 }
 
+// The protocol tells which file went into which server before the steps of the import.
+TEST_F(LoaderImportTest, TheProtocolNamesTheFileAndTheServersVersion)
+{
+    appendBlock(file, { QStringLiteral("select * from t_load"), loadFields, 9, { { "3", "drei", "", "" } } });
+    EXPECT_EQ(load(), 0) << lastError.toStdString();
+    ASSERT_FALSE(conn->DBVersion().isEmpty());
+    const QStringList lines = protocol().split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3) << protocol().toStdString();
+    // Each line begins with the date and time of writing.
+    EXPECT_TRUE(lines.at(0).endsWith(QStringLiteral(" Beginne TransportImport der Datei \"") + file + u'"'))
+        << protocol().toStdString();
+    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral(" Datenbank-Version: ") + conn->DBVersion()))
+        << protocol().toStdString();
+}
+
 TEST_F(LoaderImportTest, ABlankSessionNumberEndsBeforeAnyTable)
 {
     setGlo("GloSSID", QString());
