@@ -887,7 +887,9 @@ void TfrmMatchDlg::showEvent(QShowEvent *event)
             setMatchFilterGrid();
         }
         m_beschreibungHeight = gMatch->height() / 3;
-        if (m_searchColumn >= 0 && !IsTreeSelect())
+        if (m_searchColumn < 0 && m_control)
+            IntWarning(QStringLiteral("Keine Spalte fuer das Suchfeld gefunden : ") + m_control->SearchField, this);
+        else if (m_searchColumn >= 0 && !IsTreeSelect())
             gMatch->SetFocusedColumn(m_searchColumn);
         SelectInitialNode();
         refreshRecnoCount();

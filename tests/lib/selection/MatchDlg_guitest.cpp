@@ -657,6 +657,28 @@ TEST_F(MatchDlgWalk, widthsTitleAndWindowName)
     EXPECT_TRUE(bezHidden);
 }
 
+// A search field that names no column of the list is told when the dialog opens, as the definition is wrong.
+TEST_F(MatchDlgWalk, aSearchFieldWithoutColumnIsTold)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        { "BEZ", nullptr },
+        { "GIBTS", "Keine Spalte fuer das Suchfeld gefunden : GIBTS" },
+    };
+    for (const auto &[field, want] : cases) {
+        io.clear();
+        control.SearchField = QString::fromLatin1(field);
+        matchWith([](TfrmMatchDlg &dlg) { dlg.btnCancel->click(); });
+        // Each warning ends with the path of the component that gives it.
+        const QStringList got = warnings();
+        if (!want) {
+            EXPECT_EQ(got, QStringList()) << field;
+            continue;
+        }
+        ASSERT_EQ(got.size(), 1) << got.join(u'|').toStdString();
+        EXPECT_TRUE(got.first().startsWith(QString::fromLatin1(want) + u' ')) << got.first().toStdString();
+    }
+}
+
 // The list as the clerk saved it for his choice, the grid or the tree, comes back when the dialog opens for that
 // choice again, and "Layout wiederherstellen" returns it to the columns of the definition.
 TEST_F(MatchDlgWalk, theSavedListLayoutComesBackWithTheNextChoice)
