@@ -1,5 +1,6 @@
 #include "platform/win/winShell.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +44,29 @@ int startHelper(const QString &program, const QString &argument, const QString &
     if (QStandardPaths::findExecutable(program).isEmpty() && !QFileInfo(program).isExecutable())
         return ShellNoAssociation;
     return QProcess::startDetached(program, { argument }, dir, pid) ? ShellStarted : ShellNoAssociation;
+}
+
+// The print program only hands the file to the print queue and ends; its exit code tells whether the queue took
+// the file. A type the queue cannot print is refused there, as the shell refuses a file without a print command.
+int printFile(const QString &program, const QString &path, const QString &dir, qint64 *pid)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty() && !QFileInfo(program).isExecutable())
+        return ShellNoAssociation;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({ path });
+    process.setWorkingDirectory(dir);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted(-1))
+        return ShellNoAssociation;
+    if (pid)
+        *pid = process.processId();
+    while (process.state() != QProcess::NotRunning) {
+        process.waitForFinished(400);
+        QCoreApplication::processEvents();
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? ShellStarted : ShellNoAssociation;
 }
 
 } // namespace
@@ -90,7 +114,7 @@ int shellExecute(const QString &verb, const QString &fileName, const QString &pa
     if (action == QLatin1String("edit") || action == QLatin1String("explore"))
         return startHelper(shellPrograms().opener, path, folder, pid);
     if (action == QLatin1String("print"))
-        return startHelper(shellPrograms().printer, path, folder, pid);
+        return printFile(shellPrograms().printer, path, folder, pid);
     return ShellNoAssociation;
 }
 

@@ -18,8 +18,9 @@ enum ShellAnswer : int {
 
 // Carries out Verb on FileName: "open" (also an empty verb), "edit" and "explore" hand a document, folder or
 // address (mailto:, http:, ...) to the desktop's opener, "open" starts an executable file itself with Params
-// as its arguments (split by shellArguments); "print" hands the file to the print program. A relative name is
-// taken in Dir, which is also the working folder; a bare program name is also looked up in PATH.
+// as its arguments (split by shellArguments); "print" hands the file to the print program and fails when that
+// refuses it. A relative name is taken in Dir, which is also the working folder; a bare program name is also
+// looked up in PATH.
 // With pid, the started process's id is stored there. Returns one of the answers above.
 int shellExecute(
     const QString &verb, const QString &fileName, const QString &params, const QString &dir, qint64 *pid = nullptr);

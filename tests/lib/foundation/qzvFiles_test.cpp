@@ -225,6 +225,24 @@ TEST_F(ShellTest, aDocumentInTheFolderWhoseNameHoldsAColonIsAFile)
     EXPECT_TRUE(io.messages().isEmpty());
 }
 
+// The print program refuses a file whose type the print queue cannot print (lp: "Unsupported document-format"):
+// that is a failure, as the shell's missing print command for such a file is.
+TEST_F(ShellTest, aFileThePrintProgramRefusesIsAFailure)
+{
+    const QString document = folder + QStringLiteral("/Bescheid Müller.docx");
+    writeFile(document, "PK");
+    const QString refusing = folder + QStringLiteral("/refusing");
+    writeFile(refusing, "#!/bin/sh\necho 'lp: Unsupported document-format' >&2\nexit 1\n");
+    QFile::setPermissions(refusing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setShellPrograms(opener->path(), refusing);
+    InstalledScriptedIO io;
+    EXPECT_EQ(ShellExecuteProcess(document, QStringLiteral("print"), QString(), SW_SHOWNORMAL), -1);
+    EXPECT_FALSE(ShellExecuteFile(nullptr, QStringLiteral("print"), document, QString(), QString(), SW_SHOWNORMAL));
+    EXPECT_EQ(io.texts(QStringLiteral("Error")),
+        QStringList { QStringLiteral("Fehler beim Ausführen von \"") + document + QStringLiteral("\":") + CRLF + CRLF
+            + QStringLiteral("There is no application associated with the given filename extension.") });
+}
+
 TEST_F(ShellTest, aProgramIsStartedWithItsParameters)
 {
     RecordingProgram program(folder);
