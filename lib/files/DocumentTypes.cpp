@@ -12,6 +12,7 @@ const char *const DocumentExtensions[] = {
     "doc", "docx", "odt", "xls", "xlsx", "ods", "ppt", "pptx", "odp", // office documents
     "jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff", // pictures
     "zip", // archives
+    "trp", // the transport files that a transport export writes
 };
 
 } // namespace

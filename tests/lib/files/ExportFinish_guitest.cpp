@@ -63,6 +63,17 @@ TEST_F(ExportFinishTest, ZipAndMailSendsTheArchiveAndDropsTheFile)
     EXPECT_FALSE(QFile::exists(file));
 }
 
+// The transport run's "öffnen" opens the transport file it wrote.
+TEST_F(ExportFinishTest, ATransportFileIsOpened)
+{
+    setShellPrograms(recordingProgram("opener", path("opener.rec")), "lp");
+    const QString transport = path("Betriebe Köln.TRP");
+    writeFile(transport, "[TRP]\r\n");
+    EXPECT_TRUE(finishExportFile(transport, true, false, false, true));
+    EXPECT_EQ(awaitRecord(path("opener.rec")), QStringList({ transport }));
+    EXPECT_EQ(io.messages().size(), 0) << io.texts("Error").join('|').toStdString();
+}
+
 TEST_F(ExportFinishTest, OnlyDocumentsAreOpened)
 {
     setShellPrograms(recordingProgram("opener", path("opener.rec")), "lp");
