@@ -69,7 +69,8 @@ protected:
         mc.OnAfterMatch = [this](QObject *, TField *, TMatchControl *, int code, bool &) {
             events << QStringLiteral("after %1").arg(code);
         };
-        window.show();
+        // Focus changes reach a window only once it is active, as on a desktop.
+        activateWindow(&window);
         edit->setFocus();
         QApplication::processEvents();
     }
