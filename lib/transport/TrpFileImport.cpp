@@ -168,11 +168,11 @@ QString TrpFileImport::Execute()
     // A file without a single block imports nothing: that is no import of a transport file.
     if (m_reader.Eof())
         stop(noTransportFileError());
-    const bool withFile = !ProtFileName.isEmpty();
-    if (withFile) {
+    m_blockMode = ImportMode >= -1 ? ImportMode : 3;
+    Protocol.Init(QStringLiteral("Transport-Import"), m_fileName, QString(), gloText(QStringLiteral("GloUserCaption")),
+        QString(), true);
+    if (!ProtFileName.isEmpty()) {
         Protocol.setFileName(ProtFileName);
-        Protocol.Init(QStringLiteral("Transport-Import"), m_fileName, QString(),
-            gloText(QStringLiteral("GloUserCaption")), QString(), true);
         Protocol.Open();
     }
     // Modes 0 and 1 switch the reconcile window off for their blocks; the caller gets its setting back.
@@ -192,11 +192,26 @@ QString TrpFileImport::Execute()
     m_progress = nullptr;
     setGloText(QStringLiteral("GloReconcileActive"), reconcileActive);
     if (!m_error.isEmpty())
-        Protocol.WriteErr(m_error, 1);
-    if (withFile)
-        Protocol.Close();
+        protocolError();
+    Protocol.Close();
     m_reader.Close();
     return m_error;
+}
+
+void TrpFileImport::protocolError()
+{
+    // Without a protocol the reason of a failed import would be gone once its message is closed.
+    if (!Protocol.isOpen()) {
+        Protocol.Title = QStringLiteral("Transport-Import (") + ImportModeName(m_blockMode) + u')';
+        Protocol.setFileName(ProtokollFileName(m_fileName, gloText(QStringLiteral("GloProtPath")), false));
+        Protocol.Open();
+    }
+    int count = gloInt(QStringLiteral("GloReconcileNum"));
+    if (count == 0) {
+        count = 1;
+        setGloInt(QStringLiteral("GloReconcileNum"), count);
+    }
+    Protocol.WriteErr(m_error, count);
 }
 
 void TrpFileImport::stop(const QString &Text)
@@ -227,6 +242,7 @@ void TrpFileImport::importBlock()
         return stop(QStringLiteral("ungültiger TransportImport-Modus: ") + QString::number(mode));
     if (mode < -1)
         mode = 3;
+    m_blockMode = mode == 4 || mode == 6 ? 3 : mode;
     Protocol.WriteLine(QStringLiteral("Import-Modus        : ") + ImportModeNameShort(mode));
     Protocol.writeSQL(m_header.SQL);
     if (mode != 4)

@@ -85,6 +85,8 @@ private:
     };
 
     void importBlock();
+    // The error into the protocol, which is begun now when none was asked for.
+    void protocolError();
     bool prepareBlock(int Mode);
     // ProgressRows records share one step of the display.
     static constexpr int ProgressRows = 100;
@@ -191,6 +193,8 @@ private:
     QString m_keyField;
     QString m_error;
     bool m_stop = false;
+    // The mode the current block runs in (4 and 6 as the update mode they are); it names a protocol begun late.
+    int m_blockMode = 3;
     bool m_finishBlock = false;
     // The user stopped the block: the records saved before stay.
     bool m_canceled = false;

@@ -4,6 +4,7 @@
 
 #include "lib/data/ovkClientDataSet.h"
 #include "lib/files/Md5SideFiles.h"
+#include "lib/files/ovkTextFile.h"
 #include "lib/runlog/ovkProtokollEx.h"
 #include "lib/source/ovkDatasource.h"
 #include "lib/transport/TrpFileImport.h"
@@ -12,6 +13,8 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QScopeGuard>
 
 namespace {
@@ -235,6 +238,49 @@ TEST_F(TransportImportTest, ARefusedCommitIsTheErrorOfTheImportAndItsProtocol)
     EXPECT_EQ(imp.Protocol.linesErr, 1);
     EXPECT_TRUE(readFile(imp.ProtFileName).contains("ORA-02091"));
     EXPECT_EQ(rows(), QStringLiteral("1 alt|2 zwei"));
+}
+
+// An import that fails without a protocol asked for still leaves one in the protocol folder, named by its mode and
+// holding the error under the reconcile count (at least one); an import that succeeds leaves none.
+TEST_F(TransportImportTest, AFailedImportWithoutProtocolWritesOneAfterAll)
+{
+    struct Case {
+        int mode;
+        const char *fieldList;
+        const char *reconcileBefore;
+        const char *title;
+        int errors;
+    };
+    const Case cases[] = {
+        { 3, "NAME", "0", "Transport-Import (Alle Datensätze die vorhanden sind updaten, restliche anhängen)", 1 },
+        { 0, "NAME", "2", "Transport-Import (Alle Datensätze (zusätzlich) anhängen)", 2 },
+        { 0, "ID;NAME", "0", nullptr, 0 },
+    };
+    const QString protDir = dir.filePath(QStringLiteral("prot"));
+    ASSERT_TRUE(QDir().mkpath(protDir));
+    setGlo("GloProtPath", protDir);
+    for (const Case &c : cases) {
+        freshTable();
+        for (const QString &old : QDir(protDir).entryList(QDir::Files))
+            QFile::remove(QDir(protDir).filePath(old));
+        const bool fails = c.title != nullptr;
+        appendBlock(file,
+            { QStringLiteral("select * from t_imp"), QString::fromLatin1(c.fieldList), c.mode,
+                { fails ? QStringList { "x" } : QStringList { "3", "x" } } });
+        setGlo("GloReconcileNum", QString::fromLatin1(c.reconcileBefore));
+        TrpFileImport imp(conn.get(), file);
+        EXPECT_EQ(imp.Execute().isEmpty(), !fails) << c.mode;
+        const QString protFile = ProtokollFileName(file, protDir, false);
+        ASSERT_EQ(QFile::exists(protFile), fails) << c.mode;
+        if (!fails)
+            continue;
+        // The protocol is written in the ANSI code page.
+        const QString text = QString::fromLatin1(readFile(protFile));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.title))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("kein Schlüsselfeld (ID, MAIN_ID)"))) << text.toStdString();
+        EXPECT_EQ(imp.Protocol.linesErr, c.errors) << c.mode;
+        EXPECT_EQ(glo("GloReconcileNum"), QString::number(c.errors)) << c.mode;
+    }
 }
 
 // Whether records follow is the header's matter: a forced mode does not make the next header be read as records.
