@@ -11,6 +11,7 @@
 #include "lib/forms/StatusSections.h"
 #include "lib/foundation/FileNames.h"
 #include "lib/foundation/MessageDlgCheck.h"
+#include "lib/foundation/SiteSwitches.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/grid/CheckBoxColumn.h"
 #include "lib/grid/ovkDBGrid.h"
@@ -1251,6 +1252,14 @@ bool TfrmMatchDlg::eventFilter(QObject *watched, QEvent *event)
         }
     });
     return handled || TfrmovkStdFormDB::eventFilter(watched, event);
+}
+
+void TfrmMatchDlg::panelClick(TovkPanel *p, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos)
+{
+    if (p == panelButtons && IsDebugMode())
+        WriteLogLine(
+            QStringLiteral("SelectableColumn : ") + QString::number(m_selectableColumn), QStringLiteral("DEBUG"));
+    TfrmovkStdFormDB::panelClick(p, Button, Shift, Pos);
 }
 
 void TfrmMatchDlg::ResetDialog()

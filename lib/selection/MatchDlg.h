@@ -112,6 +112,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // A drop-down keeps its own keys.
     bool pressDialogButton(const QKeyEvent &Key) override;
+    // In debug mode a click on the button panel tells the selectable column.
+    void panelClick(TovkPanel *p, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint Pos) override;
 
 private:
     void createComponents();

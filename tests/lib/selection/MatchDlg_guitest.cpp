@@ -15,8 +15,10 @@
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/dataset/DataSetTreeModel.h"
 #include "platform/dataset/Field.h"
+#include "platform/win/winSystem.h"
 #include "tests/lib/selection/MatchFixture.h"
 #include "tests/lib/source/LendingLookupCache.h"
+#include "tests/support/DebugLogCapture.h"
 #include "tests/support/WindowKeys.h"
 
 #include <QAction>
@@ -27,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -840,6 +843,28 @@ TEST_F(MatchDlgWalk, theViewSwitchesAndTheListViewButton)
     for (const char *entry : { "Nur Ausgewählte anzeigen", "Alle anzeigen", "alle zeigen", "nur aktive", "nur inaktive",
              "Titelzeile anzeigen", "Toolbar anzeigen", "OK- / Abbrechen-Button anzeigen" })
         EXPECT_TRUE(viewMenu.contains(QString::fromUtf8(entry))) << entry;
+}
+
+// A click on the button panel tells the selectable column on the debug monitor, in debug mode only.
+TEST_F(MatchDlgWalk, aClickOnTheButtonPanelTellsTheSelectableColumnInDebugMode)
+{
+    for (const bool debugging : { false, true }) {
+        SCOPED_TRACE(debugging);
+        // The fixture runs as under a debugger; it gets that back afterwards.
+        overrideDebuggerPresent(debugging);
+        const auto asBefore = qScopeGuard([] { overrideDebuggerPresent(true); });
+        DebugLogCapture monitor;
+        matchWith([&](TfrmMatchDlg &dlg) {
+            activateWindow(&dlg);
+            QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                dlg.panelButtons->mapTo(&dlg, QPoint(2, dlg.panelButtons->height() / 2)));
+            QApplication::processEvents();
+            dlg.btnCancel->click();
+        });
+        const QStringList lines = monitor.lines().filter(QStringLiteral("SelectableColumn"));
+        EXPECT_EQ(lines, debugging ? QStringList { QStringLiteral("1#DEBUG SelectableColumn : 2") } : QStringList())
+            << monitor.lines().join(u'\n').toStdString();
+    }
 }
 
 class MatchDlgTreeWalk : public MatchDlgWalk {
