@@ -7,9 +7,12 @@
 #include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
+#include <QStyle>
 
 DBTreeView::DBTreeView(DBTreeViewOwner &owner, QWidget *parent)
     : QTreeView(parent)
@@ -221,4 +224,30 @@ void DBTreeView::contextMenuEvent(QContextMenuEvent *event)
     runGuarded(
         this, QStringLiteral("TovkDBTreeList.ContextPopup"), [&] { m_owner.treeContextMenu(event->globalPos()); });
     event->accept();
+}
+
+void DBTreeView::setGridLines(bool on)
+{
+    if (on == m_gridLines)
+        return;
+    m_gridLines = on;
+    viewport()->update();
+}
+
+void DBTreeView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QTreeView::drawRow(painter, option, index);
+    if (!m_gridLines)
+        return;
+    const QRect row = option.rect;
+    painter->save();
+    painter->setPen(QColor::fromRgba(unsigned(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this))));
+    painter->drawLine(row.left(), row.bottom(), row.right(), row.bottom());
+    for (int section = 0; section < header()->count(); ++section) {
+        if (header()->isSectionHidden(section))
+            continue;
+        const int right = header()->sectionViewportPosition(section) + header()->sectionSize(section) - 1;
+        painter->drawLine(right, row.top(), right, row.bottom());
+    }
+    painter->restore();
 }

@@ -49,6 +49,9 @@ public:
     void setIncrementalSearch(bool on) { m_incrementalSearch = on; }
     // Goes over every node in tree order, those below collapsed nodes too, and opens the way to the node found.
     void keyboardSearch(const QString &search) override;
+    // Lines between the rows and between the columns, in the style's grid line colour.
+    bool gridLines() const { return m_gridLines; }
+    void setGridLines(bool on);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -59,6 +62,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
     int levelOf(const QModelIndex &index) const;
@@ -71,6 +75,7 @@ private:
 
     DBTreeViewOwner &m_owner;
     bool m_incrementalSearch = true;
+    bool m_gridLines = false;
     bool m_opening = false; // opening nodes itself, within the levels it can lay out
     QString m_searchText; // the characters typed so far
     QElapsedTimer m_searchTyped; // since the last character

@@ -128,6 +128,16 @@ QTreeView *TovkDBTreeList::view() const
     return m_view;
 }
 
+bool TovkDBTreeList::showGridLines() const
+{
+    return m_view->gridLines();
+}
+
+void TovkDBTreeList::setShowGridLines(bool Value)
+{
+    m_view->setGridLines(Value);
+}
+
 // --- Data binding --------------------------------------------------------------------------------------------------
 
 void TovkDBTreeList::setDataSource(TDataSource *Source)

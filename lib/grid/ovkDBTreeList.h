@@ -119,6 +119,9 @@ public:
     bool ovkShowAsGrid = false;
     bool ShowAsGrid() const { return ovkShowAsGrid; }
     void setShowAsGrid(bool Value) { ovkShowAsGrid = Value; }
+    // Lines between the rows and between the columns.
+    bool showGridLines() const;
+    void setShowGridLines(bool Value);
     bool ovkFlatMode() const { return m_flat; }
     void setovkFlatMode(bool Value);
     void setFlatMode(bool bFlat) override { setovkFlatMode(bFlat); }

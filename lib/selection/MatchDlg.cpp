@@ -12,6 +12,7 @@
 #include "lib/foundation/FileNames.h"
 #include "lib/foundation/MessageDlgCheck.h"
 #include "lib/foundation/SiteSwitches.h"
+#include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvMessages.h"
 #include "lib/grid/CheckBoxColumn.h"
 #include "lib/grid/ovkDBGrid.h"
@@ -705,6 +706,11 @@ bool TfrmMatchDlg::IsSelectable() const
 void TfrmMatchDlg::InitMultiSelect()
 {
     m_firstMultiSelect = false;
+    // The tree is made only for a definition that shows one.
+    if (tvMatch)
+        tvMatch->setShowGridLines(IsMultiSelect() && GlobalContext
+            && GlobalContext->GetParamBool(QStringLiteral("Main"), QStringLiteral("Controls"),
+                QStringLiteral("GitterbeiBaumMehrfachauswahl"), false));
     if (!IsMultiSelect())
         return;
     TField *field = multiSelField();

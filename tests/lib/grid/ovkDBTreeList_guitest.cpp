@@ -7,8 +7,14 @@
 #include "tests/support/ExceptionMessage.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QRandomGenerator>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
 
 namespace {
 
@@ -187,6 +193,34 @@ TEST_F(TreeList, TheCutOrCopiedNodeIsDrawnItalic)
         probe.initStyleOption(&option, t->node(12));
         EXPECT_EQ(option.font.bold(), bold);
         EXPECT_EQ(option.font.italic(), italic);
+    }
+}
+
+// Switched on, lines in the style's grid colour run under every row and along the right edge of every column.
+TEST_F(TreeList, GridLinesRunBetweenTheRowsAndTheColumns)
+{
+    build(SMALL_TREE);
+    QTreeView *view = t->tree.view();
+    t->tree.show();
+    t->focus(1);
+    QApplication::processEvents();
+    // A cell of the column in the middle of the view, whose right edge is in view as well.
+    const QRect cell
+        = view->visualRect(t->node(3).siblingAtColumn(view->header()->logicalIndexAt(view->viewport()->width() / 2)));
+    ASSERT_TRUE(cell.isValid() && cell.right() < view->viewport()->width());
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    const QColor line
+        = QColor::fromRgba(unsigned(view->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, view)));
+    for (const bool on : { false, true }) {
+        SCOPED_TRACE(on);
+        t->tree.setShowGridLines(on);
+        EXPECT_EQ(t->tree.showGridLines(), on);
+        const QImage image = view->viewport()->grab().toImage();
+        EXPECT_EQ(image.pixelColor(cell.center().x(), cell.bottom()) == line, on)
+            << image.pixelColor(cell.center().x(), cell.bottom()).name().toStdString();
+        EXPECT_EQ(image.pixelColor(cell.right(), cell.center().y()) == line, on)
+            << image.pixelColor(cell.right(), cell.center().y()).name().toStdString();
     }
 }
 

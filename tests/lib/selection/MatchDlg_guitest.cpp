@@ -976,6 +976,32 @@ TEST_F(MatchDlgTreeWalk, aMultipleChoiceInTheTree)
     EXPECT_EQ(control.ResultValues, QStringLiteral("3"));
 }
 
+// The user's switch puts grid lines into the tree of a multiple choice; a single choice and the default go without.
+TEST_F(MatchDlgTreeWalk, theUserSwitchDrawsGridLinesInTheTreeOfAMultipleChoice)
+{
+    const struct {
+        bool multiple;
+        const char *param; // empty: not set
+        bool lines;
+    } cases[] = { { true, "", false }, { true, "1", true }, { true, "0", false }, { false, "1", false } };
+    useMultipleChoice();
+    control.ResultFields = QStringLiteral("SID");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.param) + (c.multiple ? " multiple" : " single"));
+        control.setMultiSelable(c.multiple);
+        control.MultiSelActive = c.multiple;
+        control.FieldList = c.multiple ? QStringLiteral("BEZ;TV_OWN;SEL") : QStringLiteral("BEZ;TV_OWN");
+        host->SetParam(QStringLiteral("Main"), QStringLiteral("Controls"),
+            QStringLiteral("GitterbeiBaumMehrfachauswahl"), QString::fromLatin1(c.param));
+        bool lines = !c.lines;
+        matchWith([&](TfrmMatchDlg &dlg) {
+            lines = dlg.tvMatch->showGridLines();
+            dlg.btnCancel->click();
+        });
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
 TEST_F(MatchDlgWalk, thePlugInFrameFreesTheDialog)
 {
     InitMatchDataSource(control);
