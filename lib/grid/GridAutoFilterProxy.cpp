@@ -1,9 +1,11 @@
 #include "lib/grid/GridAutoFilterProxy.h"
 
+#include "lib/grid/GridSortKeys.h"
 #include "platform/core/GermanCollator.h"
 
 #include <QApplication>
 #include <QCollator>
+#include <QHash>
 #include <QStyle>
 
 #include <algorithm>
@@ -74,14 +76,22 @@ QVariant GridAutoFilterProxy::headerData(int section, Qt::Orientation orientatio
 
 QStringList GridAutoFilterProxy::distinctTexts(int column) const
 {
-    QSet<QString> seen;
+    // Each text with the value it shows: numbers and dates are offered in the order of their values, as a sort of the
+    // column puts them, texts in the grid's German order.
+    QHash<QString, QVariant> seen;
     const QAbstractItemModel *model = source();
-    for (int row = 0; model && row < model->rowCount(); ++row)
-        seen.insert(model->index(row, column).data(Qt::DisplayRole).toString());
-    QStringList texts = seen.values();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const QModelIndex cell = model->index(row, column);
+        const QString text = cell.data(Qt::DisplayRole).toString();
+        if (!seen.contains(text))
+            seen.insert(text, cell.data(GridValueRole()));
+    }
+    QStringList texts = seen.keys();
     const QCollator &collator = GermanCollator();
     std::sort(texts.begin(), texts.end(), [&](const QString &a, const QString &b) {
-        const int c = collator.compare(a, b);
+        int c = GridColumnKeys::compareValues(seen.value(a), seen.value(b));
+        if (c == 0)
+            c = collator.compare(a, b);
         return c != 0 ? c < 0 : a < b;
     });
     return texts;

@@ -106,6 +106,32 @@ TEST_F(AutoFilter, theDropDownOffersTheColumnsValues)
     EXPECT_EQ(shownIds(), (QStringList { "1", "2", "3", "4" }));
 }
 
+// Numbers and dates are offered in the order of their values, as a sort of the column puts them, not of their texts
+// ("10" after "1" and before "9").
+TEST_F(AutoFilter, theDropDownOrdersNumbersAndDatesByTheirValues)
+{
+    bind(
+        {
+            { 10, "b", 0, 10.25, QDateTime(QDate(2026, 2, 1), QTime(0, 0)) },
+            { 9, "a", 0, 9.5, QDateTime(QDate(2026, 10, 1), QTime(0, 0)) },
+            { 1, QVariant(), 0, -1.0, QVariant() },
+            { 2, "c", 0, QVariant(), QDateTime(QDate(2025, 12, 31), QTime(0, 0)) },
+        },
+        ovkFilterable | ovkLoadAllRecords);
+    grid.setAutoFilterOn(true);
+    const struct {
+        const char *name;
+        int column;
+    } cases[] = { { "whole numbers", ID }, { "amounts", BETRAG }, { "dates", DATUM } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.SetSortOrder(c.column, Qt::AscendingOrder, false);
+        QStringList sorted = shown(c.column);
+        sorted.removeDuplicates();
+        EXPECT_EQ(grid.columnFilterChoices(c.column), sorted);
+    }
+}
+
 // A value's ampersand is no mnemonic: the entry shows the value as it is and chooses it.
 TEST_F(AutoFilter, theDropDownShowsValuesWithAmpersandsAsTheyAre)
 {
