@@ -6,10 +6,12 @@
 #include "lib/foundation/qzvStrings.h"
 #include "lib/foundation/qzvTextPos.h"
 #include "platform/core/Exception.h"
+#include "platform/core/GermanCollator.h"
 #include "platform/core/LineBreak.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCollator>
 #include <QMenu>
 #include <QStringList>
 
@@ -122,8 +124,10 @@ int menuFromLines(
         for (const QString &line : Text.split(CRLF))
             entries.append(entryOfLine(line.trimmed()));
         if (bSort) {
-            std::stable_sort(entries.begin(), entries.end(),
-                [](const MenuEntry &a, const MenuEntry &b) { return a.caption < b.caption; });
+            const QCollator &collator = GermanCollator();
+            std::stable_sort(entries.begin(), entries.end(), [&collator](const MenuEntry &a, const MenuEntry &b) {
+                return collator.compare(a.caption, b.caption) < 0;
+            });
         }
         for (const MenuEntry &entry : std::as_const(entries)) {
             if (IsEmptyText(entry.key))

@@ -80,6 +80,19 @@ TEST(PopupMenus, menuFromLinesSortsByCaption)
     EXPECT_EQ(menuItemTag(popup.actions().at(0)), 0);
 }
 
+TEST(PopupMenus, menuFromLinesSortsCaptionsInGermanOrder)
+{
+    QMenu popup;
+    QStringList keys;
+    const QString text = QStringLiteral("z;;Zahnarzt\r\na;;Ärzte\r\np;;apotheke\r\nb;;Bäcker");
+    EXPECT_EQ(menuFromLines(&popup, keys, text, true, nullptr, &popup), 4);
+    EXPECT_EQ(captions(popup),
+        QStringList({ QStringLiteral("apotheke"), QStringLiteral("Ärzte"), QStringLiteral("Bäcker"),
+            QStringLiteral("Zahnarzt") }));
+    EXPECT_EQ(
+        keys, QStringList({ QStringLiteral("p"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("z") }));
+}
+
 TEST(PopupMenus, findMenuSearchesDepthFirstWithoutAmpersands)
 {
     QMenu root;
