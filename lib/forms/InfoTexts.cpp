@@ -7,8 +7,10 @@
 #include "lib/foundation/ovkContext.h"
 #include "lib/foundation/qzvFileInfo.h"
 #include "lib/foundation/qzvTextPos.h"
+#include "platform/core/GermanCollator.h"
 #include "platform/core/LineBreak.h"
 
+#include <QCollator>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +18,8 @@
 #include <QStringList>
 
 #include <link.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,7 +44,12 @@ QStringList filesOf(const QString &Dir)
 {
     if (IsEmptyText(Dir))
         return {};
-    return QDir(Dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    // QDir orders by character code, which puts "Ärzte" behind "Zahnarzt"; names equal but for case keep that order.
+    QStringList files = QDir(Dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QCollator &collator = GermanCollator();
+    std::stable_sort(files.begin(), files.end(),
+        [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    return files;
 }
 
 QString fileLine(const QString &Dir, const QString &Name, int Longest)

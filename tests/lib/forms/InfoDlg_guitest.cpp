@@ -1,6 +1,7 @@
 // The info box: its labels and status from the global parameters, the label clicks, and the items of its popup
 // menu with their texts in the memo window.
 #include "lib/forms/InfoDlg.h"
+#include "lib/forms/InfoTexts.h"
 
 #include "lib/controls/ovkMemoBasic.h"
 #include "lib/controls/ovkMemoDialog.h"
@@ -209,6 +210,29 @@ TEST_F(InfoBox, theFileListingWithoutAUserFolderListsTheProgramFolderOnly)
     const QString dashes(longest + 70, '-');
     EXPECT_TRUE(shown.text.endsWith(QString(dashes + "\n\n\n\n" + dashes + "\n" + dashes)))
         << shown.text.right(200).toStdString();
+}
+
+TEST_F(InfoBox, theFileListingSortsTheNamesInGermanOrder)
+{
+    QTemporaryDir program;
+    QTemporaryDir user;
+    const QStringList names { "Zahnarzt.txt", "Ärzte.txt", "apotheke.txt", "Bäcker.txt" };
+    for (const QTemporaryDir *dir : { &program, &user }) {
+        for (const QString &name : names) {
+            QFile file(dir->filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+    const QString text = fileListingText(program.path(), user.path());
+    const QStringList expected { "apotheke.txt", "Ärzte.txt", "Bäcker.txt", "Zahnarzt.txt" };
+    for (const QString &dir : { program.path(), user.path() }) {
+        const QStringList lines = text.mid(text.indexOf(dir)).split(CRLF);
+        ASSERT_GE(lines.size(), 7);
+        QStringList listed;
+        for (int i = 3; i < 7; ++i)
+            listed.append(lines[i].section(' ', 0, 0));
+        EXPECT_EQ(listed, expected) << dir.toStdString();
+    }
 }
 
 TEST_F(InfoBox, theEnvironmentIsRefusedForAUserAndRedactedForAnAdministrator)
