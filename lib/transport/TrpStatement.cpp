@@ -210,9 +210,7 @@ private:
     // The name a word or a quoted name stands for.
     static QString nameOf(OraTokenType Type, const QString &Text)
     {
-        return Type == OraTokenType::QuotedIdent
-            ? Text.mid(1, Text.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""))
-            : Text;
+        return Type == OraTokenType::QuotedIdent ? sqlUnquotedIdentifier(Text) : Text;
     }
     // A column word as the server folds it, quoted (foldedColumn); a quoted name stays as written.
     static QString columnName(OraTokenType Type, const QString &Text)

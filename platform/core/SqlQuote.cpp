@@ -43,6 +43,11 @@ QString sqlQuotedIdentifier(const QString &name)
     return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
+QString sqlUnquotedIdentifier(const QString &quoted)
+{
+    return quoted.mid(1, quoted.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+}
+
 bool sqlIsNumber(const QString &text)
 {
     static const QRegularExpression number(

@@ -17,6 +17,9 @@ QString sqlLikeQuoted(const QString &pattern);
 // The name as a quoted SQL identifier: enclosed in double quotes, every double quote doubled. The name keeps its
 // case and may hold any character.
 QString sqlQuotedIdentifier(const QString &name);
+// The name a quoted identifier (as the lexer gives it, quotes included) stands for: the enclosing quotes taken off,
+// every doubled quote made single.
+QString sqlUnquotedIdentifier(const QString &quoted);
 
 // True when the trimmed text is a plain decimal number: optional sign, digits with an optional "." and an
 // optional exponent.

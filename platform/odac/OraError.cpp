@@ -1,5 +1,6 @@
 #include "platform/odac/OraError.h"
 
+#include "platform/core/SqlQuote.h"
 #include "platform/odac/OraLexer.h"
 #include <libpq-fe.h>
 
@@ -97,7 +98,7 @@ QString identifierAt(const OraTokens &tokens, int i)
         return {};
     const QString text = tokens.text(i);
     if (tokens.at(i).type == OraTokenType::QuotedIdent)
-        return text.mid(1, text.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+        return sqlUnquotedIdentifier(text);
     return tokens.keyword(i).toLower();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/odac/OraSessionCatalog.h"
 
+#include "platform/core/SqlQuote.h"
 #include "platform/odac/OraLexer.h"
 
 #include <libpq-fe.h>
@@ -39,9 +40,7 @@ bool isName(const OraTokens &t, int i)
 QString foldedName(const OraTokens &t, int i)
 {
     const QString text = t.text(i);
-    return t.at(i).type == OraTokenType::QuotedIdent
-        ? text.mid(1, text.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""))
-        : oraFoldedName(text);
+    return t.at(i).type == OraTokenType::QuotedIdent ? sqlUnquotedIdentifier(text) : oraFoldedName(text);
 }
 
 // The dotted name that ends at token i ("pkg.f" for "pkg . f").
